@@ -1,0 +1,278 @@
+#pragma once
+
+// Reading and writing the JSON forms of records. Records decode missing or null texts as empty,
+// missing numbers as 0 and missing lists as empty; a value of the wrong JSON kind is never
+// coerced and fails the decoding with an error naming the key (an integer is accepted where a
+// number is expected; a fraction is refused where an integer is expected).
+
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace brevane {
+
+using Json = nlohmann::ordered_json;
+
+class DecodeError : public std::runtime_error
+{
+public:
+    DecodeError(std::string path, const std::string &problem)
+        : std::runtime_error(path + ": " + problem), m_path(std::move(path)), m_problem(problem)
+    {}
+    // The key (with its enclosing keys) that failed, e.g. "items[2].price".
+    const std::string &path() const { return m_path; }
+    const std::string &problem() const { return m_problem; }
+    // The same error seen from the enclosing record.
+    DecodeError within(const std::string &outerKey) const
+    {
+        const bool index = !m_path.empty() && m_path.front() == '[';
+        return DecodeError(outerKey + (index ? "" : ".") + m_path, m_problem);
+    }
+
+private:
+    std::string m_path;
+    std::string m_problem;
+};
+
+namespace json {
+
+inline std::string kindName(const Json &v)
+{
+    return v.type_name();
+}
+
+// The value under `key`, or null when `j` is not an object or the key is absent.
+inline const Json *find(const Json &j, const char *key)
+{
+    if (!j.is_object())
+        return nullptr;
+    const auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
+inline bool isAbsent(const Json &j, const char *key)
+{
+    const Json *v = find(j, key);
+    return !v || v->is_null();
+}
+
+[[noreturn]] inline void wrongKind(const char *key, const char *expected, const Json &v)
+{
+    throw DecodeError(key, std::string("expected ") + expected + ", got " + kindName(v));
+}
+
+[[noreturn]] inline void missing(const char *key)
+{
+    throw DecodeError(key, "required key is missing");
+}
+
+inline QString toQString(const Json &v)
+{
+    return QString::fromStdString(v.get_ref<const std::string &>());
+}
+
+inline QString optString(const Json &j, const char *key, const QString &fallback = {})
+{
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return fallback;
+    if (!v->is_string())
+        wrongKind(key, "text", *v);
+    return toQString(*v);
+}
+
+inline std::optional<QString> nullableString(const Json &j, const char *key)
+{
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    if (!v->is_string())
+        wrongKind(key, "text", *v);
+    return toQString(*v);
+}
+
+inline QString reqString(const Json &j, const char *key)
+{
+    const Json *v = find(j, key);
+    if (!v)
+        missing(key);
+    if (!v->is_string())
+        wrongKind(key, "text", *v);
+    return toQString(*v);
+}
+
+inline qint64 intValue(const char *key, const Json &v)
+{
+    if (v.is_number_unsigned())
+        return static_cast<qint64>(v.get<std::uint64_t>());
+    if (v.is_number_integer())
+        return v.get<std::int64_t>();
+    wrongKind(key, "whole number", v);
+}
+
+inline qint64 optInt(const Json &j, const char *key, qint64 fallback = 0)
+{
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return fallback;
+    return intValue(key, *v);
+}
+
+inline std::optional<qint64> nullableInt(const Json &j, const char *key)
+{
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    return intValue(key, *v);
+}
+
+inline qint64 reqInt(const Json &j, const char *key)
+{
+    const Json *v = find(j, key);
+    if (!v)
+        missing(key);
+    return intValue(key, *v);
+}
+
+inline double numberValue(const char *key, const Json &v)
+{
+    if (!v.is_number())
+        wrongKind(key, "number", v);
+    return v.get<double>();
+}
+
+inline double optDouble(const Json &j, const char *key, double fallback = 0.0)
+{
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return fallback;
+    return numberValue(key, *v);
+}
+
+inline std::optional<double> nullableDouble(const Json &j, const char *key)
+{
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    return numberValue(key, *v);
+}
+
+inline double reqDouble(const Json &j, const char *key)
+{
+    const Json *v = find(j, key);
+    if (!v)
+        missing(key);
+    return numberValue(key, *v);
+}
+
+inline bool optBool(const Json &j, const char *key, bool fallback = false)
+{
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return fallback;
+    if (!v->is_boolean())
+        wrongKind(key, "true or false", *v);
+    return v->get<bool>();
+}
+
+inline std::optional<bool> nullableBool(const Json &j, const char *key)
+{
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    if (!v->is_boolean())
+        wrongKind(key, "true or false", *v);
+    return v->get<bool>();
+}
+
+// Decodes a nested record; errors inside it name the full path.
+template <class Decode>
+auto decodeNested(const char *key, const Json &v, Decode &&decode) -> decltype(decode(v))
+{
+    try {
+        return decode(v);
+    } catch (const DecodeError &e) {
+        throw e.within(key);
+    }
+}
+
+template <class T, class Decode>
+std::optional<T> optRecord(const Json &j, const char *key, Decode &&decode)
+{
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    if (!v->is_object())
+        wrongKind(key, "object", *v);
+    return decodeNested(key, *v, decode);
+}
+
+template <class T, class Decode>
+QList<T> optList(const Json &j, const char *key, Decode &&decode)
+{
+    QList<T> out;
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return out;
+    if (!v->is_array())
+        wrongKind(key, "list", *v);
+    out.reserve(static_cast<qsizetype>(v->size()));
+    std::size_t index = 0;
+    for (const Json &element : *v) {
+        try {
+            out.push_back(decode(element));
+        } catch (const DecodeError &e) {
+            throw e.within("[" + std::to_string(index) + "]").within(key);
+        }
+        ++index;
+    }
+    return out;
+}
+
+inline QList<QString> optStringList(const Json &j, const char *key)
+{
+    return optList<QString>(j, key, [key](const Json &v) {
+        if (!v.is_string())
+            wrongKind(key, "text", v);
+        return toQString(v);
+    });
+}
+
+// Writing.
+inline Json str(const QString &s)
+{
+    return s.toStdString();
+}
+
+inline Json nullable(const std::optional<QString> &s)
+{
+    return s ? Json(s->toStdString()) : Json(nullptr);
+}
+
+template <class T>
+Json nullable(const std::optional<T> &v)
+{
+    return v ? Json(*v) : Json(nullptr);
+}
+
+template <class T, class Encode>
+Json list(const QList<T> &items, Encode &&encode)
+{
+    Json out = Json::array();
+    for (const T &item : items)
+        out.push_back(encode(item));
+    return out;
+}
+
+inline Json stringList(const QList<QString> &items)
+{
+    return list(items, [](const QString &s) { return str(s); });
+}
+
+} // namespace json
+} // namespace brevane

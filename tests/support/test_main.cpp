@@ -1,0 +1,17 @@
+// GoogleTest main for every test program: a QApplication on the offscreen platform, so widgets,
+// timers, sockets and coroutines all run on a real event loop.
+
+#include "tests/support/test_env.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    brevane::test::isolateProcessEnvironment();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

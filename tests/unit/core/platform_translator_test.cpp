@@ -1,0 +1,102 @@
+#include "app/core/app_paths.h"
+#include "app/core/event_stream.h"
+#include "app/core/platform.h"
+#include "app/core/translator.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+
+using namespace brevane;
+
+TEST(Platform, OverrideChoosesTheHandheld)
+{
+    EXPECT_TRUE(Platform::isDesktop());
+    Platform::setOverride(PlatformKind::Android);
+    EXPECT_TRUE(Platform::isHandheld());
+    EXPECT_FALSE(Platform::isWindows());
+    Platform::resetOverride();
+    EXPECT_TRUE(Platform::isWindows());
+}
+
+TEST(AppPaths, AppDataComesFromTheEnvironment)
+{
+    test::TempAppEnv env;
+    EXPECT_EQ(AppPaths::brvDir(), env.brvDir());
+    EXPECT_EQ(AppPaths::logDir(), env.brvDir() + QStringLiteral("/logs"));
+    EXPECT_EQ(AppPaths::documentsDir(), env.documents());
+}
+
+class TranslatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.writeFile(QStringLiteral("tr/en.json"),
+                      R"({"apiError":{"common":"Failed","args":"{} of {}"},"only.en":"English"})");
+        env.writeFile(QStringLiteral("tr/ja.json"), R"({"apiError":{"common":"失敗"}})");
+        Translator::instance().setSearchPath(env.root() + QStringLiteral("/tr"));
+    }
+    void TearDown() override
+    {
+        Translator::instance().setSearchPath({});
+        Translator::instance().initialise();
+    }
+    test::TempAppEnv env;
+};
+
+TEST_F(TranslatorTest, PlaceholdersAreFilledInOrder)
+{
+    Translator::instance().initialise();
+    EXPECT_EQ(tr(QStringLiteral("apiError.args"), {QStringLiteral("2"), QStringLiteral("5")}),
+              QStringLiteral("2 of 5"));
+    EXPECT_EQ(tr(QStringLiteral("apiError.common")), QStringLiteral("Failed"));
+}
+
+TEST_F(TranslatorTest, ChosenLanguageIsRememberedAndNotFilledFromEnglish)
+{
+    Translator::instance().initialise();
+    EXPECT_EQ(Translator::instance().language(), QStringLiteral("en"));
+    ASSERT_TRUE(Translator::instance().setLanguage(QStringLiteral("ja")));
+    EXPECT_EQ(tr(QStringLiteral("apiError.common")), QStringLiteral("失敗"));
+    EXPECT_EQ(tr(QStringLiteral("only.en")), QStringLiteral("only.en"));
+
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    Translator::instance().setLanguage(QStringLiteral("ja"));
+    Translator::instance().initialise(); // as at the next start
+    EXPECT_EQ(Translator::instance().language(), QStringLiteral("ja"));
+}
+
+TEST_F(TranslatorTest, UnknownLanguageFallsBackToEnglish)
+{
+    EXPECT_FALSE(Translator::instance().setLanguage(QStringLiteral("xx")));
+    EXPECT_EQ(Translator::instance().language(), QStringLiteral("en"));
+    EXPECT_EQ(tr(QStringLiteral("apiError.common")), QStringLiteral("Failed"));
+}
+
+TEST(EventStream, ItemsWaitForTheListenerAndArriveInOrder)
+{
+    EventStream<int> stream;
+    stream.add(1);
+    stream.add(2);
+    QList<int> seen;
+    stream.listen([&](const int &v) { seen << v; });
+    EXPECT_TRUE(seen.isEmpty()) << "delivery is queued, never inside add/listen";
+    stream.add(3);
+    ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3}));
+}
+
+TEST(ManualClock, TicksFireAsTimeAdvances)
+{
+    test::ManualClock clock;
+    QObject context;
+    int ticks = 0;
+    auto ticker = Clock::instance().startPeriodic(1000, &context, [&] { ++ticks; });
+    clock.advance(2999);
+    EXPECT_EQ(ticks, 2);
+    clock.advance(1);
+    EXPECT_EQ(ticks, 3);
+    ticker.reset();
+    clock.advance(5000);
+    EXPECT_EQ(ticks, 3);
+}
