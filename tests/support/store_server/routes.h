@@ -1,0 +1,16 @@
+#pragma once
+
+// The stand-in store server's areas. Each area registers its routes from its own file
+// (routes_<area>.cpp); installStoreRoutes in routes.cpp is the one list of them all, so adding an
+// area is one new file and one line there.
+
+namespace brevane::test {
+
+class StoreServer;
+
+void installStoreRoutes(StoreServer &server);
+
+void installAuthRoutes(StoreServer &server);       // sign-in
+void installConnectionRoutes(StoreServer &server); // connection check
+
+} // namespace brevane::test

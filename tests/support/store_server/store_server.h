@@ -1,0 +1,156 @@
+#pragma once
+
+#include "app/domain/json_support.h"
+#include "tests/support/store_server/request_log.h"
+#include "tests/support/store_server/route_fault.h"
+#include "tests/support/store_server/store_data.h"
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace brevane::test {
+
+class StoreServer;
+
+// Who may call a route: anyone, or only a caller presenting a token issued by the sign-in.
+enum class Access { Public, Staff };
+
+// A request as a route handler sees it.
+struct StoreRequest
+{
+    std::string method;
+    std::string path;                                   // below "/api", e.g. "/pos/login/"
+    std::map<std::string, std::string> params;          // the {name} segments of the route
+    std::multimap<std::string, std::string> queryItems; // decoded query
+    std::string body;
+    std::string token;     // the bearer token presented, "" when none
+    std::string staffCode; // the staff member the token belongs to, "" when none
+
+    std::optional<std::string> query(const std::string &name) const;
+    // The body as JSON; throws StoreError 400 "malformedRequest" when it is not JSON.
+    Json json() const;
+};
+
+// A route's answer: a JSON body (null: empty body) under a status.
+struct StoreReply
+{
+    int status = 200;
+    Json body;
+
+    static StoreReply ok(Json body) { return {200, std::move(body)}; }
+    static StoreReply error(int status, const std::string &detail, Json args = Json::array())
+    {
+        return {status, Json{{"detail", detail}, {"args", std::move(args)}}};
+    }
+};
+
+// Thrown by a route handler to answer the server's error shape {"detail": code, "args": [...]}.
+class StoreError : public std::runtime_error
+{
+public:
+    StoreError(int status, const std::string &detail, Json args = Json::array())
+        : std::runtime_error(detail), m_status(status), m_args(std::move(args))
+    {
+    }
+    StoreReply reply() const { return StoreReply::error(m_status, what(), m_args); }
+
+private:
+    int m_status;
+    Json m_args;
+};
+
+using RouteHandler = std::function<StoreReply(const StoreRequest &, StoreServer &)>;
+
+// A stand-in for the store server: real HTTP on 127.0.0.1, routes under "/api", state in memory
+// (StoreData, seeded from a folder of JSON files), every request recorded (RequestLog), faults
+// injectable per route, bearer tokens checked on the routes that need a signed-in staff member.
+//
+// The server runs on its own threads; handlers never touch Qt, so a test can wait on the Qt event
+// loop while the application talks to it. The destructor stops the server, cuts injected delays
+// short and joins its threads.
+//
+// Each area of the server registers its routes from its own file; routes.cpp lists them all.
+class StoreServer
+{
+public:
+    // Loads the seed folder (if given), installs every area's routes and starts listening on
+    // `port` (0: an ephemeral port). Throws std::runtime_error when it cannot listen.
+    explicit StoreServer(const std::string &seedFolder = {}, int port = 0);
+    ~StoreServer();
+    StoreServer(const StoreServer &) = delete;
+    StoreServer &operator=(const StoreServer &) = delete;
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:PORT", the value for the configuration's server base URL.
+    QString baseUrl() const;
+
+    StoreData &data() { return m_data; }
+    RequestLog &requests() { return m_log; }
+
+    // Registers a route. `pattern` is the path below "/api"; a segment written "{name}" matches
+    // any one segment and is handed to the handler as params["name"]. The trailing "/" is part of
+    // the path: "/pos/login/" and "/pos/login" are different routes, as on the real server.
+    // A later registration of the same method and pattern replaces the earlier one.
+    void route(const std::string &method, const std::string &pattern, Access access,
+               RouteHandler handler);
+
+    // Installs a fault for `method` ("*": any) and `pathPattern` (a path or route pattern below
+    // "/api"; "{name}" segments match any segment). It replaces a fault on the same key.
+    void setFault(const std::string &method, const std::string &pathPattern, RouteFault fault);
+    void clearFault(const std::string &method, const std::string &pathPattern);
+    void clearFaults();
+
+    // Tokens: the sign-in route issues them; tests may issue one directly to act as signed in.
+    std::string issueToken(const std::string &staffCode);
+    std::optional<std::string> staffForToken(const std::string &token) const;
+    void revokeTokens();
+
+    // Stops listening and joins the server thread; called by the destructor.
+    void stop();
+
+private:
+    struct Route;
+    struct FaultEntry;
+    void dispatch(const httplib::Request &req, httplib::Response &res);
+    std::optional<RouteFault> takeFault(const std::string &method, const std::string &path);
+    bool waitOrStop(int ms);
+
+    StoreData m_data;
+    RequestLog m_log;
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::shared_mutex m_routesMutex;
+    std::vector<std::shared_ptr<Route>> m_routes;
+
+    std::mutex m_faultsMutex;
+    std::vector<FaultEntry> m_faults;
+
+    mutable std::mutex m_tokensMutex;
+    std::map<std::string, std::string> m_tokens; // token to staff code
+
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopSignal;
+    std::atomic<bool> m_stopping{false};
+};
+
+} // namespace brevane::test
