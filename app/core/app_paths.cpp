@@ -23,6 +23,11 @@ QString AppPaths::logDir()
     return QDir(brvDir()).filePath(QStringLiteral("logs"));
 }
 
+QString AppPaths::customDevicePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 QString AppPaths::documentsDir()
 {
     const QString fromEnv = qEnvironmentVariable("BREVANE_DOCUMENTS_DIR");

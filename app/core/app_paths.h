@@ -17,6 +17,9 @@ public:
     // %APPDATA%/brv: configuration files and the log folder.
     static QString brvDir();
     static QString logDir();
+    // The application's own folder ("custom device path"): the platform's application-data
+    // folder; empty when the platform gives none.
+    static QString customDevicePath();
     // The documents folder: the persisted-state box and the local database live here.
     static QString documentsDir();
     // The preference store (an INI file in the user's config folder).

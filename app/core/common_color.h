@@ -1,0 +1,104 @@
+#pragma once
+
+// The named colours of the screens, as ARGB values (opacity in the top byte). Names that share
+// one value are one colour under several names. Every colour here is opaque, so a QColor built
+// from one (QColor c = CommonColor::textColor) keeps it exactly.
+
+#include <QRgb>
+
+namespace brevane {
+
+namespace CommonColor {
+inline constexpr QRgb disabled = 0xFFEEEEEE;
+inline constexpr QRgb textColor = 0xFF212121;
+inline constexpr QRgb kTextColor = 0xFF757575;
+inline constexpr QRgb bittersweet = 0xFFFF7272;
+inline constexpr QRgb greyDark = 0xFF474747;
+inline constexpr QRgb greyBorder = 0xFF7E7E7E;
+inline constexpr QRgb greyLight = 0xFFEEEEEE;
+inline constexpr QRgb malachite = 0xFF00C853;
+inline constexpr QRgb salomie = 0xFFFFE082;
+inline constexpr QRgb ttcheck = salomie;
+inline constexpr QRgb pictonBlue = 0xFF42A5F5;
+inline constexpr QRgb tableReserved = pictonBlue;
+inline constexpr QRgb tableReady = 0xFFEFEBE9;
+inline constexpr QRgb tableEscort = 0xFFFFEE58;
+inline constexpr QRgb tableMomo = 0xFFF48FB1;
+inline constexpr QRgb tableCheck = 0xFFFFB74D;
+inline constexpr QRgb tableOrder = 0xFF9CCC65;
+inline constexpr QRgb tableMerge = 0xFFD8AAFD;
+inline constexpr QRgb printCheck = 0xFFE91E63;
+inline constexpr QRgb printError = 0xFFF57F17;
+inline constexpr QRgb cerulean = 0xFF0C93D6;
+inline constexpr QRgb hover = 0xFF80D6FF;
+inline constexpr QRgb anakiwa = hover;
+inline constexpr QRgb lightBlue = 0xFFD2F2FF;
+inline constexpr QRgb deYork = 0xFF81C784;
+inline constexpr QRgb yellowOrange = 0xFFFFAE35;
+inline constexpr QRgb fuchsiaBlue = 0xFF7E57C2;
+inline constexpr QRgb spray = 0xFF80DEEA;
+} // namespace CommonColor
+
+// One colour per order status, used by the order lists and the floor.
+namespace OrderStatusColor {
+inline constexpr QRgb ready = CommonColor::pictonBlue;
+inline constexpr QRgb reserved = 0xFFEFEBE9;
+inline constexpr QRgb paid = reserved;
+inline constexpr QRgb other = reserved;
+inline constexpr QRgb order = 0xFF9CCC65;
+inline constexpr QRgb check = 0xFFFFB74D;
+inline constexpr QRgb clearing = 0xFFBCAAA4;
+inline constexpr QRgb keep = 0xFFFFEE58;
+inline constexpr QRgb escort = keep;
+inline constexpr QRgb momo = 0xFFF48FB1;
+inline constexpr QRgb ttoCheck = 0xFFFFE082;
+inline constexpr QRgb merge = 0xFF607D8B;
+inline constexpr QRgb checkBill = 0xFFF06292;
+// An order linked to a reservation of the reservation service.
+inline constexpr QRgb isMappingTC = 0xFFFFFFFF;
+// An order whose reservation link is in conflict.
+inline constexpr QRgb isConflictTC = 0xFFFFA9A9;
+} // namespace OrderStatusColor
+
+// One colour per status of a reservation of the reservation service.
+namespace RevervationStatusColor {
+inline constexpr QRgb paged = 0xFF39AC49;
+inline constexpr QRgb ready = 0xFF741F55;
+inline constexpr QRgb turnover = 0xFFC030A1;
+inline constexpr QRgb checkPaid = 0xFF5B5E22;
+inline constexpr QRgb checkRequested = 0xFF9DB234;
+inline constexpr QRgb dessert = 0xFF3DB800;
+inline constexpr QRgb main = 0xFF18421C;
+inline constexpr QRgb firstDrink = 0xFF488044;
+inline constexpr QRgb partlySeated = 0xFF336667;
+inline constexpr QRgb seated = 0xFF2DAFB9;
+inline constexpr QRgb waiting = 0xFFBD520F;
+inline constexpr QRgb partlyArrived = 0xFF523174;
+inline constexpr QRgb arrived = 0xFF734DAD;
+inline constexpr QRgb deleted = 0xFF000000;
+inline constexpr QRgb noShow = 0xFFE8E8E8;
+inline constexpr QRgb cancelled = 0xFF6D6D6D;
+inline constexpr QRgb wrongNumber = 0xFF573C05;
+inline constexpr QRgb leftMessage = 0xFF73400D;
+inline constexpr QRgb noAnswer = 0xFF9E662E;
+inline constexpr QRgb deplay = 0xFF85A9E0;
+inline constexpr QRgb confirmed = 0xFF0A38C2;
+inline constexpr QRgb accepted = 0xFF4275FF;
+inline constexpr QRgb tentative = 0xFFB2343A;
+inline constexpr QRgb other = 0xFFB0B0B0;
+} // namespace RevervationStatusColor
+
+// Print state of an order line.
+namespace OrderePrintStatus {
+inline constexpr QRgb notPrintedYet = 0xFFFAC628;
+inline constexpr QRgb error = 0xFFF57F17;
+inline constexpr QRgb other = 0xFFDDDDDD;
+} // namespace OrderePrintStatus
+
+// The colour of an order line that is on hold (printout "Hold").
+constexpr QRgb getColorByPrint()
+{
+    return 0xFFB71C1C;
+}
+
+} // namespace brevane

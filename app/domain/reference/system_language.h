@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/domain/json_support.h"
+
+#include <QHashFunctions>
+#include <QString>
+
+namespace brevane {
+
+// A menu language of the store.
+struct SystemLanguage
+{
+    QString langcd;
+
+    static SystemLanguage fromJson(const Json &j);
+    Json toJson() const;
+
+    bool operator==(const SystemLanguage &) const = default;
+};
+
+size_t qHash(const SystemLanguage &l, size_t seed = 0);
+
+} // namespace brevane
