@@ -347,14 +347,11 @@ void StoreServer::dispatch(const httplib::Request &req, httplib::Response &res)
     const std::string path = req.path.substr(4);
 
     if (auto fault = takeFault(req.method, path)) {
-        if (fault->delayMs > 0 && !waitOrStop(fault->delayMs)) {
-            shutDownConnection(req);
+        // The log is written before the connection goes, so a client that sees the drop also
+        // sees it in the log.
+        if ((fault->delayMs > 0 && !waitOrStop(fault->delayMs)) || fault->dropConnection) {
             m_log.setStatus(index, -1);
-            return;
-        }
-        if (fault->dropConnection) {
             shutDownConnection(req);
-            m_log.setStatus(index, -1);
             return;
         }
         if (fault->malformedBody) {
