@@ -1,0 +1,85 @@
+// The stand-in store server as a program, for running the application by hand and for the demo:
+//
+//     brevane-store-server --port N --data DIR [--quiet]
+//
+// Listens on 127.0.0.1:N (0: any free port), serves the seed folder DIR, prints
+// "listening on http://127.0.0.1:PORT" once ready and one line per request (method, path, query,
+// status; never headers or bodies, which carry tokens and passwords), and stops on SIGINT or
+// SIGTERM.
+
+#include "tests/support/store_server/store_server.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <string>
+
+namespace {
+
+int usage(const char *message)
+{
+    std::fprintf(stderr, "%s\nusage: brevane-store-server --port N --data DIR [--quiet]\n",
+                 message);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int port = -1;
+    std::string data;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--port" && i + 1 < argc) {
+            char *end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 0 || value > 65535)
+                return usage("--port takes a number from 0 to 65535");
+            port = static_cast<int>(value);
+        } else if (arg == "--data" && i + 1 < argc) {
+            data = argv[++i];
+        } else if (arg == "--quiet") {
+            quiet = true;
+        } else {
+            return usage(("unknown argument: " + arg).c_str());
+        }
+    }
+    if (port < 0 || data.empty())
+        return usage("--port and --data are required");
+
+    // Block the stop signals before the server starts its threads, so that only the wait below
+    // receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        brevane::test::StoreServer server(data, port);
+        std::printf("listening on %s\n", server.baseUrl().toStdString().c_str());
+        std::fflush(stdout);
+
+        size_t printed = 0;
+        const timespec poll{0, 200 * 1000 * 1000};
+        while (sigtimedwait(&stopSignals, nullptr, &poll) < 0) {
+            if (quiet)
+                continue;
+            const auto log = server.requests().all();
+            while (printed < log.size() && log[printed].status != 0) {
+                const auto &entry = log[printed++];
+                std::printf("%s %s%s%s %d\n", entry.method.c_str(), entry.path.c_str(),
+                            entry.query.empty() ? "" : "?", entry.query.c_str(), entry.status);
+            }
+            std::fflush(stdout);
+        }
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "brevane-store-server: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
