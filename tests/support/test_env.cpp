@@ -17,9 +17,9 @@ void setEnv(const char *name, const QString &value)
     qputenv(name, value.toUtf8());
 }
 
-const char *const kIsolatedVariables[] = {"APPDATA",         "HOME",          "XDG_CONFIG_HOME",
-                                          "XDG_DATA_HOME",   "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                          "BREVANE_DOCUMENTS_DIR"};
+const char *const kIsolatedVariables[] = {
+    "APPDATA",        "HOME",           "XDG_CONFIG_HOME",      "XDG_DATA_HOME",
+    "XDG_CACHE_HOME", "XDG_STATE_HOME", "BREVANE_DOCUMENTS_DIR"};
 
 void pointAt(const QString &root)
 {

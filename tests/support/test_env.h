@@ -54,8 +54,7 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 void pumpEvents(int ms = 0);
 
 // Awaits a task on the event loop; throws std::runtime_error when it takes longer than the limit.
-template <class T>
-T awaitTask(QCoro::Task<T> task, int timeoutMs = 10000)
+template <class T> T awaitTask(QCoro::Task<T> task, int timeoutMs = 10000)
 {
     std::optional<T> result;
     std::exception_ptr error;
