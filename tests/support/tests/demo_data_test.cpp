@@ -1,0 +1,158 @@
+// The demo restaurant is shared by the demo and the integration tests; these checks keep it
+// loadable, consistent and shaped like the records that decode it.
+
+#include "app/domain/reference/app_feature.h"
+#include "app/domain/reference/currency.h"
+#include "app/domain/reference/currency_rate.h"
+#include "app/domain/reference/reason_message.h"
+#include "app/domain/reference/system_language.h"
+#include "app/domain/reference/system_variable.h"
+#include "tests/support/store_server/store_server.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace brevane::test {
+namespace {
+
+const std::string kDemo = std::string(BREVANE_TEST_FIXTURES) + "/demo";
+
+class DemoDataTest : public ::testing::Test
+{
+protected:
+    StoreServer server{kDemo};
+};
+
+TEST_F(DemoDataTest, EveryStaffLevelSignsInWithItsPassword)
+{
+    const struct
+    {
+        const char *password;
+        const char *code;
+        const char *authority;
+    } staff[] = {
+        {"1111", "S01", "80"}, {"2222", "S02", "70"}, {"3333", "S03", "50"}, {"4444", "S04", "30"}};
+    httplib::Client client("127.0.0.1", server.port());
+    for (const auto &member : staff) {
+        SCOPED_TRACE(member.code);
+        const auto result = client.Post(
+            "/api/pos/login/", Json{{"password", member.password}, {"login_id", nullptr}}.dump(),
+            "application/json");
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 200);
+        const Json reply = Json::parse(result->body);
+        EXPECT_EQ(reply["staff"]["code"], member.code);
+        EXPECT_EQ(reply["staff"]["authority"], member.authority);
+        EXPECT_TRUE(reply["staff"]["name"].is_string());
+    }
+}
+
+TEST_F(DemoDataTest, PosRecordsCarryAMainCurrencyWithoutDecimals)
+{
+    const Json pos = server.data().get("pos");
+    ASSERT_TRUE(pos.is_array());
+    ASSERT_FALSE(pos.empty());
+    for (const Json &record : pos) {
+        EXPECT_EQ(record["store_id"], "ST01");
+        EXPECT_TRUE(record["pos_status"] == "Opened" || record["pos_status"] == "Closed");
+        const CurrencyRate rate = CurrencyRate::fromJson(record["currency"]);
+        ASSERT_TRUE(rate.origin.has_value());
+        EXPECT_EQ(rate.origin->code, QStringLiteral("VND"));
+        EXPECT_EQ(rate.origin->decimalDigit, 0);
+    }
+}
+
+TEST_F(DemoDataTest, MasterListsDecode)
+{
+    const Json store = server.data().get("store");
+    for (const Json &c : store["currencies"])
+        EXPECT_NO_THROW(Currency::fromJson(c));
+    for (const Json &f : store["features"])
+        EXPECT_NO_THROW(AppFeature::fromJson(f));
+    for (const Json &v : store["system_variables"])
+        EXPECT_NO_THROW(SystemVariable::fromJson(v));
+    for (const Json &r : store["delete_reasons"])
+        EXPECT_NO_THROW(ReasonMessage::fromJson(r));
+    for (const Json &l : store["menu_languages"])
+        EXPECT_NO_THROW(SystemLanguage::fromJson(l));
+}
+
+TEST_F(DemoDataTest, TwoAreasOfADozenTablesWithKnownStatuses)
+{
+    const Json tables = server.data().get("tables");
+    std::set<std::string> areas;
+    for (const Json &area : tables["areas"])
+        areas.insert(area["tag_number"].get<std::string>());
+    EXPECT_EQ(areas.size(), 2u);
+    const std::set<std::string> statuses = {
+        "Ready",     "reserved", "Order", "Check", "clearing",   "Keep",       "momo",
+        "tto_check", "Escort",   "merge", "busy",  "PrintError", "PrintCheck", "CheckBill"};
+    std::set<std::string> codes;
+    for (const Json &table : tables["tables"]) {
+        EXPECT_TRUE(codes.insert(table["table_code"].get<std::string>()).second);
+        EXPECT_TRUE(areas.count(table["tag_number"].get<std::string>()));
+        EXPECT_TRUE(statuses.count(table["table_status"].get<std::string>()));
+    }
+    EXPECT_EQ(codes.size(), 12u);
+}
+
+// Each product sits in a cell of its sub-category's grid and carries the keys its record
+// requires; option groups name display modes the records know.
+TEST_F(DemoDataTest, CatalogCellsFitTheirGridsAndCarryRequiredKeys)
+{
+    const std::set<std::string> modes = {"showAndChoose", "show", "noShow"};
+    std::set<std::string> codes;
+    int products = 0, groups = 0, nestedGroups = 0;
+    const std::function<void(const Json &)> checkGroup = [&](const Json &group) {
+        ++groups;
+        EXPECT_TRUE(modes.count(group["topping_type"].get<std::string>()));
+        for (const Json &item : group["items"]) {
+            EXPECT_TRUE(item["menu_code"].is_string());
+            EXPECT_TRUE(item["initial_quantity"].is_number_integer());
+            for (const Json &nested : item["nested_toppings"]) {
+                ++nestedGroups;
+                checkGroup(nested);
+            }
+        }
+    };
+    for (const Json &category : server.data().get("catalog")) {
+        EXPECT_TRUE(category["category_name"].is_string());
+        for (const Json &sub : category["classes"]) {
+            const int rows = sub["total_rows"].get<int>();
+            const int columns = sub["total_columns"].get<int>();
+            for (const Json &product : sub["items"]) {
+                ++products;
+                for (const char *key :
+                     {"menu_name", "menu_code", "above_short_name", "below_short_name"})
+                    EXPECT_TRUE(product[key].is_string()) << key;
+                EXPECT_TRUE(codes.insert(product["menu_code"].get<std::string>()).second);
+                EXPECT_GE(product["row"].get<int>(), 1);
+                EXPECT_LE(product["row"].get<int>(), rows);
+                EXPECT_GE(product["column"].get<int>(), 1);
+                EXPECT_LE(product["column"].get<int>(), columns);
+                for (const Json &group : product["toppings"]) {
+                    EXPECT_EQ(group["parent_code"], product["menu_code"]);
+                    checkGroup(group);
+                }
+            }
+        }
+    }
+    EXPECT_GE(products, 10);
+    EXPECT_GE(groups, 4);
+    EXPECT_GE(nestedGroups, 1);
+
+    int comments = 0;
+    for (const Json &category : server.data().get("comments"))
+        for (const Json &sub : category["classes"])
+            for (const Json &comment : sub["items"]) {
+                ++comments;
+                EXPECT_TRUE(comment["menu_code"].is_string());
+            }
+    EXPECT_GE(comments, 3);
+}
+
+} // namespace
+} // namespace brevane::test
