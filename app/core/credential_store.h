@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <stdexcept>
+
+namespace brevane {
+
+// The credential store could not keep or remove a secret. The message never holds the secret.
+class CredentialStoreError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The platform's protected store for secrets (the bearer token and the signed-in staff
+// snapshot): never a plain file. The application uses the system keychain; unit tests install an
+// in-memory store.
+class CredentialStore
+{
+public:
+    virtual ~CredentialStore() = default;
+
+    // The secret under `key`; none when there is none or the store cannot be read.
+    virtual QCoro::Task<std::optional<QString>> read(const QString &key) = 0;
+    // Throws CredentialStoreError when the secret could not be kept.
+    virtual QCoro::Task<> write(const QString &key, const QString &value) = 0;
+    // Removing a key that is not there is no error. Throws CredentialStoreError otherwise.
+    virtual QCoro::Task<> remove(const QString &key) = 0;
+
+    // The store in use: the installed one, else the system keychain.
+    static CredentialStore &instance();
+    // Installs a store (not owned); null restores the system keychain.
+    static void setInstance(CredentialStore *store);
+};
+
+} // namespace brevane
