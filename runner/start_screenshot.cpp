@@ -36,8 +36,8 @@ void saveAndQuit(const QString &path)
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         covered &= screen->geometry();
         if (!covered.isEmpty())
-            shot = screen->grabWindow(0, covered.x(), covered.y(), covered.width(),
-                                      covered.height());
+            shot =
+                screen->grabWindow(0, covered.x(), covered.y(), covered.width(), covered.height());
     }
     QWidget *window = firstShownWindow();
     if (shot.isNull() && window)
