@@ -1,0 +1,49 @@
+#include "app/printing/printer_availability.h"
+
+#include "app/core/translator.h"
+#include "app/core/user_notifier.h"
+#include "app/printing/printer_service.h"
+
+#include <QDebug>
+
+namespace brevane {
+
+namespace {
+
+const QString kCheckingPrinter = QStringLiteral("Checking printer...");
+
+} // namespace
+
+QCoro::Task<bool> printerAvailable(QString printerType, QString printerInfo)
+{
+    const std::optional<PrinterModel> printer = PrinterService::initPrinter(printerType, printerInfo);
+    bool available = false;
+    if (printer) {
+        UserNotifier::instance().showBusy(kCheckingPrinter);
+        if (printer->kind == PrinterKind::Network) {
+            const std::optional<PrinterAddress> address = PrinterAddress::parse(printer->address);
+            if (!address)
+                qWarning().noquote() << "printing: not a printer address:" << printer->address;
+            else
+                available = co_await PrinterService::printerManager().connectNetwork(*address);
+            if (!available)
+                qWarning().noquote() << "printing: cannot reach the printer at" << printer->address;
+        } else {
+            available = co_await PrinterService::checkConfigurePrinter(*printer);
+            if (available)
+                PrinterService::printerManager().selectLocal(printer->name);
+            else
+                qWarning().noquote() << "printing: the printer" << printer->name
+                                     << "is not installed or not available";
+        }
+        UserNotifier::instance().hideBusy(kCheckingPrinter);
+    }
+    if (!available) {
+        co_await UserNotifier::instance().showAlert(tr(QStringLiteral("clientError.printerNotAvailable")));
+    } else if (printer->kind == PrinterKind::Network) {
+        co_await PrinterService::disconnectPrinter(printerType, printerInfo);
+    }
+    co_return available;
+}
+
+} // namespace brevane

@@ -1,0 +1,64 @@
+#include "app/widgets/noto_sans_text.h"
+
+#include <cmath>
+
+namespace brevane {
+
+QFont NotoSansText::font(qreal size, int weight)
+{
+    QFont font(QString::fromLatin1(kFamily));
+    font.setPixelSize(std::max(1, int(std::lround(size))));
+    font.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
+    return font;
+}
+
+TextElement *NotoSansText::createNormalText(const QString &text, qreal size,
+                                            const NormalOptions &options)
+{
+    auto *element = new TextElement(text);
+    element->setTextFont(font(size, options.fontWeight));
+    element->setColor(options.color.value_or(defaultColor()));
+    element->setLetterSpacing(options.letterSpacing);
+    element->setLineHeight(options.height);
+    element->setStrikeThrough(options.isStrikeThrough.value_or(false));
+    element->setMaxLines(options.maxLines);
+    element->setOverflow(options.showFullText ? TextElement::Overflow::Clip
+                                              : TextElement::Overflow::Ellipsis);
+    element->setTextAlignment(options.textAlign);
+    return element;
+}
+
+TextElement *NotoSansText::createBoldText(const QString &text, qreal size,
+                                          const BoldOptions &options)
+{
+    auto *element = new TextElement(text);
+    element->setTextFont(font(size, 700));
+    element->setColor(options.color.value_or(defaultColor()));
+    element->setLineHeight(options.height > 0 ? std::optional<qreal>(options.height) : std::nullopt);
+    element->setStrikeThrough(options.isStrikeThrough.value_or(false));
+    element->setMaxLines(options.maxLines);
+    element->setOverflow(TextElement::Overflow::Ellipsis);
+    element->setTextAlignment(options.textAlign);
+    return element;
+}
+
+TextElement *NotoSansText::createItalicText(const QString &text, qreal size,
+                                            const ItalicOptions &options)
+{
+    auto *element = new TextElement(text);
+    if (options.textStyle) {
+        element->setTextFont(options.textStyle->font);
+        element->setColor(options.textStyle->color);
+    } else {
+        QFont italic = font(size, 400);
+        italic.setItalic(true);
+        element->setTextFont(italic);
+        element->setColor(options.color.value_or(defaultColor()));
+    }
+    element->setMaxLines(options.maxLines);
+    element->setOverflow(TextElement::Overflow::Ellipsis);
+    element->setTextAlignment(Qt::AlignLeft);
+    return element;
+}
+
+} // namespace brevane

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+namespace brevane {
+
+// A block of text that wraps inside its width and shows at most a given number of lines. Text
+// that does not fit either ends in an ellipsis or is cut off at the last line shown. Screens get
+// their texts from NotoSansText; printed documents use it directly with their own styles.
+class TextElement : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Overflow { Ellipsis, Clip };
+
+    explicit TextElement(const QString &text = {}, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+
+    void setTextFont(const QFont &font);
+    QFont textFont() const { return m_font; }
+    void setColor(const QColor &color);
+    QColor color() const { return m_color; }
+    // Horizontal placement of the lines inside the element (Qt::AlignLeft, AlignRight,
+    // AlignHCenter, AlignJustify).
+    void setTextAlignment(Qt::Alignment alignment);
+    Qt::Alignment textAlignment() const { return m_alignment; }
+    // 0 shows every line.
+    void setMaxLines(int lines);
+    int maxLines() const { return m_maxLines; }
+    void setOverflow(Overflow overflow);
+    Overflow overflow() const { return m_overflow; }
+    // Line height as a multiple of the font size; none (or 0) uses the font's own line height.
+    void setLineHeight(std::optional<qreal> factor);
+    std::optional<qreal> lineHeight() const { return m_lineHeight; }
+    void setStrikeThrough(bool on);
+    bool strikeThrough() const { return m_strikeThrough; }
+    void setLetterSpacing(qreal spacing);
+
+    // The lines drawn at the given width, after the line limit and the ellipsis.
+    QStringList visibleLines(int width) const;
+    QStringList visibleLines() const { return visibleLines(width()); }
+    // Whether the text had to be shortened at the given width.
+    bool isTruncated(int width) const;
+    // Height of one line in pixels.
+    int linePixelHeight() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Laid
+    {
+        QStringList lines;
+        bool truncated = false;
+    };
+    Laid layOut(int width) const;
+    void changed();
+
+    QString m_text;
+    QFont m_font;
+    QColor m_color = Qt::black;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    int m_maxLines = 0;
+    Overflow m_overflow = Overflow::Clip;
+    std::optional<qreal> m_lineHeight;
+    bool m_strikeThrough = false;
+};
+
+} // namespace brevane
