@@ -37,7 +37,9 @@ DocumentRenderer::DocumentRenderer(std::unique_ptr<QWidget> document, int paperW
     layout->setSpacing(0);
     if (document) {
         QWidget *child = document.release();
-        layout->addWidget(child, 0, Qt::AlignHCenter | Qt::AlignTop);
+        // Without an alignment the document takes the paper's width, or is centred when it has a
+        // narrower fixed width.
+        layout->addWidget(child);
     }
     // No height limit: the box is exactly as tall as the document needs at the paper's width.
     const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(paperWidth)

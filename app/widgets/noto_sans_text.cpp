@@ -13,7 +13,7 @@ QFont NotoSansText::font(qreal size, int weight)
 }
 
 TextElement *NotoSansText::createNormalText(const QString &text, qreal size,
-                                            const NormalOptions &options)
+                                            const NormalTextOptions &options)
 {
     auto *element = new TextElement(text);
     element->setTextFont(font(size, options.fontWeight));
@@ -29,7 +29,7 @@ TextElement *NotoSansText::createNormalText(const QString &text, qreal size,
 }
 
 TextElement *NotoSansText::createBoldText(const QString &text, qreal size,
-                                          const BoldOptions &options)
+                                          const BoldTextOptions &options)
 {
     auto *element = new TextElement(text);
     element->setTextFont(font(size, 700));
@@ -43,7 +43,7 @@ TextElement *NotoSansText::createBoldText(const QString &text, qreal size,
 }
 
 TextElement *NotoSansText::createItalicText(const QString &text, qreal size,
-                                            const ItalicOptions &options)
+                                            const ItalicTextOptions &options)
 {
     auto *element = new TextElement(text);
     if (options.textStyle) {

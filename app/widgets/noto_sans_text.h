@@ -9,6 +9,44 @@
 
 namespace brevane {
 
+// Named arguments of NotoSansText::createNormalText.
+struct NormalTextOptions
+{
+    std::optional<QColor> color{};
+    int fontWeight = 400;
+    std::optional<qreal> height{};       // line height as a multiple of the size
+    std::optional<bool> isStrikeThrough{};
+    qreal letterSpacing = 0;
+    int maxLines = 1;
+    bool showFullText = false;         // true: cut off without an ellipsis
+    Qt::Alignment textAlign = Qt::AlignLeft;
+};
+
+// Named arguments of NotoSansText::createBoldText.
+struct BoldTextOptions
+{
+    std::optional<QColor> color{};
+    qreal height = 0; // 0: the font's own line height
+    std::optional<bool> isStrikeThrough{};
+    int maxLines = 1;
+    Qt::Alignment textAlign = Qt::AlignLeft;
+};
+
+// A whole text style that replaces the italic text's own.
+struct TextStyle
+{
+    QFont font{};
+    QColor color = QColor(0x21, 0x21, 0x21);
+};
+
+// Named arguments of NotoSansText::createItalicText.
+struct ItalicTextOptions
+{
+    std::optional<QColor> color{};
+    int maxLines = 1;
+    std::optional<TextStyle> textStyle{};
+};
+
 // The one place where screens make their texts: one font family ("Noto Sans"), one default
 // colour (#212121), one weight scheme and one overflow rule. Sizes are logical pixels, already
 // scaled by the caller. Each operation returns a new element for the caller to place (and own).
@@ -18,44 +56,12 @@ public:
     static constexpr const char *kFamily = "Noto Sans";
     static QColor defaultColor() { return QColor(0x21, 0x21, 0x21); }
 
-    struct NormalOptions
-    {
-        std::optional<QColor> color;
-        int fontWeight = 400;
-        std::optional<qreal> height;       // line height as a multiple of the size
-        std::optional<bool> isStrikeThrough;
-        qreal letterSpacing = 0;
-        int maxLines = 1;
-        bool showFullText = false;         // true: cut off without an ellipsis
-        Qt::Alignment textAlign = Qt::AlignLeft;
-    };
-    struct BoldOptions
-    {
-        std::optional<QColor> color;
-        qreal height = 0; // 0: the font's own line height
-        std::optional<bool> isStrikeThrough;
-        int maxLines = 1;
-        Qt::Alignment textAlign = Qt::AlignLeft;
-    };
-    // A whole text style that replaces the italic text's own.
-    struct TextStyle
-    {
-        QFont font;
-        QColor color = defaultColor();
-    };
-    struct ItalicOptions
-    {
-        std::optional<QColor> color;
-        int maxLines = 1;
-        std::optional<TextStyle> textStyle;
-    };
-
     static TextElement *createNormalText(const QString &text, qreal size,
-                                         const NormalOptions &options = {});
+                                         const NormalTextOptions &options = {});
     static TextElement *createBoldText(const QString &text, qreal size,
-                                       const BoldOptions &options = {});
+                                       const BoldTextOptions &options = {});
     static TextElement *createItalicText(const QString &text, qreal size,
-                                         const ItalicOptions &options = {});
+                                         const ItalicTextOptions &options = {});
 
     // The family at a size in logical pixels and a CSS-like weight (100-900).
     static QFont font(qreal size, int weight = 400);

@@ -1,0 +1,49 @@
+#include "app/printing/document_printer.h"
+
+#include "app/core/translator.h"
+#include "app/core/user_notifier.h"
+#include "app/printing/document_renderer.h"
+#include "app/printing/printer_service.h"
+
+#include <QDebug>
+
+namespace brevane {
+
+namespace {
+
+QCoro::Task<bool> failed()
+{
+    co_await UserNotifier::instance().showAlert(tr(QStringLiteral("clientError.errorPrinting")));
+    co_return false;
+}
+
+} // namespace
+
+QCoro::Task<bool> DocumentPrinter::print(std::unique_ptr<QWidget> document, PrinterSettings printer)
+{
+    if (!document) {
+        qWarning() << "printing: no document to print";
+        co_return co_await failed();
+    }
+    QList<QImage> strips;
+    {
+        const DocumentRenderer renderer(std::move(document));
+        if (renderer.size().isEmpty()) {
+            qWarning() << "printing: the document rendered empty";
+            co_return co_await failed();
+        }
+        strips = renderer.strips();
+    }
+    if (!co_await PrinterService::printData(strips, printer.type, printer.information))
+        co_return co_await failed();
+    co_return true;
+}
+
+QCoro::Task<bool> DocumentPrinter::openCashDrawer(PrinterSettings printer)
+{
+    if (printer.type == QLatin1String(PrinterService::kCloudType))
+        co_return false;
+    co_return co_await PrinterService::openCashDrawer(printer.type, printer.information);
+}
+
+} // namespace brevane

@@ -1,0 +1,95 @@
+#include "app/printing/document_renderer.h"
+#include "app/widgets/noto_sans_text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace brevane;
+
+namespace {
+
+const QString kLong = QStringLiteral(
+    "Grilled salmon with lemon butter, seasonal vegetables and a side of garlic rice");
+constexpr QChar kEllipsis(0x2026);
+
+} // namespace
+
+TEST(NotoSansText, LongTextInANarrowBoxIsOneLineWithAnEllipsis)
+{
+    std::unique_ptr<TextElement> text(NotoSansText::createNormalText(kLong, 16));
+    const QStringList lines = text->visibleLines(120);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.front().endsWith(kEllipsis)) << lines.front().toStdString();
+    EXPECT_EQ(text->heightForWidth(120), text->linePixelHeight());
+    EXPECT_EQ(text->text(), kLong);
+}
+
+TEST(NotoSansText, FullTextIsCutWithoutEllipsisOrWrappedWhenMoreLinesAreAllowed)
+{
+    std::unique_ptr<TextElement> cut(
+        NotoSansText::createNormalText(kLong, 16, {.showFullText = true}));
+    const QStringList one = cut->visibleLines(120);
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_FALSE(one.front().contains(kEllipsis));
+    EXPECT_TRUE(kLong.startsWith(one.front()));
+
+    std::unique_ptr<TextElement> wrapped(
+        NotoSansText::createNormalText(kLong, 16, {.maxLines = 20, .showFullText = true}));
+    const QStringList all = wrapped->visibleLines(120);
+    EXPECT_GT(all.size(), 2);
+    EXPECT_EQ(all.join(QLatin1Char(' ')).simplified(), kLong);
+    EXPECT_FALSE(wrapped->isTruncated(120));
+
+    std::unique_ptr<TextElement> three(
+        NotoSansText::createNormalText(kLong, 16, {.maxLines = 3}));
+    const QStringList atMostThree = three->visibleLines(120);
+    EXPECT_EQ(atMostThree.size(), 3);
+    EXPECT_TRUE(atMostThree.back().endsWith(kEllipsis));
+}
+
+TEST(NotoSansText, StylesFollowTheirOptions)
+{
+    std::unique_ptr<TextElement> normal(NotoSansText::createNormalText(QStringLiteral("Total"), 20));
+    EXPECT_EQ(normal->textFont().family(), QStringLiteral("Noto Sans"));
+    EXPECT_EQ(normal->color(), QColor(0x21, 0x21, 0x21));
+    EXPECT_EQ(normal->textFont().weight(), QFont::Normal);
+    EXPECT_FALSE(normal->textFont().strikeOut());
+
+    std::unique_ptr<TextElement> notStruck(NotoSansText::createNormalText(
+        QStringLiteral("Total"), 20, {.isStrikeThrough = false}));
+    EXPECT_EQ(notStruck->textFont(), normal->textFont());
+
+    std::unique_ptr<TextElement> bold(NotoSansText::createBoldText(QStringLiteral("Total"), 20));
+    EXPECT_EQ(bold->textFont().weight(), QFont::Bold);
+    EXPECT_EQ(bold->linePixelHeight(), normal->linePixelHeight());
+    EXPECT_EQ(bold->overflow(), TextElement::Overflow::Ellipsis);
+
+    std::unique_ptr<TextElement> spaced(
+        NotoSansText::createNormalText(QStringLiteral("Total"), 20, {.height = 2.0}));
+    EXPECT_EQ(spaced->linePixelHeight(), 40);
+
+    TextStyle style{NotoSansText::font(30), Qt::red};
+    std::unique_ptr<TextElement> italic(NotoSansText::createItalicText(
+        QStringLiteral("note"), 12, {.color = Qt::blue, .textStyle = style}));
+    EXPECT_EQ(italic->textFont().pixelSize(), 30);
+    EXPECT_FALSE(italic->textFont().italic());
+    EXPECT_EQ(italic->color(), QColor(Qt::red));
+
+    std::unique_ptr<TextElement> plainItalic(NotoSansText::createItalicText(QStringLiteral("n"), 12));
+    EXPECT_TRUE(plainItalic->textFont().italic());
+    EXPECT_EQ(plainItalic->textFont().pixelSize(), 12);
+}
+
+TEST(NotoSansText, EllipsisIsDrawn)
+{
+    // The element draws what visibleLines() says: a narrow box shows less ink than a wide one.
+    auto narrow = std::unique_ptr<QWidget>(NotoSansText::createNormalText(kLong, 16));
+    narrow->setFixedWidth(120);
+    DocumentRenderer small(std::move(narrow));
+    auto wide = std::unique_ptr<QWidget>(
+        NotoSansText::createNormalText(kLong, 16, {.maxLines = 10, .showFullText = true}));
+    wide->setFixedWidth(120);
+    DocumentRenderer tall(std::move(wide));
+    EXPECT_LT(small.size().height(), tall.size().height());
+}
