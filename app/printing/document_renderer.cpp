@@ -13,7 +13,9 @@ namespace brevane {
 void DocumentRenderer::installFontFamilies()
 {
     static const bool installed = [] {
-        const QStringList fallbacks{QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")};
+        // Latin first, then the CJK family for second-language item names.
+        const QStringList fallbacks{QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans CJK JP"),
+                                    QStringLiteral("DejaVu Sans")};
         QFont::insertSubstitutions(QStringLiteral("printer"), fallbacks);
         QFont::insertSubstitutions(QStringLiteral("NotoSans"), fallbacks);
         return true;

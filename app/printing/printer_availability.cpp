@@ -16,7 +16,8 @@ const QString kCheckingPrinter = QStringLiteral("Checking printer...");
 
 QCoro::Task<bool> printerAvailable(QString printerType, QString printerInfo)
 {
-    const std::optional<PrinterModel> printer = PrinterService::initPrinter(printerType, printerInfo);
+    const std::optional<PrinterModel> printer =
+        PrinterService::initPrinter(printerType, printerInfo);
     bool available = false;
     if (printer) {
         UserNotifier::instance().showBusy(kCheckingPrinter);
@@ -39,7 +40,8 @@ QCoro::Task<bool> printerAvailable(QString printerType, QString printerInfo)
         UserNotifier::instance().hideBusy(kCheckingPrinter);
     }
     if (!available) {
-        co_await UserNotifier::instance().showAlert(tr(QStringLiteral("clientError.printerNotAvailable")));
+        co_await UserNotifier::instance().showAlert(
+            tr(QStringLiteral("clientError.printerNotAvailable")));
     } else if (printer->kind == PrinterKind::Network) {
         co_await PrinterService::disconnectPrinter(printerType, printerInfo);
     }

@@ -79,7 +79,8 @@ QCoro::Task<SendResult> PrinterManager::send(PrinterModel printer, QByteArray by
                                                          QStringLiteral("Brevane receipt"));
     const std::optional<PrinterAddress> address = PrinterAddress::parse(printer.address);
     if (!address)
-        co_return SendResult::failure(QStringLiteral("not a printer address: %1").arg(printer.address));
+        co_return SendResult::failure(
+            QStringLiteral("not a printer address: %1").arg(printer.address));
     co_return co_await NetworkPrinterClient::send(*address, bytes);
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "app/printing/printer_model.h"
+#include "app/printing/render_element.h"
 
 #include <QImage>
 #include <QList>
 
 namespace brevane {
 
-// The printer settings and strip cutting of the print pipeline. The layout kit of the built-in
-// documents is PrintLayout; the template engine is PrintTemplate.
+// The printer settings, strip cutting and template elements of the print pipeline. The layout
+// kit of the built-in documents is PrintLayout; the template elements are RenderElement.
 class PrinterUtil
 {
 public:
@@ -18,6 +19,11 @@ public:
     static PrinterSettings getPrinterInfo();
     // Strips of at most 550 × 500 pixels, top to bottom; the last holds the remaining rows.
     static QList<QImage> splitImage(const QImage &image);
+    // The screen elements of one template element with the document's params.
+    static TemplateWidgets renderComponent(const Json &element, const Json &params)
+    {
+        return RenderElement::renderComponent(element, params);
+    }
 };
 
 } // namespace brevane

@@ -136,8 +136,7 @@ Json nullableText(const std::optional<QString> &v)
     return v ? json::str(*v) : Json(nullptr);
 }
 
-template <class T>
-Json nullableValue(const std::optional<T> &v)
+template <class T> Json nullableValue(const std::optional<T> &v)
 {
     return v ? Json(*v) : Json(nullptr);
 }
@@ -243,7 +242,8 @@ QCoro::Task<QList<Json>> ReceiptConfig::initTemplate(QString assetPath, QString 
     elements.reserve(qsizetype(parsed.size()));
     for (std::size_t i = 0; i < parsed.size(); ++i) {
         if (!parsed[i].is_object())
-            throw ConfigFileError(source, "[" + std::to_string(i) + "]", "is not an element object");
+            throw ConfigFileError(source, "[" + std::to_string(i) + "]",
+                                  "is not an element object");
         elements.push_back(parsed[i]);
     }
     co_return elements;

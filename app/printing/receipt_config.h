@@ -20,19 +20,19 @@ class ReceiptConfig
 {
 public:
     // The thirteen settings, one per key of receipt_config.json.
-    static inline bool isUseTemplate = false;                 // IS_USE_TEMPLATE
-    static inline bool printPromotion = false;                // PRINT_PROMOTION
-    static inline std::optional<qint64> promotionTemplateId;  // PROMOTION_TEMPLATE_ID
-    static inline bool isShowCurrency = false;                // IS_SHOW_CURRENCY (required)
-    static inline bool isCheckBillMode = false;               // IS_CHECK_BILL_MODE
-    static inline bool appendServiceCharge = false;           // APPEND_SERVICE_CHARGE
-    static inline std::optional<QString> printerType;         // PRINTER_TYPE
-    static inline std::optional<QString> currencyPosition;    // CURRENCY_POSITION
-    static inline std::optional<bool> displayMinus;           // DISPLAY_MINUS
-    static inline std::optional<QString> dateTimeFormat;      // DATE_TIME_FORMAT
-    static inline std::optional<qint64> numberOfCopies;       // NUMBER_OF_COPIES
-    static inline std::optional<QString> printerInfo;         // PRINTER_INFO
-    static inline std::optional<QString> mobilePosId;         // MOBILE_POS_ID
+    static inline bool isUseTemplate = false;                // IS_USE_TEMPLATE
+    static inline bool printPromotion = false;               // PRINT_PROMOTION
+    static inline std::optional<qint64> promotionTemplateId; // PROMOTION_TEMPLATE_ID
+    static inline bool isShowCurrency = false;               // IS_SHOW_CURRENCY (required)
+    static inline bool isCheckBillMode = false;              // IS_CHECK_BILL_MODE
+    static inline bool appendServiceCharge = false;          // APPEND_SERVICE_CHARGE
+    static inline std::optional<QString> printerType;        // PRINTER_TYPE
+    static inline std::optional<QString> currencyPosition;   // CURRENCY_POSITION
+    static inline std::optional<bool> displayMinus;          // DISPLAY_MINUS
+    static inline std::optional<QString> dateTimeFormat;     // DATE_TIME_FORMAT
+    static inline std::optional<qint64> numberOfCopies;      // NUMBER_OF_COPIES
+    static inline std::optional<QString> printerInfo;        // PRINTER_INFO
+    static inline std::optional<QString> mobilePosId;        // MOBILE_POS_ID
 
     // Footer lines: after a payment receipt, and after a check.
     static inline QStringList contentFooter;

@@ -13,8 +13,7 @@ namespace brevane {
 namespace {
 
 // The print service's calls block; they run on a thread of their own while the caller awaits.
-template <class Result>
-QCoro::Task<Result> offThread(std::function<Result()> work)
+template <class Result> QCoro::Task<Result> offThread(std::function<Result()> work)
 {
     auto result = std::make_shared<Result>();
     std::unique_ptr<QThread> thread(QThread::create([work, result] { *result = work(); }));
@@ -46,7 +45,8 @@ QList<SystemPrinterQueue::Printer> listNow()
 
 SendResult submitNow(const QByteArray &name, const QByteArray &bytes, const QByteArray &title)
 {
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), 0, nullptr);
+    const int job =
+        cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), 0, nullptr);
     if (job <= 0)
         return SendResult::failure(QStringLiteral("cannot create a job: %1")
                                        .arg(QString::fromUtf8(cupsLastErrorString())));

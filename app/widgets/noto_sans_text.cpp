@@ -34,7 +34,8 @@ TextElement *NotoSansText::createBoldText(const QString &text, qreal size,
     auto *element = new TextElement(text);
     element->setTextFont(font(size, 700));
     element->setColor(options.color.value_or(defaultColor()));
-    element->setLineHeight(options.height > 0 ? std::optional<qreal>(options.height) : std::nullopt);
+    element->setLineHeight(options.height > 0 ? std::optional<qreal>(options.height)
+                                              : std::nullopt);
     element->setStrikeThrough(options.isStrikeThrough.value_or(false));
     element->setMaxLines(options.maxLines);
     element->setOverflow(TextElement::Overflow::Ellipsis);

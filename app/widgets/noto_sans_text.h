@@ -14,11 +14,11 @@ struct NormalTextOptions
 {
     std::optional<QColor> color{};
     int fontWeight = 400;
-    std::optional<qreal> height{};       // line height as a multiple of the size
+    std::optional<qreal> height{}; // line height as a multiple of the size
     std::optional<bool> isStrikeThrough{};
     qreal letterSpacing = 0;
     int maxLines = 1;
-    bool showFullText = false;         // true: cut off without an ellipsis
+    bool showFullText = false; // true: cut off without an ellipsis
     Qt::Alignment textAlign = Qt::AlignLeft;
 };
 

@@ -82,7 +82,8 @@ void TextElement::changed()
 int TextElement::linePixelHeight() const
 {
     if (m_lineHeight) {
-        const qreal size = m_font.pixelSize() > 0 ? m_font.pixelSize() : QFontInfo(m_font).pixelSize();
+        const qreal size =
+            m_font.pixelSize() > 0 ? m_font.pixelSize() : QFontInfo(m_font).pixelSize();
         return std::max(1, int(std::ceil(*m_lineHeight * size)));
     }
     return int(std::ceil(QFontMetricsF(m_font).lineSpacing()));
@@ -109,7 +110,8 @@ TextElement::Laid TextElement::layOut(int width) const
     }
     layout.endLayout();
 
-    const int shown = m_maxLines > 0 ? std::min<int>(m_maxLines, int(ranges.size())) : int(ranges.size());
+    const int shown =
+        m_maxLines > 0 ? std::min<int>(m_maxLines, int(ranges.size())) : int(ranges.size());
     laid.truncated = shown < ranges.size();
     for (int i = 0; i < shown; ++i) {
         QString line = m_text.mid(ranges[i].first, ranges[i].second);

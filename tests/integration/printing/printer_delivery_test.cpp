@@ -25,10 +25,7 @@ namespace {
 class Sample : public QWidget
 {
 public:
-    explicit Sample(int height = 1234)
-    {
-        setFixedSize(550, height);
-    }
+    explicit Sample(int height = 1234) { setFixedSize(550, height); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -70,7 +67,8 @@ TEST_F(PrinterDeliveryTest, JobBytesAreCentringStripsFeedAndCut)
     const QImage document = renderer.image();
     ASSERT_EQ(document.size(), QSize(550, 1234));
     const QList<QImage> strips = PrinterUtil::splitImage(document);
-    ASSERT_TRUE(test::awaitTask(PrinterService::printData(strips, QStringLiteral("0"), printer.address())));
+    ASSERT_TRUE(
+        test::awaitTask(PrinterService::printData(strips, QStringLiteral("0"), printer.address())));
     ASSERT_TRUE(printer.waitForJobs(1));
 
     // The exact stream: centre once; per strip FS . and GS v 0 0 with 69 bytes per row and the
@@ -84,8 +82,8 @@ TEST_F(PrinterDeliveryTest, JobBytesAreCentringStripsFeedAndCut)
     expect(QByteArray("\x1b\x61\x01", 3), "centre");
     const int heights[] = {500, 500, 234};
     for (int h : heights) {
-        expect(QByteArray("\x1c\x2e\x1d\x76\x30\x00\x45\x00", 8) +
-                   QByteArray(1, char(h & 0xff)) + QByteArray(1, char(h >> 8)),
+        expect(QByteArray("\x1c\x2e\x1d\x76\x30\x00\x45\x00", 8) + QByteArray(1, char(h & 0xff)) +
+                   QByteArray(1, char(h >> 8)),
                "raster header");
         at += 69 * h;
     }
@@ -107,7 +105,8 @@ TEST_F(PrinterDeliveryTest, JobBytesAreCentringStripsFeedAndCut)
 
 TEST_F(PrinterDeliveryTest, DrawerPulseBytes)
 {
-    ASSERT_TRUE(test::awaitTask(PrinterService::openCashDrawer(QStringLiteral("0"), printer.address())));
+    ASSERT_TRUE(
+        test::awaitTask(PrinterService::openCashDrawer(QStringLiteral("0"), printer.address())));
     ASSERT_TRUE(printer.waitForJobs(1));
     EXPECT_EQ(printer.connectionBytes().front(), QByteArray("\x1b\x70\x30\x33\x30", 5));
 }
@@ -127,28 +126,35 @@ TEST_F(PrinterDeliveryTest, AvailabilityAgainstAClosedPortShowsTheAlertOnce)
 {
     const QString address = QStringLiteral("127.0.0.1:%1").arg(closedPort());
     EXPECT_FALSE(test::awaitTask(printerAvailable(QStringLiteral("0"), address)));
-    EXPECT_EQ(notifier.events, (QStringList{QStringLiteral("busy:Checking printer..."),
-                                            QStringLiteral("done:Checking printer..."),
-                                            QStringLiteral("alert:clientError.printerNotAvailable")}));
+    EXPECT_EQ(notifier.events,
+              (QStringList{QStringLiteral("busy:Checking printer..."),
+                           QStringLiteral("done:Checking printer..."),
+                           QStringLiteral("alert:clientError.printerNotAvailable")}));
 }
 
 TEST_F(PrinterDeliveryTest, CloudAndUnknownTypesAreNeverAvailableAndSendNothing)
 {
     for (const char *type : {"3", "2", ""}) {
         notifier.events.clear();
-        EXPECT_FALSE(test::awaitTask(printerAvailable(QString::fromLatin1(type), printer.address())));
-        EXPECT_EQ(notifier.events, QStringList{QStringLiteral("alert:clientError.printerNotAvailable")});
-        EXPECT_FALSE(test::awaitTask(PrinterService::openCashDrawer(QString::fromLatin1(type), printer.address())));
+        EXPECT_FALSE(
+            test::awaitTask(printerAvailable(QString::fromLatin1(type), printer.address())));
+        EXPECT_EQ(notifier.events,
+                  QStringList{QStringLiteral("alert:clientError.printerNotAvailable")});
+        EXPECT_FALSE(test::awaitTask(
+            PrinterService::openCashDrawer(QString::fromLatin1(type), printer.address())));
     }
-    EXPECT_FALSE(test::awaitTask(DocumentPrinter::openCashDrawer({QStringLiteral("3"), printer.address()})));
+    EXPECT_FALSE(
+        test::awaitTask(DocumentPrinter::openCashDrawer({QStringLiteral("3"), printer.address()})));
     test::pumpEvents(50);
     EXPECT_EQ(printer.connectionCount(), 0);
 }
 
 TEST_F(PrinterDeliveryTest, InstalledPrinterThatTheSystemDoesNotListIsNotAvailable)
 {
-    EXPECT_FALSE(test::awaitTask(printerAvailable(QStringLiteral("1"), QStringLiteral("No Such Printer 42"))));
-    EXPECT_EQ(notifier.alerts(), QStringList{QStringLiteral("alert:clientError.printerNotAvailable")});
+    EXPECT_FALSE(test::awaitTask(
+        printerAvailable(QStringLiteral("1"), QStringLiteral("No Such Printer 42"))));
+    EXPECT_EQ(notifier.alerts(),
+              QStringList{QStringLiteral("alert:clientError.printerNotAvailable")});
 }
 
 TEST_F(PrinterDeliveryTest, EmptyPrinterInformationFailsBeforeAnyConnection)
@@ -189,20 +195,23 @@ TEST_F(PrinterDeliveryTest, FailedSendShowsErrorPrintingAndReportsFailure)
     notifier.events.clear();
     printer.setRefuseConnections(false);
     printer.setDropAfterBytes(3000);
-    EXPECT_FALSE(test::awaitTask(DocumentPrinter::print(std::make_unique<Sample>(4000), settings())));
+    EXPECT_FALSE(
+        test::awaitTask(DocumentPrinter::print(std::make_unique<Sample>(4000), settings())));
     EXPECT_EQ(notifier.alerts(), QStringList{QStringLiteral("alert:clientError.errorPrinting")});
 
     notifier.events.clear();
     printer.setDropAfterBytes(-1);
     EXPECT_TRUE(test::awaitTask(DocumentPrinter::print(std::make_unique<Sample>(), settings())));
     EXPECT_TRUE(notifier.events.isEmpty());
-    EXPECT_TRUE(test::awaitTask(DocumentPrinter::print(std::make_unique<QWidget>(), settings())) == false);
+    EXPECT_TRUE(test::awaitTask(DocumentPrinter::print(std::make_unique<QWidget>(), settings())) ==
+                false);
 }
 
 TEST_F(PrinterDeliveryTest, JobsStartedTogetherArriveInTheOrderAsked)
 {
-    auto first = PrinterService::printData(PrinterUtil::splitImage(DocumentRenderer(std::make_unique<Sample>(3000)).image()),
-                                           QStringLiteral("0"), printer.address());
+    auto first = PrinterService::printData(
+        PrinterUtil::splitImage(DocumentRenderer(std::make_unique<Sample>(3000)).image()),
+        QStringLiteral("0"), printer.address());
     auto second = PrinterService::openCashDrawer(QStringLiteral("0"), printer.address());
     EXPECT_TRUE(test::awaitTask(std::move(second)));
     EXPECT_TRUE(test::awaitTask(std::move(first)));

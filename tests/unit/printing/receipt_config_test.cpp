@@ -99,7 +99,9 @@ TEST_F(ReceiptConfigTest, SavedSettingsGoBackToTheFileThatWasRead)
     EXPECT_EQ(readFile(env.brvDir() + QStringLiteral("/receipt_config.json")),
               QByteArray(R"({"IS_SHOW_CURRENCY": false})"));
     // No temporary file is left beside it.
-    EXPECT_EQ(QDir(AppPaths::customDevicePath()).entryList(QDir::Files).filter(QStringLiteral("receipt_config")),
+    EXPECT_EQ(QDir(AppPaths::customDevicePath())
+                  .entryList(QDir::Files)
+                  .filter(QStringLiteral("receipt_config")),
               QStringList{QStringLiteral("receipt_config.json")});
 }
 
@@ -146,9 +148,9 @@ TEST_F(ReceiptConfigTest, FooterHeaderAndTemplatesComeFromTheAssetsOrTheCustomFo
     ASSERT_EQ(ReceiptConfig::reprintTemplate.size(), 1);
     EXPECT_EQ(ReceiptConfig::reprintTemplate.front()["value"], "R");
     EXPECT_FALSE(ReceiptConfig::receiptTemplate.isEmpty()); // the default asset
-    for (const char *name : {"receipt_header.json", "receipt_template.json",
-                             "print_check_template.json", "check_bill_template.json",
-                             "delete_receipt_template.json", "delete_order_template.json"})
+    for (const char *name :
+         {"receipt_header.json", "receipt_template.json", "print_check_template.json",
+          "check_bill_template.json", "delete_receipt_template.json", "delete_order_template.json"})
         EXPECT_TRUE(QFile::exists(custom(QString::fromLatin1(name)))) << name;
 
     writeCustom(QStringLiteral("receipt_footer.json"), R"({"PRINT_PAYMENT_CONTENT": ["a", 2]})");

@@ -46,8 +46,8 @@ TEST(SplitImage, StripsAreAtMost500RowsAndNeverRepeatTheLastRow)
         int height;
         QList<int> strips;
     };
-    const Case cases[] = {{1234, {500, 500, 234}}, {1000, {500, 500}}, {500, {500}},
-                          {499, {499}},            {1, {1}},           {0, {}}};
+    const Case cases[] = {
+        {1234, {500, 500, 234}}, {1000, {500, 500}}, {500, {500}}, {499, {499}}, {1, {1}}, {0, {}}};
     for (const Case &c : cases) {
         QImage image(550, std::max(c.height, 1), QImage::Format_RGB32);
         if (c.height == 0)
@@ -98,7 +98,7 @@ TEST(DocumentRenderer, DocumentTallerThanAHundredThousandRowsIsRenderedWhole)
     ASSERT_EQ(renderer.size().height(), 120000);
     const QImage last = renderer.region(119500, 500);
     ASSERT_EQ(last.height(), 500);
-    EXPECT_TRUE(rowIsBlack(last, 499));  // the very last row of the document
+    EXPECT_TRUE(rowIsBlack(last, 499)); // the very last row of the document
     EXPECT_TRUE(rowIsBlack(renderer.region(80000, 10), 0));
 }
 

@@ -41,8 +41,7 @@ TEST(NotoSansText, FullTextIsCutWithoutEllipsisOrWrappedWhenMoreLinesAreAllowed)
     EXPECT_EQ(all.join(QLatin1Char(' ')).simplified(), kLong);
     EXPECT_FALSE(wrapped->isTruncated(120));
 
-    std::unique_ptr<TextElement> three(
-        NotoSansText::createNormalText(kLong, 16, {.maxLines = 3}));
+    std::unique_ptr<TextElement> three(NotoSansText::createNormalText(kLong, 16, {.maxLines = 3}));
     const QStringList atMostThree = three->visibleLines(120);
     EXPECT_EQ(atMostThree.size(), 3);
     EXPECT_TRUE(atMostThree.back().endsWith(kEllipsis));
@@ -50,14 +49,15 @@ TEST(NotoSansText, FullTextIsCutWithoutEllipsisOrWrappedWhenMoreLinesAreAllowed)
 
 TEST(NotoSansText, StylesFollowTheirOptions)
 {
-    std::unique_ptr<TextElement> normal(NotoSansText::createNormalText(QStringLiteral("Total"), 20));
+    std::unique_ptr<TextElement> normal(
+        NotoSansText::createNormalText(QStringLiteral("Total"), 20));
     EXPECT_EQ(normal->textFont().family(), QStringLiteral("Noto Sans"));
     EXPECT_EQ(normal->color(), QColor(0x21, 0x21, 0x21));
     EXPECT_EQ(normal->textFont().weight(), QFont::Normal);
     EXPECT_FALSE(normal->textFont().strikeOut());
 
-    std::unique_ptr<TextElement> notStruck(NotoSansText::createNormalText(
-        QStringLiteral("Total"), 20, {.isStrikeThrough = false}));
+    std::unique_ptr<TextElement> notStruck(
+        NotoSansText::createNormalText(QStringLiteral("Total"), 20, {.isStrikeThrough = false}));
     EXPECT_EQ(notStruck->textFont(), normal->textFont());
 
     std::unique_ptr<TextElement> bold(NotoSansText::createBoldText(QStringLiteral("Total"), 20));
@@ -76,7 +76,8 @@ TEST(NotoSansText, StylesFollowTheirOptions)
     EXPECT_FALSE(italic->textFont().italic());
     EXPECT_EQ(italic->color(), QColor(Qt::red));
 
-    std::unique_ptr<TextElement> plainItalic(NotoSansText::createItalicText(QStringLiteral("n"), 12));
+    std::unique_ptr<TextElement> plainItalic(
+        NotoSansText::createItalicText(QStringLiteral("n"), 12));
     EXPECT_TRUE(plainItalic->textFont().italic());
     EXPECT_EQ(plainItalic->textFont().pixelSize(), 12);
 }
