@@ -96,6 +96,22 @@ inline std::optional<QString> nullableString(const Json &j, const char *key)
     return toQString(*v);
 }
 
+// A code that the server sends as text but that may come as a whole number: a text as it is, a
+// whole number as its decimal digits; absent or null gives none, any other kind fails.
+inline std::optional<QString> nullableTextOrInteger(const Json &j, const char *key)
+{
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    if (v->is_string())
+        return toQString(*v);
+    if (v->is_number_unsigned())
+        return QString::number(v->get<std::uint64_t>());
+    if (v->is_number_integer())
+        return QString::number(v->get<std::int64_t>());
+    wrongKind(key, "text", *v);
+}
+
 inline QString reqString(const Json &j, const char *key)
 {
     const Json *v = find(j, key);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/domain/catalog/base_category.h"
+#include "app/domain/catalog/catalog_layout.h"
+#include "app/domain/catalog/sub_category.h"
+#include "app/domain/json_support.h"
+
+#include <QHashFunctions>
+#include <QList>
+
+#include <functional>
+
+namespace brevane {
+
+// A category of the product catalog with its sub-categories. Its own grid size is always 0: the
+// grids belong to the sub-categories.
+struct Category : BaseCategory
+{
+    // The category code, kept exactly as the server sent it (null when absent).
+    Json id;
+    QList<SubCategory> subCategories;
+    qint64 displayOrder = 0;
+
+    static Category fromJson(const Json &j, CatalogLayout layout);
+    Json toJson() const;
+
+    // The code compared, an absent one counting as the empty text.
+    Json comparableId() const { return id.is_null() ? Json("") : id; }
+
+    bool operator==(const Category &other) const
+    {
+        return comparableId() == other.comparableId() && name == other.name &&
+               subCategories == other.subCategories;
+    }
+};
+
+inline size_t qHash(const Category &c, size_t seed = 0)
+{
+    return qHashMulti(seed, std::hash<Json>{}(c.comparableId()), c.name,
+                      qHashRange(c.subCategories.cbegin(), c.subCategories.cend()));
+}
+
+} // namespace brevane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/domain/catalog/base_category.h"
+#include "app/domain/catalog/sub_comment_category.h"
+#include "app/domain/json_support.h"
+
+#include <QHashFunctions>
+#include <QList>
+
+namespace brevane {
+
+// A category of kitchen comments with its comment sub-categories. Unlike a product category it
+// carries a grid size of its own.
+struct CommentCategory : BaseCategory
+{
+    QList<SubCommentCategory> subCommentCategories;
+
+    static CommentCategory fromJson(const Json &j);
+    Json toJson() const;
+
+    bool operator==(const CommentCategory &other) const
+    {
+        return name == other.name && totalRows == other.totalRows &&
+               totalColumns == other.totalColumns && isExpanded == other.isExpanded &&
+               subCommentCategories == other.subCommentCategories;
+    }
+};
+
+inline size_t qHash(const CommentCategory &c, size_t seed = 0)
+{
+    return qHashMulti(seed, c.name, c.totalRows, c.totalColumns, c.isExpanded,
+                      qHashRange(c.subCommentCategories.cbegin(), c.subCommentCategories.cend()));
+}
+
+} // namespace brevane

@@ -1,0 +1,150 @@
+#include "app/domain/catalog/product_option.h"
+
+namespace brevane {
+
+ProductOption ProductOption::fromJson(const Json &j)
+{
+    ProductOption o;
+    o.title = json::optString(j, "title");
+    o.isNotCheck = json::optBool(j, "no_check");
+    o.count = json::optInt(j, "count");
+    o.parentProductCode = json::optString(j, "parent_code");
+    o.items = json::optList<ProductOptionItem>(j, "items", &ProductOptionItem::fromJson);
+    o.index = json::optInt(j, "index", -1);
+    const QString type = json::optString(j, "topping_type", QStringLiteral("show"));
+    const std::optional<ProductOptionType> parsed = fromWire<ProductOptionType>(type);
+    if (!parsed)
+        throw DecodeError("topping_type", "\"" + type.toStdString() +
+                                              "\" is not one of showAndChoose, show, noShow");
+    o.toppingType = *parsed;
+    o.orderBy = json::optString(j, "order_by", QStringLiteral("0"));
+    return o;
+}
+
+Json ProductOption::toJson() const
+{
+    Json j = Json::object();
+    j["title"] = json::str(title);
+    j["no_check"] = isNotCheck;
+    j["count"] = count;
+    j["parent_code"] = json::str(parentProductCode);
+    j["items"] = json::list(items, [](const ProductOptionItem &i) { return i.toJson(); });
+    j["index"] = index;
+    j["topping_type"] = json::str(toWire(toppingType));
+    j["order_by"] = json::str(orderBy);
+    return j;
+}
+
+QList<ProductOptionItem> ProductOption::selectedItems() const
+{
+    QList<ProductOptionItem> out;
+    for (const ProductOptionItem &item : items) {
+        if (item.actualQuanlity > 0)
+            out.push_back(item);
+    }
+    return out;
+}
+
+qint64 ProductOption::totalSelectedOption() const
+{
+    qint64 total = 0;
+    for (const ProductOptionItem &item : items) {
+        if (item.actualQuanlity > 0)
+            total += item.actualQuanlity;
+    }
+    return total;
+}
+
+QString ProductOption::displayCount() const
+{
+    const QString total = QString::number(totalSelectedOption());
+    if (isNotCheck)
+        return QLatin1Char('(') + total + QStringLiteral("/∞)");
+    return total + QLatin1Char('/') + QString::number(count);
+}
+
+bool ProductOption::isFinishChoose() const
+{
+    if (isNotCheck)
+        return true;
+    qint64 sum = 0;
+    for (const ProductOptionItem &item : items)
+        sum += item.actualQuanlity;
+    return sum == count;
+}
+
+QList<ProductOptionItem> ProductOption::selectedItemsForDesktop() const
+{
+    QList<ProductOptionItem> out;
+    for (const ProductOptionItem &item : items) {
+        if (item.isSelected)
+            out.push_back(item);
+    }
+    return out;
+}
+
+qint64 ProductOption::totalSelectedOptionDesktop() const
+{
+    qint64 total = 0;
+    for (const ProductOptionItem &item : items) {
+        if (item.isSelected)
+            total += item.quantity;
+    }
+    return total;
+}
+
+QString ProductOption::displayCountDesktop() const
+{
+    const QString total = QString::number(totalSelectedOptionDesktop());
+    if (isNotCheck)
+        return QLatin1Char('(') + total + QStringLiteral("/∞)");
+    return QLatin1Char('(') + total + QLatin1Char('/') + QString::number(count) + QLatin1Char(')');
+}
+
+bool ProductOption::isFinishChooseDesktop() const
+{
+    if (isNotCheck)
+        return false;
+    return totalSelectedOptionDesktop() == count;
+}
+
+void ProductOption::onCheckOptionItem(qsizetype index, bool checked)
+{
+    if (index < 0 || index >= items.size())
+        return;
+    ProductOptionItem &item = items[index];
+    if (!checked) {
+        if (item.actualQuanlity > 0)
+            --item.actualQuanlity;
+        return;
+    }
+    if (!isNotCheck && count == 1)
+        uncheckAllItem();
+    if (!isNotCheck && totalSelectedOption() >= count)
+        return;
+    ++item.actualQuanlity;
+    ++checkIndex;
+    item.checkOrder = checkIndex;
+}
+
+void ProductOption::uncheckAllItem()
+{
+    if (isNotCheck)
+        return;
+    for (ProductOptionItem &item : items)
+        item.actualQuanlity = 0;
+}
+
+void ProductOption::onAddCommentOptionItem(qsizetype index, QList<Comment> &comments,
+                                           const Comment &comment)
+{
+    if (!comments.isEmpty())
+        comments.removeIf([](const Comment &c) { return c.code.isEmpty(); });
+    QList<Comment> updated = comments;
+    if (comment.name)
+        updated.push_back(comment);
+    if (index >= 0 && index < items.size())
+        items[index].comments = std::move(updated);
+}
+
+} // namespace brevane
