@@ -86,9 +86,10 @@ bool Pos::operator==(const Pos &other) const
 
 size_t qHash(const Pos &pos, size_t seed)
 {
-    seed = qHashMulti(seed, pos.id.value_or(QString()), pos.id.has_value(), static_cast<int>(pos.status),
-                      pos.primaryPosCode, pos.storeId.value_or(QString()), pos.storeId.has_value(),
-                      pos.currentOpenDate, pos.lastCheckNo, pos.lastReceiptNo);
+    seed = qHashMulti(seed, pos.id.value_or(QString()), pos.id.has_value(),
+                      static_cast<int>(pos.status), pos.primaryPosCode,
+                      pos.storeId.value_or(QString()), pos.storeId.has_value(), pos.currentOpenDate,
+                      pos.lastCheckNo, pos.lastReceiptNo);
     seed = qHashMulti(seed, pos.lastSystemCheckNo, pos.lastOrderNo, pos.storeName, pos.openCash,
                       pos.isSettle, pos.isPrimaryPosSettle);
     return pos.currency ? qHash(*pos.currency, seed) : seed;

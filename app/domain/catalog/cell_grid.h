@@ -14,8 +14,8 @@ namespace brevane {
 // column the later one stays. Cells outside rows 1 … `rows`, and cells without a row or column,
 // have nowhere to go and are dropped.
 template <class Cell, class Position, class Placeholder>
-QList<Cell> layoutCellGrid(const QList<Cell> &cells, qint64 rows, qint64 columns,
-                           Position position, Placeholder placeholder)
+QList<Cell> layoutCellGrid(const QList<Cell> &cells, qint64 rows, qint64 columns, Position position,
+                           Placeholder placeholder)
 {
     QList<Cell> out;
     if (rows <= 0)

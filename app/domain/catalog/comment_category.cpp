@@ -25,8 +25,8 @@ Json CommentCategory::toJson() const
     j["is_expanded"] = isExpanded;
     j["color"] = json::str(color);
     j["text_color"] = json::str(txtColor);
-    j["classes"] = json::list(subCommentCategories,
-                              [](const SubCommentCategory &s) { return s.toJson(); });
+    j["classes"] =
+        json::list(subCommentCategories, [](const SubCommentCategory &s) { return s.toJson(); });
     return j;
 }
 

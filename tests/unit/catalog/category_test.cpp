@@ -68,17 +68,16 @@ TEST(SubCategory, DesktopLayoutFillsTheGridRowByRow)
 
 TEST(SubCategory, OutsideColumnsFollowTheirRowAndLaterCellsWin)
 {
-    const Json items = Json::array({product("Far", 1, 5), product("First", 1, 1),
-                                    product("Second", 1, 1), product("Farther", 1, 5),
-                                    product("Zero", 1, 0)});
+    const Json items =
+        Json::array({product("Far", 1, 5), product("First", 1, 1), product("Second", 1, 1),
+                     product("Farther", 1, 5), product("Zero", 1, 0)});
     const SubCategory s = SubCategory::fromJson(subCategory(2, 3, items), CatalogLayout::Desktop);
     EXPECT_EQ(codes(s.products),
               (QStringList{"Second", "_12", "_13", "Farther", "Zero", "_21", "_22", "_23"}));
 
     // Row 1, column 11 and row 11, column 1 share the placeholder code 111.
-    const SubCategory wide =
-        SubCategory::fromJson(subCategory(11, 11, Json::array({product("A", 5, 5)})),
-                              CatalogLayout::Desktop);
+    const SubCategory wide = SubCategory::fromJson(
+        subCategory(11, 11, Json::array({product("A", 5, 5)})), CatalogLayout::Desktop);
     EXPECT_EQ(wide.products.size(), 121);
     EXPECT_EQ(wide.products[10].code, "111");
     EXPECT_EQ(wide.products[110].code, "111");
@@ -95,7 +94,8 @@ TEST(SubCategory, HandheldEmptyAndZeroRowGrids)
         SubCategory::fromJson(subCategory(2, 3, Json::array()), CatalogLayout::Desktop);
     EXPECT_TRUE(empty.products.isEmpty());
 
-    const SubCategory noRows = SubCategory::fromJson(subCategory(0, 3, items), CatalogLayout::Desktop);
+    const SubCategory noRows =
+        SubCategory::fromJson(subCategory(0, 3, items), CatalogLayout::Desktop);
     EXPECT_TRUE(noRows.products.isEmpty());
 }
 
@@ -103,9 +103,9 @@ TEST(SubCategory, RequiresItsGridSizeAndComparesByNameAndSize)
 {
     EXPECT_THROW(SubCategory::fromJson(Json{{"total_rows", 1}}, CatalogLayout::Desktop),
                  DecodeError);
-    EXPECT_THROW(
-        SubCategory::fromJson(Json{{"total_rows", 1}, {"total_columns", "2"}}, CatalogLayout::Desktop),
-        DecodeError);
+    EXPECT_THROW(SubCategory::fromJson(Json{{"total_rows", 1}, {"total_columns", "2"}},
+                                       CatalogLayout::Desktop),
+                 DecodeError);
 
     const SubCategory a = SubCategory::fromJson(Json{{"total_rows", 2}, {"total_columns", 3}},
                                                 CatalogLayout::Desktop);
@@ -140,12 +140,13 @@ TEST(Category, DecodesItsTreeWithDefaultsAndKeepsTheCodeAsSent)
     std::vector<std::string> keys;
     for (auto it = out.begin(); it != out.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"category_name", "is_expanded", "color",
-                                              "text_color", "z_index", "category_code", "classes",
-                                              "display_order"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"category_name", "is_expanded", "color", "text_color",
+                                        "z_index", "category_code", "classes", "display_order"}));
     EXPECT_EQ(out["category_code"].dump(), "12");
 
-    const Category bare = Category::fromJson(Json{{"category_name", "Drinks"}}, CatalogLayout::Desktop);
+    const Category bare =
+        Category::fromJson(Json{{"category_name", "Drinks"}}, CatalogLayout::Desktop);
     EXPECT_TRUE(bare.subCategories.isEmpty());
     EXPECT_TRUE(bare.toJson()["category_code"].is_null());
     EXPECT_THROW(Category::fromJson(Json::object(), CatalogLayout::Desktop), DecodeError);
@@ -237,8 +238,8 @@ TEST(CommentCategory, DecodesEncodesAndCompares)
     other.subCommentCategories[0].comments[0].code = "W";
     EXPECT_NE(other, c);
 
-    EXPECT_TRUE(CommentCategory::fromJson(Json{{"category_name", "X"}, {"total_rows", 0},
-                                               {"total_columns", 0}})
+    EXPECT_TRUE(CommentCategory::fromJson(
+                    Json{{"category_name", "X"}, {"total_rows", 0}, {"total_columns", 0}})
                     .subCommentCategories.isEmpty());
     EXPECT_THROW(CommentCategory::fromJson(Json{{"category_name", "X"}, {"total_rows", 1}}),
                  DecodeError);
@@ -246,8 +247,8 @@ TEST(CommentCategory, DecodesEncodesAndCompares)
 
 TEST(Comment, LabelsAndJson)
 {
-    Comment c = Comment::fromJson(Json{{"menu_code", "N1"}, {"above_short_name", "No"},
-                                       {"below_short_name", "salt"}});
+    Comment c = Comment::fromJson(
+        Json{{"menu_code", "N1"}, {"above_short_name", "No"}, {"below_short_name", "salt"}});
     EXPECT_EQ(c.displayName(), "No salt");
     c.belowShortName = QString();
     EXPECT_EQ(c.displayName(), "No");
@@ -259,9 +260,9 @@ TEST(Comment, LabelsAndJson)
     std::vector<std::string> keys;
     for (auto it = out.begin(); it != out.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"menu_name", "menu_code", "row", "column", "color",
-                                              "above_short_name", "below_short_name",
-                                              "text_color"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"menu_name", "menu_code", "row", "column", "color",
+                                        "above_short_name", "below_short_name", "text_color"}));
     EXPECT_TRUE(out["menu_name"].is_null());
     EXPECT_TRUE(out["color"].is_null());
     EXPECT_EQ(out["text_color"], "");

@@ -90,9 +90,8 @@ TEST(Pos, RefusesUnknownStatusesAndWrongKinds)
         EXPECT_NE(e.problem().find("Closed"), std::string::npos);
     }
     const std::vector<std::pair<const char *, Json>> cases = {
-        {"last_check_no", "7"}, {"last_order_no", 1.5}, {"open_cash", "100"},
-        {"is_settle", 0},       {"store_name", 12},     {"currency", "JPY"},
-        {"pos_no", true},       {"store_id", 1.5},
+        {"last_check_no", "7"}, {"last_order_no", 1.5}, {"open_cash", "100"}, {"is_settle", 0},
+        {"store_name", 12},     {"currency", "JPY"},    {"pos_no", true},     {"store_id", 1.5},
     };
     for (const auto &[key, value] : cases) {
         try {
@@ -131,7 +130,8 @@ TEST(Pos, EqualityCoversTheShiftAndTheCurrency)
 
 TEST(Pos, CloneSharesTheCurrencyButNotTheMembers)
 {
-    const Pos source = Pos::fromJson(Json{{"open_date", "20240501"}, {"currency", currencyJson(0)}});
+    const Pos source =
+        Pos::fromJson(Json{{"open_date", "20240501"}, {"currency", currencyJson(0)}});
     Pos opened = source.clone();
     opened.currentOpenDate = "20240502";
     opened.openCash = 30000;

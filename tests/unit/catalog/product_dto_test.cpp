@@ -28,9 +28,11 @@ TEST(ProductDTO, DecodesDefaultsAndWritesTheInsertOrDeleteFlag)
     row.markedForDelete = true;
     EXPECT_EQ(row.toJson()["insert_or_delete"], "delete");
 
-    for (const auto &[key, value] : std::vector<std::pair<const char *, Json>>{
-             {"remaining_quantity", "3"}, {"remaining_quantity", 2.5}, {"open_date", 20240101},
-             {"check_type", false}}) {
+    for (const auto &[key, value] :
+         std::vector<std::pair<const char *, Json>>{{"remaining_quantity", "3"},
+                                                    {"remaining_quantity", 2.5},
+                                                    {"open_date", 20240101},
+                                                    {"check_type", false}}) {
         try {
             ProductDTO::fromJson(Json{{key, value}});
             ADD_FAILURE() << key;

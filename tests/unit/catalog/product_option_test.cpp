@@ -89,12 +89,29 @@ TEST(ProductOptionItem, DecodesWithDefaultsAndKeepsItsSelectionOutOfJson)
     std::vector<std::string> keys;
     for (auto it = out.begin(); it != out.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "menu_code", "menu_name", "price", "initial_quantity", "quantity", "index",
-                        "topping_type", "order_by", "above_short_name", "below_short_name",
-                        "remaining_quantity", "nested_toppings", "comments", "color",
-                        "text_color", "price_change_flag", "tax_type", "has_level_2", "tax_code",
-                        "tax_name", "tax_value", "translate", "service_flag"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"menu_code",
+                                              "menu_name",
+                                              "price",
+                                              "initial_quantity",
+                                              "quantity",
+                                              "index",
+                                              "topping_type",
+                                              "order_by",
+                                              "above_short_name",
+                                              "below_short_name",
+                                              "remaining_quantity",
+                                              "nested_toppings",
+                                              "comments",
+                                              "color",
+                                              "text_color",
+                                              "price_change_flag",
+                                              "tax_type",
+                                              "has_level_2",
+                                              "tax_code",
+                                              "tax_name",
+                                              "tax_value",
+                                              "translate",
+                                              "service_flag"}));
     const ProductOptionItem back = ProductOptionItem::fromJson(out);
     EXPECT_FALSE(back.isSelected);
     EXPECT_EQ(back.checkOrder, 0);

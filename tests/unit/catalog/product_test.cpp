@@ -55,10 +55,10 @@ TEST(Product, DecodesEveryKeyAndWritesThemBackInOrder)
     for (auto it = out.begin(); it != out.end(); ++it)
         keys.push_back(it.key());
     const std::vector<std::string> expected = {
-        "menu_name",        "menu_code",         "row",       "column",   "color",
-        "above_short_name", "below_short_name",  "text_color", "z_index", "price",
-        "tax_type",         "topping_type",      "toppings",  "translate", "remaining_quantity",
-        "price_change_flag", "tax_code",         "tax_name",  "tax_value", "barcd",
+        "menu_name",         "menu_code",        "row",        "column",    "color",
+        "above_short_name",  "below_short_name", "text_color", "z_index",   "price",
+        "tax_type",          "topping_type",     "toppings",   "translate", "remaining_quantity",
+        "price_change_flag", "tax_code",         "tax_name",   "tax_value", "barcd",
         "service_flag"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(out["price"].dump(), "1200.0");

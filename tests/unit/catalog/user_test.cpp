@@ -28,12 +28,12 @@ TEST(User, AuthorityGivesTheRoleAndThePermission)
         const char *role;
     };
     const std::vector<Case> cases = {
-        {"99", 99, "Manager"}, {"80", 80, "Manager"}, {"79", 79, "Leader"},
-        {"70", 70, "Leader"},  {"69", 69, "Cashier"}, {"50", 50, "Cashier"},
-        {"49", 49, "Order"},   {"30", 30, "Order"},   {"29", 29, "Other"},
+        {"99", 99, "Manager"},   {"80", 80, "Manager"},  {"79", 79, "Leader"},
+        {"70", 70, "Leader"},    {"69", 69, "Cashier"},  {"50", 50, "Cashier"},
+        {"49", 49, "Order"},     {"30", 30, "Order"},    {"29", 29, "Other"},
         {" 85 ", 85, "Manager"}, {"+50", 50, "Cashier"}, {"-5", -5, "Other"},
-        {"", 0, "Other"},      {"abc", 0, "Other"},   {"80a", 0, "Other"},
-        {"8.0E1", 0, "Other"}, {"0x50", 0, "Other"},  {"1 000", 0, "Other"},
+        {"", 0, "Other"},        {"abc", 0, "Other"},    {"80a", 0, "Other"},
+        {"8.0E1", 0, "Other"},   {"0x50", 0, "Other"},   {"1 000", 0, "Other"},
     };
     for (const Case &c : cases) {
         const User u = withAuthority(QString::fromUtf8(c.authority));
@@ -67,10 +67,9 @@ TEST(User, DecodesTheStaffRecordWithoutItsPassword)
     std::vector<std::string> keys;
     for (auto it = out.begin(); it != out.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"code", "name", "display_name", "gender",
-                                              "work_type", "join_date", "leave_date",
-                                              "staff_type", "updated_at", "authority",
-                                              "log_time"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"code", "name", "display_name", "gender", "work_type",
+                                              "join_date", "leave_date", "staff_type", "updated_at",
+                                              "authority", "log_time"}));
     EXPECT_FALSE(out.contains("password"));
     EXPECT_EQ(out["log_time"], "2024-05-01T09:30:15.000");
     // The persisted object decodes back, also one that still holds a password.
