@@ -1,12 +1,16 @@
 // The demo restaurant is shared by the demo and the integration tests; these checks keep it
 // loadable, consistent and shaped like the records that decode it.
 
+#include "app/domain/catalog/category.h"
+#include "app/domain/catalog/comment_category.h"
+#include "app/domain/pos.h"
 #include "app/domain/reference/app_feature.h"
 #include "app/domain/reference/currency.h"
 #include "app/domain/reference/currency_rate.h"
 #include "app/domain/reference/reason_message.h"
 #include "app/domain/reference/system_language.h"
 #include "app/domain/reference/system_variable.h"
+#include "app/domain/user.h"
 #include "tests/support/store_server/store_server.h"
 
 #include <httplib.h>
@@ -97,6 +101,45 @@ TEST_F(DemoDataTest, TwoAreasOfADozenTablesWithKnownStatuses)
         EXPECT_TRUE(statuses.count(table["table_status"].get<std::string>()));
     }
     EXPECT_EQ(codes.size(), 12u);
+}
+
+// The records decode every demo document the way the terminal will receive them; on the desktop
+// layout each seeded product keeps its own cell, so none is lost to the grid.
+TEST_F(DemoDataTest, RecordsDecodeTheDemoDocuments)
+{
+    QStringList roles;
+    for (const Json &member : server.data().get("staff"))
+        roles << User::fromJson(member).getUserRoleName();
+    EXPECT_EQ(roles, (QStringList{QStringLiteral("Manager"), QStringLiteral("Leader"),
+                                  QStringLiteral("Cashier"), QStringLiteral("Order")}));
+
+    for (const Json &record : server.data().get("pos")) {
+        const Pos pos = Pos::fromJson(record);
+        ASSERT_TRUE(pos.currency && pos.currency->origin);
+        EXPECT_EQ(pos.currency->origin->decimalDigit, 0);
+    }
+
+    int seeded = 0, shown = 0;
+    for (const Json &category : server.data().get("catalog")) {
+        for (const Json &sub : category["classes"])
+            seeded += static_cast<int>(sub["items"].size());
+        for (const SubCategory &sub :
+             Category::fromJson(category, CatalogLayout::Desktop).subCategories) {
+            for (const Product &product : sub.products)
+                shown += product.display ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(shown, seeded);
+
+    int comments = 0;
+    for (const Json &category : server.data().get("comments")) {
+        for (const SubCommentCategory &sub :
+             CommentCategory::fromJson(category).subCommentCategories) {
+            for (const Comment &comment : sub.comments)
+                comments += comment.display ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(comments, 7);
 }
 
 // Each product sits in a cell of its sub-category's grid and carries the keys its record
