@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/domain/json_support.h"
+
+#include <QString>
+
+namespace brevane {
+
+// One loyalty level of a customer.
+struct CustomerLevel
+{
+    QString name;
+
+    static CustomerLevel fromJson(const Json &j);
+    Json toJson() const;
+    bool operator==(const CustomerLevel &) const = default;
+};
+
+} // namespace brevane

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/domain/json_support.h"
+
+#include <QString>
+
+namespace brevane {
+
+// The store where a bill of a customer's payment history was paid.
+struct StoreCrm
+{
+    QString name;
+    QString code;
+
+    static StoreCrm fromJson(const Json &j);
+    Json toJson() const;
+    bool operator==(const StoreCrm &) const = default;
+};
+
+} // namespace brevane

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/domain/customer/customer.h"
+#include "app/domain/json_support.h"
+#include "app/domain/order/order_item.h"
+#include "app/domain/order/promotion.h"
+#include "app/domain/reservation/reservation.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace brevane {
+
+// The order of one table (or one handheld order): its keys on the store server (store code, open
+// date, order sequence) with the POS codes that travel with them, its table, guests, region,
+// customer and reservation, its lines, its order-level promotions and every amount the money
+// engine computes. The table, check-bill and payment requests send its JSON form, and order and
+// table replies are read back into it.
+struct Order
+{
+    Json id;                  // the server's record id, sent back as received
+    QString storeId;          // "store_code"
+    QString primaryPosId;     // "primary_pos_code": the POS that opened the order
+    QString posId;            // "pos_code": the POS working on it
+    QString tableId;          // "table_code"; sent as null when empty
+    QString tableName;
+    QString oldTableId;       // "old_table": the table the order was moved from
+    QString startTime;        // "open_at": "HHmm"
+    QString guestAttribute;
+    QString openDate;         // business date
+    Json orderCode;           // "order_sequence": sent back as received
+    std::optional<qint64> dpseq;
+    qint64 guest = 1;
+    double billTotalPrice = 0;           // line prices with toppings, before discounts
+    double billTotalPriceExcludeTax = 0; // the same without tax
+    double itemDiscount = 0;
+    double itemDiscountExcludeVAT = 0;
+    double billDiscount = 0;
+    double billDiscountExcludeVAT = 0;
+    double taxExclude = 0; // "tax_on_taxed_items"
+    double taxInclude = 0; // "tax_on_not_taxed_items": tax added on top of prices
+    double totalAmount = 0; // "bill_total_price_exclude_promotions_and_include_tax"
+    double totalTaxExclude = 0; // "uchigokei"
+    QString orderType;          // "eat_in" for a table order
+    QString paymentAt;          // "pay_at"
+    std::optional<QString> startAt;
+    double totalTaxInclude = 0; // "sotogokei"
+    QString status;             // "order_status": an OrderStatus name
+    bool isPaid = false;
+    bool isDelete = false; // "is_deleted"
+    QList<OrderItem> items;
+    QString regionCode; // "race"
+    double coupon = 0;
+    double change = 0; // "cash_change"
+    double due = 0;
+    double other = 0;
+    double cashReceived = 0;
+    double cashAmount = 0; // "cash"
+    double cashTip = 0;
+    double creditTip = 0;
+    double credit = 0;
+    double emoney = 0;
+    QString orderBy = QStringLiteral("0");
+    // Order-level promotions. Copies of the order share the records: the money engine run on a
+    // copy changes the promotions of the order it was copied from.
+    QList<PromotionPtr> promotions;
+    double accountReceivable = 0;
+    qint64 count = 0;
+    bool isCheck = false;
+    // A new order starts with these three set; decoding without the keys clears them.
+    bool isEmoney = true;
+    bool isMappingTC = true;   // linked to a table of the reservation service
+    bool isConflictTC = true;  // that link is in conflict
+    std::shared_ptr<Customer> customer;
+    // Added tax per tax-rate text ("10", "8.5"), in the order the money engine met the rates.
+    QList<QPair<QString, double>> taxList;
+    double subTotalAmount = 0; // not sent
+    QString tableStaffId;      // "tablestaff"
+    double subTotalWithDiscount = 0; // not sent
+    std::shared_ptr<Reservation> reservation; // "reservation_tablecheck"
+    double totalServiceCharge = 0;
+    double totalServiceChargeExcludeVat = 0;
+    double serviceChargeVat = 0;
+
+    // Reads an order reply. The total without tax is summed again from the lines, and the tax list
+    // is left empty for the money engine to refill.
+    static Order fromJson(const Json &j);
+
+    // The order as the server takes it. Encoding prunes each line's empty option groups and its
+    // option items that are not kept, on the lines themselves.
+    Json toJson();
+    Json toJson() const;
+    // The same object with the customer's password left out: for the customer-facing display and
+    // anything else that is shown or logged.
+    Json toDisplayJson() const;
+
+    // A new order with the same values, without `id` and `dpseq`; its lines are copies, its
+    // promotions, customer and reservation the same records.
+    Order copyWith(std::optional<qint64> guest = std::nullopt,
+                   std::optional<QList<OrderItem>> items = std::nullopt) const;
+    // A deep copy through the JSON text. Lines come back as sent lines, as a decoded reply's do;
+    // the total without tax and the tax list keep the values that were written.
+    Order clone() const;
+
+    bool isNotEmptyItems() const { return !items.isEmpty(); }
+    // "HH:mm" from "HHmm"; "" when there is no start time.
+    QString displayStartTime() const;
+
+    // The same order with the same lines: keys, POS codes, tables and lines agree. Amounts,
+    // promotions and flags take no part.
+    bool operator==(const Order &o) const;
+
+private:
+    static Order decodeFields(const Json &j);
+    Json encode(Json lines, bool withPassword) const;
+};
+
+size_t qHash(const Order &order, size_t seed = 0);
+
+} // namespace brevane

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "app/domain/catalog/comment.h"
+#include "app/domain/catalog/product.h"
+#include "app/domain/catalog/product_option.h"
+#include "app/domain/json_support.h"
+#include "app/domain/order/promotion.h"
+#include "app/domain/reference/reason_message.h"
+
+#include <QList>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace brevane {
+
+// One line of an order: a product with its quantity, prices, tax data, option groups, topping
+// lines, comments, item promotions and service charge, its numbering on the store server and its
+// print state. The same record is a topping line inside another line (`toppingItems`).
+//
+// A line is new (`isNew`) while it exists only on this terminal; once the server holds it, it is a
+// sent line and is never changed in place: corrections are new lines. `toppings` are the line's
+// option groups (JSON "nested_toppings"); `toppingItems` its topping lines (JSON "toppings").
+struct OrderItem
+{
+    std::optional<QString> id; // made on a handheld; never sent
+    QString storeId;
+    QString primaryPosId;
+    QString posId;
+    QString date; // "open_date"
+    qint64 orderCode = 0;
+    qint64 orderTurn = 0; // send round in which the server received the line
+    qint64 orderLine = 0; // line number within that round
+    // The catalog product. Copies of a line share it.
+    std::shared_ptr<Product> product;
+    QString genSequence;     // "geneseq"
+    QString productType;     // "meisaikb"
+    QString productParentId; // "parent_code": menu code of a topping line's parent
+    QString subOrderLine;    // "smenucd"
+    qint64 quantity = 0;     // negative on a reduction line
+    double price = 0;
+    double priceExcludeVat = 0;
+    double totalPrice = 0;
+    double totalPriceExcludeVat = 0;
+    QString orderTime;                  // "HHmm"
+    std::optional<QString> printStatus; // a PrintStatus name
+    QString printkb = QStringLiteral("0");
+    QString menuCode;
+    bool isHalf = false;
+    QString taxType; // "price_before_tax", "price_after_tax" or "no_tax"
+    QList<ProductOption> toppings;
+    QString translate;
+    bool isNew = false;
+    QString menuName;
+    double totalDiscount = 0; // the line's share of bill discounts
+    double totalDiscountExcludeVat = 0;
+    QString orderBy = QStringLiteral("0");
+    // Item promotions; copies of a line share the records, so the money engine's results on a
+    // copy show on the line it came from.
+    QList<PromotionPtr> promotions;
+    QString menuType = QStringLiteral("0");
+    QString printout = QStringLiteral("Print"); // the print choice the server holds
+    QList<OrderItem> toppingItems;
+    QString toppingType;
+    QList<Comment> comments;
+    QString comment;
+    std::optional<ProductOption> leftTopping;  // halves of a half-and-half line
+    std::optional<ProductOption> rightTopping;
+    qint64 fromOrderTurn = 0; // the sent line that this line corrects
+    qint64 fromOrderLine = 0;
+    QString taxCode;
+    QString taxName;
+    double taxValue = 0; // rate in percent
+    double totalTax = 0;
+    double totalTaxExclude = 0;
+    double totalDiscountIncludeVATForItemDics = 0;
+    double totalDiscountExcludeVATForItemDics = 0;
+    std::optional<qint64> toppingGroupId; // "topping_gyono": option group of a topping line, from 1
+    std::optional<QString> aboveShortName;
+    std::optional<QString> belowShortName;
+    bool hasLevel2 = false;
+    bool isContainToppingShowIsNotCheck = false;
+    std::optional<ReasonMessage> reasonMessage; // sent as "reason_code"
+    QString printoutTemp = QStringLiteral("Print"); // the print choice pending on this terminal
+    bool selected = false;
+    bool selectedHasPromotion = false;
+    bool isNegative = false;
+    QString barcd;
+    QString combinedMenuCode; // "combined_menucd"
+    double percentOnBill = 0; // the line's share of the bill, set by the money engine
+    bool serviceFlag = false;
+    double totalServiceCharge = 0;
+    double totalServiceChargeExcludeVat = 0;
+    double serviceChargeVat = 0;
+
+    // Reads a line as the server holds it: always a sent line without option groups, its product
+    // rebuilt from the line's own keys, its total recomputed from price and quantity.
+    static OrderItem fromJson(const Json &j);
+
+    // The line as the server takes it. Encoding first drops the empty option groups and the option
+    // items that are not kept in the line, from the line itself.
+    Json toJson();
+    // The same object, leaving a line that may not be changed as it is.
+    Json toJson() const;
+    // Drops the empty option groups and the option items whose keepInLine is false.
+    void pruneOptionGroups();
+
+    // A new line with the same values (and `quantity` when given). Option groups and topping lines
+    // are copied; product, promotions, comments, reason and halves are shared; the per-line
+    // discount results, short names, option-group number and level flag start over.
+    OrderItem copyWith(std::optional<qint64> quantity = std::nullopt) const;
+
+    // "turn-line", as 2-5.
+    QString orderNo() const;
+    bool isEmptyToppings() const { return toppings.isEmpty(); }
+    bool isNotEmptyToppings() const { return !toppings.isEmpty(); }
+    bool isEmptyToppingItems() const { return toppingItems.isEmpty(); }
+    bool isNotEmptyToppingItems() const { return !toppingItems.isEmpty(); }
+    // The rows shown under the line's name: chosen options of a new line, else its topping lines.
+    QStringList displayToppingTitleArrow() const;
+    // The reason text of a reduction line; "" for any other line.
+    QString displayReasonMessage() const;
+    // The staff toggled the line's print choice since it was read.
+    bool isReSendPrintOut() const { return printout != printoutTemp; }
+    // The colour of the line's print mark on the handheld lists.
+    QRgb getColorPrintout() const;
+
+    // Same product, half flag, tax type, option groups, comments and topping lines; quantities,
+    // prices, numbering, print state, promotions and reason take no part.
+    bool operator==(const OrderItem &o) const;
+
+private:
+    Json encode(const QList<ProductOption> &groups) const;
+};
+
+size_t qHash(const OrderItem &item, size_t seed = 0);
+
+} // namespace brevane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/domain/json_support.h"
+
+#include <QHashFunctions>
+#include <QString>
+
+namespace brevane {
+
+// An e-mail row of a reservation-service customer.
+struct Email
+{
+    QString id;
+    QString tag;
+    QString email;
+    QString note;
+
+    static Email fromJson(const Json &j);
+    Json toJson() const;
+
+    bool operator==(const Email &o) const
+    {
+        return id == o.id && tag == o.tag && email == o.email;
+    }
+};
+
+inline size_t qHash(const Email &e, size_t seed = 0)
+{
+    return qHashMulti(seed, e.id, e.tag, e.email);
+}
+
+} // namespace brevane

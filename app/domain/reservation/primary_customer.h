@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/domain/json_support.h"
+#include "app/domain/reservation/tc_customer.h"
+
+#include <optional>
+
+namespace brevane {
+
+// The wrapper of a reservation's main customer.
+struct PrimaryCustomer
+{
+    std::optional<TCCustomer> customerLiteEmbed;
+
+    static PrimaryCustomer fromJson(const Json &j);
+    Json toJson() const;
+
+    bool operator==(const PrimaryCustomer &) const = default;
+};
+
+} // namespace brevane

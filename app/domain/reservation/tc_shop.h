@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/domain/json_support.h"
+#include "app/domain/reservation/tc_translations.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace brevane {
+
+// A shop of the reservation service; registering the webhook sends it under "shop".
+struct TCShop
+{
+    QString id;
+    QString slug;
+    QString country;
+    QString currency;
+    QString timeZone;
+    std::optional<TCTranslations> nameTranslations;
+    std::optional<TCTranslations> internalNameTranslations;
+
+    static TCShop fromJson(const Json &j);
+    Json toJson() const;
+    bool operator==(const TCShop &) const = default;
+};
+
+} // namespace brevane

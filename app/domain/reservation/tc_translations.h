@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/domain/json_support.h"
+
+#include <QString>
+
+namespace brevane {
+
+// The translated forms of a reservation-service name; the terminal uses the English one.
+struct TCTranslations
+{
+    QString en;
+
+    static TCTranslations fromJson(const Json &j);
+    Json toJson() const;
+    bool operator==(const TCTranslations &) const = default;
+};
+
+} // namespace brevane

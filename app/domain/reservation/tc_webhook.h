@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/domain/json_support.h"
+
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+
+namespace brevane {
+
+// The webhook the reservation service calls for the store.
+struct TCWebhook
+{
+    QString id;
+    QString webhookType;
+    QString callbackMethod;
+    QString callbackUrl;
+    QString callbackAuthMethod;
+    QString callbackUsername;
+    QString callbackPassword;
+    QString callbackOauthUrl;
+    QList<QString> shopIds;
+
+    static TCWebhook fromJson(const Json &j);
+    Json toJson() const;
+
+    bool operator==(const TCWebhook &o) const { return id == o.id; }
+};
+
+inline size_t qHash(const TCWebhook &w, size_t seed = 0)
+{
+    return qHash(w.id, seed);
+}
+
+} // namespace brevane
