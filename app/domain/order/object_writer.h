@@ -12,13 +12,9 @@ namespace brevane {
 class ObjectWriter
 {
 public:
-    explicit ObjectWriter(std::size_t keys) : m_json(Json::object())
-    {
-        object().reserve(keys);
-    }
+    explicit ObjectWriter(std::size_t keys) : m_json(Json::object()) { object().reserve(keys); }
 
-    template <class V>
-    ObjectWriter &add(const char *key, V &&value)
+    template <class V> ObjectWriter &add(const char *key, V &&value)
     {
         object().emplace_back(key, Json(std::forward<V>(value)));
         return *this;

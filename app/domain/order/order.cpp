@@ -208,7 +208,8 @@ Json Order::encode(Json lines, bool withPassword) const
     return w.take();
 }
 
-Order Order::copyWith(std::optional<qint64> newGuest, std::optional<QList<OrderItem>> newItems) const
+Order Order::copyWith(std::optional<qint64> newGuest,
+                      std::optional<QList<OrderItem>> newItems) const
 {
     Order c = *this;
     c.id = nullptr;
@@ -245,9 +246,9 @@ bool Order::operator==(const Order &o) const
 
 size_t qHash(const Order &order, size_t seed)
 {
-    size_t h = qHashMulti(seed, order.storeId, order.primaryPosId, order.posId, order.tableId,
-                          order.oldTableId,
-                          QString::fromStdString(orderKey(order.orderCode).dump()));
+    size_t h =
+        qHashMulti(seed, order.storeId, order.primaryPosId, order.posId, order.tableId,
+                   order.oldTableId, QString::fromStdString(orderKey(order.orderCode).dump()));
     for (const OrderItem &line : order.items)
         h = qHashMulti(h, qHash(line));
     return h;

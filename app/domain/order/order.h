@@ -22,17 +22,17 @@ namespace brevane {
 // table replies are read back into it.
 struct Order
 {
-    Json id;                  // the server's record id, sent back as received
-    QString storeId;          // "store_code"
-    QString primaryPosId;     // "primary_pos_code": the POS that opened the order
-    QString posId;            // "pos_code": the POS working on it
-    QString tableId;          // "table_code"; sent as null when empty
+    Json id;              // the server's record id, sent back as received
+    QString storeId;      // "store_code"
+    QString primaryPosId; // "primary_pos_code": the POS that opened the order
+    QString posId;        // "pos_code": the POS working on it
+    QString tableId;      // "table_code"; sent as null when empty
     QString tableName;
-    QString oldTableId;       // "old_table": the table the order was moved from
-    QString startTime;        // "open_at": "HHmm"
+    QString oldTableId; // "old_table": the table the order was moved from
+    QString startTime;  // "open_at": "HHmm"
     QString guestAttribute;
-    QString openDate;         // business date
-    Json orderCode;           // "order_sequence": sent back as received
+    QString openDate; // business date
+    Json orderCode;   // "order_sequence": sent back as received
     std::optional<qint64> dpseq;
     qint64 guest = 1;
     double billTotalPrice = 0;           // line prices with toppings, before discounts
@@ -41,9 +41,9 @@ struct Order
     double itemDiscountExcludeVAT = 0;
     double billDiscount = 0;
     double billDiscountExcludeVAT = 0;
-    double taxExclude = 0; // "tax_on_taxed_items"
-    double taxInclude = 0; // "tax_on_not_taxed_items": tax added on top of prices
-    double totalAmount = 0; // "bill_total_price_exclude_promotions_and_include_tax"
+    double taxExclude = 0;      // "tax_on_taxed_items"
+    double taxInclude = 0;      // "tax_on_not_taxed_items": tax added on top of prices
+    double totalAmount = 0;     // "bill_total_price_exclude_promotions_and_include_tax"
     double totalTaxExclude = 0; // "uchigokei"
     QString orderType;          // "eat_in" for a table order
     QString paymentAt;          // "pay_at"
@@ -73,14 +73,14 @@ struct Order
     bool isCheck = false;
     // A new order starts with these three set; decoding without the keys clears them.
     bool isEmoney = true;
-    bool isMappingTC = true;   // linked to a table of the reservation service
-    bool isConflictTC = true;  // that link is in conflict
+    bool isMappingTC = true;  // linked to a table of the reservation service
+    bool isConflictTC = true; // that link is in conflict
     std::shared_ptr<Customer> customer;
     // Added tax per tax-rate text ("10", "8.5"), in the order the money engine met the rates.
     QList<QPair<QString, double>> taxList;
-    double subTotalAmount = 0; // not sent
-    QString tableStaffId;      // "tablestaff"
-    double subTotalWithDiscount = 0; // not sent
+    double subTotalAmount = 0;                // not sent
+    QString tableStaffId;                     // "tablestaff"
+    double subTotalWithDiscount = 0;          // not sent
     std::shared_ptr<Reservation> reservation; // "reservation_tablecheck"
     double totalServiceCharge = 0;
     double totalServiceChargeExcludeVat = 0;

@@ -67,7 +67,7 @@ struct OrderItem
     QString toppingType;
     QList<Comment> comments;
     QString comment;
-    std::optional<ProductOption> leftTopping;  // halves of a half-and-half line
+    std::optional<ProductOption> leftTopping; // halves of a half-and-half line
     std::optional<ProductOption> rightTopping;
     qint64 fromOrderTurn = 0; // the sent line that this line corrects
     qint64 fromOrderLine = 0;
@@ -83,7 +83,7 @@ struct OrderItem
     std::optional<QString> belowShortName;
     bool hasLevel2 = false;
     bool isContainToppingShowIsNotCheck = false;
-    std::optional<ReasonMessage> reasonMessage; // sent as "reason_code"
+    std::optional<ReasonMessage> reasonMessage;     // sent as "reason_code"
     QString printoutTemp = QStringLiteral("Print"); // the print choice pending on this terminal
     bool selected = false;
     bool selectedHasPromotion = false;

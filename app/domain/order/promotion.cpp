@@ -222,11 +222,11 @@ QString Promotion::applyDisplayValue(int d, const QString &symbol)
         return money(keyed, d, symbol);
     case Group::Reduction:
         if (valueType == kPercent)
-            return money(applyValueInclude, d) + QStringLiteral(" (") + name +
-                   QLatin1Char('[') + realText(value) + QStringLiteral("%])");
+            return money(applyValueInclude, d) + QStringLiteral(" (") + name + QLatin1Char('[') +
+                   realText(value) + QStringLiteral("%])");
         if (valueType == kMoney)
-            return money(applyValueInclude, d) + QStringLiteral(" (") + name +
-                   QLatin1Char('[') + money(value, d) + QStringLiteral("])");
+            return money(applyValueInclude, d) + QStringLiteral(" (") + name + QLatin1Char('[') +
+                   money(value, d) + QStringLiteral("])");
         return {};
     case Group::Other:
         break;

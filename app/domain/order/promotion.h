@@ -30,7 +30,7 @@ struct Promotion
     QString applyType; // "apply_type": "item" limits it to the lines in applyForItems
     Json customerId;   // "customer_id": carried unchanged
     QString qrCode;
-    double limit = 0; // cap on one unit of a reduction; 0 or less means none
+    double limit = 0;               // cap on one unit of a reduction; 0 or less means none
     std::optional<QString> subType; // "promotion_sub_type": group name in promotion lists
     qint64 issueId = 0;
     QList<Promotion> items; // the promotions of a group when this record stands for one

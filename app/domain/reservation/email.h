@@ -18,10 +18,7 @@ struct Email
     static Email fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const Email &o) const
-    {
-        return id == o.id && tag == o.tag && email == o.email;
-    }
+    bool operator==(const Email &o) const { return id == o.id && tag == o.tag && email == o.email; }
 };
 
 inline size_t qHash(const Email &e, size_t seed = 0)

@@ -3,8 +3,8 @@
 #include "app/domain/json_support.h"
 #include "app/domain/reservation/primary_customer.h"
 #include "app/domain/reservation/seated_status.h"
-#include "app/domain/reservation/tc_table.h"
 #include "app/domain/reservation/tc_customer.h"
+#include "app/domain/reservation/tc_table.h"
 
 #include <QDateTime>
 #include <QHashFunctions>
@@ -77,8 +77,7 @@ struct Reservation
 
     bool operator==(const Reservation &o) const
     {
-        return id == o.id && startAt == o.startAt && updatedAt == o.updatedAt &&
-               status == o.status;
+        return id == o.id && startAt == o.startAt && updatedAt == o.updatedAt && status == o.status;
     }
 
 private:

@@ -4,8 +4,7 @@ namespace brevane {
 
 namespace {
 
-template <class T>
-QList<T> records(const Json &j, const char *key, T (*decode)(const Json &))
+template <class T> QList<T> records(const Json &j, const char *key, T (*decode)(const Json &))
 {
     return json::optList<T>(j, key, [key, decode](const Json &e) {
         if (!e.is_object())

@@ -36,12 +36,27 @@ TEST_F(CustomerTest, DecodesDefaultsAndEncodesAllKeysInOrder)
         EXPECT_FALSE(c.lastLoginDateTime.has_value());
     }
     const Json out = Customer::fromJson(Json::object()).toJson();
-    const std::vector<std::string> expected = {
-        "id",         "full_name",   "phone_number",  "date_of_birth", "today_is_birth",
-        "email",      "gender",      "address",       "password",      "levels",
-        "level_name", "note",        "unique_code",   "qr_code",       "total_point",
-        "available_point", "expire_point", "created_at", "expire_date", "crm_source",
-        "last_login_time"};
+    const std::vector<std::string> expected = {"id",
+                                               "full_name",
+                                               "phone_number",
+                                               "date_of_birth",
+                                               "today_is_birth",
+                                               "email",
+                                               "gender",
+                                               "address",
+                                               "password",
+                                               "levels",
+                                               "level_name",
+                                               "note",
+                                               "unique_code",
+                                               "qr_code",
+                                               "total_point",
+                                               "available_point",
+                                               "expire_point",
+                                               "created_at",
+                                               "expire_date",
+                                               "crm_source",
+                                               "last_login_time"};
     EXPECT_EQ(keysOf(out), expected);
     EXPECT_EQ(out["id"], nullptr);
     EXPECT_EQ(out["crm_source"], "CRM");
@@ -72,8 +87,8 @@ TEST_F(CustomerTest, PasswordNeverInTheTextForm)
 
 TEST_F(CustomerTest, LastLoginWithZoneIsConvertedToLocalTime)
 {
-    const Customer zoned = Customer::fromJson(
-        Json::parse(R"({"last_login_time": "2024-03-05T10:20:30.123+09:00"})"));
+    const Customer zoned =
+        Customer::fromJson(Json::parse(R"({"last_login_time": "2024-03-05T10:20:30.123+09:00"})"));
     ASSERT_TRUE(zoned.lastLoginDateTime);
     EXPECT_EQ(zoned.lastLoginDateTime->timeSpec(), Qt::LocalTime);
     EXPECT_EQ(zoned.lastLoginDateTime->toUTC(),
@@ -145,8 +160,8 @@ TEST_F(CustomerTest, EqualityCopiesAndSameInfo)
     EXPECT_FALSE(copy.address);
     EXPECT_EQ(copy.password, QStringLiteral("crm-default"));
     EXPECT_EQ(copy.totalPoints, 40);
-    const Customer edited = full.copyWiths(QStringLiteral("a@b.c"), std::nullopt,
-                                           QStringLiteral("F"));
+    const Customer edited =
+        full.copyWiths(QStringLiteral("a@b.c"), std::nullopt, QStringLiteral("F"));
     EXPECT_EQ(edited.email, QStringLiteral("a@b.c"));
     EXPECT_EQ(edited.fullName, QStringLiteral("Ann"));
     EXPECT_EQ(edited.gender, QStringLiteral("F"));

@@ -75,13 +75,35 @@ TEST(Promotion, DecodesDefaultsAndEncodesEveryKeyInOrder)
     std::vector<std::string> keys;
     for (const auto &[key, value] : j.items())
         keys.push_back(key);
-    const std::vector<std::string> expected = {
-        "payment_type", "payment_code", "promotion_id", "payment_name", "payment_value",
-        "value_type", "apply_type", "customer_id", "qr_code", "limit", "promotion_sub_type",
-        "issue_id", "items", "quantity", "customize_value", "monetary_value",
-        "monetary_value_exclude_vat", "above_short_name", "below_short_name", "crm_source",
-        "type_code", "btnbcolor", "btnfcolor", "promotion_taxs", "isPaid", "isPaymentSelected",
-        "isShowQR", "is_change_price", "apply_for_items"};
+    const std::vector<std::string> expected = {"payment_type",
+                                               "payment_code",
+                                               "promotion_id",
+                                               "payment_name",
+                                               "payment_value",
+                                               "value_type",
+                                               "apply_type",
+                                               "customer_id",
+                                               "qr_code",
+                                               "limit",
+                                               "promotion_sub_type",
+                                               "issue_id",
+                                               "items",
+                                               "quantity",
+                                               "customize_value",
+                                               "monetary_value",
+                                               "monetary_value_exclude_vat",
+                                               "above_short_name",
+                                               "below_short_name",
+                                               "crm_source",
+                                               "type_code",
+                                               "btnbcolor",
+                                               "btnfcolor",
+                                               "promotion_taxs",
+                                               "isPaid",
+                                               "isPaymentSelected",
+                                               "isShowQR",
+                                               "is_change_price",
+                                               "apply_for_items"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(j.dump(), Promotion::fromJson(j).toJson().dump());
     EXPECT_EQ(j["payment_value"].dump(), "0.0");
@@ -112,10 +134,10 @@ TEST(Promotion, RoundTripKeepsNestedRecordsAndAnyIds)
 TEST(Promotion, RefusesWrongKinds)
 {
     const char *bad[] = {
-        R"({"quantity": 1.5})",         R"({"payment_value": "10"})",
-        R"({"crm_source": "OTHER"})",  R"({"isPaid": 1})",
-        R"({"items": {}})",             R"({"apply_for_items": [1]})",
-        R"({"issue_id": 2.0})",         R"({"promotion_taxs": [{"tax_value": "8"}]})",
+        R"({"quantity": 1.5})",       R"({"payment_value": "10"})",
+        R"({"crm_source": "OTHER"})", R"({"isPaid": 1})",
+        R"({"items": {}})",           R"({"apply_for_items": [1]})",
+        R"({"issue_id": 2.0})",       R"({"promotion_taxs": [{"tax_value": "8"}]})",
     };
     for (const char *text : bad)
         EXPECT_THROW(Promotion::fromJson(Json::parse(text)), DecodeError) << text;
@@ -158,6 +180,7 @@ TEST(Promotion, DisplayTexts)
     EXPECT_EQ(percent.getDisplayValue(2), QStringLiteral("15%"));
     Promotion money = make("Discount", "money", 1000);
     EXPECT_EQ(money.getDisplayValue(0), QStringLiteral("1,000"));
+    EXPECT_EQ(make("Discount", "money", 12345).getDisplayValue(0), QStringLiteral("12,345"));
     EXPECT_EQ(make("Cash", "", 0).getDisplayValue(0), QString());
 
     Promotion member = make("Discount", "percent", 10);
@@ -197,8 +220,8 @@ TEST(Promotion, ExcludeTaxSpreadOverLineShares)
     p.applyValueInclude = 125;
     EXPECT_DOUBLE_EQ(p.caculateApplyValueExcludeTax({line("price_after_tax", 25, 1)}), 100);
     p.applyValueInclude = 250;
-    EXPECT_DOUBLE_EQ(p.caculateApplyValueExcludeTax({line("price_after_tax", 25, 0.5),
-                                                     line("price_before_tax", 10, 0.5)}),
+    EXPECT_DOUBLE_EQ(p.caculateApplyValueExcludeTax(
+                         {line("price_after_tax", 25, 0.5), line("price_before_tax", 10, 0.5)}),
                      225);
     EXPECT_DOUBLE_EQ(p.caculateApplyValueExcludeTax({}), 0);
     // A line without its product counts its part as it is instead of dividing by zero.

@@ -78,9 +78,9 @@ TEST(Reservation, StartEndAndFuture)
     EXPECT_FALSE(r.isFutureStartTime());
 
     const Reservation utc = reservation("2026-01-15T09:00:00Z");
-    EXPECT_EQ(utc.getStartTime(),
-              QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC).toLocalTime().toString(
-                  QStringLiteral("HH:mm")));
+    EXPECT_EQ(utc.getStartTime(), QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC)
+                                      .toLocalTime()
+                                      .toString(QStringLiteral("HH:mm")));
 
     for (const char *unreadable : {"", "tonight"}) {
         const Reservation u = reservation(unreadable);
@@ -122,19 +122,35 @@ TEST(Reservation, JsonFormAndOrderSequence)
     std::vector<std::string> keys;
     for (const auto &[key, value] : out.items())
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "id", "start_at", "updated_at", "shop_ref", "num_people",
-                        "num_people_adult", "num_people_senior", "num_people_child",
-                        "num_people_baby", "duration", "status", "source", "tables",
-                        "primary_customer", "customers", "is_using", "open_date",
-                        "order_sequence", "used_pos_tables", "pos_tables_is_paid",
-                        "check_number", "memo", "memo2"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"id",
+                                              "start_at",
+                                              "updated_at",
+                                              "shop_ref",
+                                              "num_people",
+                                              "num_people_adult",
+                                              "num_people_senior",
+                                              "num_people_child",
+                                              "num_people_baby",
+                                              "duration",
+                                              "status",
+                                              "source",
+                                              "tables",
+                                              "primary_customer",
+                                              "customers",
+                                              "is_using",
+                                              "open_date",
+                                              "order_sequence",
+                                              "used_pos_tables",
+                                              "pos_tables_is_paid",
+                                              "check_number",
+                                              "memo",
+                                              "memo2"}));
     EXPECT_EQ(out["tables"][2]["pos_table"], nullptr);
 
-    for (const char *text : {R"({})", R"({"id": null})", R"({"id": "R", "tables": [1]})",
-                             R"({"id": "R", "tables": [{"name": "A"}]})",
-                             R"({"id": "R", "num_people": "4"})",
-                             R"({"id": "R", "primary_customer": {"customer_lite_embed": {}}})"})
+    for (const char *text :
+         {R"({})", R"({"id": null})", R"({"id": "R", "tables": [1]})",
+          R"({"id": "R", "tables": [{"name": "A"}]})", R"({"id": "R", "num_people": "4"})",
+          R"({"id": "R", "primary_customer": {"customer_lite_embed": {}}})"})
         EXPECT_THROW(Reservation::fromJson(Json::parse(text)), DecodeError) << text;
 }
 
@@ -154,7 +170,8 @@ TEST(ReservationCustomer, ConvertsToCrmCustomer)
     EXPECT_FALSE(c.id);
     Customer::setDefaultPassword(QString());
 
-    const Customer unknown = TCCustomer::fromJson(Json{{"id", "2"}, {"sex", 0}}).convertCrmCustomer();
+    const Customer unknown =
+        TCCustomer::fromJson(Json{{"id", "2"}, {"sex", 0}}).convertCrmCustomer();
     EXPECT_FALSE(unknown.gender);
     EXPECT_FALSE(unknown.phoneNumber);
     EXPECT_EQ(unknown.fullName, QStringLiteral(" "));
@@ -177,6 +194,5 @@ TEST(ReservationService, ShopAndWebhook)
         TCWebhook::fromJson(Json::parse(R"({"id": "W", "shop_ids": ["S", "T"]})"));
     EXPECT_EQ(hook.shopIds.size(), 2);
     EXPECT_EQ(hook, TCWebhook::fromJson(hook.toJson()));
-    EXPECT_THROW(TCWebhook::fromJson(Json::parse(R"({"id": "W", "shop_ids": [1]})")),
-                 DecodeError);
+    EXPECT_THROW(TCWebhook::fromJson(Json::parse(R"({"id": "W", "shop_ids": [1]})")), DecodeError);
 }
