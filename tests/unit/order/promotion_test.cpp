@@ -1,5 +1,6 @@
 #include "app/domain/order/order_item.h"
 #include "app/domain/order/promotion.h"
+#include "app/domain/order/promotion_dto.h"
 
 #include <gtest/gtest.h>
 
@@ -252,4 +253,33 @@ TEST(Promotion, PushPromotionTaxsMergesByCode)
                              "amount_tax_excluded_calc_separate: 92.0, "
                              "amount_tax_included_calc_separate: 0.0, tax_excluded_separate: 0.0, "
                              "tax_included_separate: 0.0}"));
+}
+
+TEST(PromotionDTO, VoucherChosenSeveralTimes)
+{
+    auto voucher = std::make_shared<Promotion>(make("Voucher", "", 1000, 1));
+    PromotionDTO row = PromotionDTO::createDefaultObject(voucher);
+    EXPECT_EQ(row.quantity, 1);
+    EXPECT_EQ(row.value, 1000);
+    EXPECT_FALSE(row.selected);
+    row.increament(0);
+    row.increament(0);
+    EXPECT_EQ(row.quantity, 3);
+    EXPECT_EQ(voucher->quantity, 3);
+    EXPECT_EQ(row.value, 3000);
+    row.decreament(0);
+    EXPECT_EQ(row.quantity, 2);
+    EXPECT_EQ(row.value, 2000);
+    row.decreament(0);
+    row.decreament(0);
+    EXPECT_EQ(row.quantity, 0);
+    EXPECT_EQ(row.value, 0);
+    row.decreament(0);
+    EXPECT_EQ(row.quantity, 0);
+    EXPECT_EQ(voucher->quantity, 0);
+
+    PromotionDTO other = PromotionDTO::createDefaultObject(
+        std::make_shared<Promotion>(make("Voucher", "", 1000, 5)));
+    other.value = 0;
+    EXPECT_EQ(row, other);
 }
