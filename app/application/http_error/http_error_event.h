@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/network/http_error.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace brevane {
+
+// One failure of the error stream, to be shown as one alert.
+struct HttpDialogDisplayEvent
+{
+    QString message;
+    QStringList args;
+    std::optional<HttpErrorType> type;
+};
+
+// The user closed an alert; carries the kind of the failure it showed.
+struct HttpDialogDismissEvent
+{
+    std::optional<HttpErrorType> type;
+};
+
+using HttpErrorEvent = std::variant<HttpDialogDisplayEvent, HttpDialogDismissEvent>;
+
+} // namespace brevane

@@ -1,0 +1,349 @@
+#include "app/network/api_client.h"
+
+#include "app/network/api_exception.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include <qcoro/qcoronetworkreply.h>
+
+#include <utility>
+
+namespace brevane {
+
+namespace {
+
+const QString kApiSuffix = QStringLiteral("/api");
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const
+    {
+        if (object)
+            object->deleteLater();
+    }
+};
+
+QString queryValueText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // Written as the server's JSON would write it: 1.0 stays "1.0".
+        return QString::fromStdString(Json(value.toDouble()).dump());
+    default:
+        return value.toString();
+    }
+}
+
+QByteArray encodeQuery(const QueryParameters &parameters)
+{
+    QByteArrayList pairs;
+    const auto add = [&pairs](const QString &key, const QString &value) {
+        pairs << QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+    };
+    for (const auto &[key, value] : parameters) {
+        if (value.typeId() == QMetaType::QStringList) {
+            for (const QString &element : value.toStringList())
+                add(key, element);
+        } else if (value.typeId() == QMetaType::QVariantList) {
+            for (const QVariant &element : value.toList())
+                add(key, queryValueText(element));
+        } else {
+            add(key, value.isValid() ? queryValueText(value) : QString());
+        }
+    }
+    return pairs.join('&');
+}
+
+QUrl buildUrl(const QString &baseUrl, const QString &path, const QueryParameters &parameters)
+{
+    QUrl url(baseUrl + path, QUrl::TolerantMode);
+    if (!parameters.isEmpty())
+        url.setQuery(QString::fromLatin1(encodeQuery(parameters)), QUrl::StrictMode);
+    return url;
+}
+
+bool isJsonContentType(const QVariant &header)
+{
+    const QString type = header.toString().section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    return type == QLatin1String("application/json") || type.endsWith(QLatin1String("+json"));
+}
+
+// The body of a reply that did not succeed: whatever JSON it holds, or its text.
+Json lenientBody(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return nullptr;
+    Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (parsed.is_discarded())
+        return Json(QString::fromUtf8(bytes).toStdString());
+    return parsed;
+}
+
+// The "detail" code of an error body, when the body is an object that carries one.
+std::optional<QString> detailOf(const Json &body)
+{
+    const Json *detail = json::find(body, "detail");
+    if (!detail || detail->is_null())
+        return std::nullopt;
+    const QString text =
+        detail->is_string() ? json::toQString(*detail) : QString::fromStdString(detail->dump());
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+QString argumentText(const Json &value)
+{
+    if (value.is_string())
+        return json::toQString(value);
+    return QString::fromStdString(value.dump());
+}
+
+QStringList argsOf(const Json &body)
+{
+    QStringList args;
+    const Json *list = json::find(body, "args");
+    if (list && list->is_array()) {
+        for (const Json &element : *list)
+            args << argumentText(element);
+    }
+    return args;
+}
+
+// What is known about one failed request when it is mapped.
+struct Failure
+{
+    std::optional<int> status; // when a reply arrived
+    Json body;
+    HttpErrorType type = HttpErrorType::other;
+    QString text; // the transport's own description of the failure
+};
+
+// Puts the failure on the error stream (a refused token excepted) and returns what to throw.
+// The first matching row applies; the status rows need a reply.
+ApiException resolveError(const Failure &failure)
+{
+    const auto report = [](const QString &message, const QStringList &args,
+                           std::optional<HttpErrorType> type) {
+        ApiClient::errorStream().add(HttpError{message, args, type});
+    };
+    if (failure.status) {
+        const int status = *failure.status;
+        const std::optional<QString> detail = detailOf(failure.body);
+        if (status == 400 && detail) {
+            report(QStringLiteral("apiError.") + *detail, argsOf(failure.body), std::nullopt);
+            return ApiException(*detail, status, failure.type);
+        }
+        if (status == 401) {
+            // A refused token is never shown; the caller alone sees it.
+            return ApiException(detail.value_or(failure.text), status, failure.type);
+        }
+        if (status == 403) {
+            if (detail) {
+                report(QStringLiteral("apiError.") + *detail, {*detail}, std::nullopt);
+                return ApiException(*detail, status, failure.type);
+            }
+            const QString key = QStringLiteral("apiError.authenticationFailure");
+            report(key, {}, std::nullopt);
+            return ApiException(key, status, failure.type);
+        }
+        if (status == 500) {
+            const QString key = QStringLiteral("apiError.internalServerError");
+            report(key, {}, std::nullopt);
+            return ApiException(key, status, failure.type);
+        }
+    }
+    if (failure.type == HttpErrorType::connectionTimeout) {
+        report(QStringLiteral("apiError.requestTimeout"), {}, failure.type);
+        return ApiException(QStringLiteral("Connection  Timeout Exception"), failure.status,
+                            failure.type);
+    }
+    report(QStringLiteral("apiError.common"), {}, failure.type);
+    return ApiException(failure.text, failure.status, failure.type);
+}
+
+// Watches one reply until its request has gone out on a connection; aborts it when no connection
+// carried it within the connect time-out. A reply that is connected is never cut off, however
+// long the server takes to answer.
+struct ConnectWatch
+{
+    QTimer timer;
+    bool connected = false;
+    bool timedOut = false;
+
+    ConnectWatch(QNetworkReply *reply, std::chrono::milliseconds timeout)
+    {
+        timer.setSingleShot(true);
+        timer.setInterval(timeout);
+        const auto markConnected = [this] {
+            connected = true;
+            timer.stop();
+        };
+        // The time-out counts from the moment the socket starts connecting; a request that
+        // waited for a free connection of this client gets the full time for its own attempt.
+        QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &timer, [this] {
+            if (!connected)
+                timer.start();
+        });
+        QObject::connect(reply, &QNetworkReply::requestSent, &timer, markConnected);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &timer, markConnected);
+        QObject::connect(reply, &QNetworkReply::encrypted, &timer, markConnected);
+        QObject::connect(reply, &QNetworkReply::uploadProgress, &timer,
+                         [markConnected](qint64 sent, qint64) {
+                             if (sent > 0)
+                                 markConnected();
+                         });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &timer,
+                         [markConnected](qint64 received, qint64) {
+                             if (received > 0)
+                                 markConnected();
+                         });
+        QObject::connect(&timer, &QTimer::timeout, reply, [this, reply] {
+            if (connected || reply->isFinished())
+                return;
+            timedOut = true;
+            reply->abort();
+        });
+        timer.start();
+    }
+};
+
+} // namespace
+
+RequestBody::RequestBody(const Json &value)
+    : m_bytes(QByteArray::fromStdString(
+          value.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace)))
+{
+}
+
+RequestBody RequestBody::encoded(const QString &jsonText)
+{
+    RequestBody body;
+    body.m_bytes = jsonText.toUtf8();
+    return body;
+}
+
+ApiClient::ApiClient(QString baseUrl, std::optional<QString> token,
+                     std::chrono::milliseconds connectTimeout)
+    : m_baseUrl(withApiSuffix(baseUrl)), m_token(std::move(token)),
+      m_connectTimeout(connectTimeout), m_manager(std::make_unique<QNetworkAccessManager>())
+{
+    // A redirect elsewhere would carry the token to a peer nobody accepted.
+    m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+ApiClient::ApiClient(ApiClient &&) noexcept = default;
+ApiClient &ApiClient::operator=(ApiClient &&) noexcept = default;
+ApiClient::~ApiClient() = default;
+
+QString ApiClient::withApiSuffix(const QString &baseUrl)
+{
+    return baseUrl.endsWith(kApiSuffix) ? baseUrl : baseUrl + kApiSuffix;
+}
+
+EventStream<HttpError> &ApiClient::errorStream()
+{
+    static EventStream<HttpError> stream;
+    return stream;
+}
+
+QCoro::Task<ApiClient> ApiClient::createCrm(const QString &baseUrl)
+{
+    co_return ApiClient(baseUrl, std::nullopt, kDefaultConnectTimeout);
+}
+
+QCoro::Task<ApiResponse> ApiClient::get(const QString &path, const QueryParameters &queryParameters)
+{
+    return send(QByteArrayLiteral("GET"), path, std::nullopt, queryParameters);
+}
+
+namespace {
+QString withTrailingSlash(const QString &path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+} // namespace
+
+QCoro::Task<ApiResponse> ApiClient::post(const QString &path, const RequestBody &data,
+                                         const QueryParameters &queryParameters)
+{
+    return send(QByteArrayLiteral("POST"), withTrailingSlash(path), data.bytes(), queryParameters);
+}
+
+QCoro::Task<ApiResponse> ApiClient::put(const QString &path, const RequestBody &data)
+{
+    return send(QByteArrayLiteral("PUT"), withTrailingSlash(path), data.bytes(), {});
+}
+
+QCoro::Task<ApiResponse> ApiClient::patch(const QString &path, const RequestBody &data,
+                                          const QueryParameters &queryParameters)
+{
+    return send(QByteArrayLiteral("PATCH"), withTrailingSlash(path), data.bytes(), queryParameters);
+}
+
+QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
+                                         std::optional<QByteArray> body,
+                                         QueryParameters queryParameters)
+{
+    QNetworkRequest request(buildUrl(m_baseUrl, path, queryParameters));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (m_token)
+        request.setRawHeader(QByteArrayLiteral("Authorization"),
+                             QByteArrayLiteral("Bearer ") + m_token->toUtf8());
+
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        body ? m_manager->sendCustomRequest(request, verb, *body)
+             : m_manager->sendCustomRequest(request, verb));
+    ConnectWatch watch(reply.get(), m_connectTimeout);
+    co_await qCoro(reply.get()).waitForFinished();
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const std::optional<int> status =
+        statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
+    const QByteArray bytes = reply->readAll();
+    const QNetworkReply::NetworkError error = reply->error();
+
+    if (status && *status >= 200 && *status < 300 && error == QNetworkReply::NoError) {
+        ApiResponse response;
+        response.statusCode = *status;
+        if (bytes.isEmpty()) {
+            response.data = nullptr;
+        } else if (isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader))) {
+            response.data = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+            if (response.data.is_discarded()) {
+                throw resolveError(Failure{status, nullptr, HttpErrorType::other,
+                                           QStringLiteral("FormatException: the reply of %1 is "
+                                                          "not valid JSON")
+                                               .arg(path)});
+            }
+        } else {
+            response.data = Json(QString::fromUtf8(bytes).toStdString());
+        }
+        co_return response;
+    }
+
+    Failure failure;
+    failure.status = status;
+    failure.body = lenientBody(bytes);
+    failure.text = reply->errorString();
+    if (watch.timedOut)
+        failure.type = HttpErrorType::connectionTimeout;
+    else if (status && (*status < 200 || *status >= 300))
+        failure.type = HttpErrorType::badResponse;
+    else if (error == QNetworkReply::OperationCanceledError)
+        failure.type = HttpErrorType::cancelled;
+    else if (error == QNetworkReply::TimeoutError && !watch.connected)
+        failure.type = HttpErrorType::connectionTimeout;
+    else
+        failure.type = HttpErrorType::other;
+    throw resolveError(failure);
+}
+
+} // namespace brevane

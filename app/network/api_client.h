@@ -1,0 +1,114 @@
+#pragma once
+
+#include "app/core/event_stream.h"
+#include "app/domain/json_support.h"
+#include "app/network/http_error.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace brevane {
+
+// Query parameters in the order they are sent. Values are texts, numbers or booleans
+// (booleans as "true"/"false"); a list sends its key once per element; a null value sends
+// the key with an empty value.
+using QueryParameters = QList<QPair<QString, QVariant>>;
+
+// A request body: a JSON value that the client encodes, or text the caller already encoded as
+// JSON. Either way it goes out as "application/json".
+class RequestBody
+{
+public:
+    RequestBody(const Json &value); // NOLINT(google-explicit-constructor): maps read naturally
+    static RequestBody encoded(const QString &jsonText);
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    RequestBody() = default;
+    QByteArray m_bytes;
+};
+
+// A completed request: the status (200..299) and the body decoded from JSON. A body that is not
+// JSON is kept as a JSON text; an empty body is null.
+struct ApiResponse
+{
+    int statusCode = 0;
+    Json data;
+};
+
+struct ApiClientOptions
+{
+    // A base URL that takes precedence over the configured one. Only the server connection test
+    // passes one; such an address has not been accepted yet, so the stored token is never sent
+    // to it.
+    std::optional<QString> url;
+    // Time allowed to establish the connection. Once connected, a request waits for its reply
+    // without limit.
+    std::chrono::milliseconds connectTimeout{60000};
+};
+
+// The only way the application talks to the store server. Repositories create one per
+// operation and drop it afterwards. Every request goes to the base URL (which always ends in
+// "/api") followed by the path. A failed request is put, once, on the app-wide error stream and
+// thrown as an ApiException.
+class ApiClient
+{
+public:
+    static constexpr std::chrono::milliseconds kDefaultConnectTimeout{60000};
+
+    using Options = ApiClientOptions;
+
+    // A client for the store server: the base URL from the options, else (on a handheld) the
+    // stored HOST, else the configured API_BASE_URL; the bearer token as stored right now.
+    static QCoro::Task<ApiClient> create(ApiClientOptions options = {});
+    // A client for another server (the version server): the given base URL, no token.
+    static QCoro::Task<ApiClient> createCrm(const QString &baseUrl);
+
+    ApiClient(ApiClient &&) noexcept;
+    ApiClient &operator=(ApiClient &&) noexcept;
+    ~ApiClient();
+
+    QCoro::Task<ApiResponse> get(const QString &path, const QueryParameters &queryParameters = {});
+    QCoro::Task<ApiResponse> post(const QString &path, const RequestBody &data,
+                                  const QueryParameters &queryParameters = {});
+    QCoro::Task<ApiResponse> put(const QString &path, const RequestBody &data);
+    QCoro::Task<ApiResponse> patch(const QString &path, const RequestBody &data,
+                                   const QueryParameters &queryParameters = {});
+
+    QString baseUrl() const { return m_baseUrl; }
+    bool sendsToken() const { return m_token.has_value(); }
+    std::chrono::milliseconds connectTimeout() const { return m_connectTimeout; }
+
+    // The app-wide stream of failures. Its only listener is the HTTP error holder; items added
+    // before it subscribes wait for it.
+    static EventStream<HttpError> &errorStream();
+
+    // "/api" is appended unless the URL already ends in it.
+    static QString withApiSuffix(const QString &baseUrl);
+
+private:
+    ApiClient(QString baseUrl, std::optional<QString> token,
+              std::chrono::milliseconds connectTimeout);
+
+    QCoro::Task<ApiResponse> send(QByteArray verb, QString path, std::optional<QByteArray> body,
+                                  QueryParameters queryParameters);
+
+    QString m_baseUrl;
+    std::optional<QString> m_token;
+    std::chrono::milliseconds m_connectTimeout;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+};
+
+} // namespace brevane

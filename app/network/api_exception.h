@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/network/http_error.h"
+
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace brevane {
+
+// Thrown by ApiClient for every failed request, after the failure has been put on the error
+// stream (except a refused token, which is never shown). Its message is the text callers see:
+// the server's detail code, an "apiError." key, or the transport's own description.
+class ApiException : public std::runtime_error
+{
+public:
+    ApiException(const QString &message, std::optional<int> statusCode,
+                 std::optional<HttpErrorType> type)
+        : std::runtime_error(message.toStdString()), m_message(message), m_statusCode(statusCode),
+          m_type(type)
+    {
+    }
+
+    QString message() const { return m_message; }
+    // The reply's HTTP status when a reply arrived.
+    std::optional<int> statusCode() const { return m_statusCode; }
+    // The kind of transport failure; a reply outside 200..299 is a bad response.
+    std::optional<HttpErrorType> type() const { return m_type; }
+
+private:
+    QString m_message;
+    std::optional<int> m_statusCode;
+    std::optional<HttpErrorType> m_type;
+};
+
+} // namespace brevane
