@@ -1,5 +1,6 @@
 #include "app/network/api_client.h"
 
+#include "app/core/file_reader.h"
 #include "app/network/api_exception.h"
 
 #include <QNetworkAccessManager>
@@ -254,6 +255,17 @@ EventStream<HttpError> &ApiClient::errorStream()
     return stream;
 }
 
+QCoro::Task<ApiClient> ApiClient::create(ApiClientOptions options)
+{
+    QString baseUrl = FileReader::apiBaseUrl.value_or(QString());
+    std::optional<QString> token;
+    if (options.url) {
+        // An address under test: not accepted yet, so it gets no token.
+        baseUrl = *options.url;
+    }
+    co_return ApiClient(baseUrl, token, options.connectTimeout);
+}
+
 QCoro::Task<ApiClient> ApiClient::createCrm(const QString &baseUrl)
 {
     co_return ApiClient(baseUrl, std::nullopt, kDefaultConnectTimeout);
@@ -307,7 +319,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const std::optional<int> status =
         statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
-    const QByteArray bytes = reply->readAll();
+    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
     const QNetworkReply::NetworkError error = reply->error();
 
     if (status && *status >= 200 && *status < 300 && error == QNetworkReply::NoError) {

@@ -1,0 +1,314 @@
+#include "app/core/file_reader.h"
+#include "app/network/api_client.h"
+#include "app/network/api_exception.h"
+#include "tests/integration/network/network_test_support.h"
+#include "tests/integration/network/unconnectable_port.h"
+#include "tests/support/store_server/store_server.h"
+#include "tests/support/test_env.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace brevane;
+using namespace brevane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ApiClientTest : public ::testing::Test
+{
+protected:
+    ApiClientTest()
+    {
+        FileReader::apiBaseUrl = server.baseUrl();
+        // Answers with what it received, so a test can tell replies apart.
+        for (const char *method : {"GET", "POST", "PUT", "PATCH"}) {
+            server.route(method, "/echo/{id}/", Access::Public,
+                         [](const StoreRequest &request, StoreServer &) {
+                             Json query = Json::object();
+                             for (const auto &[name, value] : request.queryItems)
+                                 query[name] = value;
+                             return StoreReply::ok(Json{{"id", request.params.at("id")},
+                                                        {"method", request.method},
+                                                        {"query", query},
+                                                        {"body", request.body}});
+                         });
+        }
+    }
+    ~ApiClientTest() override { FileReader::reset(); }
+
+    ApiClient client(ApiClientOptions options = {})
+    {
+        return awaitTask(ApiClient::create(std::move(options)));
+    }
+
+    TempAppEnv env;
+    StoreServer server;
+    ErrorStreamProbe errors;
+};
+
+TEST_F(ApiClientTest, BuildsPathsFromTheBaseUrlAsTheServerSeesThem)
+{
+    struct Case
+    {
+        const char *base; // appended to the server's address
+        const char *method;
+        const char *path;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"", "POST", "/pos/tables", "/api/pos/tables/"},
+        {"", "POST", "/pos/tables/", "/api/pos/tables/"},
+        {"", "PUT", "/pos/tables", "/api/pos/tables/"},
+        {"", "PATCH", "/pos/tables", "/api/pos/tables/"},
+        {"", "GET", "/pos/", "/api/pos/"},
+        {"", "GET", "/pos", "/api/pos"},
+        {"/api", "GET", "/pos/x/", "/api/pos/x/"},
+        {"/api/", "GET", "/pos/x/", "/api//api/pos/x/"},
+        {"/store", "GET", "/pos/x/", "/store/api/pos/x/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " " + c.method + " " + c.path);
+        FileReader::apiBaseUrl = server.baseUrl() + QString::fromUtf8(c.base);
+        ApiClient api = client();
+        const QString path = QString::fromUtf8(c.path);
+        const std::string method = c.method;
+        server.requests().clear();
+        try {
+            if (method == "GET")
+                awaitTask(api.get(path));
+            else if (method == "POST")
+                awaitTask(api.post(path, Json::object()));
+            else if (method == "PUT")
+                awaitTask(api.put(path, Json::object()));
+            else
+                awaitTask(api.patch(path, Json::object()));
+        } catch (const ApiException &) {
+            // Unknown paths answer 404; only what reached the server matters here.
+        }
+        ASSERT_EQ(server.requests().size(), 1u);
+        EXPECT_EQ(server.requests().all().front().path, c.expected);
+        EXPECT_EQ(server.requests().all().front().method, method);
+    }
+}
+
+TEST_F(ApiClientTest, SendsJsonBodiesAndEncodedQueryParameters)
+{
+    ApiClient api = client();
+    const ApiResponse reply = awaitTask(api.post("/echo/1/", Json{{"guest", 2}, {"name", "Bàn 1"}},
+                                                 {{"store_code", "S 1+2&x=y"},
+                                                  {"is_desktop", true},
+                                                  {"count", 3},
+                                                  {"rate", 1.0},
+                                                  {"codes", QStringList{"A", "B"}}}));
+    EXPECT_EQ(reply.statusCode, 200);
+    EXPECT_EQ(reply.data["body"], R"({"guest":2,"name":"Bàn 1"})");
+
+    const RecordedRequest sent = server.requests().all().back();
+    EXPECT_EQ(sent.header("Content-Type"), "application/json");
+    EXPECT_EQ(sent.queryItem("store_code"), "S 1+2&x=y");
+    EXPECT_EQ(sent.queryItem("is_desktop"), "true");
+    EXPECT_EQ(sent.queryItem("count"), "3");
+    EXPECT_EQ(sent.queryItem("rate"), "1.0");
+    EXPECT_EQ(sent.queryItems.count("codes"), 2u);
+    // No token is stored, so none is sent.
+    EXPECT_FALSE(sent.header("Authorization"));
+
+    // Text the caller already encoded goes out unchanged; GET sends its query too.
+    awaitTask(api.put("/echo/2", RequestBody::encoded(R"([1,"two"])")));
+    EXPECT_EQ(server.requests().all().back().body, R"([1,"two"])");
+    const ApiResponse got = awaitTask(api.get("/echo/3/", {{"posno", "P01"}}));
+    EXPECT_EQ(got.data["query"]["posno"], "P01");
+}
+
+TEST_F(ApiClientTest, DecodesReplyBodies)
+{
+    server.route("GET", "/list/", Access::Public, [](const StoreRequest &, StoreServer &) {
+        return StoreReply::ok(Json{1, "a"});
+    });
+    server.route("GET", "/empty/", Access::Public,
+                 [](const StoreRequest &, StoreServer &) { return StoreReply::ok(nullptr); });
+    ApiClient api = client();
+    EXPECT_EQ(awaitTask(api.get("/list/")).data, (Json{1, "a"}));
+    EXPECT_TRUE(awaitTask(api.get("/empty/")).data.is_null());
+    EXPECT_TRUE(errors.settle().empty());
+}
+
+// Each row of the failure mapping, against a reply the server is told to give.
+TEST_F(ApiClientTest, MapsEveryFailureToOneStreamItemAndTheExceptionText)
+{
+    struct Case
+    {
+        const char *name;
+        RouteFault fault;
+        std::optional<HttpError> item; // none: nothing on the stream
+        QString exception;             // empty: the transport's own text
+    };
+    const auto badResponse = std::optional(HttpErrorType::badResponse);
+    const Case cases[] = {
+        {"400 with detail and args", RouteFault::error(400, "tableLocked", Json{5, "T1"}),
+         HttpError{"apiError.tableLocked", {"5", "T1"}, {}}, "tableLocked"},
+        {"400 with detail, no args", RouteFault::reply(400, Json{{"detail", "orderPaid"}}),
+         HttpError{"apiError.orderPaid", {}, {}}, "orderPaid"},
+        {"400 without detail",
+         RouteFault::reply(400, Json{{"args", Json::array()}}),
+         HttpError{"apiError.common", {}, badResponse},
+         {}},
+        {"401", RouteFault::reply(401, Json{{"detail", "Invalid token."}}), std::nullopt,
+         "Invalid token."},
+        {"403 with detail", RouteFault::error(403, "noPermission"),
+         HttpError{"apiError.noPermission", {"noPermission"}, {}}, "noPermission"},
+        {"403 empty body", RouteFault::reply(403),
+         HttpError{"apiError.authenticationFailure", {}, {}}, "apiError.authenticationFailure"},
+        {"403 text body", RouteFault::reply(403, Json("forbidden")),
+         HttpError{"apiError.authenticationFailure", {}, {}}, "apiError.authenticationFailure"},
+        {"500 whatever its body", RouteFault::error(500, "tableLocked"),
+         HttpError{"apiError.internalServerError", {}, {}}, "apiError.internalServerError"},
+        {"404",
+         RouteFault::error(404, "notFound"),
+         HttpError{"apiError.common", {}, badResponse},
+         {}},
+        {"502", RouteFault::reply(502), HttpError{"apiError.common", {}, badResponse}, {}},
+        {"dropped connection",
+         RouteFault::drop(),
+         HttpError{"apiError.common", {}, HttpErrorType::other},
+         {}},
+        {"malformed body",
+         RouteFault::malformed(200),
+         HttpError{"apiError.common", {}, HttpErrorType::other},
+         {}},
+    };
+    ApiClient api = client();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setFault("*", "/echo/{id}/", c.fault);
+        errors.clear();
+        const ApiException e = failureOf(api.get("/echo/7/"));
+        if (c.item) {
+            const auto &items = errors.waitFor(1);
+            ASSERT_EQ(items.size(), 1u);
+            EXPECT_EQ(items[0].message, c.item->message);
+            EXPECT_EQ(items[0].args, c.item->args);
+            EXPECT_EQ(items[0].type, c.item->type);
+            EXPECT_EQ(e.type(), items[0].type.value_or(HttpErrorType::badResponse));
+        } else {
+            EXPECT_TRUE(errors.settle().empty());
+        }
+        if (!c.exception.isEmpty())
+            EXPECT_EQ(e.message(), c.exception);
+        else
+            EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_EQ(QString::fromUtf8(e.what()), e.message());
+    }
+}
+
+TEST_F(ApiClientTest, RefusedConnectionFailsAtOnceAsCommon)
+{
+    quint16 closedPort;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    ApiClient api = client({.url = QStringLiteral("http://127.0.0.1:%1").arg(closedPort)});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const ApiException e = failureOf(api.get("/pos/check-connect/"));
+    EXPECT_LT(elapsed.elapsed(), 2000);
+    const auto &items = errors.waitFor(1);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].message, "apiError.common");
+    EXPECT_EQ(items[0].type, HttpErrorType::other);
+    EXPECT_FALSE(e.statusCode());
+}
+
+TEST_F(ApiClientTest, NoConnectionWithinTheConnectTimeoutIsARequestTimeout)
+{
+    UnconnectablePort silent;
+    ApiClient api = client({.url = silent.baseUrl(), .connectTimeout = 400ms});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const ApiException e = failureOf(api.get("/pos/check-connect/"));
+    EXPECT_GE(elapsed.elapsed(), 380);
+    EXPECT_LT(elapsed.elapsed(), 3000);
+    EXPECT_EQ(e.message(), "Connection  Timeout Exception");
+    EXPECT_EQ(e.type(), HttpErrorType::connectionTimeout);
+    const auto &items = errors.waitFor(1);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0],
+              (HttpError{"apiError.requestTimeout", {}, HttpErrorType::connectionTimeout}));
+}
+
+TEST_F(ApiClientTest, ASlowServerThatAcceptedTheConnectionIsWaitedFor)
+{
+    server.setFault("GET", "/echo/{id}/", RouteFault::delay(1200));
+    ApiClient api = client({.url = std::nullopt, .connectTimeout = 300ms});
+    const ApiResponse reply = awaitTask(api.get("/echo/slow/"));
+    EXPECT_EQ(reply.data["id"], "slow");
+    EXPECT_TRUE(errors.settle().empty());
+}
+
+struct Tally
+{
+    int finished = 0;
+    std::set<int> failed;
+    std::vector<QString> mismatches;
+};
+
+// One repository-style call: its own client, its own request.
+QCoro::Task<> requestOne(int id, Tally *tally)
+{
+    try {
+        ApiClient api = co_await ApiClient::create();
+        const QString path = "/maybe/" + QString::number(id) + "/";
+        const QueryParameters query{{"q", "q" + QString::number(id)}};
+        const ApiResponse reply = co_await api.get(path, query);
+        if (reply.data["id"] != id || reply.data["q"] != "q" + std::to_string(id))
+            tally->mismatches.push_back(QString::fromStdString(reply.data.dump()));
+    } catch (const ApiException &e) {
+        if (e.message() == QLatin1String("refused"))
+            tally->failed.insert(id);
+        else
+            tally->mismatches.push_back(e.message());
+    }
+    ++tally->finished;
+}
+
+TEST_F(ApiClientTest, TwoHundredRequestsInFlightEachGetTheirOwnReply)
+{
+    // Every tenth request is refused by the server with its own number as argument.
+    server.route("GET", "/maybe/{id}/", Access::Public,
+                 [](const StoreRequest &request, StoreServer &) {
+                     const int id = std::stoi(request.params.at("id"));
+                     if (id % 10 == 0)
+                         throw StoreError(400, "refused", Json{id});
+                     return StoreReply::ok(Json{{"id", id}, {"q", *request.query("q")}});
+                 });
+    constexpr int kRequests = 200;
+    Tally tally;
+    std::vector<QCoro::Task<>> running;
+    running.reserve(kRequests);
+    for (int id = 0; id < kRequests; ++id)
+        running.push_back(requestOne(id, &tally));
+    ASSERT_TRUE(waitUntil([&] { return tally.finished == kRequests; }, 60000)) << tally.finished;
+    EXPECT_TRUE(tally.mismatches.empty()) << tally.mismatches.front().toStdString();
+    std::set<int> expected;
+    for (int id = 0; id < kRequests; id += 10)
+        expected.insert(id);
+    EXPECT_EQ(tally.failed, expected);
+
+    const auto &items = errors.waitFor(expected.size());
+    EXPECT_EQ(errors.settle().size(), expected.size());
+    std::set<int> reported;
+    for (const HttpError &item : items) {
+        EXPECT_EQ(item.message, "apiError.refused");
+        reported.insert(item.args.value(0).toInt());
+    }
+    EXPECT_EQ(reported, expected);
+}
+
+} // namespace

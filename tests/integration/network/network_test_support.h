@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/network/api_client.h"
+#include "app/network/api_exception.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace brevane::test {
+
+// Listens to the app-wide error stream for the life of a test, standing in for the HTTP error
+// holder; whatever was still queued from earlier is dropped first.
+class ErrorStreamProbe
+{
+public:
+    ErrorStreamProbe()
+    {
+        ApiClient::errorStream().listen(
+            [this](const HttpError &error) { m_items.push_back(error); });
+        pumpEvents(0);
+        m_items.clear();
+    }
+    ~ErrorStreamProbe() { ApiClient::errorStream().cancel(); }
+    ErrorStreamProbe(const ErrorStreamProbe &) = delete;
+    ErrorStreamProbe &operator=(const ErrorStreamProbe &) = delete;
+
+    // Waits until `count` items arrived (delivery is queued on the event loop).
+    const std::vector<HttpError> &waitFor(size_t count, int timeoutMs = 5000)
+    {
+        waitUntil([&] { return m_items.size() >= count; }, timeoutMs);
+        return m_items;
+    }
+    // Lets queued deliveries run, then gives everything received.
+    const std::vector<HttpError> &settle()
+    {
+        pumpEvents(20);
+        return m_items;
+    }
+    void clear() { m_items.clear(); }
+
+private:
+    std::vector<HttpError> m_items;
+};
+
+// The exception a failing request throws; fails the test when the request succeeds.
+inline ApiException failureOf(QCoro::Task<ApiResponse> request, int timeoutMs = 10000)
+{
+    try {
+        const ApiResponse response = awaitTask(std::move(request), timeoutMs);
+        ADD_FAILURE() << "the request succeeded with status " << response.statusCode;
+    } catch (const ApiException &e) {
+        return e;
+    }
+    return ApiException(QString(), std::nullopt, std::nullopt);
+}
+
+} // namespace brevane::test
