@@ -29,7 +29,8 @@ public:
         m_socket->setParent(this);
         connect(m_socket, &QTcpSocket::readyRead, this, [this] { readReplies(); });
         connect(m_socket, &QTcpSocket::disconnected, this, [this] {
-            qInfo().noquote() << "Server left.";
+            if (!m_closing)
+                qInfo().noquote() << "Server left.";
             finish();
         });
         connect(m_socket, &QTcpSocket::errorOccurred, this,
@@ -38,12 +39,14 @@ public:
                     if (error == QAbstractSocket::RemoteHostClosedError)
                         return;
                     qInfo().noquote() << "Second display:" << m_socket->errorString();
+                    m_closing = true;
                     m_socket->abort();
                     finish();
                 });
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             qInfo().noquote() << "Second display: no acknowledgement, closing the connection.";
+            m_closing = true;
             m_socket->abort();
             finish();
         });
@@ -99,6 +102,7 @@ private:
         if (reply.typeRequest == SecondDisplayTag::acknowledgement &&
             reply.length == reply.sequence) {
             // Everything was written before the watcher took over, so the close sends no more.
+            m_closing = true;
             m_socket->disconnectFromHost();
             if (m_socket->state() == QAbstractSocket::UnconnectedState)
                 finish();
@@ -119,6 +123,7 @@ private:
     QTimer m_timer;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     QString m_buffer;
+    bool m_closing = false;
     bool m_done = false;
 };
 

@@ -1,0 +1,211 @@
+#include "app/domain/data_request.h"
+#include "app/network/second_display_socket.h"
+#include "tests/integration/network/unconnectable_port.h"
+#include "tests/support/second_display_simulator.h"
+#include "tests/support/test_env.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+using namespace brevane;
+using namespace brevane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class SecondDisplaySocketTest : public ::testing::Test
+{
+protected:
+    ~SecondDisplaySocketTest() override
+    {
+        // No connection outlives its test.
+        EXPECT_TRUE(waitUntil([] { return secondDisplayOpenConnections() == 0; }, 3000));
+    }
+
+    void send(const QString &payload, const QString &tag = SecondDisplayTag::showOrder,
+              std::chrono::milliseconds limit = kSecondDisplayReplyTimeLimit)
+    {
+        auto socket = awaitTask(initSocket(QStringLiteral("127.0.0.1"), display.port()));
+        awaitTask(sendData(std::move(socket), payload, tag, limit));
+    }
+
+    SecondDisplaySimulator display;
+};
+
+TEST_F(SecondDisplaySocketTest, CutsAMessageIntoFramesOfAtMost16000Characters)
+{
+    struct Case
+    {
+        qsizetype size;
+        std::vector<size_t> frameSizes;
+    };
+    const Case cases[] = {
+        {1, {1}}, {16000, {16000}}, {16001, {16000, 1}}, {32001, {16000, 16000, 1}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        display.clear();
+        QString payload;
+        for (qsizetype i = 0; i < c.size; ++i)
+            payload += QChar(char16_t(u'a' + i % 26));
+        send(payload);
+        ASSERT_TRUE(waitUntil([&] { return display.messageCount() == 1; }));
+        const auto message = display.messages().front();
+        EXPECT_EQ(message.typeRequest, "Em an com chua");
+        EXPECT_EQ(message.payload, payload.toStdString());
+        const auto frames = display.frames();
+        ASSERT_EQ(frames.size(), c.frameSizes.size());
+        for (size_t k = 0; k < frames.size(); ++k) {
+            EXPECT_EQ(frames[k].length, static_cast<long long>(c.frameSizes.size()));
+            EXPECT_EQ(frames[k].sequence, static_cast<long long>(k + 1));
+            EXPECT_EQ(frames[k].data.size(), c.frameSizes[k]);
+        }
+        // The display acknowledged the last frame: the terminal closed the connection.
+        EXPECT_TRUE(waitUntil([&] { return display.connectionsOpen() == 0; }, 2000));
+        EXPECT_TRUE(display.errors().empty()) << display.errors().front();
+    }
+}
+
+TEST_F(SecondDisplaySocketTest, NeverCutsACharacterInTwo)
+{
+    // An emoji (two UTF-16 code units) straddles the 16000th position.
+    const QString payload = QString(15999, QLatin1Char('x')) + QStringLiteral("🍜 Bàn 1");
+    send(payload);
+    ASSERT_TRUE(waitUntil([&] { return display.messageCount() == 1; }));
+    EXPECT_EQ(QString::fromStdString(display.messages().front().payload), payload);
+    const auto frames = display.frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].data.size(), 15999u);
+    EXPECT_TRUE(display.errors().empty());
+}
+
+TEST_F(SecondDisplaySocketTest, TheOrderReachesTheDisplayWithoutTheCustomerPassword)
+{
+    DataRequest request;
+    request.order =
+        Json{{"order_sequence", 3}, {"customer", {{"full_name", "Ana"}, {"password", "s3cret"}}}};
+    request.pos = Json{{"pos_code", "P01"}};
+    send(request.toJsonText(), SecondDisplayTag::openEPayment);
+    ASSERT_TRUE(waitUntil([&] { return display.messageCount() == 1; }));
+    const auto message = display.messages().front();
+    EXPECT_EQ(message.typeRequest, "Xin loi ban khong the tra loi cuoc tro chuyen nay");
+    EXPECT_EQ(message.payload.find("s3cret"), std::string::npos);
+    const Json received = message.payloadJson();
+    EXPECT_EQ(received["order"]["customer"]["full_name"], "Ana");
+    EXPECT_EQ(received["pos"]["pos_code"], "P01");
+    EXPECT_EQ(received["isProcessPayment"], false);
+}
+
+TEST_F(SecondDisplaySocketTest, ASilentDisplayIsLeftAfterTheTimeLimit)
+{
+    display.setMode(SecondDisplaySimulator::Mode::Silent);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    send(QString(16001, QLatin1Char('z')), SecondDisplayTag::toggleQr, 400ms);
+    ASSERT_TRUE(waitUntil([&] { return display.messageCount() == 1; }));
+    EXPECT_EQ(display.connectionsOpen(), 1);
+    EXPECT_EQ(secondDisplayOpenConnections(), 1);
+    ASSERT_TRUE(waitUntil([&] { return display.connectionsOpen() == 0; }, 3000));
+    EXPECT_GE(elapsed.elapsed(), 380);
+    EXPECT_EQ(secondDisplayOpenConnections(), 0);
+}
+
+TEST_F(SecondDisplaySocketTest, ADisplayThatLeavesEndsTheConnection)
+{
+    display.setMode(SecondDisplaySimulator::Mode::CloseEarly);
+    display.setCloseAfterFrames(1);
+    send(QStringLiteral("{}"));
+    EXPECT_TRUE(waitUntil([] { return secondDisplayOpenConnections() == 0; }, 2000));
+}
+
+TEST_F(SecondDisplaySocketTest, AnEmptyMessageSendsNothing)
+{
+    send(QString());
+    EXPECT_TRUE(waitUntil([&] { return display.connectionsOpen() == 0; }, 2000));
+    EXPECT_TRUE(display.frames().empty());
+}
+
+TEST(SecondDisplayConnect, FailsWithASocketErrorWhenRefusedOrSilent)
+{
+    quint16 closedPort;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    try {
+        awaitTask(initSocket(QStringLiteral("127.0.0.1"), closedPort));
+        ADD_FAILURE() << "connected to a closed port";
+    } catch (const SocketException &e) {
+        EXPECT_EQ(e.error(), QAbstractSocket::ConnectionRefusedError);
+    }
+
+    UnconnectablePort silent;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    try {
+        awaitTask(initSocket(QStringLiteral("127.0.0.1"), silent.port(), 300ms));
+        ADD_FAILURE() << "connected to a port that takes no connection";
+    } catch (const SocketException &e) {
+        EXPECT_EQ(e.error(), QAbstractSocket::SocketTimeoutError);
+    }
+    EXPECT_GE(elapsed.elapsed(), 280);
+    EXPECT_LT(elapsed.elapsed(), 2000);
+}
+
+// The reply side against a display that answers in its own way, byte by byte as scripted.
+class ScriptedDisplay : public ::testing::Test
+{
+protected:
+    ScriptedDisplay()
+    {
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            peer = server.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::disconnected, peer, [this] { closed = true; });
+        });
+    }
+
+    void reply(const QByteArray &bytes)
+    {
+        peer->write(bytes);
+        peer->flush();
+        pumpEvents(60);
+    }
+
+    QTcpServer server;
+    QTcpSocket *peer = nullptr;
+    bool closed = false;
+};
+
+TEST_F(ScriptedDisplay, ClosesOnlyOnTheAcknowledgementOfTheLastFrame)
+{
+    auto socket = awaitTask(initSocket(QStringLiteral("127.0.0.1"), server.serverPort()));
+    awaitTask(sendData(std::move(socket), QStringLiteral("{\"order\":null}"),
+                       SecondDisplayTag::showOrder));
+    ASSERT_TRUE(waitUntil([&] { return peer && peer->bytesAvailable() > 0; }));
+    EXPECT_TRUE(peer->readAll().endsWith('\n'));
+
+    reply("not json at all\n");
+    reply("{\"type_request\":\"Em co ban trai roi\",\"length\":3,\"sequence\":2}\n");
+    reply("{\"type_request\":\"ToggleQr\",\"length\":3,\"sequence\":3}\n");
+    reply("{\"type_request\":\"Em co ban trai roi\",\"length\":\"3\",\"sequence\":3}\n");
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(secondDisplayOpenConnections(), 1);
+
+    // The last acknowledgement arrives in pieces, cut inside a multi-byte character.
+    const QByteArray last =
+        QStringLiteral("{\"type_request\":\"Em co ban trai roi\",\"data\":\"Bàn\",\"length\":3,"
+                       "\"sequence\":3}\r\n")
+            .toUtf8();
+    const qsizetype cut = last.indexOf("\xC3");
+    reply(last.left(cut + 1));
+    EXPECT_FALSE(closed);
+    reply(last.mid(cut + 1));
+    EXPECT_TRUE(waitUntil([&] { return closed; }, 2000));
+    EXPECT_TRUE(waitUntil([] { return secondDisplayOpenConnections() == 0; }, 2000));
+}
+
+} // namespace
