@@ -1,6 +1,10 @@
 #include "app/network/api_client.h"
 
+#include "app/core/credential_store.h"
 #include "app/core/file_reader.h"
+#include "app/core/platform.h"
+#include "app/core/preference_keys.h"
+#include "app/core/shared_preferences_data.h"
 #include "app/network/api_exception.h"
 
 #include <QNetworkAccessManager>
@@ -255,15 +259,26 @@ EventStream<HttpError> &ApiClient::errorStream()
     return stream;
 }
 
-QCoro::Task<ApiClient> ApiClient::create(ApiClientOptions options)
+QCoro::Task<ApiClient> ApiClient::create(std::optional<QString> url,
+                                         std::chrono::milliseconds connectTimeout)
 {
     QString baseUrl = FileReader::apiBaseUrl.value_or(QString());
     std::optional<QString> token;
-    if (options.url) {
-        // An address under test: not accepted yet, so it gets no token.
-        baseUrl = *options.url;
+    if (url) {
+        // An address under test has not been accepted yet, so the stored token is not sent to it.
+        baseUrl = *url;
+    } else {
+        if (Platform::isHandheld()) {
+            // A stored HOST wins on a handheld, even when it is empty.
+            if (auto host = co_await SharedPreferencesData::fetchString(PreferenceKeys::HOST))
+                baseUrl = *host;
+        }
+        // Read now: a client made after sign-out sends no token.
+        token = co_await CredentialStore::instance().read(PreferenceKeys::USER_TOKEN);
+        if (token && token->isEmpty())
+            token.reset();
     }
-    co_return ApiClient(baseUrl, token, options.connectTimeout);
+    co_return ApiClient(baseUrl, token, connectTimeout);
 }
 
 QCoro::Task<ApiClient> ApiClient::createCrm(const QString &baseUrl)

@@ -48,17 +48,6 @@ struct ApiResponse
     Json data;
 };
 
-struct ApiClientOptions
-{
-    // A base URL that takes precedence over the configured one. Only the server connection test
-    // passes one; such an address has not been accepted yet, so the stored token is never sent
-    // to it.
-    std::optional<QString> url;
-    // Time allowed to establish the connection. Once connected, a request waits for its reply
-    // without limit.
-    std::chrono::milliseconds connectTimeout{60000};
-};
-
 // The only way the application talks to the store server. Repositories create one per
 // operation and drop it afterwards. Every request goes to the base URL (which always ends in
 // "/api") followed by the path. A failed request is put, once, on the app-wide error stream and
@@ -68,11 +57,15 @@ class ApiClient
 public:
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{60000};
 
-    using Options = ApiClientOptions;
-
-    // A client for the store server: the base URL from the options, else (on a handheld) the
-    // stored HOST, else the configured API_BASE_URL; the bearer token as stored right now.
-    static QCoro::Task<ApiClient> create(ApiClientOptions options = {});
+    // A client for the store server. Its base URL is `url` when given, else (on a handheld) the
+    // stored HOST, else the configured API_BASE_URL. The bearer token is read from the credential
+    // store now and sent with every request, except to a `url` given here: only the server
+    // connection test passes one, and an address that has not been accepted yet never gets the
+    // token. `connectTimeout` is the time allowed to establish the connection; once connected, a
+    // request waits for its reply without limit.
+    static QCoro::Task<ApiClient>
+    create(std::optional<QString> url = std::nullopt,
+           std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout);
     // A client for another server (the version server): the given base URL, no token.
     static QCoro::Task<ApiClient> createCrm(const QString &baseUrl);
 

@@ -1,4 +1,5 @@
 #include "app/core/file_reader.h"
+#include "app/core/shared_preferences_data.h"
 #include "app/network/api_client.h"
 #include "app/network/api_exception.h"
 #include "tests/integration/network/network_test_support.h"
@@ -39,14 +40,19 @@ protected:
                          });
         }
     }
-    ~ApiClientTest() override { FileReader::reset(); }
 
-    ApiClient client(ApiClientOptions options = {})
+    ApiClient client(std::optional<QString> url = std::nullopt,
+                     std::chrono::milliseconds connectTimeout = ApiClient::kDefaultConnectTimeout)
     {
-        return awaitTask(ApiClient::create(std::move(options)));
+        return awaitTask(ApiClient::create(std::move(url), connectTimeout));
     }
 
-    TempAppEnv env;
+    std::optional<std::string> authorizationSent()
+    {
+        return server.requests().all().back().header("Authorization");
+    }
+
+    TerminalEnv terminal;
     StoreServer server;
     ErrorStreamProbe errors;
 };
@@ -123,6 +129,59 @@ TEST_F(ApiClientTest, SendsJsonBodiesAndEncodedQueryParameters)
     EXPECT_EQ(server.requests().all().back().body, R"([1,"two"])");
     const ApiResponse got = awaitTask(api.get("/echo/3/", {{"posno", "P01"}}));
     EXPECT_EQ(got.data["query"]["posno"], "P01");
+}
+
+TEST_F(ApiClientTest, SendsTheTokenStoredWhenTheClientWasCreated)
+{
+    const QString token = QStringLiteral("tok-123");
+    awaitTask(terminal.keychain.write("USER_TOKEN", token));
+    ApiClient signedIn = client();
+    awaitTask(signedIn.get("/echo/1/"));
+    EXPECT_EQ(authorizationSent(), "Bearer tok-123");
+
+    // Sign-out removes the token: a client made afterwards sends none, while one made before
+    // keeps what it read.
+    awaitTask(terminal.keychain.remove("USER_TOKEN"));
+    ApiClient signedOut = client();
+    awaitTask(signedOut.get("/echo/2/"));
+    EXPECT_FALSE(authorizationSent());
+    awaitTask(signedIn.get("/echo/3/"));
+    EXPECT_EQ(authorizationSent(), "Bearer tok-123");
+
+    // The version server never gets the token.
+    awaitTask(terminal.keychain.write("USER_TOKEN", token));
+    ApiClient other = awaitTask(ApiClient::createCrm(server.baseUrl()));
+    awaitTask(other.get("/echo/4/"));
+    EXPECT_FALSE(authorizationSent());
+}
+
+TEST_F(ApiClientTest, AHandheldTakesItsStoredHostBeforeTheConfiguration)
+{
+    UnconnectablePort elsewhere;
+    Platform::setOverride(PlatformKind::Android);
+
+    // Nothing stored: the configuration's address.
+    FileReader::apiBaseUrl = server.baseUrl();
+    awaitTask(client().get("/echo/config/"));
+    EXPECT_EQ(server.requests().all().back().path, "/api/echo/config/");
+
+    FileReader::apiBaseUrl = elsewhere.baseUrl();
+    awaitTask(SharedPreferencesData::save("HOST", server.baseUrl() + "/api"));
+    awaitTask(client().get("/echo/host/"));
+    EXPECT_EQ(server.requests().all().back().path, "/api/echo/host/");
+
+    // An empty HOST counts as stored: the base URL is "/api" alone and nothing can be reached.
+    awaitTask(SharedPreferencesData::save("HOST", QString()));
+    ApiClient empty = client(std::nullopt, 300ms);
+    EXPECT_EQ(empty.baseUrl(), "/api");
+    failureOf(empty.get("/echo/none/"));
+    const auto &items = errors.waitFor(1);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].message, "apiError.common");
+
+    // The desktop ignores HOST.
+    Platform::resetOverride();
+    EXPECT_EQ(client().baseUrl(), elsewhere.baseUrl() + "/api");
 }
 
 TEST_F(ApiClientTest, DecodesReplyBodies)
@@ -214,7 +273,7 @@ TEST_F(ApiClientTest, RefusedConnectionFailsAtOnceAsCommon)
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         closedPort = probe.serverPort();
     }
-    ApiClient api = client({.url = QStringLiteral("http://127.0.0.1:%1").arg(closedPort)});
+    ApiClient api = client(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
     QElapsedTimer elapsed;
     elapsed.start();
     const ApiException e = failureOf(api.get("/pos/check-connect/"));
@@ -229,7 +288,7 @@ TEST_F(ApiClientTest, RefusedConnectionFailsAtOnceAsCommon)
 TEST_F(ApiClientTest, NoConnectionWithinTheConnectTimeoutIsARequestTimeout)
 {
     UnconnectablePort silent;
-    ApiClient api = client({.url = silent.baseUrl(), .connectTimeout = 400ms});
+    ApiClient api = client(silent.baseUrl(), 400ms);
     QElapsedTimer elapsed;
     elapsed.start();
     const ApiException e = failureOf(api.get("/pos/check-connect/"));
@@ -246,7 +305,7 @@ TEST_F(ApiClientTest, NoConnectionWithinTheConnectTimeoutIsARequestTimeout)
 TEST_F(ApiClientTest, ASlowServerThatAcceptedTheConnectionIsWaitedFor)
 {
     server.setFault("GET", "/echo/{id}/", RouteFault::delay(1200));
-    ApiClient api = client({.url = std::nullopt, .connectTimeout = 300ms});
+    ApiClient api = client(std::nullopt, 300ms);
     const ApiResponse reply = awaitTask(api.get("/echo/slow/"));
     EXPECT_EQ(reply.data["id"], "slow");
     EXPECT_TRUE(errors.settle().empty());

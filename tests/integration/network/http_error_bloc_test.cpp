@@ -46,11 +46,7 @@ protected:
             ErrorStreamProbe drain;
         }
     }
-    ~HttpErrorBlocTest() override
-    {
-        ApiClient::errorStream().cancel();
-        FileReader::reset();
-    }
+    ~HttpErrorBlocTest() override { ApiClient::errorStream().cancel(); }
 
     // A request the server refuses with 403 and the given code.
     void failOnce(const std::string &code)
@@ -60,7 +56,7 @@ protected:
         EXPECT_THROW(awaitTask(api.get("/pos/check-connect/")), ApiException);
     }
 
-    TempAppEnv env;
+    TerminalEnv terminal;
     StoreServer server;
 };
 
@@ -98,8 +94,7 @@ TEST_F(HttpErrorBlocTest, ADismissalCarriesTheKindOfTheErrorItShowed)
     StateLog log(*bloc);
 
     UnconnectablePort silent;
-    ApiClient api =
-        awaitTask(ApiClient::create({.url = silent.baseUrl(), .connectTimeout = 200ms}));
+    ApiClient api = awaitTask(ApiClient::create(silent.baseUrl(), 200ms));
     EXPECT_THROW(awaitTask(api.get("/pos/tables/")), ApiException);
     ASSERT_TRUE(waitUntil([&] { return log.displays().size() == 1; }));
     const HttpDialogDisplayState timeout = log.displays().front();

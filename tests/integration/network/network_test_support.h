@@ -1,5 +1,10 @@
 #pragma once
 
+#include "app/core/app_data.h"
+#include "app/core/credential_store.h"
+#include "app/core/file_reader.h"
+#include "app/core/in_memory_credential_store.h"
+#include "app/core/platform.h"
 #include "app/network/api_client.h"
 #include "app/network/api_exception.h"
 #include "tests/support/test_env.h"
@@ -43,6 +48,32 @@ public:
 
 private:
     std::vector<HttpError> m_items;
+};
+
+// A terminal with nothing configured, its token kept in memory, and the desktop platform; all put
+// back when the test ends.
+class TerminalEnv
+{
+public:
+    TerminalEnv()
+    {
+        CredentialStore::setInstance(&keychain);
+        FileReader::reset();
+        AppData::instance().reset();
+        Platform::resetOverride();
+    }
+    ~TerminalEnv()
+    {
+        Platform::resetOverride();
+        AppData::instance().reset();
+        FileReader::reset();
+        CredentialStore::setInstance(nullptr);
+    }
+    TerminalEnv(const TerminalEnv &) = delete;
+    TerminalEnv &operator=(const TerminalEnv &) = delete;
+
+    TempAppEnv files;
+    InMemoryCredentialStore keychain;
 };
 
 // The exception a failing request throws; fails the test when the request succeeds.

@@ -6,6 +6,7 @@ void installStoreRoutes(StoreServer &server)
 {
     installAuthRoutes(server);
     installConnectionRoutes(server);
+    installVersionRoutes(server);
 }
 
 } // namespace brevane::test

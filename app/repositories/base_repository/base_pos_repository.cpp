@@ -1,0 +1,57 @@
+#include "app/repositories/base_repository/base_pos_repository.h"
+
+#include "app/core/app_data.h"
+#include "app/core/file_reader.h"
+#include "app/core/preference_keys.h"
+#include "app/core/shared_preferences_data.h"
+
+namespace brevane {
+
+QString BasePosRepository::getStoreNo() const
+{
+    if (const auto &stored = AppData::instance().storeNo)
+        return *stored;
+    return FileReader::storeId.value_or(QString());
+}
+
+QString BasePosRepository::getPosNo() const
+{
+    if (const auto &stored = AppData::instance().posNo)
+        return *stored;
+    return FileReader::posNo.value_or(QString());
+}
+
+std::optional<QString> BasePosRepository::getBrandNo(bool useStoredBrand) const
+{
+    if (useStoredBrand)
+        return AppData::instance().brandNo.value_or(QString());
+    return currentBrandId;
+}
+
+QCoro::Task<Json> BasePosRepository::getSetting() const
+{
+    Json setting = Json::object();
+    setting["LIMIT_TIME"] = nullptr;
+    setting["CHANGE_TABLE"] = nullptr;
+
+    if (const auto limit = co_await SharedPreferencesData::fetch(PreferenceKeys::LIMIT_TIME)) {
+        switch (limit->typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            setting["LIMIT_TIME"] = limit->toLongLong();
+            break;
+        default:
+            throw SettingTypeError("LIMIT_TIME is not a whole number");
+        }
+    }
+    if (const auto change = co_await SharedPreferencesData::fetch(PreferenceKeys::CHANGE_TABLE)) {
+        if (change->typeId() != QMetaType::Bool)
+            throw SettingTypeError("CHANGE_TABLE is not a boolean");
+        setting["CHANGE_TABLE"] = change->toBool();
+    }
+    co_return setting;
+}
+
+} // namespace brevane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/domain/json_support.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <stdexcept>
+
+namespace brevane {
+
+// A stored table setting is not of its type.
+class SettingTypeError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The base of every repository that sends a store, POS or brand code. A handheld's stored
+// settings come first, then the terminal's config.json, so no repository looks at the platform
+// itself. It keeps no state of its own.
+class BasePosRepository
+{
+public:
+    virtual ~BasePosRepository() = default;
+
+    // The brand of the current POS, set after each successful POS information fetch (the
+    // record's brand_id, "" when it has none); absent before the first one.
+    static inline std::optional<QString> currentBrandId;
+
+    // The handheld's stored store number, else config.json's STORE_ID, else "".
+    QString getStoreNo() const;
+    // The handheld's stored POS number, else config.json's POS_NO, else "".
+    QString getPosNo() const;
+    // With `useStoredBrand`: the handheld's stored brand, or "" when none is stored. Without:
+    // currentBrandId.
+    std::optional<QString> getBrandNo(bool useStoredBrand) const;
+    // {"LIMIT_TIME": whole number or null, "CHANGE_TABLE": boolean or null} from the
+    // preferences; both keys are always present. Throws SettingTypeError when a stored value is
+    // of another type.
+    QCoro::Task<Json> getSetting() const;
+};
+
+} // namespace brevane
