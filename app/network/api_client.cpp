@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -23,13 +24,24 @@ namespace {
 
 const QString kApiSuffix = QStringLiteral("/api");
 
-struct DeleteLater
+// Releases a reply when the request ends. The manager owns its replies too and may already have
+// deleted this one (a client dropped while its request was running), hence the guarded pointer.
+class ReplyHolder
 {
-    void operator()(QObject *object) const
+public:
+    explicit ReplyHolder(QNetworkReply *reply) : m_reply(reply) {}
+    ~ReplyHolder()
     {
-        if (object)
-            object->deleteLater();
+        if (m_reply)
+            m_reply->deleteLater();
     }
+    ReplyHolder(const ReplyHolder &) = delete;
+    ReplyHolder &operator=(const ReplyHolder &) = delete;
+    QNetworkReply *get() const { return m_reply.data(); }
+    QNetworkReply *operator->() const { return m_reply.data(); }
+
+private:
+    QPointer<QNetworkReply> m_reply;
 };
 
 QString queryValueText(const QVariant &value)
@@ -325,11 +337,15 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         request.setRawHeader(QByteArrayLiteral("Authorization"),
                              QByteArrayLiteral("Bearer ") + m_token->toUtf8());
 
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        body ? m_manager->sendCustomRequest(request, verb, *body)
-             : m_manager->sendCustomRequest(request, verb));
+    const ReplyHolder reply(body ? m_manager->sendCustomRequest(request, verb, *body)
+                                 : m_manager->sendCustomRequest(request, verb));
     ConnectWatch watch(reply.get(), m_connectTimeout);
     co_await qCoro(reply.get()).waitForFinished();
+    if (!reply.get()) {
+        // The client was dropped while its request ran: nobody is left to show it to.
+        throw ApiException(QStringLiteral("The request was cancelled"), std::nullopt,
+                           HttpErrorType::cancelled);
+    }
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const std::optional<int> status =

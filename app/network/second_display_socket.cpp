@@ -16,6 +16,8 @@ namespace brevane {
 namespace {
 
 int g_openConnections = 0;
+// Longest reply line kept while waiting for its line end.
+constexpr qsizetype kMaxPendingReply = 64 * 1024;
 
 // Owns a connection after its message was written and closes it on the display's final
 // acknowledgement, when the display leaves, on an error, or when the time limit passes.
@@ -68,6 +70,11 @@ private:
         if (m_done)
             return;
         m_buffer += m_decoder.decode(m_socket->readAll());
+        if (m_buffer.size() > kMaxPendingReply) {
+            // No acknowledgement is this long: the display is sending something else.
+            qInfo().noquote() << "Second display: dropped an over-long reply";
+            m_buffer.clear();
+        }
         qsizetype end;
         while (!m_done && (end = m_buffer.indexOf(QLatin1Char('\n'))) >= 0) {
             const QString line = m_buffer.left(end);

@@ -205,7 +205,9 @@ TEST_F(ApiClientTest, MapsEveryFailureToOneStreamItemAndTheExceptionText)
         const char *name;
         RouteFault fault;
         std::optional<HttpError> item; // none: nothing on the stream
-        QString exception;             // empty: the transport's own text
+        QString exception;             // the exact text; for the last row, a part of the
+                                       // transport's own text
+        bool exact = true;
     };
     const auto badResponse = std::optional(HttpErrorType::badResponse);
     const Case cases[] = {
@@ -213,10 +215,8 @@ TEST_F(ApiClientTest, MapsEveryFailureToOneStreamItemAndTheExceptionText)
          HttpError{"apiError.tableLocked", {"5", "T1"}, {}}, "tableLocked"},
         {"400 with detail, no args", RouteFault::reply(400, Json{{"detail", "orderPaid"}}),
          HttpError{"apiError.orderPaid", {}, {}}, "orderPaid"},
-        {"400 without detail",
-         RouteFault::reply(400, Json{{"args", Json::array()}}),
-         HttpError{"apiError.common", {}, badResponse},
-         {}},
+        {"400 without detail", RouteFault::reply(400, Json{{"args", Json::array()}}),
+         HttpError{"apiError.common", {}, badResponse}, "server replied: Bad Request", false},
         {"401", RouteFault::reply(401, Json{{"detail", "Invalid token."}}), std::nullopt,
          "Invalid token."},
         {"403 with detail", RouteFault::error(403, "noPermission"),
@@ -227,19 +227,14 @@ TEST_F(ApiClientTest, MapsEveryFailureToOneStreamItemAndTheExceptionText)
          HttpError{"apiError.authenticationFailure", {}, {}}, "apiError.authenticationFailure"},
         {"500 whatever its body", RouteFault::error(500, "tableLocked"),
          HttpError{"apiError.internalServerError", {}, {}}, "apiError.internalServerError"},
-        {"404",
-         RouteFault::error(404, "notFound"),
-         HttpError{"apiError.common", {}, badResponse},
-         {}},
-        {"502", RouteFault::reply(502), HttpError{"apiError.common", {}, badResponse}, {}},
-        {"dropped connection",
-         RouteFault::drop(),
-         HttpError{"apiError.common", {}, HttpErrorType::other},
-         {}},
-        {"malformed body",
-         RouteFault::malformed(200),
-         HttpError{"apiError.common", {}, HttpErrorType::other},
-         {}},
+        {"404", RouteFault::error(404, "notFound"), HttpError{"apiError.common", {}, badResponse},
+         "server replied: Not Found", false},
+        {"502", RouteFault::reply(502), HttpError{"apiError.common", {}, badResponse},
+         "server replied: Bad Gateway", false},
+        {"dropped connection", RouteFault::drop(),
+         HttpError{"apiError.common", {}, HttpErrorType::other}, "closed", false},
+        {"malformed body", RouteFault::malformed(200),
+         HttpError{"apiError.common", {}, HttpErrorType::other}, "FormatException", false},
     };
     ApiClient api = client();
     for (const Case &c : cases) {
@@ -257,10 +252,10 @@ TEST_F(ApiClientTest, MapsEveryFailureToOneStreamItemAndTheExceptionText)
         } else {
             EXPECT_TRUE(errors.settle().empty());
         }
-        if (!c.exception.isEmpty())
+        if (c.exact)
             EXPECT_EQ(e.message(), c.exception);
         else
-            EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_TRUE(e.message().contains(c.exception)) << e.message().toStdString();
         EXPECT_EQ(QString::fromUtf8(e.what()), e.message());
     }
 }
