@@ -12,10 +12,18 @@ namespace {
 
 using brevane::Json;
 
+// Texts built by appending (GCC 12 warns falsely on chains of operator+ in optimised builds).
+template <class... Parts> std::string text(const Parts &...parts)
+{
+    std::string out;
+    (out.append(parts), ...);
+    return out;
+}
+
 Json optionItem(const std::string &code, int index, bool nested)
 {
     Json item = {{"menu_code", code},
-                 {"menu_name", "Option " + code},
+                 {"menu_name", text("Option ", code)},
                  {"price", 500 * index},
                  {"initial_quantity", 1},
                  {"quantity", 0},
@@ -43,7 +51,7 @@ Json optionItem(const std::string &code, int index, bool nested)
                       {"index", 0},       {"topping_type", "show"},
                       {"order_by", "0"},  {"items", Json::array()}};
         for (int i = 0; i < 2; ++i)
-            group["items"].push_back(optionItem(code + "-N" + std::to_string(i), i, false));
+            group["items"].push_back(optionItem(text(code, "-N", std::to_string(i)), i, false));
         item["nested_toppings"].push_back(std::move(group));
     }
     return item;
@@ -51,7 +59,7 @@ Json optionItem(const std::string &code, int index, bool nested)
 
 Json product(const std::string &code, int row, int column)
 {
-    Json p = {{"menu_name", "Product " + code},
+    Json p = {{"menu_name", text("Product ", code)},
               {"menu_code", code},
               {"row", row},
               {"column", column},
@@ -70,7 +78,7 @@ Json product(const std::string &code, int row, int column)
               {"tax_code", "01"},
               {"tax_name", "Standard"},
               {"tax_value", 10},
-              {"barcd", "49" + code},
+              {"barcd", text("49", code)},
               {"service_flag", true}};
     for (int g = 0; g < 2; ++g) {
         Json group = {{"title", g == 0 ? "Size" : "Topping"},
@@ -82,8 +90,8 @@ Json product(const std::string &code, int row, int column)
                       {"order_by", std::to_string(g)},
                       {"items", Json::array()}};
         for (int i = 0; i < 4; ++i)
-            group["items"].push_back(optionItem(code + "-" + std::to_string(g) + std::to_string(i),
-                                                i, g == 1 && i == 0));
+            group["items"].push_back(optionItem(
+                text(code, "-", std::to_string(g), std::to_string(i)), i, g == 1 && i == 0));
         p["toppings"].push_back(std::move(group));
     }
     return p;
@@ -94,16 +102,16 @@ const Json &catalog()
     static const Json data = [] {
         Json categories = Json::array();
         for (int c = 0; c < 50; ++c) {
-            Json category = {{"category_name", "Category " + std::to_string(c)},
+            Json category = {{"category_name", text("Category ", std::to_string(c))},
                              {"is_expanded", false},
                              {"color", "#FFE0B2"},
                              {"text_color", "#3E2723"},
                              {"z_index", 0},
-                             {"category_code", "CAT" + std::to_string(c)},
+                             {"category_code", text("CAT", std::to_string(c))},
                              {"classes", Json::array()},
                              {"display_order", c}};
             for (int s = 0; s < 10; ++s) {
-                Json sub = {{"class_name", "Sub " + std::to_string(s)},
+                Json sub = {{"class_name", text("Sub ", std::to_string(s))},
                             {"total_rows", 4},
                             {"total_columns", 5},
                             {"color", "#FFCC80"},
@@ -112,8 +120,8 @@ const Json &catalog()
                             {"items", Json::array()}};
                 // Sent in reverse order so the layout has to place every cell.
                 for (int k = 19; k >= 0; --k) {
-                    const std::string code =
-                        "P" + std::to_string(c) + "_" + std::to_string(s) + "_" + std::to_string(k);
+                    const std::string code = text("P", std::to_string(c), "_", std::to_string(s),
+                                                  "_", std::to_string(k));
                     sub["items"].push_back(product(code, k / 5 + 1, k % 5 + 1));
                 }
                 category["classes"].push_back(std::move(sub));

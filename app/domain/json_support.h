@@ -86,6 +86,41 @@ inline QString optString(const Json &j, const char *key, const QString &fallback
     return toQString(*v);
 }
 
+// A text that repeats across the records of one reply (tax types and codes, colours, display
+// modes): equal short texts read one after another share one copy instead of each allocating its
+// own. The value is the same as toQString's.
+inline QString sharedQString(const Json &v)
+{
+    const std::string &s = v.get_ref<const std::string &>();
+    if (s.size() > 32)
+        return toQString(v);
+    struct Slot
+    {
+        std::string text;
+        QString value;
+        bool used = false;
+    };
+    thread_local Slot slots[64];
+    Slot &slot = slots[std::hash<std::string>{}(s) & 63];
+    if (!slot.used || slot.text != s) {
+        slot.text = s;
+        slot.value = toQString(v);
+        slot.used = true;
+    }
+    return slot.value;
+}
+
+// optString for a text that repeats across records (see sharedQString).
+inline QString optSharedString(const Json &j, const char *key, const QString &fallback = {})
+{
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return fallback;
+    if (!v->is_string())
+        wrongKind(key, "text", *v);
+    return sharedQString(*v);
+}
+
 inline std::optional<QString> nullableString(const Json &j, const char *key)
 {
     const Json *v = find(j, key);

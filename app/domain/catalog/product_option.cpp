@@ -5,19 +5,19 @@ namespace brevane {
 ProductOption ProductOption::fromJson(const Json &j)
 {
     ProductOption o;
-    o.title = json::optString(j, "title");
+    o.title = json::optSharedString(j, "title");
     o.isNotCheck = json::optBool(j, "no_check");
     o.count = json::optInt(j, "count");
-    o.parentProductCode = json::optString(j, "parent_code");
+    o.parentProductCode = json::optSharedString(j, "parent_code");
     o.items = json::optList<ProductOptionItem>(j, "items", &ProductOptionItem::fromJson);
     o.index = json::optInt(j, "index", -1);
-    const QString type = json::optString(j, "topping_type", QStringLiteral("show"));
+    const QString type = json::optSharedString(j, "topping_type", QStringLiteral("show"));
     const std::optional<ProductOptionType> parsed = fromWire<ProductOptionType>(type);
     if (!parsed)
         throw DecodeError("topping_type", "\"" + type.toStdString() +
                                               "\" is not one of showAndChoose, show, noShow");
     o.toppingType = *parsed;
-    o.orderBy = json::optString(j, "order_by", QStringLiteral("0"));
+    o.orderBy = json::optSharedString(j, "order_by", QStringLiteral("0"));
     return o;
 }
 

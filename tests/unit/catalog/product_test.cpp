@@ -273,3 +273,26 @@ TEST(Product, CloneIsADeepCopyThroughTheJsonForm)
     broken.toppings[0].toppingType = static_cast<ProductOptionType>(7);
     EXPECT_FALSE(broken.clone().has_value());
 }
+
+TEST(SharedStrings, RepeatedTextsShareOneCopyAndCollisionsKeepTheirValues)
+{
+    const Json a = Json{{"tax_type", "price_after_tax"}};
+    const QString first = json::optSharedString(a, "tax_type");
+    const QString second = json::optSharedString(a, "tax_type");
+    EXPECT_EQ(first, "price_after_tax");
+    EXPECT_EQ(first.constData(), second.constData());
+
+    // Many different texts fall into the same slots: each still reads as itself.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 500; ++i) {
+            const std::string text = "#" + std::to_string(100000 + i);
+            EXPECT_EQ(json::optSharedString(Json{{"color", text}}, "color"),
+                      QString::fromStdString(text));
+        }
+    }
+    EXPECT_EQ(json::optSharedString(Json{{"color", ""}}, "color"), QString());
+    const std::string longText(40, 'x');
+    EXPECT_EQ(json::optSharedString(Json{{"color", longText}}, "color"),
+              QString::fromStdString(longText));
+    EXPECT_THROW(json::optSharedString(Json{{"color", 1}}, "color"), DecodeError);
+}
