@@ -6,6 +6,21 @@
 
 namespace brevane {
 
+CashInOut CashInOut::forPos(const Pos &pos, const QString &paymentType, const QString &paymentCode,
+                            const QString &paymentName, double paymentValue)
+{
+    CashInOut c;
+    c.storeId = pos.storeId.value_or(QString());
+    c.primaryPosNo = pos.primaryPosCode;
+    c.posNo = pos.id.value_or(QString());
+    c.date = pos.currentOpenDate;
+    c.paymentType = paymentType;
+    c.paymentCode = paymentCode;
+    c.paymentName = paymentName;
+    c.paymentValue = paymentValue;
+    return c;
+}
+
 CashInOut CashInOut::fromJson(const Json &j)
 {
     CashInOut c;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/domain/json_support.h"
+#include "app/domain/pos.h"
 
 #include <QString>
 
@@ -34,6 +35,11 @@ struct CashInOut
     double totalAmountExcludeVat = 0.0;
     bool isDeleted = false;
     QString updateAt;
+
+    // A new line of one payment master for the current POS: stamped with its store, primary POS,
+    // POS number and business date, counting 0 units.
+    static CashInOut forPos(const Pos &pos, const QString &paymentType, const QString &paymentCode,
+                            const QString &paymentName, double paymentValue);
 
     static CashInOut fromJson(const Json &j);
     Json toJson() const;

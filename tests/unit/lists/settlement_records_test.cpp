@@ -171,6 +171,21 @@ TEST(CashInOut, CountAndLineTotal)
     EXPECT_EQ(line.totalAmountExcludeVat, 0.0);
 }
 
+TEST(CashInOut, NewLineForThePos)
+{
+    const Pos pos = Pos::fromJson(Json::parse(R"({"pos_no": "02", "primary_pos_no": "01",
+        "store_id": "S9", "open_date": "20260115"})"));
+    const CashInOut line = CashInOut::forPos(pos, QStringLiteral("Cash"), QStringLiteral("C100"),
+                                             QStringLiteral("100"), 100);
+    EXPECT_EQ(line.toJson().dump(),
+              R"({"store_id":"S9","primary_pos_no":"01","pos_no":"02","date":"20260115",)"
+              R"("receipt_type":"","seq_no":0,"order_no":0,"order_turn":0,"payment_order":0,)"
+              R"("payment_type":"Cash","payment_code":"C100","gen_sequence":0,)"
+              R"("payment_value":100.0,"payment_name":"100","quantity":0,)"
+              R"("total_amount_by_price":0.0,"total_amount_exclude_VAT":0.0,"is_deleted":false,)"
+              R"("update_at":""})");
+}
+
 TEST(CashInOut, EmptyLineWritesEveryKey)
 {
     EXPECT_EQ(CashInOut::fromJson(Json::object()).toJson().dump(),
