@@ -1,3 +1,4 @@
+#include "app/domain/data_request.h"
 #include "app/domain/epayment/e_payment_information.h"
 #include "app/domain/receipt/receipt_main_item.h"
 
@@ -125,6 +126,23 @@ TEST(EPaymentInformation, DefaultsAndKinds)
     EXPECT_THROW(EPaymentInformation::fromJson(Json{{"expire_at", "1700000000"}}), DecodeError);
     EXPECT_THROW(EPaymentInformation::fromJson(Json{{"data_return_type", 1.5}}), DecodeError);
     EXPECT_THROW(EPaymentInformation::fromJson(Json{{"status", 0}}), DecodeError);
+}
+
+TEST(EPaymentInformation, RidesInTheSecondDisplayPayload)
+{
+    EPaymentInformation qr;
+    qr.qrCodeUrl = QStringLiteral("https://pay.example/qr/1");
+    qr.dataReturnType = EPaymentInformation::qrcodeImageUrl;
+    qr.expireAt = 1768480200;
+    const DataRequest shown{std::nullopt, std::nullopt, qr.toJson(), false};
+    EXPECT_EQ(shown.toJson()["EPaymentInformation"], qr.toJson());
+    EXPECT_EQ(EPaymentInformation::fromJson(shown.toJson()["EPaymentInformation"]), qr);
+
+    // A payload with untouched e-payment information is the same as one without it.
+    const DataRequest without{std::nullopt, std::nullopt, std::nullopt, false};
+    EXPECT_EQ((DataRequest{std::nullopt, std::nullopt, EPaymentInformation{}.toJson(), true}),
+              without);
+    EXPECT_NE(shown, without);
 }
 
 } // namespace
