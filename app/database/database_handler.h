@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/database/cooking_status_local.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+namespace brevane {
+
+// A failure of the local database (opening, a statement, a transaction), with SQLite's message.
+class DatabaseError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The handheld's local database `brevane.db`: the last known cooking-status stamp of every order
+// line seen, so that each kitchen change is notified only once. Each user makes its own handler;
+// it keeps its own connection until it is destroyed. Every statement binds its values.
+class DatabaseHandler
+{
+public:
+    static constexpr int kSchemaVersion = 2;
+
+    // The database file in the documents folder (where the application keeps its local data).
+    static QString defaultPath();
+
+    explicit DatabaseHandler(QString path = defaultPath());
+    ~DatabaseHandler();
+    DatabaseHandler(const DatabaseHandler &) = delete;
+    DatabaseHandler &operator=(const DatabaseHandler &) = delete;
+
+    // Opens the file once per handler, creating it with its three tables when it is new; later
+    // calls return the same connection. Throws DatabaseError when it cannot be opened.
+    QSqlDatabase getDb();
+
+    // Writes the rows in list order. A row whose key is already stored replaces the stored one,
+    // and all rows go in one transaction: either every row is written or none. Returns the row
+    // id of the last row written, 0 for an empty list.
+    qint64 insertCookingStatus(const QList<CookingStatusLocal> &rows);
+    // Sets all three columns of the stored row with the same key.
+    void updateCookingStatus(const CookingStatusLocal &row);
+    // The stored rows whose key is one of `keys`.
+    QList<CookingStatusLocal> retrieveCookingStatus(const QStringList &keys);
+    // Removes the rows written two or more days before today (local calendar): rows of today
+    // and yesterday stay.
+    void deleteCookingStatusDaysPast();
+
+    // Runs `work` in one transaction: committed when it returns, rolled back when it throws (the
+    // error is passed on). Writes made inside join this transaction.
+    void inTransaction(const std::function<void()> &work);
+
+private:
+    QSqlDatabase openedDb() const;
+
+    QString m_path;
+    QString m_connectionName;
+    bool m_opened = false;
+    bool m_inTransaction = false;
+};
+
+} // namespace brevane

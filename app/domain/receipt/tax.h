@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/domain/json_support.h"
+
+#include <QHashFunctions>
+#include <QString>
+
+namespace brevane {
+
+// The tax record of a receipt, carried unchanged.
+struct Tax
+{
+    QString taxName;
+    QString startDate;
+    QString endDate;
+    double tax = 0.0;
+
+    static Tax fromJson(const Json &j);
+    Json toJson() const;
+
+    bool operator==(const Tax &) const = default;
+};
+
+size_t qHash(const Tax &t, size_t seed = 0);
+
+} // namespace brevane

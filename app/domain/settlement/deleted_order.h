@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/domain/settlement/deleted_item.h"
+
+namespace brevane::settle_report {
+
+// A deleted order of the shift. Its number is required: a row without it is refused.
+struct DeletedOrder : DeletedItem
+{
+    qint64 orderSequence = 0;
+
+    static DeletedOrder fromJson(const Json &j);
+    Json toJson() const;
+
+    bool operator==(const DeletedOrder &o) const { return sameBase(o); }
+    friend size_t qHash(const DeletedOrder &r, size_t seed = 0) { return r.hashBase(seed); }
+};
+
+} // namespace brevane::settle_report

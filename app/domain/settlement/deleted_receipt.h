@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/domain/settlement/deleted_item.h"
+
+namespace brevane::settle_report {
+
+// A deleted (voided) receipt of the shift. Its number is required: a row without it is refused.
+struct DeletedReceipt : DeletedItem
+{
+    qint64 receiptNumber = 0;
+
+    static DeletedReceipt fromJson(const Json &j);
+    Json toJson() const;
+
+    bool operator==(const DeletedReceipt &o) const { return sameBase(o); }
+    friend size_t qHash(const DeletedReceipt &r, size_t seed = 0) { return r.hashBase(seed); }
+};
+
+} // namespace brevane::settle_report

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/domain/json_support.h"
+
+#include <QHashFunctions>
+#include <QString>
+
+namespace brevane {
+
+// A region or origin that staff record for the guests of an order (sent as the order's "race").
+struct Region
+{
+    QString race;
+    QString raceName;
+
+    static Region fromJson(const Json &j);
+    Json toJson() const;
+
+    bool operator==(const Region &) const = default;
+};
+
+size_t qHash(const Region &r, size_t seed = 0);
+
+} // namespace brevane
