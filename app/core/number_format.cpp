@@ -91,7 +91,27 @@ double toPrecision(double value, int places)
     const bool negative = value < 0;
     const double magnitude = std::fabs(value);
 
-    // Fast path: magnitude = m * 2^-k exactly, with m below 2^53. Then magnitude * 10^places is
+    // Everyday amounts: while magnitude * 10^places stays below 2^52, its exact value is y + e
+    // with y the rounded product and e = fma(magnitude, 10^places, -y), and y's fraction is exact,
+    // so the half is decided exactly with plain doubles. e is needed only when y's fraction lies
+    // within e's bound of one half. The money engine rounds at every step, so this is its hot path.
+    const double scale = kPow10[places];
+    const double y = magnitude * scale;
+    if (y < 0x1p52) {
+        const double whole = static_cast<double>(static_cast<std::int64_t>(y));
+        const double aboveHalf = (y - whole) - 0.5;
+        bool up = aboveHalf > 0;
+        if (std::fabs(aboveHalf) <= y * 0x1p-52)
+            up = aboveHalf + std::fma(magnitude, scale, -y) >= 0;
+        const double rounded = up ? whole + 1 : whole;
+        if (rounded == 0)
+            return 0.0;
+        // Both operands are exact, so the quotient is the double nearest the decimal.
+        const double result = rounded / scale;
+        return negative ? -result : result;
+    }
+
+    // Larger values: magnitude = m * 2^-k exactly, with m below 2^53. Then magnitude * 10^places is
     // m * 10^places / 2^k, and m * 10^places fits in 128 bits (10^20 < 2^67).
     int exponent = 0;
     const double mantissa = std::frexp(magnitude, &exponent);

@@ -10,6 +10,8 @@
 #include <QPair>
 #include <QString>
 
+#include <initializer_list>
+
 #include <memory>
 #include <optional>
 
@@ -110,11 +112,55 @@ struct Order
     // "HH:mm" from "HHmm"; "" when there is no start time.
     QString displayStartTime() const;
 
+    // The money engine (app/domain/money/): recomputes every total, tax, discount, service
+    // charge, amount due, change and tip of the order, its lines and its promotions, in place.
+    void estimatePro(int decimalPlaces);
+    // Each line's share of the subtotal after item discounts.
+    void calculatePercent();
+    void pushTaxList(const QString &key, double amount, int decimalPlaces);
+    // One new order per tax rate of a computed order, for one receipt per rate.
+    QList<Order> separateOrderByTax(int decimalPlaces) const;
+
+    // Promotions by type, in list order; the records are the order's own.
+    QList<PromotionPtr> cashPromotions() const;
+    QList<PromotionPtr> creditPromotions() const;
+    QList<PromotionPtr> emoneyPromotions() const;
+    QList<PromotionPtr> voucherPromotions() const;
+    QList<PromotionPtr> discountBillPromotions() const;
+    QList<PromotionPtr> unPaidPromotions() const;
+    // The first service-charge promotion, or none.
+    PromotionPtr serviceChargePromotion() const;
+    bool isNotEmptyDiscountBillPromotions() const;
+    bool isContainsPromotion(const Promotion &promotion) const;
+    // Every e-money payment is confirmed.
+    bool isPaymentSucess() const;
+    // A card payment has neither a value nor a keyed amount.
+    bool isInvalidCredit() const;
+    double totalCreditPromotion() const;
+    double totalEMoneyPromotion() const;
+    double totalItemDiscValue() const;
+    QList<OrderItem> itemsHasPromotion() const;
+    // Every line and topping line, deeper ones more than once: for membership tests only.
+    QList<OrderItem> getAllItems() const;
+    bool isContainsServiceCharge() const;
+    void addPromotion(PromotionPtr promotion);
+    // Removes every promotion equal to `promotion`.
+    void removePromotion(const Promotion &promotion);
+    void removeAllVouchers();
+    void removeAllUnpaidPromotions();
+    void removeServiceChargePromotion();
+    void removeBillDiscountPromotion();
+    // Empties the order's promotions and its lines' (topping lines keep theirs).
+    void cleanPromotion();
+    // Card, e-money and unpaid payments in order, then one row for the cash.
+    QList<PromotionPtr> paymentPromotions() const;
+
     // The same order with the same lines: keys, POS codes, tables and lines agree. Amounts,
     // promotions and flags take no part.
     bool operator==(const Order &o) const;
 
 private:
+    QList<PromotionPtr> promotionsOfTypes(std::initializer_list<PaymentType> types) const;
     static Order decodeFields(const Json &j);
     Json encode(Json lines, bool withPassword) const;
 };

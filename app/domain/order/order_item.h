@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/domain/catalog/comment.h"
+#include "app/domain/catalog/order_item_tax.h"
 #include "app/domain/catalog/product.h"
 #include "app/domain/catalog/product_option.h"
 #include "app/domain/json_support.h"
+#include "app/domain/money/line_amount_results.h"
 #include "app/domain/order/promotion.h"
 #include "app/domain/reference/reason_message.h"
 
@@ -14,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace brevane {
 
@@ -127,6 +130,48 @@ struct OrderItem
     bool isReSendPrintOut() const { return printout != printoutTemp; }
     // The colour of the line's print mark on the handheld lists.
     QRgb getColorPrintout() const;
+
+    // Amounts of the line tree (the line, its option items and its topping lines, two levels
+    // each), defined with the money engine in app/domain/money/line_amounts.cpp. Nothing is
+    // rounded unless a `decimalPlaces` is taken.
+
+    // Option items (at the larger of their two quantities) and topping lines, for display.
+    double toppingsPrice() const;
+    double totalPriceWithToppings() const;
+    // The unit price with everything one unit carries.
+    double priceWithToppings() const;
+    QList<PromotionPtr> itemDiscountPromotion() const;
+    double totalItemDiscountValue() const;
+    double totalDiscountItemIncludeToppingItemDiscountIncludeVAT() const;
+    double totalDiscountIncludeToppingItemDiscountIncludeVAT() const;
+
+    // The line total with its chosen option items and topping lines, rounded after each addition.
+    double getTotalUnitPriceWithTopping(int decimalPlaces) const;
+    // The same from the product's price where the line has none; the line's own part unrounded.
+    double totalUnitPriceWithToppingExcludeVAT(int decimalPlaces) const;
+    // Applies the line's item discount (its first promotion) and spreads it over the tree;
+    // returns the discount.
+    double calcPromotionItem(int decimalPlaces);
+    double setTotalDiscountItemIncludeVAT(double discount, double unitPrice, int decimalPlaces);
+    // The tree's item discount without tax (after calcPromotionItem).
+    double calcPromotionItemExcludeTax(int decimalPlaces);
+    double setTotalDiscountItemExcludeVAT(int decimalPlaces);
+    // Sets the tree's share of the bill discount.
+    BillDiscountShare calcPromotion(double netSubtotal, double billDiscount, int decimalPlaces);
+    // This line's share, with tax and without.
+    std::pair<double, double> setTotalDiscountIncludeVAT(double netSubtotal, double billDiscount,
+                                                         int decimalPlaces);
+    double updateTotalDiscountExcludeVATFromInclude(int decimalPlaces);
+    // Sets the tree's service charge at `rate` percent.
+    ServiceChargeAmounts calcServiceCharge(double rate, int decimalPlaces);
+    // The tree's separate tax entries: the line, its topping lines, then its option items.
+    QList<OrderItemTax> getSeparateTax(int decimalPlaces);
+    OrderItemTax setTotalTax(int decimalPlaces);
+    OrderItem &setTotalTaxExclude(int decimalPlaces);
+    double totalTaxWithTopping(int decimalPlaces);
+    MainItemSums sumForMainItem(int decimalPlaces) const;
+    // After a quantity change: topping lines follow it and the totals are recomputed.
+    void recaculate();
 
     // Same product, half flag, tax type, option groups, comments and topping lines; quantities,
     // prices, numbering, print state, promotions and reason take no part.

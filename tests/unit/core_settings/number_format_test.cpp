@@ -44,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         PrecisionCase{1234.5, 0, 1235.0}, PrecisionCase{-1234.5, 0, -1235.0},
         PrecisionCase{-0.004, 2, 0.0}, PrecisionCase{0.0, 3, 0.0}, PrecisionCase{1e17, 2, 1e17},
         PrecisionCase{99.995, 2, 100.0}, PrecisionCase{1e-30, 5, 0.0},
-        PrecisionCase{123456789.123456789, 4, 123456789.1235}));
+        PrecisionCase{123456789.123456789, 4, 123456789.1235},
+        // the product with 10^places rounds to an exact half while the value lies off it
+        PrecisionCase{0.015, 2, 0.01}, PrecisionCase{0.045, 2, 0.04}, PrecisionCase{0.025, 2, 0.03},
+        PrecisionCase{0.49999999999999994, 0, 0.0},
+        PrecisionCase{4503599627370495.5, 0, 4503599627370496.0}));
 
 TEST(ToPrecision, AgreesWithTheExactDecimalText)
 {
