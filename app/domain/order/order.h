@@ -155,6 +155,43 @@ struct Order
     // Card, e-money and unpaid payments in order, then one row for the cash.
     QList<PromotionPtr> paymentPromotions() const;
 
+    // Line editing (app/domain/line_editing/). A new line is changed in place; a sent line never
+    // is: a change to it becomes a new positive or negative line pointing back to it. `index` is
+    // the position of the line acted on; `itemClick` is that line or one of its topping lines and
+    // `itemParent` its parent, both pointing into this order's lines (or null when absent).
+    // A false answer means the change was refused. The order's totals are not recomputed.
+    bool increaseOrderItem(qsizetype index, OrderItem *itemClick, OrderItem *itemParent,
+                           qint64 quantityInput = 1);
+    bool decreaseOrderItem(qsizetype index, OrderItem *itemClick, OrderItem *itemParent,
+                           const std::optional<ReasonMessage> &reason, qint64 quantityInput = 1);
+    bool deleteOrderItem(qsizetype index, OrderItem *itemClick, OrderItem *itemParent,
+                         const std::optional<ReasonMessage> &reason);
+    bool increaseOrderItemAllTopping(qsizetype index, qint64 quantityInput = 1);
+    bool decreaseOrderItemAllTopping(qsizetype index, qint64 quantityInput,
+                                     const std::optional<ReasonMessage> &reason);
+    bool deleteOrderItemAllTopping(qsizetype index, const std::optional<ReasonMessage> &reason);
+    bool increaseOnlyTopping(qsizetype index, OrderItem *itemClick, OrderItem *itemParent);
+    bool decreaseOnlyTopping(qsizetype index, OrderItem *itemClick, OrderItem *itemParent);
+    bool deleteOnlyTopping(qsizetype index, OrderItem *itemClick, OrderItem *itemParent);
+    // Whether the net quantity of the line's lineage (the sent line, what was added to it and its
+    // reductions) stays at or above zero after taking `quantityInput` off.
+    bool balanceQuantity(const OrderItem &line, qint64 quantityInput = 0) const;
+    // Whether the lines of the menu item (three levels deep) hold at least `quantity` units.
+    bool balanceQuantityDuplicate(const OrderItem &itemClick, qint64 quantity) const;
+    // Whether a sent line may be deleted: only while no reduction of it exists.
+    bool balanceQuantityAfterDelete(const OrderItem &line) const;
+    static bool isFound(const OrderItem *a, const OrderItem *b);
+    // The last new line of `lines` made from `line` (same product, turn and line), or null.
+    static OrderItem *checkIsFound(QList<OrderItem> &lines, const OrderItem *line);
+    static OrderItem &setQuantityAndTotal(OrderItem &line,
+                                          std::optional<qint64> defaultQuantity = {},
+                                          std::optional<bool> increase = {});
+    // Removes the new lines (and new topping lines) left with nothing in them.
+    void cleaningItems();
+    bool isMinusQuantity() const;
+    QList<OrderItem> getOrderItemsByProduct(const QString &code) const;
+    qint64 totalQuantity() const;
+
     // The same order with the same lines: keys, POS codes, tables and lines agree. Amounts,
     // promotions and flags take no part.
     bool operator==(const Order &o) const;

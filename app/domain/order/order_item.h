@@ -173,6 +173,41 @@ struct OrderItem
     // After a quantity change: topping lines follow it and the totals are recomputed.
     void recaculate();
 
+    // Quantity changes (app/domain/line_editing/). Topping lines and option items hold totals for
+    // the whole line; a change of the line's quantity rescales each through its per-unit
+    // quantity. Raises answer false, changing nothing, when the line has no product or its
+    // counted stock is used up. The order's totals are not recomputed here.
+    bool increaseQuantity();
+    void decreaseQuantity();
+    bool increaseQuantityAllNestedOrderItem(qint64 oldQuantity, qint64 quantityInput);
+    void decreaseQuantityAllNestedOrderItem(qint64 oldQuantity, qint64 quantityInput);
+    bool setQuantity(qint64 quantity);
+    // Turns topping lines into the topping lines of a reduction: each becomes minus its per-unit
+    // quantity (per unit of `oldParentQuantityX`, or 1 when not given) times `units`, or, when
+    // deleting, minus its own quantity; all become new.
+    static void setDefaulAllNestedOrderItem(QList<OrderItem> &lines, qint64 units,
+                                            bool isDeleteOrderItem = false,
+                                            std::optional<qint64> oldParentQuantityX = {});
+    // The handheld's plus and minus: one unit, with the chosen option quantities following.
+    void setQuantityAllNested(bool increase);
+    static void setQuantityAllNestedProduct(ProductOptionItem &item, bool increase,
+                                            qint64 quantity);
+    void setPrice(qint64 price);
+    // Switches a new line between printing and being held; releases or re-holds a sent line
+    // that is held. A sent line that went to the kitchen stays as it is.
+    void togglePrint();
+
+    // Correcting lines of a sent line (app/domain/line_editing/). Each rescales the receiver's
+    // topping lines, so it is called on a copy from cloneItem().
+    // A new, independent copy through the JSON form, marked new.
+    OrderItem cloneItem() const;
+    OrderItem createPositiveItem(qint64 quantity, const QString &openDate, const QString &storeId,
+                                 const QString &posId);
+    OrderItem createNegativeItem(qint64 quantity, const QString &openDate, const QString &storeId,
+                                 const QString &posId);
+    OrderItem createNegativeDeleteItem(const QString &openDate, const QString &storeId,
+                                       const QString &posId);
+
     // Same product, half flag, tax type, option groups, comments and topping lines; quantities,
     // prices, numbering, print state, promotions and reason take no part.
     bool operator==(const OrderItem &o) const;
