@@ -7,6 +7,7 @@
 #include "app/printing/printer_util.h"
 #include "app/printing/render_element.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -31,13 +32,14 @@ std::unique_ptr<QWidget> builtInReceipt(int lines)
     rows.push_back(PrinterUtil::createHeaderItemList());
     rows.push_back(PrinterUtil::createDashLine());
     for (int i = 0; i < lines; ++i) {
-        for (auto &row : PrinterUtil::addItemWidget(QStringLiteral("Menu item number %1").arg(i + 1),
-                                                    480 + i, 1 + i % 3, (480 + i) * (1 + i % 3),
-                                                    false, false, yen, QString(), 10))
+        for (auto &row : PrinterUtil::addItemWidget(
+                 QStringLiteral("Menu item number %1").arg(i + 1), 480 + i, 1 + i % 3,
+                 (480 + i) * (1 + i % 3), false, false, yen, QString(), 10))
             rows.push_back(std::move(row));
     }
     rows.push_back(PrinterUtil::createDashLine());
-    rows.push_back(PrinterUtil::addPaymentInformation(QStringLiteral("Total"), QStringLiteral("99,999"), true));
+    rows.push_back(PrinterUtil::addPaymentInformation(QStringLiteral("Total"),
+                                                      QStringLiteral("99,999"), true));
     return PrinterUtil::createColumn(std::move(rows));
 }
 
@@ -49,31 +51,54 @@ std::unique_ptr<QWidget> templateReceipt(int lines)
     QList<Json> elements;
     for (const Json &e : Json::parse(file.readAll().toStdString()))
         elements.push_back(e);
-    Json params = {{"storeName", "Brevane Bistro"}, {"storePhone", "03-1234-5678"},
-                   {"noNumber", "000042:02"}, {"dateTimeString", "14/12/2026 7:45 PM"},
-                   {"username", "Aiko"}, {"guest", "3"}, {"tableName", "A-12"},
-                   {"subTotal", "99,999"}, {"total", "99,999"}, {"orderSequence", "[00042]"}};
+    Json params = {{"storeName", "Brevane Bistro"},
+                   {"storePhone", "03-1234-5678"},
+                   {"noNumber", "000042:02"},
+                   {"dateTimeString", "14/12/2026 7:45 PM"},
+                   {"username", "Aiko"},
+                   {"guest", "3"},
+                   {"tableName", "A-12"},
+                   {"subTotal", "99,999"},
+                   {"total", "99,999"},
+                   {"orderSequence", "[00042]"}};
     Json list = Json::array();
     for (int i = 0; i < lines; ++i)
-        list.push_back({{"name", "Menu item number " + std::to_string(i + 1)}, {"price", "480"},
-                        {"quantity", "2"}, {"totalPrice", "960"}, {"taxValue", "10"},
-                        {"toppings", Json::array()}, {"toppingItems", Json::array()}});
+        list.push_back({{"name", "Menu item number " + std::to_string(i + 1)},
+                        {"price", "480"},
+                        {"quantity", "2"},
+                        {"totalPrice", "960"},
+                        {"taxValue", "10"},
+                        {"toppings", Json::array()},
+                        {"toppingItems", Json::array()}});
     params["orderList"] = list;
     return buildTemplateDocument(elements, params);
 }
 
-template <class Build>
-void renderAndEncode(benchmark::State &state, Build build)
+template <class Build> void renderAndEncode(benchmark::State &state, Build build)
 {
     qint64 height = 0;
     qint64 bytes = 0;
+    // Where the time goes: building the widgets, laying them out, painting and encoding.
+    double buildNs = 0, layoutNs = 0, paintNs = 0;
+    QElapsedTimer phase;
     for (auto _ : state) {
-        DocumentRenderer renderer(build(int(state.range(0))));
-        const QByteArray job = EscPosEncoder::encodeDocument(renderer.strips());
+        phase.start();
+        auto document = build(int(state.range(0)));
+        buildNs += phase.nsecsElapsed();
+        phase.start();
+        DocumentRenderer renderer(std::move(document));
+        layoutNs += phase.nsecsElapsed();
+        phase.start();
+        const QByteArray job = EscPosEncoder::encodeDocument(renderer);
+        paintNs += phase.nsecsElapsed();
         height = renderer.size().height();
         bytes = job.size();
         benchmark::DoNotOptimize(job.constData());
     }
+    const double runs = double(state.iterations());
+    state.counters["build_ms"] = buildNs / runs / 1e6;
+    state.counters["layout_ms"] = layoutNs / runs / 1e6;
+    state.counters["paint_encode_ms"] = paintNs / runs / 1e6;
     const double printSeconds = height / kDotsPerMm / kPrintSpeedMmPerSecond;
     state.counters["rows"] = double(height);
     state.counters["job_bytes"] = double(bytes);

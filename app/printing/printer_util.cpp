@@ -2,14 +2,15 @@
 
 #include "app/core/app_data.h"
 #include "app/core/custom_exception.h"
-#include "app/core/platform.h"
-#include "app/core/translator.h"
-#include "app/printing/image_strips.h"
-#include "app/printing/receipt_config.h"
+#include "app/core/file_reader.h"
 #include "app/core/number_format.h"
 #include "app/core/pipe.h"
+#include "app/core/platform.h"
+#include "app/core/translator.h"
 #include "app/printing/grid_row.h"
+#include "app/printing/image_strips.h"
 #include "app/printing/print_image.h"
+#include "app/printing/receipt_config.h"
 #include "app/widgets/text_element.h"
 
 #include <QHBoxLayout>
@@ -229,8 +230,10 @@ std::unique_ptr<QWidget> PrinterUtil::addDatetime(const QString &text,
                                                   std::optional<QDateTime> datetimeValue)
 {
     const QDateTime when = datetimeValue.value_or(QDateTime::currentDateTime());
-    const QString pattern = ReceiptConfig::dateTimeFormat.value_or(QStringLiteral("dd/MM/yyyy h:mm a"));
-    return halves(createText(Pipe::formatPattern(when, pattern)), aligned(createText(text), Qt::AlignRight));
+    const QString pattern =
+        ReceiptConfig::dateTimeFormat.value_or(QStringLiteral("dd/MM/yyyy h:mm a"));
+    return halves(createText(Pipe::formatPattern(when, pattern)),
+                  aligned(createText(text), Qt::AlignRight));
 }
 
 std::unique_ptr<QWidget> PrinterUtil::addPaymentInformation(const QString &label,
@@ -260,20 +263,85 @@ std::unique_ptr<QWidget> PrinterUtil::addTablePrinting(const QList<QStringList> 
     return createColumn(std::move(out));
 }
 
+// ---- Headers ----
+
+std::optional<Currency> PrinterUtil::currencyOf(const Pos &pos)
+{
+    if (!pos.currency || !pos.currency->origin)
+        return std::nullopt;
+    return pos.currency->origin;
+}
+
+PrintRows PrinterUtil::createPosHeader(const Pos &pos)
+{
+    PrintRows rows;
+    rows.push_back(addCenterText(pos.storeName));
+    rows.push_back(addCenterText(QStringLiteral("TEL ") + pos.storePhone));
+    rows.push_back(addCenterText(pos.firstLineStoreAddress));
+    rows.push_back(addCenterText(pos.secondLineStoreAddress));
+    rows.push_back(addCenterText(pos.storeWebsite));
+    return rows;
+}
+
+PrintRows PrinterUtil::posHeader(const Pos &pos, const User &user, bool isShowStoreInfo,
+                                 const std::optional<QString> &settleNumber)
+{
+    PrintRows rows;
+    auto full = [](std::unique_ptr<TextElement> text, Qt::Alignment alignment) {
+        text->setTextAlignment(alignment);
+        auto row = std::make_unique<GridRow>();
+        row->addCell(text.release(), kPaperWidth, alignment);
+        return row;
+    };
+    if (isShowStoreInfo) {
+        rows.push_back(full(createHeaderText(pos.storeName), Qt::AlignHCenter));
+        rows.push_back(full(createHeaderText(pos.storePhone), Qt::AlignHCenter));
+    }
+    const QString now = Pipe::dateFormat(QDateTime::currentDateTime(),
+                                         FileReader::dateFormat + QStringLiteral(" (E) h:mm a"));
+    rows.push_back(full(createHeaderText(now), Qt::AlignRight));
+
+    const QString store = tr(QStringLiteral("printTemplate.settleReport.store")) +
+                          QStringLiteral(": ") +
+                          (isShowStoreInfo ? pos.storeShortName : pos.storeName);
+    rows.push_back(rowSpacing(store, QStringLiteral("R-") + pos.id.value_or(QString())));
+
+    // The accounting date is kept as yyyyMMdd; a date that cannot be read prints as it is.
+    const QDate openDate = QDate::fromString(pos.currentOpenDate, QStringLiteral("yyyyMMdd"));
+    const QString accountingDate = openDate.isValid()
+                                       ? Pipe::dateFormat(QDateTime(openDate, QTime(0, 0)))
+                                       : pos.currentOpenDate;
+    QString settle;
+    if (settleNumber && *settleNumber != QLatin1String("0"))
+        settle = tr(QStringLiteral("printTemplate.settleReport.settleNumber")) +
+                 QStringLiteral(". ") + padded(*settleNumber, 5);
+    rows.push_back(halves(createHeaderText(tr(QStringLiteral("printTemplate.settleReport.acDate")) +
+                                           QStringLiteral(": ") + accountingDate),
+                          aligned(createHeaderText(settle), Qt::AlignRight)));
+    rows.push_back(full(createHeaderText(tr(QStringLiteral("printTemplate.settleReport.staff")) +
+                                         QStringLiteral(": ") + user.displayName),
+                        Qt::AlignLeft));
+    return rows;
+}
+
 // ---- Item blocks ----
 
 std::unique_ptr<QWidget> PrinterUtil::createHeaderItemList()
 {
     const double w = widthPerColumn();
     auto row = std::make_unique<GridRow>();
-    row->addCell(createText(tr(QStringLiteral("printTemplate.settleReport.item"))).release(), 12 * w);
-    row->addCell(createText(tr(QStringLiteral("printTemplate.settleReport.price"))).release(), 8 * w);
+    row->addCell(createText(tr(QStringLiteral("printTemplate.settleReport.item"))).release(),
+                 12 * w);
+    row->addCell(createText(tr(QStringLiteral("printTemplate.settleReport.price"))).release(),
+                 8 * w);
     row->addCell(aligned(createText(tr(QStringLiteral("printTemplate.settleReport.quantity"))),
-                         Qt::AlignHCenter).release(),
+                         Qt::AlignHCenter)
+                     .release(),
                  6 * w, Qt::AlignHCenter);
-    row->addCell(aligned(createText(tr(QStringLiteral("printTemplate.settleReport.total"))),
-                         Qt::AlignRight).release(),
-                 14 * w, Qt::AlignRight);
+    row->addCell(
+        aligned(createText(tr(QStringLiteral("printTemplate.settleReport.total"))), Qt::AlignRight)
+            .release(),
+        14 * w, Qt::AlignRight);
     return row;
 }
 
@@ -312,12 +380,14 @@ PrintRows PrinterUtil::addItemWidget(const QString &name, double unitPrice, qint
 
     auto third = std::make_unique<GridRow>();
     third->addCell(nullptr, 6 * w);
-    third->addCell(aligned(createText(amountWithSymbol(unitPrice, currency)), Qt::AlignRight).release(),
-                   14 * w, Qt::AlignRight);
-    third->addCell(aligned(createText(QString::number(quantity)), Qt::AlignHCenter).release(), 6 * w,
-                   Qt::AlignHCenter);
-    third->addCell(aligned(createText(amountWithSymbol(totalPrice, currency)), Qt::AlignRight).release(),
-                   14 * w, Qt::AlignRight);
+    third->addCell(
+        aligned(createText(amountWithSymbol(unitPrice, currency)), Qt::AlignRight).release(),
+        14 * w, Qt::AlignRight);
+    third->addCell(aligned(createText(QString::number(quantity)), Qt::AlignHCenter).release(),
+                   6 * w, Qt::AlignHCenter);
+    third->addCell(
+        aligned(createText(amountWithSymbol(totalPrice, currency)), Qt::AlignRight).release(),
+        14 * w, Qt::AlignRight);
     rows.push_back(std::move(third));
     return rows;
 }
@@ -335,18 +405,21 @@ PrintRows PrinterUtil::addItemDiscountRows(const QString &name,
     rows.push_back(std::move(first));
 
     // A quantity of 0 has no value per unit: the discount's own amount stands for it.
-    const QString perUnit = percentText ? *percentText
-                                        : amountWithSymbol(quantity != 0 ? monetaryValue / double(quantity)
-                                                                         : monetaryValue,
-                                                           currency);
+    const QString perUnit =
+        percentText
+            ? *percentText
+            : amountWithSymbol(quantity != 0 ? monetaryValue / double(quantity) : monetaryValue,
+                               currency);
     auto second = std::make_unique<GridRow>();
     second->addCell(nullptr, 8 * w);
-    second->addCell(aligned(createText(perUnit), Qt::AlignHCenter).release(), 12 * w, Qt::AlignHCenter);
-    second->addCell(aligned(createText(QString::number(quantity)), Qt::AlignHCenter).release(), 6 * w,
+    second->addCell(aligned(createText(perUnit), Qt::AlignHCenter).release(), 12 * w,
                     Qt::AlignHCenter);
-    second->addCell(aligned(createText(amountWithSymbol(-std::abs(monetaryValue), currency)),
-                            Qt::AlignRight).release(),
-                    14 * w, Qt::AlignRight);
+    second->addCell(aligned(createText(QString::number(quantity)), Qt::AlignHCenter).release(),
+                    6 * w, Qt::AlignHCenter);
+    second->addCell(
+        aligned(createText(amountWithSymbol(-std::abs(monetaryValue), currency)), Qt::AlignRight)
+            .release(),
+        14 * w, Qt::AlignRight);
     rows.push_back(std::move(second));
     return rows;
 }

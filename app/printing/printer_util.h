@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/domain/pos.h"
 #include "app/domain/reference/currency.h"
 #include "app/domain/reference/currency_rate.h"
+#include "app/domain/user.h"
 #include "app/printing/printer_model.h"
 #include "app/printing/render_element.h"
 
@@ -47,10 +49,10 @@ public:
     static constexpr int kPaperWidth = 550;
     static constexpr int kColumns = 40;
     static double widthPerColumn() { return double(kPaperWidth) / kColumns; }
-    static QList<double> threeColumnSizeDefault();    // 16, 10, 14 columns
-    static QList<double> threeColumnSizeMiddle();     // 10, 18, 12
-    static QList<double> deleteOrderItemTableSize();  // 23, 3, 14
-    static QList<double> deleteTableSize();           // 16, 7, 3, 14
+    static QList<double> threeColumnSizeDefault();               // 16, 10, 14 columns
+    static QList<double> threeColumnSizeMiddle();                // 10, 18, 12
+    static QList<double> deleteOrderItemTableSize();             // 23, 3, 14
+    static QList<double> deleteTableSize();                      // 16, 7, 3, 14
     static const QList<Qt::Alignment> threeColumnAlignDefault;   // left, right, right
     static const QList<Qt::Alignment> deleteOrderItemTableAlign; // left, right, right
     static const QList<Qt::Alignment> cashInOutAlignment;        // right, right, right
@@ -59,7 +61,8 @@ public:
     // ---- Text styles ----
 
     // The font of printed text: family "printer" unless `family` says otherwise.
-    static QFont printFont(double size, bool bold = false, const QString &family = QStringLiteral("printer"));
+    static QFont printFont(double size, bool bold = false,
+                           const QString &family = QStringLiteral("printer"));
     // Normal text: 24 dots, "printer", wrapping in its cell.
     static std::unique_ptr<TextElement> createText(const QString &text);
     // Bold text: 35 dots, the default family, bold, wrapping.
@@ -94,11 +97,11 @@ public:
     static std::unique_ptr<QWidget> createLogoReceipt();
     // Left half: the date and time (now when none) in the DATE_TIME_FORMAT pattern; right half:
     // the text, right-aligned.
-    static std::unique_ptr<QWidget> addDatetime(const QString &text,
-                                                std::optional<QDateTime> datetimeValue = std::nullopt);
+    static std::unique_ptr<QWidget>
+    addDatetime(const QString &text, std::optional<QDateTime> datetimeValue = std::nullopt);
     // Left half the label, right half the value right-aligned; both bold when asked.
-    static std::unique_ptr<QWidget> addPaymentInformation(const QString &label, const QString &value,
-                                                          bool bold = false);
+    static std::unique_ptr<QWidget> addPaymentInformation(const QString &label,
+                                                          const QString &value, bool bold = false);
 
     // ---- Tables ----
 
@@ -108,6 +111,19 @@ public:
     static std::unique_ptr<QWidget> addTablePrinting(const QList<QStringList> &rows,
                                                      const QList<Qt::Alignment> &alignments,
                                                      const QList<double> &widths);
+
+    // ---- Headers ----
+
+    // Five centred lines: store name; "TEL " and the phone; the two address lines; the website
+    // (an empty line prints nothing; "TEL " always prints).
+    static PrintRows createPosHeader(const Pos &pos);
+    // The header of the cash, open-POS and settlement printouts: store name and phone (when
+    // shown), the current date and time, store and POS number, accounting date and settle
+    // number (when given and not "0"), staff.
+    static PrintRows posHeader(const Pos &pos, const User &user, bool isShowStoreInfo = true,
+                               const std::optional<QString> &settleNumber = std::nullopt);
+    // The main currency of the POS: the origin of its currency rate, when it has one.
+    static std::optional<Currency> currencyOf(const Pos &pos);
 
     // ---- Item blocks ----
 
@@ -123,8 +139,9 @@ public:
     // the value per unit, the quantity and the negated amount. `percentText` is the display of
     // a percent discount; without it the value per unit is the amount divided by the quantity
     // (the amount itself for a quantity of 0).
-    static PrintRows addItemDiscountRows(const QString &name, const std::optional<QString> &percentText,
-                                         qint64 quantity, double monetaryValue,
+    static PrintRows addItemDiscountRows(const QString &name,
+                                         const std::optional<QString> &percentText, qint64 quantity,
+                                         double monetaryValue,
                                          const std::optional<Currency> &currency);
 
     // ---- Amounts and numbers ----

@@ -1,3 +1,4 @@
+#include "app/core/file_reader.h"
 #include "app/core/receipt_switches.h"
 #include "app/printing/document_renderer.h"
 #include "app/printing/printer_util.h"
@@ -58,7 +59,8 @@ TEST_F(LayoutKitTest, NumberFormats)
     EXPECT_EQ(PrinterUtil::getCheckNoNumber(7), QStringLiteral("000007"));
     EXPECT_EQ(PrinterUtil::getCheckNoNumber(1234567), QStringLiteral("1234567"));
     EXPECT_EQ(PrinterUtil::getNoNumber(42, QStringLiteral("02")), QStringLiteral("000042:02"));
-    EXPECT_EQ(PrinterUtil::getNoNumber(12345678, QStringLiteral("02")), QStringLiteral("12345678:02"));
+    EXPECT_EQ(PrinterUtil::getNoNumber(12345678, QStringLiteral("02")),
+              QStringLiteral("12345678:02"));
     EXPECT_EQ(PrinterUtil::getOrderSequence(7), QStringLiteral("00007"));
     EXPECT_EQ(PrinterUtil::formatSequence(QStringLiteral("7")), QStringLiteral("000007"));
     EXPECT_EQ(PrinterUtil::formatSequence(QString()), QStringLiteral("000000"));
@@ -69,8 +71,9 @@ TEST_F(LayoutKitTest, NumberFormats)
 
 TEST_F(LayoutKitTest, BannerAndDashLineSpanThePaper)
 {
-    EXPECT_EQ(PrinterUtil::bannerText(QStringLiteral(" OPEN ")),
-              QString(17, QLatin1Char('*')) + QStringLiteral(" OPEN ") + QString(17, QLatin1Char('*')));
+    EXPECT_EQ(PrinterUtil::bannerText(QStringLiteral(" OPEN ")), QString(17, QLatin1Char('*')) +
+                                                                     QStringLiteral(" OPEN ") +
+                                                                     QString(17, QLatin1Char('*')));
     EXPECT_EQ(PrinterUtil::bannerText(QStringLiteral(" CLOSE ")).size(), 39);
     const QString long40(40, QLatin1Char('x'));
     EXPECT_EQ(PrinterUtil::bannerText(long40), long40);
@@ -91,35 +94,35 @@ TEST_F(LayoutKitTest, ItemRowsOfALine)
                                                            false, false, yen(), QString(), 10.0));
     EXPECT_EQ(plain, (QStringList{QStringLiteral("10%|Salmon"), QStringLiteral("1,800|2|3,600")}));
 
-    const auto option = rowTexts(PrinterUtil::addItemWidget(QStringLiteral("Rice"), 150, 2, 300, true,
-                                                            true, yen(), QStringLiteral("ご飯"), 8.5));
-    EXPECT_EQ(option, (QStringList{QStringLiteral("8.5%|    >>Rice"), QStringLiteral("      (ご飯)"),
-                                   QStringLiteral("150|2|300")}));
+    const auto option = rowTexts(PrinterUtil::addItemWidget(
+        QStringLiteral("Rice"), 150, 2, 300, true, true, yen(), QStringLiteral("ご飯"), 8.5));
+    EXPECT_EQ(option, (QStringList{QStringLiteral("8.5%|    >>Rice"),
+                                   QStringLiteral("      (ご飯)"), QStringLiteral("150|2|300")}));
 
-    const auto topping = rowTexts(PrinterUtil::addItemWidget(QStringLiteral("Sauce"), 50, 1, 50, false,
-                                                             true, yen(), QStringLiteral("ソース"), 8));
+    const auto topping = rowTexts(PrinterUtil::addItemWidget(
+        QStringLiteral("Sauce"), 50, 1, 50, false, true, yen(), QStringLiteral("ソース"), 8));
     EXPECT_EQ(topping.front(), QStringLiteral("8%|    t  >Sauce"));
     EXPECT_EQ(topping[1], QStringLiteral("        (ソース)"));
 
     ReceiptConfig::isShowCurrency = true;
     ReceiptSwitches::currencyPosition = QStringLiteral("end");
-    const auto symbol = rowTexts(PrinterUtil::addItemWidget(QStringLiteral("Tea"), 420, 1, 420, false,
-                                                            false, yen(), QString(), 10));
+    const auto symbol = rowTexts(PrinterUtil::addItemWidget(QStringLiteral("Tea"), 420, 1, 420,
+                                                            false, false, yen(), QString(), 10));
     EXPECT_EQ(symbol.back(), QStringLiteral("420 ¥|1|420 ¥"));
     ReceiptSwitches::reset();
 }
 
 TEST_F(LayoutKitTest, ItemDiscountRows)
 {
-    EXPECT_EQ(rowTexts(PrinterUtil::addItemDiscountRows(QStringLiteral("Staff"), QStringLiteral("10%"), 1,
-                                                        -180, yen())),
+    EXPECT_EQ(rowTexts(PrinterUtil::addItemDiscountRows(QStringLiteral("Staff"),
+                                                        QStringLiteral("10%"), 1, -180, yen())),
               (QStringList{QStringLiteral("- Staff"), QStringLiteral("10%|1|-180")}));
-    EXPECT_EQ(rowTexts(PrinterUtil::addItemDiscountRows(QStringLiteral("Lunch-set"), std::nullopt, 2, 200,
-                                                        yen())),
+    EXPECT_EQ(rowTexts(PrinterUtil::addItemDiscountRows(QStringLiteral("Lunch-set"), std::nullopt,
+                                                        2, 200, yen())),
               (QStringList{QStringLiteral("Lunch-set"), QStringLiteral("100|2|-200")}));
     // No division by a quantity of 0.
-    EXPECT_EQ(rowTexts(PrinterUtil::addItemDiscountRows(QStringLiteral("Promo"), std::nullopt, 0, 200,
-                                                        yen())),
+    EXPECT_EQ(rowTexts(PrinterUtil::addItemDiscountRows(QStringLiteral("Promo"), std::nullopt, 0,
+                                                        200, yen())),
               (QStringList{QStringLiteral("- Promo"), QStringLiteral("200|0|-200")}));
 }
 
@@ -130,7 +133,7 @@ TEST_F(LayoutKitTest, ConvertedAmountsNeedAUsableRate)
     rate.originCurrencyValue = 150;
     rate.destination = Currency{QStringLiteral("USD"), 2, QStringLiteral("$")};
     rate.destinationCurrencyValue = 1;
-    EXPECT_EQ(PrinterUtil::convertedAmount(3000, &rate), QStringLiteral("20.00"));
+    EXPECT_EQ(PrinterUtil::convertedAmount(300000, &rate), QStringLiteral("2,000.00"));
     EXPECT_EQ(PrinterUtil::convertedAmount(3000, nullptr), std::nullopt);
     rate.originCurrencyValue = 0;
     EXPECT_EQ(PrinterUtil::convertedAmount(3000, &rate), std::nullopt);
@@ -143,16 +146,16 @@ TEST_F(LayoutKitTest, ConvertedAmountsNeedAUsableRate)
 
 TEST_F(LayoutKitTest, TablesRowsAndHalves)
 {
-    EXPECT_THROW(PrinterUtil::addTablePrinting({{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                                 QStringLiteral("d")}},
-                                               PrinterUtil::threeColumnAlignDefault,
-                                               PrinterUtil::threeColumnSizeDefault()),
-                 std::invalid_argument);
-    const QString longName = QStringLiteral("A payment name long enough to need more than two lines in its cell");
-    auto table = PrinterUtil::addTablePrinting({{longName, QStringLiteral("3"), QStringLiteral("300")},
-                                                {QStringLiteral("Short")}},
-                                               PrinterUtil::cashInOutAlignment,
-                                               PrinterUtil::threeColumnSizeDefault());
+    EXPECT_THROW(
+        PrinterUtil::addTablePrinting(
+            {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+            PrinterUtil::threeColumnAlignDefault, PrinterUtil::threeColumnSizeDefault()),
+        std::invalid_argument);
+    const QString longName =
+        QStringLiteral("A payment name long enough to need more than two lines in its cell");
+    auto table = PrinterUtil::addTablePrinting(
+        {{longName, QStringLiteral("3"), QStringLiteral("300")}, {QStringLiteral("Short")}},
+        PrinterUtil::cashInOutAlignment, PrinterUtil::threeColumnSizeDefault());
     TextElement *cell = nullptr;
     for (TextElement *t : table->findChildren<TextElement *>())
         if (t->text() == longName)
@@ -163,8 +166,40 @@ TEST_F(LayoutKitTest, TablesRowsAndHalves)
     EXPECT_EQ(cell->visibleLines().size(), 2);
     EXPECT_TRUE(cell->isTruncated(cell->width()));
 
-    DocumentRenderer spaced(PrinterUtil::rowSpacing(QStringLiteral("Store: Bistro"), QStringLiteral("R-02")));
+    DocumentRenderer spaced(
+        PrinterUtil::rowSpacing(QStringLiteral("Store: Bistro"), QStringLiteral("R-02")));
     const auto [left, right] = inkSpan(spaced.image());
     EXPECT_LT(left, 4);
     EXPECT_GT(right, 540);
+}
+
+TEST_F(LayoutKitTest, StoreHeaderAndShiftHeader)
+{
+    Pos pos;
+    pos.id = QStringLiteral("02");
+    pos.storeName = QStringLiteral("Brevane Bistro");
+    pos.storeShortName = QStringLiteral("Bistro");
+    pos.storePhone = QString();
+    pos.firstLineStoreAddress = QStringLiteral("1-2-3 Harbour Street");
+    pos.currentOpenDate = QStringLiteral("20261214");
+    const auto header = rowTexts(PrinterUtil::createPosHeader(pos));
+    EXPECT_EQ(header, (QStringList{QStringLiteral("Brevane Bistro"), QStringLiteral("TEL "),
+                                   QStringLiteral("1-2-3 Harbour Street"), QString(), QString()}));
+
+    FileReader::dateFormat = QStringLiteral("yyyy/MM/dd");
+    User user;
+    user.displayName = QStringLiteral("Aiko");
+    const auto shift = rowTexts(PrinterUtil::posHeader(pos, user, true, QStringLiteral("12")));
+    ASSERT_EQ(shift.size(), 6);
+    EXPECT_EQ(shift[0], QStringLiteral("Brevane Bistro"));
+    EXPECT_EQ(shift[3], QStringLiteral("printTemplate.settleReport.store: Bistro|R-02"));
+    EXPECT_EQ(shift[4], QStringLiteral("printTemplate.settleReport.acDate: 2026/12/14|"
+                                       "printTemplate.settleReport.settleNumber. 00012"));
+    EXPECT_EQ(shift[5], QStringLiteral("printTemplate.settleReport.staff: Aiko"));
+
+    const auto noStore = rowTexts(PrinterUtil::posHeader(pos, user, false, QStringLiteral("0")));
+    ASSERT_EQ(noStore.size(), 4);
+    EXPECT_EQ(noStore[1], QStringLiteral("printTemplate.settleReport.store: Brevane Bistro|R-02"));
+    EXPECT_TRUE(noStore[2].endsWith(QLatin1Char('|')));
+    FileReader::dateFormat.clear();
 }
