@@ -424,6 +424,55 @@ PrintRows PrinterUtil::addItemDiscountRows(const QString &name,
     return rows;
 }
 
+PrintRows PrinterUtil::addItemDiscountWidget(const Promotion &promotion, const Pos &pos)
+{
+    const std::optional<Currency> currency = currencyOf(pos);
+    std::optional<QString> percent;
+    if (promotion.valueType == QLatin1String("percent"))
+        percent = promotion.getDisplayValue(currency ? currency->decimalDigit : 0);
+    return addItemDiscountRows(promotion.name, percent, promotion.quantity,
+                               promotion.applyValueInclude, currency);
+}
+
+PrintRows PrinterUtil::createItemList(const QList<OrderItem> &items, const Pos &pos)
+{
+    const std::optional<Currency> currency = currencyOf(pos);
+    PrintRows rows;
+    auto append = [&rows](PrintRows more) {
+        for (auto &row : more)
+            rows.push_back(std::move(row));
+    };
+    rows.push_back(createHeaderItemList());
+    rows.push_back(createDashLine());
+    for (const OrderItem &line : items) {
+        append(addItemWidget(line.product ? line.product->name : QString(), line.price,
+                             line.quantity, line.totalPrice, false, false, currency, line.translate,
+                             line.taxValue));
+        for (const OrderItem &topping : line.toppingItems) {
+            if (topping.price > 0)
+                append(addItemWidget(topping.menuName, topping.price, topping.quantity,
+                                     topping.totalPrice, true, false, currency, topping.translate,
+                                     topping.taxValue));
+        }
+        for (const ProductOption &group : line.toppings) {
+            for (const ProductOptionItem &option : group.items) {
+                if (option.price > 0)
+                    append(addItemWidget(option.name, option.price, option.quantity,
+                                         option.price * double(option.quantity), true, false,
+                                         currency, option.translate, option.taxValue));
+            }
+        }
+        for (const PromotionPtr &promotion : line.promotions) {
+            if (promotion && promotion->type == QLatin1String("ItemDiscount")) {
+                append(addItemDiscountWidget(*promotion, pos));
+                break; // only the first item discount prints
+            }
+        }
+    }
+    rows.push_back(createDashLine());
+    return rows;
+}
+
 // ---- Amounts and numbers ----
 
 QString PrinterUtil::amountWithSymbol(double amount, const std::optional<Currency> &currency)
@@ -465,6 +514,28 @@ QString PrinterUtil::padded(const QString &text, int length)
 QString PrinterUtil::getNoNumber(qint64 orderSequence, const QString &posCode)
 {
     return padded(QString::number(orderSequence), 6) + QLatin1Char(':') + posCode;
+}
+
+QString PrinterUtil::orderSequenceText(const Order &order)
+{
+    const Json &sequence = order.orderCode;
+    if (sequence.is_string())
+        return json::toQString(sequence);
+    if (sequence.is_number_integer() || sequence.is_number_unsigned())
+        return QString::number(sequence.get<qint64>());
+    if (sequence.is_number())
+        return QString::number(sequence.get<double>(), 'f', 0);
+    return QString();
+}
+
+QString PrinterUtil::getNoNumber(const Order &order)
+{
+    return padded(orderSequenceText(order), 6) + QLatin1Char(':') + order.posId;
+}
+
+QString PrinterUtil::getOrderSequence(const Order &order)
+{
+    return padded(orderSequenceText(order), 5);
 }
 
 QString PrinterUtil::getCheckNoNumber(qint64 checkNumber)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/domain/order/order.h"
+#include "app/domain/order/order_item.h"
+#include "app/domain/order/promotion.h"
 #include "app/domain/pos.h"
 #include "app/domain/reference/currency.h"
 #include "app/domain/reference/currency_rate.h"
@@ -144,6 +147,12 @@ public:
                                          double monetaryValue,
                                          const std::optional<Currency> &currency);
 
+    // The two rows of the first item discount of an order line.
+    static PrintRows addItemDiscountWidget(const Promotion &promotion, const Pos &pos);
+    // The item block of an order: heading, dash line, each line with its priced topping lines,
+    // priced option items and first item discount, dash line.
+    static PrintRows createItemList(const QList<OrderItem> &items, const Pos &pos);
+
     // ---- Amounts and numbers ----
 
     // An amount with the main currency's decimals, and its symbol when IS_SHOW_CURRENCY is on.
@@ -162,10 +171,14 @@ public:
     static QString padded(const QString &text, int length);
     // The receipt number: the order sequence padded to 6, ":", the POS code.
     static QString getNoNumber(qint64 orderSequence, const QString &posCode);
+    static QString getNoNumber(const Order &order);
     // The check number padded to 6; empty below 1.
     static QString getCheckNoNumber(qint64 checkNumber);
     // The order sequence padded to 5.
     static QString getOrderSequence(qint64 orderSequence);
+    static QString getOrderSequence(const Order &order);
+    // The order sequence as it travels ("order_sequence" is kept as received).
+    static QString orderSequenceText(const Order &order);
     static QString formatSequence(const QString &text) { return padded(text, 6); }
 
     // ---- Documents ----

@@ -203,3 +203,51 @@ TEST_F(LayoutKitTest, StoreHeaderAndShiftHeader)
     EXPECT_TRUE(noStore[2].endsWith(QLatin1Char('|')));
     FileReader::dateFormat.clear();
 }
+
+TEST_F(LayoutKitTest, ItemBlockOfAnOrder)
+{
+    Pos pos;
+    auto rate = std::make_shared<CurrencyRate>();
+    rate->origin = yen();
+    pos.currency = rate;
+
+    EXPECT_EQ(PrinterUtil::createItemList({}, pos).size(), 3u); // heading and two dash lines
+
+    const Json line = Json::parse(R"({
+        "menu_name": "Ramen", "price": 900, "quantity": 2, "tax_value": 10,
+        "toppings": [
+            {"menu_name": "Free spoon", "price": 0, "quantity": 1},
+            {"menu_name": "Egg", "price": 120, "quantity": 2, "tax_value": 8.5}],
+        "nested_toppings": [{"items": [
+            {"menu_name": "Mild", "price": 0, "initial_quantity": 1},
+            {"menu_name": "Extra noodles", "price": 150, "initial_quantity": 2, "tax_value": 10}]}],
+        "promotions": [
+            {"payment_type": "ItemDiscount", "payment_name": "Staff meal", "value_type": "money",
+             "quantity": 2, "monetary_value": 200},
+            {"payment_type": "ItemDiscount", "payment_name": "Second", "value_type": "money",
+             "quantity": 1, "monetary_value": 50}]
+    })");
+    const OrderItem item = OrderItem::fromJson(line);
+    const QStringList texts = rowTexts(PrinterUtil::createItemList({item}, pos));
+    const QStringList expected{
+        QStringLiteral("printTemplate.settleReport.item|printTemplate.settleReport.price|"
+                       "printTemplate.settleReport.quantity|printTemplate.settleReport.total"),
+        QString(40, QLatin1Char('-')).split(QString()).mid(1, 40).join(QLatin1Char('|')),
+        QStringLiteral("10%|Ramen"),
+        QStringLiteral("900|2|1,800"),
+        QStringLiteral("8.5%|    >>Egg"),
+        QStringLiteral("120|2|240"),
+        QStringLiteral("10%|    >>Extra noodles"),
+        QStringLiteral("150|2|300"),
+        QStringLiteral("- Staff meal"),
+        QStringLiteral("100|2|-200"),
+        QString(40, QLatin1Char('-')).split(QString()).mid(1, 40).join(QLatin1Char('|')),
+    };
+    EXPECT_EQ(texts, expected);
+
+    Order order;
+    order.orderCode = 42;
+    order.posId = QStringLiteral("02");
+    EXPECT_EQ(PrinterUtil::getNoNumber(order), QStringLiteral("000042:02"));
+    EXPECT_EQ(PrinterUtil::getOrderSequence(order), QStringLiteral("00042"));
+}
