@@ -213,21 +213,43 @@ TEST_F(LayoutKitTest, ItemBlockOfAnOrder)
 
     EXPECT_EQ(PrinterUtil::createItemList({}, pos).size(), 3u); // heading and two dash lines
 
-    const Json line = Json::parse(R"({
-        "menu_name": "Ramen", "price": 900, "quantity": 2, "tax_value": 10,
-        "toppings": [
-            {"menu_name": "Free spoon", "price": 0, "quantity": 1},
-            {"menu_name": "Egg", "price": 120, "quantity": 2, "tax_value": 8.5}],
-        "nested_toppings": [{"items": [
-            {"menu_name": "Mild", "price": 0, "initial_quantity": 1},
-            {"menu_name": "Extra noodles", "price": 150, "initial_quantity": 2, "tax_value": 10}]}],
-        "promotions": [
-            {"payment_type": "ItemDiscount", "payment_name": "Staff meal", "value_type": "money",
-             "quantity": 2, "monetary_value": 200},
-            {"payment_type": "ItemDiscount", "payment_name": "Second", "value_type": "money",
-             "quantity": 1, "monetary_value": 50}]
-    })");
-    const OrderItem item = OrderItem::fromJson(line);
+    OrderItem item;
+    item.product = std::make_shared<Product>();
+    item.product->name = QStringLiteral("Ramen");
+    item.menuName = QStringLiteral("Ramen");
+    item.price = 900;
+    item.quantity = 2;
+    item.totalPrice = 1800;
+    item.taxValue = 10;
+    OrderItem spoon;
+    spoon.menuName = QStringLiteral("Free spoon");
+    spoon.quantity = 1;
+    OrderItem egg;
+    egg.menuName = QStringLiteral("Egg");
+    egg.price = 120;
+    egg.quantity = 2;
+    egg.totalPrice = 240;
+    egg.taxValue = 8.5;
+    item.toppingItems = {spoon, egg};
+    ProductOption group;
+    ProductOptionItem mild;
+    mild.name = QStringLiteral("Mild");
+    ProductOptionItem noodles;
+    noodles.name = QStringLiteral("Extra noodles");
+    noodles.price = 150;
+    noodles.quantity = 2;
+    noodles.taxValue = 10;
+    group.items = {mild, noodles};
+    item.toppings = {group};
+    auto staffMeal = std::make_shared<Promotion>();
+    staffMeal->type = QStringLiteral("ItemDiscount");
+    staffMeal->name = QStringLiteral("Staff meal");
+    staffMeal->valueType = QStringLiteral("money");
+    staffMeal->quantity = 2;
+    staffMeal->applyValueInclude = 200;
+    auto second = std::make_shared<Promotion>(*staffMeal);
+    second->name = QStringLiteral("Second");
+    item.promotions = {staffMeal, second};
     const QStringList texts = rowTexts(PrinterUtil::createItemList({item}, pos));
     const QStringList expected{
         QStringLiteral("printTemplate.settleReport.item|printTemplate.settleReport.price|"
