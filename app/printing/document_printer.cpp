@@ -3,6 +3,7 @@
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/printing/document_renderer.h"
+#include "app/printing/esc_pos_encoder.h"
 #include "app/printing/printer_service.h"
 
 #include <QDebug>
@@ -25,16 +26,16 @@ QCoro::Task<bool> DocumentPrinter::print(std::unique_ptr<QWidget> document, Prin
         qWarning() << "printing: no document to print";
         co_return co_await failed();
     }
-    QList<QImage> strips;
+    QByteArray job;
     {
         const DocumentRenderer renderer(std::move(document));
         if (renderer.size().isEmpty()) {
             qWarning() << "printing: the document rendered empty";
             co_return co_await failed();
         }
-        strips = renderer.strips();
+        job = EscPosEncoder::encodeDocument(renderer);
     }
-    if (!co_await PrinterService::printData(strips, printer.type, printer.information))
+    if (!co_await PrinterService::printJob(job, printer.type, printer.information))
         co_return co_await failed();
     co_return true;
 }

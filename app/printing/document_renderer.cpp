@@ -68,10 +68,15 @@ QImage DocumentRenderer::region(int top, int rows) const
     if (rows == 0 || width == 0)
         return {};
     QImage image(width, rows, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    m_box->render(&painter, QPoint(0, 0), QRegion(0, top, width, rows));
+    paintInto(image, top);
     return image;
+}
+
+void DocumentRenderer::paintInto(QImage &target, int top) const
+{
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    m_box->render(&painter, QPoint(0, 0), QRegion(0, top, target.width(), target.height()));
 }
 
 QImage DocumentRenderer::image() const

@@ -34,6 +34,9 @@ public:
     QImage image() const;
     // The rows [top, top + rows) of the document.
     QImage region(int top, int rows) const;
+    // Paints the rows starting at `top` into `target` (as many as it is high), reusing its
+    // memory: printing paints strip after strip into one buffer.
+    void paintInto(QImage &target, int top) const;
     // The document cut into strips of at most `rows` rows, top to bottom.
     QList<QImage> strips(int rows = kStripRows) const;
     QByteArray png() const;

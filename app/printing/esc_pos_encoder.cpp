@@ -1,5 +1,7 @@
 #include "app/printing/esc_pos_encoder.h"
 
+#include "app/printing/document_renderer.h"
+
 namespace brevane {
 
 namespace {
@@ -32,22 +34,37 @@ QByteArray EscPosEncoder::cancelKanji()
     return bytes({FS, '.'});
 }
 
-QByteArray EscPosEncoder::packDots(const QImage &strip)
+namespace {
+
+// Appends the dots of the strip, rows of whole bytes, most significant bit first.
+void appendDots(QByteArray &out, const QImage &strip)
 {
-    const QImage gray = strip.convertToFormat(QImage::Format_Grayscale8);
-    const int width = gray.width();
-    const int height = gray.height();
+    const bool direct = strip.format() == QImage::Format_RGB32 ||
+                        strip.format() == QImage::Format_ARGB32 ||
+                        strip.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage source = direct ? strip : strip.convertToFormat(QImage::Format_RGB32);
+    const int width = source.width();
+    const int height = source.height();
     const int bytesPerRow = (width + 7) / 8;
-    QByteArray dots(qsizetype(bytesPerRow) * height, '\0');
-    auto *out = reinterpret_cast<uchar *>(dots.data());
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(bytesPerRow) * height, '\0');
+    auto *dots = reinterpret_cast<uchar *>(out.data()) + start;
     for (int y = 0; y < height; ++y) {
-        const uchar *row = gray.constScanLine(y);
-        uchar *target = out + qsizetype(y) * bytesPerRow;
+        const auto *row = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        uchar *target = dots + qsizetype(y) * bytesPerRow;
         for (int x = 0; x < width; ++x) {
-            if (row[x] < kDarknessThreshold)
+            if (qGray(row[x]) < EscPosEncoder::kDarknessThreshold)
                 target[x >> 3] |= uchar(0x80 >> (x & 7));
         }
     }
+}
+
+} // namespace
+
+QByteArray EscPosEncoder::packDots(const QImage &strip)
+{
+    QByteArray dots;
+    appendDots(dots, strip);
     return dots;
 }
 
@@ -62,7 +79,7 @@ QByteArray EscPosEncoder::rasterImage(const QImage &strip)
     out.append('\0'); // m = 0: normal density
     appendLowHigh(out, bytesPerRow);
     appendLowHigh(out, strip.height());
-    out.append(packDots(strip));
+    appendDots(out, strip);
     return out;
 }
 
@@ -96,6 +113,27 @@ QByteArray EscPosEncoder::encodeDocument(const QList<QImage> &strips)
     for (const QImage &strip : strips) {
         out.append(cancelKanji());
         out.append(rasterImage(strip));
+    }
+    out.append(feedLines(kFeedLines));
+    out.append(cut());
+    return out;
+}
+
+QByteArray EscPosEncoder::encodeDocument(const DocumentRenderer &document, int stripRows)
+{
+    const QSize size = document.size();
+    QByteArray out;
+    out.reserve(32 + qsizetype((size.width() + 7) / 8) * size.height() +
+                10 * (size.height() / std::max(1, stripRows) + 1));
+    out.append(alignCenter());
+    QImage buffer;
+    for (int top = 0; top < size.height(); top += stripRows) {
+        const int rows = std::min(stripRows, size.height() - top);
+        if (buffer.height() != rows)
+            buffer = QImage(size.width(), rows, QImage::Format_RGB32);
+        document.paintInto(buffer, top);
+        out.append(cancelKanji());
+        out.append(rasterImage(buffer));
     }
     out.append(feedLines(kFeedLines));
     out.append(cut());

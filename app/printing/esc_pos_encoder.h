@@ -6,6 +6,8 @@
 
 namespace brevane {
 
+class DocumentRenderer;
+
 // The ESC/POS byte sequences the terminal sends to a receipt printer: raster strips of a rendered
 // document, the paper feed and cut that end a job, and the cash-drawer pulse.
 class EscPosEncoder
@@ -31,6 +33,9 @@ public:
 
     // One whole document: centring once, each strip as FS . + GS v 0, a feed of two lines, the cut.
     static QByteArray encodeDocument(const QList<QImage> &strips);
+
+    // The same for a rendered document, painted strip by strip into one reused buffer.
+    static QByteArray encodeDocument(const DocumentRenderer &document, int stripRows = 500);
 
     // Packs one strip into rows of bits, most significant bit first, 1 = printed dot.
     static QByteArray packDots(const QImage &strip);

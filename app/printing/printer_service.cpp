@@ -37,10 +37,15 @@ QCoro::Task<SendResult> PrinterService::printEscPos(QByteArray bytes, PrinterMod
 
 QCoro::Task<bool> PrinterService::printData(QList<QImage> strips, QString type, QString information)
 {
+    co_return co_await printJob(EscPosEncoder::encodeDocument(strips), type, information);
+}
+
+QCoro::Task<bool> PrinterService::printJob(QByteArray job, QString type, QString information)
+{
     const std::optional<PrinterModel> printer = initPrinter(type, information);
     if (!printer)
         co_return false;
-    const SendResult result = co_await printEscPos(EscPosEncoder::encodeDocument(strips), *printer);
+    const SendResult result = co_await printEscPos(job, *printer);
     co_return result.ok;
 }
 

@@ -30,6 +30,8 @@ public:
     // Sends the strips as one job (centring, each strip as a raster image, feed, cut). True
     // when the printer took the whole job.
     static QCoro::Task<bool> printData(QList<QImage> strips, QString type, QString information);
+    // Sends an encoded job. True when the printer took the whole job.
+    static QCoro::Task<bool> printJob(QByteArray job, QString type, QString information);
     // Sends the drawer pulse. True when the printer took it.
     static QCoro::Task<bool> openCashDrawer(QString type, QString information);
     // Closes the availability check's connection to a network printer; nothing for other types.

@@ -75,6 +75,7 @@ void TextElement::setLetterSpacing(qreal spacing)
 
 void TextElement::changed()
 {
+    m_cachedWidth = -1;
     updateGeometry();
     update();
 }
@@ -91,9 +92,14 @@ int TextElement::linePixelHeight() const
 
 TextElement::Laid TextElement::layOut(int width) const
 {
+    if (width == m_cachedWidth)
+        return m_cached;
     Laid laid;
-    if (m_text.isEmpty())
+    if (m_text.isEmpty()) {
+        m_cachedWidth = width;
+        m_cached = laid;
         return laid;
+    }
     const qreal available = std::max(1, width);
     QTextLayout layout(m_text, m_font);
     QTextOption option;
@@ -124,6 +130,8 @@ TextElement::Laid TextElement::layOut(int width) const
         const QString rest = m_text.mid(ranges[shown - 1].first).simplified();
         laid.lines.back() = QFontMetricsF(m_font).elidedText(rest, Qt::ElideRight, available);
     }
+    m_cachedWidth = width;
+    m_cached = laid;
     return laid;
 }
 

@@ -69,6 +69,10 @@ private:
     Laid layOut(int width) const;
     void changed();
 
+    // Laying out text is the costly part, and layouts ask for the same width many times.
+    mutable int m_cachedWidth = -1;
+    mutable Laid m_cached;
+
     QString m_text;
     QFont m_font;
     QColor m_color = Qt::black;
