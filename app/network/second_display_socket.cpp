@@ -1,5 +1,7 @@
 #include "app/network/second_display_socket.h"
 
+#include "app/core/file_reader.h"
+#include "app/domain/data_request.h"
 #include "app/domain/request_type.h"
 
 #include <QDebug>
@@ -213,6 +215,19 @@ QCoro::Task<> sendData(std::unique_ptr<QTcpSocket> socket, const QString &payloa
                              QStringLiteral("The second display does not take the message"));
     }
     new ReplyWatcher(std::move(socket), replyTimeLimit); // deletes itself when the connection ends
+}
+
+QCoro::Task<bool> mirrorOnSecondDisplay(const DataRequest &payload, const QString &typeTag,
+                                        quint16 port)
+{
+    if (!FileReader::secondDisplay.value_or(false) || !FileReader::secondDisplayUrl)
+        co_return false;
+    // Encoded before the first suspension: the caller's record need not outlive the send.
+    const QString text = payload.toJsonText();
+    const QString tag = typeTag;
+    auto socket = co_await initSocket(*FileReader::secondDisplayUrl, port);
+    co_await sendData(std::move(socket), text, tag);
+    co_return true;
 }
 
 int secondDisplayOpenConnections()

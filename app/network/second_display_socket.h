@@ -13,6 +13,8 @@ class QTcpSocket;
 
 namespace brevane {
 
+struct DataRequest;
+
 // The customer-facing second display listens on this port of its configured host.
 inline constexpr quint16 kSecondDisplayPort = 4567;
 inline constexpr std::chrono::milliseconds kSecondDisplayConnectTimeout{2000};
@@ -63,6 +65,13 @@ initSocket(const QString &host, quint16 port = kSecondDisplayPort,
 QCoro::Task<> sendData(std::unique_ptr<QTcpSocket> socket, const QString &payload,
                        const QString &typeTag,
                        std::chrono::milliseconds replyTimeLimit = kSecondDisplayReplyTimeLimit);
+
+// What every screen that mirrors its order does for a new state: when SECOND_DISPLAY is on and
+// SECOND_DISPLAY_URL is configured, opens a connection to that host and sends the payload under
+// `typeTag`. Returns whether it was sent. Throws SocketException when the display cannot be
+// reached or the message not written; the screen shows "apiError.connectFailed" for it.
+QCoro::Task<bool> mirrorOnSecondDisplay(const DataRequest &payload, const QString &typeTag,
+                                        quint16 port = kSecondDisplayPort);
 
 // Connections handed to sendData that are still open (waiting for their acknowledgement).
 int secondDisplayOpenConnections();

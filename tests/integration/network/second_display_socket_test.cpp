@@ -1,3 +1,4 @@
+#include "app/core/file_reader.h"
 #include "app/domain/data_request.h"
 #include "app/network/second_display_socket.h"
 #include "tests/integration/network/unconnectable_port.h"
@@ -206,6 +207,53 @@ TEST_F(ScriptedDisplay, ClosesOnlyOnTheAcknowledgementOfTheLastFrame)
     reply(last.mid(cut + 1));
     EXPECT_TRUE(waitUntil([&] { return closed; }, 2000));
     EXPECT_TRUE(waitUntil([] { return secondDisplayOpenConnections() == 0; }, 2000));
+}
+
+} // namespace
+
+namespace {
+
+class MirrorTest : public ::testing::Test
+{
+protected:
+    ~MirrorTest() override { FileReader::reset(); }
+
+    bool mirror(const DataRequest &request)
+    {
+        return awaitTask(
+            mirrorOnSecondDisplay(request, SecondDisplayTag::showOrder, display.port()));
+    }
+
+    TempAppEnv env;
+    SecondDisplaySimulator display;
+};
+
+TEST_F(MirrorTest, SendsOnlyWhenTheDisplayIsSwitchedOnAndConfigured)
+{
+    DataRequest request;
+    request.order = Json{{"order_sequence", 8}, {"customer", {{"password", "p@ss"}}}};
+
+    FileReader::secondDisplay = false;
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
+    EXPECT_FALSE(mirror(request));
+    FileReader::secondDisplay = true;
+    FileReader::secondDisplayUrl.reset();
+    EXPECT_FALSE(mirror(request));
+    pumpEvents(50);
+    EXPECT_EQ(display.connectionsAccepted(), 0);
+
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
+    EXPECT_TRUE(mirror(request));
+    ASSERT_TRUE(waitUntil([&] { return display.messageCount() == 1; }));
+    const Json received = display.messages().front().payloadJson();
+    EXPECT_EQ(received["order"]["order_sequence"], 8);
+    EXPECT_FALSE(received["order"]["customer"].contains("password"));
+
+    // A display that does not answer within the 2-second connect time-out.
+    UnconnectablePort silent;
+    EXPECT_THROW(awaitTask(mirrorOnSecondDisplay(request, SecondDisplayTag::showOrder,
+                                                 static_cast<quint16>(silent.port()))),
+                 SocketException);
 }
 
 } // namespace
