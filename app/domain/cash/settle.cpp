@@ -1,6 +1,7 @@
 #include "app/domain/cash/settle.h"
 
 #include "app/domain/json_extras.h"
+#include "app/domain/order/payment_type.h"
 
 #include <initializer_list>
 #include <tuple>
@@ -23,12 +24,12 @@ auto figures(const Settle &s)
                     s.isDeleted, s.deletedBy, s.staffCode);
 }
 
-QList<Item> itemsOf(const QList<Payment> &groups, std::initializer_list<QLatin1String> types)
+QList<Item> itemsOf(const QList<Payment> &groups, std::initializer_list<PaymentType> types)
 {
     QList<Item> out;
     for (const Payment &group : groups) {
-        for (const QLatin1String &type : types) {
-            if (group.paymentType == type) {
+        for (const PaymentType type : types) {
+            if (group.paymentType == toWire(type)) {
                 out += group.items;
                 break;
             }
@@ -121,22 +122,22 @@ Json Settle::toJson() const
 
 QList<Item> Settle::emoneyList() const
 {
-    return itemsOf(paymentList, {QLatin1String("EMoney")});
+    return itemsOf(paymentList, {PaymentType::EMoney});
 }
 
 QList<Item> Settle::creditList() const
 {
-    return itemsOf(paymentList, {QLatin1String("Credit")});
+    return itemsOf(paymentList, {PaymentType::Credit});
 }
 
 QList<Item> Settle::vouchertList() const
 {
-    return itemsOf(paymentList, {QLatin1String("Voucher")});
+    return itemsOf(paymentList, {PaymentType::Voucher});
 }
 
 QList<Item> Settle::discountList() const
 {
-    return itemsOf(paymentList, {QLatin1String("Discount"), QLatin1String("ItemDiscount")});
+    return itemsOf(paymentList, {PaymentType::Discount, PaymentType::ItemDiscount});
 }
 
 bool Settle::operator==(const Settle &o) const

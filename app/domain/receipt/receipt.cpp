@@ -1,6 +1,7 @@
 #include "app/domain/receipt/receipt.h"
 
 #include "app/domain/json_extras.h"
+#include "app/domain/order/payment_type.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -189,12 +190,12 @@ QString Receipt::displayOpenAt() const
 }
 
 QList<ReceiptItemDiscount>
-Receipt::promotionsOfTypes(std::initializer_list<QLatin1String> types) const
+Receipt::promotionsOfTypes(std::initializer_list<PaymentType> types) const
 {
     QList<ReceiptItemDiscount> out;
     for (const ReceiptItemDiscount &row : promotions) {
-        for (const QLatin1String &type : types) {
-            if (row.paymentType == type) {
+        for (const PaymentType type : types) {
+            if (row.paymentType == toWire(type)) {
                 out.append(row);
                 break;
             }
@@ -205,17 +206,17 @@ Receipt::promotionsOfTypes(std::initializer_list<QLatin1String> types) const
 
 QList<ReceiptItemDiscount> Receipt::voucherPromotions() const
 {
-    return promotionsOfTypes({QLatin1String("Voucher")});
+    return promotionsOfTypes({PaymentType::Voucher});
 }
 
 QList<ReceiptItemDiscount> Receipt::discountBillPromotions() const
 {
-    return promotionsOfTypes({QLatin1String("Discount")});
+    return promotionsOfTypes({PaymentType::Discount});
 }
 
 std::optional<ReceiptItemDiscount> Receipt::serviceChargePromotion() const
 {
-    const QList<ReceiptItemDiscount> rows = promotionsOfTypes({QLatin1String("Service")});
+    const QList<ReceiptItemDiscount> rows = promotionsOfTypes({PaymentType::Service});
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -223,9 +224,9 @@ std::optional<ReceiptItemDiscount> Receipt::serviceChargePromotion() const
 
 QList<ReceiptItemDiscount> Receipt::paymentPromotions() const
 {
-    static const QLatin1String cashType("Cash");
+    const QString cashType = toWire(PaymentType::Cash);
     QList<ReceiptItemDiscount> rows = promotionsOfTypes(
-        {QLatin1String("Credit"), QLatin1String("EMoney"), cashType, QLatin1String("Unpaid")});
+        {PaymentType::Credit, PaymentType::EMoney, PaymentType::Cash, PaymentType::Unpaid});
     double cashAmount = cashReceived;
     if (!rows.isEmpty() && cashReceived < 1) {
         cashAmount = 0.0;
@@ -234,7 +235,8 @@ QList<ReceiptItemDiscount> Receipt::paymentPromotions() const
                 cashAmount += row.paymentValue;
         }
     }
-    rows.removeIf([](const ReceiptItemDiscount &row) { return row.paymentType == cashType; });
+    rows.removeIf(
+        [&cashType](const ReceiptItemDiscount &row) { return row.paymentType == cashType; });
     if (cashAmount >= 1) {
         ReceiptItemDiscount cashRow;
         cashRow.paymentType = cashType;

@@ -2,6 +2,7 @@
 
 #include "app/core/shared_enums.h"
 #include "app/domain/customer/customer.h"
+#include "app/domain/order/payment_type.h"
 #include "app/domain/receipt/receipt_item_discount.h"
 #include "app/domain/receipt/receipt_main_item.h"
 #include "app/domain/receipt/receipt_tax.h"
@@ -83,7 +84,7 @@ struct Receipt
     bool operator==(const Receipt &o) const;
 
 private:
-    QList<ReceiptItemDiscount> promotionsOfTypes(std::initializer_list<QLatin1String> types) const;
+    QList<ReceiptItemDiscount> promotionsOfTypes(std::initializer_list<PaymentType> types) const;
 };
 
 size_t qHash(const Receipt &r, size_t seed = 0);

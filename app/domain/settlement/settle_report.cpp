@@ -121,14 +121,15 @@ Json SettleReport::toJson() const
     return j;
 }
 
-Payment SettleReport::paymentOf(const QString &paymentType) const
+Payment SettleReport::paymentOf(PaymentType paymentType) const
 {
+    const QString name = toWire(paymentType);
     for (const Payment &p : paymentList) {
-        if (p.paymentType == paymentType)
+        if (p.paymentType == name)
             return p;
     }
     Payment none;
-    none.paymentType = paymentType;
+    none.paymentType = name;
     return none;
 }
 

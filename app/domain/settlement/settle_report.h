@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/domain/order/payment_type.h"
 #include "app/domain/receipt/receipt_tax.h"
 #include "app/domain/settlement/category.h"
 #include "app/domain/settlement/class.h"
@@ -64,10 +65,10 @@ struct SettleReport
     static SettleReport fromJson(const Json &j);
     Json toJson() const;
 
-    // The first payment group of `paymentType` (a PaymentType name), or a group of that type with
-    // count 0, amount 0 and no masters when the report has none: every payment row of the
-    // printout has figures to show.
-    settle_report::Payment paymentOf(const QString &paymentType) const;
+    // The first payment group of `paymentType`, or a group of that type with count 0, amount 0
+    // and no masters when the report has none: every payment row of the printout has figures to
+    // show.
+    settle_report::Payment paymentOf(PaymentType paymentType) const;
 
     // A missing deleted-data block compares as the empty block.
     bool operator==(const SettleReport &o) const;

@@ -67,10 +67,10 @@ TEST(SettleReport, MissingPaymentTypeReadsAsZero)
     const SettleReport report = SettleReport::fromJson(Json::parse(
         R"({"payment_list": [{"payment_type": "Cash", "quantity": 3, "total_amount": 4500},
                              {"payment_type": "Cash", "quantity": 9, "total_amount": 1}]})"));
-    const Payment cash = report.paymentOf(QStringLiteral("Cash"));
+    const Payment cash = report.paymentOf(PaymentType::Cash);
     EXPECT_EQ(cash.quantity, 3);
     EXPECT_EQ(cash.totalAmount, 4500.0);
-    const Payment credit = report.paymentOf(QStringLiteral("Credit"));
+    const Payment credit = report.paymentOf(PaymentType::Credit);
     EXPECT_EQ(credit.paymentType, QStringLiteral("Credit"));
     EXPECT_EQ(credit.quantity, 0);
     EXPECT_EQ(credit.totalAmount, 0.0);
