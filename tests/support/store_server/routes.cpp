@@ -7,6 +7,7 @@ void installStoreRoutes(StoreServer &server)
     installAuthRoutes(server);
     installConnectionRoutes(server);
     installVersionRoutes(server);
+    installStaffRoutes(server);
 }
 
 } // namespace brevane::test

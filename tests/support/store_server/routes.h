@@ -13,5 +13,6 @@ void installStoreRoutes(StoreServer &server);
 void installAuthRoutes(StoreServer &server);       // sign-in
 void installConnectionRoutes(StoreServer &server); // connection check
 void installVersionRoutes(StoreServer &server);    // the version server's latest version
+void installStaffRoutes(StoreServer &server);      // the staff list
 
 } // namespace brevane::test

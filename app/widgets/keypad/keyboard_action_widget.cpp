@@ -1,0 +1,155 @@
+#include "app/widgets/keypad/keyboard_action_widget.h"
+
+#include "app/application/keyboard/keyboard_bloc.h"
+#include "app/core/common_color.h"
+#include "app/core/pipe.h"
+#include "app/core/translator.h"
+#include "app/widgets/keypad/calculator_button_widget.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+namespace {
+
+// A key of the left column: quick fill, "x 1000" and clear.
+KeyButton *actionKey(const QString &label, const QString &identifier, std::function<void()> action,
+                     QWidget *parent)
+{
+    auto *key = new KeyButton(
+        label, QString(), QSize(WindowHelper::adaptiveSize(128), WindowHelper::adaptiveSize(64)),
+        std::move(action), parent);
+    KeyButton::Look look;
+    look.hover = QColor::fromRgba(CommonColor::hover);
+    look.disabled = QColor::fromRgba(CommonColor::disabled);
+    look.border = QColor(0xBD, 0xBD, 0xBD);
+    look.font = NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700);
+    key->setLook(look);
+    key->setObjectName(identifier);
+    return key;
+}
+
+} // namespace
+
+KeyboardActionWidget::KeyboardActionWidget(KeyboardBloc *bloc, std::function<void()> onQuickFill,
+                                           std::function<void()> onApply, int decimalDigits,
+                                           Qt::Alignment mainAxisAlignment,
+                                           Qt::Alignment crossAxisAlignment, QWidget *parent)
+    : QWidget(parent), m_bloc(bloc), m_decimalDigits(decimalDigits)
+{
+    setObjectName(QStringLiteral("number_control_keyboard"));
+    const auto px = [](double size) { return WindowHelper::adaptiveSize(size); };
+    auto add = [this](KeyboardEvent event) {
+        if (m_bloc)
+            m_bloc->add(std::move(event));
+    };
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setAlignment(mainAxisAlignment | crossAxisAlignment);
+
+    // The display row: the amount and the circular apply button, in a light blue frame.
+    auto *displayRow = new QFrame(this);
+    displayRow->setObjectName(QStringLiteral("number_display"));
+    displayRow->setFixedSize(px(384), px(74));
+    displayRow->setStyleSheet(
+        QStringLiteral("#number_display { background: white; border: 1px solid %1; }")
+            .arg(QColor::fromRgba(CommonColor::pictonBlue).name()));
+    auto *displayLayout = new QHBoxLayout(displayRow);
+    displayLayout->setContentsMargins(px(12), 0, px(7), 0);
+    m_display = NotoSansText::createBoldText(QString(), WindowHelper::adaptiveSizePro(35),
+                                             {.textAlign = Qt::AlignRight});
+    m_display->setParent(displayRow);
+    m_display->setObjectName(QStringLiteral("number_value"));
+    m_display->setFixedWidth(px(280));
+    displayLayout->addWidget(m_display, 0, Qt::AlignVCenter);
+    displayLayout->addStretch(1);
+    auto *apply = new KeyButton(QString(), QStringLiteral(":/images/check.png"),
+                                QSize(px(60), px(60)), std::move(onApply), displayRow);
+    KeyButton::Look applyLook;
+    applyLook.background = QColor::fromRgba(CommonColor::greyLight);
+    applyLook.hover = QColor::fromRgba(CommonColor::hover);
+    applyLook.radius = px(60) / 2.0;
+    apply->setLook(applyLook);
+    apply->setObjectName(QStringLiteral("number_apply_button"));
+    displayLayout->addWidget(apply, 0, Qt::AlignVCenter);
+    column->addWidget(displayRow, 0, crossAxisAlignment);
+
+    // The key row: action keys, digits, and backspace above a double-height 0.
+    auto *keys = new QWidget(this);
+    auto *keyRow = new QHBoxLayout(keys);
+    keyRow->setContentsMargins(0, 0, 0, 0);
+    keyRow->setSpacing(0);
+
+    auto *actions = new QVBoxLayout;
+    actions->setSpacing(0);
+    const bool hasQuickFill = bool(onQuickFill);
+    KeyButton *quickFill = actionKey(brevane::tr(QStringLiteral("action.quickFill")),
+                                     QStringLiteral("quickfill_btn"), std::move(onQuickFill), keys);
+    quickFill->setEnabled(hasQuickFill);
+    actions->addWidget(quickFill);
+    actions->addWidget(actionKey(
+        QStringLiteral("x 1000"), QStringLiteral("thousand_mul_btn"),
+        [add] { add(PowTripleRequest{true}); }, keys));
+    actions->addWidget(actionKey(
+        brevane::tr(QStringLiteral("action.clear")), QStringLiteral("clear_btn"),
+        [add] {
+            add(SetValue{true, qint64(0)});
+        },
+        keys));
+    keyRow->addLayout(actions);
+
+    auto *digits = new QGridLayout;
+    digits->setSpacing(0);
+    for (int digit = 1; digit <= 9; ++digit) {
+        auto *key = new CalculatorButtonWidget(
+            QString::number(digit), 64, 64,
+            [add, digit] {
+                add(PressNumber{true, qint64(digit)});
+            },
+            keys);
+        key->setObjectName(QStringLiteral("caculatorButton_") + QString::number(digit));
+        digits->addWidget(key, 2 - (digit - 1) / 3, (digit - 1) % 3);
+    }
+    keyRow->addLayout(digits);
+
+    auto *last = new QVBoxLayout;
+    last->setSpacing(0);
+    auto *back = new CalculatorButtonWidget(
+        QString(), 64, 64, [add] { add(BackSpace{true}); }, keys);
+    back->setObjectName(QStringLiteral("caculatorButton_blank"));
+    last->addWidget(back);
+    auto *zero = new CalculatorButtonWidget(
+        QStringLiteral("0"), 128, 64,
+        [add] {
+            add(PressNumber{true, qint64(0)});
+        },
+        keys);
+    zero->setObjectName(QStringLiteral("caculatorButton_0"));
+    last->addWidget(zero);
+    keyRow->addLayout(last);
+    column->addWidget(keys, 0, crossAxisAlignment);
+
+    if (m_bloc)
+        connect(m_bloc, &BlocBase::stateChanged, this, &KeyboardActionWidget::refresh);
+    refresh();
+}
+
+QString KeyboardActionWidget::displayedValue() const
+{
+    return m_display->text();
+}
+
+void KeyboardActionWidget::refresh()
+{
+    const double value = m_bloc ? double(keyboardWholeNumber(m_bloc->value())) : 0.0;
+    m_display->setText(Pipe::currencyFormat(value, m_decimalDigits));
+}
+
+} // namespace brevane
