@@ -8,6 +8,7 @@
 
 #include "app/core/clock.h"
 #include "app/domain/line_editing/per_unit.h"
+#include "app/domain/order/line_totals.h"
 #include "app/domain/order/order_item.h"
 
 #include <algorithm>
@@ -118,13 +119,11 @@ OrderItem OrderItem::createPositiveItem(qint64 newQuantity, const QString &openD
     const qint64 sourceQuantity = quantity;
     for (OrderItem &t : toppingItems) {
         t.quantity = perUnit(t.quantity, sourceQuantity) * newQuantity;
-        t.totalPrice = t.price * static_cast<double>(t.quantity);
-        t.totalPriceExcludeVat = t.priceExcludeVat * static_cast<double>(t.quantity);
+        setTotalsFromQuantity(t);
         t.isNew = true;
         for (OrderItem &u : t.toppingItems) {
             u.quantity = perUnit(u.quantity, sourceQuantity) * newQuantity;
-            u.totalPrice = u.price * static_cast<double>(u.quantity);
-            u.totalPriceExcludeVat = u.priceExcludeVat * static_cast<double>(u.quantity);
+            setTotalsFromQuantity(u);
             u.isNew = true;
         }
     }

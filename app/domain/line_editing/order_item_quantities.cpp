@@ -6,6 +6,7 @@
 // callers run the money engine (or their own sum) afterwards.
 
 #include "app/domain/line_editing/per_unit.h"
+#include "app/domain/order/line_totals.h"
 #include "app/domain/order/order_item.h"
 
 namespace brevane {
@@ -14,13 +15,6 @@ namespace {
 
 const QString kPrint = QStringLiteral("Print");
 const QString kHold = QStringLiteral("Hold");
-
-void setTotalsFromQuantity(OrderItem &line)
-{
-    const double q = static_cast<double>(line.quantity);
-    line.totalPrice = line.price * q;
-    line.totalPriceExcludeVat = line.priceExcludeVat * q;
-}
 
 void addToTotals(OrderItem &line, qint64 units)
 {
@@ -255,8 +249,7 @@ void OrderItem::setQuantityAllNestedProduct(ProductOptionItem &item, bool increa
 void OrderItem::setPrice(qint64 unitPrice)
 {
     price = static_cast<double>(unitPrice);
-    totalPrice = price * static_cast<double>(quantity);
-    totalPriceExcludeVat = priceExcludeVat * static_cast<double>(quantity);
+    setTotalsFromQuantity(*this);
 }
 
 void OrderItem::togglePrint()

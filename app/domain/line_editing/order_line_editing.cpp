@@ -6,6 +6,7 @@
 // their shared triple of product code, order turn and order line. The engine keeps each touched
 // line's quantity and totals; callers recompute the order's totals afterwards.
 
+#include "app/domain/order/line_totals.h"
 #include "app/domain/order/order.h"
 
 #include <algorithm>
@@ -339,8 +340,7 @@ OrderItem &Order::setQuantityAndTotal(OrderItem &line, std::optional<qint64> def
 {
     if (defaultQuantity) {
         line.quantity = *defaultQuantity;
-        line.totalPrice = line.price * static_cast<double>(line.quantity);
-        line.totalPriceExcludeVat = line.priceExcludeVat * static_cast<double>(line.quantity);
+        setTotalsFromQuantity(line);
     }
     if (increase) {
         const double sign = *increase ? 1.0 : -1.0;

@@ -6,6 +6,7 @@
 #include "app/core/number_format.h"
 #include "app/domain/money/line_tree.h"
 #include "app/domain/money/separate_tax.h"
+#include "app/domain/order/line_totals.h"
 #include "app/domain/order/order_item.h"
 
 #include <QLoggingCategory>
@@ -339,13 +340,16 @@ MainItemSums OrderItem::sumForMainItem(int decimalPlaces) const
 
 void OrderItem::recaculate()
 {
-    for (OrderItem &topping : toppingItems)
+    // Each direct topping line is taken once per unit; its totals follow its new quantity like
+    // those of every other quantity change.
+    for (OrderItem &topping : toppingItems) {
         topping.quantity = quantity;
-    totalPrice = static_cast<double>(quantity) * price;
+        setTotalsFromQuantity(topping);
+    }
     // A line always carries its product; should one not, its own price without tax stands.
     if (product)
         priceExcludeVat = product->price;
-    totalPriceExcludeVat = priceExcludeVat * static_cast<double>(quantity);
+    setTotalsFromQuantity(*this);
     isNegative = quantity < 0;
 }
 

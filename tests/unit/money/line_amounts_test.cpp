@@ -331,7 +331,11 @@ TEST(QuantityChange, CarriesTheQuantityToDirectToppingLinesAndRecomputesTotals)
     line.quantity = 3;
     line.recaculate();
     EXPECT_EQ(line.toppingItems[0].quantity, 3);
+    // The topping line's totals follow its quantity, so its service charge is taken on 3 units.
+    EXPECT_DOUBLE_EQ(line.toppingItems[0].totalPrice, 30);
+    EXPECT_DOUBLE_EQ(line.toppingItems[0].totalPriceExcludeVat, 30);
     EXPECT_EQ(line.toppingItems[0].toppingItems[0].quantity, 1);
+    EXPECT_DOUBLE_EQ(line.toppingItems[0].toppingItems[0].totalPrice, 5);
     EXPECT_DOUBLE_EQ(line.totalPrice, 360);
     EXPECT_DOUBLE_EQ(line.priceExcludeVat, 100);
     EXPECT_DOUBLE_EQ(line.totalPriceExcludeVat, 300);
