@@ -473,6 +473,55 @@ PrintRows PrinterUtil::createItemList(const QList<OrderItem> &items, const Pos &
     return rows;
 }
 
+PrintRows PrinterUtil::addReceiptItemDiscountWidget(const ReceiptItemDiscount &discount,
+                                                    const Pos &pos)
+{
+    const std::optional<Currency> currency = currencyOf(pos);
+    std::optional<QString> percent;
+    if (discount.valueType == QLatin1String("percent"))
+        percent = discount.getPaymentValueDisplay(currency ? currency->decimalDigit : 0);
+    // The value per unit of a receipt discount is printed without its sign.
+    return addItemDiscountRows(discount.paymentName, percent, discount.quantity,
+                               percent ? discount.monetaryValue : std::abs(discount.monetaryValue),
+                               currency);
+}
+
+PrintRows PrinterUtil::createReceiptItemList(const QList<ReceiptMainItem> &items, const Pos &pos)
+{
+    const std::optional<Currency> currency = currencyOf(pos);
+    PrintRows rows;
+    auto append = [&rows](PrintRows more) {
+        for (auto &row : more)
+            rows.push_back(std::move(row));
+    };
+    rows.push_back(createHeaderItemList());
+    rows.push_back(createDashLine());
+    for (const ReceiptMainItem &line : items) {
+        append(addItemWidget(line.menuName, line.price, line.quantity, line.totalPrice, false,
+                             false, currency, line.translate, line.taxValue));
+        bool levelMarker = false;
+        for (const ReceiptItem &topping : line.toppings)
+            levelMarker = levelMarker || topping.hasLevel2;
+        for (const ReceiptItem &topping : line.toppings) {
+            if (topping.price <= 0 && topping.toppings.isEmpty())
+                continue;
+            append(addItemWidget(topping.menuName, topping.price, topping.quantity,
+                                 topping.totalPrice, levelMarker,
+                                 !levelMarker && topping.isOptionalTopping, currency,
+                                 topping.translate, topping.taxValue));
+            for (const ReceiptItem &nested : topping.toppings)
+                if (nested.price > 0)
+                    append(addItemWidget(nested.menuName, nested.price, nested.quantity,
+                                         nested.totalPrice, false, true, currency, nested.translate,
+                                         nested.taxValue));
+        }
+        if (!line.promotions.isEmpty())
+            append(addReceiptItemDiscountWidget(line.promotions.first(), pos));
+    }
+    rows.push_back(createDashLine());
+    return rows;
+}
+
 // ---- Amounts and numbers ----
 
 QString PrinterUtil::amountWithSymbol(double amount, const std::optional<Currency> &currency)

@@ -4,6 +4,8 @@
 #include "app/domain/order/order_item.h"
 #include "app/domain/order/promotion.h"
 #include "app/domain/pos.h"
+#include "app/domain/receipt/receipt_item_discount.h"
+#include "app/domain/receipt/receipt_main_item.h"
 #include "app/domain/reference/currency.h"
 #include "app/domain/reference/currency_rate.h"
 #include "app/domain/user.h"
@@ -152,6 +154,13 @@ public:
     // The item block of an order: heading, dash line, each line with its priced topping lines,
     // priced option items and first item discount, dash line.
     static PrintRows createItemList(const QList<OrderItem> &items, const Pos &pos);
+    // The two rows of the first discount of a receipt line.
+    static PrintRows addReceiptItemDiscountWidget(const ReceiptItemDiscount &discount,
+                                                  const Pos &pos);
+    // The item block of a stored receipt: heading, dash line, each line with its toppings
+    // (priced ones, and unpriced ones that hold toppings of their own) and first discount, dash
+    // line.
+    static PrintRows createReceiptItemList(const QList<ReceiptMainItem> &items, const Pos &pos);
 
     // ---- Amounts and numbers ----
 

@@ -1,0 +1,35 @@
+#pragma once
+
+// Checks of printed documents: the printed lines of a document, and comparisons with the golden
+// pictures and values kept beside the tests. Setting BREVANE_UPDATE_GOLDENS=1 writes the goldens
+// anew instead of comparing.
+
+#include "app/domain/json_support.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <ostream>
+
+namespace brevane::test {
+
+// The printed lines of a document, top to bottom: the texts of one row joined by "|" (the
+// one-character cells of banners and dash lines joined without it), laid out as for printing.
+QStringList printedLines(std::unique_ptr<QWidget> document);
+
+// The picture matches the golden one: same size, and at most a few pixels of every thousand
+// differ.
+void expectMatchesGoldenImage(const QImage &image, const QString &name);
+// The values equal the golden ones, key order included.
+void expectMatchesGoldenJson(const Json &values, const QString &name);
+
+} // namespace brevane::test
+
+// Readable failures: texts print as text.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
