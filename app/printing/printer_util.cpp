@@ -7,12 +7,14 @@
 #include "app/core/pipe.h"
 #include "app/core/platform.h"
 #include "app/core/translator.h"
+#include "app/printing/document_renderer.h"
 #include "app/printing/grid_row.h"
 #include "app/printing/image_strips.h"
 #include "app/printing/print_image.h"
 #include "app/printing/receipt_config.h"
 #include "app/widgets/text_element.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -74,13 +76,26 @@ std::unique_ptr<TextElement> aligned(std::unique_ptr<TextElement> text, Qt::Alig
     return text;
 }
 
-// One character per grid column, the row centred on the paper.
+// One character per grid column, the row centred on the paper. A character wider than its
+// column (capitals such as "D" or "M") is narrowed so that it prints whole instead of cut at the
+// column's edges.
 std::unique_ptr<QWidget> characterCells(const QString &text)
 {
+    DocumentRenderer::installFontFamilies();
+    const double cell = PrinterUtil::widthPerColumn();
+    const QFont normal = PrinterUtil::printFont(24);
+    const QFontMetricsF metrics(normal);
     auto row = std::make_unique<GridRow>();
-    for (const QChar c : text)
-        row->addCell(aligned(PrinterUtil::createText(QString(c)), Qt::AlignHCenter).release(),
-                     PrinterUtil::widthPerColumn(), Qt::AlignHCenter);
+    for (const QChar c : text) {
+        auto glyph = aligned(PrinterUtil::createText(QString(c)), Qt::AlignHCenter);
+        const double advance = metrics.horizontalAdvance(c);
+        if (advance > cell) {
+            QFont smaller = normal;
+            smaller.setStretch(std::max(1, int(std::floor(100 * cell / advance))));
+            glyph->setTextFont(smaller);
+        }
+        row->addCell(glyph.release(), cell, Qt::AlignHCenter);
+    }
     return row;
 }
 

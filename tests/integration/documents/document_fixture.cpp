@@ -227,7 +227,7 @@ Receipt storedReceipt(const Order &order, bool deleted)
             item.toppings.append(receiptTopping(topping.menuName, topping.price, topping.quantity,
                                                 topping.taxValue));
         for (const PromotionPtr &p : line.itemDiscountPromotion())
-            item.promotions.append(receiptPromotion(*p, -p->applyValueInclude));
+            item.promotions.append(receiptPromotion(*p, p->applyValueInclude));
         item.hasPromotion = !item.promotions.isEmpty();
         r.items.append(item);
     }
