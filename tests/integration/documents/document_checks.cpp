@@ -76,7 +76,8 @@ void expectMatchesGoldenImage(const QImage &image, const QString &name)
         for (int x = 0; x < golden.width(); ++x)
             differing += std::abs(int(a[x]) - int(b[x])) > 64;
     }
-    const qint64 allowed = qint64(golden.width()) * golden.height() / 500;
+    // Anti-aliasing may move a little; a changed digit alone changes far more than this.
+    const qint64 allowed = 24;
     EXPECT_LE(differing, allowed) << name.toStdString() << ": " << differing
                                   << " pixels differ from the golden picture";
 }

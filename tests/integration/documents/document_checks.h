@@ -20,8 +20,8 @@ namespace brevane::test {
 // one-character cells of banners and dash lines joined without it), laid out as for printing.
 QStringList printedLines(std::unique_ptr<QWidget> document);
 
-// The picture matches the golden one: same size, and at most a few pixels of every thousand
-// differ.
+// The picture matches the golden one: same size, and no more than a couple of dozen pixels
+// differ clearly.
 void expectMatchesGoldenImage(const QImage &image, const QString &name);
 // The values equal the golden ones, key order included.
 void expectMatchesGoldenJson(const Json &values, const QString &name);

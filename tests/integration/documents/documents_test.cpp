@@ -386,6 +386,16 @@ TEST_F(DocumentsTest, WithoutASecondCurrencyConvertedAmountsHaveNoDecimals)
     EXPECT_EQ(params["originCurrency"], "$");
     EXPECT_FALSE(json::toQString(params["totalConvert"]).contains(QLatin1Char('.')));
     EXPECT_TRUE(json::toQString(params["total"]).contains(QLatin1Char('.')));
+
+    // A rate without a main-currency value converts to nothing instead of dividing by zero.
+    Pos broken = bistroPos();
+    auto rate = std::make_shared<CurrencyRate>(*broken.currency);
+    rate->originCurrencyValue = 0;
+    broken.currency = rate;
+    const Json zero = CheckBillContent(order, broken, user, 7).parseParamsToPrintCheck(printTime);
+    EXPECT_EQ(zero["exchangeRate"], "0");
+    EXPECT_EQ(zero["totalConvert"], "0");
+    EXPECT_EQ(zero["total"], "51.71");
 }
 
 TEST_F(DocumentsTest, AFaultyTemplatePrintsNothingAndSaysSo)
