@@ -1,21 +1,42 @@
 #include "app/main_app.h"
 
-#include "app/core/translator.h"
-#include "app/view_desktop/desktop_frame.h"
+#include "app/start_up.h"
+#include "app/view_desktop/desktop_app.h"
+#include "app/widgets/window_helper.h"
 
 #include <QApplication>
 
 namespace brevane {
 
+namespace {
+
+MainApp::FrameFactory &mobileAppFactory()
+{
+    static MainApp::FrameFactory factory;
+    return factory;
+}
+
+} // namespace
+
+std::unique_ptr<QWidget> MainApp::build()
+{
+    if (WindowHelper::isMobile() && mobileAppFactory())
+        return mobileAppFactory()();
+    return std::make_unique<DesktopApp>();
+}
+
+void MainApp::setMobileAppFactory(FrameFactory factory)
+{
+    mobileAppFactory() = std::move(factory);
+}
+
 int runApplication(int argc, char **argv)
 {
     (void)argc;
     (void)argv; // the application does not read its command line
-    Translator::instance().initialise();
-    DesktopFrame frame;
-    frame.resize(1280, 720);
-    frame.move(10, 10);
-    frame.show();
+    std::unique_ptr<QWidget> frame = StartUp::run(stderr);
+    if (!frame)
+        return 1;
     return QApplication::exec();
 }
 

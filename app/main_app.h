@@ -1,9 +1,26 @@
 #pragma once
 
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
 namespace brevane {
 
 // The application's entry, called by the host program once its QApplication exists. Returns the
-// process exit status.
+// process exit status: non-zero when the start-up failed.
 int runApplication(int argc, char **argv);
+
+// Chooses the application frame: the handheld frame on a small handheld, the desktop frame
+// everywhere else.
+class MainApp
+{
+public:
+    using FrameFactory = std::function<std::unique_ptr<QWidget>()>;
+
+    static std::unique_ptr<QWidget> build();
+    // The handheld frame registers itself here.
+    static void setMobileAppFactory(FrameFactory factory);
+};
 
 } // namespace brevane

@@ -1,15 +1,16 @@
 // The host program: creates the Qt application and hands over to the application library.
 
 #include "app/main_app.h"
+#include "app/pos_application.h"
+#include "runner/first_frame_exit.h"
 #include "runner/start_screenshot.h"
-
-#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brevane"));
-    QApplication::setOrganizationName(QStringLiteral("brv"));
-    brevane::scheduleStartScreenshot(); // only with BREVANE_SCREENSHOT set
+    brevane::PosApplication application(argc, argv);
+    brevane::PosApplication::setApplicationName(QStringLiteral("Brevane"));
+    brevane::PosApplication::setOrganizationName(QStringLiteral("brv"));
+    brevane::scheduleStartScreenshot();     // only with BREVANE_SCREENSHOT set
+    brevane::scheduleExitAfterFirstFrame(); // only with BREVANE_EXIT_AFTER_FIRST_FRAME set
     return brevane::runApplication(argc, argv);
 }

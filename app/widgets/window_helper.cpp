@@ -1,9 +1,12 @@
 #include "app/widgets/window_helper.h"
 
+#include "app/core/file_reader.h"
 #include "app/core/platform.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QWidget>
 
@@ -25,6 +28,12 @@ QScreen *screenOf(const QWidget *widget)
     if (widget && widget->screen())
         return widget->screen();
     return QGuiApplication::primaryScreen();
+}
+
+std::function<bool(const QString &)> &programStarter()
+{
+    static std::function<bool(const QString &)> starter;
+    return starter;
 }
 
 } // namespace
@@ -79,6 +88,64 @@ double WindowHelper::parsePercentToWidth(const QWidget *widget, double percent)
 double WindowHelper::parsePercentToHeight(const QWidget *widget, double percent)
 {
     return displaySize(widget).height() * percent / 100.0;
+}
+
+void WindowHelper::setWindowSize(int width, int height)
+{
+    QWidget *w = window();
+    if (!w)
+        return;
+    if (w->isMaximized() || w->isFullScreen())
+        w->showNormal();
+    w->setMinimumSize(width, height);
+    w->resize(width, height);
+}
+
+void WindowHelper::updateWindowSize(const ScreenResolutionChangedState &state)
+{
+    QWidget *w = window();
+    if (!w)
+        return;
+    if (state.isFullScreen)
+        w->showMaximized();
+    else if (state.screenResolution)
+        setWindowSize(state.screenResolution->width, state.screenResolution->height);
+    // Bring the window to the front where it is and redraw it.
+    if (!w->isVisible())
+        w->show();
+    w->raise();
+    w->activateWindow();
+    w->update();
+}
+
+QString WindowHelper::onScreenKeyboardProgram()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("osk");
+#else
+    const QString configured = qEnvironmentVariable("BREVANE_OSK_PROGRAM");
+    return configured.isEmpty() ? QStringLiteral("onboard") : configured;
+#endif
+}
+
+void WindowHelper::setProgramStarter(std::function<bool(const QString &)> starter)
+{
+    programStarter() = std::move(starter);
+}
+
+bool WindowHelper::openOnScreenKeyboard()
+{
+    if (!FileReader::isShowOnScreenKeyboard)
+        return false;
+    const QString program = onScreenKeyboardProgram();
+    if (programStarter())
+        return programStarter()(program);
+    return QProcess::startDetached(program, {});
+}
+
+void WindowHelper::closeAppInDesktop()
+{
+    QCoreApplication::exit(0);
 }
 
 } // namespace brevane

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/application/screen_resolution/screen_resolution_state.h"
+
 #include <QSize>
+#include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -28,6 +33,25 @@ public:
     static QSize displaySize(const QWidget *widget = nullptr);
     static double parsePercentToWidth(const QWidget *widget, double percent);
     static double parsePercentToHeight(const QWidget *widget, double percent);
+
+    // Leaves the maximised state and gives the main window this size, which also becomes its
+    // minimum size: the user may enlarge the window but not make it smaller than the choice.
+    static void setWindowSize(int width, int height);
+    // Applies a window-size change: maximised when full screen, else the chosen size (nothing
+    // when there is none); then brings the window to the front.
+    static void updateWindowSize(const ScreenResolutionChangedState &state);
+
+    // Starts the system's on-screen keyboard when IS_SHOW_ON_SCREEN_KEYBOARD is true; does not
+    // wait for it. Returns whether a program was started.
+    static bool openOnScreenKeyboard();
+    // The on-screen keyboard program: "osk" on Windows; elsewhere BREVANE_OSK_PROGRAM or
+    // "onboard".
+    static QString onScreenKeyboardProgram();
+    // Replaces the way programs are started (tests); null restores the system's.
+    static void setProgramStarter(std::function<bool(const QString &program)> starter);
+
+    // Ends the application at once with exit status 0.
+    static void closeAppInDesktop();
 };
 
 } // namespace brevane

@@ -1,0 +1,91 @@
+#include "app/view_desktop/dialogs/busy_overlay.h"
+
+#include "app/view_desktop/dialogs/barrier_dialog.h"
+#include "app/widgets/window_helper.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+BusyOverlay &BusyOverlay::instance()
+{
+    static BusyOverlay overlay;
+    return overlay;
+}
+
+void BusyOverlay::show(const QString &text)
+{
+    m_texts.append(text);
+    update();
+}
+
+void BusyOverlay::dismiss(const QString &text)
+{
+    const qsizetype at = m_texts.lastIndexOf(text);
+    if (at >= 0)
+        m_texts.removeAt(at);
+    update();
+}
+
+void BusyOverlay::dismissAll()
+{
+    m_texts.clear();
+    update();
+}
+
+bool BusyOverlay::isShown() const
+{
+    return m_dialog && m_dialog->isVisible();
+}
+
+QString BusyOverlay::currentText() const
+{
+    return m_texts.isEmpty() ? QString() : m_texts.last();
+}
+
+QDialog *BusyOverlay::dialog() const
+{
+    return m_dialog.data();
+}
+
+void BusyOverlay::update()
+{
+    if (m_texts.isEmpty()) {
+        if (m_dialog)
+            m_dialog->reject();
+        m_dialog = nullptr;
+        return;
+    }
+    if (!m_dialog) {
+        auto *dialog = new BarrierDialog(nullptr, false);
+        dialog->setObjectName(QStringLiteral("busyOverlay"));
+        dialog->setProperty("busyOverlay", true);
+        dialog->setCardBorder(QColor(), 0, 12);
+        auto *spinner = new QProgressBar(dialog->card());
+        spinner->setRange(0, 0); // an endless bar: work is going on
+        spinner->setTextVisible(false);
+        spinner->setFixedSize(WindowHelper::adaptiveSize(240), WindowHelper::adaptiveSize(8));
+        spinner->setStyleSheet(QStringLiteral(
+            "QProgressBar { background: #E3F2FD; border: none; border-radius: 4px; } "
+            "QProgressBar::chunk { background: #42A5F5; border-radius: 4px; }"));
+        auto *label = new QLabel(dialog->card());
+        label->setObjectName(QStringLiteral("busyText"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(QStringLiteral("QLabel { color: #212121; font-size: %1px; }")
+                                 .arg(WindowHelper::adaptiveSize(20)));
+        dialog->cardLayout()->addWidget(label, 0, Qt::AlignHCenter);
+        dialog->cardLayout()->addWidget(spinner, 0, Qt::AlignHCenter);
+        m_dialog = dialog;
+        m_label = label;
+        m_label->setText(m_texts.last());
+        dialog->present();
+        return;
+    }
+    m_label->setText(m_texts.last());
+    m_dialog->raise();
+}
+
+} // namespace brevane

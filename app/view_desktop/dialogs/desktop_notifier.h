@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/core/user_notifier.h"
+
+namespace brevane {
+
+// Shows what code below the screens asks for on the desktop frame: the busy overlay and alerts.
+class DesktopNotifier : public UserNotifier
+{
+public:
+    void showBusy(const QString &text) override;
+    void hideBusy(const QString &text) override;
+    QCoro::Task<> showAlert(const QString &text) override;
+};
+
+} // namespace brevane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/application/keyboard/keyboard_bloc.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace brevane {
+
+// The body of the price-change dialog: the prompt, the typed amount shown as money and a
+// numeric keypad, over a keypad holder of its own that starts at "0" and takes at most 10 digits.
+class PriceChangePanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PriceChangePanel(QWidget *parent = nullptr);
+
+    KeyboardBloc &keyboard() { return *m_keyboard; }
+    // The typed digits ("" after a clear).
+    QString valueText() const;
+    QString displayedAmount() const;
+
+private:
+    void refresh();
+
+    BlocPtr<KeyboardBloc> m_keyboard;
+    QLabel *m_amount;
+};
+
+} // namespace brevane

@@ -1,0 +1,91 @@
+#include "app/view_desktop/dialogs/reason_grid.h"
+
+#include "app/bloc/bloc.h"
+#include "app/widgets/window_helper.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brevane {
+
+namespace {
+
+constexpr double kMaxTileWidth = 180;
+constexpr double kWidthToHeight = 3;
+
+} // namespace
+
+ReasonGrid::ReasonGrid(BlocBase *catalog, DialogService::ReasonsOf reasons,
+                       DialogService::ReasonItemBuilder itemBuilder, QWidget *parent)
+    : QScrollArea(parent), m_reasons(std::move(reasons)), m_itemBuilder(std::move(itemBuilder))
+{
+    setObjectName(QStringLiteral("reasonGrid"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    if (catalog)
+        connect(catalog, &BlocBase::stateChanged, this, &ReasonGrid::rebuild);
+    rebuild();
+}
+
+void ReasonGrid::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    const double tile = WindowHelper::adaptiveSizePro(kMaxTileWidth);
+    const int columns = std::max(1, int(std::ceil(viewport()->width() / tile)));
+    if (columns != m_columns)
+        rebuild();
+}
+
+void ReasonGrid::rebuild()
+{
+    const QList<ReasonMessage> reasons = m_reasons ? m_reasons() : QList<ReasonMessage>{};
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("reasonGridBody"));
+    auto *outer = new QVBoxLayout(body);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *grid = new QGridLayout;
+    const int gap = WindowHelper::adaptiveSize(8);
+    grid->setSpacing(gap);
+    outer->addLayout(grid);
+    outer->addStretch(1);
+
+    // As many columns as keep every tile at most 180 wide, each tile three times as wide as high.
+    const double maxTile = WindowHelper::adaptiveSizePro(kMaxTileWidth);
+    const int available =
+        std::max(1, viewport()->width() - verticalScrollBar()->sizeHint().width());
+    m_columns = std::max(1, int(std::ceil((available + gap) / (maxTile + gap))));
+    const int tileWidth = std::max(1, (available - gap * (m_columns - 1)) / m_columns);
+    const int tileHeight = int(tileWidth / kWidthToHeight);
+
+    m_tiles = 0;
+    if (m_itemBuilder) {
+        for (const ReasonMessage &reason : reasons) {
+            QWidget *item = m_itemBuilder(reason);
+            if (!item)
+                continue;
+            auto *frame = new QFrame(body);
+            frame->setObjectName(QStringLiteral("reasonTile"));
+            frame->setStyleSheet(QStringLiteral(
+                "QFrame#reasonTile { border: 1px solid #9E9E9E; border-radius: 4px; }"));
+            frame->setFixedSize(tileWidth, tileHeight);
+            auto *frameLayout = new QVBoxLayout(frame);
+            frameLayout->setContentsMargins(1, 1, 1, 1);
+            item->setParent(frame);
+            frameLayout->addWidget(item);
+            grid->addWidget(frame, m_tiles / m_columns, m_tiles % m_columns);
+            ++m_tiles;
+        }
+    }
+    delete takeWidget();
+    setWidget(body);
+    m_body = body;
+}
+
+} // namespace brevane

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace brevane {
+
+// With BREVANE_EXIT_AFTER_FIRST_FRAME set, ends the program with status 0 as soon as a window has
+// painted its first frame (start-up time measurements). Does nothing otherwise.
+void scheduleExitAfterFirstFrame();
+
+} // namespace brevane

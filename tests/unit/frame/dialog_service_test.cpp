@@ -1,0 +1,238 @@
+#include "app/view_desktop/dialogs/busy_overlay.h"
+#include "app/view_desktop/dialogs/desktop_notifier.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/dialogs/price_change_panel.h"
+#include "app/view_desktop/dialogs/reason_grid.h"
+#include "app/view_desktop/dialogs/reason_message_button.h"
+#include "app/view_desktop/dialogs/snack_bar.h"
+#include "frame_fixture.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace brevane {
+namespace {
+
+using DialogServiceTest = test::FrameFixture;
+
+TEST_F(DialogServiceTest, CloseLatestDialogClosesInReverseOrder)
+{
+    QPointer<QDialog> first = DialogService::showDialogWithoutButtons(new QLabel("one"), nullptr);
+    QPointer<QDialog> second = DialogService::showAlertDialog(QStringLiteral("two"), nullptr);
+    QPointer<QDialog> third = DialogService::showDialogWithoutButtons(new QLabel("three"), nullptr);
+    EXPECT_EQ(DialogService::contexts(), (QList<QDialog *>{first, second, third}));
+    EXPECT_EQ(navigator->openDialogs().size(), 3);
+
+    DialogService::closeLatestDialog();
+    test::pumpEvents();
+    EXPECT_TRUE(third.isNull());
+    EXPECT_TRUE(first && first->isVisible() && second && second->isVisible());
+    DialogService::closeLatestDialog();
+    test::pumpEvents();
+    EXPECT_TRUE(second.isNull());
+    DialogService::closeLatestDialog();
+    test::pumpEvents();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
+    DialogService::closeLatestDialog(); // nothing open: nothing happens
+}
+
+TEST_F(DialogServiceTest, ButtonsCloseFirstThenCallBack)
+{
+    struct Case
+    {
+        const char *button;
+        int ok;
+        int declined;
+    };
+    for (const Case c : {Case{"okButton", 1, 0}, Case{"cancelButton", 0, 1}}) {
+        int ok = 0;
+        int declined = 0;
+        bool openDuringCallback = true;
+        QDialog *dialog = nullptr;
+        DialogService::ConfirmOptions options;
+        options.title = QStringLiteral("Delete?");
+        options.onDeclineCallback = [&] {
+            ++declined;
+            openDuringCallback = DialogService::contexts().contains(dialog);
+        };
+        dialog = DialogService::showConfirmDialog(
+            QStringLiteral("Sure?"), nullptr,
+            [&] {
+                ++ok;
+                openDuringCallback = DialogService::contexts().contains(dialog);
+            },
+            options);
+        click(dialog, QString::fromLatin1(c.button));
+        EXPECT_EQ(ok, c.ok) << c.button;
+        EXPECT_EQ(declined, c.declined) << c.button;
+        EXPECT_FALSE(openDuringCallback) << c.button;
+        EXPECT_TRUE(DialogService::contexts().isEmpty());
+    }
+}
+
+TEST_F(DialogServiceTest, PressOutsideClosesOnlyTheConfirmation)
+{
+    int called = 0;
+    QPointer<QDialog> confirm =
+        DialogService::showConfirmDialog(QStringLiteral("Sure?"), nullptr, [&] { ++called; },
+                                         {std::nullopt, [&] { ++called; }, QString()});
+    pressOutside(confirm);
+    EXPECT_TRUE(confirm.isNull());
+    EXPECT_EQ(called, 0);
+
+    int confirmed = 0;
+    QPointer<QDialog> alert =
+        DialogService::showAlertDialog(QStringLiteral("No!"), nullptr, [&] { ++confirmed; });
+    pressOutside(alert);
+    ASSERT_FALSE(alert.isNull());
+    EXPECT_TRUE(alert->isVisible());
+    click(alert, QStringLiteral("closeButton"));
+    EXPECT_TRUE(alert.isNull());
+    EXPECT_EQ(confirmed, 1);
+}
+
+TEST_F(DialogServiceTest, NavigatorPopClosesTheDialogOnTop)
+{
+    navigator->pushNamed(QStringLiteral("/table"));
+    QPointer<QDialog> notification =
+        DialogService::showNotificationDialog(QStringLiteral("Saved"), nullptr);
+    navigator->pop();
+    test::pumpEvents();
+    EXPECT_TRUE(notification.isNull());
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
+    EXPECT_EQ(navigator->depth(), 2); // the page below stays
+}
+
+TEST_F(DialogServiceTest, PriceChangeHandsTheTypedPriceOver)
+{
+    struct Case
+    {
+        QStringList keys;
+        std::optional<qint64> price; // none: OK does nothing
+    };
+    const QList<Case> cases = {
+        {{}, 0},
+        {{"key_1", "key_2", "key_0", "key_0"}, 1200},
+        {{"key_5", "key_clear"}, std::nullopt},
+        {{"key_9", "key_8", "key_backspace"}, 9},
+    };
+    for (const Case &c : cases) {
+        std::optional<qint64> received;
+        QPointer<QDialog> dialog = DialogService::dialogPriceChange(
+            nullptr, [&received](qint64 price) { received = price; });
+        for (const QString &key : c.keys)
+            click(dialog, key);
+        click(dialog, QStringLiteral("okButton"));
+        EXPECT_EQ(received, c.price) << c.keys.join(',').toStdString();
+        EXPECT_EQ(dialog.isNull(), c.price.has_value());
+        if (dialog) {
+            pressOutside(dialog); // not closed by a press outside either
+            ASSERT_FALSE(dialog.isNull());
+            click(dialog, QStringLiteral("cancelButton"));
+            EXPECT_TRUE(dialog.isNull());
+        }
+    }
+}
+
+TEST_F(DialogServiceTest, PriceChangeShowsTheAmountAsMoneyAndStopsAtTenDigits)
+{
+    QPointer<QDialog> dialog = DialogService::dialogPriceChange(nullptr, {});
+    auto *panel = dialog->findChild<PriceChangePanel *>();
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 12; ++i)
+        click(dialog, QStringLiteral("key_9"));
+    EXPECT_EQ(panel->valueText(), QStringLiteral("0999999999"));
+    EXPECT_EQ(panel->displayedAmount(), QStringLiteral("999,999,999"));
+    dialog->reject();
+}
+
+// A catalog holder stand-in: its state carries the reason list once fetched.
+struct ReasonsState
+{
+    bool loaded = false;
+    QList<ReasonMessage> reasons;
+    bool operator==(const ReasonsState &) const = default;
+};
+class ReasonHolder : public Bloc<QList<ReasonMessage>, ReasonsState>
+{
+public:
+    ReasonHolder() : Bloc(ReasonsState{})
+    {
+        on<QList<ReasonMessage>>([](const QList<ReasonMessage> &r, Emitter &emit) -> QCoro::Task<> {
+            emit(ReasonsState{true, r});
+            co_return;
+        });
+    }
+};
+
+TEST_F(DialogServiceTest, ReasonDialogFollowsItsHolderAndLeavesClosingToTheCallbacks)
+{
+    auto holder = makeBloc<ReasonHolder>();
+    QString selected;
+    QDialog *okDialog = nullptr;
+    QPointer<QDialog> dialog = DialogService::openDialogReasonMessage(
+        holder.get(),
+        [&holder] {
+            return holder->state().loaded ? holder->state().reasons : QList<ReasonMessage>{};
+        },
+        [&selected](const ReasonMessage &reason) {
+            auto *button =
+                new ReasonMessageButton(reason, reason.reasonCode == selected,
+                                        [&selected, reason] { selected = reason.reasonCode; });
+            button->setObjectName(QStringLiteral("reason_message_button_") + reason.reasonCode);
+            return button;
+        },
+        nullptr, [](QDialog *d) { d->reject(); }, [&okDialog](QDialog *d) { okDialog = d; });
+    auto *grid = dialog->findChild<ReasonGrid *>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->tileCount(), 0); // still loading: empty body
+
+    // OK works on an empty body too, and leaves the dialog open.
+    click(dialog, QStringLiteral("submit_reason_code_dialog_button"));
+    EXPECT_EQ(okDialog, dialog.data());
+    EXPECT_FALSE(dialog.isNull());
+
+    holder->add(QList<ReasonMessage>{{"R1", "Wrong order", "", ""}, {"R2", "Too late", "", ""}});
+    test::pumpEvents();
+    EXPECT_EQ(grid->tileCount(), 2);
+    click(dialog, QStringLiteral("reason_message_button_R2"));
+    EXPECT_EQ(selected, QStringLiteral("R2"));
+
+    pressOutside(dialog);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(DialogService::contexts().isEmpty()); // not one of the closable dialogs
+    click(dialog, QStringLiteral("cancelButton"));
+    EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(DialogServiceTest, BusyOverlayShowsTheLatestTextUntilAllAreDismissed)
+{
+    DesktopNotifier notifier;
+    auto &overlay = BusyOverlay::instance();
+    notifier.showBusy(QStringLiteral("Processing..."));
+    notifier.showBusy(QStringLiteral("Checking printer..."));
+    ASSERT_TRUE(overlay.isShown());
+    EXPECT_TRUE(overlay.dialog()->isModal());
+    EXPECT_EQ(overlay.currentText(), QStringLiteral("Checking printer..."));
+    notifier.hideBusy(QStringLiteral("Checking printer..."));
+    EXPECT_EQ(overlay.currentText(), QStringLiteral("Processing..."));
+    // The overlay is no route: popping closes neither it nor the page.
+    EXPECT_TRUE(navigator->openDialogs().isEmpty());
+    notifier.hideBusy(QStringLiteral("Processing..."));
+    test::pumpEvents();
+    EXPECT_FALSE(overlay.isShown());
+}
+
+TEST_F(DialogServiceTest, SnackBarShowsAtTheFootForAMoment)
+{
+    QPointer<SnackBar> bar = SnackBarUtil::createSnackBar(QStringLiteral("Saved"));
+    bar->showOn(window.get());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->parentWidget(), window.get());
+    EXPECT_GT(bar->y(), window->height() / 2);
+    EXPECT_TRUE(test::waitUntil([&] { return bar.isNull(); }, 4000));
+}
+
+} // namespace
+} // namespace brevane
