@@ -70,6 +70,9 @@ QWidget *contentBox(QWidget *content, int width, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     content->setParent(box);
     layout->addWidget(content);
+    // A wrapped text needs the height of all its lines at this width.
+    if (content->hasHeightForWidth())
+        content->setMinimumHeight(content->heightForWidth(width));
     return box;
 }
 

@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace brevane {
+
+class InputKeyboardWidget;
 
 // The body of the price-change dialog: the prompt, the typed amount shown as money and a
 // numeric keypad, over a keypad holder of its own that starts at "0" and takes at most 10 digits.
@@ -22,10 +22,8 @@ public:
     QString displayedAmount() const;
 
 private:
-    void refresh();
-
     BlocPtr<KeyboardBloc> m_keyboard;
-    QLabel *m_amount;
+    InputKeyboardWidget *m_keypad;
 };
 
 } // namespace brevane

@@ -28,7 +28,8 @@ ReasonGrid::ReasonGrid(BlocBase *catalog, DialogService::ReasonsOf reasons,
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
+    viewport()->setStyleSheet(QStringLiteral("background: white;"));
     if (catalog)
         connect(catalog, &BlocBase::stateChanged, this, &ReasonGrid::rebuild);
     rebuild();

@@ -16,12 +16,12 @@
 #include "app/view_desktop/navigator.h"
 #include "tests/support/test_env.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -139,8 +139,9 @@ int main(int argc, char **argv)
     reason->reject();
 
     QDialog *price = DialogService::dialogPriceChange(frame.get(), [](qint64) {});
-    for (const char *key : {"key_1", "key_2", "key_5", "key_0", "key_0"}) {
-        if (auto *button = price->findChild<QPushButton *>(QString::fromLatin1(key)))
+    for (const char *key : {"inputKeyboard_1", "inputKeyboard_2", "inputKeyboard_5",
+                            "inputKeyboard_0", "inputKeyboard_0"}) {
+        if (auto *button = price->findChild<QAbstractButton *>(QString::fromLatin1(key)))
             button->click();
     }
     ok &= save(frame.get(), out + QStringLiteral("/price-change.png"));

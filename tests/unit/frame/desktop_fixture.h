@@ -11,11 +11,11 @@
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ protected:
 
     static void click(QWidget *root, const QString &name)
     {
-        auto *button = root->findChild<QPushButton *>(name);
+        auto *button = root->findChild<QAbstractButton *>(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
         button->click();
         pumpEvents();

@@ -113,9 +113,9 @@ TEST_F(DialogServiceTest, PriceChangeHandsTheTypedPriceOver)
     };
     const QList<Case> cases = {
         {{}, 0},
-        {{"key_1", "key_2", "key_0", "key_0"}, 1200},
-        {{"key_5", "key_clear"}, std::nullopt},
-        {{"key_9", "key_8", "key_backspace"}, 9},
+        {{"inputKeyboard_1", "inputKeyboard_2", "inputKeyboard_0", "inputKeyboard_0"}, 1200},
+        {{"inputKeyboard_5", "inputKeyboard_C"}, std::nullopt},
+        {{"inputKeyboard_9", "inputKeyboard_8", "inputKeyboard_blank"}, 9},
     };
     for (const Case &c : cases) {
         std::optional<qint64> received;
@@ -141,7 +141,7 @@ TEST_F(DialogServiceTest, PriceChangeShowsTheAmountAsMoneyAndStopsAtTenDigits)
     auto *panel = dialog->findChild<PriceChangePanel *>();
     ASSERT_NE(panel, nullptr);
     for (int i = 0; i < 12; ++i)
-        click(dialog, QStringLiteral("key_9"));
+        click(dialog, QStringLiteral("inputKeyboard_9"));
     EXPECT_EQ(panel->valueText(), QStringLiteral("0999999999"));
     EXPECT_EQ(panel->displayedAmount(), QStringLiteral("999,999,999"));
     dialog->reject();

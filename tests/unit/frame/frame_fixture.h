@@ -4,11 +4,11 @@
 #include "app/widgets/window_helper.h"
 #include "tests/support/test_env.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMouseEvent>
-#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ protected:
     // Clicks a button found by object name inside `root`.
     static void click(QWidget *root, const QString &name)
     {
-        auto *button = root->findChild<QPushButton *>(name);
+        auto *button = root->findChild<QAbstractButton *>(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
         button->click();
         pumpEvents();
