@@ -8,6 +8,9 @@ void installStoreRoutes(StoreServer &server)
     installConnectionRoutes(server);
     installVersionRoutes(server);
     installStaffRoutes(server);
+    installPosRoutes(server);
+    installPosReportRoutes(server);
+    installPosFeatureRoutes(server);
 }
 
 } // namespace brevane::test

@@ -14,5 +14,8 @@ void installAuthRoutes(StoreServer &server);       // sign-in
 void installConnectionRoutes(StoreServer &server); // connection check
 void installVersionRoutes(StoreServer &server);    // the version server's latest version
 void installStaffRoutes(StoreServer &server);      // the staff list
+void installPosRoutes(StoreServer &server);        // POS record, shift commands, cash in/out
+void installPosReportRoutes(StoreServer &server);  // settlement reports and sales summaries
+void installPosFeatureRoutes(StoreServer &server); // feature switches and system variables
 
 } // namespace brevane::test

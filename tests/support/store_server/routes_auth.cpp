@@ -17,8 +17,8 @@ std::string asText(const Json &value)
 }
 
 // Sign-in: {"password", "login_id"} answered by {"token", "staff"}. With a login id only that
-// staff member's password counts; without one, the first staff member with that password signs
-// in. A refusal is the server's error shape, which the terminal shows as an alert.
+// staff member's password counts; without one (null or ""), the first staff member with that
+// password signs in. A refusal is the server's error shape, which the terminal shows as an alert.
 StoreReply signIn(const StoreRequest &request, StoreServer &server)
 {
     const Json body = request.json();
@@ -38,7 +38,9 @@ StoreReply signIn(const StoreRequest &request, StoreServer &server)
             for (Json &member : list) {
                 if (!member.is_object() || member.value("password", Json()) != Json(password))
                     continue;
-                if (!loginId.is_null() && asText(member.value("code", Json())) != asText(loginId))
+                // The desktop sign-in sends "" as its login id: that names nobody.
+                if (!asText(loginId).empty()
+                    && asText(member.value("code", Json())) != asText(loginId))
                     continue;
                 member["log_time"] = now;
                 return member;

@@ -1,0 +1,43 @@
+#include "app/application/app_feature/app_feature_bloc.h"
+
+#include "app/repositories/feature_repository.h"
+
+#include <QDebug>
+
+namespace brevane {
+
+AppFeatureBloc::AppFeatureBloc(QObject *parent) : Bloc(AppFeatureInitial{}, parent)
+{
+    on<FetchAppFeature>([](const FetchAppFeature &, Emitter &emit) -> QCoro::Task<> {
+        emit(AppFeatureFetching{});
+        QList<AppFeature> features;
+        const FeatureRepository repository;
+        try {
+            features = co_await repository.getAllActiveAppFeature();
+        } catch (const std::exception &e) {
+            // The failed request has been shown once; the holder waits for the next fetch.
+            qWarning().noquote() << "features: fetch failed:" << e.what();
+            co_return;
+        }
+        emit(AppFeatureFetchSuccess{features});
+    });
+}
+
+const QList<AppFeature> &AppFeatureBloc::features() const
+{
+    return std::visit([](const auto &s) -> const QList<AppFeature> & { return s.features; },
+                      state());
+}
+
+bool AppFeatureBloc::isActive(const QString &featureId) const
+{
+    if (!std::holds_alternative<AppFeatureFetchSuccess>(state()))
+        return false;
+    for (const AppFeature &feature : features()) {
+        if (feature.featureId == featureId)
+            return feature.isActive;
+    }
+    return false;
+}
+
+} // namespace brevane

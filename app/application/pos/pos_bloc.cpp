@@ -1,0 +1,272 @@
+#include "app/application/pos/pos_bloc.h"
+
+#include "app/core/custom_exception.h"
+#include "app/core/navigation.h"
+#include "app/core/user_notifier.h"
+#include "app/printing/document_printer.h"
+#include "app/printing/documents/cash_in_out_content.h"
+#include "app/printing/documents/cash_in_out_print_check_content.h"
+#include "app/printing/documents/open_pos_content.h"
+#include "app/printing/printer_availability.h"
+#include "app/printing/printer_util.h"
+
+#include <QDebug>
+
+#include <functional>
+
+namespace brevane {
+
+namespace {
+
+// Shows a busy text for as long as it lives.
+class BusyOverlay
+{
+public:
+    explicit BusyOverlay(const char *text) : m_text(QString::fromLatin1(text))
+    {
+        UserNotifier::instance().showBusy(m_text);
+    }
+    ~BusyOverlay() { dismiss(); }
+    void dismiss()
+    {
+        if (m_shown)
+            UserNotifier::instance().hideBusy(m_text);
+        m_shown = false;
+    }
+
+private:
+    QString m_text;
+    bool m_shown = true;
+};
+
+// Checks the printer and, when it can be used, prints the document built at that moment.
+// A printer that cannot be used has been reported by the check; a failed print by its alert.
+QCoro::Task<> printWhenAvailable(PrinterSettings printer,
+                                 std::function<std::unique_ptr<QWidget>()> build)
+{
+    if (!co_await printerAvailable(printer.type, printer.information))
+        co_return;
+    co_await DocumentPrinter::print(build(), printer);
+}
+
+} // namespace
+
+PosBloc::PosBloc(QObject *parent) : Bloc(PosInitial{Pos{}}, parent)
+{
+    on<OpenPos>([this](const OpenPos &e, Emitter &emit) { return openPos(e, emit); });
+    on<SettlePos>([this](const SettlePos &e, Emitter &emit) { return settlePos(e, emit); });
+    on<OpenCashChanged>(
+        [this](const OpenCashChanged &e, Emitter &emit) { return openCashChanged(e, emit); });
+    on<GetPosInfo>([this](const GetPosInfo &, Emitter &emit) { return getPosInfo(emit); });
+    on<GetPosInfoForMb>(
+        [this](const GetPosInfoForMb &e, Emitter &emit) { return getPosInfoForMb(e, emit); });
+    on<RecallSettlePos>(
+        [this](const RecallSettlePos &e, Emitter &emit) { return recallSettle(e, emit); });
+    on<ClosePos>([this](const ClosePos &e, Emitter &emit) { return closePos(e, emit); });
+    on<PrintCashInOutRequest>([this](const PrintCashInOutRequest &e, Emitter &emit) {
+        return printCashCount(e, emit);
+    });
+    on<PrintOpenPosDataRequest>([this](const PrintOpenPosDataRequest &e, Emitter &emit) {
+        return printOpening(e, emit);
+    });
+    on<OpenCashDrawerRequest>(
+        [this](const OpenCashDrawerRequest &, Emitter &emit) { return openCashDrawer(emit); });
+}
+
+const Pos &PosBloc::pos() const
+{
+    return std::visit([](const auto &s) -> const Pos & { return s.pos; }, state());
+}
+
+QCoro::Task<> PosBloc::getPosInfo(Emitter &emit)
+{
+    BusyOverlay busy(kFetching);
+    emit(PosFetching{pos()});
+    try {
+        const Pos fetched = co_await m_repository.getPosInfo();
+        busy.dismiss();
+        BasePosRepository::currentBrandId = fetched.brandId;
+        emit(PosFetchSuccess{fetched});
+    } catch (const std::exception &e) {
+        busy.dismiss();
+        // The request's failure has been shown to the user once already.
+        qWarning().noquote() << "pos: fetching the POS information failed:" << e.what();
+        emit(PosFetchFailure{pos(), QString::fromUtf8(e.what())});
+    }
+}
+
+QCoro::Task<> PosBloc::getPosInfoForMb(GetPosInfoForMb event, Emitter &emit)
+{
+    emit(PosFetching{pos()});
+    try {
+        const Pos fetched = co_await m_repository.getPosInfoForMb(event.posCode, event.storeCode,
+                                                                  event.originCurrency);
+        emit(PosFetchSuccess{fetched});
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "pos: fetching the POS information failed:" << e.what();
+        emit(PosFetchFailure{pos(), QString::fromUtf8(e.what())});
+    }
+}
+
+QCoro::Task<> PosBloc::openPos(OpenPos event, Emitter &emit)
+{
+    emit(PosOpenLoading{pos()});
+    BusyOverlay busy(kOpening);
+    QList<CashInOut> lines;
+    try {
+        lines = co_await m_repository.open(event.pos, event.lines);
+    } catch (const std::exception &e) {
+        // The refusal has been shown once. The open-POS screen closes with true so the top
+        // screen refreshes the POS; no opening slip follows a refused opening.
+        qWarning().noquote() << "pos: the server refused to open the POS:" << e.what();
+        busy.dismiss();
+        Navigation::instance().pop(true);
+        emit(PosOpenFailure{pos()});
+        co_return;
+    }
+    busy.dismiss();
+    emit(PosOpenSuccess{pos(), lines});
+}
+
+QCoro::Task<> PosBloc::settlePos(SettlePos event, Emitter &emit)
+{
+    emit(PosSettleLoading{pos()});
+    BusyOverlay busy(kProcessing);
+    try {
+        co_await m_repository.settle(event.command, event.pos, event.lines, event.openCash,
+                                     event.timeCode);
+    } catch (const std::exception &e) {
+        // As for the opening: the screen closes with true, and no report is printed for a
+        // settle the server refused.
+        qWarning().noquote() << "pos: the server refused the settle:" << e.what();
+        busy.dismiss();
+        Navigation::instance().pop(true);
+        emit(PosSettleFailure{pos()});
+        co_return;
+    }
+    busy.dismiss();
+    emit(PosSettleSuccess{pos()});
+}
+
+QCoro::Task<> PosBloc::openCashChanged(OpenCashChanged event, Emitter &emit)
+{
+    emit(PosCashInOutLoading{pos()});
+    QList<CashInOut> saved;
+    try {
+        saved = co_await m_repository.cashInOut(event.lines);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "pos: the cash in/out was not saved:" << e.what();
+        emit(PosCashInOutFailed{pos()});
+        co_return;
+    }
+    PrinterSettings printer;
+    std::optional<QString> printerProblem;
+    try {
+        printer = PrinterUtil::getPrinterInfo();
+    } catch (const CustomException &e) {
+        printerProblem = e.message();
+    }
+    emit(PosCashInOutSuccess{pos()});
+    if (printerProblem) {
+        // The movement is recorded: it succeeded, so nobody posts the same cash twice; the
+        // printer problem is told on its own.
+        co_await UserNotifier::instance().showAlert(*printerProblem);
+        co_return;
+    }
+    const User user = event.user;
+    co_await printWhenAvailable(printer, [this, user, saved] {
+        return std::make_unique<CashInOutContent>(pos(), user, saved);
+    });
+}
+
+QCoro::Task<> PosBloc::recallSettle(RecallSettlePos event, Emitter &emit)
+{
+    emit(PosFetching{pos()});
+    BusyOverlay busy(kRecalling);
+    try {
+        co_await m_repository.recallSettle(event.pos);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "pos: recalling the settle failed:" << e.what();
+        busy.dismiss();
+        emit(PosRecallSettleFailure{pos()});
+        co_return;
+    }
+    busy.dismiss();
+    emit(PosRecallSettleSuccess{pos()});
+}
+
+QCoro::Task<> PosBloc::closePos(ClosePos event, Emitter &emit)
+{
+    emit(PosFetching{pos()});
+    try {
+        co_await m_repository.closePos(event.pos);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "pos: closing the POS failed:" << e.what();
+        emit(PosCloseFailure{pos()});
+        co_return;
+    }
+    emit(PosCloseSuccess{pos()});
+}
+
+QCoro::Task<> PosBloc::printCashCount(PrintCashInOutRequest event, Emitter &emit)
+{
+    PrinterSettings printer;
+    try {
+        printer = PrinterUtil::getPrinterInfo();
+    } catch (const CustomException &e) {
+        qWarning().noquote() << "pos: cannot print the cash count:" << e.message();
+        emit(TransferImagePosFailed{pos()});
+        co_return;
+    }
+    emit(TransferImageSuccess{pos()});
+    const QList<CashInOut> lines = event.lines;
+    co_await printWhenAvailable(printer, [this, lines] {
+        return std::make_unique<CashInOutPrintCheckContent>(pos(), lines);
+    });
+}
+
+QCoro::Task<> PosBloc::printOpening(PrintOpenPosDataRequest event, Emitter &emit)
+{
+    PrinterSettings printer;
+    try {
+        printer = PrinterUtil::getPrinterInfo();
+    } catch (const CustomException &e) {
+        qWarning().noquote() << "pos: cannot print the opening slip:" << e.message();
+        emit(TransferImagePosFailed{pos()});
+        co_return;
+    }
+    emit(TransferOpenPosImageSuccess{pos()});
+    const User user = event.user;
+    const QList<CashInOut> lines = event.lines;
+    co_await printWhenAvailable(printer, [this, user, lines] {
+        return std::make_unique<OpenPosContent>(pos(), user, lines);
+    });
+}
+
+QCoro::Task<> PosBloc::openCashDrawer(Emitter &)
+{
+    BusyOverlay busy(kOpeningDrawer);
+    PrinterSettings printer;
+    std::optional<QString> printerProblem;
+    try {
+        printer = PrinterUtil::getPrinterInfo();
+    } catch (const CustomException &e) {
+        printerProblem = e.message();
+    }
+    if (printerProblem) {
+        busy.dismiss();
+        // Without a printer there is no drawer to open; say so rather than do nothing.
+        co_await UserNotifier::instance().showAlert(*printerProblem);
+        co_return;
+    }
+    try {
+        if (co_await printerAvailable(printer.type, printer.information)) {
+            if (!co_await DocumentPrinter::openCashDrawer(printer))
+                qWarning() << "pos: the printer did not take the drawer pulse";
+        }
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "pos: opening the cash drawer failed:" << e.what();
+    }
+}
+
+} // namespace brevane

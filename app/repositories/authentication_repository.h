@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/domain/user.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace brevane {
+
+enum class AuthenticationStatus { unknown, authenticated, unauthenticated };
+
+QString toString(AuthenticationStatus status);
+
+// One item of the sign-in stream: who is signed in now, with which token.
+struct AuthenticationData
+{
+    AuthenticationStatus status = AuthenticationStatus::unknown;
+    std::optional<QString> token; // none when signed out
+    std::optional<User> user;     // none when signed out
+    bool isIdleLogout = false;    // the sign-out came from the idle timer
+};
+
+// The sign-in failed: wrong password, a refused or failed request, or an unusable answer. The
+// message never holds the password.
+class LoginError : public std::runtime_error
+{
+public:
+    LoginError() : std::runtime_error("Error on login") {}
+};
+
+// Signs staff in against the store server and announces every sign-in and sign-out on one
+// stream, the only road by which the signed-in staff changes. One instance serves the whole
+// process (instance()); the stream may be listened to once.
+class AuthenticationRepository
+{
+public:
+    using Listener = std::function<void(const AuthenticationData &)>;
+
+    AuthenticationRepository();
+    ~AuthenticationRepository();
+    AuthenticationRepository(const AuthenticationRepository &) = delete;
+    AuthenticationRepository &operator=(const AuthenticationRepository &) = delete;
+
+    // The process-wide repository.
+    static AuthenticationRepository &instance();
+
+    // POST /pos/login/ with the password (blanks around it and every line feed removed) and
+    // the login id (null when none). On success the signed-in staff and token go on the stream.
+    // With isLogin false and manageManagerSession true, a staff member whose authority is not a
+    // whole number is refused. Throws LoginError on any failure.
+    QCoro::Task<> logIn(QString password, bool isLogin = true,
+                        std::optional<QString> loginId = std::nullopt,
+                        bool manageManagerSession = false);
+    // Puts a sign-out on the stream.
+    void logOut(bool isIdleLogout);
+
+    // Subscribes the stream's one listener. It first receives the restored sign-in (initialData,
+    // when it holds a staff member and a token) or a signed-out item, then every item added, in
+    // order; delivery is queued on the event loop. Throws std::logic_error on a second call.
+    void listen(Listener listener);
+    // Closes the stream: no more items are delivered.
+    void dispose();
+
+    // The sign-in restored from the persisted snapshot at start-up; none when nothing was.
+    std::optional<AuthenticationData> initialData;
+
+    // The body sent for a password, as the server receives it.
+    static QString cleanPassword(const QString &password);
+
+private:
+    void add(AuthenticationData data);
+    void deliver();
+
+    struct Stream;
+    std::shared_ptr<Stream> m_stream;
+};
+
+} // namespace brevane

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/core/wire_enum.h"
+#include "app/domain/cash/cash_in_out.h"
+#include "app/domain/cash/settle.h"
+#include "app/domain/pos.h"
+#include "app/domain/settlement/settle_report.h"
+#include "app/repositories/base_repository/base_pos_repository.h"
+
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <stdexcept>
+
+namespace brevane {
+
+// The commands of the shift endpoint, sent by name.
+BREVANE_WIRE_ENUM(PosCommand, Open, Settle, Report, Close, RecallSettle)
+
+// A shift request failed; the message is the failure behind it (the request's own error, which
+// the user has already seen, or the reply that did not have the expected shape).
+class PosInfoError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The store server's endpoints of one POS terminal's shift: the POS record, the shift commands,
+// cash in and out, the checks before close and settle, and the reports. Every operation creates
+// its own client and sends one request with this POS's and store's codes; every failure reaches
+// the caller as an exception.
+class PosInfoRepository : public BasePosRepository
+{
+public:
+    // GET /pos/ with pos_code, store_code, origin_currency (the main currency) and, in
+    // multi-national mode, destination_currency. Failures pass through unchanged.
+    QCoro::Task<Pos> getPosInfo() const;
+    // GET /pos/ with the given codes (handheld set-up). Failures are wrapped in PosInfoError.
+    QCoro::Task<Pos> getPosInfoForMb(QString posCode, QString storeCode,
+                                     QString originCurrency) const;
+    // PUT /pos/ "Open" with the record and the counted opening cash; the saved lines come back.
+    // Failures pass through unchanged.
+    QCoro::Task<QList<CashInOut>> open(Pos pos, QList<CashInOut> lines) const;
+    // PUT /pos/ "Settle" or "Report" with the counted cash, the next day's opening cash and the
+    // time slot (null for the whole day).
+    QCoro::Task<> settle(PosCommand command, Pos pos, QList<CashInOut> lines, double openCash,
+                         std::optional<QString> timeCode) const;
+    QCoro::Task<> closePos(Pos pos) const;
+    QCoro::Task<> recallSettle(Pos pos) const;
+    // POST /pos/cash-in-out/ with the lines; the saved lines come back.
+    QCoro::Task<QList<CashInOut>> cashInOut(QList<CashInOut> lines) const;
+    QCoro::Task<QList<CashInOut>> getCashInOut(std::optional<QString> timeNo = std::nullopt) const;
+    // What still blocks closing this POS; "" when nothing does.
+    QCoro::Task<QString> validateForClose() const;
+    // Completes when the shift may be settled; throws otherwise.
+    QCoro::Task<> validateForSettle() const;
+    QCoro::Task<SettleReport> getSettleReportForPrinter(QString openDate) const;
+    QCoro::Task<SettleReport> getSystemSettleReportForPrinter(QString openDate) const;
+    QCoro::Task<SettleReport> getDailyReportForPrinter(QString openDate,
+                                                       std::optional<QString> timeCode) const;
+    QCoro::Task<Settle> getGeneratedReportForSettle() const;
+    QCoro::Task<Settle> getGeneratedReport(QString openDate, std::optional<QString> timeCode) const;
+
+    static constexpr const char *kBasePath = "/pos";
+
+private:
+    QCoro::Task<SettleReport> settleReport(QString reportType, QString openDate,
+                                           std::optional<std::optional<QString>> timeCode) const;
+};
+
+} // namespace brevane
