@@ -18,7 +18,7 @@ QList<QStringList> CashInOutContent::sectionRows(const Pos &pos, const QList<Cas
     const auto currency = PrinterUtil::currencyOf(pos);
     const QString unit = currency ? currency->unit : QString();
     const bool cashIn = paymentType == QLatin1String("CashIn");
-    const QString title = tr(cashIn ? QStringLiteral("printTemplate.settleReport.cashIn")
+    const QString title = brevane::tr(cashIn ? QStringLiteral("printTemplate.settleReport.cashIn")
                                     : QStringLiteral("printTemplate.settleReport.cashOut"));
 
     QList<QStringList> movements;
@@ -29,7 +29,7 @@ QList<QStringList> CashInOutContent::sectionRows(const Pos &pos, const QList<Cas
             continue;
         ++count;
         sum += line.totalAmountByPrice;
-        movements.append({tr(QStringLiteral("printTemplate.settleReport.arrow")) + line.paymentName,
+        movements.append({brevane::tr(QStringLiteral("printTemplate.settleReport.arrow")) + line.paymentName,
                           QString(),
                           PrinterUtil::plainAmount(line.totalAmountByPrice, currency) + unit});
     }
@@ -49,7 +49,7 @@ PrintRows CashInOutContent::rows(const Pos &pos, const User &user, const QList<C
 
     PrintRows rows;
     rows.push_back(PrinterUtil::posPrinterStatus(
-        QStringLiteral(" ") + tr(QStringLiteral("printTemplate.settleReport.cashInOut")) +
+        QStringLiteral(" ") + brevane::tr(QStringLiteral("printTemplate.settleReport.cashInOut")) +
         QStringLiteral(" ")));
     for (auto &row : PrinterUtil::posHeader(pos, user))
         rows.push_back(std::move(row));

@@ -24,9 +24,9 @@ PrintRows CashInOutPrintCheckContent::cashTableRows(const Pos &pos, const QList<
 
     PrintRows rows;
     rows.push_back(PrinterUtil::addTablePrinting(
-        {{tr(QStringLiteral("printTemplate.settleReport.moneyType")),
-          tr(QStringLiteral("printTemplate.settleReport.quantity")),
-          tr(QStringLiteral("printTemplate.settleReport.total"))}},
+        {{brevane::tr(QStringLiteral("printTemplate.settleReport.moneyType")),
+          brevane::tr(QStringLiteral("printTemplate.settleReport.quantity")),
+          brevane::tr(QStringLiteral("printTemplate.settleReport.total"))}},
         alignment, widths));
     rows.push_back(PrinterUtil::createDashLine());
 
@@ -40,7 +40,7 @@ PrintRows CashInOutPrintCheckContent::cashTableRows(const Pos &pos, const QList<
         total += line.totalAmountByPrice;
     }
     lineRows.append({QStringLiteral("[") +
-                         tr(QStringLiteral("printTemplate.settleReport.moneyTotal")) +
+                         brevane::tr(QStringLiteral("printTemplate.settleReport.moneyTotal")) +
                          QStringLiteral("]"),
                      QString::number(quantity), amount(total)});
     rows.push_back(PrinterUtil::addTablePrinting(lineRows, alignment, widths));

@@ -17,12 +17,12 @@ PrintRows OpenPosContent::rows(const Pos &pos, const User &user, const QList<Cas
 {
     PrintRows rows;
     rows.push_back(PrinterUtil::posPrinterStatus(
-        QStringLiteral(" ") + tr(QStringLiteral("printTemplate.settleReport.open")) +
+        QStringLiteral(" ") + brevane::tr(QStringLiteral("printTemplate.settleReport.open")) +
         QStringLiteral(" ")));
     for (auto &row : PrinterUtil::posHeader(pos, user))
         rows.push_back(std::move(row));
     rows.push_back(PrintDocument::headerLabelRow(
-        tr(QStringLiteral("printTemplate.settleReport.openCash")) + QStringLiteral(":"),
+        brevane::tr(QStringLiteral("printTemplate.settleReport.openCash")) + QStringLiteral(":"),
         PrinterUtil::plainAmount(pos.openCash, PrinterUtil::currencyOf(pos))));
     rows.push_back(PrintDocument::gap(10));
     for (auto &row : CashInOutPrintCheckContent::cashTableRows(pos, lines))

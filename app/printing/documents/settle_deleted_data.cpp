@@ -3,6 +3,8 @@
 #include "app/core/translator.h"
 #include "app/printing/documents/print_document.h"
 
+#include <functional>
+
 namespace brevane {
 
 namespace {

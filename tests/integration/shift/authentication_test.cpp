@@ -143,7 +143,7 @@ TEST_F(AuthenticationTest, SignInIsKeptInTheCredentialStoreAndSurvivesARestart)
 
 TEST_F(AuthenticationTest, RestartAfterSignOutOrWithAnUnusableSnapshotIsSignedOut)
 {
-    for (const char *snapshot : {"{}", R"({"user":{"code":"S01"}})", "not json",
+    for (const char *snapshot : {"{}", R"({"user":{"code":"S01","name":"Mai"}})", "not json",
                                  R"({"user":{"name":5},"token":"t"})"}) {
         awaitTask(terminal.keychain().write("AuthenticationBloc", QString::fromLatin1(snapshot)));
         awaitTask(terminal.keychain().write(PreferenceKeys::USER_TOKEN, QStringLiteral("stale")));

@@ -57,7 +57,9 @@ Pos demoPos(int digits = 0, double openCash = 0)
     Json currency = {{"origin_currency_value", 1},
                      {"origin", {{"code", "VND"}, {"decimal_digit", digits}, {"unit", "d"}}},
                      {"destination_currency_value", 1},
-                     {"destination", nullptr}};
+                     {"destination", nullptr},
+                     {"stdate", "20260101"},
+                     {"eddate", "20261231"}};
     return Pos::fromJson(Json{{"pos_no", "01"},
                               {"store_id", "ST01"},
                               {"primary_pos_no", "01"},
@@ -71,7 +73,7 @@ Pos demoPos(int digits = 0, double openCash = 0)
 
 User cashier()
 {
-    return User::fromJson(Json{{"code", "S03"}, {"display_name", "Hoa"}, {"authority", "50"}});
+    return User::fromJson(Json{{"code", "S03"}, {"name", "Le Thi Hoa"}, {"display_name", "Hoa"}, {"authority", "50"}});
 }
 
 CashInOut line(const char *type, const char *name, double total, qint64 quantity = 1)
@@ -253,7 +255,8 @@ TEST_F(PrintoutsTest, DeletedBlocksThatAreMissingPrintEmpty)
     EXPECT_TRUE(slip.contains("    >>Large bowl|1|10,000"));
     EXPECT_TRUE(slip.contains("      >>>Extra herbs|1|0"));
     EXPECT_TRUE(slip.contains("Void slips||0|0")) << "an absent block reads as empty";
-    EXPECT_FALSE(slip.join('\n').contains("Demo Bistro")) << "no store lines on this slip";
+    EXPECT_FALSE(slip.join('\n').contains("028 3822")) << "no store lines on this slip";
+    EXPECT_TRUE(slip.contains("Store: Brevane Demo Bistro|R-01"));
 
     // Without any deleted block: banner, header and three dash lines only.
     const QStringList bare = printedLines(std::make_unique<SettleDeletedData>(
