@@ -1,6 +1,7 @@
 #include "app/printing/printer_util.h"
 
 #include "app/core/app_data.h"
+#include "app/core/clock.h"
 #include "app/core/custom_exception.h"
 #include "app/core/file_reader.h"
 #include "app/core/number_format.h"
@@ -244,7 +245,7 @@ std::unique_ptr<QWidget> PrinterUtil::createLogoReceipt()
 std::unique_ptr<QWidget> PrinterUtil::addDatetime(const QString &text,
                                                   std::optional<QDateTime> datetimeValue)
 {
-    const QDateTime when = datetimeValue.value_or(QDateTime::currentDateTime());
+    const QDateTime when = datetimeValue.value_or(Clock::instance().now());
     const QString pattern =
         ReceiptConfig::dateTimeFormat.value_or(QStringLiteral("dd/MM/yyyy h:mm a"));
     return halves(createText(Pipe::formatPattern(when, pattern)),
@@ -312,7 +313,7 @@ PrintRows PrinterUtil::posHeader(const Pos &pos, const User &user, bool isShowSt
         rows.push_back(full(createHeaderText(pos.storeName), Qt::AlignHCenter));
         rows.push_back(full(createHeaderText(pos.storePhone), Qt::AlignHCenter));
     }
-    const QString now = Pipe::dateFormat(QDateTime::currentDateTime(),
+    const QString now = Pipe::dateFormat(Clock::instance().now(),
                                          FileReader::dateFormat + QStringLiteral(" (E) h:mm a"));
     rows.push_back(full(createHeaderText(now), Qt::AlignRight));
 

@@ -41,8 +41,7 @@ Json cashData(const QList<CashInOut> &lines)
 }
 
 // Runs one operation and turns any failure into a PosInfoError carrying it.
-template <class T, class F>
-QCoro::Task<T> wrapped(F operation)
+template <class T, class F> QCoro::Task<T> wrapped(F operation)
 {
     try {
         co_return co_await operation();
@@ -184,8 +183,9 @@ QCoro::Task<> PosInfoRepository::validateForSettle() const
     });
 }
 
-QCoro::Task<SettleReport> PosInfoRepository::settleReport(
-    QString reportType, QString openDate, std::optional<std::optional<QString>> timeCode) const
+QCoro::Task<SettleReport>
+PosInfoRepository::settleReport(QString reportType, QString openDate,
+                                std::optional<std::optional<QString>> timeCode) const
 {
     QueryParameters query{{QStringLiteral("pos_code"), getPosNo()},
                           {QStringLiteral("store_code"), getStoreNo()},

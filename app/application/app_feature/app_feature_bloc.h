@@ -29,7 +29,8 @@ struct AppFeatureFetchSuccess
 using AppFeatureState = std::variant<AppFeatureInitial, AppFeatureFetching, AppFeatureFetchSuccess>;
 
 struct FetchAppFeature
-{};
+{
+};
 using AppFeatureEvent = std::variant<FetchAppFeature>;
 
 // The app-wide holder of the store's feature switches. A feature counts only once a fetch has

@@ -44,9 +44,8 @@ AuthenticationBloc::AuthenticationBloc(AuthenticationRepository &repository, QOb
     : Bloc(AuthenticationState{}, parent), m_repository(repository),
       m_writer(std::make_shared<SnapshotWriter>())
 {
-    on<AuthenticationStarted>([this](const AuthenticationStarted &, Emitter &emit) {
-        return start(emit);
-    });
+    on<AuthenticationStarted>(
+        [this](const AuthenticationStarted &, Emitter &emit) { return start(emit); });
     on<AuthenticationStatusChanged>([this](const AuthenticationStatusChanged &e, Emitter &emit) {
         return statusChanged(e.data, emit);
     });
@@ -119,9 +118,8 @@ QCoro::Task<> AuthenticationBloc::start(Emitter &emit)
         m_repository.initialData.reset();
     }
     m_started = true;
-    m_repository.listen([this](const AuthenticationData &data) {
-        add(AuthenticationStatusChanged{data});
-    });
+    m_repository.listen(
+        [this](const AuthenticationData &data) { add(AuthenticationStatusChanged{data}); });
 }
 
 QCoro::Task<> AuthenticationBloc::statusChanged(AuthenticationData data, Emitter &emit)

@@ -19,9 +19,9 @@ namespace brevane {
 struct AuthenticationState
 {
     AuthenticationStatus status = AuthenticationStatus::unknown;
-    std::optional<User> user;   // none unless authenticated
-    QString token;              // "" unless authenticated
-    bool isIdleLogout = false;  // the sign-out came from the idle timer
+    std::optional<User> user;  // none unless authenticated
+    QString token;             // "" unless authenticated
+    bool isIdleLogout = false; // the sign-out came from the idle timer
 
     bool operator==(const AuthenticationState &other) const
     {
@@ -41,7 +41,8 @@ struct AuthenticationLogoutRequested
     bool isIdleLogout = false;
 };
 struct AuthenticationStarted
-{};
+{
+};
 using AuthenticationEvent =
     std::variant<AuthenticationStatusChanged, AuthenticationLogoutRequested, AuthenticationStarted>;
 

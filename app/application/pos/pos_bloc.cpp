@@ -39,14 +39,27 @@ private:
     bool m_shown = true;
 };
 
+// The configured printer; none, with the problem to tell, when no printer is set up.
+std::optional<PrinterSettings> configuredPrinter(QString &problem)
+{
+    try {
+        return PrinterUtil::getPrinterInfo();
+    } catch (const CustomException &e) {
+        problem = e.message();
+        return std::nullopt;
+    }
+}
+
 // Checks the printer and, when it can be used, prints the document built at that moment.
 // A printer that cannot be used has been reported by the check; a failed print by its alert.
 QCoro::Task<> printWhenAvailable(PrinterSettings printer,
                                  std::function<std::unique_ptr<QWidget>()> build)
 {
-    if (!co_await printerAvailable(printer.type, printer.information))
+    const bool available = co_await printerAvailable(printer.type, printer.information);
+    if (!available)
         co_return;
-    co_await DocumentPrinter::print(build(), printer);
+    std::unique_ptr<QWidget> document = build();
+    co_await DocumentPrinter::print(std::move(document), printer);
 }
 
 } // namespace
@@ -63,12 +76,10 @@ PosBloc::PosBloc(QObject *parent) : Bloc(PosInitial{Pos{}}, parent)
     on<RecallSettlePos>(
         [this](const RecallSettlePos &e, Emitter &emit) { return recallSettle(e, emit); });
     on<ClosePos>([this](const ClosePos &e, Emitter &emit) { return closePos(e, emit); });
-    on<PrintCashInOutRequest>([this](const PrintCashInOutRequest &e, Emitter &emit) {
-        return printCashCount(e, emit);
-    });
-    on<PrintOpenPosDataRequest>([this](const PrintOpenPosDataRequest &e, Emitter &emit) {
-        return printOpening(e, emit);
-    });
+    on<PrintCashInOutRequest>(
+        [this](const PrintCashInOutRequest &e, Emitter &emit) { return printCashCount(e, emit); });
+    on<PrintOpenPosDataRequest>(
+        [this](const PrintOpenPosDataRequest &e, Emitter &emit) { return printOpening(e, emit); });
     on<OpenCashDrawerRequest>(
         [this](const OpenCashDrawerRequest &, Emitter &emit) { return openCashDrawer(emit); });
 }
@@ -159,24 +170,22 @@ QCoro::Task<> PosBloc::openCashChanged(OpenCashChanged event, Emitter &emit)
         emit(PosCashInOutFailed{pos()});
         co_return;
     }
-    PrinterSettings printer;
-    std::optional<QString> printerProblem;
-    try {
-        printer = PrinterUtil::getPrinterInfo();
-    } catch (const CustomException &e) {
-        printerProblem = e.message();
-    }
+    QString printerProblem;
+    const std::optional<PrinterSettings> printer = configuredPrinter(printerProblem);
     emit(PosCashInOutSuccess{pos()});
-    if (printerProblem) {
+    if (!printer) {
         // The movement is recorded: it succeeded, so nobody posts the same cash twice; the
         // printer problem is told on its own.
-        co_await UserNotifier::instance().showAlert(*printerProblem);
+        co_await UserNotifier::instance().showAlert(printerProblem);
         co_return;
     }
     const User user = event.user;
-    co_await printWhenAvailable(printer, [this, user, saved] {
+    // Made apart from the co_await: a capturing lambda as a temporary of a co_await
+    // expression is destroyed twice by this compiler.
+    QCoro::Task<> printing = printWhenAvailable(*printer, [this, user, saved] {
         return std::make_unique<CashInOutContent>(pos(), user, saved);
     });
+    co_await std::move(printing);
 }
 
 QCoro::Task<> PosBloc::recallSettle(RecallSettlePos event, Emitter &emit)
@@ -210,63 +219,70 @@ QCoro::Task<> PosBloc::closePos(ClosePos event, Emitter &emit)
 
 QCoro::Task<> PosBloc::printCashCount(PrintCashInOutRequest event, Emitter &emit)
 {
-    PrinterSettings printer;
-    try {
-        printer = PrinterUtil::getPrinterInfo();
-    } catch (const CustomException &e) {
-        qWarning().noquote() << "pos: cannot print the cash count:" << e.message();
+    QString problem;
+    const std::optional<PrinterSettings> printer = configuredPrinter(problem);
+    if (!printer) {
+        qWarning().noquote() << "pos: cannot print the cash count:" << problem;
         emit(TransferImagePosFailed{pos()});
         co_return;
     }
     emit(TransferImageSuccess{pos()});
     const QList<CashInOut> lines = event.lines;
-    co_await printWhenAvailable(printer, [this, lines] {
+    // Made apart from the co_await: a capturing lambda as a temporary of a co_await
+    // expression is destroyed twice by this compiler.
+    QCoro::Task<> printing = printWhenAvailable(*printer, [this, lines] {
         return std::make_unique<CashInOutPrintCheckContent>(pos(), lines);
     });
+    co_await std::move(printing);
 }
 
 QCoro::Task<> PosBloc::printOpening(PrintOpenPosDataRequest event, Emitter &emit)
 {
-    PrinterSettings printer;
-    try {
-        printer = PrinterUtil::getPrinterInfo();
-    } catch (const CustomException &e) {
-        qWarning().noquote() << "pos: cannot print the opening slip:" << e.message();
+    QString problem;
+    const std::optional<PrinterSettings> printer = configuredPrinter(problem);
+    if (!printer) {
+        qWarning().noquote() << "pos: cannot print the opening slip:" << problem;
         emit(TransferImagePosFailed{pos()});
         co_return;
     }
     emit(TransferOpenPosImageSuccess{pos()});
     const User user = event.user;
     const QList<CashInOut> lines = event.lines;
-    co_await printWhenAvailable(printer, [this, user, lines] {
+    // Made apart from the co_await: a capturing lambda as a temporary of a co_await
+    // expression is destroyed twice by this compiler.
+    QCoro::Task<> printing = printWhenAvailable(*printer, [this, user, lines] {
         return std::make_unique<OpenPosContent>(pos(), user, lines);
     });
+    co_await std::move(printing);
 }
 
 QCoro::Task<> PosBloc::openCashDrawer(Emitter &)
 {
     BusyOverlay busy(kOpeningDrawer);
-    PrinterSettings printer;
-    std::optional<QString> printerProblem;
-    try {
-        printer = PrinterUtil::getPrinterInfo();
-    } catch (const CustomException &e) {
-        printerProblem = e.message();
-    }
-    if (printerProblem) {
+    QString problem;
+    const std::optional<PrinterSettings> printer = configuredPrinter(problem);
+    if (!printer) {
         busy.dismiss();
         // Without a printer there is no drawer to open; say so rather than do nothing.
-        co_await UserNotifier::instance().showAlert(*printerProblem);
+        co_await UserNotifier::instance().showAlert(problem);
         co_return;
     }
+    bool available = false;
     try {
-        if (co_await printerAvailable(printer.type, printer.information)) {
-            if (!co_await DocumentPrinter::openCashDrawer(printer))
-                qWarning() << "pos: the printer did not take the drawer pulse";
-        }
+        available = co_await printerAvailable(printer->type, printer->information);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "pos: checking the printer failed:" << e.what();
+    }
+    if (!available)
+        co_return;
+    bool pulsed = false;
+    try {
+        pulsed = co_await DocumentPrinter::openCashDrawer(*printer);
     } catch (const std::exception &e) {
         qWarning().noquote() << "pos: opening the cash drawer failed:" << e.what();
     }
+    if (!pulsed)
+        qWarning() << "pos: the printer did not take the drawer pulse";
 }
 
 } // namespace brevane

@@ -28,7 +28,8 @@ using SystemVariableState =
     std::variant<SystemVariableInitial, SystemVariableFetching, SystemVariableFetchSuccess>;
 
 struct FetchSystemVariable
-{};
+{
+};
 using SystemVariableEvent = std::variant<FetchSystemVariable>;
 
 // The handheld's app-wide holder of its POS terminal's system variables. Readers use the current

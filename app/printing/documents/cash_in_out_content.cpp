@@ -5,8 +5,8 @@
 
 namespace brevane {
 
-CashInOutContent::CashInOutContent(const Pos &pos, const User &user,
-                                   const QList<CashInOut> &lines, QWidget *parent)
+CashInOutContent::CashInOutContent(const Pos &pos, const User &user, const QList<CashInOut> &lines,
+                                   QWidget *parent)
     : QWidget(parent)
 {
     PrintDocument::fill(this, rows(pos, user, lines));
@@ -18,8 +18,9 @@ QList<QStringList> CashInOutContent::sectionRows(const Pos &pos, const QList<Cas
     const auto currency = PrinterUtil::currencyOf(pos);
     const QString unit = currency ? currency->unit : QString();
     const bool cashIn = paymentType == QLatin1String("CashIn");
-    const QString title = brevane::tr(cashIn ? QStringLiteral("printTemplate.settleReport.cashIn")
-                                    : QStringLiteral("printTemplate.settleReport.cashOut"));
+    const QString title =
+        brevane::tr(cashIn ? QStringLiteral("printTemplate.settleReport.cashIn")
+                           : QStringLiteral("printTemplate.settleReport.cashOut"));
 
     QList<QStringList> movements;
     qint64 count = 0;
@@ -29,15 +30,17 @@ QList<QStringList> CashInOutContent::sectionRows(const Pos &pos, const QList<Cas
             continue;
         ++count;
         sum += line.totalAmountByPrice;
-        movements.append({brevane::tr(QStringLiteral("printTemplate.settleReport.arrow")) + line.paymentName,
-                          QString(),
-                          PrinterUtil::plainAmount(line.totalAmountByPrice, currency) + unit});
+        movements.append(
+            {brevane::tr(QStringLiteral("printTemplate.settleReport.arrow")) + line.paymentName,
+             QString(), PrinterUtil::plainAmount(line.totalAmountByPrice, currency) + unit});
     }
     if (count == 0) {
         // An empty cash-out section shows its zero with the unit, an empty cash-in one without.
-        return {{title, QStringLiteral("0"), cashIn ? QStringLiteral("0") : QStringLiteral("0") + unit}};
+        return {{title, QStringLiteral("0"),
+                 cashIn ? QStringLiteral("0") : QStringLiteral("0") + unit}};
     }
-    QList<QStringList> rows{{title, QString::number(count), PrinterUtil::plainAmount(sum, currency)}};
+    QList<QStringList> rows{
+        {title, QString::number(count), PrinterUtil::plainAmount(sum, currency)}};
     rows.append(movements);
     return rows;
 }
@@ -57,8 +60,8 @@ PrintRows CashInOutContent::rows(const Pos &pos, const User &user, const QList<C
     rows.push_back(PrinterUtil::addTablePrinting(sectionRows(pos, lines, QStringLiteral("CashIn")),
                                                  alignment, widths));
     rows.push_back(PrinterUtil::createDashLine());
-    rows.push_back(PrinterUtil::addTablePrinting(
-        sectionRows(pos, lines, QStringLiteral("CashOut")), alignment, widths));
+    rows.push_back(PrinterUtil::addTablePrinting(sectionRows(pos, lines, QStringLiteral("CashOut")),
+                                                 alignment, widths));
     rows.push_back(PrinterUtil::createDashLine());
     return rows;
 }

@@ -34,8 +34,8 @@ PrintRows CashInOutPrintCheckContent::cashTableRows(const Pos &pos, const QList<
     qint64 quantity = 0;
     double total = 0.0;
     for (const CashInOut &line : lines) {
-        lineRows.append({line.paymentName, QString::number(line.quantity),
-                         amount(line.totalAmountByPrice)});
+        lineRows.append(
+            {line.paymentName, QString::number(line.quantity), amount(line.totalAmountByPrice)});
         quantity += line.quantity;
         total += line.totalAmountByPrice;
     }

@@ -61,7 +61,8 @@ std::unique_ptr<QWidget> pairRow(const QString &leftLabel, const QString &leftVa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(
-        labelValue(PrinterUtil::createText(leftLabel), PrinterUtil::createText(leftValue)).release(),
+        labelValue(PrinterUtil::createText(leftLabel), PrinterUtil::createText(leftValue))
+            .release(),
         1);
     layout->addWidget(PrinterUtil::breakColumn().release());
     layout->addWidget(

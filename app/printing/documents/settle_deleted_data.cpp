@@ -70,8 +70,8 @@ PrintRows SettleDeletedData::rows(const Pos &pos, const User &user, const Settle
 
     if (report.deletedOrderItemList) {
         const auto &block = *report.deletedOrderItemList;
-        QList<QStringList> table{{label("deleteOrderItem"), QString::number(block.quantity),
-                                  amount(block.totalAmount)}};
+        QList<QStringList> table{
+            {label("deleteOrderItem"), QString::number(block.quantity), amount(block.totalAmount)}};
         for (const settle_report::DeletedOrderItem &line : block.items) {
             table.append({line.deletedAt + QStringLiteral(" ") + line.staffName,
                           QStringLiteral(" "), number + QString::number(line.orderSequence)});

@@ -41,11 +41,9 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     const bool daily = reportKind == QLatin1String(kDailyReport);
 
     // A payment type the report lacks prints with a count and an amount of 0.
-    const auto payment = [&report](const char *type) {
-        return report.paymentOf(QLatin1String(type));
-    };
+    const auto payment = [&report](PaymentType type) { return report.paymentOf(type); };
     // A payment row followed by the rows of the type's masters.
-    const auto paymentRows = [&](QList<QStringList> &table, const char *key, const char *type,
+    const auto paymentRows = [&](QList<QStringList> &table, const char *key, PaymentType type,
                                  std::optional<double> amountOverride = std::nullopt) {
         const settle_report::Payment entry = payment(type);
         table.append({label(key), count(entry.quantity),
@@ -54,15 +52,14 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     };
 
     PrintRows rows;
-    rows.push_back(PrinterUtil::posPrinterStatus(QStringLiteral(" ") +
-                                                 label(daily ? "dailyReport" : "settle") +
-                                                 QStringLiteral(" ")));
+    rows.push_back(PrinterUtil::posPrinterStatus(
+        QStringLiteral(" ") + label(daily ? "dailyReport" : "settle") + QStringLiteral(" ")));
     rows.push_back(PrinterUtil::addCenterText(daily ? headingText.value_or(QString())
                                                     : label("settleReport")));
     for (auto &row : PrinterUtil::posHeader(pos, user, true, report.settleNumber))
         rows.push_back(std::move(row));
-    rows.push_back(PrinterUtil::rowSpacing(label("openCash") + QStringLiteral(":"),
-                                           amount(pos.openCash)));
+    rows.push_back(
+        PrinterUtil::rowSpacing(label("openCash") + QStringLiteral(":"), amount(pos.openCash)));
     rows.push_back(PrintDocument::pairRow(label("guest") + QStringLiteral(":"), count(report.guest),
                                           label("avSales") + QStringLiteral(":"),
                                           amount(report.averageSales)));
@@ -75,9 +72,9 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(PrinterUtil::rowSpacing(label("subTotal"), amount(report.subtotal)));
 
     QList<QStringList> discounts;
-    paymentRows(discounts, "itemDiscount", "ItemDiscount");
-    paymentRows(discounts, "discount", "Discount");
-    paymentRows(discounts, "serviceCharge", "Service", report.serviceCharge);
+    paymentRows(discounts, "itemDiscount", PaymentType::ItemDiscount);
+    paymentRows(discounts, "discount", PaymentType::Discount);
+    paymentRows(discounts, "serviceCharge", PaymentType::Service, report.serviceCharge);
     discounts.append({label("VatExclusive"), QString(), amount(report.totalTaxExclude)});
     rows.push_back(PrinterUtil::addTablePrinting(discounts, left, standard));
 
@@ -85,7 +82,8 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     for (const ReceiptTax &tax : report.taxList)
         taxes.append({QStringLiteral("   (") + tax.taxName, amount(tax.totalPrice),
                       amount(tax.taxValue) + QStringLiteral(")")});
-    rows.push_back(PrinterUtil::addTablePrinting(taxes, left, PrinterUtil::threeColumnSizeMiddle()));
+    rows.push_back(
+        PrinterUtil::addTablePrinting(taxes, left, PrinterUtil::threeColumnSizeMiddle()));
     rows.push_back(PrinterUtil::createDashLine());
     rows.push_back(PrinterUtil::rowSpacing(label("total"), amount(report.total)));
     rows.push_back(PrinterUtil::rowSpacing(label("totalWithTip"), amount(report.totalWithTip)));
@@ -97,21 +95,22 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(PrinterUtil::createDashLine());
 
     QList<QStringList> payments;
-    payments.append({label("cashWithVat"), count(report.cashPaymentCount), amount(report.cashAmount)});
+    payments.append(
+        {label("cashWithVat"), count(report.cashPaymentCount), amount(report.cashAmount)});
     payments.append({label("cashTip"), QString(), amount(report.cashTip)});
     payments.append({label("cashTotal"), QString(), amount(report.cashPayment)});
-    paymentRows(payments, "creditCard", "Credit");
+    paymentRows(payments, "creditCard", PaymentType::Credit);
     payments.append({label("creditCardTip"), QString(), amount(report.creditTip)});
-    paymentRows(payments, "coupon", "Voucher");
-    paymentRows(payments, "unpaid", "Unpaid");
-    paymentRows(payments, "eMoney", "EMoney");
+    paymentRows(payments, "coupon", PaymentType::Voucher);
+    paymentRows(payments, "unpaid", PaymentType::Unpaid);
+    paymentRows(payments, "eMoney", PaymentType::EMoney);
     payments.append({label("others"), QString(), amount(report.others)});
     rows.push_back(PrinterUtil::addTablePrinting(payments, left, standard));
     rows.push_back(PrinterUtil::createDashLine());
 
     QList<QStringList> cashMoves;
-    paymentRows(cashMoves, "cashIn", "CashIn");
-    paymentRows(cashMoves, "cashOut", "CashOut");
+    paymentRows(cashMoves, "cashIn", PaymentType::CashIn);
+    paymentRows(cashMoves, "cashOut", PaymentType::CashOut);
     rows.push_back(PrinterUtil::addTablePrinting(cashMoves, left, standard));
     rows.push_back(PrinterUtil::createDashLine());
 
@@ -127,18 +126,20 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(PrinterUtil::rowSpacing(label("cashOnHand"), amount(report.cashOnHand)));
     rows.push_back(PrinterUtil::rowSpacing(label("difference"), amount(overShort)));
     rows.push_back(PrinterUtil::rowSpacing(label("netCash"), amount(netCash)));
-    rows.push_back(PrinterUtil::rowSpacing(label("remainingCash"),
-                                           amount(netCash - report.tomorrowOpenCash)));
+    rows.push_back(
+        PrinterUtil::rowSpacing(label("remainingCash"), amount(netCash - report.tomorrowOpenCash)));
     rows.push_back(PrinterUtil::breakLine());
-    rows.push_back(PrinterUtil::rowSpacing(label("tommorrowOpenCash"),
-                                           amount(report.tomorrowOpenCash)));
+    rows.push_back(
+        PrinterUtil::rowSpacing(label("tommorrowOpenCash"), amount(report.tomorrowOpenCash)));
     rows.push_back(PrinterUtil::rowSpacing(label("bankDeposit"), amount(report.bankDeposit)));
     rows.push_back(PrinterUtil::breakLine());
 
     if (report.deletedOrderList) {
         // A block the report leaves out counts as an empty one.
-        const auto items = report.deletedOrderItemList.value_or(settle_report::DeletedOrderItemList{});
-        const auto receipts = report.deletedReceiptList.value_or(settle_report::DeletedReceiptList{});
+        const auto items =
+            report.deletedOrderItemList.value_or(settle_report::DeletedOrderItemList{});
+        const auto receipts =
+            report.deletedReceiptList.value_or(settle_report::DeletedReceiptList{});
         rows.push_back(PrinterUtil::addTablePrinting(
             {{label("deleteOrder"), count(report.deletedOrderList->quantity),
               amount(report.deletedOrderList->totalAmount)},
@@ -163,7 +164,8 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(PrinterUtil::createDashLine());
 
     const double column = PrinterUtil::widthPerColumn();
-    const QList<double> tableTypeWidths{9 * column, 6 * column, 6 * column, 11 * column, 8 * column};
+    const QList<double> tableTypeWidths{9 * column, 6 * column, 6 * column, 11 * column,
+                                        8 * column};
     const QList<Qt::Alignment> tableTypeAlignment{Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight,
                                                   Qt::AlignRight, Qt::AlignRight};
     QList<QStringList> tableTypes{
@@ -176,8 +178,8 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
 
     QList<QStringList> categories{{label("category"), label("item"), label("total")}};
     for (const settle_report::Category &category : report.categories)
-        categories.append({category.categoryName, count(category.quantity),
-                           amount(category.totalAmount)});
+        categories.append(
+            {category.categoryName, count(category.quantity), amount(category.totalAmount)});
     rows.push_back(PrinterUtil::addTablePrinting(categories, left, standard));
     rows.push_back(PrinterUtil::createDashLine());
 
@@ -191,7 +193,7 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(PrinterUtil::addTablePrinting(
         {{label("moneyType"), label("quantity"), label("total")}}, right, standard));
     rows.push_back(PrinterUtil::createDashLine());
-    const settle_report::Payment cash = payment("Cash");
+    const settle_report::Payment cash = payment(PaymentType::Cash);
     QList<QStringList> notes;
     for (const settle_report::Item &note : cash.items)
         notes.append({note.paymentName, count(note.quantity), amount(note.totalAmount)});

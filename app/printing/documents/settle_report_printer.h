@@ -19,8 +19,7 @@ class SettleReportPrinter
 public:
     // Checks the printer (which reports a printer it cannot use), then prints both documents;
     // a failed first job stops the second. True when both were printed.
-    static QCoro::Task<bool> print(Pos pos, User user, SettleReport report,
-                                   PrinterSettings printer,
+    static QCoro::Task<bool> print(Pos pos, User user, SettleReport report, PrinterSettings printer,
                                    std::optional<QString> headingText = std::nullopt,
                                    std::optional<QString> reportKind = std::nullopt);
 };

@@ -24,10 +24,12 @@ TEST_F(AppFeatureTest, FetchesTheActiveFeaturesOfTheStore)
     auto bloc = makeBloc<AppFeatureBloc>();
     QStringList kinds;
     QObject::connect(bloc.get(), &BlocBase::stateChanged, [&] {
-        kinds << (std::holds_alternative<AppFeatureFetching>(bloc->state()) ? "fetching" : "success");
+        kinds << (std::holds_alternative<AppFeatureFetching>(bloc->state()) ? "fetching"
+                                                                            : "success");
     });
     bloc->add(FetchAppFeature{});
-    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<AppFeatureFetchSuccess>(bloc->state()); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return std::holds_alternative<AppFeatureFetchSuccess>(bloc->state()); }));
 
     const auto request = terminal.server.requests().last("GET", "/pos/features/");
     EXPECT_EQ(request->query, "store_code=ST01&is_active=true");
@@ -70,7 +72,8 @@ TEST_F(AppFeatureTest, SystemVariablesOfThisPos)
     auto bloc = makeBloc<SystemVariableBloc>();
     EXPECT_EQ(SystemVariable::columnMenu(bloc->variables()), 4) << "defaults before the fetch";
     bloc->add(FetchSystemVariable{});
-    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<SystemVariableFetchSuccess>(bloc->state()); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::holds_alternative<SystemVariableFetchSuccess>(bloc->state()); }));
     EXPECT_EQ(terminal.server.requests().last("GET", "/pos/system-variable/")->query, "posno=01");
     EXPECT_EQ(bloc->variables().size(), 3);
     EXPECT_EQ(SystemVariable::textSizeMenu(bloc->variables()), 12.0);

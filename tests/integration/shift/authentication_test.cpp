@@ -75,8 +75,8 @@ TEST_F(AuthenticationTest, RefusedPasswordTakesTheFormFromSubmittingToFailed)
     login->add(LoginPasswordChanged{QStringLiteral("9999")});
     login->add(LoginSubmitted{QString()});
     ASSERT_TRUE(waitUntil([&] { return login->state().status == FormStatus::failed; }));
-    EXPECT_EQ(seen, (QList<FormStatus>{FormStatus::valid, FormStatus::submitting,
-                                       FormStatus::failed}));
+    EXPECT_EQ(seen,
+              (QList<FormStatus>{FormStatus::valid, FormStatus::submitting, FormStatus::failed}));
     EXPECT_EQ(terminal.errors.waitFor(1).size(), 1u) << "the refusal is shown once";
 
     // A failed form may be submitted again without retyping; an emptied one is invalid.
@@ -105,17 +105,21 @@ TEST_F(AuthenticationTest, SignInIsKeptInTheCredentialStoreAndSurvivesARestart)
     {
         AuthenticationRepository repository;
         auto bloc = makeBloc<AuthenticationBloc>(repository);
-        ASSERT_TRUE(waitUntil([&] { return statusOf(*bloc) == AuthenticationStatus::unauthenticated; }))
-            << "a first start with nobody signed in";
+        ASSERT_TRUE(waitUntil([&] {
+            return statusOf(*bloc) == AuthenticationStatus::unauthenticated;
+        })) << "a first start with nobody signed in";
         awaitTask(repository.logIn(QStringLiteral("1111")));
-        ASSERT_TRUE(waitUntil([&] { return statusOf(*bloc) == AuthenticationStatus::authenticated; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return statusOf(*bloc) == AuthenticationStatus::authenticated; }));
         EXPECT_EQ(bloc->state().user->code, QStringLiteral("S01"));
         EXPECT_EQ(bloc->state().toString(), QStringLiteral("AuthenticationStatus.authenticated"));
         const QString token = bloc->state().token;
         EXPECT_FALSE(token.isEmpty());
         EXPECT_EQ(stored(PreferenceKeys::USER_TOKEN), token);
-        ASSERT_TRUE(waitUntil([&] { return stored("AuthenticationBloc").has_value()
-                                           && stored("AuthenticationBloc")->contains(token); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return stored("AuthenticationBloc").has_value() &&
+                   stored("AuthenticationBloc")->contains(token);
+        }));
         // Neither the token nor the staff snapshot is written in the clear.
         pumpEvents(20);
         EXPECT_FALSE(filesOnDisk().contains(token.toUtf8()));
@@ -135,7 +139,8 @@ TEST_F(AuthenticationTest, SignInIsKeptInTheCredentialStoreAndSurvivesARestart)
 
     // Signing out removes both the token and the snapshot's staff.
     bloc->add(AuthenticationLogoutRequested{false});
-    ASSERT_TRUE(waitUntil([&] { return statusOf(*bloc) == AuthenticationStatus::unauthenticated; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return statusOf(*bloc) == AuthenticationStatus::unauthenticated; }));
     EXPECT_FALSE(bloc->state().isIdleLogout);
     EXPECT_FALSE(stored(PreferenceKeys::USER_TOKEN));
     ASSERT_TRUE(waitUntil([&] { return stored("AuthenticationBloc") == QStringLiteral("{}"); }));
@@ -149,8 +154,9 @@ TEST_F(AuthenticationTest, RestartAfterSignOutOrWithAnUnusableSnapshotIsSignedOu
         awaitTask(terminal.keychain().write(PreferenceKeys::USER_TOKEN, QStringLiteral("stale")));
         AuthenticationRepository repository;
         auto bloc = makeBloc<AuthenticationBloc>(repository);
-        ASSERT_TRUE(waitUntil([&] { return statusOf(*bloc) == AuthenticationStatus::unauthenticated; }))
-            << snapshot;
+        ASSERT_TRUE(waitUntil([&] {
+            return statusOf(*bloc) == AuthenticationStatus::unauthenticated;
+        })) << snapshot;
         ASSERT_TRUE(waitUntil([&] { return !stored(PreferenceKeys::USER_TOKEN); })) << snapshot;
         EXPECT_TRUE(bloc->state().token.isEmpty());
     }
@@ -165,7 +171,8 @@ TEST_F(AuthenticationTest, IdleSignOutIsToldApartFromAButton)
     ASSERT_TRUE(waitUntil([&] { return statusOf(*bloc) == AuthenticationStatus::authenticated; }));
     bloc->setIdleCounter(59);
     bloc->add(AuthenticationLogoutRequested{true});
-    ASSERT_TRUE(waitUntil([&] { return statusOf(*bloc) == AuthenticationStatus::unauthenticated; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return statusOf(*bloc) == AuthenticationStatus::unauthenticated; }));
     EXPECT_TRUE(bloc->state().isIdleLogout);
     EXPECT_EQ(bloc->idleCounter(), 59) << "the counter belongs to the idle timer";
 
@@ -176,6 +183,52 @@ TEST_F(AuthenticationTest, IdleSignOutIsToldApartFromAButton)
     EXPECT_EQ(statusOf(*bloc), AuthenticationStatus::unauthenticated);
     EXPECT_FALSE(bloc->state().isIdleLogout);
     EXPECT_FALSE(stored(PreferenceKeys::USER_TOKEN));
+}
+
+// Every line the process logs while it is installed.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture() { qInstallMessageHandler(s_previous); }
+    QString all() const { return s_lines.join(QLatin1Char('\n')); }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        s_lines.append(message);
+    }
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+TEST_F(AuthenticationTest, PasswordsAndTokensNeverReachTheLog)
+{
+    LogCapture log;
+    AuthenticationRepository repository;
+    auto bloc = makeBloc<AuthenticationBloc>(repository);
+    ASSERT_TRUE(waitUntil([&] { return bloc->isStarted(); }));
+    EXPECT_THROW(awaitTask(repository.logIn(QStringLiteral("987654"))), LoginError);
+    terminal.server.setFault("POST", "/pos/login/", RouteFault::reply(200, Json{{"token", 5}}));
+    EXPECT_THROW(awaitTask(repository.logIn(QStringLiteral("1111"))), LoginError);
+    terminal.server.clearFaults();
+    awaitTask(repository.logIn(QStringLiteral("2222")));
+    ASSERT_TRUE(waitUntil([&] { return statusOf(*bloc) == AuthenticationStatus::authenticated; }));
+    const QString token = bloc->state().token;
+    ASSERT_FALSE(token.isEmpty());
+    bloc->add(AuthenticationLogoutRequested{false});
+    ASSERT_TRUE(
+        waitUntil([&] { return statusOf(*bloc) == AuthenticationStatus::unauthenticated; }));
+    pumpEvents(20);
+
+    EXPECT_FALSE(log.all().isEmpty()) << "the failed sign-ins are logged";
+    for (const QString &secret :
+         {QStringLiteral("987654"), QStringLiteral("1111"), QStringLiteral("2222"), token})
+        EXPECT_FALSE(log.all().contains(secret)) << secret.toStdString();
 }
 
 } // namespace

@@ -9,8 +9,7 @@ using namespace brevane::test;
 
 namespace {
 
-template <class S>
-bool holds(const PosBloc &bloc)
+template <class S> bool holds(const PosBloc &bloc)
 {
     return std::holds_alternative<S>(bloc.state());
 }
@@ -45,10 +44,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return holds<PosFetchSuccess>(*bloc); }));
         return bloc;
     }
-    User staff()
-    {
-        return User::fromJson(terminal.server.data().get("staff")[2]);
-    }
+    User staff() { return User::fromJson(terminal.server.data().get("staff")[2]); }
 
     ShiftTerminal terminal;
 };
@@ -65,8 +61,8 @@ TEST_F(PosBlocTest, GetPosInfoSendsTheCurrenciesAndSetsTheBrand)
     EXPECT_EQ(bloc->pos().id, QStringLiteral("01"));
     EXPECT_EQ(bloc->pos().currency->origin->decimalDigit, 0);
     EXPECT_EQ(BasePosRepository::currentBrandId, QStringLiteral("B01"));
-    EXPECT_EQ(terminal.notifier.events,
-              (QStringList{"busy:Fetching pos information...", "done:Fetching pos information..."}));
+    EXPECT_EQ(terminal.notifier.events, (QStringList{"busy:Fetching pos information...",
+                                                     "done:Fetching pos information..."}));
 
     // Multi-national mode adds the second currency; a repeated fetch is seen again.
     FileReader::isMultiNational = true;
@@ -83,7 +79,8 @@ TEST_F(PosBlocTest, GetPosInfoSendsTheCurrenciesAndSetsTheBrand)
     ASSERT_TRUE(waitUntil([&] { return holds<PosFetchFailure>(*bloc); }));
     EXPECT_EQ(bloc->pos().id, QStringLiteral("01"));
     EXPECT_EQ(BasePosRepository::currentBrandId, QStringLiteral("B01"));
-    EXPECT_EQ(std::get<PosFetchFailure>(bloc->state()).toString(), QStringLiteral("serverDown"));
+    EXPECT_EQ(std::get<PosFetchFailure>(bloc->state()).toString(),
+              QStringLiteral("apiError.internalServerError"));
 }
 
 TEST_F(PosBlocTest, RefusedOpenClosesTheRouteAndPrintsNothing)
@@ -95,7 +92,8 @@ TEST_F(PosBlocTest, RefusedOpenClosesTheRouteAndPrintsNothing)
     bloc->add(OpenPos{next, {cashLine(next, "Cash", "C100K", "100,000", 100000, 1)}});
     ASSERT_TRUE(waitUntil([&] { return holds<PosOpenFailure>(*bloc); }));
     EXPECT_EQ(terminal.navigation.pops, QVariantList{true});
-    EXPECT_EQ(terminal.errors.waitFor(1).front().message, QStringLiteral("posAlreadyOpened"));
+    EXPECT_EQ(terminal.errors.waitFor(1).front().message,
+              QStringLiteral("apiError.posAlreadyOpened"));
     EXPECT_EQ(terminal.notifier.events.filter("Opening pos...").size(), 2) << "shown and dismissed";
     pumpEvents(100);
     EXPECT_EQ(terminal.printer.connectionCount(), 0);
@@ -207,7 +205,8 @@ TEST_F(PosBlocTest, RepositoryReadsTheValidationsAndWrapsBadReplies)
     EXPECT_TRUE(body["time_code"].is_null());
     EXPECT_EQ(terminal.serverPos()["is_settle"], false) << "a daily report settles nothing";
 
-    const SettleReport daily = awaitTask(repository.getDailyReportForPrinter(pos.currentOpenDate, std::nullopt));
+    const SettleReport daily =
+        awaitTask(repository.getDailyReportForPrinter(pos.currentOpenDate, std::nullopt));
     EXPECT_EQ(daily.paymentList.size(), 10);
     EXPECT_EQ(terminal.server.requests().last("GET", "/pos/settle_report/")->query,
               "pos_code=01&store_code=ST01&report_type=daily_report&time_code=&open_date=20260115");

@@ -14,8 +14,7 @@ using namespace brevane::test;
 
 namespace {
 
-template <class S>
-bool holds(const PosBloc &bloc)
+template <class S> bool holds(const PosBloc &bloc)
 {
     return std::holds_alternative<S>(bloc.state());
 }
@@ -85,10 +84,9 @@ TEST(ShiftFlow, OpenCashInCashOutAndSettleReachTheServerAndThePrinter)
     Pos opening = bloc->pos().clone();
     opening.currentOpenDate = QStringLiteral("20260116");
     opening.openCash = 800000;
-    const QList<CashInOut> counted{
-        cashLine(opening, "Cash", "C500K", "500,000", 500000, 1),
-        cashLine(opening, "Cash", "C200K", "200,000", 200000, 0),
-        cashLine(opening, "Cash", "C100K", "100,000", 100000, 3)};
+    const QList<CashInOut> counted{cashLine(opening, "Cash", "C500K", "500,000", 500000, 1),
+                                   cashLine(opening, "Cash", "C200K", "200,000", 200000, 0),
+                                   cashLine(opening, "Cash", "C100K", "100,000", 100000, 3)};
     bloc->add(OpenPos{opening, counted});
     ASSERT_TRUE(waitUntil([&] { return holds<PosOpenSuccess>(*bloc); }));
     const QList<CashInOut> opened = std::get<PosOpenSuccess>(bloc->state()).lines;
@@ -104,7 +102,8 @@ TEST(ShiftFlow, OpenCashInCashOutAndSettleReachTheServerAndThePrinter)
 
     // Cash in, then cash out.
     const Pos pos = bloc->pos();
-    bloc->add(OpenCashChanged{{cashLine(pos, "CashIn", "CI01", "Change float", 200000, 1)}, cashier});
+    bloc->add(
+        OpenCashChanged{{cashLine(pos, "CashIn", "CI01", "Change float", 200000, 1)}, cashier});
     ASSERT_TRUE(waitUntil([&] { return holds<PosCashInOutSuccess>(*bloc); }));
     ASSERT_TRUE(terminal.printer.waitForJobs(2));
     bloc->add(OpenCashChanged{{cashLine(pos, "CashOut", "CO01", "Ice delivery", 45000, 1),
@@ -122,14 +121,15 @@ TEST(ShiftFlow, OpenCashInCashOutAndSettleReachTheServerAndThePrinter)
                                   cashLine(pos, "Cash", "C50K", "50,000", 50000, 3)};
     bloc->add(SettlePos{PosCommand::Settle, pos, drawer, 500000, QStringLiteral("__all__")});
     ASSERT_TRUE(waitUntil([&] { return holds<PosSettleSuccess>(*bloc); }));
-    const SettleReport report = awaitTask(repository.getSettleReportForPrinter(pos.currentOpenDate));
+    const SettleReport report =
+        awaitTask(repository.getSettleReportForPrinter(pos.currentOpenDate));
     EXPECT_EQ(report.settleNumber, QStringLiteral("1"));
     EXPECT_EQ(report.cashOnHand, 1450000.0);
     // 800,000 opening + 220,000 cash sales + 10,000 cash tip + 200,000 in - 70,000 out
     EXPECT_EQ(report.drawerMustHave, 1160000.0);
-    EXPECT_EQ(report.paymentOf("CashOut").quantity, 2);
-    EXPECT_TRUE(awaitTask(SettleReportPrinter::print(pos, cashier, report,
-                                                     PrinterUtil::getPrinterInfo())));
+    EXPECT_EQ(report.paymentOf(PaymentType::CashOut).quantity, 2);
+    EXPECT_TRUE(
+        awaitTask(SettleReportPrinter::print(pos, cashier, report, PrinterUtil::getPrinterInfo())));
     ASSERT_TRUE(terminal.printer.waitForJobs(5));
 
     // The server's shift holds every command.

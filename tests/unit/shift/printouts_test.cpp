@@ -73,7 +73,8 @@ Pos demoPos(int digits = 0, double openCash = 0)
 
 User cashier()
 {
-    return User::fromJson(Json{{"code", "S03"}, {"name", "Le Thi Hoa"}, {"display_name", "Hoa"}, {"authority", "50"}});
+    return User::fromJson(Json{
+        {"code", "S03"}, {"name", "Le Thi Hoa"}, {"display_name", "Hoa"}, {"authority", "50"}});
 }
 
 CashInOut line(const char *type, const char *name, double total, qint64 quantity = 1)
@@ -107,13 +108,14 @@ protected:
 
 TEST_F(PrintoutsTest, OpeningSlipCountsTheNotes)
 {
-    const QStringList empty = printedLines(std::make_unique<OpenPosContent>(demoPos(), cashier(), QList<CashInOut>{}));
+    const QStringList empty =
+        printedLines(std::make_unique<OpenPosContent>(demoPos(), cashier(), QList<CashInOut>{}));
     ASSERT_GE(empty.size(), 4);
     EXPECT_TRUE(empty.front().contains("OPEN POS")) << empty.front().toStdString();
     EXPECT_TRUE(empty.front().startsWith("****"));
     EXPECT_TRUE(empty.contains("Open cash:|0")) << "an opening of 0 prints without decimals";
-    EXPECT_EQ(empty.mid(empty.size() - 4),
-              (QStringList{"Money type|Qty|Total", QString(40, '-'), "[Total]|0|0", QString(40, '-')}));
+    EXPECT_EQ(empty.mid(empty.size() - 4), (QStringList{"Money type|Qty|Total", QString(40, '-'),
+                                                        "[Total]|0|0", QString(40, '-')}));
 
     const QStringList two = printedLines(std::make_unique<OpenPosContent>(
         demoPos(2, 1300), cashier(),
@@ -221,8 +223,10 @@ TEST_F(PrintoutsTest, SettlementReportFigures)
     // A settle number of "0" is left out.
     Json zero = reportJson();
     zero["settle_number"] = "0";
-    const QString withoutNumber = printedLines(std::make_unique<SettlePrintingContent>(
-        demoPos(), cashier(), SettleReport::fromJson(zero))).join('\n');
+    const QString withoutNumber =
+        printedLines(std::make_unique<SettlePrintingContent>(demoPos(), cashier(),
+                                                             SettleReport::fromJson(zero)))
+            .join('\n');
     EXPECT_FALSE(withoutNumber.contains("Settle No"));
 }
 
@@ -239,7 +243,8 @@ TEST_F(PrintoutsTest, DeletedBlocksThatAreMissingPrintEmpty)
     EXPECT_TRUE(lines.contains("Deleted items|0|0"));
     EXPECT_TRUE(lines.contains("Void slips|0|0"));
 
-    json["deleted_order_item_list"] = Json::parse(R"({"quantity": 1, "total_amount": 75000, "items": [
+    json["deleted_order_item_list"] =
+        Json::parse(R"({"quantity": 1, "total_amount": 75000, "items": [
         {"deleted_at": "12:30", "staff_name": "Long", "sub_total_amount": 65000, "reason": "Cold",
          "order_sequence": 43, "menu_name": "Beef pho", "sub_quantity": 1, "toppings": [
            {"deleted_at": "", "staff_name": "", "sub_total_amount": 10000, "reason": "",
