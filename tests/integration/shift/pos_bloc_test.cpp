@@ -212,4 +212,33 @@ TEST_F(PosBlocTest, RepositoryReadsTheValidationsAndWrapsBadReplies)
               "pos_code=01&store_code=ST01&report_type=daily_report&time_code=&open_date=20260115");
 }
 
+TEST_F(PosBlocTest, HandheldFetchAndSalesSummaries)
+{
+    auto bloc = makeBloc<PosBloc>();
+    BasePosRepository::currentBrandId = QStringLiteral("kept");
+    bloc->add(GetPosInfoForMb{QStringLiteral("01"), QStringLiteral("ST01"), QStringLiteral("USD")});
+    ASSERT_TRUE(waitUntil([&] { return holds<PosFetchSuccess>(*bloc); }));
+    EXPECT_EQ(terminal.server.requests().last("GET", "/pos/")->query,
+              "pos_code=01&store_code=ST01&origin_currency=USD");
+    EXPECT_EQ(bloc->pos().id, QStringLiteral("01"));
+    EXPECT_EQ(BasePosRepository::currentBrandId, QStringLiteral("kept"))
+        << "the handheld keeps its brand itself";
+    EXPECT_TRUE(terminal.notifier.events.isEmpty()) << "no busy text of its own";
+
+    bloc->add(GetPosInfoForMb{QStringLiteral("99"), QStringLiteral("ST01"), QStringLiteral("USD")});
+    ASSERT_TRUE(waitUntil([&] { return holds<PosFetchFailure>(*bloc); }));
+    EXPECT_EQ(bloc->pos().id, QStringLiteral("01"));
+
+    const PosInfoRepository repository;
+    const Settle shift = awaitTask(repository.getGeneratedReportForSettle());
+    EXPECT_EQ(
+        terminal.server.requests().last("GET", "/pos/get_generated_report_for_settle/")->query,
+        "pos_code=01&store_code=ST01");
+    EXPECT_EQ(shift.storeId, QStringLiteral("ST01"));
+    awaitTask(repository.getGeneratedReport(bloc->pos().currentOpenDate, QStringLiteral("1")));
+    EXPECT_EQ(
+        terminal.server.requests().last("GET", "/pos/get_generated_report/")->query,
+        "pos_code=01&store_code=ST01&report_type=daily_report&open_date=20260115&time_code=1");
+}
+
 } // namespace
