@@ -8,6 +8,37 @@ App &App::instance()
     return app;
 }
 
+AuthenticationRepository &App::authenticationRepository()
+{
+    return m_repository ? *m_repository : AuthenticationRepository::instance();
+}
+
+void App::setAuthenticationRepository(AuthenticationRepository *repository)
+{
+    m_repository = repository;
+}
+
+AuthenticationBloc &App::authenticationBloc()
+{
+    if (!m_authentication)
+        m_authentication = makeBloc<AuthenticationBloc>(authenticationRepository());
+    return *m_authentication;
+}
+
+PosBloc &App::posBloc()
+{
+    if (!m_pos)
+        m_pos = makeBloc<PosBloc>();
+    return *m_pos;
+}
+
+AppFeatureBloc &App::appFeatureBloc()
+{
+    if (!m_appFeature)
+        m_appFeature = makeBloc<AppFeatureBloc>();
+    return *m_appFeature;
+}
+
 ScreenResolutionBloc &App::screenResolutionBloc()
 {
     if (!m_screenResolution)
@@ -24,8 +55,11 @@ HttpErrorBloc &App::httpErrorBloc()
 
 void App::reset()
 {
+    m_appFeature.reset();
     m_httpError.reset();
     m_screenResolution.reset();
+    m_pos.reset();
+    m_authentication.reset();
 }
 
 } // namespace brevane

@@ -1,16 +1,21 @@
 #include "app/view_desktop/app_view.h"
 
+#include "app/bloc/my_bloc_observer.h"
 #include "app/core/translator.h"
 #include "app/view_desktop/app.h"
+#include "app/view_desktop/desktop_bloc_observer.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/navigator.h"
 #include "app/widgets/window_helper.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace brevane {
 
-AppView::AppView(QWidget *parent) : QWidget(parent), m_navigator(new Navigator(this))
+AppView::AppView(QWidget *parent)
+    : QWidget(parent), m_navigator(new Navigator(this)), m_observer(nullptr)
 {
     setObjectName(QStringLiteral("AppView"));
     auto *layout = new QVBoxLayout(this);
@@ -18,13 +23,55 @@ AppView::AppView(QWidget *parent) : QWidget(parent), m_navigator(new Navigator(t
     layout->addWidget(m_navigator);
 
     App &app = App::instance();
+    m_observer = new DesktopBlocObserver(app.authenticationBloc(), this);
+    BlocObserver::setInstance(m_observer);
+    getPosInfo();
+
+    connect(&app.authenticationBloc(), &BlocBase::stateChanged, this, &AppView::onAuthentication);
     connect(&app.httpErrorBloc(), &BlocBase::stateChanged, this, &AppView::onHttpError);
     connect(&app.screenResolutionBloc(), &BlocBase::stateChanged, this,
             &AppView::onScreenResolution);
+    qApp->installEventFilter(this);
     m_navigator->pushNamed(QStringLiteral("/"));
 }
 
-AppView::~AppView() = default;
+AppView::~AppView()
+{
+    qApp->removeEventFilter(this);
+    if (BlocObserver::instance() == m_observer)
+        BlocObserver::setInstance(&MyBlocObserver::shared());
+}
+
+void AppView::getPosInfo()
+{
+    App::instance().posBloc().add(GetPosInfo{});
+    App::instance().appFeatureBloc().add(FetchAppFeature{});
+}
+
+bool AppView::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+    case QEvent::KeyPress:
+        // Someone is at the terminal: the idle count starts again, signed in or not.
+        App::instance().authenticationBloc().setIdleCounter(0);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppView::onAuthentication()
+{
+    if (!App::instance().authenticationBloc().state().isIdleLogout)
+        return;
+    // Whatever page or dialog was open, the next person starts on a fresh top screen.
+    m_navigator->pushNamedAndRemoveUntil(QStringLiteral("/"),
+                                         Navigator::withName(QStringLiteral("/")));
+}
 
 void AppView::onHttpError()
 {

@@ -7,13 +7,16 @@
 
 #include "app/bloc/bloc.h"
 #include "app/bloc/hydrated_storage.h"
+#include "app/core/credential_store.h"
 #include "app/core/file_reader.h"
+#include "app/core/in_memory_credential_store.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/view_desktop/desktop_app.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
 #include "app/view_desktop/navigator.h"
+#include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 
 #include <QAbstractButton>
@@ -96,6 +99,20 @@ int main(int argc, char **argv)
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(out);
 
+    // The terminal talks to the stand-in store server with the demo restaurant.
+    brevane::test::StoreServer server(BREVANE_TEST_FIXTURES "/demo");
+    InMemoryCredentialStore keychain;
+    CredentialStore::setInstance(&keychain);
+    {
+        QFile defaults(QStringLiteral(":/assets/config.json"));
+        if (!defaults.open(QIODevice::ReadOnly))
+            return 1;
+        Json config = Json::parse(defaults.readAll().toStdString());
+        config["API_BASE_URL"] = server.baseUrl().toStdString();
+        config["POS_NO"] = "01";
+        config["STORE_ID"] = "ST01";
+        FileReader::load(config);
+    }
     Translator::instance().initialise();
     HydratedStorage::open(QDir::tempPath() + QStringLiteral("/brevane-frame-screenshots"));
     HydratedStorage::instance()->write(
@@ -153,5 +170,6 @@ int main(int argc, char **argv)
 
     brevane::test::pumpEvents(50);
     frame.reset();
+    CredentialStore::setInstance(nullptr);
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "app/core/file_reader.h"
 #include "app/core/in_memory_credential_store.h"
 #include "app/core/translator.h"
+#include "app/repositories/authentication_repository.h"
 #include "app/view_desktop/app.h"
 #include "app/view_desktop/desktop_app.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
@@ -31,6 +32,7 @@ protected:
     DesktopFixture() : server(BREVANE_TEST_FIXTURES "/demo")
     {
         CredentialStore::setInstance(&keychain);
+        App::instance().setAuthenticationRepository(&repository);
         HydratedStorage::open(env.documents());
         QFile file(QStringLiteral(":/assets/config.json"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -49,6 +51,7 @@ protected:
                 delete w;
         }
         App::instance().reset();
+        App::instance().setAuthenticationRepository(nullptr);
         pumpEvents(10);
         HydratedStorage::closeBox();
         FileReader::reset();
@@ -79,6 +82,7 @@ protected:
     TempAppEnv env;
     StoreServer server;
     InMemoryCredentialStore keychain;
+    AuthenticationRepository repository;
     std::unique_ptr<DesktopApp> frame;
 };
 

@@ -1,5 +1,7 @@
 #include "app/bloc/hydrated_storage.h"
+#include "app/core/credential_store.h"
 #include "app/core/file_reader.h"
+#include "app/core/in_memory_credential_store.h"
 #include "app/core/logger.h"
 #include "app/main_app.h"
 #include "app/start_up.h"
@@ -20,6 +22,7 @@ namespace {
 class StartUpTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { CredentialStore::setInstance(&keychain); }
     void TearDown() override
     {
         frame.reset();
@@ -29,6 +32,7 @@ protected:
         FileReader::reset();
         Logger::shutDown();
         test::pumpEvents();
+        CredentialStore::setInstance(nullptr);
     }
 
     // Runs the start-up with the console captured.
@@ -57,6 +61,7 @@ protected:
     }
 
     test::TempAppEnv env;
+    InMemoryCredentialStore keychain;
     std::unique_ptr<QWidget> frame;
 };
 
