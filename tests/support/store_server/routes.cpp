@@ -11,6 +11,7 @@ void installStoreRoutes(StoreServer &server)
     installPosRoutes(server);
     installPosReportRoutes(server);
     installPosFeatureRoutes(server);
+    installCustomerRoutes(server);
 }
 
 } // namespace brevane::test

@@ -17,5 +17,6 @@ void installStaffRoutes(StoreServer &server);      // the staff list
 void installPosRoutes(StoreServer &server);        // POS record, shift commands, cash in/out
 void installPosReportRoutes(StoreServer &server);  // settlement reports and sales summaries
 void installPosFeatureRoutes(StoreServer &server); // feature switches and system variables
+void installCustomerRoutes(StoreServer &server);   // CRM customers and the guest regions
 
 } // namespace brevane::test

@@ -1,0 +1,98 @@
+#include "app/repositories/customer_repository.h"
+
+#include "app/network/api_client.h"
+#include "app/network/api_exception.h"
+
+#include <QDebug>
+#include <QUrl>
+
+namespace brevane {
+
+namespace {
+
+// A customer key travels as one path segment, whatever characters it holds.
+QString segment(const QString &key)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(key));
+}
+
+} // namespace
+
+QueryParameters CustomerRepository::customerQuery(bool useAppBrand) const
+{
+    const std::optional<QString> brand = getBrandNo(useAppBrand);
+    return {{QStringLiteral("store_code"), getStoreNo()},
+            {QStringLiteral("brand_id"), brand ? QVariant(*brand) : QVariant()}};
+}
+
+QCoro::Task<QList<Customer>> CustomerRepository::searchByKeyword(QString keyword, bool useAppBrand)
+{
+    m_failed = false;
+    QueryParameters query{{QStringLiteral("q"), keyword}};
+    query += customerQuery(useAppBrand);
+    ApiResponse reply;
+    try {
+        ApiClient client = co_await ApiClient::create();
+        reply = co_await client.get(QStringLiteral("/pos/customer/search/"), query);
+    } catch (const ApiException &) {
+        m_failed = true;
+        co_return QList<Customer>{};
+    }
+    QList<Customer> customers;
+    if (!reply.data.is_object() || !reply.data.contains("customers"))
+        co_return customers;
+    const Json &list = reply.data["customers"];
+    if (!list.is_array())
+        throw DecodeError("customers", "the search reply's customers is not a list");
+    customers.reserve(static_cast<qsizetype>(list.size()));
+    for (const Json &item : list)
+        customers.append(Customer::fromJson(item));
+    co_return customers;
+}
+
+QCoro::Task<std::optional<Customer>> CustomerRepository::getCustomerProfile(QString key,
+                                                                            bool useAppBrand)
+{
+    m_failed = false;
+    ApiResponse reply;
+    try {
+        ApiClient client = co_await ApiClient::create();
+        reply = co_await client.get(QStringLiteral("/pos/customer/") + segment(key) +
+                                        QStringLiteral("/detail/"),
+                                    customerQuery(useAppBrand));
+    } catch (const ApiException &) {
+        m_failed = true;
+        co_return std::nullopt;
+    }
+    if (reply.data.is_object()) {
+        const auto phone = reply.data.find("phone_number");
+        if (phone != reply.data.end() && phone->is_string() && phone->get<std::string>().empty())
+            co_return std::nullopt;
+    }
+    co_return Customer::fromJson(reply.data);
+}
+
+QCoro::Task<std::optional<QList<CustomerPointHistory>>>
+CustomerRepository::getCustomerPointHistory(QString key, bool useAppBrand)
+{
+    m_failed = false;
+    ApiResponse reply;
+    try {
+        ApiClient client = co_await ApiClient::create();
+        reply = co_await client.get(QStringLiteral("/pos/customer/") + segment(key) +
+                                        QStringLiteral("/point-history/"),
+                                    customerQuery(useAppBrand));
+    } catch (const ApiException &) {
+        m_failed = true;
+        co_return std::nullopt;
+    }
+    if (!reply.data.is_array())
+        throw DecodeError("", "the point history reply is not a list");
+    QList<CustomerPointHistory> rows;
+    rows.reserve(static_cast<qsizetype>(reply.data.size()));
+    for (const Json &item : reply.data)
+        rows.append(CustomerPointHistory::fromJson(item));
+    co_return rows;
+}
+
+} // namespace brevane

@@ -1,0 +1,79 @@
+#include "app/widgets/buttons/common_button_widget.h"
+
+#include "app/core/common_color.h"
+#include "app/core/platform.h"
+#include "app/widgets/asset_image.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace brevane {
+
+CommonButtonWidget::CommonButtonWidget(QString label, QString icon, std::function<void()> onPressed,
+                                       bool disabled, QWidget *parent)
+    : QAbstractButton(parent), m_label(std::move(label)), m_icon(std::move(icon)),
+      m_onPressed(std::move(onPressed))
+{
+    setEnabled(!disabled);
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(WindowHelper::adaptiveSize(64));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_onPressed)
+            m_onPressed();
+    });
+}
+
+bool CommonButtonWidget::showsLabel() const
+{
+    return !Platform::isAndroid() && !Platform::isIOS();
+}
+
+QSize CommonButtonWidget::sizeHint() const
+{
+    const int content =
+        WindowHelper::adaptiveSize(40) + (showsLabel() ? WindowHelper::adaptiveSize(60 + 8) : 0);
+    return {content + WindowHelper::adaptiveSize(24), WindowHelper::adaptiveSize(64)};
+}
+
+void CommonButtonWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = WindowHelper::adaptiveSizePro(8);
+    QColor fill = isEnabled() ? QColor(Qt::white) : QColor(CommonColor::disabled);
+    if (isEnabled() && isDown())
+        fill = QColor(CommonColor::lightBlue);
+    p.setPen(QPen(QColor(CommonColor::greyBorder), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(box, radius, radius);
+
+    // The icon and the label are centred together in one row.
+    const qreal iconWidth = WindowHelper::adaptiveSizePro(40);
+    const qreal gap = showsLabel() ? WindowHelper::adaptiveSizePro(8) : 0;
+    const qreal labelWidth = showsLabel() ? WindowHelper::adaptiveSizePro(60) : 0;
+    const qreal total = iconWidth + gap + labelWidth;
+    qreal x = box.center().x() - total / 2;
+    const QPixmap image = AssetImage::load(m_icon);
+    const QRectF iconBox(x, box.top() + (box.height() - iconWidth) / 2, iconWidth, iconWidth);
+    if (!image.isNull()) {
+        if (!isEnabled())
+            p.setOpacity(0.45);
+        p.drawPixmap(AssetImage::fitted(image, iconBox), image, image.rect());
+        p.setOpacity(1);
+    }
+    if (showsLabel()) {
+        x += iconWidth + gap;
+        const QFont font = NotoSansText::font(WindowHelper::adaptiveSizePro(20));
+        p.setFont(font);
+        p.setPen(isEnabled() ? QColor(NotoSansText::defaultColor()) : QColor(0xFF9E9E9E));
+        const QRectF field(x, box.top(), labelWidth, box.height());
+        const QString text = QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, labelWidth);
+        p.drawText(field, Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+}
+
+} // namespace brevane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QString>
+
+#include <functional>
+
+namespace brevane {
+
+// The icon-and-label action button of the order and split-bill screens ("send.png",
+// "payment.png"): a white box with curved corners, 64 high; the label shows on the desktop only.
+// A disabled button is grey and takes no taps.
+class CommonButtonWidget : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    CommonButtonWidget(QString label, QString icon, std::function<void()> onPressed,
+                       bool disabled = false, QWidget *parent = nullptr);
+
+    QString label() const { return m_label; }
+    QString iconName() const { return m_icon; }
+    bool disabled() const { return !isEnabled(); }
+    // Whether the label is shown: on the desktop only.
+    bool showsLabel() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_label;
+    QString m_icon;
+    std::function<void()> m_onPressed;
+};
+
+} // namespace brevane

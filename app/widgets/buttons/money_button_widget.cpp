@@ -1,0 +1,103 @@
+#include "app/widgets/buttons/money_button_widget.h"
+
+#include "app/core/common_color.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace brevane {
+
+MoneyButtonWidget::MoneyButtonWidget(QString label, qint64 quantity, std::function<void()> onTap,
+                                     std::function<void()> onTapQuantity, bool isSelected,
+                                     QWidget *parent)
+    : QWidget(parent), m_label(std::move(label)), m_quantity(quantity), m_onTap(std::move(onTap)),
+      m_onTapQuantity(std::move(onTapQuantity)), m_isSelected(isSelected)
+{
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(WindowHelper::adaptiveSize(48));
+}
+
+QColor MoneyButtonWidget::boxColor() const
+{
+    return m_quantity < 1 ? QColor(0xFFE0E0E0) : QColor(CommonColor::salomie);
+}
+
+QColor MoneyButtonWidget::badgeColor() const
+{
+    return m_quantity < 1 ? QColor(0xFF9E9E9E) : QColor(CommonColor::pictonBlue);
+}
+
+QRect MoneyButtonWidget::badgeRect() const
+{
+    return QRect(0, 0, std::min(width(), WindowHelper::adaptiveSize(80)), height());
+}
+
+QSize MoneyButtonWidget::sizeHint() const
+{
+    return {WindowHelper::adaptiveSize(240), WindowHelper::adaptiveSize(56)};
+}
+
+void MoneyButtonWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = WindowHelper::adaptiveSizePro(8);
+    const QRectF box = QRectF(rect());
+    QPainterPath outline;
+    outline.addRoundedRect(box, radius, radius);
+    p.setClipPath(outline);
+    p.fillRect(box, boxColor());
+
+    const QRectF badge = QRectF(badgeRect());
+    p.fillRect(badge, badgeColor());
+    if (m_isSelected) {
+        const qreal border = WindowHelper::adaptiveSizePro(4);
+        p.setPen(QPen(Qt::black, border));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(badge.adjusted(border / 2, border / 2, -border / 2, -border / 2));
+    }
+    QFont bold = NotoSansText::font(WindowHelper::adaptiveSizePro(24), 700);
+    p.setFont(bold);
+    p.setPen(Qt::white);
+    p.drawText(badge, Qt::AlignCenter, QString::number(m_quantity));
+
+    const QFont normal = NotoSansText::font(WindowHelper::adaptiveSizePro(20));
+    p.setFont(normal);
+    p.setPen(NotoSansText::defaultColor());
+    const QRectF labelArea = box.adjusted(badge.width() + 4, 0, -4, 0);
+    p.drawText(labelArea, Qt::AlignCenter,
+               QFontMetricsF(normal).elidedText(m_label, Qt::ElideRight, labelArea.width()));
+}
+
+void MoneyButtonWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pressedArea = badgeRect().contains(event->position().toPoint()) ? 0 : 1;
+    event->accept();
+}
+
+void MoneyButtonWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_pressedArea < 0)
+        return QWidget::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    const int area = !rect().contains(at) ? -1 : (badgeRect().contains(at) ? 0 : 1);
+    const int pressed = m_pressedArea;
+    m_pressedArea = -1;
+    event->accept();
+    // A tap counts only when it ends on the area where it began.
+    if (area != pressed)
+        return;
+    const auto &action = area == 0 ? m_onTapQuantity : m_onTap;
+    if (action)
+        action();
+}
+
+} // namespace brevane

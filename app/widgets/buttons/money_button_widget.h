@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace brevane {
+
+// One cash note or coin (or one payment kind) of the cash panels: a quantity badge on the left
+// and the label on the right, each with its own tap. What a tap changes is the owner's.
+class MoneyButtonWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    MoneyButtonWidget(QString label, qint64 quantity, std::function<void()> onTap = {},
+                      std::function<void()> onTapQuantity = {}, bool isSelected = false,
+                      QWidget *parent = nullptr);
+
+    QString label() const { return m_label; }
+    qint64 quantity() const { return m_quantity; }
+    bool isSelected() const { return m_isSelected; }
+
+    // Colours of the box and of the badge for this quantity.
+    QColor boxColor() const;
+    QColor badgeColor() const;
+    // The badge's area, the rest is the label's.
+    QRect badgeRect() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_label;
+    qint64 m_quantity;
+    std::function<void()> m_onTap;
+    std::function<void()> m_onTapQuantity;
+    bool m_isSelected;
+    int m_pressedArea = -1; // 0 badge, 1 label
+};
+
+} // namespace brevane

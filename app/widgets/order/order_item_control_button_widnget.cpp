@@ -1,0 +1,34 @@
+#include "app/widgets/order/order_item_control_button_widnget.h"
+
+#include "app/widgets/window_helper.h"
+
+#include <QVBoxLayout>
+
+namespace brevane {
+
+OrderItemControlButtonWidnget::OrderItemControlButtonWidnget(std::function<void()> oneStep,
+                                                             std::function<void()> moveAll,
+                                                             OrderItemControlButtonType type,
+                                                             QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedWidth(WindowHelper::adaptiveSize(100));
+    const bool forward = type == OrderItemControlButtonType::forward;
+    const QColor arrows = oneStep ? QColor(Qt::black) : QColor(0xFF9E9E9E);
+    m_top = new ControlButtonStretch(std::move(moveAll),
+                                     forward ? VectorIconKind::DoubleArrowForward
+                                             : VectorIconKind::DoubleArrowBack,
+                                     25, QColor(0xFFB2EBF2), arrows, this);
+    m_top->setObjectName(QStringLiteral("moveAllButton"));
+    m_bottom = new ControlButtonStretch(
+        std::move(oneStep), forward ? VectorIconKind::ArrowForward : VectorIconKind::ArrowBack, 25,
+        QColor(0xFFFFECB3), arrows, this);
+    m_bottom->setObjectName(QStringLiteral("oneStepButton"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+    column->addWidget(m_top);
+    column->addWidget(m_bottom);
+}
+
+} // namespace brevane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace brevane {
+
+// One price text of an order-line price cell: "Noto Sans" at the given size and colour, against
+// the right edge of its cell with a fixed right margin of 5.
+class OrderItemPriceSeparateElementWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    OrderItemPriceSeparateElementWidget(QString text, qreal fontSize, QColor color,
+                                        QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    QColor color() const { return m_color; }
+    qreal fontSize() const { return m_fontSize; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    qreal m_fontSize;
+    QColor m_color;
+};
+
+} // namespace brevane

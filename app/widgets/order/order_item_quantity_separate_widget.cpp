@@ -1,0 +1,28 @@
+#include "app/widgets/order/order_item_quantity_separate_widget.h"
+
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QPainter>
+
+namespace brevane {
+
+OrderItemQuantitySeparateWidget::OrderItemQuantitySeparateWidget(const OrderItem &line,
+                                                                 QWidget *parent)
+    : OrderItemSeparateCell(line, parent), m_text(QString::number(line.quantity)),
+      m_color(line.isNegative ? QColor(0xFFF44336) : QColor(Qt::black))
+{
+    setFixedWidth(WindowHelper::adaptiveSize(50));
+    setFont(NotoSansText::font(20, 800));
+}
+
+void OrderItemQuantitySeparateWidget::paintEvent(QPaintEvent *event)
+{
+    OrderItemSeparateCell::paintEvent(event);
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(m_color);
+    p.drawText(rect(), Qt::AlignCenter, m_text);
+}
+
+} // namespace brevane

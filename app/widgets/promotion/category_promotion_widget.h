@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace brevane {
+
+// One tile of a promotion category (or of a cash type on the cash screens): a picture above the
+// title in a 100 by 85 box with a thick grey frame while selected; light blue under the pointer.
+// Its object name is "category_promotion_widget_" followed by the title.
+class CategoryPromotionWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    CategoryPromotionWidget(QString title, std::function<void()> onTap, bool selected,
+                            QString image, QWidget *parent = nullptr);
+
+    QString title() const { return m_title; }
+    bool selected() const { return m_selected; }
+    bool hovered() const { return m_hovered; }
+    // The frame's width: 3 while selected, else 1.
+    int borderWidth() const { return m_selected ? 3 : 1; }
+    QColor background() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_title;
+    std::function<void()> m_onTap;
+    bool m_selected;
+    QString m_image;
+    bool m_hovered = false;
+    bool m_pressed = false;
+};
+
+} // namespace brevane

@@ -1,0 +1,100 @@
+#include "app/widgets/vector_icon.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace brevane {
+
+namespace {
+
+// Draws the icon on a 24-unit design grid.
+void draw(QPainter &p, VectorIconKind kind, const QColor &color)
+{
+    QPen pen(color, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    auto chevron = [&p](qreal x, bool right) {
+        QPainterPath path;
+        const qreal dx = right ? 5 : -5;
+        path.moveTo(x - dx / 2, 6);
+        path.lineTo(x + dx / 2, 12);
+        path.lineTo(x - dx / 2, 18);
+        p.drawPath(path);
+    };
+    switch (kind) {
+    case VectorIconKind::ArrowForward:
+        chevron(12, true);
+        break;
+    case VectorIconKind::ArrowBack:
+        chevron(12, false);
+        break;
+    case VectorIconKind::DoubleArrowForward:
+        chevron(8.5, true);
+        chevron(15.5, true);
+        break;
+    case VectorIconKind::DoubleArrowBack:
+        chevron(8.5, false);
+        chevron(15.5, false);
+        break;
+    case VectorIconKind::Edit: {
+        QPainterPath body;
+        body.moveTo(4, 20);
+        body.lineTo(5, 15.5);
+        body.lineTo(15.5, 5);
+        body.lineTo(19, 8.5);
+        body.lineTo(8.5, 19);
+        body.closeSubpath();
+        p.drawPath(body);
+        p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
+        break;
+    }
+    case VectorIconKind::Delete:
+        p.drawLine(QPointF(4.5, 6.5), QPointF(19.5, 6.5));
+        p.drawLine(QPointF(9.5, 6.5), QPointF(10, 4));
+        p.drawLine(QPointF(10, 4), QPointF(14, 4));
+        p.drawLine(QPointF(14, 4), QPointF(14.5, 6.5));
+        p.drawRoundedRect(QRectF(6.5, 6.5, 11, 13.5), 1.5, 1.5);
+        p.drawLine(QPointF(10.3, 10), QPointF(10.3, 16.5));
+        p.drawLine(QPointF(13.7, 10), QPointF(13.7, 16.5));
+        break;
+    case VectorIconKind::Menu:
+        for (qreal y : {7.0, 12.0, 17.0})
+            p.drawLine(QPointF(4, y), QPointF(20, y));
+        break;
+    case VectorIconKind::Close:
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case VectorIconKind::ExpandMore: {
+        QPainterPath path;
+        path.moveTo(6, 9.5);
+        path.lineTo(12, 15.5);
+        path.lineTo(18, 9.5);
+        p.drawPath(path);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+QPixmap VectorIcon::pixmap(VectorIconKind kind, const QColor &color, int size)
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(size, size) * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
+    draw(p, kind, color);
+    return pm;
+}
+
+QIcon VectorIcon::icon(VectorIconKind kind, const QColor &color, int size)
+{
+    return QIcon(pixmap(kind, color, size));
+}
+
+} // namespace brevane

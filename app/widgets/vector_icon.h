@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace brevane {
+
+// The small line icons of the shared elements, drawn as vectors so that they take any colour and
+// stay sharp at every scale.
+enum class VectorIconKind {
+    ArrowForward,       // a single chevron pointing right
+    DoubleArrowForward, // two chevrons pointing right
+    ArrowBack,
+    DoubleArrowBack,
+    Edit,       // a pencil
+    Delete,     // a waste bin
+    Menu,       // three bars
+    Close,      // a cross
+    ExpandMore, // a chevron pointing down
+};
+
+class VectorIcon
+{
+public:
+    // The icon in a square of `size` logical pixels, in `color`, at the screen's pixel ratio.
+    static QPixmap pixmap(VectorIconKind kind, const QColor &color, int size);
+    static QIcon icon(VectorIconKind kind, const QColor &color, int size = 48);
+};
+
+} // namespace brevane

@@ -1,0 +1,102 @@
+#include "tests/support/store_server/routes.h"
+#include "tests/support/store_server/store_server.h"
+
+#include <QString>
+
+namespace brevane::test {
+
+namespace {
+
+// The CRM's customers live in the document "customers": {"customers": [...], "point_histories":
+// {id: [...]}, "payment_histories": {id: [...]}}.
+
+std::string text(const Json &value)
+{
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+// A customer as the CRM hands it out: never with its password.
+Json published(Json customer)
+{
+    if (customer.is_object())
+        customer.erase("password");
+    return customer;
+}
+
+// The customer whose id or unique code is `key`.
+std::optional<Json> findCustomer(StoreServer &server, const std::string &key)
+{
+    const Json document = server.data().get("customers");
+    if (!document.is_object() || !document.contains("customers"))
+        return std::nullopt;
+    for (const Json &customer : document["customers"]) {
+        if (text(customer.value("id", Json())) == key ||
+            text(customer.value("unique_code", Json())) == key)
+            return customer;
+    }
+    return std::nullopt;
+}
+
+bool contains(const std::string &haystack, const std::string &needle)
+{
+    return QString::fromStdString(haystack).contains(QString::fromStdString(needle),
+                                                     Qt::CaseInsensitive);
+}
+
+StoreReply search(const StoreRequest &request, StoreServer &server)
+{
+    const std::string q = request.query("q").value_or("");
+    const Json document = server.data().get("customers");
+    Json found = Json::array();
+    if (!q.empty() && document.is_object() && document.contains("customers")) {
+        for (const Json &customer : document["customers"]) {
+            if (contains(text(customer.value("full_name", Json())), q) ||
+                contains(text(customer.value("phone_number", Json())), q))
+                found.push_back(published(customer));
+        }
+    }
+    return StoreReply::ok(Json{{"customers", found}});
+}
+
+StoreReply detail(const StoreRequest &request, StoreServer &server)
+{
+    // An unknown customer is answered with an empty profile, as the CRM does.
+    const std::optional<Json> customer = findCustomer(server, request.params.at("key"));
+    if (!customer)
+        return StoreReply::ok(Json{{"id", nullptr}, {"full_name", ""}, {"phone_number", ""}});
+    return StoreReply::ok(published(*customer));
+}
+
+Json historyOf(StoreServer &server, const char *kind, const std::string &key)
+{
+    const Json document = server.data().get("customers");
+    if (!document.is_object() || !document.contains(kind) || !document[kind].contains(key))
+        return Json::array();
+    return document[kind][key];
+}
+
+} // namespace
+
+void installCustomerRoutes(StoreServer &server)
+{
+    server.route("GET", "/pos/customer/search/", Access::Staff, search);
+    server.route("GET", "/pos/customer/{key}/detail/", Access::Staff, detail);
+    server.route("GET", "/pos/customer/{key}/point-history/", Access::Staff,
+                 [](const StoreRequest &request, StoreServer &s) {
+                     return StoreReply::ok(
+                         historyOf(s, "point_histories", request.params.at("key")));
+                 });
+    server.route("GET", "/pos/customer/{key}/history/", Access::Staff,
+                 [](const StoreRequest &request, StoreServer &s) {
+                     return StoreReply::ok(Json{
+                         {"history", historyOf(s, "payment_histories", request.params.at("key"))}});
+                 });
+    // The guest regions of the store, from the store document.
+    server.route("GET", "/pos/guest/", Access::Staff, [](const StoreRequest &, StoreServer &s) {
+        const Json store = s.data().get("store");
+        Json regions = store.is_object() ? store.value("regions", Json::array()) : Json::array();
+        return StoreReply::ok(Json{{"result", regions}});
+    });
+}
+
+} // namespace brevane::test
