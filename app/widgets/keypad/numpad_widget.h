@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/shared_enums.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -9,8 +11,6 @@
 namespace brevane {
 
 class NumpadButtonWidget;
-
-enum class NumpadCommand { Back, Enter };
 
 // What a PIN pad key reports: a digit 0..9 or a command.
 using NumpadInput = std::variant<int, NumpadCommand>;

@@ -1,0 +1,185 @@
+#include "app/widgets/order/table_guest_dialog.h"
+
+#include "app/core/translator.h"
+#include "app/widgets/buttons/select_one_toggle_button.h"
+#include "app/widgets/keypad/custom_calculator_size_of_guest.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorosignal.h>
+
+namespace brevane {
+
+namespace {
+
+QPushButton *dialogButton(const QString &label, const QString &background, QWidget *parent)
+{
+    auto *button = new QPushButton(label, parent);
+    button->setFixedSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(40));
+    button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 600));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:#212121;"
+                                         "border:1px solid #BDBDBD;border-radius:%2px;}"
+                                         "QPushButton:pressed{background:#B3E5FC;}")
+                              .arg(background)
+                              .arg(WindowHelper::adaptiveSize(6)));
+    return button;
+}
+
+} // namespace
+
+TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, bool showCustomer,
+                                   std::optional<Order> order, QWidget *parent)
+    : QDialog(parent), m_keyboard(makeBloc<KeyboardBloc>(KeyboardValue(qint64(0)), 2)),
+      m_regionCode(std::move(regionCode))
+{
+    (void)showCustomer;
+    setObjectName(QStringLiteral("tableGuestDialog"));
+    setModal(true);
+    setWindowTitle(brevane::tr(QStringLiteral("title.guestInformation")));
+    // The keypad starts on the current number of guests, even one above its two digits.
+    m_keyboard->add(SetValue{true, KeyboardValue(numberOfGuest)});
+
+    std::optional<Customer> customer;
+    if (order && order->customer)
+        customer = *order->customer;
+    m_customer = makeBloc<CustomerBloc>(customer);
+    m_catalog = makeBloc<CatalogBloc>();
+    m_selectedRegion = m_regionCode;
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("tableGuestContent"));
+    content->setStyleSheet(QStringLiteral("#tableGuestContent{background:white;}"));
+    auto *column = new QVBoxLayout(content);
+    const int pad = WindowHelper::adaptiveSize(24);
+    column->setContentsMargins(pad, pad, pad, pad);
+    column->setSpacing(WindowHelper::adaptiveSize(12));
+
+    TextElement *title = NotoSansText::createBoldText(
+        brevane::tr(QStringLiteral("title.guestInformation")), WindowHelper::adaptiveSizePro(28));
+    column->addWidget(title);
+    auto *line = new QFrame(content);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background:#E0E0E0;"));
+    column->addWidget(line);
+
+    column->addWidget(NotoSansText::createBoldText(brevane::tr(QStringLiteral("region")),
+                                                   WindowHelper::adaptiveSizePro(18)));
+    auto *regionHolder = new QWidget(content);
+    m_regionRow = new QVBoxLayout(regionHolder);
+    m_regionRow->setContentsMargins(0, 0, 0, 0);
+    regionHolder->setMinimumHeight(WindowHelper::adaptiveSize(40));
+    column->addWidget(regionHolder);
+
+    column->addWidget(NotoSansText::createBoldText(brevane::tr(QStringLiteral("number")),
+                                                   WindowHelper::adaptiveSizePro(18)));
+    auto *keypad = new CustomCalculatorSizeOfGuest(m_keyboard.get(), content);
+    auto *keypadRow = new QHBoxLayout;
+    keypadRow->addWidget(keypad);
+    keypadRow->addStretch(1);
+    column->addLayout(keypadRow);
+    column->addStretch(1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *cancel = dialogButton(brevane::tr(QStringLiteral("action.cancel")),
+                                       QStringLiteral("white"), content);
+    cancel->setObjectName(QStringLiteral("guestDialogCancel"));
+    QPushButton *ok =
+        dialogButton(brevane::tr(QStringLiteral("action.ok")), QStringLiteral("#80D6FF"), content);
+    ok->setObjectName(QStringLiteral("guestDialogOk"));
+    buttons->addWidget(cancel);
+    buttons->addSpacing(WindowHelper::adaptiveSize(10));
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    scroll->setWidget(content);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &TableGuestDialog::confirm);
+    connect(m_catalog.get(), &BlocBase::stateChanged, this, &TableGuestDialog::showRegions);
+
+    const int width = WindowHelper::adaptiveSize(kWidth);
+    setFixedWidth(width);
+    resize(width, std::min(content->sizeHint().height() + 2,
+                           WindowHelper::displaySize(parent).height() - 40));
+    m_catalog->add(GetListRegionRequested{});
+}
+
+TableGuestDialog::~TableGuestDialog() = default;
+
+void TableGuestDialog::showRegions()
+{
+    const auto *loaded = std::get_if<RegionFetchSuccess>(&m_catalog->state());
+    if (!loaded || loaded->regions.isEmpty() || m_regionButtons)
+        return;
+    QStringList names;
+    QStringList codes;
+    for (const Region &region : loaded->regions) {
+        names.append(region.raceName);
+        codes.append(region.race);
+    }
+    // No code at all shows the first region chosen; a code that matches none shows none.
+    const std::optional<QString> selected =
+        m_regionCode.isEmpty() ? std::nullopt : std::optional<QString>(m_regionCode);
+    m_regionButtons = new SelectOneToggleButton(
+        int(codes.size()), names, [this](const QString &code) { m_selectedRegion = code; }, codes,
+        selected);
+    m_regionButtons->setObjectName(QStringLiteral("toggle_nationality"));
+    m_regionRow->addWidget(m_regionButtons);
+}
+
+TableGuestResult TableGuestDialog::result() const
+{
+    return TableGuestResult{m_selectedRegion, m_customer->customer(),
+                            keyboardWholeNumber(m_keyboard->value())};
+}
+
+void TableGuestDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TableGuestDialog::confirm()
+{
+    m_keyboard->add(ApplyValue{true});
+    accept();
+}
+
+QCoro::Task<> openTableGuestDialog(QWidget *context, qint64 numberOfGuest, QString regionCode,
+                                   bool showCustomer, TableGuestConfirm onConfirm,
+                                   std::optional<Order> order)
+{
+    QPointer<QWidget> caller = context;
+    QPointer<TableGuestDialog> dialog(new TableGuestDialog(
+        numberOfGuest, std::move(regionCode), showCustomer, std::move(order), context));
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->open();
+    const int code = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog)
+        co_return;
+    const TableGuestResult result = dialog->result();
+    dialog->deleteLater();
+    if (code == QDialog::Accepted && onConfirm)
+        onConfirm(result, caller.data());
+}
+
+} // namespace brevane
