@@ -1,6 +1,7 @@
 #include "app/main_app.h"
 
 #include "app/start_up.h"
+#include "app/view_desktop/app.h"
 #include "app/view_desktop/desktop_app.h"
 #include "app/widgets/window_helper.h"
 
@@ -37,7 +38,12 @@ int runApplication(int argc, char **argv)
     std::unique_ptr<QWidget> frame = StartUp::run(stderr);
     if (!frame)
         return 1;
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The frame and the app-wide holders go while the Qt application still exists.
+    frame.reset();
+    App::instance().reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
 }
 
 } // namespace brevane
