@@ -1,0 +1,49 @@
+#include "app/repositories/user_repository.h"
+
+#include "app/network/api_client.h"
+#include "app/network/api_exception.h"
+#include "app/repositories/authentication_repository.h"
+
+#include <QDebug>
+
+namespace brevane {
+
+QCoro::Task<QList<User>> UserRepository::fetchAll() const
+{
+    ApiResponse reply;
+    try {
+        ApiClient client = co_await ApiClient::create();
+        reply = co_await client.get(QStringLiteral("/pos/staff/"));
+    } catch (const ApiException &e) {
+        qWarning().noquote() << "Staff list not available:" << e.message();
+        co_return QList<User>{};
+    }
+    if (!reply.data.is_array())
+        throw DecodeError("", "the staff reply is not a list");
+    QList<User> staff;
+    staff.reserve(qsizetype(reply.data.size()));
+    for (const Json &member : reply.data)
+        staff.append(User::fromJson(member));
+    co_return staff;
+}
+
+QCoro::Task<User> UserRepository::getUserByPassword(QString password) const
+{
+    try {
+        Json body = Json::object();
+        body["password"] = AuthenticationRepository::cleanPassword(password).toStdString();
+        ApiClient client = co_await ApiClient::create();
+        const ApiResponse reply = co_await client.post(QStringLiteral("/pos/login/"), body);
+        const Json *staff = json::find(reply.data, "staff");
+        if (!staff || !staff->is_object())
+            throw DecodeError("staff", "the reply holds no staff record");
+        co_return User::fromJson(*staff);
+    } catch (const ApiException &e) {
+        qWarning().noquote() << "Staff lookup refused:" << e.message();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Staff lookup failed:" << e.what();
+    }
+    throw LoginError();
+}
+
+} // namespace brevane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/domain/reference/app_locale.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+
+namespace brevane {
+
+class AuthenticationBloc;
+class CountManageBloc;
+
+// The side menu of the handheld screens: the display language, the hidden way to the
+// reservation-service registration (six quick presses), the handheld configuration and, while
+// somebody is signed in, the sign-out. Navigation belongs to the handheld shell, which follows
+// the drawer's signals.
+class AppDrawer : public QWidget
+{
+    Q_OBJECT
+public:
+    // The host screen keeps `counter` (and the authentication holder) alive while the drawer
+    // shows.
+    AppDrawer(QList<AppLocale> languages, AuthenticationBloc *authenticationBloc,
+              CountManageBloc *counter, QWidget *parent = nullptr);
+
+    static constexpr const char *kRegisterTablecheckRoute = "/registerTablecheck";
+
+    // The drawer's width on a screen of `screenWidth` logical pixels.
+    static double drawerWidth(double screenWidth);
+
+    // Choosing a language in the drop-down.
+    void chooseLanguage(const QString &code);
+    QComboBox *languageBox() const { return m_languages; }
+    bool showsLogOut() const;
+
+Q_SIGNALS:
+    void closeRequested();
+    void routeRequested(const QString &route);
+    void configurationRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void countUpdated();
+
+    QList<AppLocale> m_localeList;
+    QPointer<AuthenticationBloc> m_auth;
+    QPointer<CountManageBloc> m_counter;
+    QComboBox *m_languages = nullptr;
+    QWidget *m_logOutBlock = nullptr;
+};
+
+} // namespace brevane

@@ -1,0 +1,256 @@
+#include "app/widgets/authorization/input_password.h"
+
+#include "app/application/authentication/authentication_bloc.h"
+#include "app/application/keyboard/keyboard_bloc.h"
+#include "app/core/common_color.h"
+#include "app/core/translator.h"
+#include "app/repositories/authentication_repository.h"
+#include "app/repositories/user_repository.h"
+#include "app/widgets/keypad/input_keyboard_widget.h"
+#include "app/widgets/keypad/key_button.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+namespace {
+
+KeyButton *dialogButton(const QString &label, bool primary, std::function<void()> action,
+                        QWidget *parent)
+{
+    auto *button = new KeyButton(
+        label, QString(), QSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(48)),
+        std::move(action), parent);
+    KeyButton::Look look;
+    look.radius = WindowHelper::adaptiveSizePro(6);
+    look.font = NotoSansText::font(WindowHelper::adaptiveSizePro(18), 700);
+    if (primary) {
+        look.background = QColor::fromRgba(CommonColor::cerulean);
+        look.hover = QColor::fromRgba(CommonColor::cerulean).darker(110);
+        look.textColor = Qt::white;
+    } else {
+        look.hover = QColor::fromRgba(CommonColor::greyLight);
+        look.border = QColor::fromRgba(CommonColor::greyBorder);
+        look.textColor = QColor::fromRgba(CommonColor::textColor);
+    }
+    button->setLook(look);
+    return button;
+}
+
+} // namespace
+
+InputPassword::InputPassword(QDialog *dialog, Options options, QWidget *parent)
+    : QWidget(parent), m_dialog(dialog), m_options(std::move(options)),
+      m_keyboard(makeBloc<KeyboardBloc>(QString(), 10))
+{
+    setObjectName(QStringLiteral("input_password"));
+    setFocusPolicy(Qt::StrongFocus);
+    const double panelWidth =
+        std::max(WindowHelper::parsePercentToHeight(dialog ? dialog : parent, 40),
+                 WindowHelper::adaptiveSizePro(280));
+    setFixedWidth(int(panelWidth));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(WindowHelper::adaptiveSize(10));
+
+    auto *title = NotoSansText::createBoldText(brevane::tr(QStringLiteral("staff")),
+                                               WindowHelper::adaptiveSizePro(24),
+                                               {.textAlign = Qt::AlignHCenter});
+    title->setParent(this);
+    column->addWidget(title);
+    auto *prompt = NotoSansText::createNormalText(
+        brevane::tr(QStringLiteral("clientNotification.enterStaffPassword")),
+        WindowHelper::adaptiveSizePro(16), {.maxLines = 2, .textAlign = Qt::AlignHCenter});
+    prompt->setParent(this);
+    column->addWidget(prompt);
+    m_error = NotoSansText::createNormalText(
+        QString(), WindowHelper::adaptiveSizePro(16),
+        {.color = QColor(0xD3, 0x2F, 0x2F), .maxLines = 2, .textAlign = Qt::AlignHCenter});
+    m_error->setParent(this);
+    m_error->setObjectName(QStringLiteral("input_password_error"));
+    m_error->hide();
+    column->addWidget(m_error);
+
+    auto *keypad = new InputKeyboardWidget(m_keyboard.get(), false, this);
+    column->addWidget(keypad, 0, Qt::AlignHCenter);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(WindowHelper::adaptiveSize(12));
+    auto *cancelButton = dialogButton(
+        brevane::tr(QStringLiteral("action.cancel")), false, [this] { cancel(); }, this);
+    cancelButton->setObjectName(QStringLiteral("input_password_cancel"));
+    auto *okButton = dialogButton(
+        brevane::tr(QStringLiteral("action.ok")), true, [this] { confirm(); }, this);
+    okButton->setObjectName(QStringLiteral("input_password_ok"));
+    buttons->addStretch(1);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(okButton);
+    buttons->addStretch(1);
+    column->addSpacing(WindowHelper::adaptiveSize(4));
+    column->addLayout(buttons);
+
+    if (m_options.authenticationBloc)
+        connect(m_options.authenticationBloc, &BlocBase::stateChanged, this,
+                &InputPassword::onAuthenticationChanged);
+}
+
+InputPassword::~InputPassword() = default;
+
+void InputPassword::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Physical keys reach the pad from the moment it shows.
+    setFocus(Qt::OtherFocusReason);
+}
+
+void InputPassword::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const QString typed = std::exchange(m_typedPassword, QString());
+        submitLogin(typed);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        cancel();
+        event->accept();
+        return;
+    }
+    const QString text = event->text();
+    // Only characters count: Shift, arrows, Backspace and the like carry none that prints.
+    if (text.isEmpty() ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); })) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    m_typedPassword += text;
+    m_keyboard->add(PressNumber{false, text});
+    event->accept();
+}
+
+void InputPassword::confirm()
+{
+    const KeyboardValue value = m_keyboard->value();
+    const QString entry = std::holds_alternative<QString>(value)
+                              ? std::get<QString>(value)
+                              : QString::number(std::get<qint64>(value));
+    m_keyboard->add(ClearValue{false});
+    submitLogin(entry);
+}
+
+void InputPassword::cancel()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    QPointer<QDialog> dialog = m_dialog;
+    if (m_options.onFailedCallback)
+        m_options.onFailedCallback();
+    if (dialog)
+        dialog->done(QDialog::Rejected);
+}
+
+void InputPassword::setErrorMessage(const QString &message)
+{
+    m_errorMessage = message;
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+}
+
+void InputPassword::succeed()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    // The action runs first and the dialog's closing is reported last, as with Cancel.
+    QPointer<QDialog> dialog = m_dialog;
+    if (m_options.onSuccessCallback)
+        m_options.onSuccessCallback();
+    if (dialog)
+        dialog->done(QDialog::Accepted);
+}
+
+void InputPassword::submitLogin(const QString &password)
+{
+    // One check at a time: a second Enter while the server answers would sign in twice.
+    if (password.isEmpty() || m_checking || m_finished)
+        return;
+    setErrorMessage(QString());
+    m_checking = true;
+    if (m_options.checkPermissionOnly)
+        checkPermission(this, password);
+    else
+        signIn(this, password);
+}
+
+QCoro::Task<> InputPassword::checkPermission(QPointer<InputPassword> self, QString password)
+{
+    std::optional<User> owner;
+    try {
+        owner = co_await UserRepository().getUserByPassword(password);
+    } catch (const std::exception &) {
+        // An unknown password: the REST client has shown its alert; the pad says it too and
+        // stays open for another try.
+    }
+    if (!self)
+        co_return;
+    self->m_checking = false;
+    if (!owner) {
+        self->setErrorMessage(brevane::tr(QStringLiteral("apiError.authenticationFailure")));
+        co_return;
+    }
+    if (owner->isHavePermission(self->m_options.requiredLevel)) {
+        self->succeed();
+        co_return;
+    }
+    self->setErrorMessage(brevane::tr(QStringLiteral("clientError.authorizationFailure")));
+    if (self->m_options.onFailedCallback)
+        self->m_options.onFailedCallback();
+}
+
+QCoro::Task<> InputPassword::signIn(QPointer<InputPassword> self, QString password)
+{
+    const bool isLogin = self->m_options.isLogin;
+    const bool manageManagerSession = self->m_options.manageManagerSession;
+    bool failed = false;
+    try {
+        co_await AuthenticationRepository::instance().logIn(password, isLogin, std::nullopt,
+                                                            manageManagerSession);
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    self->m_checking = false;
+    if (failed)
+        self->setErrorMessage(brevane::tr(QStringLiteral("apiError.authenticationFailure")));
+    // On success the authentication holder's new state decides (onAuthenticationChanged).
+}
+
+void InputPassword::onAuthenticationChanged()
+{
+    AuthenticationBloc *bloc = m_options.authenticationBloc;
+    if (m_finished || !bloc)
+        return;
+    const AuthenticationState &state = bloc->state();
+    if (state.status != AuthenticationStatus::authenticated || !state.user)
+        return;
+    if (state.user->isHavePermission(m_options.requiredLevel)) {
+        succeed();
+        return;
+    }
+    // Signed in below the level: say so and sign the owner out again at once.
+    setErrorMessage(brevane::tr(QStringLiteral("clientError.authorizationFailure")));
+    m_keyboard->add(ClearValue{false});
+    bloc->add(AuthenticationLogoutRequested{false});
+    if (m_options.onFailedCallback)
+        m_options.onFailedCallback();
+}
+
+} // namespace brevane

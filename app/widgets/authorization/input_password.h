@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/bloc/bloc.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QDialog;
+
+namespace brevane {
+
+class AuthenticationBloc;
+class KeyboardBloc;
+class TextElement;
+
+// The staff password pad of the manager-authorisation and switch-staff dialogs. The password is
+// typed on its keypad or on a physical keyboard. In permission mode (somebody is signed in) the
+// password only identifies a staff member whose level is then checked, and the signed-in staff
+// stays; otherwise the password signs its owner in, who is signed out again at once when below
+// the level. Failures show in the pad, which stays open for another try.
+class InputPassword : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        bool checkPermissionOnly = false;
+        int requiredLevel = 0;
+        AuthenticationBloc *authenticationBloc = nullptr;
+        bool isLogin = false;
+        bool manageManagerSession = false;
+        std::function<void()> onSuccessCallback;
+        std::function<void()> onFailedCallback;
+    };
+
+    // `dialog` is the dialog that holds the pad: it is closed on success and on Cancel.
+    InputPassword(QDialog *dialog, Options options, QWidget *parent = nullptr);
+    ~InputPassword() override;
+
+    QString errorMessage() const { return m_errorMessage; }
+    // Whether a password is being checked with the server now.
+    bool isChecking() const { return m_checking; }
+    KeyboardBloc *keyboard() const { return m_keyboard.get(); }
+
+    // OK: empties the keypad and submits what it held.
+    void confirm();
+    // Cancel: closes the dialog and reports the failure.
+    void cancel();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void submitLogin(const QString &password);
+    static QCoro::Task<> checkPermission(QPointer<InputPassword> self, QString password);
+    static QCoro::Task<> signIn(QPointer<InputPassword> self, QString password);
+    void onAuthenticationChanged();
+    void setErrorMessage(const QString &message);
+    void succeed();
+
+    QPointer<QDialog> m_dialog;
+    Options m_options;
+    BlocPtr<KeyboardBloc> m_keyboard;
+    QString m_typedPassword;
+    QString m_errorMessage;
+    TextElement *m_error = nullptr;
+    bool m_checking = false;
+    bool m_finished = false;
+};
+
+} // namespace brevane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace brevane {
+
+class AuthenticationBloc;
+class KeyButton;
+class RealDateTime;
+
+// The header block of the desktop screens: the signed-in staff member's name on a button that
+// lets another staff member sign in, above either a caption (such as an order's start time) or
+// the 24-hour clock.
+class StaffInfoWithTime : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        double topPadding = 4;
+        double nameFontSize = 14;
+        double timeFontSize = 22;
+        QString caption; // when not empty it replaces the clock
+        std::function<void()> onTap;
+        std::function<void()> onSwitchStaffSuccess;
+        std::function<void()> onSwitchStaffFailed;
+        // None: the app-wide holder (AuthorizationDialogs::appAuthenticationBloc()).
+        AuthenticationBloc *authenticationBloc = nullptr;
+    };
+
+    explicit StaffInfoWithTime(Options options, QWidget *parent = nullptr);
+
+    // The text on the staff button: the staff member's name, "----" when nobody is signed in.
+    QString staffText() const;
+    KeyButton *staffButton() const { return m_staffButton; }
+    RealDateTime *clock() const { return m_clock; }
+
+private:
+    void refresh();
+    void pressed();
+
+    Options m_options;
+    QPointer<AuthenticationBloc> m_bloc;
+    KeyButton *m_staffButton = nullptr;
+    RealDateTime *m_clock = nullptr;
+};
+
+} // namespace brevane
