@@ -258,4 +258,34 @@ TEST_F(Authorization, SwitchStaffSignsAnyStaffMemberIn)
               Json::parse(R"({"password":"4444","login_id":null})"));
 }
 
+TEST_F(Authorization, AnAuthorityThatIsNoNumberPassesOnlyTheSwitch)
+{
+    terminal.server.data().update("staff", [](Json &staff) {
+        Json trainee = staff[3];
+        trainee["code"] = "S05";
+        trainee["name"] = "Trainee";
+        trainee["authority"] = "trainee";
+        trainee["password"] = "5555";
+        staff.push_back(trainee);
+        return 0;
+    });
+    Outcome table;
+    tapOn(guarded(ScreenRoleRequiredName::orderTable, table)); // 30
+    typeOnKeypad("5555");
+    pressOk();
+    ASSERT_TRUE(waitUntil([&] { return table.calls.contains("unauthorized"); }));
+    EXPECT_EQ(errorShown(), tr("clientError.authorizationFailure"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return terminal.auth().state().status == AuthenticationStatus::unauthenticated; }));
+    click(pad()->findChild<QWidget *>("input_password_cancel"));
+
+    bool switched = false;
+    AuthorizationDialogs::showSwitchStaffDialog(&terminal.auth(), &window,
+                                                [&] { switched = true; });
+    typeOnKeypad("5555");
+    pressOk();
+    ASSERT_TRUE(waitUntil([&] { return switched; }));
+    EXPECT_EQ(terminal.signedInCode(), "S05");
+}
+
 } // namespace
