@@ -2,6 +2,7 @@
 #include "app/application/user/user_bloc.h"
 #include "app/core/translator.h"
 #include "app/repositories/user_repository.h"
+#include "app/view_desktop/route_generator.h"
 #include "app/view_desktop/screens/login/login_form_widget.h"
 #include "app/view_desktop/screens/login/login_screen.h"
 #include "app/view_desktop/screens/login/user_login_password_dialog.h"
@@ -63,6 +64,12 @@ TEST_F(SignInScreens, StaffListComesInServerOrderAndIsEmptyWhenTheServerFails)
         return now && now->users.isEmpty();
     }));
     EXPECT_EQ(terminal.errors.waitFor(1).size(), 1u);
+}
+
+TEST_F(SignInScreens, TheLoginRouteOpensTheSignInPage)
+{
+    std::unique_ptr<QWidget> page(RouteGenerator::generateRoute({Routes::login, {}}));
+    EXPECT_NE(qobject_cast<LoginScreen *>(page.get()), nullptr);
 }
 
 TEST_F(SignInScreens, DesktopFormTakesSixDigitsAndSignsInWithGo)

@@ -1,5 +1,7 @@
 #include "app/view_desktop/screens/login/login_screen.h"
 
+#include "app/repositories/authentication_repository.h"
+#include "app/view_desktop/route_generator.h"
 #include "app/view_desktop/screens/login/login_form_widget.h"
 #include "app/widgets/window_helper.h"
 
@@ -8,6 +10,16 @@
 #include <QVBoxLayout>
 
 namespace brevane {
+
+namespace {
+
+// The sign-in page signs in through the process-wide repository, the one the app-wide
+// authentication holder listens to.
+const RouteRegistration loginRoute(Routes::login, [](const RouteSettings &) -> QWidget * {
+    return new LoginScreen(AuthenticationRepository::instance());
+});
+
+} // namespace
 
 LoginScreen::LoginScreen(AuthenticationRepository &repository, QWidget *parent) : QWidget(parent)
 {
