@@ -6,6 +6,7 @@
 #include "app/widgets/buttons/common_button_widget.h"
 #include "app/widgets/buttons/create_button.h"
 #include "app/widgets/buttons/gradient_button.h"
+#include "app/widgets/buttons/header_button_widget.h"
 #include "app/widgets/buttons/icon_button_sp.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
@@ -21,6 +22,7 @@
 #include "app/widgets/order/order_item_quantity_separate_widget.h"
 #include "app/widgets/promotion/carousel_widget.h"
 #include "app/widgets/promotion/category_promotion_widget.h"
+#include "app/widgets/promotion/promotion_widget.h"
 #include "app/widgets/promotion/wave_widget.h"
 #include "app/widgets/vector_icon.h"
 #include "tests/support/test_env.h"
@@ -240,6 +242,28 @@ TEST(Captures, PanelHeadersAndCategoryTiles)
         "Card", [] {}, false, "payment.png");
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(hovered, &enter);
+    auto *headerRow = new QWidget;
+    auto *headerLayout = new QHBoxLayout(headerRow);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->addWidget(new HeaderButtonWidget("table.png", "A1"));
+    headerLayout->addWidget(new HeaderButtonWidget("guests.png", "4"));
+    headerLayout->addWidget(new HeaderButtonWidget("guests.png", "", {}, 70));
+    headerRow->setFixedWidth(420);
+    sheet.row("Header buttons (last 70 wide)", {headerRow});
+    auto promotion = [](std::function<void()> onTap, const QString &upper, const QString &lower,
+                        bool selected, std::optional<double> quantity, const QString &color,
+                        const QString &text) {
+        auto *tile = new PromotionWidget(
+            std::move(onTap), upper, lower, [selected] { return selected; }, quantity, color, text);
+        tile->setFixedSize(150, 80);
+        return tile;
+    };
+    sheet.row(
+        "Promotion tiles",
+        {promotion([] {}, "Cash", "", false, std::nullopt, "", ""),
+         promotion([] {}, "Voucher 500", "Lunch set", false, 2.0, "42A5F5", "FFFFFF"),
+         promotion([] {}, "Member discount for loyal guests", "10 %", true, 1.0, "42A5F5", ""),
+         promotion({}, "Card", "Not available", false, std::nullopt, "", "")});
     sheet.row("Category tiles: plain, selected, hovered",
               {new CategoryPromotionWidget(
                    "Cash", [] {}, false, "cash.png"),
