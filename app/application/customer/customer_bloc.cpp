@@ -92,6 +92,17 @@ CustomerBloc::CustomerBloc(std::optional<Customer> customer, QObject *parent)
         [this](const FetchHistoryCustomerRequest &, Emitter &emit) { return fetchHistory(emit); });
 }
 
+QCoro::Task<> CustomerBloc::initCustomer(std::optional<Customer> customer)
+{
+    m_customer = customer;
+    if (!customer)
+        co_return;
+    std::optional<Customer> current = co_await readProfile(customer->id.value_or(QString()));
+    if (isClosed())
+        co_return;
+    m_customer = std::move(current);
+}
+
 QCoro::Task<> CustomerBloc::search(SearchCustomerByKeyWord event, Emitter &emit)
 {
     emit(SearchCustomerLoading{});

@@ -22,6 +22,10 @@ public:
     explicit CustomerBloc(std::optional<Customer> customer = std::nullopt,
                           QObject *parent = nullptr);
 
+    // Selects `customer` as the server knows it now: its profile is read again by its id, and a
+    // customer the server does not know (or a failed read) leaves no selection. Announces nothing.
+    QCoro::Task<> initCustomer(std::optional<Customer> customer);
+
     // Read directly by the screens that own the holder.
     const std::optional<Customer> &customer() const { return m_customer; }
     const QList<Customer> &customers() const { return m_customers; }

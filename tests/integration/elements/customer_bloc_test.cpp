@@ -158,6 +158,22 @@ TEST_F(CustomerTest, ClearingAndThePanelSwitches)
     EXPECT_TRUE(std::holds_alternative<ShowHistoryCustomerRequestFailed>(seen->back()));
 }
 
+TEST_F(CustomerTest, InitialisingReadsTheCustomerAgainAndDropsOneTheServerDoesNotKnow)
+{
+    auto bloc = makeBloc<CustomerBloc>();
+    auto *seen = record(*bloc);
+    Customer stale = customerWithId("C1001");
+    stale.fullName = "Old name";
+    awaitTask(bloc->initCustomer(stale));
+    ASSERT_TRUE(bloc->customer());
+    EXPECT_EQ(bloc->customer()->fullName, "Mai Tanaka");
+    awaitTask(bloc->initCustomer(customerWithId("C9999")));
+    EXPECT_FALSE(bloc->customer());
+    awaitTask(bloc->initCustomer(std::nullopt));
+    EXPECT_FALSE(bloc->customer());
+    EXPECT_TRUE(seen->empty());
+}
+
 TEST_F(CustomerTest, TheRepositoryTellsAnEmptyProfileAndAFailedHistoryApart)
 {
     CustomerRepository repository;
