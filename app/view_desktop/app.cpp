@@ -1,5 +1,7 @@
 #include "app/view_desktop/app.h"
 
+#include "app/widgets/authorization/authorization_dialogs.h"
+
 namespace brevane {
 
 App &App::instance()
@@ -20,8 +22,11 @@ void App::setAuthenticationRepository(AuthenticationRepository *repository)
 
 AuthenticationBloc &App::authenticationBloc()
 {
-    if (!m_authentication)
+    if (!m_authentication) {
         m_authentication = makeBloc<AuthenticationBloc>(authenticationRepository());
+        // Guarded controls and the staff header that are given no holder follow this one.
+        AuthorizationDialogs::setAppAuthenticationBloc(m_authentication.get());
+    }
     return *m_authentication;
 }
 
@@ -59,6 +64,8 @@ void App::reset()
     m_httpError.reset();
     m_screenResolution.reset();
     m_pos.reset();
+    if (AuthorizationDialogs::appAuthenticationBloc() == m_authentication.get())
+        AuthorizationDialogs::setAppAuthenticationBloc(nullptr);
     m_authentication.reset();
 }
 

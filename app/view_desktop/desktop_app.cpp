@@ -5,6 +5,8 @@
 #include "app/core/user_notifier.h"
 #include "app/view_desktop/app_view.h"
 #include "app/view_desktop/dialogs/desktop_notifier.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/window_helper.h"
 
 #include <QTimer>
@@ -18,6 +20,7 @@ DesktopApp::DesktopApp(QWidget *parent)
     setWindowTitle(QStringLiteral("POS Mobile"));
     WindowHelper::setWindow(this);
     UserNotifier::setInstance(m_notifier);
+    AuthorizationDialogs::setDialogTracker(&DialogService::track);
     m_view = new AppView(this);
     setCentralWidget(m_view);
     resize(WindowHelper::adaptiveSize(1280), WindowHelper::adaptiveSize(720));
@@ -28,6 +31,7 @@ DesktopApp::~DesktopApp()
 {
     if (&UserNotifier::instance() == m_notifier)
         UserNotifier::setInstance(nullptr);
+    AuthorizationDialogs::setDialogTracker({});
     if (WindowHelper::window() == this)
         WindowHelper::setWindow(nullptr);
     delete m_notifier;

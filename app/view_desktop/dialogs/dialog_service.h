@@ -65,7 +65,7 @@ public:
     // `onPrice` and closes.
     static QDialog *dialogPriceChange(QWidget *context, std::function<void(qint64)> onPrice);
 
-private:
+    // Counts a dialog opened elsewhere among the open dialogs until it finishes.
     static void track(QDialog *dialog);
 };
 

@@ -22,6 +22,12 @@ QPointer<AuthenticationBloc> &appBloc()
     return bloc;
 }
 
+std::function<void(QDialog *)> &dialogTracker()
+{
+    static std::function<void(QDialog *)> tracker;
+    return tracker;
+}
+
 // A dialog that only its pad closes: Escape and the window's close button count as Cancel, so
 // the failure callback always runs before the dialog goes.
 class PasswordDialog : public QDialog
@@ -54,6 +60,11 @@ void AuthorizationDialogs::setAppAuthenticationBloc(AuthenticationBloc *bloc)
     appBloc() = bloc;
 }
 
+void AuthorizationDialogs::setDialogTracker(std::function<void(QDialog *)> tracker)
+{
+    dialogTracker() = std::move(tracker);
+}
+
 namespace {
 
 QDialog *openPasswordDialog(QWidget *context, InputPasswordSetup setup,
@@ -76,6 +87,8 @@ QDialog *openPasswordDialog(QWidget *context, InputPasswordSetup setup,
         if (onDialogClosed)
             onDialogClosed();
     });
+    if (dialogTracker())
+        dialogTracker()(dialog);
     dialog->open();
     pad->setFocus(Qt::OtherFocusReason);
     return dialog;

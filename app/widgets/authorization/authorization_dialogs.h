@@ -41,6 +41,10 @@ public:
     // application shell sets it when it creates the holder.
     static AuthenticationBloc *appAuthenticationBloc();
     static void setAppAuthenticationBloc(AuthenticationBloc *bloc);
+
+    // Told of every password dialog these functions open, so the shell can count it among its open
+    // dialogs (closing the latest one, idle sign-out). The desktop shell sets it at start-up.
+    static void setDialogTracker(std::function<void(QDialog *)> tracker);
 };
 
 } // namespace brevane

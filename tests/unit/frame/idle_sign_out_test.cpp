@@ -2,6 +2,7 @@
 #include "app/repositories/authentication_repository.h"
 #include "app/view_desktop/app_view.h"
 #include "app/view_desktop/navigator.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
 #include "desktop_fixture.h"
 
 #include <QMouseEvent>
@@ -63,6 +64,23 @@ TEST_F(IdleSignOutTest, IdleStaffIsSignedOutAndSeesAFreshTopScreen)
     EXPECT_EQ(navigator()->routeStack(), (QStringList{"/", "/"}));
     test::pumpEvents(10);
     EXPECT_TRUE(orderPage.isNull());
+}
+
+TEST_F(IdleSignOutTest, StaffPasswordDialogsFollowTheAppHolderAndCloseWithTheSignOut)
+{
+    showFrame();
+    signIn();
+    // Guarded controls that are given no holder use the shell's.
+    EXPECT_EQ(AuthorizationDialogs::appAuthenticationBloc(), &auth());
+    QPointer<QDialog> dialog =
+        AuthorizationDialogs::showSwitchStaffDialog(&auth(), navigator()->currentPage());
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(DialogService::contexts().contains(dialog.data()));
+
+    tick(3);
+    ASSERT_TRUE(test::waitUntil([this] { return !signedIn(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return dialog.isNull(); }));
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
 }
 
 TEST_F(IdleSignOutTest, TouchesResetTheCountAndNothingCountsWhileSignedOut)
