@@ -59,11 +59,7 @@ Json CheckBillContent::parseParamsToPrintCheck(const QString &dateTimeString) co
     };
 
     Json p;
-    p["storeName"] = json::str(m_pos.storeName);
-    p["storePhone"] = json::str(m_pos.storePhone);
-    p["firstLineStoreAddress"] = json::str(m_pos.firstLineStoreAddress);
-    p["secondLineStoreAddress"] = json::str(m_pos.secondLineStoreAddress);
-    p["storeWebsite"] = json::str(m_pos.storeWebsite);
+    DocumentRows::putStoreParams(p, m_pos);
     p["posNo"] = json::str(m_pos.id.value_or(QString()));
     p["checkNumber"] = json::str(PrinterUtil::getCheckNoNumber(m_checkNumber));
     p["numberNo"] = json::str(PrinterUtil::getNoNumber(o));

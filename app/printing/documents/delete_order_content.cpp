@@ -47,11 +47,7 @@ Json DeleteOrderContent::params(const QString &dateTimeString) const
     const double subTotal = OrderPrintValues::subTotal(o);
 
     Json p;
-    p["storeName"] = json::str(m_pos.storeName);
-    p["storePhone"] = json::str(m_pos.storePhone);
-    p["firstLineStoreAddress"] = json::str(m_pos.firstLineStoreAddress);
-    p["secondLineStoreAddress"] = json::str(m_pos.secondLineStoreAddress);
-    p["storeWebsite"] = json::str(m_pos.storeWebsite);
+    DocumentRows::putStoreParams(p, m_pos);
     p["dateTimeString"] = json::str(dateTimeString);
     p["username"] = json::str(m_user.name);
     p["subTotal"] = money.plainJson(subTotal);

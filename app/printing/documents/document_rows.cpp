@@ -93,3 +93,16 @@ QString DocumentRows::guestAndTable(const QString &guest, const QString &tableNa
 }
 
 } // namespace brevane
+
+namespace brevane {
+
+void DocumentRows::putStoreParams(Json &params, const Pos &pos)
+{
+    params["storeName"] = json::str(pos.storeName);
+    params["storePhone"] = json::str(pos.storePhone);
+    params["firstLineStoreAddress"] = json::str(pos.firstLineStoreAddress);
+    params["secondLineStoreAddress"] = json::str(pos.secondLineStoreAddress);
+    params["storeWebsite"] = json::str(pos.storeWebsite);
+}
+
+} // namespace brevane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/domain/json_support.h"
+#include "app/domain/pos.h"
 #include "app/printing/printer_util.h"
 
 #include <QDateTime>
@@ -38,6 +40,9 @@ public:
     static QString label(const char *name);
     // "Guests: 4 Table: A1", the guest and table row's left half.
     static QString guestAndTable(const QString &guest, const QString &tableName);
+    // Adds the store block of a template's params (name, phone, two address lines, website),
+    // in the order every template lists them.
+    static void putStoreParams(Json &params, const Pos &pos);
 };
 
 } // namespace brevane

@@ -114,11 +114,7 @@ Json PrintCheckContent::parseParamsToPrintCheck(const QString &dateTimeString) c
     const double subTotal = OrderPrintValues::subTotal(o);
 
     Json p;
-    p["storeName"] = json::str(m_pos.storeName);
-    p["storePhone"] = json::str(m_pos.storePhone);
-    p["firstLineStoreAddress"] = json::str(m_pos.firstLineStoreAddress);
-    p["secondLineStoreAddress"] = json::str(m_pos.secondLineStoreAddress);
-    p["storeWebsite"] = json::str(m_pos.storeWebsite);
+    DocumentRows::putStoreParams(p, m_pos);
     p["numberNo"] = json::str(PrinterUtil::getNoNumber(o));
     p["orderNo"] = json::str(PrinterUtil::formatSequence(PrinterUtil::orderSequenceText(o)));
     p["dateTimeString"] = json::str(dateTimeString);

@@ -135,11 +135,7 @@ void ReceiptPrintValues::addCommonParams(Json &p, const Receipt &r, const Pos &p
     const ReceiptItemDiscount *discount = discounts.isEmpty() ? nullptr : &discounts.first();
     const std::optional<ReceiptItemDiscount> service = r.serviceChargePromotion();
 
-    p["storeName"] = json::str(pos.storeName);
-    p["storePhone"] = json::str(pos.storePhone);
-    p["firstLineStoreAddress"] = json::str(pos.firstLineStoreAddress);
-    p["secondLineStoreAddress"] = json::str(pos.secondLineStoreAddress);
-    p["storeWebsite"] = json::str(pos.storeWebsite);
+    DocumentRows::putStoreParams(p, pos);
     p["noNumber"] = json::str(PrinterUtil::getNoNumber(r.orderSequence, r.posno));
     p["timePayment"] = json::str(paymentTime(r));
     p["username"] = json::str(r.staffName);

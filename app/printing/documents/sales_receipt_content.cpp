@@ -92,11 +92,7 @@ Json PrintReceiptContent::parseParamsPrintReceipt(const QString &dateTimeString,
 
     Json p;
     p["title"] = optionalText(m_title);
-    p["storeName"] = json::str(m_pos.storeName);
-    p["storePhone"] = json::str(m_pos.storePhone);
-    p["firstLineStoreAddress"] = json::str(m_pos.firstLineStoreAddress);
-    p["secondLineStoreAddress"] = json::str(m_pos.secondLineStoreAddress);
-    p["storeWebsite"] = json::str(m_pos.storeWebsite);
+    DocumentRows::putStoreParams(p, m_pos);
     p["noNumber"] = json::str(PrinterUtil::getNoNumber(o));
     p["dateTimeString"] = json::str(dateTimeString);
     p["username"] = m_user ? json::str(m_user->name) : Json();
