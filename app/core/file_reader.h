@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/domain/json_support.h"
+#include "app/core/json_support.h"
 #include "app/domain/reference/app_locale.h"
 #include "app/domain/reference/screen_resolution.h"
 

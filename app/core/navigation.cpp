@@ -15,19 +15,19 @@ public:
     }
 };
 
-Navigation *s_installed = nullptr;
+Navigation *s_navigation = nullptr;
 
 } // namespace
 
 Navigation &Navigation::instance()
 {
     static LoggingNavigation fallback;
-    return s_installed ? *s_installed : fallback;
+    return s_navigation ? *s_navigation : fallback;
 }
 
 void Navigation::setInstance(Navigation *navigation)
 {
-    s_installed = navigation;
+    s_navigation = navigation;
 }
 
 } // namespace brevane

@@ -18,19 +18,19 @@ public:
     }
 };
 
-UserNotifier *s_installed = nullptr;
+UserNotifier *s_notifier = nullptr;
 
 } // namespace
 
 UserNotifier &UserNotifier::instance()
 {
     static LoggingNotifier fallback;
-    return s_installed ? *s_installed : fallback;
+    return s_notifier ? *s_notifier : fallback;
 }
 
 void UserNotifier::setInstance(UserNotifier *notifier)
 {
-    s_installed = notifier;
+    s_notifier = notifier;
 }
 
 } // namespace brevane

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/core/wire_enum.h"
-#include "app/domain/json_support.h"
 #include "app/domain/reference/currency_rate.h"
 
 #include <QHashFunctions>

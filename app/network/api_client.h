@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/event_stream.h"
-#include "app/domain/json_support.h"
+#include "app/core/json_support.h"
 #include "app/network/http_error.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/domain/catalog/base_category.h"
 #include "app/domain/catalog/catalog_layout.h"
 #include "app/domain/catalog/sub_category.h"
-#include "app/domain/json_support.h"
 
 #include <QHashFunctions>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/domain/catalog/base_category.h"
 #include "app/domain/catalog/sub_comment_category.h"
-#include "app/domain/json_support.h"
 
 #include <QHashFunctions>
 #include <QList>

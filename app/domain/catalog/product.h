@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/domain/catalog/product_option.h"
-#include "app/domain/json_support.h"
 
 #include <QColor>
 #include <QHashFunctions>

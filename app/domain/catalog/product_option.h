@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/core/shared_enums.h"
 #include "app/domain/catalog/comment.h"
 #include "app/domain/catalog/product_option_item.h"
-#include "app/domain/json_support.h"
 
 #include <QHashFunctions>
 #include <QList>

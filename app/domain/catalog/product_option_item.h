@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/domain/catalog/comment.h"
 #include "app/domain/catalog/order_item_tax.h"
-#include "app/domain/json_support.h"
 
 #include <QColor>
 #include <QHashFunctions>

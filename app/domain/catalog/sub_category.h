@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/domain/catalog/base_sub_category.h"
 #include "app/domain/catalog/catalog_layout.h"
 #include "app/domain/catalog/product.h"
-#include "app/domain/json_support.h"
 
 #include <QHashFunctions>
 #include <QList>

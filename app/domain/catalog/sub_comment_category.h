@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/domain/catalog/base_sub_category.h"
 #include "app/domain/catalog/comment.h"
-#include "app/domain/json_support.h"
 
 #include <QHashFunctions>
 #include <QList>

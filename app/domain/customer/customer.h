@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/domain/customer/crm_enums.h"
 #include "app/domain/customer/customer_level.h"
-#include "app/domain/json_support.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/domain/customer/store_crm.h"
-#include "app/domain/json_support.h"
 
 #include <QString>
 

@@ -21,12 +21,6 @@ bool isAnyOf(const PromotionPtr &promotion, std::initializer_list<PaymentType> t
     return false;
 }
 
-// The amount a keyed payment stands for: what the cashier typed, else what the engine gave it.
-double keyedAmount(const Promotion &promotion)
-{
-    return promotion.customizeValue > 0 ? promotion.customizeValue : promotion.applyValueInclude;
-}
-
 } // namespace
 
 QList<PromotionPtr> Order::promotionsOfTypes(std::initializer_list<PaymentType> types) const
@@ -120,7 +114,7 @@ double Order::totalCreditPromotion() const
     double sum = 0;
     for (const PromotionPtr &promotion : promotions) {
         if (promotion && promotion->isType(PaymentType::Credit))
-            sum += keyedAmount(*promotion);
+            sum += promotion->keyedAmount();
     }
     return sum;
 }
@@ -130,7 +124,7 @@ double Order::totalEMoneyPromotion() const
     double sum = 0;
     for (const PromotionPtr &promotion : promotions) {
         if (promotion && promotion->isType(PaymentType::EMoney))
-            sum += keyedAmount(*promotion);
+            sum += promotion->keyedAmount();
     }
     return sum;
 }

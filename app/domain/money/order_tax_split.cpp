@@ -37,11 +37,6 @@ QString typeCode(const Promotion &promotion)
     return promotion.type + QLatin1Char('-') + promotion.code;
 }
 
-double keyedAmount(const Promotion &promotion)
-{
-    return promotion.customizeValue > 0 ? promotion.customizeValue : promotion.applyValueInclude;
-}
-
 } // namespace
 
 QList<Order> Order::separateOrderByTax(int decimalPlaces) const
@@ -77,7 +72,7 @@ QList<Order> Order::separateOrderByTax(int decimalPlaces) const
     QHash<QString, double> remainders;
     for (const PromotionPtr &promotion : promotions) {
         if (promotion)
-            remainders.insert(typeCode(*promotion), keyedAmount(*promotion));
+            remainders.insert(typeCode(*promotion), promotion->keyedAmount());
     }
 
     QList<QString> lineKeys;
@@ -150,7 +145,7 @@ QList<Order> Order::separateOrderByTax(int decimalPlaces) const
             if (!promotion)
                 continue;
             const double factor = promotion->isType(PaymentType::Discount) ? discountRatio : ratio;
-            const double share = round(keyedAmount(*promotion) * factor);
+            const double share = round(promotion->keyedAmount() * factor);
             promotion->applyValueInclude = share;
             promotion->customizeValue = share;
             remainders[typeCode(*promotion)] -= share;

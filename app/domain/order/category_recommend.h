@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/domain/catalog/base_category.h"
-#include "app/domain/json_support.h"
 #include "app/domain/order/product_recommend.h"
 
 #include <QHashFunctions>

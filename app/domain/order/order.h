@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/domain/customer/customer.h"
-#include "app/domain/json_support.h"
 #include "app/domain/order/order_item.h"
 #include "app/domain/order/promotion.h"
 #include "app/domain/reservation/reservation.h"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/domain/catalog/comment.h"
 #include "app/domain/catalog/order_item_tax.h"
 #include "app/domain/catalog/product.h"
 #include "app/domain/catalog/product_option.h"
-#include "app/domain/json_support.h"
 #include "app/domain/money/line_amount_results.h"
 #include "app/domain/order/promotion.h"
 #include "app/domain/reference/reason_message.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/domain/json_support.h"
+#include "app/core/json_support.h"
 #include "app/domain/order/payment_type.h"
 #include "app/domain/order/promotion_tax.h"
 
@@ -65,6 +65,9 @@ struct Promotion
     bool decreaseQuantity();
 
     bool isType(PaymentType t) const { return type == toWire(t); }
+
+    // The amount a keyed payment stands for: what the cashier typed, else what the engine gave it.
+    double keyedAmount() const { return customizeValue > 0 ? customizeValue : applyValueInclude; }
 
     // The icon file under "images/" of the payment type.
     QString nameIconDisplay() const;

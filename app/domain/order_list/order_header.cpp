@@ -1,8 +1,8 @@
 #include "app/domain/order_list/order_header.h"
 
 #include "app/core/common_color.h"
+#include "app/core/json_extras.h"
 #include "app/core/pipe.h"
-#include "app/domain/json_extras.h"
 
 #include <tuple>
 

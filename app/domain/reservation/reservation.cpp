@@ -1,19 +1,11 @@
 #include "app/domain/reservation/reservation.h"
+#include "app/core/json_extras.h"
 
 #include "app/core/clock.h"
 
 namespace brevane {
 
 namespace {
-
-template <class T> QList<T> records(const Json &j, const char *key, T (*decode)(const Json &))
-{
-    return json::optList<T>(j, key, [key, decode](const Json &e) {
-        if (!e.is_object())
-            json::wrongKind(key, "object", e);
-        return decode(e);
-    });
-}
 
 QString hourMinute(const QDateTime &moment)
 {
@@ -37,10 +29,10 @@ Reservation Reservation::fromJson(const Json &j)
     r.duration = json::optInt(j, "duration");
     r.status = json::optString(j, "status");
     r.source = json::optString(j, "source");
-    r.tables = records<TCTable>(j, "tables", &TCTable::fromJson);
+    r.tables = json::optObjectList<TCTable>(j, "tables", &TCTable::fromJson);
     r.primaryCustomer =
         json::optRecord<PrimaryCustomer>(j, "primary_customer", PrimaryCustomer::fromJson);
-    r.customers = records<TCCustomer>(j, "customers", &TCCustomer::fromJson);
+    r.customers = json::optObjectList<TCCustomer>(j, "customers", &TCCustomer::fromJson);
     r.isUsing = json::optBool(j, "is_using");
     r.openDate = json::optString(j, "open_date");
     if (const Json *v = json::find(j, "order_sequence"); v && !v->is_null())

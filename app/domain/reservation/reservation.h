@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/domain/json_support.h"
+#include "app/core/json_support.h"
 #include "app/domain/reservation/primary_customer.h"
 #include "app/domain/reservation/seated_status.h"
 #include "app/domain/reservation/tc_customer.h"

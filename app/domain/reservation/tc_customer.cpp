@@ -1,19 +1,8 @@
 #include "app/domain/reservation/tc_customer.h"
 
+#include "app/core/json_extras.h"
+
 namespace brevane {
-
-namespace {
-
-template <class T> QList<T> records(const Json &j, const char *key, T (*decode)(const Json &))
-{
-    return json::optList<T>(j, key, [key, decode](const Json &e) {
-        if (!e.is_object())
-            json::wrongKind(key, "object", e);
-        return decode(e);
-    });
-}
-
-} // namespace
 
 TCCustomer TCCustomer::fromJson(const Json &j)
 {
@@ -28,8 +17,8 @@ TCCustomer TCCustomer::fromJson(const Json &j)
     c.sex = json::optInt(j, "sex");
     c.title = json::optString(j, "title");
     c.companyName = json::optString(j, "company_name");
-    c.phones = records<Phone>(j, "phones", &Phone::fromJson);
-    c.emails = records<Email>(j, "emails", &Email::fromJson);
+    c.phones = json::optObjectList<Phone>(j, "phones", &Phone::fromJson);
+    c.emails = json::optObjectList<Email>(j, "emails", &Email::fromJson);
     return c;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/domain/customer/customer.h"
-#include "app/domain/json_support.h"
 #include "app/domain/reservation/email.h"
 #include "app/domain/reservation/phone.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/domain/json_support.h"
+#include "app/core/json_support.h"
 
 #include <QString>
 

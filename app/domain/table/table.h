@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/json_support.h"
 #include "app/core/shared_enums.h"
-#include "app/domain/json_support.h"
 #include "app/domain/order/order.h"
 
 #include <QRgb>

@@ -9,11 +9,6 @@ namespace brevane {
 
 namespace {
 
-QString label(const char *key)
-{
-    return tr(QStringLiteral("printTemplate.settleReport.") + QLatin1String(key));
-}
-
 // A deleted line's toppings: the first level with ">" (or ">>" when it has a second level), the
 // second level with ">>>" under each; deeper levels are not printed.
 void toppingRows(QList<QStringList> &table, const settle_report::DeletedOrderItem &line,
@@ -44,10 +39,11 @@ PrintRows SettleDeletedData::rows(const Pos &pos, const User &user, const Settle
     const std::function<QString(double)> amount = [currency](double value) {
         return PrinterUtil::amountWithSymbol(value, currency);
     };
-    const QString number = label("number") + QStringLiteral(": ");
+    const QString number = PrintDocument::settleReportLabel("number") + QStringLiteral(": ");
 
     PrintRows rows;
-    rows.push_back(PrinterUtil::posPrinterStatus(QStringLiteral(" ") + label("deletedSlip") +
+    rows.push_back(PrinterUtil::posPrinterStatus(QStringLiteral(" ") +
+                                                 PrintDocument::settleReportLabel("deletedSlip") +
                                                  QStringLiteral(" ")));
     for (auto &row : PrinterUtil::posHeader(pos, user, false))
         rows.push_back(std::move(row));
@@ -55,8 +51,8 @@ PrintRows SettleDeletedData::rows(const Pos &pos, const User &user, const Settle
 
     if (report.deletedOrderList) {
         const auto &block = *report.deletedOrderList;
-        QList<QStringList> table{{label("deleteOrder"), QString(), QString::number(block.quantity),
-                                  amount(block.totalAmount)}};
+        QList<QStringList> table{{PrintDocument::settleReportLabel("deleteOrder"), QString(),
+                                  QString::number(block.quantity), amount(block.totalAmount)}};
         for (const settle_report::DeletedOrder &order : block.items) {
             table.append({order.deletedAt + QStringLiteral(" ") + order.staffName,
                           number + QString::number(order.orderSequence), QString(),
@@ -70,8 +66,8 @@ PrintRows SettleDeletedData::rows(const Pos &pos, const User &user, const Settle
 
     if (report.deletedOrderItemList) {
         const auto &block = *report.deletedOrderItemList;
-        QList<QStringList> table{
-            {label("deleteOrderItem"), QString::number(block.quantity), amount(block.totalAmount)}};
+        QList<QStringList> table{{PrintDocument::settleReportLabel("deleteOrderItem"),
+                                  QString::number(block.quantity), amount(block.totalAmount)}};
         for (const settle_report::DeletedOrderItem &line : block.items) {
             table.append({line.deletedAt + QStringLiteral(" ") + line.staffName,
                           QStringLiteral(" "), number + QString::number(line.orderSequence)});
@@ -87,8 +83,8 @@ PrintRows SettleDeletedData::rows(const Pos &pos, const User &user, const Settle
 
     if (report.deletedReceiptList) {
         const auto &block = *report.deletedReceiptList;
-        QList<QStringList> table{{label("voidSlip"), QString(), QString::number(block.quantity),
-                                  amount(block.totalAmount)}};
+        QList<QStringList> table{{PrintDocument::settleReportLabel("voidSlip"), QString(),
+                                  QString::number(block.quantity), amount(block.totalAmount)}};
         for (const settle_report::DeletedReceipt &receipt : block.items) {
             table.append({receipt.deletedAt + QStringLiteral(" ") + receipt.staffName,
                           number + QString::number(receipt.receiptNumber), QString(),

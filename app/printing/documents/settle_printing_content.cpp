@@ -6,15 +6,6 @@
 
 namespace brevane {
 
-namespace {
-
-QString label(const char *key)
-{
-    return tr(QStringLiteral("printTemplate.settleReport.") + QLatin1String(key));
-}
-
-} // namespace
-
 SettlePrintingContent::SettlePrintingContent(const Pos &pos, const User &user,
                                              const SettleReport &report,
                                              const std::optional<QString> &headingText,
@@ -46,36 +37,43 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     const auto paymentRows = [&](QList<QStringList> &table, const char *key, PaymentType type,
                                  std::optional<double> amountOverride = std::nullopt) {
         const settle_report::Payment entry = payment(type);
-        table.append({label(key), count(entry.quantity),
+        table.append({PrintDocument::settleReportLabel(key), count(entry.quantity),
                       amount(amountOverride.value_or(entry.totalAmount))});
         table.append(getChildOfPaymentData(entry, digits));
     };
 
     PrintRows rows;
     rows.push_back(PrinterUtil::posPrinterStatus(
-        QStringLiteral(" ") + label(daily ? "dailyReport" : "settle") + QStringLiteral(" ")));
-    rows.push_back(PrinterUtil::addCenterText(daily ? headingText.value_or(QString())
-                                                    : label("settleReport")));
+        QStringLiteral(" ") + PrintDocument::settleReportLabel(daily ? "dailyReport" : "settle") +
+        QStringLiteral(" ")));
+    rows.push_back(
+        PrinterUtil::addCenterText(daily ? headingText.value_or(QString())
+                                         : PrintDocument::settleReportLabel("settleReport")));
     for (auto &row : PrinterUtil::posHeader(pos, user, true, report.settleNumber))
         rows.push_back(std::move(row));
-    rows.push_back(
-        PrinterUtil::rowSpacing(label("openCash") + QStringLiteral(":"), amount(pos.openCash)));
-    rows.push_back(PrintDocument::pairRow(label("guest") + QStringLiteral(":"), count(report.guest),
-                                          label("avSales") + QStringLiteral(":"),
-                                          amount(report.averageSales)));
-    rows.push_back(PrintDocument::pairRow(label("group") + QStringLiteral(":"), count(report.group),
-                                          label("totalQuantity") + QStringLiteral(":"),
-                                          count(report.menuCount)));
+    rows.push_back(PrinterUtil::rowSpacing(
+        PrintDocument::settleReportLabel("openCash") + QStringLiteral(":"), amount(pos.openCash)));
+    rows.push_back(PrintDocument::pairRow(
+        PrintDocument::settleReportLabel("guest") + QStringLiteral(":"), count(report.guest),
+        PrintDocument::settleReportLabel("avSales") + QStringLiteral(":"),
+        amount(report.averageSales)));
+    rows.push_back(PrintDocument::pairRow(
+        PrintDocument::settleReportLabel("group") + QStringLiteral(":"), count(report.group),
+        PrintDocument::settleReportLabel("totalQuantity") + QStringLiteral(":"),
+        count(report.menuCount)));
     rows.push_back(PrinterUtil::breakLine());
-    rows.push_back(PrinterUtil::rowSpacing(label("netSales"), amount(report.netSales)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("netSales"),
+                                           amount(report.netSales)));
     rows.push_back(PrinterUtil::createDashLine());
-    rows.push_back(PrinterUtil::rowSpacing(label("subTotal"), amount(report.subtotal)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("subTotal"),
+                                           amount(report.subtotal)));
 
     QList<QStringList> discounts;
     paymentRows(discounts, "itemDiscount", PaymentType::ItemDiscount);
     paymentRows(discounts, "discount", PaymentType::Discount);
     paymentRows(discounts, "serviceCharge", PaymentType::Service, report.serviceCharge);
-    discounts.append({label("VatExclusive"), QString(), amount(report.totalTaxExclude)});
+    discounts.append({PrintDocument::settleReportLabel("VatExclusive"), QString(),
+                      amount(report.totalTaxExclude)});
     rows.push_back(PrinterUtil::addTablePrinting(discounts, left, standard));
 
     QList<QStringList> taxes;
@@ -85,26 +83,34 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(
         PrinterUtil::addTablePrinting(taxes, left, PrinterUtil::threeColumnSizeMiddle()));
     rows.push_back(PrinterUtil::createDashLine());
-    rows.push_back(PrinterUtil::rowSpacing(label("total"), amount(report.total)));
-    rows.push_back(PrinterUtil::rowSpacing(label("totalWithTip"), amount(report.totalWithTip)));
+    rows.push_back(
+        PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("total"), amount(report.total)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("totalWithTip"),
+                                           amount(report.totalWithTip)));
     rows.push_back(PrinterUtil::createDashLine());
-    rows.push_back(PrinterUtil::rowSpacing(label("vatTotal"), amount(report.totalVat)));
-    rows.push_back(PrinterUtil::rowSpacing(label("serviceCharge"), amount(report.serviceCharge)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("vatTotal"),
+                                           amount(report.totalVat)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("serviceCharge"),
+                                           amount(report.serviceCharge)));
     rows.push_back(PrinterUtil::createDashLine());
-    rows.push_back(PrinterUtil::rowSpacing(label("netSales"), amount(report.netSales)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("netSales"),
+                                           amount(report.netSales)));
     rows.push_back(PrinterUtil::createDashLine());
 
     QList<QStringList> payments;
+    payments.append({PrintDocument::settleReportLabel("cashWithVat"),
+                     count(report.cashPaymentCount), amount(report.cashAmount)});
     payments.append(
-        {label("cashWithVat"), count(report.cashPaymentCount), amount(report.cashAmount)});
-    payments.append({label("cashTip"), QString(), amount(report.cashTip)});
-    payments.append({label("cashTotal"), QString(), amount(report.cashPayment)});
+        {PrintDocument::settleReportLabel("cashTip"), QString(), amount(report.cashTip)});
+    payments.append(
+        {PrintDocument::settleReportLabel("cashTotal"), QString(), amount(report.cashPayment)});
     paymentRows(payments, "creditCard", PaymentType::Credit);
-    payments.append({label("creditCardTip"), QString(), amount(report.creditTip)});
+    payments.append(
+        {PrintDocument::settleReportLabel("creditCardTip"), QString(), amount(report.creditTip)});
     paymentRows(payments, "coupon", PaymentType::Voucher);
     paymentRows(payments, "unpaid", PaymentType::Unpaid);
     paymentRows(payments, "eMoney", PaymentType::EMoney);
-    payments.append({label("others"), QString(), amount(report.others)});
+    payments.append({PrintDocument::settleReportLabel("others"), QString(), amount(report.others)});
     rows.push_back(PrinterUtil::addTablePrinting(payments, left, standard));
     rows.push_back(PrinterUtil::createDashLine());
 
@@ -114,24 +120,32 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(PrinterUtil::addTablePrinting(cashMoves, left, standard));
     rows.push_back(PrinterUtil::createDashLine());
 
-    rows.push_back(PrinterUtil::rowSpacing(label("cashTip"), amount(report.cashTip)));
-    rows.push_back(PrinterUtil::rowSpacing(label("creditCardTip"), amount(report.creditTip)));
-    rows.push_back(PrinterUtil::rowSpacing(label("tipTotal"), amount(report.tipTotal)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("cashTip"),
+                                           amount(report.cashTip)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("creditCardTip"),
+                                           amount(report.creditTip)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("tipTotal"),
+                                           amount(report.tipTotal)));
     rows.push_back(PrinterUtil::createDashLine());
 
     // The report's difference is what the drawer lacks; the slip prints what it holds over.
     const double overShort = report.difference == 0.0 ? 0.0 : -report.difference;
     const double netCash = report.drawerMustHave - report.tipTotal;
-    rows.push_back(PrinterUtil::rowSpacing(label("drawerMustHave"), amount(report.drawerMustHave)));
-    rows.push_back(PrinterUtil::rowSpacing(label("cashOnHand"), amount(report.cashOnHand)));
-    rows.push_back(PrinterUtil::rowSpacing(label("difference"), amount(overShort)));
-    rows.push_back(PrinterUtil::rowSpacing(label("netCash"), amount(netCash)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("drawerMustHave"),
+                                           amount(report.drawerMustHave)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("cashOnHand"),
+                                           amount(report.cashOnHand)));
     rows.push_back(
-        PrinterUtil::rowSpacing(label("remainingCash"), amount(netCash - report.tomorrowOpenCash)));
+        PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("difference"), amount(overShort)));
+    rows.push_back(
+        PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("netCash"), amount(netCash)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("remainingCash"),
+                                           amount(netCash - report.tomorrowOpenCash)));
     rows.push_back(PrinterUtil::breakLine());
-    rows.push_back(
-        PrinterUtil::rowSpacing(label("tommorrowOpenCash"), amount(report.tomorrowOpenCash)));
-    rows.push_back(PrinterUtil::rowSpacing(label("bankDeposit"), amount(report.bankDeposit)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("tommorrowOpenCash"),
+                                           amount(report.tomorrowOpenCash)));
+    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("bankDeposit"),
+                                           amount(report.bankDeposit)));
     rows.push_back(PrinterUtil::breakLine());
 
     if (report.deletedOrderList) {
@@ -141,15 +155,20 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
         const auto receipts =
             report.deletedReceiptList.value_or(settle_report::DeletedReceiptList{});
         rows.push_back(PrinterUtil::addTablePrinting(
-            {{label("deleteOrder"), count(report.deletedOrderList->quantity),
+            {{PrintDocument::settleReportLabel("deleteOrder"),
+              count(report.deletedOrderList->quantity),
               amount(report.deletedOrderList->totalAmount)},
-             {label("deleteOrderItem"), count(items.quantity), amount(items.totalAmount)},
-             {label("voidSlip"), count(receipts.quantity), amount(receipts.totalAmount)}},
+             {PrintDocument::settleReportLabel("deleteOrderItem"), count(items.quantity),
+              amount(items.totalAmount)},
+             {PrintDocument::settleReportLabel("voidSlip"), count(receipts.quantity),
+              amount(receipts.totalAmount)}},
             left, standard));
     }
     rows.push_back(PrinterUtil::createDashLine());
 
-    QList<QStringList> slots{{label("timeTable"), label("count"), label("total")}};
+    QList<QStringList> slots{{PrintDocument::settleReportLabel("timeTable"),
+                              PrintDocument::settleReportLabel("count"),
+                              PrintDocument::settleReportLabel("total")}};
     qint64 slotCount = 0;
     double slotTotal = 0.0;
     for (const settle_report::ShiftWork &slot : report.shiftWork) {
@@ -160,7 +179,8 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(PrinterUtil::addTablePrinting(slots, left, standard));
     rows.push_back(PrinterUtil::createDashLine());
     rows.push_back(PrinterUtil::addTablePrinting(
-        {{label("total"), count(slotCount), amount(slotTotal)}}, left, standard));
+        {{PrintDocument::settleReportLabel("total"), count(slotCount), amount(slotTotal)}}, left,
+        standard));
     rows.push_back(PrinterUtil::createDashLine());
 
     const double column = PrinterUtil::widthPerColumn();
@@ -169,21 +189,27 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     const QList<Qt::Alignment> tableTypeAlignment{Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight,
                                                   Qt::AlignRight, Qt::AlignRight};
     QList<QStringList> tableTypes{
-        {label("tableType"), label("count"), label("guest"), label("total"), label("avSales")}};
+        {PrintDocument::settleReportLabel("tableType"), PrintDocument::settleReportLabel("count"),
+         PrintDocument::settleReportLabel("guest"), PrintDocument::settleReportLabel("total"),
+         PrintDocument::settleReportLabel("avSales")}};
     for (const settle_report::TableType &type : report.tableTypes)
         tableTypes.append({type.tableTypeString, count(type.quantity), count(type.guest),
                            amount(type.totalAmount), amount(type.averageSales)});
     rows.push_back(PrinterUtil::addTablePrinting(tableTypes, tableTypeAlignment, tableTypeWidths));
     rows.push_back(PrinterUtil::createDashLine());
 
-    QList<QStringList> categories{{label("category"), label("item"), label("total")}};
+    QList<QStringList> categories{{PrintDocument::settleReportLabel("category"),
+                                   PrintDocument::settleReportLabel("item"),
+                                   PrintDocument::settleReportLabel("total")}};
     for (const settle_report::Category &category : report.categories)
         categories.append(
             {category.categoryName, count(category.quantity), amount(category.totalAmount)});
     rows.push_back(PrinterUtil::addTablePrinting(categories, left, standard));
     rows.push_back(PrinterUtil::createDashLine());
 
-    QList<QStringList> classes{{label("class"), label("item"), label("total")}};
+    QList<QStringList> classes{{PrintDocument::settleReportLabel("class"),
+                                PrintDocument::settleReportLabel("item"),
+                                PrintDocument::settleReportLabel("total")}};
     for (const settle_report::Class &cls : report.classes)
         classes.append({cls.className, count(cls.quantity), amount(cls.totalAmount)});
     rows.push_back(PrinterUtil::addTablePrinting(classes, left, standard));
@@ -191,7 +217,9 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(PrinterUtil::breakLine());
 
     rows.push_back(PrinterUtil::addTablePrinting(
-        {{label("moneyType"), label("quantity"), label("total")}}, right, standard));
+        {{PrintDocument::settleReportLabel("moneyType"),
+          PrintDocument::settleReportLabel("quantity"), PrintDocument::settleReportLabel("total")}},
+        right, standard));
     rows.push_back(PrinterUtil::createDashLine());
     const settle_report::Payment cash = payment(PaymentType::Cash);
     QList<QStringList> notes;
@@ -199,8 +227,9 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
         notes.append({note.paymentName, count(note.quantity), amount(note.totalAmount)});
     rows.push_back(PrinterUtil::addTablePrinting(notes, right, standard));
     rows.push_back(PrinterUtil::addTablePrinting(
-        {{QStringLiteral("[") + label("moneyTotal") + QStringLiteral("]"), count(cash.quantity),
-          amount(cash.totalAmount)}},
+        {{QStringLiteral("[") + PrintDocument::settleReportLabel("moneyTotal") +
+              QStringLiteral("]"),
+          count(cash.quantity), amount(cash.totalAmount)}},
         right, standard));
     rows.push_back(PrinterUtil::createDashLine());
     return rows;

@@ -4,7 +4,7 @@
 // pictures and values kept beside the tests. Setting BREVANE_UPDATE_GOLDENS=1 writes the goldens
 // anew instead of comparing.
 
-#include "app/domain/json_support.h"
+#include "app/core/json_support.h"
 
 #include <QImage>
 #include <QString>

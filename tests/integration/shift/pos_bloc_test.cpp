@@ -9,28 +9,6 @@ using namespace brevane::test;
 
 namespace {
 
-template <class S> bool holds(const PosBloc &bloc)
-{
-    return std::holds_alternative<S>(bloc.state());
-}
-
-CashInOut cashLine(const Pos &pos, const char *type, const char *code, const char *name,
-                   double value, qint64 quantity)
-{
-    CashInOut line;
-    line.storeId = pos.storeId.value_or(QString());
-    line.primaryPosNo = pos.primaryPosCode;
-    line.posNo = pos.id.value_or(QString());
-    line.date = pos.currentOpenDate;
-    line.paymentType = QString::fromLatin1(type);
-    line.paymentCode = QString::fromLatin1(code);
-    line.paymentName = QString::fromLatin1(name);
-    line.paymentValue = value;
-    line.quantity = quantity;
-    line.totalAmountByPrice = value * double(quantity);
-    return line;
-}
-
 class PosBlocTest : public ::testing::Test
 {
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/application/pos/pos_bloc.h"
 #include "app/core/app_data.h"
 #include "app/core/credential_store.h"
 #include "app/core/file_reader.h"
@@ -23,6 +24,29 @@
 #include <gtest/gtest.h>
 
 namespace brevane::test {
+
+template <class S> bool holds(const PosBloc &bloc)
+{
+    return std::holds_alternative<S>(bloc.state());
+}
+
+// One counted line of a cash movement on the POS's open day.
+inline CashInOut cashLine(const Pos &pos, const char *type, const char *code, const char *name,
+                          double value, qint64 quantity)
+{
+    CashInOut line;
+    line.storeId = pos.storeId.value_or(QString());
+    line.primaryPosNo = pos.primaryPosCode;
+    line.posNo = pos.id.value_or(QString());
+    line.date = pos.currentOpenDate;
+    line.paymentType = QString::fromLatin1(type);
+    line.paymentCode = QString::fromLatin1(code);
+    line.paymentName = QString::fromLatin1(name);
+    line.paymentValue = value;
+    line.quantity = quantity;
+    line.totalAmountByPrice = value * double(quantity);
+    return line;
+}
 
 // Records every close of the top route with its result.
 class RecordingNavigation : public Navigation

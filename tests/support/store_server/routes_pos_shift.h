@@ -7,7 +7,7 @@
 //   "receipts", "catalog", "store" are read for the reports.
 // The functions take the whole document object and run under the data lock (updateAll).
 
-#include "app/domain/json_support.h"
+#include "app/core/json_support.h"
 
 #include <optional>
 #include <string>

@@ -188,6 +188,10 @@ StoreServer::StoreServer(const std::string &seedFolder, int port)
     m_http->Delete(".*", handler);
     // Short keep-alive so that stopping never waits long on an idle client connection.
     m_http->set_keep_alive_timeout(1);
+    // A worker per connection the clients may hold open at once: an idle keep-alive connection
+    // occupies its worker until it times out, so a small pool would queue a burst of requests
+    // behind idle connections on a machine with few cores.
+    m_http->new_task_queue = [] { return new httplib::ThreadPool(64); };
 
     if (port == 0) {
         m_port = m_http->bind_to_any_port("127.0.0.1");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/domain/json_support.h"
+#include "app/core/json_support.h"
 #include "tests/support/store_server/request_log.h"
 #include "tests/support/store_server/route_fault.h"
 #include "tests/support/store_server/store_data.h"

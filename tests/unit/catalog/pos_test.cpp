@@ -1,4 +1,5 @@
 #include "app/domain/pos.h"
+#include "tests/support/json_keys.h"
 
 #include <QSet>
 
@@ -8,13 +9,7 @@ using namespace brevane;
 
 namespace {
 
-std::vector<std::string> keysOf(const Json &j)
-{
-    std::vector<std::string> keys;
-    for (auto it = j.begin(); it != j.end(); ++it)
-        keys.push_back(it.key());
-    return keys;
-}
+using brevane::test::keysOf;
 
 Json currencyJson(int digits)
 {

@@ -1,6 +1,7 @@
 #include "app/core/common_color.h"
 #include "app/domain/order_list/order_list_information.h"
 #include "app/domain/table/table.h"
+#include "tests/support/json_keys.h"
 
 #include "tests/unit/lists/qt_printers.h"
 
@@ -10,13 +11,7 @@ using namespace brevane;
 
 namespace {
 
-std::vector<std::string> keysOf(const Json &j)
-{
-    std::vector<std::string> keys;
-    for (const auto &[key, value] : j.items())
-        keys.push_back(key);
-    return keys;
-}
+using brevane::test::keysOf;
 
 TEST(Table, StatusKeepAndColours)
 {

@@ -3,6 +3,7 @@
 #include "app/domain/cash/settle.h"
 #include "app/domain/settlement/payment_child_rows.h"
 #include "app/domain/settlement/settle_report.h"
+#include "tests/support/json_keys.h"
 
 #include "tests/unit/lists/qt_printers.h"
 
@@ -13,13 +14,7 @@ using namespace brevane::settle_report;
 
 namespace {
 
-std::vector<std::string> keysOf(const Json &j)
-{
-    std::vector<std::string> keys;
-    for (const auto &[key, value] : j.items())
-        keys.push_back(key);
-    return keys;
-}
+using brevane::test::keysOf;
 
 std::string failingPath(const std::function<void()> &decode)
 {

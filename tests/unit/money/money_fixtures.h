@@ -109,6 +109,12 @@ inline PromotionPtr makePromotion(const PromotionSpec &spec)
     return p;
 }
 
+// A cash payment of `quantity` notes of `value`.
+inline PromotionPtr cash(double value, qint64 quantity = 1)
+{
+    return makePromotion({.type = PaymentType::Cash, .value = value, .quantity = quantity});
+}
+
 inline Order makeOrder(QList<OrderItem> lines, QList<PromotionPtr> promotions = {})
 {
     Order order;

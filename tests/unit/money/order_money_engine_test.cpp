@@ -11,6 +11,7 @@
 namespace brevane {
 namespace {
 
+using test::cash;
 using test::kAfterTax;
 using test::kBeforeTax;
 using test::makeLine;
@@ -66,11 +67,6 @@ TEST_P(PaymentSplit, GivesTheBillsFigures)
     EXPECT_DOUBLE_EQ(order.cashAmount, c.cashAmount);
     EXPECT_DOUBLE_EQ(order.change, c.change);
     EXPECT_DOUBLE_EQ(order.cashTip, c.cashTipAfter);
-}
-
-PromotionPtr cash(double value, qint64 quantity = 1)
-{
-    return makePromotion({.type = PaymentType::Cash, .value = value, .quantity = quantity});
 }
 
 PromotionPtr keyed(PaymentType type, double customizeValue = 0, const QString &code = {})

@@ -9,15 +9,11 @@
 namespace brevane {
 namespace {
 
+using test::cash;
 using test::kAfterTax;
 using test::makeLine;
 using test::makeOrder;
 using test::makePromotion;
-
-PromotionPtr cash(double value)
-{
-    return makePromotion({.type = PaymentType::Cash, .value = value});
-}
 
 double totalOf(const QList<Order> &parts, double Order::*field)
 {

@@ -1,6 +1,7 @@
 #include "app/domain/customer/customer.h"
 #include "app/domain/customer/customer_point_history.h"
 #include "app/domain/customer/payment_history.h"
+#include "tests/support/json_keys.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,7 @@ protected:
     void TearDown() override { Customer::setDefaultPassword(QString()); }
 };
 
-std::vector<std::string> keysOf(const Json &j)
-{
-    std::vector<std::string> keys;
-    for (const auto &[key, value] : j.items())
-        keys.push_back(key);
-    return keys;
-}
+using brevane::test::keysOf;
 
 } // namespace
 

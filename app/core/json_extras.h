@@ -4,8 +4,8 @@
 // value of its enumeration fails the decoding with an error that quotes it and lists the names
 // it may take), and lists whose elements must be JSON objects.
 
+#include "app/core/json_support.h"
 #include "app/core/wire_enum.h"
-#include "app/domain/json_support.h"
 
 namespace brevane::json {
 

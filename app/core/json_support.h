@@ -23,7 +23,8 @@ class DecodeError : public std::runtime_error
 public:
     DecodeError(std::string path, const std::string &problem)
         : std::runtime_error(path + ": " + problem), m_path(std::move(path)), m_problem(problem)
-    {}
+    {
+    }
     // The key (with its enclosing keys) that failed, e.g. "items[2].price".
     const std::string &path() const { return m_path; }
     const std::string &problem() const { return m_problem; }
@@ -101,7 +102,7 @@ inline QString sharedQString(const Json &v)
         bool used = false;
     };
     thread_local Slot slots[64];
-    Slot &slot = slots[std::hash<std::string>{}(s) & 63];
+    Slot &slot = slots[std::hash<std::string>{}(s)&63];
     if (!slot.used || slot.text != s) {
         slot.text = s;
         slot.value = toQString(v);
@@ -263,8 +264,7 @@ std::optional<T> optRecord(const Json &j, const char *key, Decode &&decode)
     return decodeNested(key, *v, decode);
 }
 
-template <class T, class Decode>
-QList<T> optList(const Json &j, const char *key, Decode &&decode)
+template <class T, class Decode> QList<T> optList(const Json &j, const char *key, Decode &&decode)
 {
     QList<T> out;
     const Json *v = find(j, key);
@@ -305,14 +305,12 @@ inline Json nullable(const std::optional<QString> &s)
     return s ? Json(s->toStdString()) : Json(nullptr);
 }
 
-template <class T>
-Json nullable(const std::optional<T> &v)
+template <class T> Json nullable(const std::optional<T> &v)
 {
     return v ? Json(*v) : Json(nullptr);
 }
 
-template <class T, class Encode>
-Json list(const QList<T> &items, Encode &&encode)
+template <class T, class Encode> Json list(const QList<T> &items, Encode &&encode)
 {
     Json out = Json::array();
     for (const T &item : items)
