@@ -1,5 +1,7 @@
 #include "app/printing/network_printer_client.h"
 
+#include "app/core/wake_signal.h"
+
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QPointer>
@@ -23,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Fires `timeout` soon after the socket reports anything, and every few milliseconds while
+// Raises `woken` soon after the socket reports anything, and every few milliseconds while
 // `polling`, so a coroutine can re-check a condition that Qt does not signal (the operating
 // system's send queue draining).
 class SocketProgress
@@ -32,6 +34,7 @@ public:
     SocketProgress(QAbstractSocket *socket, bool polling)
     {
         m_wake.setSingleShot(!polling);
+        QObject::connect(&m_wake, &QTimer::timeout, &m_woken, &WakeSignal::raise);
         auto wake = [this] { m_wake.start(0); };
         QObject::connect(socket, &QAbstractSocket::stateChanged, &m_wake, wake);
         QObject::connect(socket, &QAbstractSocket::errorOccurred, &m_wake, wake);
@@ -39,9 +42,10 @@ public:
         if (polling)
             m_wake.start(2);
     }
-    QTimer *timer() { return &m_wake; }
+    WakeSignal *woken() { return &m_woken; }
 
 private:
+    WakeSignal m_woken;
     QTimer m_wake;
 };
 
@@ -144,7 +148,7 @@ NetworkPrinterClient::connectTo(PrinterAddress address, std::chrono::millisecond
         if (socket->state() == QAbstractSocket::UnconnectedState)
             co_return std::unique_ptr<QTcpSocket>{};
         const auto left = timeout - std::chrono::milliseconds(clock.elapsed());
-        if (left <= 0ms || !(co_await qCoro(progress.timer(), &QTimer::timeout, left))) {
+        if (left <= 0ms || !(co_await qCoro(progress.woken(), &WakeSignal::raised, left))) {
             if (socket->state() == QAbstractSocket::ConnectedState)
                 break;
             socket->abort();
@@ -188,7 +192,7 @@ QCoro::Task<SendResult> NetworkPrinterClient::send(PrinterAddress address, QByte
             co_return SendResult::failure(
                 QStringLiteral("%1 stopped taking data").arg(address.toString()));
         }
-        co_await qCoro(progress.timer(), &QTimer::timeout, kStallTimeout);
+        co_await qCoro(progress.woken(), &WakeSignal::raised, kStallTimeout);
     }
 #ifdef Q_OS_LINUX
     KernelQueueWatch watch(*socket);
@@ -213,7 +217,7 @@ QCoro::Task<SendResult> NetworkPrinterClient::send(PrinterAddress address, QByte
                 co_return SendResult::failure(
                     QStringLiteral("%1 stopped taking data").arg(address.toString()));
             }
-            co_await qCoro(progress.timer(), &QTimer::timeout, kStallTimeout);
+            co_await qCoro(progress.woken(), &WakeSignal::raised, kStallTimeout);
         }
     }
 #endif
@@ -231,7 +235,7 @@ QCoro::Task<> NetworkPrinterClient::close(std::unique_ptr<QTcpSocket> socket)
     clock.start();
     while (socket->state() != QAbstractSocket::UnconnectedState) {
         const auto left = 2000ms - std::chrono::milliseconds(clock.elapsed());
-        if (left <= 0ms || !(co_await qCoro(progress.timer(), &QTimer::timeout, left))) {
+        if (left <= 0ms || !(co_await qCoro(progress.woken(), &WakeSignal::raised, left))) {
             socket->abort();
             break;
         }

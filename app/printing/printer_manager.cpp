@@ -32,7 +32,7 @@ private:
         ++m_manager.m_serving;
         while (m_manager.m_abandoned.erase(m_manager.m_serving) > 0)
             ++m_manager.m_serving;
-        m_manager.m_turnChanged.start(0);
+        m_manager.m_turnTimer.start(0);
     }
 
     PrinterManager &m_manager;
@@ -41,7 +41,8 @@ private:
 
 PrinterManager::PrinterManager()
 {
-    m_turnChanged.setSingleShot(true);
+    m_turnTimer.setSingleShot(true);
+    QObject::connect(&m_turnTimer, &QTimer::timeout, &m_turnChanged, &WakeSignal::raise);
 }
 
 PrinterManager &PrinterManager::instance()
@@ -72,7 +73,7 @@ QCoro::Task<SendResult> PrinterManager::send(PrinterModel printer, QByteArray by
 {
     Turn turn(*this);
     while (!turn.isMine())
-        co_await qCoro(&m_turnChanged, &QTimer::timeout);
+        co_await qCoro(&m_turnChanged, &WakeSignal::raised);
 
     if (printer.kind == PrinterKind::Local)
         co_return co_await SystemPrinterQueue::submitRaw(printer.name, bytes,

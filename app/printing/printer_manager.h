@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/wake_signal.h"
 #include "app/printing/network_printer_client.h"
 #include "app/printing/printer_model.h"
 
@@ -43,7 +44,10 @@ private:
     quint64 m_issued = 0;
     quint64 m_serving = 0;
     std::set<quint64> m_abandoned;
-    QTimer m_turnChanged;
+    // Fires on the event loop after the line moves on, so waiting jobs never resume inside the
+    // job that left.
+    QTimer m_turnTimer;
+    WakeSignal m_turnChanged;
 };
 
 } // namespace brevane

@@ -1,5 +1,7 @@
 #include "app/printing/system_printer_queue.h"
 
+#include "app/core/wake_signal.h"
+
 #include <QThread>
 
 #include <qcoro/qcorosignal.h>
@@ -17,8 +19,12 @@ template <class Result> QCoro::Task<Result> offThread(std::function<Result()> wo
 {
     auto result = std::make_shared<Result>();
     std::unique_ptr<QThread> thread(QThread::create([work, result] { *result = work(); }));
+    // Connected before the start, so a thread that ends at once is still seen ending; the
+    // connection is queued to this thread, after the wait below has begun.
+    WakeSignal finished;
+    QObject::connect(thread.get(), &QThread::finished, &finished, &WakeSignal::raise);
     thread->start();
-    co_await qCoro(thread.get(), &QThread::finished);
+    co_await qCoro(&finished, &WakeSignal::raised);
     co_return std::move(*result);
 }
 
