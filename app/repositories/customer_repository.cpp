@@ -4,19 +4,8 @@
 #include "app/network/api_exception.h"
 
 #include <QDebug>
-#include <QUrl>
 
 namespace brevane {
-
-namespace {
-
-// A customer key travels as one path segment, whatever characters it holds.
-QString segment(const QString &key)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(key));
-}
-
-} // namespace
 
 QueryParameters CustomerRepository::customerQuery(bool useAppBrand) const
 {
@@ -57,7 +46,7 @@ QCoro::Task<std::optional<Customer>> CustomerRepository::getCustomerProfile(QStr
     ApiResponse reply;
     try {
         ApiClient client = co_await ApiClient::create();
-        reply = co_await client.get(QStringLiteral("/pos/customer/") + segment(key) +
+        reply = co_await client.get(QStringLiteral("/pos/customer/") + pathSegment(key) +
                                         QStringLiteral("/detail/"),
                                     customerQuery(useAppBrand));
     } catch (const ApiException &) {
@@ -79,7 +68,7 @@ CustomerRepository::getCustomerPointHistory(QString key, bool useAppBrand)
     ApiResponse reply;
     try {
         ApiClient client = co_await ApiClient::create();
-        reply = co_await client.get(QStringLiteral("/pos/customer/") + segment(key) +
+        reply = co_await client.get(QStringLiteral("/pos/customer/") + pathSegment(key) +
                                         QStringLiteral("/point-history/"),
                                     customerQuery(useAppBrand));
     } catch (const ApiException &) {

@@ -2,15 +2,12 @@
 
 #include "app/network/api_client.h"
 
-#include <QUrl>
-
 namespace brevane {
 
 QCoro::Task<QList<PaymentHistory>> PaymentRepository::getCustomerHistory(QString key)
 {
-    const QString path = QStringLiteral("/pos/customer/") +
-                         QString::fromLatin1(QUrl::toPercentEncoding(key)) +
-                         QStringLiteral("/history/");
+    const QString path =
+        QStringLiteral("/pos/customer/") + pathSegment(key) + QStringLiteral("/history/");
     const QueryParameters query{{QStringLiteral("user_isnull"), true}};
     ApiClient client = co_await ApiClient::create();
     const ApiResponse reply = co_await client.get(path, query);

@@ -5,7 +5,14 @@
 #include "app/core/preference_keys.h"
 #include "app/core/shared_preferences_data.h"
 
+#include <QUrl>
+
 namespace brevane {
+
+QString pathSegment(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
 
 QString BasePosRepository::getStoreNo() const
 {

@@ -21,6 +21,10 @@ public:
 // The base of every repository that sends a store, POS or brand code. A handheld's stored
 // settings come first, then the terminal's config.json, so no repository looks at the platform
 // itself. It keeps no state of its own.
+// `value` as one path segment: percent-encoded, so a code holding "/", "?", "&" or a blank can
+// neither reach another endpoint nor add a query pair.
+QString pathSegment(const QString &value);
+
 class BasePosRepository
 {
 public:
