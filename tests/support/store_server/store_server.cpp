@@ -205,6 +205,9 @@ StoreServer::StoreServer(const std::string &seedFolder, int port)
     m_http->Delete(".*", handler);
     // Short keep-alive so that stopping never waits long on an idle client connection.
     m_http->set_keep_alive_timeout(1);
+    // Many requests per connection, as production servers allow; with the library's default of
+    // five, a client that keeps its connections open would still reconnect every fifth request.
+    m_http->set_keep_alive_max_count(1000);
     // A worker per connection the clients may hold open at once: an idle keep-alive connection
     // occupies its worker until it times out, so a small pool would queue a burst of requests
     // behind idle connections on a machine with few cores.
