@@ -7,10 +7,12 @@
 #include "app/core/shared_preferences_data.h"
 #include "app/network/api_exception.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -25,7 +27,8 @@ namespace {
 const QString kApiSuffix = QStringLiteral("/api");
 
 // Releases a reply when the request ends. The manager owns its replies too and may already have
-// deleted this one (a client dropped while its request was running), hence the guarded pointer.
+// deleted this one (the manager deleted at exit while the request was running), hence the
+// guarded pointer.
 class ReplyHolder
 {
 public:
@@ -186,51 +189,83 @@ ApiException resolveError(const Failure &failure)
     return ApiException(failure.text, failure.status, failure.type);
 }
 
-// Watches one reply until its request has gone out on a connection; aborts it when no connection
-// carried it within the connect time-out. A reply that is connected is never cut off, however
-// long the server takes to answer.
-struct ConnectWatch
+// Watches one reply through its two time limits. Until its request has gone out on a connection,
+// the connect time-out runs; from then on, the reply time-out runs until the whole reply has
+// arrived. Either one running out aborts the reply and marks it timed out.
+struct RequestDeadlines
 {
-    QTimer timer;
+    QTimer connectTimer;
+    QTimer replyTimer;
     bool connected = false;
     bool timedOut = false;
 
-    ConnectWatch(QNetworkReply *reply, std::chrono::milliseconds timeout)
+    RequestDeadlines(QNetworkReply *reply, std::chrono::milliseconds connectTimeout,
+                     std::chrono::milliseconds replyTimeout)
     {
-        timer.setSingleShot(true);
-        timer.setInterval(timeout);
+        connectTimer.setSingleShot(true);
+        connectTimer.setInterval(connectTimeout);
+        replyTimer.setSingleShot(true);
+        replyTimer.setInterval(replyTimeout);
         const auto markConnected = [this] {
+            if (connected)
+                return;
             connected = true;
-            timer.stop();
+            connectTimer.stop();
+            replyTimer.start();
         };
-        // The time-out counts from the moment the socket starts connecting; a request that
-        // waited for a free connection of this client gets the full time for its own attempt.
-        QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &timer, [this] {
+        // The connect time-out counts from the moment the socket starts connecting; a request
+        // that waited for a free connection gets the full time for its own attempt.
+        QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &connectTimer, [this] {
             if (!connected)
-                timer.start();
+                connectTimer.start();
         });
-        QObject::connect(reply, &QNetworkReply::requestSent, &timer, markConnected);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &timer, markConnected);
-        QObject::connect(reply, &QNetworkReply::encrypted, &timer, markConnected);
-        QObject::connect(reply, &QNetworkReply::uploadProgress, &timer,
+        QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, markConnected);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectTimer, markConnected);
+        QObject::connect(reply, &QNetworkReply::encrypted, &connectTimer, markConnected);
+        QObject::connect(reply, &QNetworkReply::uploadProgress, &connectTimer,
                          [markConnected](qint64 sent, qint64) {
                              if (sent > 0)
                                  markConnected();
                          });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &timer,
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &connectTimer,
                          [markConnected](qint64 received, qint64) {
                              if (received > 0)
                                  markConnected();
                          });
-        QObject::connect(&timer, &QTimer::timeout, reply, [this, reply] {
-            if (connected || reply->isFinished())
+        const auto expire = [this, reply] {
+            if (reply->isFinished())
                 return;
             timedOut = true;
             reply->abort();
+        };
+        QObject::connect(&connectTimer, &QTimer::timeout, reply, [this, expire] {
+            if (!connected)
+                expire();
         });
-        timer.start();
+        QObject::connect(&replyTimer, &QTimer::timeout, reply, expire);
+        connectTimer.start();
     }
 };
+
+// The network access manager of the calling thread, made on first use. Sharing one lets requests
+// reuse its keep-alive connections to the server. The main thread's lives as long as the
+// application; another thread's is deleted when that thread finishes.
+QNetworkAccessManager &threadNetworkManager()
+{
+    thread_local QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager;
+        // A redirect elsewhere would carry the token to a peer nobody accepted.
+        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        QThread *thread = QThread::currentThread();
+        QCoreApplication *application = QCoreApplication::instance();
+        if (application && application->thread() == thread)
+            manager->setParent(application);
+        else
+            QObject::connect(thread, &QThread::finished, manager, &QObject::deleteLater);
+    }
+    return *manager;
+}
 
 } // namespace
 
@@ -248,17 +283,12 @@ RequestBody RequestBody::encoded(const QString &jsonText)
 }
 
 ApiClient::ApiClient(QString baseUrl, std::optional<QString> token,
-                     std::chrono::milliseconds connectTimeout)
+                     std::chrono::milliseconds connectTimeout,
+                     std::chrono::milliseconds replyTimeout)
     : m_baseUrl(withApiSuffix(baseUrl)), m_token(std::move(token)),
-      m_connectTimeout(connectTimeout), m_manager(std::make_unique<QNetworkAccessManager>())
+      m_connectTimeout(connectTimeout), m_replyTimeout(replyTimeout)
 {
-    // A redirect elsewhere would carry the token to a peer nobody accepted.
-    m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
-
-ApiClient::ApiClient(ApiClient &&) noexcept = default;
-ApiClient &ApiClient::operator=(ApiClient &&) noexcept = default;
-ApiClient::~ApiClient() = default;
 
 QString ApiClient::withApiSuffix(const QString &baseUrl)
 {
@@ -272,7 +302,8 @@ EventStream<HttpError> &ApiClient::errorStream()
 }
 
 QCoro::Task<ApiClient> ApiClient::create(std::optional<QString> url,
-                                         std::chrono::milliseconds connectTimeout)
+                                         std::chrono::milliseconds connectTimeout,
+                                         std::chrono::milliseconds replyTimeout)
 {
     QString baseUrl = FileReader::apiBaseUrl.value_or(QString());
     std::optional<QString> token;
@@ -281,8 +312,9 @@ QCoro::Task<ApiClient> ApiClient::create(std::optional<QString> url,
         baseUrl = *url;
     } else {
         if (Platform::isHandheld()) {
-            // A stored HOST wins on a handheld, even when it is empty.
-            if (auto host = co_await SharedPreferencesData::fetchString(PreferenceKeys::HOST))
+            // A stored HOST wins on a handheld; an empty one is no address and counts as unset.
+            const auto host = co_await SharedPreferencesData::fetchString(PreferenceKeys::HOST);
+            if (host && !host->isEmpty())
                 baseUrl = *host;
         }
         // Read now: a client made after sign-out sends no token.
@@ -290,12 +322,12 @@ QCoro::Task<ApiClient> ApiClient::create(std::optional<QString> url,
         if (token && token->isEmpty())
             token.reset();
     }
-    co_return ApiClient(baseUrl, token, connectTimeout);
+    co_return ApiClient(baseUrl, token, connectTimeout, replyTimeout);
 }
 
 QCoro::Task<ApiClient> ApiClient::createCrm(const QString &baseUrl)
 {
-    co_return ApiClient(baseUrl, std::nullopt, kDefaultConnectTimeout);
+    co_return ApiClient(baseUrl, std::nullopt, kDefaultConnectTimeout, kDefaultReplyTimeout);
 }
 
 QCoro::Task<ApiResponse> ApiClient::get(const QString &path, const QueryParameters &queryParameters)
@@ -331,18 +363,26 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
                                          std::optional<QByteArray> body,
                                          QueryParameters queryParameters)
 {
+    // The client's fields are read before the first suspension only: a client may be dropped
+    // while its request runs.
     QNetworkRequest request(buildUrl(m_baseUrl, path, queryParameters));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (m_token)
         request.setRawHeader(QByteArrayLiteral("Authorization"),
                              QByteArrayLiteral("Bearer ") + m_token->toUtf8());
+    // The manager is shared by every client of the thread: a cookie kept from one client's reply
+    // would go out with another's request, even after sign-out. The token alone signs requests.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
-    const ReplyHolder reply(body ? m_manager->sendCustomRequest(request, verb, *body)
-                                 : m_manager->sendCustomRequest(request, verb));
-    ConnectWatch watch(reply.get(), m_connectTimeout);
+    QNetworkAccessManager &manager = threadNetworkManager();
+    const ReplyHolder reply(body ? manager.sendCustomRequest(request, verb, *body)
+                                 : manager.sendCustomRequest(request, verb));
+    RequestDeadlines deadlines(reply.get(), m_connectTimeout, m_replyTimeout);
     co_await qCoro(reply.get()).waitForFinished();
     if (!reply.get()) {
-        // The client was dropped while its request ran: nobody is left to show it to.
+        // The thread's manager went first (the application is closing): nobody is left to show
+        // it to.
         throw ApiException(QStringLiteral("The request was cancelled"), std::nullopt,
                            HttpErrorType::cancelled);
     }
@@ -376,13 +416,13 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     failure.status = status;
     failure.body = lenientBody(bytes);
     failure.text = reply->errorString();
-    if (watch.timedOut)
+    if (deadlines.timedOut)
         failure.type = HttpErrorType::connectionTimeout;
     else if (status && (*status < 200 || *status >= 300))
         failure.type = HttpErrorType::badResponse;
     else if (error == QNetworkReply::OperationCanceledError)
         failure.type = HttpErrorType::cancelled;
-    else if (error == QNetworkReply::TimeoutError && !watch.connected)
+    else if (error == QNetworkReply::TimeoutError && !deadlines.connected)
         failure.type = HttpErrorType::connectionTimeout;
     else
         failure.type = HttpErrorType::other;

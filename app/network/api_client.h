@@ -13,11 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace brevane {
 
@@ -49,29 +45,29 @@ struct ApiResponse
 };
 
 // The only way the application talks to the store server. Repositories create one per
-// operation and drop it afterwards. Every request goes to the base URL (which always ends in
-// "/api") followed by the path. A failed request is put, once, on the app-wide error stream and
-// thrown as an ApiException.
+// operation and drop it afterwards; every client of a thread sends through that thread's one
+// QNetworkAccessManager, so requests reuse its keep-alive connections. Every request goes to the
+// base URL (which always ends in "/api") followed by the path. A failed request is put, once, on
+// the app-wide error stream and thrown as an ApiException.
 class ApiClient
 {
 public:
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{60000};
+    static constexpr std::chrono::milliseconds kDefaultReplyTimeout{60000};
 
     // A client for the store server. Its base URL is `url` when given, else (on a handheld) the
-    // stored HOST, else the configured API_BASE_URL. The bearer token is read from the credential
-    // store now and sent with every request, except to a `url` given here: only the server
-    // connection test passes one, and an address that has not been accepted yet never gets the
-    // token. `connectTimeout` is the time allowed to establish the connection; once connected, a
-    // request waits for its reply without limit.
+    // stored HOST unless it is empty, else the configured API_BASE_URL. The bearer token is read
+    // from the credential store now and sent with every request, except to a `url` given here:
+    // only the server connection test passes one, and an address that has not been accepted yet
+    // never gets the token. `connectTimeout` is the time allowed to establish the connection;
+    // once connected, `replyTimeout` is the time allowed for the whole reply. Running out of
+    // either is reported as a connection time-out.
     static QCoro::Task<ApiClient>
     create(std::optional<QString> url = std::nullopt,
-           std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout);
+           std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout,
+           std::chrono::milliseconds replyTimeout = kDefaultReplyTimeout);
     // A client for another server (the version server): the given base URL, no token.
     static QCoro::Task<ApiClient> createCrm(const QString &baseUrl);
-
-    ApiClient(ApiClient &&) noexcept;
-    ApiClient &operator=(ApiClient &&) noexcept;
-    ~ApiClient();
 
     QCoro::Task<ApiResponse> get(const QString &path, const QueryParameters &queryParameters = {});
     QCoro::Task<ApiResponse> post(const QString &path, const RequestBody &data,
@@ -83,6 +79,7 @@ public:
     QString baseUrl() const { return m_baseUrl; }
     bool sendsToken() const { return m_token.has_value(); }
     std::chrono::milliseconds connectTimeout() const { return m_connectTimeout; }
+    std::chrono::milliseconds replyTimeout() const { return m_replyTimeout; }
 
     // The app-wide stream of failures. Its only listener is the HTTP error holder; items added
     // before it subscribes wait for it.
@@ -93,7 +90,7 @@ public:
 
 private:
     ApiClient(QString baseUrl, std::optional<QString> token,
-              std::chrono::milliseconds connectTimeout);
+              std::chrono::milliseconds connectTimeout, std::chrono::milliseconds replyTimeout);
 
     QCoro::Task<ApiResponse> send(QByteArray verb, QString path, std::optional<QByteArray> body,
                                   QueryParameters queryParameters);
@@ -101,7 +98,7 @@ private:
     QString m_baseUrl;
     std::optional<QString> m_token;
     std::chrono::milliseconds m_connectTimeout;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::chrono::milliseconds m_replyTimeout;
 };
 
 } // namespace brevane

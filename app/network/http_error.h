@@ -11,7 +11,8 @@ namespace brevane {
 // told apart by the application (a dismissed time-out alert makes some holders repeat their
 // last request); the others are kept for the record.
 enum class HttpErrorType {
-    connectionTimeout, // no connection within the client's connect time-out
+    connectionTimeout, // no connection within the connect time-out, or no whole reply within the
+                       // reply time-out once connected
     badResponse,       // a reply arrived with a status outside 200..299
     cancelled,         // the request was aborted
     other,             // anything else: refused, unreachable host, TLS failure, unreadable body

@@ -8,7 +8,9 @@
 #include "tests/support/test_env.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,50 @@ using namespace brevane::test;
 using namespace std::chrono_literals;
 
 namespace {
+
+// A raw HTTP peer on loopback: it takes every connection and, for each request head it reads,
+// writes `answer` (nothing when empty) and keeps the connection open. Stands in for servers that
+// stall, or answer what the stand-in store server never does.
+class ScriptedPeer
+{
+public:
+    explicit ScriptedPeer(QByteArray answer = {}) : m_answer(std::move(answer))
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { readFrom(socket); });
+        });
+        if (!m_server.listen(QHostAddress::LocalHost))
+            ADD_FAILURE() << "the scripted peer cannot listen";
+    }
+
+    QString baseUrl() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+    // The request heads received so far (bodies are not expected).
+    const QByteArrayList &requests() const { return m_requests; }
+
+private:
+    void readFrom(QTcpSocket *socket)
+    {
+        QByteArray &pending = m_pending[socket];
+        pending += socket->readAll();
+        for (qsizetype end = pending.indexOf("\r\n\r\n"); end >= 0;
+             end = pending.indexOf("\r\n\r\n")) {
+            m_requests << pending.left(end);
+            pending.remove(0, end + 4);
+            if (!m_answer.isEmpty())
+                socket->write(m_answer);
+        }
+    }
+
+    QByteArray m_answer;
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+    QByteArrayList m_requests;
+};
 
 class ApiClientTest : public ::testing::Test
 {
@@ -42,9 +88,10 @@ protected:
     }
 
     ApiClient client(std::optional<QString> url = std::nullopt,
-                     std::chrono::milliseconds connectTimeout = ApiClient::kDefaultConnectTimeout)
+                     std::chrono::milliseconds connectTimeout = ApiClient::kDefaultConnectTimeout,
+                     std::chrono::milliseconds replyTimeout = ApiClient::kDefaultReplyTimeout)
     {
-        return awaitTask(ApiClient::create(std::move(url), connectTimeout));
+        return awaitTask(ApiClient::create(std::move(url), connectTimeout, replyTimeout));
     }
 
     std::optional<std::string> authorizationSent()
@@ -170,16 +217,18 @@ TEST_F(ApiClientTest, AHandheldTakesItsStoredHostBeforeTheConfiguration)
     awaitTask(client().get("/echo/host/"));
     EXPECT_EQ(server.requests().all().back().path, "/api/echo/host/");
 
-    // An empty HOST counts as stored: the base URL is "/api" alone and nothing can be reached.
+    // An empty HOST is no address: the configuration's address is used.
+    FileReader::apiBaseUrl = server.baseUrl();
     awaitTask(SharedPreferencesData::save("HOST", QString()));
-    ApiClient empty = client(std::nullopt, 300ms);
-    EXPECT_EQ(empty.baseUrl(), "/api");
-    failureOf(empty.get("/echo/none/"));
-    const auto &items = errors.waitFor(1);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].message, "apiError.common");
+    ApiClient empty = client();
+    EXPECT_EQ(empty.baseUrl(), server.baseUrl() + "/api");
+    awaitTask(empty.get("/echo/empty-host/"));
+    EXPECT_EQ(server.requests().all().back().path, "/api/echo/empty-host/");
+    EXPECT_TRUE(errors.settle().empty());
 
     // The desktop ignores HOST.
+    awaitTask(SharedPreferencesData::save("HOST", server.baseUrl() + "/api"));
+    FileReader::apiBaseUrl = elsewhere.baseUrl();
     Platform::resetOverride();
     EXPECT_EQ(client().baseUrl(), elsewhere.baseUrl() + "/api");
 }
@@ -280,30 +329,79 @@ TEST_F(ApiClientTest, RefusedConnectionFailsAtOnceAsCommon)
     EXPECT_FALSE(e.statusCode());
 }
 
-TEST_F(ApiClientTest, NoConnectionWithinTheConnectTimeoutIsARequestTimeout)
+TEST_F(ApiClientTest, RunningOutOfEitherTimeLimitIsOneRequestTimeout)
 {
-    UnconnectablePort silent;
-    ApiClient api = client(silent.baseUrl(), 400ms);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const ApiException e = failureOf(api.get("/pos/check-connect/"));
-    EXPECT_GE(elapsed.elapsed(), 380);
-    EXPECT_LT(elapsed.elapsed(), 3000);
-    EXPECT_EQ(e.message(), "Connection  Timeout Exception");
-    EXPECT_EQ(e.type(), HttpErrorType::connectionTimeout);
-    const auto &items = errors.waitFor(1);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0],
-              (HttpError{"apiError.requestTimeout", {}, HttpErrorType::connectionTimeout}));
+    UnconnectablePort unconnectable;
+    ScriptedPeer silent;
+    ScriptedPeer halfAnswer("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                            "Content-Length: 64\r\n\r\n{\"id\":");
+    struct Case
+    {
+        const char *name;
+        QString url;
+        std::chrono::milliseconds connectTimeout;
+        std::chrono::milliseconds replyTimeout;
+        ScriptedPeer *peer; // the peer that must have received the request, if any
+    };
+    const Case cases[] = {
+        {"no connection", unconnectable.baseUrl(), 400ms, ApiClient::kDefaultReplyTimeout, nullptr},
+        {"connected, never answered", silent.baseUrl(), ApiClient::kDefaultConnectTimeout, 400ms,
+         &silent},
+        {"answer started, never finished", halfAnswer.baseUrl(), ApiClient::kDefaultConnectTimeout,
+         400ms, &halfAnswer},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        ApiClient api = client(c.url, c.connectTimeout, c.replyTimeout);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const ApiException e = failureOf(api.get("/pos/check-connect/"));
+        // Qt's coarse timers may fire a few percent early.
+        EXPECT_GE(elapsed.elapsed(), 360);
+        EXPECT_LT(elapsed.elapsed(), 5000);
+        EXPECT_EQ(e.message(), "Connection  Timeout Exception");
+        EXPECT_EQ(e.type(), HttpErrorType::connectionTimeout);
+        const auto &items = errors.settle();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0],
+                  (HttpError{"apiError.requestTimeout", {}, HttpErrorType::connectionTimeout}));
+        if (c.peer) {
+            EXPECT_EQ(c.peer->requests().size(), 1);
+        }
+    }
 }
 
 TEST_F(ApiClientTest, ASlowServerThatAcceptedTheConnectionIsWaitedFor)
 {
     server.setFault("GET", "/echo/{id}/", RouteFault::delay(1200));
-    ApiClient api = client(std::nullopt, 300ms);
+    ApiClient api = client(std::nullopt, 300ms, 5s);
     const ApiResponse reply = awaitTask(api.get("/echo/slow/"));
     EXPECT_EQ(reply.data["id"], "slow");
     EXPECT_TRUE(errors.settle().empty());
+}
+
+TEST_F(ApiClientTest, ClientsOfOneThreadShareKeepAliveConnections)
+{
+    // One client after another, as repositories make them: each request finds the connection the
+    // previous one left open.
+    for (int id = 0; id < 3; ++id)
+        awaitTask(client().get(QStringLiteral("/echo/%1/").arg(id)));
+    const auto sent = server.requests().all();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[1].clientPort, sent[0].clientPort);
+    EXPECT_EQ(sent[2].clientPort, sent[0].clientPort);
+}
+
+TEST_F(ApiClientTest, NoCookieCarriesFromOneRequestToTheNext)
+{
+    ScriptedPeer peer("HTTP/1.1 200 OK\r\nSet-Cookie: sessionid=s1; Path=/\r\n"
+                      "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
+    ApiClient api = client(peer.baseUrl());
+    awaitTask(api.get("/pos/first/"));
+    awaitTask(client(peer.baseUrl()).get("/pos/second/"));
+    ASSERT_EQ(peer.requests().size(), 2);
+    EXPECT_FALSE(peer.requests()[1].toLower().contains("cookie:")) << peer.requests()[1].data();
 }
 
 struct Tally

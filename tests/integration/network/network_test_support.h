@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/app_data.h"
+#include "app/core/app_paths.h"
 #include "app/core/credential_store.h"
 #include "app/core/file_reader.h"
 #include "app/core/in_memory_credential_store.h"
@@ -50,13 +51,16 @@ private:
     std::vector<HttpError> m_items;
 };
 
-// A terminal with nothing configured, its token kept in memory, and the desktop platform; all put
-// back when the test ends.
+// A terminal with nothing configured or stored, its token kept in memory, and the desktop
+// platform; all put back when the test ends. The stored preferences are emptied both ways:
+// QSettings fixes its file's place on first use, so they outlive the temporary folders of a
+// test.
 class TerminalEnv
 {
 public:
     TerminalEnv()
     {
+        AppPaths::openPreferences()->clear();
         CredentialStore::setInstance(&keychain);
         FileReader::reset();
         AppData::instance().reset();
@@ -68,6 +72,7 @@ public:
         AppData::instance().reset();
         FileReader::reset();
         CredentialStore::setInstance(nullptr);
+        AppPaths::openPreferences()->clear();
     }
     TerminalEnv(const TerminalEnv &) = delete;
     TerminalEnv &operator=(const TerminalEnv &) = delete;

@@ -19,7 +19,8 @@ struct RecordedRequest
     std::multimap<std::string, std::string> queryItems; // the query decoded, name to value
     std::multimap<std::string, std::string> headers;    // header names in lower case
     std::string body;
-    int status = 0; // status answered; 0 while still being handled, -1 when dropped
+    int status = 0;     // status answered; 0 while still being handled, -1 when dropped
+    int clientPort = 0; // the client's end of the connection: one port, one connection
 
     // The value of a query item or a header (name in any case), or nullopt.
     std::optional<std::string> queryItem(const std::string &name) const;

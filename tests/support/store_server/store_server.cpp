@@ -105,10 +105,10 @@ int peerPort(int fd)
     return -1;
 }
 
-// The HTTP library gives handlers no socket, so a dropped connection finds the descriptor of
-// this request's connection by its two ports and shuts it down: the client sees the connection
-// close with no reply at all.
-void shutDownConnection(const httplib::Request &req)
+// Shuts down every socket of this process that `matches` (given its local and peer port), or
+// only the first one when `firstOnly`: the peer sees the connection close. The HTTP library hands
+// out no sockets, so they are found among the process's descriptors.
+template <class Match> void shutDownSockets(Match matches, bool firstOnly)
 {
     DIR *fds = ::opendir("/proc/self/fd");
     if (!fds)
@@ -119,12 +119,21 @@ void shutDownConnection(const httplib::Request &req)
         const int fd = std::atoi(entry->d_name);
         if (fd == ::dirfd(fds))
             continue;
-        if (localPort(fd) == req.local_port && peerPort(fd) == req.remote_port) {
+        if (matches(localPort(fd), peerPort(fd))) {
             ::shutdown(fd, SHUT_RDWR);
-            break;
+            if (firstOnly)
+                break;
         }
     }
     ::closedir(fds);
+}
+
+// A dropped request: the client sees its connection close with no reply at all.
+void shutDownConnection(const httplib::Request &req)
+{
+    shutDownSockets(
+        [&req](int local, int peer) { return local == req.local_port && peer == req.remote_port; },
+        true);
 }
 
 void answerJson(httplib::Response &res, int status, const Json &body)
@@ -161,6 +170,14 @@ std::optional<std::string> StoreRequest::query(const std::string &name) const
     return it == queryItems.end() ? std::nullopt : std::optional(it->second);
 }
 
+std::string StoreRequest::requiredQuery(const char *name) const
+{
+    const auto value = query(name);
+    if (!value || value->empty())
+        throw StoreError(400, "missingParameter", Json::array({name}));
+    return *value;
+}
+
 Json StoreRequest::json() const
 {
     Json parsed = Json::parse(body, nullptr, false);
@@ -188,10 +205,16 @@ StoreServer::StoreServer(const std::string &seedFolder, int port)
     m_http->Delete(".*", handler);
     // Short keep-alive so that stopping never waits long on an idle client connection.
     m_http->set_keep_alive_timeout(1);
+    // Many requests per connection, as production servers allow; with the library's default of
+    // five, a client that keeps its connections open would still reconnect every fifth request.
+    m_http->set_keep_alive_max_count(1000);
     // A worker per connection the clients may hold open at once: an idle keep-alive connection
     // occupies its worker until it times out, so a small pool would queue a burst of requests
     // behind idle connections on a machine with few cores.
     m_http->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // The library writes a reply's head and body separately; with Nagle's algorithm the body waits
+    // for the client's delayed acknowledgement (about 40 ms) on every reused connection.
+    m_http->set_tcp_nodelay(true);
 
     if (port == 0) {
         m_port = m_http->bind_to_any_port("127.0.0.1");
@@ -220,9 +243,15 @@ void StoreServer::stop()
     }
     m_stopSignal.notify_all();
     if (m_thread.joinable()) {
-        // stop() may run before the listening loop has started; keep asking until it ends.
+        // stop() may run before the listening loop has started; keep asking until it ends. The
+        // loop ends once every worker has: a client that keeps its connections open between
+        // requests would hold a worker in the keep-alive wait until it times out, so those
+        // connections are closed.
+        const int port = m_port;
         while (true) {
             m_http->stop();
+            shutDownSockets([port](int local, int peer) { return local == port && peer > 0; },
+                            false);
             if (!m_http->is_running())
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -337,6 +366,7 @@ void StoreServer::dispatch(const httplib::Request &req, httplib::Response &res)
     for (const auto &[name, value] : req.headers)
         record.headers.emplace(lower(name), value);
     record.body = req.body;
+    record.clientPort = req.remote_port;
     const size_t index = m_log.append(std::move(record));
 
     const auto finish = [&](int status, const Json &body) {
