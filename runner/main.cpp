@@ -1,7 +1,7 @@
 // The host program: creates the Qt application and hands over to the application library.
 
-#include "app/main_app.h"
-#include "app/pos_application.h"
+#include "app/startup/pos_application.h"
+#include "app/startup/start_up.h"
 #include "runner/first_frame_exit.h"
 #include "runner/start_screenshot.h"
 

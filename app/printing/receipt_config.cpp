@@ -3,7 +3,6 @@
 #include "app/core/app_paths.h"
 #include "app/core/file_reader.h"
 #include "app/core/platform.h"
-#include "app/core/receipt_switches.h"
 
 #include <QDebug>
 #include <QDir>
@@ -176,15 +175,6 @@ void ReceiptConfig::takeSettings(const Json &settings, const QString &file)
     numberOfCopies = copies;
     printerInfo = info;
     mobilePosId = mobile;
-    publishSwitches();
-}
-
-void ReceiptConfig::publishSwitches()
-{
-    ReceiptSwitches::currencyPosition = currencyPosition;
-    ReceiptSwitches::isCheckBillMode = isCheckBillMode;
-    ReceiptSwitches::printPromotion = printPromotion;
-    ReceiptSwitches::promotionTemplateId = promotionTemplateId;
 }
 
 QCoro::Task<> ReceiptConfig::init()
@@ -292,7 +282,6 @@ QString ReceiptConfig::configFilePath()
 
 QCoro::Task<> ReceiptConfig::saveConfig()
 {
-    publishSwitches();
     const QString path = configFilePath();
     const QByteArray content = configText();
     // Written beside the target and renamed over it: a crash leaves the old file or the new one.
@@ -327,7 +316,6 @@ void ReceiptConfig::reset()
     deleteReceiptTemplate.clear();
     deleteOrderTemplate.clear();
     s_readFrom.clear();
-    ReceiptSwitches::reset();
 }
 
 } // namespace brevane

@@ -2,7 +2,7 @@
 
 #include "app/printing/print_image.h"
 #include "app/printing/qr_code_widget.h"
-#include "app/widgets/text_element.h"
+#include "app/ui_kit/text_element.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

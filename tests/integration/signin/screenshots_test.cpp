@@ -1,7 +1,7 @@
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/view_desktop/screens/login/login_form_widget.h"
 #include "app/view_desktop/screens/login/login_screen.h"
-#include "app/view_desktop/screens/login/user_login_screen.h"
+#include "app/view_mobile/login/user_login_screen.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/authorization/input_password.h"
 #include "app/widgets/header/staff_info_with_time.h"

@@ -1,6 +1,5 @@
 #include "app/core/number_format.h"
 #include "app/core/pipe.h"
-#include "app/core/receipt_switches.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CurrencyFormat, WithASymbolBeforeOrAfter)
 {
     Pipe::setLocaleOverride(QStringLiteral("en_US"));
-    ReceiptSwitches::reset();
     EXPECT_EQ(Pipe::currencyFormat(1234.5, 2, true, QStringLiteral("$")),
               QStringLiteral("$1,234.50"));
     EXPECT_EQ(Pipe::currencyFormat(-1500, 0, true, QStringLiteral("$")), QStringLiteral("-$1,500"));
@@ -126,10 +124,12 @@ TEST(CurrencyFormat, WithASymbolBeforeOrAfter)
     EXPECT_EQ(Pipe::currencyFormat(0, 2, true, QStringLiteral("$")), QStringLiteral("$0"));
     // rounding stays on the exact value, not on the library's shortest text
     EXPECT_EQ(Pipe::currencyFormat(1.005, 2, true, QStringLiteral("$")), QStringLiteral("$1.00"));
-    ReceiptSwitches::currencyPosition = QStringLiteral("end");
-    EXPECT_EQ(Pipe::currencyFormat(1500, 0, true, QStringLiteral("VND")),
-              QStringLiteral("1,500 VND"));
-    ReceiptSwitches::reset();
+    EXPECT_EQ(
+        Pipe::currencyFormat(1500, 0, true, QStringLiteral("VND"), CurrencyPosition::AfterAmount),
+        QStringLiteral("1,500 VND"));
+    EXPECT_EQ(currencyPositionOf(QStringLiteral("end")), CurrencyPosition::AfterAmount);
+    EXPECT_EQ(currencyPositionOf(QStringLiteral("start")), CurrencyPosition::BeforeAmount);
+    EXPECT_EQ(currencyPositionOf(std::nullopt), CurrencyPosition::BeforeAmount);
     Pipe::setLocaleOverride(QString());
 }
 

@@ -6,8 +6,9 @@
 #include "app/core/in_memory_credential_store.h"
 #include "app/core/platform.h"
 #include "app/core/platform_split_settings.h"
-#include "app/core/receipt_switches.h"
 #include "app/core/shared_preferences_data.h"
+#include "app/printing/receipt_config.h"
+#include "app/printing/receipt_split_settings.h"
 #include "tests/support/test_env.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ protected:
         AppPaths::openPreferences()->clear();
         AppData::instance().reset();
         FileReader::reset();
-        ReceiptSwitches::reset();
+        ReceiptConfig::reset();
         Platform::resetOverride();
     }
 
@@ -162,9 +163,9 @@ TEST_F(Preferences, SplitGettersOnTheDesktopReadTheConfigurationFiles)
     FileReader::isSplitBill = true;
     FileReader::isMultiNational = true;
     FileReader::subLanguageApplied = QStringLiteral("en");
-    ReceiptSwitches::isCheckBillMode = true;
-    ReceiptSwitches::printPromotion = true;
-    ReceiptSwitches::promotionTemplateId = 12;
+    ReceiptConfig::isCheckBillMode = true;
+    ReceiptConfig::printPromotion = true;
+    ReceiptConfig::promotionTemplateId = 12;
     EXPECT_EQ(getMainCurrency(), QStringLiteral("JPY"));
     EXPECT_TRUE(isSplitBill());
     EXPECT_TRUE(isMultiNational());
@@ -178,7 +179,7 @@ TEST_F(Preferences, SplitGettersOnAHandheldReadAppData)
 {
     FileReader::mainCurrency = QStringLiteral("JPY");
     FileReader::isSplitBill = true;
-    ReceiptSwitches::isCheckBillMode = true;
+    ReceiptConfig::isCheckBillMode = true;
     Platform::setOverride(PlatformKind::Android);
 
     EXPECT_EQ(getMainCurrency(), QStringLiteral("USA"));

@@ -1,9 +1,9 @@
+#include "app/core/app_locale.h"
+#include "app/core/screen_resolution.h"
 #include "app/domain/reference/app_feature.h"
-#include "app/domain/reference/app_locale.h"
 #include "app/domain/reference/brv_version.h"
 #include "app/domain/reference/currency_rate.h"
 #include "app/domain/reference/reason_message.h"
-#include "app/domain/reference/screen_resolution.h"
 #include "app/domain/reference/system_language.h"
 #include "app/domain/reference/system_variable.h"
 

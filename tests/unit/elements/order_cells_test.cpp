@@ -1,7 +1,7 @@
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
+#include "app/ui_kit/text_element.h"
 #include "app/widgets/order/control_button.h"
-#include "app/widgets/text_element.h"
 #include "app/widgets/order/main_header.h"
 #include "app/widgets/order/order_item_control_button_widnget.h"
 #include "app/widgets/order/order_item_price_separate_widget.h"

@@ -195,6 +195,9 @@ TEST(Promotion, DisplayTexts)
     EXPECT_EQ(card.applyActualValue(0), QStringLiteral("1,200"));
     card.customizeValue = 500;
     EXPECT_EQ(card.applyActualValue(0), QStringLiteral("500"));
+    EXPECT_EQ(card.applyDisplayValue(0, QStringLiteral("$")), QStringLiteral("$500"));
+    EXPECT_EQ(card.applyDisplayValue(0, QStringLiteral("$"), CurrencyPosition::AfterAmount),
+              QStringLiteral("500 $"));
 
     Promotion broken = make("ItemDiscount", "money", std::nan(""));
     broken.applyValueInclude = std::numeric_limits<double>::infinity();

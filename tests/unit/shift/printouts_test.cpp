@@ -8,7 +8,7 @@
 #include "app/printing/documents/settle_deleted_data.h"
 #include "app/printing/documents/settle_printing_content.h"
 #include "app/printing/receipt_config.h"
-#include "app/widgets/text_element.h"
+#include "app/ui_kit/text_element.h"
 #include "tests/support/test_env.h"
 
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "app/widgets/text_element.h"
+#include "app/ui_kit/text_element.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

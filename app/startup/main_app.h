@@ -7,10 +7,6 @@
 
 namespace brevane {
 
-// The application's entry, called by the host program once its QApplication exists. Returns the
-// process exit status: non-zero when the start-up failed.
-int runApplication(int argc, char **argv);
-
 // Chooses the application frame: the handheld frame on a small handheld, the desktop frame
 // everywhere else.
 class MainApp

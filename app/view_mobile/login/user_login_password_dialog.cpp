@@ -1,4 +1,4 @@
-#include "app/view_desktop/screens/login/user_login_password_dialog.h"
+#include "app/view_mobile/login/user_login_password_dialog.h"
 
 #include "app/application/login/login_bloc.h"
 #include "app/core/common_color.h"

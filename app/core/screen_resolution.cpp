@@ -1,4 +1,4 @@
-#include "app/domain/reference/screen_resolution.h"
+#include "app/core/screen_resolution.h"
 
 namespace brevane {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/bloc/bloc.h"
-#include "app/domain/reference/app_locale.h"
+#include "app/core/app_locale.h"
 #include "app/domain/user.h"
-#include "app/view_desktop/screens/login/user_login_password_dialog.h"
 #include "app/view_mobile/drawer/app_drawer.h"
+#include "app/view_mobile/login/user_login_password_dialog.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/pos_application.h"
+#include "app/startup/pos_application.h"
 
 #include "app/core/logger.h"
 

@@ -1,12 +1,12 @@
-#include "app/view_desktop/screens/login/user_login_screen.h"
+#include "app/view_mobile/login/user_login_screen.h"
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/count_manage/count_manage_bloc.h"
 #include "app/application/user/user_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
-#include "app/view_desktop/screens/login/user_login_password_dialog.h"
 #include "app/view_mobile/drawer/app_drawer.h"
+#include "app/view_mobile/login/user_login_password_dialog.h"
 #include "app/widgets/noto_sans_text.h"
 
 #include <QHBoxLayout>

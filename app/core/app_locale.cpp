@@ -1,4 +1,4 @@
-#include "app/domain/reference/app_locale.h"
+#include "app/core/app_locale.h"
 
 namespace brevane {
 

@@ -1,4 +1,4 @@
-#include "app/start_up.h"
+#include "app/startup/start_up.h"
 
 #include "app/bloc/hydrated_storage.h"
 #include "app/bloc/my_bloc_observer.h"
@@ -8,10 +8,12 @@
 #include "app/core/logger.h"
 #include "app/core/platform.h"
 #include "app/core/translator.h"
-#include "app/main_app.h"
 #include "app/network/pos_http_overwrite.h"
 #include "app/printing/receipt_config.h"
+#include "app/startup/main_app.h"
+#include "app/view_desktop/app.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -84,6 +86,21 @@ std::unique_ptr<QWidget> StartUp::run(std::FILE *console)
         reportFailure(console, QStringLiteral("unknown error"));
     }
     return nullptr;
+}
+
+int runApplication(int argc, char **argv)
+{
+    (void)argc;
+    (void)argv; // the application does not read its command line
+    std::unique_ptr<QWidget> frame = StartUp::run(stderr);
+    if (!frame)
+        return 1;
+    const int status = QApplication::exec();
+    // The frame and the app-wide holders go while the Qt application still exists.
+    frame.reset();
+    App::instance().reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
 }
 
 } // namespace brevane

@@ -7,6 +7,10 @@
 
 namespace brevane {
 
+// The application's entry, called by the host program once its QApplication exists. Returns the
+// process exit status: non-zero when the start-up failed.
+int runApplication(int argc, char **argv);
+
 // The application's start, in order: the day's log and "Initializing App", the removal of old
 // logs (not waited for), the HTTP settings, the state-holder observer, translations, the
 // persisted-state box, config.json, the receipt settings, then the frame. A failure after the
