@@ -1,4 +1,5 @@
 #include "app/printing/receipt_config.h"
+#include "app/printing/printing_log.h"
 
 #include "app/core/app_paths.h"
 #include "app/core/file_reader.h"
@@ -199,7 +200,7 @@ QCoro::Task<Json> ReceiptConfig::initConfigDataFromExtFile()
         co_await saveConfig();
     } catch (const std::exception &e) {
         // The values in memory stay in use.
-        qCritical("Error caught. \n ex: %s \n stacktrace: ", e.what());
+        qCCritical(lcPrinting, "Error caught. \n ex: %s \n stacktrace: ", e.what());
     }
     co_return settings;
 }

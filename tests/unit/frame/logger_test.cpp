@@ -1,6 +1,9 @@
 #include "app/core/clock.h"
 #include "app/core/logger.h"
 #include "app/core/platform.h"
+#include "app/network/network_log.h"
+#include "app/printing/printing_log.h"
+#include "app/repositories/repositories_log.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -90,6 +93,60 @@ TEST_F(LoggerTest, UncaughtErrorsAreLoggedWithTheirStack)
     Logger::logError(QStringLiteral("bad state"), captureStackTrace());
     const QString text = read(currentLogFilePath());
     EXPECT_TRUE(text.contains(QStringLiteral("Error caught. \n ex: bad state \n stacktrace: #0 ")));
+}
+
+TEST_F(LoggerTest, WarningsAndErrorsOfTheLayersReachTheDaysFile)
+{
+    Logger::setUp(currentLogFilePath());
+    qCWarning(lcNetwork).noquote() << "request failed: other 0 Connection refused";
+    qCCritical(lcPrinting).noquote() << "the template could not be decoded";
+    qCInfo(lcNetwork) << "an info line stays on the console";
+    qWarning("a warning of no layer stays on the console");
+
+    const QStringList lines = read(currentLogFilePath()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << read(currentLogFilePath()).toStdString();
+    // The line keeps its form: "{elapsed} {message} {time stamp}".
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("0:00:0")));
+    EXPECT_TRUE(lines[0].endsWith(
+        QStringLiteral(" brevane.network warning: request failed: other 0 Connection refused "
+                       "2026-12-13 15:30:00.000")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(
+        QStringLiteral(" brevane.printing critical: the template could not be decoded ")));
+
+    // After shutDown the handler of before is back and nothing more is written.
+    Logger::shutDown();
+    qCWarning(lcNetwork) << "after the log closed";
+    EXPECT_FALSE(read(currentLogFilePath()).contains(QStringLiteral("after the log closed")));
+}
+
+TEST_F(LoggerTest, NoPasswordOrTokenReachesTheFile)
+{
+    struct Case
+    {
+        const char *text;
+        const char *secret;
+    };
+    const Case cases[] = {
+        {"sent Authorization: Bearer eyJhbGciOi.abc", "eyJhbGciOi"},
+        {R"(body {"password": "1111", "login_id": null})", "1111"},
+        {R"(body {"password":"2222"})", "2222"},
+        {"stored USER_TOKEN=tok-123 in the keychain", "tok-123"},
+        {R"(reply {"token": "t0k3n", "staff": {}})", "t0k3n"},
+        {"/pos/login/?password=3333&x=1", "3333"},
+    };
+    Logger::setUp(currentLogFilePath());
+    for (const Case &c : cases)
+        qCWarning(lcRepositories).noquote() << c.text;
+    const QString text = read(currentLogFilePath());
+    for (const Case &c : cases) {
+        EXPECT_FALSE(text.contains(QLatin1String(c.secret))) << c.text;
+        EXPECT_TRUE(Logger::withoutSecrets(QLatin1String(c.text)).contains(QStringLiteral("***")))
+            << c.text;
+    }
+    // Words that merely mention a password or a token stay readable.
+    const QString plain = QStringLiteral("auth: the token could not be kept: no keychain");
+    EXPECT_EQ(Logger::withoutSecrets(plain), plain);
 }
 
 } // namespace

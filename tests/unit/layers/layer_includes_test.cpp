@@ -107,6 +107,54 @@ QStringList layerViolations(const QString &appDir, const LayerTable &table)
     return problems;
 }
 
+// The category a layer logs with: lc followed by the folder name in camel case ("view_desktop"
+// logs with lcViewDesktop).
+QString categoryOf(const QString &layer)
+{
+    QString name = QStringLiteral("lc");
+    for (const QString &part : layer.split(QLatin1Char('_')))
+        name += part.left(1).toUpper() + part.mid(1);
+    return name;
+}
+
+// One line per log call under `appDir` that does not go through its own layer's category.
+QStringList loggingViolations(const QString &appDir)
+{
+    static const QRegularExpression bare(
+        QStringLiteral(R"(\bq(Debug|Info|Warning|Critical)\s*\()"));
+    static const QRegularExpression categorised(
+        QStringLiteral(R"(\bqC(Debug|Info|Warning|Critical)\s*\(\s*(\w+))"));
+    QStringList problems;
+    const QDir root(appDir);
+    QDirIterator files(appDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = root.relativeFilePath(path);
+        const QString expected = categoryOf(relative.section(QLatin1Char('/'), 0, 0));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        QTextStream in(&file);
+        int number = 0;
+        while (!in.atEnd()) {
+            const QString line = in.readLine();
+            ++number;
+            const QString at = QStringLiteral("app/%1:%2 ").arg(relative).arg(number);
+            if (line.contains(bare))
+                problems << at + QStringLiteral("logs without a category; use %1").arg(expected);
+            QRegularExpressionMatchIterator calls = categorised.globalMatch(line);
+            while (calls.hasNext()) {
+                const QString used = calls.next().captured(2);
+                if (used != expected)
+                    problems << at + QStringLiteral("logs with %1; use %2").arg(used, expected);
+            }
+        }
+    }
+    problems.sort();
+    return problems;
+}
+
 QString sourceAppDir()
 {
     return QStringLiteral(BREVANE_SOURCE_DIR "/app");
@@ -123,6 +171,21 @@ TEST(Layers, EveryIncludeUnderAppGoesToItsOwnLayerOrOneBelow)
     ASSERT_FALSE(table.isEmpty()) << "no layer table at " << BREVANE_LAYER_TABLE;
     const QStringList problems = layerViolations(sourceAppDir(), table);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(Layers, EveryLayerLogsWithItsOwnCategory)
+{
+    const QStringList problems = loggingViolations(sourceAppDir());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    for (const QString &layer : builtLayerTable().keys()) {
+        const QString header = sourceAppDir() + QStringLiteral("/%1/%1_log.h").arg(layer);
+        QFile file(header);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << header.toStdString();
+        EXPECT_TRUE(
+            QString::fromUtf8(file.readAll())
+                .contains(QStringLiteral("Q_DECLARE_LOGGING_CATEGORY(%1)").arg(categoryOf(layer))))
+            << header.toStdString();
+    }
 }
 
 TEST(Layers, EveryFolderOfAppIsALayer)
