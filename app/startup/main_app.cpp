@@ -1,6 +1,6 @@
 #include "app/startup/main_app.h"
 
-#include "app/view_desktop/desktop_app.h"
+#include "app/view_desktop/shell/desktop_app.h"
 #include "app/widgets/window_helper.h"
 
 #include <QApplication>

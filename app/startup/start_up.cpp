@@ -11,7 +11,7 @@
 #include "app/network/pos_http_overwrite.h"
 #include "app/printing/receipt_config.h"
 #include "app/startup/main_app.h"
-#include "app/view_desktop/app.h"
+#include "app/view_desktop/shell/app.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -6,9 +6,9 @@
 #include "app/core/in_memory_credential_store.h"
 #include "app/core/translator.h"
 #include "app/repositories/authentication_repository.h"
-#include "app/view_desktop/app.h"
-#include "app/view_desktop/desktop_app.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/desktop_app.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/view_desktop/navigator.h"
+#include "app/view_desktop/shell/navigator.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/test_env.h"
 

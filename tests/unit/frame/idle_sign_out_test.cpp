@@ -1,7 +1,7 @@
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/repositories/authentication_repository.h"
-#include "app/view_desktop/app_view.h"
-#include "app/view_desktop/navigator.h"
+#include "app/view_desktop/shell/app_view.h"
+#include "app/view_desktop/shell/navigator.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "desktop_fixture.h"
 

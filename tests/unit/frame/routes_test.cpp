@@ -1,5 +1,5 @@
-#include "app/view_desktop/route_generator.h"
-#include "app/view_desktop/unknown_screen.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/view_desktop/shell/unknown_screen.h"
 #include "frame_fixture.h"
 
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "app/core/logger.h"
 #include "app/startup/main_app.h"
 #include "app/startup/start_up.h"
-#include "app/view_desktop/app.h"
-#include "app/view_desktop/desktop_app.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/desktop_app.h"
 #include "tests/support/test_env.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "app/domain/data_table/data_table_source.h"
-#include "app/domain/data_table/password.h"
+#include "app/domain/value_objects/password.h"
 
 #include "tests/unit/lists/qt_printers.h"
 

@@ -1,7 +1,7 @@
 #include "app/core/pipe.h"
 #include "app/domain/cash/cash_in_out.h"
-#include "app/domain/cash/settle.h"
 #include "app/domain/settlement/payment_child_rows.h"
+#include "app/domain/settlement/settle.h"
 #include "app/domain/settlement/settle_report.h"
 #include "tests/support/json_keys.h"
 

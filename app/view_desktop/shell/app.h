@@ -10,8 +10,8 @@
 
 namespace brevane {
 
-// The app-wide state holders of the desktop. Each is created on its first use and lives until the
-// process ends; screens reach them through App::instance().
+// The registry of the desktop's app-wide state holders. Each is created on its first use and lives
+// until the process ends; screens reach them through App::instance().
 class App
 {
 public:

@@ -1,11 +1,11 @@
-#include "app/view_desktop/app_view.h"
+#include "app/view_desktop/shell/app_view.h"
 
 #include "app/bloc/my_bloc_observer.h"
 #include "app/core/translator.h"
-#include "app/view_desktop/app.h"
-#include "app/view_desktop/desktop_bloc_observer.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
-#include "app/view_desktop/navigator.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/desktop_bloc_observer.h"
+#include "app/view_desktop/shell/navigator.h"
 #include "app/widgets/window_helper.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/domain/data_table/text_form_input.h"
+#include "app/domain/value_objects/text_form_input.h"
 
 namespace brevane {
 

@@ -1,4 +1,4 @@
-#include "app/view_desktop/desktop_bloc_observer.h"
+#include "app/view_desktop/shell/desktop_bloc_observer.h"
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/core/file_reader.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/navigation.h"
-#include "app/view_desktop/route_generator.h"
+#include "app/view_desktop/shell/route_generator.h"
 
 #include <QList>
 #include <QPointer>

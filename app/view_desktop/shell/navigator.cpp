@@ -1,4 +1,4 @@
-#include "app/view_desktop/navigator.h"
+#include "app/view_desktop/shell/navigator.h"
 
 #include <QApplication>
 #include <QDialog>

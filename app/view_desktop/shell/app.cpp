@@ -1,4 +1,4 @@
-#include "app/view_desktop/app.h"
+#include "app/view_desktop/shell/app.h"
 
 #include "app/widgets/authorization/authorization_dialogs.h"
 

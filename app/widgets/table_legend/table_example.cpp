@@ -1,4 +1,4 @@
-#include "app/widgets/promotion/table_example.h"
+#include "app/widgets/table_legend/table_example.h"
 
 #include "app/core/common_color.h"
 

@@ -1,4 +1,4 @@
-#include "app/startup/pos_application.h"
+#include "app/startup/error_hook_application.h"
 
 #include "app/core/logger.h"
 
@@ -6,9 +6,9 @@
 
 namespace brevane {
 
-PosApplication::PosApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+ErrorHookApplication::ErrorHookApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
-bool PosApplication::notify(QObject *receiver, QEvent *event)
+bool ErrorHookApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
@@ -20,7 +20,7 @@ bool PosApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-void PosApplication::reportUncaught(const QString &error, const QString &stackTrace)
+void ErrorHookApplication::reportUncaught(const QString &error, const QString &stackTrace)
 {
     Logger::logError(error, stackTrace);
 }

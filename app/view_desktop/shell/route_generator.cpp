@@ -1,6 +1,6 @@
-#include "app/view_desktop/route_generator.h"
+#include "app/view_desktop/shell/route_generator.h"
 
-#include "app/view_desktop/unknown_screen.h"
+#include "app/view_desktop/shell/unknown_screen.h"
 
 #include <QHash>
 

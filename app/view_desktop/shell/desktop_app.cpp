@@ -1,11 +1,11 @@
-#include "app/view_desktop/desktop_app.h"
+#include "app/view_desktop/shell/desktop_app.h"
 
 #include "app/application/screen_resolution/screen_resolution_bloc.h"
 #include "app/bloc/hydrated_storage.h"
 #include "app/core/user_notifier.h"
-#include "app/view_desktop/app_view.h"
 #include "app/view_desktop/dialogs/desktop_notifier.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/shell/app_view.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/window_helper.h"
 

@@ -1,4 +1,4 @@
-#include "app/domain/cash/settle.h"
+#include "app/domain/settlement/settle.h"
 
 #include "app/core/json_support.h"
 #include "app/domain/order/payment_type.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/view_desktop/route_generator.h"
+#include "app/view_desktop/shell/route_generator.h"
 
 #include <QWidget>
 

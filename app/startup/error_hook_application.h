@@ -6,11 +6,11 @@ namespace brevane {
 
 // The process's Qt application. An exception that escapes a screen's event handling is logged
 // with its stack as an uncaught error, and the application carries on.
-class PosApplication : public QApplication
+class ErrorHookApplication : public QApplication
 {
     Q_OBJECT
 public:
-    PosApplication(int &argc, char **argv);
+    ErrorHookApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
     // Logs an uncaught error (the error hook).
