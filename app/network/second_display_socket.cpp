@@ -49,6 +49,8 @@ public:
                     finish();
                 });
         m_timer.setSingleShot(true);
+        // A coarse timer may fire up to 5 % early; the display is given its whole time limit.
+        m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             qCInfo(lcNetwork).noquote()
                 << "Second display: no acknowledgement, closing the connection.";

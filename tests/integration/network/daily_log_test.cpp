@@ -3,7 +3,7 @@
 #include "app/core/logger.h"
 #include "app/repositories/authentication_repository.h"
 #include "app/repositories/user_repository.h"
-#include "tests/integration/network/network_test_support.h"
+#include "tests/support/network_test_support.h"
 #include "tests/support/store_server/store_server.h"
 
 #include <QFile>

@@ -161,6 +161,14 @@ std::optional<std::string> StoreRequest::query(const std::string &name) const
     return it == queryItems.end() ? std::nullopt : std::optional(it->second);
 }
 
+std::string StoreRequest::requiredQuery(const char *name) const
+{
+    const auto value = query(name);
+    if (!value || value->empty())
+        throw StoreError(400, "missingParameter", Json::array({name}));
+    return *value;
+}
+
 Json StoreRequest::json() const
 {
     Json parsed = Json::parse(body, nullptr, false);

@@ -45,6 +45,9 @@ struct StoreRequest
     std::string staffCode; // the staff member the token belongs to, "" when none
 
     std::optional<std::string> query(const std::string &name) const;
+    // A query parameter that must be given and not empty; throws StoreError 400
+    // "missingParameter" naming it otherwise.
+    std::string requiredQuery(const char *name) const;
     // The body as JSON; throws StoreError 400 "malformedRequest" when it is not JSON.
     Json json() const;
 };
