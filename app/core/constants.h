@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/app_locale.h"
 #include "app/core/value_option.h"
-#include "app/domain/reference/app_locale.h"
 
 #include <QList>
 #include <QStringList>

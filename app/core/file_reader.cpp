@@ -1,4 +1,5 @@
 #include "app/core/file_reader.h"
+#include "app/core/core_log.h"
 
 #include "app/core/app_paths.h"
 #include "app/core/constants.h"
@@ -257,7 +258,7 @@ QCoro::Task<Json> FileReader::initConfigDataFromExtFile()
     try {
         co_await saveConfig();
     } catch (const std::exception &e) {
-        qCritical("Error caught. \n ex: %s \n stacktrace: ", e.what());
+        qCCritical(lcCore, "Error caught. \n ex: %s \n stacktrace: ", e.what());
     }
     co_return configuration;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/core/app_locale.h"
 #include "app/core/json_support.h"
-#include "app/domain/reference/app_locale.h"
-#include "app/domain/reference/screen_resolution.h"
+#include "app/core/screen_resolution.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,11 @@
 // Reading and writing the JSON forms of records. Records decode missing or null texts as empty,
 // missing numbers as 0 and missing lists as empty; a value of the wrong JSON kind is never
 // coerced and fails the decoding with an error naming the key (an integer is accepted where a
-// number is expected; a fraction is refused where an integer is expected).
+// number is expected; a fraction is refused where an integer is expected). Enumerations travel by
+// name: a name that is no value of its enumeration fails with an error that quotes it and lists
+// the names it may take.
+
+#include "app/core/wire_enum.h"
 
 #include <QList>
 #include <QString>
@@ -13,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace brevane {
 
@@ -54,6 +59,13 @@ inline const Json *find(const Json &j, const char *key)
         return nullptr;
     const auto it = j.find(key);
     return it == j.end() ? nullptr : &*it;
+}
+
+// The value under `key` as it is, of any kind; null when absent.
+inline Json anyValue(const Json &j, const char *key)
+{
+    const Json *v = find(j, key);
+    return v ? *v : Json(nullptr);
 }
 
 inline bool isAbsent(const Json &j, const char *key)
@@ -264,7 +276,15 @@ std::optional<T> optRecord(const Json &j, const char *key, Decode &&decode)
     return decodeNested(key, *v, decode);
 }
 
-template <class T, class Decode> QList<T> optList(const Json &j, const char *key, Decode &&decode)
+// Which elements a list of records accepts.
+enum class ListElements { Any, Objects };
+
+// The list under `key`: empty when absent or null; an element that fails names its index. With
+// ListElements::Objects every element must be a JSON object (a record whose keys are all optional
+// would otherwise read a stray number as a default record).
+template <class T, class Decode>
+QList<T> optList(const Json &j, const char *key, Decode &&decode,
+                 ListElements elements = ListElements::Any)
 {
     QList<T> out;
     const Json *v = find(j, key);
@@ -275,14 +295,24 @@ template <class T, class Decode> QList<T> optList(const Json &j, const char *key
     out.reserve(static_cast<qsizetype>(v->size()));
     std::size_t index = 0;
     for (const Json &element : *v) {
+        const std::string at = "[" + std::to_string(index) + "]";
+        if (elements == ListElements::Objects && !element.is_object())
+            throw DecodeError(key + at, "expected object, got " + kindName(element));
         try {
             out.push_back(decode(element));
         } catch (const DecodeError &e) {
-            throw e.within("[" + std::to_string(index) + "]").within(key);
+            throw e.within(at).within(key);
         }
         ++index;
     }
     return out;
+}
+
+// A list of records under `key` whose every element must be a JSON object.
+template <class T, class Decode>
+QList<T> optObjectList(const Json &j, const char *key, Decode &&decode)
+{
+    return optList<T>(j, key, std::forward<Decode>(decode), ListElements::Objects);
 }
 
 inline QList<QString> optStringList(const Json &j, const char *key)
@@ -292,6 +322,49 @@ inline QList<QString> optStringList(const Json &j, const char *key)
             wrongKind(key, "text", v);
         return toQString(v);
     });
+}
+
+template <WireEnum E> [[noreturn]] void unknownName(const char *key, const Json &v)
+{
+    const WireEnumTable &table = wireEnumTable(E{});
+    throw DecodeError(key, "unknown " + table.typeName().toStdString() + " \"" +
+                               v.get_ref<const std::string &>() + "\"; expected one of " +
+                               table.names().join(QStringLiteral(", ")).toStdString());
+}
+
+template <WireEnum E> E enumValue(const char *key, const Json &v)
+{
+    if (!v.is_string())
+        wrongKind(key, "text", v);
+    const std::optional<E> value = fromWire<E>(toQString(v));
+    if (!value)
+        unknownName<E>(key, v);
+    return *value;
+}
+
+// The value under `key`; `fallback` when the key is absent or null.
+template <WireEnum E> E optEnum(const Json &j, const char *key, E fallback)
+{
+    const Json *v = find(j, key);
+    if (!v || v->is_null())
+        return fallback;
+    return enumValue<E>(key, *v);
+}
+
+// The value under `key`, which must be present and not null.
+template <WireEnum E> E reqEnum(const Json &j, const char *key)
+{
+    const Json *v = find(j, key);
+    if (!v)
+        missing(key);
+    if (v->is_null())
+        wrongKind(key, "text", *v);
+    return enumValue<E>(key, *v);
+}
+
+inline Json enumName(WireEnum auto value)
+{
+    return toWire(value).toStdString();
 }
 
 // Writing.

@@ -1,4 +1,5 @@
 #include "app/core/keychain_credential_store.h"
+#include "app/core/core_log.h"
 
 #include <QTimer>
 
@@ -55,8 +56,8 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(const QString 
     if (job->error() == QKeychain::NoError)
         co_return job->textData();
     if (job->error() != QKeychain::EntryNotFound)
-        qWarning("The credential store could not be read for %s: %s", qPrintable(key),
-                 qPrintable(job->errorString()));
+        qCWarning(lcCore, "The credential store could not be read for %s: %s", qPrintable(key),
+                  qPrintable(job->errorString()));
     co_return std::nullopt;
 }
 

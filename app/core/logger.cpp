@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
 
 #include <execinfo.h>
 
@@ -21,6 +23,10 @@ struct LogSink
 {
     QString path;
     QElapsedTimer elapsed;
+    // Lines come from any thread (a warning of a worker, say); one append at a time.
+    QMutex writing;
+    QtMessageHandler previousHandler = nullptr;
+    bool handlerInstalled = false;
 };
 
 LogSink &sink()
@@ -45,28 +51,91 @@ QString elapsedText(qint64 ms)
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 constexpr int kKeptDays = 7;
 
+const char *levelName(QtMsgType type)
+{
+    switch (type) {
+    case QtWarningMsg:
+        return "warning";
+    case QtCriticalMsg:
+        return "critical";
+    case QtFatalMsg:
+        return "fatal";
+    case QtDebugMsg:
+    case QtInfoMsg:
+        break;
+    }
+    return nullptr;
+}
+
+// Every message still goes where it went before (the console); the application's own warnings
+// and errors, those of the "brevane." categories, also go to the day's file.
+void forwardToDailyLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (const QtMessageHandler previous = sink().previousHandler)
+        previous(type, context, message);
+    const char *level = levelName(type);
+    const QLatin1String category(context.category ? context.category : "");
+    if (!level || !category.startsWith(QLatin1String("brevane.")))
+        return;
+    Logger::printInfo(category + QLatin1Char(' ') + QLatin1String(level) + QStringLiteral(": ") +
+                      message);
+}
+
 } // namespace
+
+QString Logger::withoutSecrets(const QString &text)
+{
+    // A bearer token, and the value after a password or token key in JSON, header, query or
+    // "key: value" form ("USER_TOKEN=...", "\"password\": \"...\"").
+    static const QRegularExpression bearer(QStringLiteral(R"(\bBearer\s+[^\s"',;]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keyed(
+        QStringLiteral(
+            R"(((?<![a-z])(?:password|passwd|token|authorization)\w*"?\s*[:=]\s*"?)[^\s"',;&}]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(bearer, QStringLiteral("Bearer ***"));
+    out.replace(keyed, QStringLiteral("\\1***"));
+    return out;
+}
 
 void Logger::setUp(const QString &filePath)
 {
-    sink().path = filePath;
-    sink().elapsed.start();
+    {
+        QMutexLocker lock(&sink().writing);
+        sink().path = filePath;
+        sink().elapsed.start();
+    }
+    if (!sink().handlerInstalled) {
+        sink().previousHandler = qInstallMessageHandler(&forwardToDailyLog);
+        sink().handlerInstalled = true;
+    }
 }
 
 void Logger::shutDown()
 {
+    if (sink().handlerInstalled) {
+        qInstallMessageHandler(sink().previousHandler);
+        sink().previousHandler = nullptr;
+        sink().handlerInstalled = false;
+    }
+    QMutexLocker lock(&sink().writing);
     sink().path.clear();
     sink().elapsed.invalidate();
 }
 
 QString Logger::filePath()
 {
+    QMutexLocker lock(&sink().writing);
     return sink().path;
 }
 
 void Logger::printInfo(const QString &message)
 {
-    if (!Platform::isWindows() || sink().path.isEmpty())
+    if (!Platform::isWindows())
+        return;
+    QMutexLocker lock(&sink().writing);
+    if (sink().path.isEmpty())
         return;
     const QFileInfo info(sink().path);
     QDir().mkpath(info.absolutePath());
@@ -75,7 +144,7 @@ void Logger::printInfo(const QString &message)
         return; // a log that cannot be written never stops the terminal
     const qint64 ms = sink().elapsed.isValid() ? sink().elapsed.elapsed() : 0;
     const QString line =
-        elapsedText(ms) + QLatin1Char(' ') + message + QLatin1Char(' ') +
+        elapsedText(ms) + QLatin1Char(' ') + withoutSecrets(message) + QLatin1Char(' ') +
         Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) +
         QLatin1Char('\n');
     file.write(line.toUtf8());

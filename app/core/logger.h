@@ -6,21 +6,27 @@
 namespace brevane {
 
 // The terminal's diagnostic trail: one text file a day under %APPDATA%/brv/logs/, named by the
-// local date ("2026-12-13", no extension). Only the start message and uncaught errors are
-// written; tokens, passwords and personal data never are. Handhelds keep no log.
+// local date ("2026-12-13", no extension). It receives the start message, uncaught errors, and
+// every warning or error logged through a layer's category ("brevane.network warning: ...");
+// tokens and passwords never: a line is cleaned of them before it is written. Handhelds keep no
+// log.
 class Logger
 {
 public:
     // Makes `filePath` the file that entries are appended to and starts the elapsed-time count.
-    // The folder is created on the first write when it is missing.
+    // The folder is created on the first write when it is missing. From here on the warnings
+    // and errors of the "brevane." categories are written too, besides the console.
     static void setUp(const QString &filePath);
-    // Back to no file (tests).
+    // Back to no file and to the message handler of before (tests).
     static void shutDown();
     static QString filePath();
 
     // Appends "{elapsed} {message} {time stamp}" to the day's file on the desktop; nothing on a
     // handheld or before setUp().
     static void printInfo(const QString &message);
+
+    // `text` with the values of bearer tokens and of password and token keys masked by "***".
+    static QString withoutSecrets(const QString &text);
 
     // The text of an uncaught error as it is logged.
     static QString errorText(const QString &error, const QString &stackTrace);

@@ -1,4 +1,5 @@
 #include "app/core/navigation.h"
+#include "app/core/core_log.h"
 
 #include <QDebug>
 
@@ -11,7 +12,8 @@ class LoggingNavigation : public Navigation
 public:
     void pop(const QVariant &result) override
     {
-        qInfo().noquote() << "navigation: no navigator to close the top route with" << result;
+        qCInfo(lcCore).noquote() << "navigation: no navigator to close the top route with"
+                                 << result;
     }
 };
 

@@ -3,7 +3,6 @@
 #include "app/core/clock.h"
 #include "app/core/file_reader.h"
 #include "app/core/number_format.h"
-#include "app/core/receipt_switches.h"
 #include "app/core/translator.h"
 
 #include <unicode/dcfmtsym.h>
@@ -67,10 +66,10 @@ QString plainAmount(double value, int decimalDigits)
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-QString amountWithSymbol(double value, int decimalDigits, const std::optional<QString> &symbol)
+QString amountWithSymbol(double value, int decimalDigits, const std::optional<QString> &symbol,
+                         CurrencyPosition position)
 {
-    const bool symbolAfter =
-        ReceiptSwitches::currencyPosition.value_or(QString()) == QLatin1String("end");
+    const bool symbolAfter = position == CurrencyPosition::AfterAmount;
     const QString pattern =
         symbolAfter ? QStringLiteral("#,###.0# \u00A4") : QStringLiteral("\u00A4#,###.0#");
     UErrorCode status = U_ZERO_ERROR;
@@ -117,8 +116,14 @@ icu::SimpleDateFormat *dateFormatter(const QString &pattern, const QString &loca
 
 } // namespace
 
+CurrencyPosition currencyPositionOf(const std::optional<QString> &setting)
+{
+    return setting.value_or(QString()) == QLatin1String("end") ? CurrencyPosition::AfterAmount
+                                                               : CurrencyPosition::BeforeAmount;
+}
+
 QString Pipe::currencyFormat(double value, int decimalDigits, bool isHaveCurrencySymbol,
-                             const std::optional<QString> &symbol)
+                             const std::optional<QString> &symbol, CurrencyPosition position)
 {
     if (value == 0.0) {
         value = 0.0; // also -0.0: no sign and no decimals
@@ -127,7 +132,7 @@ QString Pipe::currencyFormat(double value, int decimalDigits, bool isHaveCurrenc
     decimalDigits = std::clamp(decimalDigits, 0, 20);
     if (!isHaveCurrencySymbol)
         return plainAmount(value, decimalDigits);
-    return amountWithSymbol(value, decimalDigits, symbol);
+    return amountWithSymbol(value, decimalDigits, symbol, position);
 }
 
 QString Pipe::formatPattern(const QDateTime &time, const QString &pattern)

@@ -7,6 +7,12 @@
 
 namespace brevane {
 
+// Where the currency symbol of an amount goes: the receipt setting CURRENCY_POSITION, whose value
+// "end" puts it after the amount.
+enum class CurrencyPosition { BeforeAmount, AfterAmount };
+// The position a CURRENCY_POSITION setting asks for; before the amount when unset.
+CurrencyPosition currencyPositionOf(const std::optional<QString> &setting);
+
 // Formatting of money, dates and times for screens and receipts.
 class Pipe
 {
@@ -15,11 +21,12 @@ public:
     // exactly `decimalDigits` decimals, a leading "-" for negative amounts (1234.5 with 2 gives
     // "1,234.50"). With a symbol: the current locale's currency format with `symbol` (the
     // locale's own currency when none is given), before the amount, or after it behind a blank
-    // when the receipt setting CURRENCY_POSITION is "end". An amount of exactly 0 has no
-    // decimals. Rounding is done on the exact binary value, halves away from zero.
+    // when `position` says so. An amount of exactly 0 has no decimals. Rounding is done on the
+    // exact binary value, halves away from zero.
     static QString currencyFormat(double value, int decimalDigits = 0,
                                   bool isHaveCurrencySymbol = false,
-                                  const std::optional<QString> &symbol = std::nullopt);
+                                  const std::optional<QString> &symbol = std::nullopt,
+                                  CurrencyPosition position = CurrencyPosition::BeforeAmount);
 
     // `time` formatted with `newFormat`, else with the configured DATE_FORMAT.
     static QString dateFormat(const QDateTime &time,

@@ -1,11 +1,8 @@
 #include "app/core/platform_split_settings.h"
 
 #include "app/core/app_data.h"
-#include "app/core/custom_exception.h"
 #include "app/core/file_reader.h"
 #include "app/core/platform.h"
-#include "app/core/receipt_switches.h"
-#include "app/core/translator.h"
 
 namespace brevane {
 
@@ -35,32 +32,6 @@ bool isSplitBill()
     if (Platform::isDesktop())
         return FileReader::isSplitBill.value_or(false);
     return AppData::instance().splitBill;
-}
-
-bool isCheckBillMode()
-{
-    if (Platform::isDesktop())
-        return ReceiptSwitches::isCheckBillMode.value_or(false);
-    return false;
-}
-
-bool isPrintPromotion()
-{
-    if (Platform::isDesktop())
-        return ReceiptSwitches::printPromotion.value_or(false);
-    return AppData::instance().printPromotion;
-}
-
-qint64 getPromotionTemplateId()
-{
-    if (Platform::isDesktop())
-        return ReceiptSwitches::promotionTemplateId.value_or(0);
-    const QString text = AppData::instance().promotionTemplateId.value_or(QStringLiteral("0"));
-    bool ok = false;
-    const qint64 id = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw CustomException(tr(QStringLiteral("clientError.invalidPromotionTemplateId"), {text}));
-    return id;
 }
 
 } // namespace brevane

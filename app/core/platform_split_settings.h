@@ -1,8 +1,8 @@
 #pragma once
 
-// Settings that live in the configuration files on the desktop (config.json and
-// receipt_config.json) and in the handheld's preferences (AppData) on a handheld. Each getter
-// answers from the right one, so callers need not know where they run.
+// Settings that live in the configuration file on the desktop (config.json) and in the handheld's
+// preferences (AppData) on a handheld. Each getter answers from the right one, so callers need
+// not know where they run. The receipt settings' side is in app/printing/receipt_split_settings.h.
 
 #include <QString>
 
@@ -19,13 +19,5 @@ bool isMultiNational();
 QString getMainCurrency();
 // The split-bill switch: IS_SPLIT_BILL / AppData::splitBill; false when unset.
 bool isSplitBill();
-// IS_CHECK_BILL_MODE of the receipt settings on the desktop; always false on a handheld.
-bool isCheckBillMode();
-// PRINT_PROMOTION of the receipt settings / AppData::printPromotion; false when unset.
-bool isPrintPromotion();
-// PROMOTION_TEMPLATE_ID of the receipt settings / AppData::promotionTemplateId read as a whole
-// number; 0 when unset. On a handheld a value that is not a whole number throws CustomException
-// with the translated "clientError.invalidPromotionTemplateId".
-qint64 getPromotionTemplateId();
 
 } // namespace brevane

@@ -1,4 +1,5 @@
 #include "app/core/user_notifier.h"
+#include "app/core/core_log.h"
 
 #include <QDebug>
 
@@ -9,11 +10,14 @@ namespace {
 class LoggingNotifier : public UserNotifier
 {
 public:
-    void showBusy(const QString &text) override { qInfo().noquote() << "busy:" << text; }
-    void hideBusy(const QString &text) override { qInfo().noquote() << "busy done:" << text; }
+    void showBusy(const QString &text) override { qCInfo(lcCore).noquote() << "busy:" << text; }
+    void hideBusy(const QString &text) override
+    {
+        qCInfo(lcCore).noquote() << "busy done:" << text;
+    }
     QCoro::Task<> showAlert(const QString &text) override
     {
-        qWarning().noquote() << "alert:" << text;
+        qCWarning(lcCore).noquote() << "alert:" << text;
         co_return;
     }
 };

@@ -1,4 +1,5 @@
 #include "app/database/fcm_format_data.h"
+#include "app/database/database_log.h"
 
 #include "app/core/pipe.h"
 
@@ -107,7 +108,7 @@ std::optional<FCMCookingStatus> FCMFormatData::messageDataToObject(const QVarian
         status.menuList = kept;
         return status;
     } catch (const std::exception &e) {
-        qWarning().noquote() << "Could not read the cooking-status push:" << e.what();
+        qCWarning(lcDatabase).noquote() << "Could not read the cooking-status push:" << e.what();
         return std::nullopt;
     }
 }

@@ -6,6 +6,7 @@
 #include "app/core/preference_keys.h"
 #include "app/core/shared_preferences_data.h"
 #include "app/network/api_exception.h"
+#include "app/network/network_log.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -150,6 +151,10 @@ struct Failure
 // The first matching row applies; the status rows need a reply.
 ApiException resolveError(const Failure &failure)
 {
+    // The status and the transport's description only: never the body, which may echo a
+    // password.
+    qCWarning(lcNetwork).noquote() << "request failed:" << toString(failure.type)
+                                   << failure.status.value_or(0) << failure.text;
     const auto report = [](const QString &message, const QStringList &args,
                            std::optional<HttpErrorType> type) {
         ApiClient::errorStream().add(HttpError{message, args, type});

@@ -1,4 +1,5 @@
 #include "app/network/second_display_socket.h"
+#include "app/network/network_log.h"
 
 #include "app/core/file_reader.h"
 #include "app/domain/data_request.h"
@@ -34,7 +35,7 @@ public:
         connect(m_socket, &QTcpSocket::readyRead, this, [this] { readReplies(); });
         connect(m_socket, &QTcpSocket::disconnected, this, [this] {
             if (!m_closing)
-                qInfo().noquote() << "Server left.";
+                qCInfo(lcNetwork).noquote() << "Server left.";
             finish();
         });
         connect(m_socket, &QTcpSocket::errorOccurred, this,
@@ -42,14 +43,17 @@ public:
                     // The display closing its side is reported by `disconnected` as well.
                     if (error == QAbstractSocket::RemoteHostClosedError)
                         return;
-                    qInfo().noquote() << "Second display:" << m_socket->errorString();
+                    qCInfo(lcNetwork).noquote() << "Second display:" << m_socket->errorString();
                     m_closing = true;
                     m_socket->abort();
                     finish();
                 });
         m_timer.setSingleShot(true);
+        // A coarse timer may fire up to 5 % early; the display is given its whole time limit.
+        m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            qInfo().noquote() << "Second display: no acknowledgement, closing the connection.";
+            qCInfo(lcNetwork).noquote()
+                << "Second display: no acknowledgement, closing the connection.";
             m_closing = true;
             m_socket->abort();
             finish();
@@ -74,7 +78,7 @@ private:
         m_buffer += m_decoder.decode(m_socket->readAll());
         if (m_buffer.size() > kMaxPendingReply) {
             // No acknowledgement is this long: the display is sending something else.
-            qInfo().noquote() << "Second display: dropped an over-long reply";
+            qCInfo(lcNetwork).noquote() << "Second display: dropped an over-long reply";
             m_buffer.clear();
         }
         qsizetype end;
@@ -98,14 +102,15 @@ private:
         const Json parsed = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object()) {
             if (!quiet)
-                qInfo().noquote() << "Second display: skipped a line that is not an envelope";
+                qCInfo(lcNetwork).noquote()
+                    << "Second display: skipped a line that is not an envelope";
             return false;
         }
         RequestType reply;
         try {
             reply = RequestType::fromJson(parsed);
         } catch (const DecodeError &e) {
-            qInfo().noquote() << "Second display: skipped an envelope:" << e.what();
+            qCInfo(lcNetwork).noquote() << "Second display: skipped an envelope:" << e.what();
             return true;
         }
         if (reply.typeRequest == SecondDisplayTag::acknowledgement &&

@@ -1,4 +1,5 @@
 #include "app/printing/document_printer.h"
+#include "app/printing/printing_log.h"
 
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
@@ -23,14 +24,14 @@ QCoro::Task<bool> failed()
 QCoro::Task<bool> DocumentPrinter::print(std::unique_ptr<QWidget> document, PrinterSettings printer)
 {
     if (!document) {
-        qWarning() << "printing: no document to print";
+        qCWarning(lcPrinting) << "printing: no document to print";
         co_return co_await failed();
     }
     QByteArray job;
     {
         const DocumentRenderer renderer(std::move(document));
         if (renderer.size().isEmpty()) {
-            qWarning() << "printing: the document rendered empty";
+            qCWarning(lcPrinting) << "printing: the document rendered empty";
             co_return co_await failed();
         }
         job = EscPosEncoder::encodeDocument(renderer);

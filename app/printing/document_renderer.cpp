@@ -1,4 +1,5 @@
 #include "app/printing/document_renderer.h"
+#include "app/printing/printing_log.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -107,17 +108,17 @@ QByteArray DocumentRenderer::png() const
 QCoro::Task<std::optional<QByteArray>> generateImageFromWidget(std::unique_ptr<QWidget> document)
 {
     if (!document) {
-        qWarning() << "printing: no document to render";
+        qCWarning(lcPrinting) << "printing: no document to render";
         co_return std::nullopt;
     }
     DocumentRenderer renderer(std::move(document));
     if (renderer.size().isEmpty()) {
-        qWarning() << "printing: the document is empty";
+        qCWarning(lcPrinting) << "printing: the document is empty";
         co_return std::nullopt;
     }
     QByteArray bytes = renderer.png();
     if (bytes.isEmpty()) {
-        qWarning() << "printing: the document could not be encoded";
+        qCWarning(lcPrinting) << "printing: the document could not be encoded";
         co_return std::nullopt;
     }
     co_return bytes;

@@ -1,4 +1,5 @@
 #include "app/printing/printer_availability.h"
+#include "app/printing/printing_log.h"
 
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
@@ -24,18 +25,20 @@ QCoro::Task<bool> printerAvailable(QString printerType, QString printerInfo)
         if (printer->kind == PrinterKind::Network) {
             const std::optional<PrinterAddress> address = PrinterAddress::parse(printer->address);
             if (!address)
-                qWarning().noquote() << "printing: not a printer address:" << printer->address;
+                qCWarning(lcPrinting).noquote()
+                    << "printing: not a printer address:" << printer->address;
             else
                 available = co_await PrinterService::printerManager().connectNetwork(*address);
             if (!available)
-                qWarning().noquote() << "printing: cannot reach the printer at" << printer->address;
+                qCWarning(lcPrinting).noquote()
+                    << "printing: cannot reach the printer at" << printer->address;
         } else {
             available = co_await PrinterService::checkConfigurePrinter(*printer);
             if (available)
                 PrinterService::printerManager().selectLocal(printer->name);
             else
-                qWarning().noquote() << "printing: the printer" << printer->name
-                                     << "is not installed or not available";
+                qCWarning(lcPrinting).noquote() << "printing: the printer" << printer->name
+                                                << "is not installed or not available";
         }
         UserNotifier::instance().hideBusy(kCheckingPrinter);
     }

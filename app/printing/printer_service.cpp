@@ -1,4 +1,5 @@
 #include "app/printing/printer_service.h"
+#include "app/printing/printing_log.h"
 
 #include "app/printing/esc_pos_encoder.h"
 #include "app/printing/system_printer_queue.h"
@@ -31,7 +32,8 @@ QCoro::Task<SendResult> PrinterService::printEscPos(QByteArray bytes, PrinterMod
 {
     SendResult result = co_await printerManager().send(printer, bytes);
     if (!result.ok)
-        qWarning().noquote() << "printing: the printer did not take the job:" << result.error;
+        qCWarning(lcPrinting).noquote()
+            << "printing: the printer did not take the job:" << result.error;
     co_return result;
 }
 

@@ -13,7 +13,7 @@
 #include "app/printing/image_strips.h"
 #include "app/printing/print_image.h"
 #include "app/printing/receipt_config.h"
-#include "app/widgets/text_element.h"
+#include "app/ui_kit/text_element.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -545,7 +545,8 @@ QString PrinterUtil::amountWithSymbol(double amount, const std::optional<Currenc
     const int digits = currency ? currency->decimalDigit : 0;
     const bool symbol = ReceiptConfig::isShowCurrency && currency;
     return Pipe::currencyFormat(amount, digits, symbol,
-                                currency ? std::optional<QString>(currency->unit) : std::nullopt);
+                                currency ? std::optional<QString>(currency->unit) : std::nullopt,
+                                currencyPositionOf(ReceiptConfig::currencyPosition));
 }
 
 QString PrinterUtil::plainAmount(double amount, const std::optional<Currency> &currency)

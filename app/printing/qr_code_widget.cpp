@@ -1,4 +1,5 @@
 #include "app/printing/qr_code_widget.h"
+#include "app/printing/printing_log.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -24,7 +25,8 @@ QrCodeWidget::QrCodeWidget(const QString &text, int side, int padding, QWidget *
                             qsizetype(code->width) * code->width);
         QRcode_free(code);
     } else {
-        qWarning().noquote() << "printing: cannot encode a QR code of" << utf8.size() << "bytes";
+        qCWarning(lcPrinting).noquote()
+            << "printing: cannot encode a QR code of" << utf8.size() << "bytes";
     }
 }
 

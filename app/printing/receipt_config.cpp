@@ -1,9 +1,9 @@
 #include "app/printing/receipt_config.h"
+#include "app/printing/printing_log.h"
 
 #include "app/core/app_paths.h"
 #include "app/core/file_reader.h"
 #include "app/core/platform.h"
-#include "app/core/receipt_switches.h"
 
 #include <QDebug>
 #include <QDir>
@@ -176,15 +176,6 @@ void ReceiptConfig::takeSettings(const Json &settings, const QString &file)
     numberOfCopies = copies;
     printerInfo = info;
     mobilePosId = mobile;
-    publishSwitches();
-}
-
-void ReceiptConfig::publishSwitches()
-{
-    ReceiptSwitches::currencyPosition = currencyPosition;
-    ReceiptSwitches::isCheckBillMode = isCheckBillMode;
-    ReceiptSwitches::printPromotion = printPromotion;
-    ReceiptSwitches::promotionTemplateId = promotionTemplateId;
 }
 
 QCoro::Task<> ReceiptConfig::init()
@@ -209,7 +200,7 @@ QCoro::Task<Json> ReceiptConfig::initConfigDataFromExtFile()
         co_await saveConfig();
     } catch (const std::exception &e) {
         // The values in memory stay in use.
-        qCritical("Error caught. \n ex: %s \n stacktrace: ", e.what());
+        qCCritical(lcPrinting, "Error caught. \n ex: %s \n stacktrace: ", e.what());
     }
     co_return settings;
 }
@@ -292,7 +283,6 @@ QString ReceiptConfig::configFilePath()
 
 QCoro::Task<> ReceiptConfig::saveConfig()
 {
-    publishSwitches();
     const QString path = configFilePath();
     const QByteArray content = configText();
     // Written beside the target and renamed over it: a crash leaves the old file or the new one.
@@ -327,7 +317,6 @@ void ReceiptConfig::reset()
     deleteReceiptTemplate.clear();
     deleteOrderTemplate.clear();
     s_readFrom.clear();
-    ReceiptSwitches::reset();
 }
 
 } // namespace brevane

@@ -70,7 +70,6 @@ public:
     static void reset();
 
 private:
-    static void publishSwitches();
     static inline QString s_readFrom;
 };
 

@@ -1,8 +1,9 @@
 #include "app/printing/render_element.h"
+#include "app/printing/printing_log.h"
 
 #include "app/printing/print_image.h"
 #include "app/printing/qr_code_widget.h"
-#include "app/widgets/text_element.h"
+#include "app/ui_kit/text_element.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -303,7 +304,7 @@ TemplateWidgets ImageRenderElement::render(const Json &) const
         path = QStringLiteral(":/") + (path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
     const QImage image(path);
     if (image.isNull())
-        qWarning().noquote() << "printing: no picture at" << src;
+        qCWarning(lcPrinting).noquote() << "printing: no picture at" << src;
     auto picture = std::make_unique<PrintImage>(image);
     if (align == Align::Center)
         return single(std::move(picture));
@@ -373,7 +374,7 @@ TemplateWidgets ColumnRenderElement::render(const Json &params) const
             for (auto &widget : renderComponent(child, params))
                 children.push_back(std::move(widget));
         } catch (const TemplateElementError &e) {
-            qInfo().noquote() << "Exception " << e.what() << "StackTrace ";
+            qCInfo(lcPrinting).noquote() << "Exception " << e.what() << "StackTrace ";
         }
     }
     if (children.empty())
@@ -465,7 +466,7 @@ std::unique_ptr<QWidget> buildTemplateDocument(const QList<Json> &elements, cons
             for (auto &widget : RenderElement::renderComponent(element, params))
                 widgets.push_back(std::move(widget));
         } catch (const TemplateElementError &e) {
-            qInfo().noquote() << "Exception " << e.what();
+            qCInfo(lcPrinting).noquote() << "Exception " << e.what();
         }
     }
     auto document = columnOf(std::move(widgets));

@@ -1,4 +1,5 @@
 #include "app/repositories/authentication_repository.h"
+#include "app/repositories/repositories_log.h"
 
 #include "app/network/api_client.h"
 #include "app/network/api_exception.h"
@@ -86,10 +87,10 @@ QCoro::Task<> AuthenticationRepository::logIn(QString password, bool isLogin,
         data.user = std::move(user);
     } catch (const ApiException &e) {
         // The refusal has been shown once by the client; its message is a code, never the body.
-        qWarning().noquote() << "auth: sign-in refused:" << e.message();
+        qCWarning(lcRepositories).noquote() << "auth: sign-in refused:" << e.message();
         throw LoginError();
     } catch (const std::exception &e) {
-        qWarning().noquote() << "auth: sign-in failed:" << e.what();
+        qCWarning(lcRepositories).noquote() << "auth: sign-in failed:" << e.what();
         throw LoginError();
     }
     add(std::move(data));

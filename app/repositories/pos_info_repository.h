@@ -2,8 +2,8 @@
 
 #include "app/core/wire_enum.h"
 #include "app/domain/cash/cash_in_out.h"
-#include "app/domain/cash/settle.h"
 #include "app/domain/pos.h"
+#include "app/domain/settlement/settle.h"
 #include "app/domain/settlement/settle_report.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
 

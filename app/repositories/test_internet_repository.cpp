@@ -1,4 +1,5 @@
 #include "app/repositories/test_internet_repository.h"
+#include "app/repositories/repositories_log.h"
 
 #include "app/network/api_exception.h"
 
@@ -31,7 +32,7 @@ TestInternetRepository::testServerPos(const QString &baseUrl,
     } catch (const ApiException &) {
         // Already reported on the error stream.
     } catch (const std::exception &e) {
-        qWarning().noquote() << "Server connection test failed:" << e.what();
+        qCWarning(lcRepositories).noquote() << "Server connection test failed:" << e.what();
     }
     co_return std::nullopt;
 }

@@ -1,4 +1,5 @@
 #include "app/repositories/user_repository.h"
+#include "app/repositories/repositories_log.h"
 
 #include "app/network/api_client.h"
 #include "app/network/api_exception.h"
@@ -15,7 +16,7 @@ QCoro::Task<QList<User>> UserRepository::fetchAll() const
         ApiClient client = co_await ApiClient::create();
         reply = co_await client.get(QStringLiteral("/pos/staff/"));
     } catch (const ApiException &e) {
-        qWarning().noquote() << "Staff list not available:" << e.message();
+        qCWarning(lcRepositories).noquote() << "Staff list not available:" << e.message();
         co_return QList<User>{};
     }
     if (!reply.data.is_array())
@@ -39,9 +40,9 @@ QCoro::Task<User> UserRepository::getUserByPassword(QString password) const
             throw DecodeError("staff", "the reply holds no staff record");
         co_return User::fromJson(*staff);
     } catch (const ApiException &e) {
-        qWarning().noquote() << "Staff lookup refused:" << e.message();
+        qCWarning(lcRepositories).noquote() << "Staff lookup refused:" << e.message();
     } catch (const std::exception &e) {
-        qWarning().noquote() << "Staff lookup failed:" << e.what();
+        qCWarning(lcRepositories).noquote() << "Staff lookup failed:" << e.what();
     }
     throw LoginError();
 }

@@ -1,4 +1,5 @@
 #include "app/repositories/version_repository.h"
+#include "app/repositories/repositories_log.h"
 
 #include "app/core/file_reader.h"
 #include "app/network/api_client.h"
@@ -20,9 +21,9 @@ VersionRepository::getLastestVersion(std::optional<QString> type)
             throw DecodeError("", "the version reply is not an object");
         co_return BRVVersion::fromJson(reply.data);
     } catch (const ApiException &e) {
-        qWarning().noquote() << "Latest version not available:" << e.message();
+        qCWarning(lcRepositories).noquote() << "Latest version not available:" << e.message();
     } catch (const std::exception &e) {
-        qWarning().noquote() << "Latest version not readable:" << e.what();
+        qCWarning(lcRepositories).noquote() << "Latest version not readable:" << e.what();
     }
     co_return std::nullopt;
 }

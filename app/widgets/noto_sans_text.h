@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/text_element.h"
+#include "app/ui_kit/text_element.h"
 
 #include <QColor>
 #include <QFont>

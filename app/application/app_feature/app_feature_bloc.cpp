@@ -1,4 +1,5 @@
 #include "app/application/app_feature/app_feature_bloc.h"
+#include "app/application/application_log.h"
 
 #include "app/repositories/feature_repository.h"
 
@@ -16,7 +17,7 @@ AppFeatureBloc::AppFeatureBloc(QObject *parent) : Bloc(AppFeatureInitial{}, pare
             features = co_await repository.getAllActiveAppFeature();
         } catch (const std::exception &e) {
             // The failed request has been shown once; the holder waits for the next fetch.
-            qWarning().noquote() << "features: fetch failed:" << e.what();
+            qCWarning(lcApplication).noquote() << "features: fetch failed:" << e.what();
             co_return;
         }
         emit(AppFeatureFetchSuccess{features});

@@ -1,4 +1,5 @@
 #include "app/application/authentication/authentication_bloc.h"
+#include "app/application/application_log.h"
 
 #include "app/core/credential_store.h"
 #include "app/core/preference_keys.h"
@@ -33,7 +34,8 @@ struct AuthenticationBloc::SnapshotWriter : std::enable_shared_from_this<Snapsho
             try {
                 co_await CredentialStore::instance().write(QLatin1String(kSnapshotKey), snapshot);
             } catch (const std::exception &e) {
-                qWarning().noquote() << "auth: the signed-in staff could not be kept:" << e.what();
+                qCWarning(lcApplication).noquote()
+                    << "auth: the signed-in staff could not be kept:" << e.what();
             }
         }
         self->writing = false;
@@ -96,7 +98,8 @@ QCoro::Task<> AuthenticationBloc::start(Emitter &emit)
     try {
         stored = co_await CredentialStore::instance().read(QLatin1String(kSnapshotKey));
     } catch (const std::exception &e) {
-        qWarning().noquote() << "auth: the signed-in staff could not be read:" << e.what();
+        qCWarning(lcApplication).noquote()
+            << "auth: the signed-in staff could not be read:" << e.what();
     }
     if (emit.isDone())
         co_return;
@@ -143,7 +146,8 @@ QCoro::Task<> AuthenticationBloc::statusChanged(AuthenticationData data, Emitter
                 emit(next);
             } catch (const std::exception &e) {
                 // Without its token the sign-in could not authorise a single request.
-                qWarning().noquote() << "auth: the token could not be kept:" << e.what();
+                qCWarning(lcApplication).noquote()
+                    << "auth: the token could not be kept:" << e.what();
             }
             break;
         }
@@ -154,7 +158,8 @@ QCoro::Task<> AuthenticationBloc::statusChanged(AuthenticationData data, Emitter
         try {
             co_await SharedPreferencesData::clear();
         } catch (const std::exception &e) {
-            qWarning().noquote() << "auth: the token could not be removed:" << e.what();
+            qCWarning(lcApplication).noquote()
+                << "auth: the token could not be removed:" << e.what();
         }
         next.status = AuthenticationStatus::unauthenticated;
         emit(next);

@@ -83,6 +83,9 @@ public:
     // decodes, unauthenticated otherwise.
     static AuthenticationState fromJson(const Json &snapshot);
 
+    // The repository whose sign-in stream this holder follows.
+    AuthenticationRepository &repository() const { return m_repository; }
+
     // Whether the snapshot has been read and the stream subscribed.
     bool isStarted() const { return m_started; }
 

@@ -1,4 +1,5 @@
 #include "app/application/catalog/catalog_bloc.h"
+#include "app/application/application_log.h"
 
 #include "app/repositories/catalog_repositoty.h"
 
@@ -26,7 +27,7 @@ QCoro::Task<> CatalogBloc::getListRegion(Emitter &emit)
         m_regions = regions;
         emit(RegionFetchSuccess{std::move(regions)});
     } catch (const std::exception &e) {
-        qDebug().noquote() << "Exception" << e.what();
+        qCDebug(lcApplication).noquote() << "Exception" << e.what();
         emit(RegionFetchFailure{});
     }
 }

@@ -1,4 +1,5 @@
 #include "app/application/customer/customer_bloc.h"
+#include "app/application/application_log.h"
 
 #include "app/repositories/customer_repository.h"
 #include "app/repositories/payment_repository.h"
@@ -17,7 +18,7 @@ QCoro::Task<std::optional<Customer>> readProfile(QString key)
         CustomerRepository repository;
         co_return co_await repository.getCustomerProfile(key, false);
     } catch (const std::exception &e) {
-        qDebug().noquote() << "Exception" << e.what();
+        qCDebug(lcApplication).noquote() << "Exception" << e.what();
         co_return std::nullopt;
     }
 }
@@ -29,7 +30,7 @@ QCoro::Task<QList<CustomerPointHistory>> readPoints(QString key)
         co_return (co_await repository.getCustomerPointHistory(key, false))
             .value_or(QList<CustomerPointHistory>{});
     } catch (const std::exception &e) {
-        qDebug().noquote() << "Exception" << e.what();
+        qCDebug(lcApplication).noquote() << "Exception" << e.what();
         co_return QList<CustomerPointHistory>{};
     }
 }
@@ -42,7 +43,7 @@ QCoro::Task<QList<PaymentHistory>> readPayments(QString key)
         PaymentRepository repository;
         co_return co_await repository.getCustomerHistory(key);
     } catch (const std::exception &e) {
-        qDebug().noquote() << "Exception" << e.what();
+        qCDebug(lcApplication).noquote() << "Exception" << e.what();
         co_return QList<PaymentHistory>{};
     }
 }
@@ -119,7 +120,7 @@ QCoro::Task<> CustomerBloc::search(SearchCustomerByKeyWord event, Emitter &emit)
                 found = online;
             }
         } catch (const std::exception &) {
-            qDebug() << "error _customerRepository.search";
+            qCDebug(lcApplication) << "error _customerRepository.search";
             found.clear();
         }
     }
@@ -140,7 +141,7 @@ QCoro::Task<> CustomerBloc::detailGet(CustomerDetailGet event, Emitter &emit)
         CustomerRepository repository;
         customer = co_await repository.getCustomerProfile(event.key, true);
     } catch (const std::exception &e) {
-        qDebug().noquote() << "Exception" << e.what();
+        qCDebug(lcApplication).noquote() << "Exception" << e.what();
     }
     if (customer)
         emit(CustomerDetailRequestSuccess{*customer});

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/bloc/bloc.h"
-#include "app/domain/data_table/password.h"
+#include "app/domain/value_objects/password.h"
 #include "app/repositories/authentication_repository.h"
 
 #include <QString>

@@ -1,4 +1,5 @@
 #include "app/application/pos/pos_bloc.h"
+#include "app/application/application_log.h"
 
 #include "app/core/custom_exception.h"
 #include "app/core/navigation.h"
@@ -101,7 +102,8 @@ QCoro::Task<> PosBloc::getPosInfo(Emitter &emit)
     } catch (const std::exception &e) {
         busy.dismiss();
         // The request's failure has been shown to the user once already.
-        qWarning().noquote() << "pos: fetching the POS information failed:" << e.what();
+        qCWarning(lcApplication).noquote()
+            << "pos: fetching the POS information failed:" << e.what();
         emit(PosFetchFailure{pos(), QString::fromUtf8(e.what())});
     }
 }
@@ -114,7 +116,8 @@ QCoro::Task<> PosBloc::getPosInfoForMb(GetPosInfoForMb event, Emitter &emit)
                                                                   event.originCurrency);
         emit(PosFetchSuccess{fetched});
     } catch (const std::exception &e) {
-        qWarning().noquote() << "pos: fetching the POS information failed:" << e.what();
+        qCWarning(lcApplication).noquote()
+            << "pos: fetching the POS information failed:" << e.what();
         emit(PosFetchFailure{pos(), QString::fromUtf8(e.what())});
     }
 }
@@ -129,7 +132,8 @@ QCoro::Task<> PosBloc::openPos(OpenPos event, Emitter &emit)
     } catch (const std::exception &e) {
         // The refusal has been shown once. The open-POS screen closes with true so the top
         // screen refreshes the POS; no opening slip follows a refused opening.
-        qWarning().noquote() << "pos: the server refused to open the POS:" << e.what();
+        qCWarning(lcApplication).noquote()
+            << "pos: the server refused to open the POS:" << e.what();
         busy.dismiss();
         Navigation::instance().pop(true);
         emit(PosOpenFailure{pos()});
@@ -149,7 +153,7 @@ QCoro::Task<> PosBloc::settlePos(SettlePos event, Emitter &emit)
     } catch (const std::exception &e) {
         // As for the opening: the screen closes with true, and no report is printed for a
         // settle the server refused.
-        qWarning().noquote() << "pos: the server refused the settle:" << e.what();
+        qCWarning(lcApplication).noquote() << "pos: the server refused the settle:" << e.what();
         busy.dismiss();
         Navigation::instance().pop(true);
         emit(PosSettleFailure{pos()});
@@ -166,7 +170,7 @@ QCoro::Task<> PosBloc::openCashChanged(OpenCashChanged event, Emitter &emit)
     try {
         saved = co_await m_repository.cashInOut(event.lines);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "pos: the cash in/out was not saved:" << e.what();
+        qCWarning(lcApplication).noquote() << "pos: the cash in/out was not saved:" << e.what();
         emit(PosCashInOutFailed{pos()});
         co_return;
     }
@@ -195,7 +199,7 @@ QCoro::Task<> PosBloc::recallSettle(RecallSettlePos event, Emitter &emit)
     try {
         co_await m_repository.recallSettle(event.pos);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "pos: recalling the settle failed:" << e.what();
+        qCWarning(lcApplication).noquote() << "pos: recalling the settle failed:" << e.what();
         busy.dismiss();
         emit(PosRecallSettleFailure{pos()});
         co_return;
@@ -210,7 +214,7 @@ QCoro::Task<> PosBloc::closePos(ClosePos event, Emitter &emit)
     try {
         co_await m_repository.closePos(event.pos);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "pos: closing the POS failed:" << e.what();
+        qCWarning(lcApplication).noquote() << "pos: closing the POS failed:" << e.what();
         emit(PosCloseFailure{pos()});
         co_return;
     }
@@ -222,7 +226,7 @@ QCoro::Task<> PosBloc::printCashCount(PrintCashInOutRequest event, Emitter &emit
     QString problem;
     const std::optional<PrinterSettings> printer = configuredPrinter(problem);
     if (!printer) {
-        qWarning().noquote() << "pos: cannot print the cash count:" << problem;
+        qCWarning(lcApplication).noquote() << "pos: cannot print the cash count:" << problem;
         emit(TransferImagePosFailed{pos()});
         co_return;
     }
@@ -241,7 +245,7 @@ QCoro::Task<> PosBloc::printOpening(PrintOpenPosDataRequest event, Emitter &emit
     QString problem;
     const std::optional<PrinterSettings> printer = configuredPrinter(problem);
     if (!printer) {
-        qWarning().noquote() << "pos: cannot print the opening slip:" << problem;
+        qCWarning(lcApplication).noquote() << "pos: cannot print the opening slip:" << problem;
         emit(TransferImagePosFailed{pos()});
         co_return;
     }
@@ -271,7 +275,7 @@ QCoro::Task<> PosBloc::openCashDrawer(Emitter &)
     try {
         available = co_await printerAvailable(printer->type, printer->information);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "pos: checking the printer failed:" << e.what();
+        qCWarning(lcApplication).noquote() << "pos: checking the printer failed:" << e.what();
     }
     if (!available)
         co_return;
@@ -279,10 +283,10 @@ QCoro::Task<> PosBloc::openCashDrawer(Emitter &)
     try {
         pulsed = co_await DocumentPrinter::openCashDrawer(*printer);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "pos: opening the cash drawer failed:" << e.what();
+        qCWarning(lcApplication).noquote() << "pos: opening the cash drawer failed:" << e.what();
     }
     if (!pulsed)
-        qWarning() << "pos: the printer did not take the drawer pulse";
+        qCWarning(lcApplication) << "pos: the printer did not take the drawer pulse";
 }
 
 } // namespace brevane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/domain/reference/screen_resolution.h"
+#include "app/core/screen_resolution.h"
 
 #include <optional>
 #include <variant>

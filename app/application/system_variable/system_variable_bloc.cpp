@@ -1,4 +1,5 @@
 #include "app/application/system_variable/system_variable_bloc.h"
+#include "app/application/application_log.h"
 
 #include "app/repositories/system_variable_repository.h"
 
@@ -15,7 +16,7 @@ SystemVariableBloc::SystemVariableBloc(QObject *parent) : Bloc(SystemVariableIni
         try {
             variables = co_await repository.getSystemVariable();
         } catch (const std::exception &e) {
-            qWarning().noquote() << "system variables: fetch failed:" << e.what();
+            qCWarning(lcApplication).noquote() << "system variables: fetch failed:" << e.what();
             co_return;
         }
         emit(SystemVariableFetchSuccess{variables});

@@ -1,4 +1,5 @@
 #include "app/application/user/user_bloc.h"
+#include "app/application/application_log.h"
 
 #include <QDebug>
 
@@ -14,7 +15,7 @@ UserBloc::UserBloc(QObject *parent) : Bloc(UserInitial{}, parent)
             QList<User> users = co_await m_repository.fetchAll();
             emit(LoadedState{std::move(users)});
         } catch (const std::exception &e) {
-            qWarning().noquote() << "Staff list not readable:" << e.what();
+            qCWarning(lcApplication).noquote() << "Staff list not readable:" << e.what();
             emit(LoadFailedState{});
         }
     });

@@ -1,4 +1,5 @@
 #include "app/domain/catalog/product.h"
+#include "app/domain/domain_log.h"
 
 #include "app/domain/catalog/base_child_category.h"
 
@@ -87,7 +88,7 @@ std::optional<Product> Product::clone() const
     try {
         return fromJson(Json::parse(toJson().dump()));
     } catch (const std::exception &e) {
-        qDebug() << "Product" << code << "could not be copied:" << e.what();
+        qCDebug(lcDomain) << "Product" << code << "could not be copied:" << e.what();
         return std::nullopt;
     }
 }

@@ -1,6 +1,6 @@
 #include "app/domain/cooking/fcm_cooking_status.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
 
 namespace brevane {
 

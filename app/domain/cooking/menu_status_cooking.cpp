@@ -1,6 +1,6 @@
 #include "app/domain/cooking/menu_status_cooking.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
 
 namespace brevane {
 

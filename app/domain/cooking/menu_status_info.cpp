@@ -1,6 +1,6 @@
 #include "app/domain/cooking/menu_status_info.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
 
 namespace brevane {
 

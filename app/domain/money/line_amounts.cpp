@@ -4,20 +4,17 @@
 // service charge, separate tax), each step reading what the previous one stored on the lines.
 
 #include "app/core/number_format.h"
+#include "app/domain/domain_log.h"
 #include "app/domain/money/line_tree.h"
 #include "app/domain/money/separate_tax.h"
 #include "app/domain/order/line_totals.h"
 #include "app/domain/order/order_item.h"
-
-#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace brevane {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLineAmounts, "brevane.money.line", QtInfoMsg)
 
 using money::forEachToppingLine;
 
@@ -164,14 +161,14 @@ double OrderItem::calcPromotionItem(int decimalPlaces)
         spent += topping.setTotalDiscountItemIncludeVAT(discount, unit, decimalPlaces);
         last = &topping;
     });
-    qCDebug(lcLineAmounts) << "last _spent " << spent << ", total price " << unit;
+    qCDebug(lcDomain) << "last _spent " << spent << ", total price " << unit;
 
     // The rounded parts may miss the discount either way (or not cover it when topping lines are
     // ordered in other quantities or option items carry a price): the last line visited takes the
     // difference, so the line amounts always add up to the discount.
     if (spent != discount) {
         last->totalDiscountIncludeVATForItemDics += discount - spent;
-        qCDebug(lcLineAmounts) << "last item += totalDiscountIncludeVAT " << (discount - spent);
+        qCDebug(lcDomain) << "last item += totalDiscountIncludeVAT " << (discount - spent);
     }
     return discount;
 }

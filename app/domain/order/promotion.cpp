@@ -19,12 +19,6 @@ double finiteOr0(double v)
     return std::isfinite(v) ? v : 0.0;
 }
 
-Json anyValue(const Json &j, const char *key)
-{
-    const Json *v = json::find(j, key);
-    return v ? *v : Json(nullptr);
-}
-
 // The shortest decimal form with at least one digit after the point: 10 gives "10.0".
 QString realText(double v)
 {
@@ -36,9 +30,9 @@ QString money(double amount, int digits)
     return Pipe::currencyFormat(amount, digits);
 }
 
-QString money(double amount, int digits, const QString &symbol)
+QString money(double amount, int digits, const QString &symbol, CurrencyPosition position)
 {
-    return Pipe::currencyFormat(amount, digits, true, symbol);
+    return Pipe::currencyFormat(amount, digits, true, symbol, position);
 }
 
 enum class Group { Tender, KeyedPayment, Reduction, Other };
@@ -66,12 +60,12 @@ Promotion Promotion::fromJson(const Json &j)
     Promotion p;
     p.type = json::optString(j, "payment_type");
     p.code = json::optString(j, "payment_code");
-    p.id = anyValue(j, "promotion_id");
+    p.id = json::anyValue(j, "promotion_id");
     p.name = json::optString(j, "payment_name");
     p.value = json::optDouble(j, "payment_value");
     p.valueType = json::optString(j, "value_type");
     p.applyType = json::optString(j, "apply_type");
-    p.customerId = anyValue(j, "customer_id");
+    p.customerId = json::anyValue(j, "customer_id");
     p.qrCode = json::optString(j, "qr_code");
     p.limit = json::optDouble(j, "limit");
     p.subType = json::nullableString(j, "promotion_sub_type");
@@ -210,7 +204,7 @@ QString Promotion::getDisplayValue(int d) const
     return v != 0 ? money(v, d) : QString();
 }
 
-QString Promotion::applyDisplayValue(int d, const QString &symbol)
+QString Promotion::applyDisplayValue(int d, const QString &symbol, CurrencyPosition position)
 {
     value = finiteOr0(value);
     applyValueInclude = finiteOr0(applyValueInclude);
@@ -219,7 +213,7 @@ QString Promotion::applyDisplayValue(int d, const QString &symbol)
     case Group::Tender:
         return money(value, d);
     case Group::KeyedPayment:
-        return money(keyed, d, symbol);
+        return money(keyed, d, symbol, position);
     case Group::Reduction:
         if (valueType == kPercent)
             return money(applyValueInclude, d) + QStringLiteral(" (") + name + QLatin1Char('[') +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json_support.h"
+#include "app/core/pipe.h"
 #include "app/domain/order/payment_type.h"
 #include "app/domain/order/promotion_tax.h"
 
@@ -75,8 +76,10 @@ struct Promotion
     // The nominal value as promotion lists and printed slips show it.
     QString getDisplayValue(int decimalDigits) const;
     // The applied amount as the payment and check-bill panels show it. A value that is not a
-    // number is replaced by 0 first, in the promotion itself.
-    QString applyDisplayValue(int decimalDigits, const QString &symbol);
+    // number is replaced by 0 first, in the promotion itself. `position` places the symbol of the
+    // keyed payments (the receipt setting CURRENCY_POSITION).
+    QString applyDisplayValue(int decimalDigits, const QString &symbol,
+                              CurrencyPosition position = CurrencyPosition::BeforeAmount);
     // The applied amount alone, as shown beside an item discount.
     QString applyActualValue(int decimalDigits);
 

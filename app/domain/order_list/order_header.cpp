@@ -1,7 +1,7 @@
 #include "app/domain/order_list/order_header.h"
 
 #include "app/core/common_color.h"
-#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
 #include "app/core/pipe.h"
 
 #include <tuple>

@@ -1,6 +1,6 @@
 #include "app/domain/order_list/order_list_information.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
 
 namespace brevane {
 

@@ -1,6 +1,6 @@
 #include "app/domain/receipt/receipt.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
 #include "app/domain/order/payment_type.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "app/domain/receipt/receipt_item.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
 
 namespace brevane {
 

@@ -1,5 +1,5 @@
 #include "app/domain/reservation/reservation.h"
-#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
 
 #include "app/core/clock.h"
 

@@ -1,6 +1,6 @@
 #include "app/domain/reservation/tc_customer.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
 
 namespace brevane {
 

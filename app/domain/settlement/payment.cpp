@@ -1,6 +1,6 @@
 #include "app/domain/settlement/payment.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
 
 namespace brevane::settle_report {
 

@@ -1,6 +1,6 @@
 #include "app/domain/settlement/settle_report.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
 
 #include <tuple>
 

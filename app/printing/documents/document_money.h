@@ -41,6 +41,8 @@ public:
     Json destinationUnit() const;
     // Adds "originCurrency" and "destinationCurrency" to a template map.
     void addUnits(Json &map) const;
+    // A named amount of a template list: "name", "value", "valueConvert" and the two units.
+    Json amountMap(const QString &name, double amount) const;
 
 private:
     std::optional<Currency> m_origin;

@@ -6,7 +6,7 @@
 #include "app/printing/grid_row.h"
 #include "app/printing/qr_code_widget.h"
 #include "app/printing/receipt_config.h"
-#include "app/widgets/text_element.h"
+#include "app/ui_kit/text_element.h"
 
 namespace brevane {
 

@@ -1,7 +1,7 @@
 #include "app/printing/documents/print_document.h"
 
 #include "app/core/translator.h"
-#include "app/widgets/text_element.h"
+#include "app/ui_kit/text_element.h"
 
 #include <QHBoxLayout>
 #include <QPalette>

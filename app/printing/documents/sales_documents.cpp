@@ -1,4 +1,5 @@
 #include "app/printing/documents/sales_documents.h"
+#include "app/printing/printing_log.h"
 
 #include "app/printing/document_printer.h"
 #include "app/printing/documents/check_bill_content.h"
@@ -23,7 +24,7 @@ template <class Content> std::unique_ptr<QWidget> buildOrNothing(const Content &
     try {
         return content.build();
     } catch (const std::exception &e) {
-        qWarning().noquote() << "printing: the document cannot be built:" << e.what();
+        qCWarning(lcPrinting).noquote() << "printing: the document cannot be built:" << e.what();
         return nullptr;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/domain/reference/app_locale.h"
+#include "app/core/app_locale.h"
 
 #include <QList>
 #include <QPointer>

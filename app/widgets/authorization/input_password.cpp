@@ -2,10 +2,9 @@
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/keyboard/keyboard_bloc.h"
+#include "app/application/staff_password/staff_password_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
-#include "app/repositories/authentication_repository.h"
-#include "app/repositories/user_repository.h"
 #include "app/widgets/keypad/input_keyboard_widget.h"
 #include "app/widgets/keypad/key_button.h"
 #include "app/widgets/noto_sans_text.h"
@@ -46,7 +45,8 @@ KeyButton *dialogButton(const QString &label, bool primary, std::function<void()
 
 InputPassword::InputPassword(QDialog *dialog, Options options, QWidget *parent)
     : QWidget(parent), m_dialog(dialog), m_options(std::move(options)),
-      m_keyboard(makeBloc<KeyboardBloc>(QString(), 10))
+      m_keyboard(makeBloc<KeyboardBloc>(QString(), 10)),
+      m_password(makeBloc<StaffPasswordBloc>(m_options.authenticationBloc))
 {
     setObjectName(QStringLiteral("input_password"));
     setFocusPolicy(Qt::StrongFocus);
@@ -95,6 +95,7 @@ InputPassword::InputPassword(QDialog *dialog, Options options, QWidget *parent)
     column->addSpacing(WindowHelper::adaptiveSize(4));
     column->addLayout(buttons);
 
+    connect(m_password.get(), &BlocBase::stateChanged, this, &InputPassword::onPasswordChecked);
     if (m_options.authenticationBloc)
         connect(m_options.authenticationBloc, &BlocBase::stateChanged, this,
                 &InputPassword::onAuthenticationChanged);
@@ -176,61 +177,49 @@ void InputPassword::succeed()
         dialog->done(QDialog::Accepted);
 }
 
+bool InputPassword::isChecking() const
+{
+    return m_password->state().status == StaffPasswordStatus::checking;
+}
+
 void InputPassword::submitLogin(const QString &password)
 {
     // One check at a time: a second Enter while the server answers would sign in twice.
-    if (password.isEmpty() || m_checking || m_finished)
+    if (password.isEmpty() || isChecking() || m_finished)
         return;
     setErrorMessage(QString());
-    m_checking = true;
     if (m_options.checkPermissionOnly)
-        checkPermission(this, password);
+        m_password->add(StaffPasswordPermissionChecked{password, m_options.requiredLevel});
     else
-        signIn(this, password);
+        m_password->add(StaffPasswordSignInRequested{password, m_options.isLogin,
+                                                     m_options.manageManagerSession});
 }
 
-QCoro::Task<> InputPassword::checkPermission(QPointer<InputPassword> self, QString password)
+void InputPassword::onPasswordChecked()
 {
-    std::optional<User> owner;
-    try {
-        owner = co_await UserRepository().getUserByPassword(password);
-    } catch (const std::exception &) {
-        // An unknown password: the REST client has shown its alert; the pad says it too and
-        // stays open for another try.
+    if (m_finished)
+        return;
+    switch (m_password->state().status) {
+    case StaffPasswordStatus::idle:
+    case StaffPasswordStatus::checking:
+    case StaffPasswordStatus::signInSent:
+        // On a sign-in the authentication holder's new state decides (onAuthenticationChanged).
+        return;
+    case StaffPasswordStatus::permitted:
+        succeed();
+        return;
+    case StaffPasswordStatus::notPermitted:
+        setErrorMessage(brevane::tr(QStringLiteral("clientError.authorizationFailure")));
+        if (m_options.onFailedCallback)
+            m_options.onFailedCallback();
+        return;
+    case StaffPasswordStatus::unknownPassword:
+        // The REST client has shown its alert; the pad says it too and stays open for another
+        // try.
+    case StaffPasswordStatus::signInRefused:
+        setErrorMessage(brevane::tr(QStringLiteral("apiError.authenticationFailure")));
+        return;
     }
-    if (!self)
-        co_return;
-    self->m_checking = false;
-    if (!owner) {
-        self->setErrorMessage(brevane::tr(QStringLiteral("apiError.authenticationFailure")));
-        co_return;
-    }
-    if (owner->isHavePermission(self->m_options.requiredLevel)) {
-        self->succeed();
-        co_return;
-    }
-    self->setErrorMessage(brevane::tr(QStringLiteral("clientError.authorizationFailure")));
-    if (self->m_options.onFailedCallback)
-        self->m_options.onFailedCallback();
-}
-
-QCoro::Task<> InputPassword::signIn(QPointer<InputPassword> self, QString password)
-{
-    const bool isLogin = self->m_options.isLogin;
-    const bool manageManagerSession = self->m_options.manageManagerSession;
-    bool failed = false;
-    try {
-        co_await AuthenticationRepository::instance().logIn(password, isLogin, std::nullopt,
-                                                            manageManagerSession);
-    } catch (const std::exception &) {
-        failed = true;
-    }
-    if (!self)
-        co_return;
-    self->m_checking = false;
-    if (failed)
-        self->setErrorMessage(brevane::tr(QStringLiteral("apiError.authenticationFailure")));
-    // On success the authentication holder's new state decides (onAuthenticationChanged).
 }
 
 void InputPassword::onAuthenticationChanged()

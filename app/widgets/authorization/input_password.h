@@ -14,6 +14,7 @@ namespace brevane {
 
 class AuthenticationBloc;
 class KeyboardBloc;
+class StaffPasswordBloc;
 class TextElement;
 
 // The staff password pad of the manager-authorisation and switch-staff dialogs. The password is
@@ -42,7 +43,7 @@ public:
 
     QString errorMessage() const { return m_errorMessage; }
     // Whether a password is being checked with the server now.
-    bool isChecking() const { return m_checking; }
+    bool isChecking() const;
     KeyboardBloc *keyboard() const { return m_keyboard.get(); }
 
     // OK: empties the keypad and submits what it held.
@@ -56,8 +57,7 @@ protected:
 
 private:
     void submitLogin(const QString &password);
-    static QCoro::Task<> checkPermission(QPointer<InputPassword> self, QString password);
-    static QCoro::Task<> signIn(QPointer<InputPassword> self, QString password);
+    void onPasswordChecked();
     void onAuthenticationChanged();
     void setErrorMessage(const QString &message);
     void succeed();
@@ -65,10 +65,10 @@ private:
     QPointer<QDialog> m_dialog;
     Options m_options;
     BlocPtr<KeyboardBloc> m_keyboard;
+    BlocPtr<StaffPasswordBloc> m_password;
     QString m_typedPassword;
     QString m_errorMessage;
     TextElement *m_error = nullptr;
-    bool m_checking = false;
     bool m_finished = false;
 };
 

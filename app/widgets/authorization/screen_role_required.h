@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/domain/data_table/feature_authorize.h"
+#include "app/domain/value_objects/feature_authorize.h"
 
 #include <QString>
 

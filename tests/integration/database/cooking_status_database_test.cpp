@@ -2,7 +2,7 @@
 #include "app/database/fcm_format_data.h"
 
 #include "tests/support/test_env.h"
-#include "tests/unit/lists/qt_printers.h"
+#include "tests/unit/domain_records/qt_printers.h"
 
 #include <QFile>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "document_checks.h"
 
 #include "app/printing/document_renderer.h"
-#include "app/widgets/text_element.h"
+#include "app/ui_kit/text_element.h"
 
 #include <QDir>
 #include <QFile>

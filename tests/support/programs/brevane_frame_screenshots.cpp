@@ -12,10 +12,10 @@
 #include "app/core/in_memory_credential_store.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
-#include "app/view_desktop/desktop_app.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
-#include "app/view_desktop/navigator.h"
+#include "app/view_desktop/shell/desktop_app.h"
+#include "app/view_desktop/shell/navigator.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 

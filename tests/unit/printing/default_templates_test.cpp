@@ -1,7 +1,7 @@
 #include "app/printing/document_renderer.h"
 #include "app/printing/receipt_config.h"
 #include "app/printing/render_element.h"
-#include "app/widgets/text_element.h"
+#include "app/ui_kit/text_element.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>

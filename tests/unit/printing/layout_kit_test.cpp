@@ -1,9 +1,8 @@
 #include "app/core/file_reader.h"
-#include "app/core/receipt_switches.h"
 #include "app/printing/document_renderer.h"
 #include "app/printing/printer_util.h"
 #include "app/printing/receipt_config.h"
-#include "app/widgets/text_element.h"
+#include "app/ui_kit/text_element.h"
 
 #include <gtest/gtest.h>
 
@@ -105,11 +104,10 @@ TEST_F(LayoutKitTest, ItemRowsOfALine)
     EXPECT_EQ(topping[1], QStringLiteral("        (ソース)"));
 
     ReceiptConfig::isShowCurrency = true;
-    ReceiptSwitches::currencyPosition = QStringLiteral("end");
+    ReceiptConfig::currencyPosition = QStringLiteral("end");
     const auto symbol = rowTexts(PrinterUtil::addItemWidget(QStringLiteral("Tea"), 420, 1, 420,
                                                             false, false, yen(), QString(), 10));
     EXPECT_EQ(symbol.back(), QStringLiteral("420 ¥|1|420 ¥"));
-    ReceiptSwitches::reset();
 }
 
 TEST_F(LayoutKitTest, ItemDiscountRows)

@@ -3,7 +3,7 @@
 #include "app/printing/printer_util.h"
 #include "app/printing/qr_code_widget.h"
 #include "app/printing/render_element.h"
-#include "app/widgets/text_element.h"
+#include "app/ui_kit/text_element.h"
 
 #include <QApplication>
 #include <QLayout>

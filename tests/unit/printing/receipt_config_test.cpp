@@ -1,6 +1,5 @@
 #include "app/core/app_paths.h"
 #include "app/core/file_reader.h"
-#include "app/core/receipt_switches.h"
 #include "app/printing/receipt_config.h"
 #include "tests/support/test_env.h"
 
@@ -58,7 +57,7 @@ TEST_F(ReceiptConfigTest, DesktopFileIsCompletedFromTheDefaultsAndWrittenBackInO
     EXPECT_EQ(ReceiptConfig::printerInfo, QStringLiteral("10.0.0.5"));
     EXPECT_EQ(ReceiptConfig::dateTimeFormat, QStringLiteral("dd/MM/yyyy h:mm a")); // default
     EXPECT_EQ(merged["EXTRA"], 1);
-    EXPECT_EQ(ReceiptSwitches::currencyPosition, QStringLiteral("start"));
+    EXPECT_EQ(ReceiptConfig::currencyPosition, QStringLiteral("start"));
 
     // The custom device path got an empty file; the desktop copy was written back.
     EXPECT_TRUE(QFile::exists(custom(QStringLiteral("receipt_config.json"))));

@@ -1,8 +1,8 @@
 #include "app/view_desktop/screens/login/login_screen.h"
 
 #include "app/repositories/authentication_repository.h"
-#include "app/view_desktop/route_generator.h"
 #include "app/view_desktop/screens/login/login_form_widget.h"
+#include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/window_helper.h"
 
 #include <QLabel>

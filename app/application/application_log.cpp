@@ -1,0 +1,7 @@
+#include "app/application/application_log.h"
+
+namespace brevane {
+
+Q_LOGGING_CATEGORY(lcApplication, "brevane.application", QtInfoMsg)
+
+} // namespace brevane

@@ -1,0 +1,52 @@
+#include "app/application/staff_password/staff_password_bloc.h"
+
+namespace brevane {
+
+StaffPasswordBloc::StaffPasswordBloc(AuthenticationBloc *authentication, QObject *parent)
+    : StaffPasswordBloc(authentication ? authentication->repository()
+                                       : AuthenticationRepository::instance(),
+                        parent)
+{
+}
+
+StaffPasswordBloc::StaffPasswordBloc(AuthenticationRepository &authentication, QObject *parent)
+    : Bloc(StaffPasswordState{}, parent), m_authentication(authentication)
+{
+    on<StaffPasswordPermissionChecked>(
+        [this](const StaffPasswordPermissionChecked &e, Emitter &emit) -> QCoro::Task<> {
+            // One check at a time: a second Enter while the server answers would ask twice.
+            if (state().status == StaffPasswordStatus::checking)
+                co_return;
+            const QString password = e.password;
+            const int requiredLevel = e.requiredLevel;
+            emit(StaffPasswordState{StaffPasswordStatus::checking});
+            std::optional<User> owner;
+            try {
+                owner = co_await m_users.getUserByPassword(password);
+            } catch (const LoginError &) {
+                emit(StaffPasswordState{StaffPasswordStatus::unknownPassword});
+                co_return;
+            }
+            emit(StaffPasswordState{owner->isHavePermission(requiredLevel)
+                                        ? StaffPasswordStatus::permitted
+                                        : StaffPasswordStatus::notPermitted});
+        });
+    on<StaffPasswordSignInRequested>([this](const StaffPasswordSignInRequested &e,
+                                            Emitter &emit) -> QCoro::Task<> {
+        if (state().status == StaffPasswordStatus::checking)
+            co_return;
+        const QString password = e.password;
+        const bool isLogin = e.isLogin;
+        const bool manageManagerSession = e.manageManagerSession;
+        emit(StaffPasswordState{StaffPasswordStatus::checking});
+        try {
+            co_await m_authentication.logIn(password, isLogin, std::nullopt, manageManagerSession);
+        } catch (const LoginError &) {
+            emit(StaffPasswordState{StaffPasswordStatus::signInRefused});
+            co_return;
+        }
+        emit(StaffPasswordState{StaffPasswordStatus::signInSent});
+    });
+}
+
+} // namespace brevane

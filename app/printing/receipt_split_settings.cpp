@@ -1,0 +1,37 @@
+#include "app/printing/receipt_split_settings.h"
+
+#include "app/core/app_data.h"
+#include "app/core/custom_exception.h"
+#include "app/core/platform.h"
+#include "app/core/translator.h"
+#include "app/printing/receipt_config.h"
+
+namespace brevane {
+
+bool isCheckBillMode()
+{
+    if (Platform::isDesktop())
+        return ReceiptConfig::isCheckBillMode;
+    return false;
+}
+
+bool isPrintPromotion()
+{
+    if (Platform::isDesktop())
+        return ReceiptConfig::printPromotion;
+    return AppData::instance().printPromotion;
+}
+
+qint64 getPromotionTemplateId()
+{
+    if (Platform::isDesktop())
+        return ReceiptConfig::promotionTemplateId.value_or(0);
+    const QString text = AppData::instance().promotionTemplateId.value_or(QStringLiteral("0"));
+    bool ok = false;
+    const qint64 id = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw CustomException(tr(QStringLiteral("clientError.invalidPromotionTemplateId"), {text}));
+    return id;
+}
+
+} // namespace brevane

@@ -1,0 +1,20 @@
+#pragma once
+
+// The receipt settings that live in receipt_config.json on the desktop and in the handheld's
+// preferences (AppData) on a handheld. Each getter answers from the right one, so callers need
+// not know where they run.
+
+#include <QtGlobal>
+
+namespace brevane {
+
+// IS_CHECK_BILL_MODE of the receipt settings on the desktop; always false on a handheld.
+bool isCheckBillMode();
+// PRINT_PROMOTION of the receipt settings / AppData::printPromotion; false when unset.
+bool isPrintPromotion();
+// PROMOTION_TEMPLATE_ID of the receipt settings / AppData::promotionTemplateId read as a whole
+// number; 0 when unset. On a handheld a value that is not a whole number throws CustomException
+// with the translated "clientError.invalidPromotionTemplateId".
+qint64 getPromotionTemplateId();
+
+} // namespace brevane

@@ -1,0 +1,32 @@
+#include "app/startup/main_app.h"
+
+#include "app/view_desktop/shell/desktop_app.h"
+#include "app/widgets/window_helper.h"
+
+#include <QApplication>
+
+namespace brevane {
+
+namespace {
+
+MainApp::FrameFactory &mobileAppFactory()
+{
+    static MainApp::FrameFactory factory;
+    return factory;
+}
+
+} // namespace
+
+std::unique_ptr<QWidget> MainApp::build()
+{
+    if (WindowHelper::isMobile() && mobileAppFactory())
+        return mobileAppFactory()();
+    return std::make_unique<DesktopApp>();
+}
+
+void MainApp::setMobileAppFactory(FrameFactory factory)
+{
+    mobileAppFactory() = std::move(factory);
+}
+
+} // namespace brevane

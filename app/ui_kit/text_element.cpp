@@ -1,0 +1,192 @@
+#include "app/ui_kit/text_element.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace brevane {
+
+TextElement::TextElement(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
+{
+    m_font = font();
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void TextElement::setText(const QString &text)
+{
+    m_text = text;
+    changed();
+}
+
+void TextElement::setTextFont(const QFont &font)
+{
+    m_font = font;
+    changed();
+}
+
+void TextElement::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+void TextElement::setTextAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void TextElement::setMaxLines(int lines)
+{
+    m_maxLines = std::max(0, lines);
+    changed();
+}
+
+void TextElement::setOverflow(Overflow overflow)
+{
+    m_overflow = overflow;
+    changed();
+}
+
+void TextElement::setLineHeight(std::optional<qreal> factor)
+{
+    if (factor && *factor <= 0)
+        factor.reset();
+    m_lineHeight = factor;
+    changed();
+}
+
+void TextElement::setStrikeThrough(bool on)
+{
+    m_strikeThrough = on;
+    m_font.setStrikeOut(on);
+    changed();
+}
+
+void TextElement::setLetterSpacing(qreal spacing)
+{
+    m_font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    changed();
+}
+
+void TextElement::changed()
+{
+    m_cachedWidth = -1;
+    updateGeometry();
+    update();
+}
+
+int TextElement::linePixelHeight() const
+{
+    if (m_lineHeight) {
+        const qreal size =
+            m_font.pixelSize() > 0 ? m_font.pixelSize() : QFontInfo(m_font).pixelSize();
+        return std::max(1, int(std::ceil(*m_lineHeight * size)));
+    }
+    return int(std::ceil(QFontMetricsF(m_font).lineSpacing()));
+}
+
+TextElement::Laid TextElement::layOut(int width) const
+{
+    if (width == m_cachedWidth)
+        return m_cached;
+    Laid laid;
+    if (m_text.isEmpty()) {
+        m_cachedWidth = width;
+        m_cached = laid;
+        return laid;
+    }
+    const qreal available = std::max(1, width);
+    QTextLayout layout(m_text, m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QPair<int, int>> ranges;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(available);
+        ranges.push_back({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+
+    const int shown =
+        m_maxLines > 0 ? std::min<int>(m_maxLines, int(ranges.size())) : int(ranges.size());
+    laid.truncated = shown < ranges.size();
+    for (int i = 0; i < shown; ++i) {
+        QString line = m_text.mid(ranges[i].first, ranges[i].second);
+        if (line.endsWith(QLatin1Char('\n')))
+            line.chop(1);
+        laid.lines.push_back(line);
+    }
+    if (laid.truncated && m_overflow == Overflow::Ellipsis && !laid.lines.isEmpty()) {
+        // The last line shown takes the rest of the text, shortened to end in an ellipsis.
+        const QString rest = m_text.mid(ranges[shown - 1].first).simplified();
+        laid.lines.back() = QFontMetricsF(m_font).elidedText(rest, Qt::ElideRight, available);
+    }
+    m_cachedWidth = width;
+    m_cached = laid;
+    return laid;
+}
+
+QStringList TextElement::visibleLines(int width) const
+{
+    return layOut(width).lines;
+}
+
+bool TextElement::isTruncated(int width) const
+{
+    return layOut(width).truncated;
+}
+
+QSize TextElement::sizeHint() const
+{
+    // The natural width: the longest line when nothing needs to wrap.
+    const QFontMetricsF metrics(m_font);
+    qreal widest = 0;
+    for (const QString &line : m_text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int width = int(std::ceil(widest)) + 1;
+    return {width, heightForWidth(width)};
+}
+
+QSize TextElement::minimumSizeHint() const
+{
+    return {0, m_text.isEmpty() ? 0 : linePixelHeight()};
+}
+
+int TextElement::heightForWidth(int width) const
+{
+    return int(layOut(width).lines.size()) * linePixelHeight();
+}
+
+void TextElement::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(m_font);
+    painter.setPen(m_color);
+    const Laid laid = layOut(width());
+    const int lineHeight = linePixelHeight();
+    const QFontMetricsF metrics(m_font);
+    // Centre the glyphs vertically inside a line height that differs from the font's own.
+    const qreal baselineOffset = (lineHeight - metrics.height()) / 2 + metrics.ascent();
+    Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
+    for (int i = 0; i < laid.lines.size(); ++i) {
+        const QString &line = laid.lines[i];
+        const qreal lineWidth = metrics.horizontalAdvance(line);
+        qreal x = 0;
+        if (horizontal & Qt::AlignRight)
+            x = width() - lineWidth;
+        else if (horizontal & Qt::AlignHCenter)
+            x = (width() - lineWidth) / 2;
+        painter.drawText(QPointF(std::max<qreal>(x, 0), i * lineHeight + baselineOffset), line);
+    }
+}
+
+} // namespace brevane

@@ -1,0 +1,96 @@
+#include "app/view_desktop/shell/app_view.h"
+
+#include "app/bloc/my_bloc_observer.h"
+#include "app/core/translator.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/desktop_bloc_observer.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/widgets/window_helper.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+AppView::AppView(QWidget *parent)
+    : QWidget(parent), m_navigator(new Navigator(this)), m_observer(nullptr)
+{
+    setObjectName(QStringLiteral("AppView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigator);
+
+    App &app = App::instance();
+    m_observer = new DesktopBlocObserver(app.authenticationBloc(), this);
+    BlocObserver::setInstance(m_observer);
+    getPosInfo();
+
+    connect(&app.authenticationBloc(), &BlocBase::stateChanged, this, &AppView::onAuthentication);
+    connect(&app.httpErrorBloc(), &BlocBase::stateChanged, this, &AppView::onHttpError);
+    connect(&app.screenResolutionBloc(), &BlocBase::stateChanged, this,
+            &AppView::onScreenResolution);
+    qApp->installEventFilter(this);
+    m_navigator->pushNamed(QStringLiteral("/"));
+}
+
+AppView::~AppView()
+{
+    qApp->removeEventFilter(this);
+    if (BlocObserver::instance() == m_observer)
+        BlocObserver::setInstance(&MyBlocObserver::shared());
+}
+
+void AppView::getPosInfo()
+{
+    App::instance().posBloc().add(GetPosInfo{});
+    App::instance().appFeatureBloc().add(FetchAppFeature{});
+}
+
+bool AppView::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+    case QEvent::KeyPress:
+        // Someone is at the terminal: the idle count starts again, signed in or not.
+        App::instance().authenticationBloc().setIdleCounter(0);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppView::onAuthentication()
+{
+    if (!App::instance().authenticationBloc().state().isIdleLogout)
+        return;
+    // Whatever page or dialog was open, the next person starts on a fresh top screen.
+    m_navigator->pushNamedAndRemoveUntil(QStringLiteral("/"),
+                                         Navigator::withName(QStringLiteral("/")));
+}
+
+void AppView::onHttpError()
+{
+    HttpErrorBloc &bloc = App::instance().httpErrorBloc();
+    const auto *display = std::get_if<HttpDialogDisplayState>(&bloc.state());
+    if (!display)
+        return;
+    const QString text = display->message.isEmpty() ? brevane::tr(QStringLiteral("apiError.common"))
+                                                    : brevane::tr(display->message, display->args);
+    const auto type = display->type;
+    DialogService::showAlertDialog(
+        text, this, [type] { App::instance().httpErrorBloc().add(HttpDialogDismissEvent{type}); });
+}
+
+void AppView::onScreenResolution()
+{
+    const auto &state = App::instance().screenResolutionBloc().state();
+    if (const auto *changed = std::get_if<ScreenResolutionChangedState>(&state))
+        WindowHelper::updateWindowSize(*changed);
+}
+
+} // namespace brevane

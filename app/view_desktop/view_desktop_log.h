@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace brevane {
+
+// The logging category of the desktop view ("brevane.view_desktop"): warnings and errors also reach
+// the day's log file; debug lines show only when QT_LOGGING_RULES turns them on.
+Q_DECLARE_LOGGING_CATEGORY(lcViewDesktop)
+
+} // namespace brevane

@@ -1,0 +1,82 @@
+#include "app/application/app_feature/app_feature_bloc.h"
+#include "app/application/system_variable/system_variable_bloc.h"
+#include "tests/integration/application/shift_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+class AppFeatureTest : public ::testing::Test
+{
+protected:
+    ShiftTerminal terminal;
+};
+
+TEST_F(AppFeatureTest, FetchesTheActiveFeaturesOfTheStore)
+{
+    terminal.server.data().update("store", [](Json &store) {
+        store["features"].push_back(Json{{"feature_id", "E_PROMOTION_BUTTON"}}); // no is_active
+        return 0;
+    });
+    auto bloc = makeBloc<AppFeatureBloc>();
+    QStringList kinds;
+    QObject::connect(bloc.get(), &BlocBase::stateChanged, [&] {
+        kinds << (std::holds_alternative<AppFeatureFetching>(bloc->state()) ? "fetching"
+                                                                            : "success");
+    });
+    bloc->add(FetchAppFeature{});
+    ASSERT_TRUE(
+        waitUntil([&] { return std::holds_alternative<AppFeatureFetchSuccess>(bloc->state()); }));
+
+    const auto request = terminal.server.requests().last("GET", "/pos/features/");
+    EXPECT_EQ(request->query, "store_code=ST01&is_active=true");
+    EXPECT_TRUE(bloc->isActive("SEND_TO_KITCHEN"));
+    EXPECT_TRUE(bloc->isActive("E_PROMOTION_BUTTON")) << "a missing is_active counts as active";
+    EXPECT_FALSE(bloc->isActive("PRINT_ZERO_VALUE_ITEM")) << "the server left the inactive out";
+    EXPECT_FALSE(bloc->isActive("RESERVATION_SCREEN"));
+
+    // A second fetch passes through fetching again, hiding the gated controls meanwhile.
+    bloc->add(FetchAppFeature{});
+    EXPECT_FALSE(bloc->isActive("SEND_TO_KITCHEN"));
+    ASSERT_TRUE(waitUntil([&] { return kinds.size() == 4; }));
+    EXPECT_EQ(kinds, (QStringList{"fetching", "success", "fetching", "success"}));
+}
+
+TEST_F(AppFeatureTest, AnElementWithoutItsCodeFailsTheWholeFetch)
+{
+    terminal.server.data().update("store", [](Json &store) {
+        store["features"].push_back(Json{{"feature_name", "nameless"}});
+        store["system_variables"].push_back(Json{{"value", "1"}, {"posno", "01"}});
+        return 0;
+    });
+    auto features = makeBloc<AppFeatureBloc>();
+    auto variables = makeBloc<SystemVariableBloc>();
+    features->add(FetchAppFeature{});
+    variables->add(FetchSystemVariable{});
+    ASSERT_TRUE(waitUntil([&] {
+        const auto all = terminal.server.requests().all();
+        return all.size() == 2 && all[0].status != 0 && all[1].status != 0;
+    }));
+    pumpEvents(50);
+    EXPECT_TRUE(std::holds_alternative<AppFeatureFetching>(features->state()));
+    EXPECT_TRUE(features->features().isEmpty());
+    EXPECT_TRUE(std::holds_alternative<SystemVariableFetching>(variables->state()));
+    EXPECT_FALSE(features->isActive("SEND_TO_KITCHEN"));
+}
+
+TEST_F(AppFeatureTest, SystemVariablesOfThisPos)
+{
+    auto bloc = makeBloc<SystemVariableBloc>();
+    EXPECT_EQ(SystemVariable::columnMenu(bloc->variables()), 4) << "defaults before the fetch";
+    bloc->add(FetchSystemVariable{});
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::holds_alternative<SystemVariableFetchSuccess>(bloc->state()); }));
+    EXPECT_EQ(terminal.server.requests().last("GET", "/pos/system-variable/")->query, "posno=01");
+    EXPECT_EQ(bloc->variables().size(), 3);
+    EXPECT_EQ(SystemVariable::textSizeMenu(bloc->variables()), 12.0);
+}
+
+} // namespace

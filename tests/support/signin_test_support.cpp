@@ -1,0 +1,98 @@
+#include "tests/support/signin_test_support.h"
+
+namespace brevane::test {
+
+namespace {
+
+AuthenticationBloc *g_bloc = nullptr;
+
+// Releases the holder while the application object still exists.
+class AuthenticationEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        AuthorizationDialogs::setAppAuthenticationBloc(nullptr);
+        if (g_bloc)
+            g_bloc->release();
+        g_bloc = nullptr;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment *const g_environment =
+    ::testing::AddGlobalTestEnvironment(new AuthenticationEnvironment);
+
+} // namespace
+
+AuthenticationBloc &appAuthentication()
+{
+    if (!g_bloc) {
+        g_bloc = new AuthenticationBloc(AuthenticationRepository::instance());
+        AuthorizationDialogs::setAppAuthenticationBloc(g_bloc);
+        waitUntil([] {
+            return g_bloc->isStarted() && g_bloc->state().status != AuthenticationStatus::unknown;
+        });
+    }
+    return *g_bloc;
+}
+
+SignInTerminal::SignInTerminal()
+{
+    FileReader::apiBaseUrl = server.baseUrl();
+    FileReader::posNo = QStringLiteral("01");
+    FileReader::storeId = QStringLiteral("ST01");
+    Pipe::setLocaleOverride(QStringLiteral("en_US"));
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    signOut();
+    server.requests().clear();
+    errors.clear();
+}
+
+SignInTerminal::~SignInTerminal()
+{
+    // Dialogs left open by a failed check must not reach the next test.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(widget))
+            delete dialog;
+    }
+    signOut();
+    Pipe::setLocaleOverride(QString());
+}
+
+void SignInTerminal::signIn(const QString &password)
+{
+    awaitTask(AuthenticationRepository::instance().logIn(password));
+    EXPECT_TRUE(
+        waitUntil([this] { return auth().state().status == AuthenticationStatus::authenticated; }));
+}
+
+void SignInTerminal::signOut()
+{
+    AuthenticationBloc &bloc = auth();
+    if (bloc.state().status == AuthenticationStatus::unauthenticated)
+        return;
+    bloc.add(AuthenticationLogoutRequested{false});
+    EXPECT_TRUE(
+        waitUntil([&] { return bloc.state().status == AuthenticationStatus::unauthenticated; }));
+}
+
+QString SignInTerminal::signedInCode()
+{
+    const AuthenticationState &state = auth().state();
+    if (state.status != AuthenticationStatus::authenticated || !state.user)
+        return {};
+    return state.user->code.value_or(QString());
+}
+
+QDialog *SignInTerminal::openDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->objectName() == QLatin1String("staff_password_dialog") &&
+            dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace brevane::test

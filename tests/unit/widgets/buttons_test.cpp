@@ -1,0 +1,159 @@
+#include "app/core/common_color.h"
+#include "app/core/platform.h"
+#include "app/widgets/buttons/common_button_widget.h"
+#include "app/widgets/buttons/create_button.h"
+#include "app/widgets/buttons/gradient_button.h"
+#include "app/widgets/buttons/money_button_widget.h"
+#include "app/widgets/buttons/select_one_toggle_button.h"
+#include "tests/support/test_env.h"
+
+#include "tests/unit/widgets/element_test_support.h"
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using namespace brevane;
+
+namespace {
+
+const QStringList kLabels{"Vietnam", "Japan", "Other"};
+const QStringList kValues{"VN", "JP", "OT"};
+
+struct ToggleCase
+{
+    const char *name;
+    std::optional<QString> selected;
+    QList<bool> drawn;
+};
+
+TEST(SelectOneToggleButton, DrawsTheGivenChoiceOrTheFirstWithoutReportingIt)
+{
+    const ToggleCase cases[] = {
+        {"no value: the first", std::nullopt, {true, false, false}},
+        {"a known value", QString("JP"), {false, true, false}},
+        {"an unknown value: none", QString("XX"), {false, false, false}},
+    };
+    for (const ToggleCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        SelectOneToggleButton toggle(
+            3, kLabels, [&](const QString &) { ++calls; }, kValues, c.selected);
+        EXPECT_EQ(toggle.isSelected(), c.drawn);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(toggle.button(i)->objectName(), "toggleItem_" + kValues[i]);
+            EXPECT_EQ(toggle.button(i)->property("chosen").toBool(), c.drawn[i]);
+        }
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(toggle.selected(), c.selected);
+    }
+}
+
+TEST(SelectOneToggleButton, EveryPressReportsItsValueAlsoForTheChosenOne)
+{
+    QStringList reported;
+    SelectOneToggleButton toggle(
+        3, kLabels, [&](const QString &v) { reported.append(v); }, kValues);
+    toggle.button(0)->click(); // already drawn chosen
+    toggle.button(0)->click();
+    toggle.button(2)->click();
+    EXPECT_EQ(reported, QStringList({"VN", "VN", "OT"}));
+    EXPECT_EQ(toggle.isSelected(), QList<bool>({false, false, true}));
+    EXPECT_EQ(toggle.selected(), QString("OT"));
+}
+
+TEST(MoneyButtonWidget, ColoursFollowTheQuantityAndEachAreaHasItsOwnTap)
+{
+    MoneyButtonWidget empty("1,000", 0);
+    EXPECT_EQ(empty.boxColor(), QColor(0xFFE0E0E0));
+    EXPECT_EQ(empty.badgeColor(), QColor(0xFF9E9E9E));
+
+    int labelTaps = 0;
+    int badgeTaps = 0;
+    MoneyButtonWidget one(
+        "1,000", 1, [&] { ++labelTaps; }, [&] { ++badgeTaps; }, true);
+    EXPECT_EQ(one.boxColor(), QColor(CommonColor::salomie));
+    EXPECT_EQ(one.badgeColor(), QColor(CommonColor::pictonBlue));
+    one.resize(300, 60);
+    brevane::test::tap(&one, QPoint(20, 30));
+    brevane::test::tap(&one, QPoint(200, 30));
+    brevane::test::tap(&one, QPoint(250, 30));
+    EXPECT_EQ(badgeTaps, 1);
+    EXPECT_EQ(labelTaps, 2);
+
+    // Without actions a tap does nothing (and does not crash).
+    MoneyButtonWidget bare("500", 2);
+    bare.resize(300, 60);
+    brevane::test::tap(&bare, QPoint(20, 30));
+}
+
+TEST(CommonButtonWidget, ADisabledButtonTakesNoTapsAndTheLabelIsForTheDesktopOnly)
+{
+    int taps = 0;
+    CommonButtonWidget enabled("Send", "send.png", [&] { ++taps; });
+    enabled.resize(200, 64);
+    brevane::test::tap(&enabled);
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(enabled.showsLabel());
+
+    CommonButtonWidget disabled(
+        "Pay", "payment.png", [&] { ++taps; }, true);
+    disabled.resize(200, 64);
+    brevane::test::tap(&disabled);
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(disabled.disabled());
+
+    Platform::setOverride(PlatformKind::Android);
+    CommonButtonWidget handheld("Send", "send.png", [] {});
+    EXPECT_FALSE(handheld.showsLabel());
+    Platform::resetOverride();
+}
+
+TEST(GradientButton, LightensByAFifthOfLightnessUpToWhite)
+{
+    struct Case
+    {
+        double lightness;
+        double lightened;
+    } cases[] = {{0.5, 0.7}, {0.9, 1.0}, {1.0, 1.0}, {0.0, 0.2}};
+    for (const Case &c : cases) {
+        const QColor color = QColor::fromHslF(0.55, 0.6, c.lightness);
+        const QGradientStops stops = GradientButton::buttonGradient(color);
+        ASSERT_EQ(stops.size(), 2);
+        EXPECT_NEAR(stops[0].second.lightnessF(), c.lightened, 0.01) << c.lightness;
+        EXPECT_EQ(stops[1].second, color);
+    }
+}
+
+TEST(GradientButton, ShrinksContentThatDoesNotFitAndRunsItsAction)
+{
+    int taps = 0;
+    auto *label = new QPushButton("A very long product name indeed");
+    GradientButton button([&] { ++taps; }, QColor("#42A5F5"), label);
+    button.resize(80, 40);
+    button.show();
+    brevane::test::pumpEvents(10);
+    EXPECT_LE(label->width(), 80);
+    EXPECT_LE(label->height(), 40);
+    brevane::test::tap(&button, QPoint(40, 20));
+    EXPECT_EQ(taps, 1);
+}
+
+TEST(CreateButton, MakesA120By40ButtonWithAGapAndShrinksALongLabel)
+{
+    int taps = 0;
+    std::unique_ptr<QWidget> shortOne(createButton([&] { ++taps; }, "OK"));
+    std::unique_ptr<QWidget> longOne(createButton([] {}, "Apply the whole amount now"));
+    QPushButton *button = dialogButtonOf(shortOne.get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->size(), QSize(120, 40));
+    EXPECT_EQ(shortOne->width(), 130);
+    button->click();
+    EXPECT_EQ(taps, 1);
+    EXPECT_LT(dialogButtonOf(longOne.get())->font().pixelSize(), button->font().pixelSize());
+}
+
+} // namespace
