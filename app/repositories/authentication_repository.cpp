@@ -44,6 +44,17 @@ AuthenticationRepository &AuthenticationRepository::instance()
     return repository;
 }
 
+LoginError LoginError::ofRequest(const ApiException &failure)
+{
+    return LoginError(failure.statusCode() ? Cause::refused : Cause::unreachable);
+}
+
+LoginError LoginError::ofUnusableAnswer()
+{
+    ApiClient::errorStream().add(HttpError{QStringLiteral("apiError.common"), {}, std::nullopt});
+    return LoginError(Cause::badAnswer);
+}
+
 QString AuthenticationRepository::cleanPassword(const QString &password)
 {
     QString clean = password.trimmed();
@@ -87,10 +98,10 @@ QCoro::Task<> AuthenticationRepository::logIn(QString password, bool isLogin,
     } catch (const ApiException &e) {
         // The refusal has been shown once by the client; its message is a code, never the body.
         qWarning().noquote() << "auth: sign-in refused:" << e.message();
-        throw LoginError();
+        throw LoginError::ofRequest(e);
     } catch (const std::exception &e) {
         qWarning().noquote() << "auth: sign-in failed:" << e.what();
-        throw LoginError();
+        throw LoginError::ofUnusableAnswer();
     }
     add(std::move(data));
 }

@@ -40,10 +40,11 @@ QCoro::Task<User> UserRepository::getUserByPassword(QString password) const
         co_return User::fromJson(*staff);
     } catch (const ApiException &e) {
         qWarning().noquote() << "Staff lookup refused:" << e.message();
+        throw LoginError::ofRequest(e);
     } catch (const std::exception &e) {
         qWarning().noquote() << "Staff lookup failed:" << e.what();
+        throw LoginError::ofUnusableAnswer();
     }
-    throw LoginError();
 }
 
 } // namespace brevane

@@ -24,19 +24,21 @@ KeyButton *dialogButton(const QString &label, bool primary, std::function<void()
                         QWidget *parent)
 {
     auto *button = new KeyButton(
-        label, QString(), QSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(48)),
+        label, QString(), QSize(WindowHelper::adaptiveSize(140), WindowHelper::adaptiveSize(48)),
         std::move(action), parent);
+    // The colours of the dialog service's buttons, so every dialog reads the same.
+    const QColor blue = QColor::fromRgba(CommonColor::pictonBlue);
     KeyButton::Look look;
     look.radius = WindowHelper::adaptiveSizePro(6);
-    look.font = NotoSansText::font(WindowHelper::adaptiveSizePro(18), 700);
+    look.font = NotoSansText::font(WindowHelper::adaptiveSizePro(18), 600);
     if (primary) {
-        look.background = QColor::fromRgba(CommonColor::cerulean);
-        look.hover = QColor::fromRgba(CommonColor::cerulean).darker(110);
+        look.background = blue;
+        look.hover = QColor::fromRgba(CommonColor::cerulean);
         look.textColor = Qt::white;
     } else {
-        look.hover = QColor::fromRgba(CommonColor::greyLight);
-        look.border = QColor::fromRgba(CommonColor::greyBorder);
-        look.textColor = QColor::fromRgba(CommonColor::textColor);
+        look.hover = QColor::fromRgba(CommonColor::lightBlue);
+        look.border = blue;
+        look.textColor = blue;
     }
     button->setLook(look);
     return button;
@@ -74,7 +76,9 @@ InputPassword::InputPassword(QDialog *dialog, Options options, QWidget *parent)
         {.color = QColor(0xD3, 0x2F, 0x2F), .maxLines = 2, .textAlign = Qt::AlignHCenter});
     m_error->setParent(this);
     m_error->setObjectName(QStringLiteral("input_password_error"));
-    m_error->hide();
+    // The line keeps the height of its two lines, shown or empty: the keys below never move
+    // under a finger when a message comes or goes.
+    m_error->setFixedHeight(2 * m_error->linePixelHeight());
     column->addWidget(m_error);
 
     auto *keypad = new InputKeyboardWidget(m_keyboard.get(), false, this);
@@ -160,7 +164,12 @@ void InputPassword::setErrorMessage(const QString &message)
 {
     m_errorMessage = message;
     m_error->setText(message);
-    m_error->setVisible(!message.isEmpty());
+}
+
+void InputPassword::clearEntry()
+{
+    m_typedPassword.clear();
+    m_keyboard->add(ClearValue{false});
 }
 
 void InputPassword::succeed()
@@ -194,15 +203,15 @@ QCoro::Task<> InputPassword::checkPermission(QPointer<InputPassword> self, QStri
     std::optional<User> owner;
     try {
         owner = co_await UserRepository().getUserByPassword(password);
-    } catch (const std::exception &) {
-        // An unknown password: the REST client has shown its alert; the pad says it too and
-        // stays open for another try.
+    } catch (const LoginError &) {
+        // Whatever went wrong (an unknown password, no answer) has been shown in an alert; the
+        // pad adds nothing of its own and stays open for another try.
     }
     if (!self)
         co_return;
     self->m_checking = false;
     if (!owner) {
-        self->setErrorMessage(brevane::tr(QStringLiteral("apiError.authenticationFailure")));
+        self->clearEntry();
         co_return;
     }
     if (owner->isHavePermission(self->m_options.requiredLevel)) {
@@ -210,6 +219,7 @@ QCoro::Task<> InputPassword::checkPermission(QPointer<InputPassword> self, QStri
         co_return;
     }
     self->setErrorMessage(brevane::tr(QStringLiteral("clientError.authorizationFailure")));
+    self->clearEntry();
     if (self->m_options.onFailedCallback)
         self->m_options.onFailedCallback();
 }
@@ -218,18 +228,23 @@ QCoro::Task<> InputPassword::signIn(QPointer<InputPassword> self, QString passwo
 {
     const bool isLogin = self->m_options.isLogin;
     const bool manageManagerSession = self->m_options.manageManagerSession;
-    bool failed = false;
+    std::optional<LoginError::Cause> failure;
     try {
         co_await AuthenticationRepository::instance().logIn(password, isLogin, std::nullopt,
                                                             manageManagerSession);
-    } catch (const std::exception &) {
-        failed = true;
+    } catch (const LoginError &e) {
+        failure = e.cause();
     }
     if (!self)
         co_return;
     self->m_checking = false;
-    if (failed)
-        self->setErrorMessage(brevane::tr(QStringLiteral("apiError.authenticationFailure")));
+    if (failure) {
+        // Only a refusal is about the password; a server that did not answer, or answered
+        // nonsense, has been told in an alert of its own.
+        if (*failure == LoginError::Cause::refused)
+            self->setErrorMessage(brevane::tr(QStringLiteral("apiError.authenticationFailure")));
+        self->clearEntry();
+    }
     // On success the authentication holder's new state decides (onAuthenticationChanged).
 }
 
@@ -247,7 +262,7 @@ void InputPassword::onAuthenticationChanged()
     }
     // Signed in below the level: say so and sign the owner out again at once.
     setErrorMessage(brevane::tr(QStringLiteral("clientError.authorizationFailure")));
-    m_keyboard->add(ClearValue{false});
+    clearEntry();
     bloc->add(AuthenticationLogoutRequested{false});
     if (m_options.onFailedCallback)
         m_options.onFailedCallback();
