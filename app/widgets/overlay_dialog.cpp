@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevane {
 
 namespace {
@@ -29,12 +31,10 @@ OverlayDialog::OverlayDialog(QWidget *window, bool barrierDismissible)
     setModal(true);
     m_card->setObjectName(QStringLiteral("dialogCard"));
     m_card->setAutoFillBackground(false);
+    // The card is placed by hand (placeCard): a layout around it would measure its wrapped texts
+    // at the width of the whole window and give it too little height.
+    m_card->installEventFilter(this);
     setCardBorder(QColor(), 0);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addStretch(1);
-    outer->addWidget(m_card, 0, Qt::AlignHCenter);
-    outer->addStretch(1);
     const int pad = WindowHelper::adaptiveSize(24);
     m_cardLayout->setContentsMargins(pad, pad, pad, pad);
     m_cardLayout->setSpacing(WindowHelper::adaptiveSize(16));
@@ -55,6 +55,35 @@ void OverlayDialog::setCardBorder(const QColor &color, double width, double radi
         style += QStringLiteral("border: none; ");
     style += QLatin1Char('}');
     m_card->setStyleSheet(style);
+}
+
+QSize OverlayDialog::cardSize(int availableWidth) const
+{
+    const QSize hint = m_card->sizeHint();
+    const int width = std::clamp(
+        hint.width(), m_card->minimumWidth(),
+        std::max(m_card->minimumWidth(), std::min(m_card->maximumWidth(), availableWidth)));
+    int height = m_card->hasHeightForWidth() ? m_card->heightForWidth(width) : hint.height();
+    height = std::clamp(height, m_card->minimumHeight(), m_card->maximumHeight());
+    return {width, height};
+}
+
+void OverlayDialog::placeCard()
+{
+    const QSize size = cardSize(width());
+    m_card->setGeometry(
+        QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+}
+
+QSize OverlayDialog::sizeHint() const
+{
+    return cardSize(QWIDGETSIZE_MAX);
+}
+
+void OverlayDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeCard();
 }
 
 void OverlayDialog::followWindow()
@@ -165,6 +194,9 @@ bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Resize)
         followWindow();
+    // The content asks for another size (a longer text, a message that appeared).
+    if (watched == m_card && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &OverlayDialog::placeCard, Qt::QueuedConnection);
     return QDialog::eventFilter(watched, event);
 }
 

@@ -36,6 +36,8 @@ public:
     QWidget *coveredWindow() const { return m_window; }
 
     void done(int result) override;
+    // The size of the card: what a dialog of its own window needs.
+    QSize sizeHint() const override;
 
 protected:
     bool event(QEvent *event) override;
@@ -43,11 +45,17 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static QEvent::Type deleteWhenClosedEvent();
     void followWindow();
+    // The card's size when at most `availableWidth` is free: its preferred width, and the
+    // height its content needs at that width.
+    QSize cardSize(int availableWidth) const;
+    // The card in the middle of the dialog.
+    void placeCard();
 
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_focusBefore; // where the keyboard went before the dialog took it

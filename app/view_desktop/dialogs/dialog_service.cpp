@@ -137,7 +137,10 @@ void DialogService::track(QDialog *dialog)
     openDialogs().append(dialog);
     // However the dialog closes, it leaves the list.
     QObject::connect(dialog, &QDialog::finished, [dialog] { openDialogs().removeAll(dialog); });
-    QObject::connect(dialog, &QObject::destroyed, [] { openDialogs().removeAll(nullptr); });
+    // Checked without reading the pointers: a dialog being destroyed is no QDialog any more.
+    QObject::connect(dialog, &QObject::destroyed, [] {
+        openDialogs().removeIf([](const QPointer<QDialog> &open) { return open.isNull(); });
+    });
     // A dialog opened elsewhere is a route of the window it covers, as the service's own are.
     if (Navigator *navigator = Navigator::of(dialog))
         navigator->attachDialog(dialog);

@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
+        // Texts left by the frames of earlier tests, whose notifier has gone, are not ours.
+        BusyOverlay::instance().dismissAll();
         UserNotifier::setInstance(&notifier);
         CredentialStore::setInstance(&keychain);
         Translator::instance().setLanguage(QStringLiteral("en"));
@@ -45,6 +47,8 @@ protected:
         ReceiptConfig::printerInfo = QStringLiteral("127.0.0.1:%1").arg(unusedLoopbackPort());
         // The server's failures are reported on the error stream, which no shell listens to here.
         ApiClient::errorStream().listen([this](const HttpError &) { ++serverErrors; });
+        test::pumpEvents(); // what earlier tests left on the stream is not counted
+        serverErrors = 0;
     }
     void TearDown() override
     {
