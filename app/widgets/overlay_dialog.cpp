@@ -179,6 +179,24 @@ void OverlayDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+bool OverlayDialog::focusNextPrevChild(bool next)
+{
+    // Tab goes round the card's own controls and never to the page beneath.
+    QList<QWidget *> controls;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            controls.append(w);
+    }
+    if (controls.isEmpty())
+        return true; // nothing else takes the keyboard: it stays where it is
+    const qsizetype at = controls.indexOf(window()->focusWidget());
+    const qsizetype count = controls.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    controls.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void OverlayDialog::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);

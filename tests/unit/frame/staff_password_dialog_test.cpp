@@ -19,6 +19,12 @@ TEST_F(StaffPasswordDialogTest, TheKeyboardReturnsToThePadWhenAnAlertOverItClose
     auto *pad = dialog->findChild<InputPassword *>();
     ASSERT_NE(pad, nullptr);
     ASSERT_EQ(frame->focusWidget(), pad) << "typed keys reach the pad from the start";
+    // Tab never leads to the page under the dialog.
+    for (int i = 0; i < 3; ++i) {
+        test::keyClick(frame->focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(dialog->isAncestorOf(frame->focusWidget())) << i;
+    }
+    pad->setFocus();
     EXPECT_EQ(DialogService::contexts(), QList<QDialog *>{dialog.data()});
 
     test::keyClicks(frame->focusWidget(), QStringLiteral("9999"));
