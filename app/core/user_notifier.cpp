@@ -37,4 +37,20 @@ void UserNotifier::setInstance(UserNotifier *notifier)
     s_notifier = notifier;
 }
 
+ScopedBusy::ScopedBusy(QString text) : m_text(std::move(text))
+{
+    UserNotifier::instance().showBusy(m_text);
+}
+
+ScopedBusy::~ScopedBusy()
+{
+    dismiss();
+}
+
+void ScopedBusy::dismiss()
+{
+    if (std::exchange(m_shown, false))
+        UserNotifier::instance().hideBusy(m_text);
+}
+
 } // namespace brevane

@@ -27,4 +27,22 @@ public:
     static void setInstance(UserNotifier *notifier);
 };
 
+// Shows a busy text for as long as it lives, so the overlay goes on every way out of a
+// coroutine: success, refusal, time-out and thrown error alike.
+class ScopedBusy
+{
+public:
+    explicit ScopedBusy(QString text);
+    ~ScopedBusy();
+    ScopedBusy(const ScopedBusy &) = delete;
+    ScopedBusy &operator=(const ScopedBusy &) = delete;
+
+    // Dismisses it before the end of the scope (before an alert, say); later calls do nothing.
+    void dismiss();
+
+private:
+    QString m_text;
+    bool m_shown = true;
+};
+
 } // namespace brevane

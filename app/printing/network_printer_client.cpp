@@ -165,8 +165,18 @@ QCoro::Task<SendResult> NetworkPrinterClient::send(PrinterAddress address, QByte
         co_return SendResult::failure(
             QStringLiteral("cannot connect to %1").arg(address.toString()));
 
-    SocketProgress progress(socket.get(), true);
     const qint64 total = bytes.size();
+    // What Qt has handed to the operating system. A connection that fails drops the rest of
+    // Qt's buffer without a word, so only this count tells a whole job from a cut one.
+    qint64 handed = 0;
+#ifdef Q_OS_LINUX
+    // Taken before the first byte goes out: Qt closes its own descriptor as soon as the printer
+    // resets, and the state of the connection is needed after that.
+    std::optional<KernelQueueWatch> watch(std::in_place, *socket);
+#endif
+    SocketProgress progress(socket.get(), true);
+    QObject::connect(socket.get(), &QAbstractSocket::bytesWritten, progress.timer(),
+                     [&handed](qint64 written) { handed += written; });
     if (socket->write(bytes) != total) {
         socket->abort();
         co_return SendResult::failure(QStringLiteral("cannot write to %1").arg(address.toString()));
@@ -177,13 +187,7 @@ QCoro::Task<SendResult> NetworkPrinterClient::send(PrinterAddress address, QByte
     QElapsedTimer stalled;
     stalled.start();
     qint64 lastLeft = total;
-    while (socket->bytesToWrite() > 0) {
-        if (socket->state() != QAbstractSocket::ConnectedState)
-            co_return SendResult::failure(
-                QStringLiteral("%1 closed the connection after %2 of %3 bytes")
-                    .arg(address.toString())
-                    .arg(total - socket->bytesToWrite())
-                    .arg(total));
+    while (socket->bytesToWrite() > 0 && socket->state() == QAbstractSocket::ConnectedState) {
         if (socket->bytesToWrite() < lastLeft) {
             lastLeft = socket->bytesToWrite();
             stalled.restart();
@@ -194,18 +198,25 @@ QCoro::Task<SendResult> NetworkPrinterClient::send(PrinterAddress address, QByte
         }
         co_await qCoro(progress.woken(), &WakeSignal::raised, kStallTimeout);
     }
+    if (handed < total)
+        co_return SendResult::failure(
+            QStringLiteral("%1 closed the connection after %2 of %3 bytes")
+                .arg(address.toString())
+                .arg(handed)
+                .arg(total));
+    bool acknowledged = false;
 #ifdef Q_OS_LINUX
-    KernelQueueWatch watch(*socket);
-    if (watch.valid()) {
+    if (watch->valid()) {
         stalled.restart();
-        lastLeft = watch.pending();
+        lastLeft = watch->pending();
         while (true) {
-            const qint64 left = watch.pending();
-            if (!watch.alive())
+            const qint64 left = watch->pending();
+            // A reset leaves the connection closed, with or without bytes untaken.
+            if (!watch->alive())
                 co_return SendResult::failure(
                     QStringLiteral("%1 dropped the connection with %2 of %3 bytes untaken")
                         .arg(address.toString())
-                        .arg(left)
+                        .arg(std::max<qint64>(left, 0))
                         .arg(total));
             if (left == 0)
                 break;
@@ -219,8 +230,15 @@ QCoro::Task<SendResult> NetworkPrinterClient::send(PrinterAddress address, QByte
             }
             co_await qCoro(progress.woken(), &WakeSignal::raised, kStallTimeout);
         }
+        acknowledged = true;
     }
+    // The duplicate would keep the connection open past Qt's close.
+    watch.reset();
 #endif
+    // Without the operating system's word, a connection still open is the best sign there is.
+    if (!acknowledged && socket->state() != QAbstractSocket::ConnectedState)
+        co_return SendResult::failure(
+            QStringLiteral("%1 closed the connection").arg(address.toString()));
     co_await close(std::move(socket));
     co_return SendResult::success();
 }

@@ -21,7 +21,7 @@ QCoro::Task<bool> printerAvailable(QString printerType, QString printerInfo)
         PrinterService::initPrinter(printerType, printerInfo);
     bool available = false;
     if (printer) {
-        UserNotifier::instance().showBusy(kCheckingPrinter);
+        ScopedBusy busy(kCheckingPrinter);
         if (printer->kind == PrinterKind::Network) {
             const std::optional<PrinterAddress> address = PrinterAddress::parse(printer->address);
             if (!address)
@@ -40,7 +40,6 @@ QCoro::Task<bool> printerAvailable(QString printerType, QString printerInfo)
                 qCWarning(lcPrinting).noquote() << "printing: the printer" << printer->name
                                                 << "is not installed or not available";
         }
-        UserNotifier::instance().hideBusy(kCheckingPrinter);
     }
     if (!available) {
         co_await UserNotifier::instance().showAlert(

@@ -45,6 +45,17 @@ AuthenticationRepository &AuthenticationRepository::instance()
     return repository;
 }
 
+LoginError LoginError::ofRequest(const ApiException &failure)
+{
+    return LoginError(failure.statusCode() ? Cause::refused : Cause::unreachable);
+}
+
+LoginError LoginError::ofUnusableAnswer()
+{
+    ApiClient::errorStream().add(HttpError{QStringLiteral("apiError.common"), {}, std::nullopt});
+    return LoginError(Cause::badAnswer);
+}
+
 QString AuthenticationRepository::cleanPassword(const QString &password)
 {
     QString clean = password.trimmed();
@@ -88,10 +99,10 @@ QCoro::Task<> AuthenticationRepository::logIn(QString password, bool isLogin,
     } catch (const ApiException &e) {
         // The refusal has been shown once by the client; its message is a code, never the body.
         qCWarning(lcRepositories).noquote() << "auth: sign-in refused:" << e.message();
-        throw LoginError();
+        throw LoginError::ofRequest(e);
     } catch (const std::exception &e) {
         qCWarning(lcRepositories).noquote() << "auth: sign-in failed:" << e.what();
-        throw LoginError();
+        throw LoginError::ofUnusableAnswer();
     }
     add(std::move(data));
 }

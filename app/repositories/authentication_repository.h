@@ -27,12 +27,35 @@ struct AuthenticationData
     bool isIdleLogout = false;    // the sign-out came from the idle timer
 };
 
+class ApiException;
+
 // The sign-in failed: wrong password, a refused or failed request, or an unusable answer. The
-// message never holds the password.
+// message never holds the password. Every cause has been shown to the user once already (the
+// REST client's alert, or the one reported for an unusable answer); the cause lets a screen
+// add what fits without contradicting it.
 class LoginError : public std::runtime_error
 {
 public:
-    LoginError() : std::runtime_error("Error on login") {}
+    enum class Cause {
+        refused,     // the server answered with a refusal: the password was not accepted
+        unreachable, // no answer: refused connection, time-out, network failure
+        badAnswer,   // an answer that holds no usable sign-in
+    };
+
+    explicit LoginError(Cause cause = Cause::refused)
+        : std::runtime_error("Error on login"), m_cause(cause)
+    {
+    }
+    Cause cause() const { return m_cause; }
+
+    // The failure of the sign-in request, by whether the server answered it.
+    static LoginError ofRequest(const ApiException &failure);
+    // An answer without a usable sign-in: the REST client took it for a success, so it is
+    // reported here, once, as a common error.
+    static LoginError ofUnusableAnswer();
+
+private:
+    Cause m_cause;
 };
 
 // Signs staff in against the store server and announces every sign-in and sign-out on one

@@ -41,10 +41,11 @@ QCoro::Task<User> UserRepository::getUserByPassword(QString password) const
         co_return User::fromJson(*staff);
     } catch (const ApiException &e) {
         qCWarning(lcRepositories).noquote() << "Staff lookup refused:" << e.message();
+        throw LoginError::ofRequest(e);
     } catch (const std::exception &e) {
         qCWarning(lcRepositories).noquote() << "Staff lookup failed:" << e.what();
+        throw LoginError::ofUnusableAnswer();
     }
-    throw LoginError();
 }
 
 } // namespace brevane

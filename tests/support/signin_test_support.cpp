@@ -55,6 +55,8 @@ SignInTerminal::~SignInTerminal()
         if (auto *dialog = qobject_cast<QDialog *>(widget))
             delete dialog;
     }
+    while (QDialog *dialog = openDialog())
+        delete dialog;
     signOut();
     Pipe::setLocaleOverride(QString());
 }
@@ -86,7 +88,8 @@ QString SignInTerminal::signedInCode()
 
 QDialog *SignInTerminal::openDialog()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
+    // The dialogs are drawn inside the window they cover.
+    for (QWidget *widget : QApplication::allWidgets()) {
         auto *dialog = qobject_cast<QDialog *>(widget);
         if (dialog && dialog->objectName() == QLatin1String("staff_password_dialog") &&
             dialog->isVisible())

@@ -27,7 +27,8 @@ LoginBloc::LoginBloc(AuthenticationRepository &repository, QObject *parent)
         co_return;
     });
     on<LoginSubmitted>([this](const LoginSubmitted &e, Emitter &emit) -> QCoro::Task<> {
-        if (!isValidated(state().status))
+        // A second press while the server answers the first would sign in twice.
+        if (!isValidated(state().status) || state().status == FormStatus::submitting)
             co_return;
         const QString password = state().password.value();
         const QString loginId = e.loginId;

@@ -39,8 +39,8 @@ struct LoginSubmitted
 using LoginEvent = std::variant<LoginPasswordChanged, LoginSubmitted>;
 
 // Drives a password form: each change is validated (only an empty password is invalid), and a
-// validated form is submitted to the repository's sign-in. The signed-in staff itself reaches
-// the application through the authentication holder, not through this form.
+// validated form is submitted to the repository's sign-in, one submission at a time. The signed-in
+// staff itself reaches the application through the authentication holder, not through this form.
 class LoginBloc : public Bloc<LoginEvent, LoginState>
 {
 public:

@@ -19,27 +19,6 @@ namespace brevane {
 
 namespace {
 
-// Shows a busy text for as long as it lives.
-class BusyOverlay
-{
-public:
-    explicit BusyOverlay(const char *text) : m_text(QString::fromLatin1(text))
-    {
-        UserNotifier::instance().showBusy(m_text);
-    }
-    ~BusyOverlay() { dismiss(); }
-    void dismiss()
-    {
-        if (m_shown)
-            UserNotifier::instance().hideBusy(m_text);
-        m_shown = false;
-    }
-
-private:
-    QString m_text;
-    bool m_shown = true;
-};
-
 // The configured printer; none, with the problem to tell, when no printer is set up.
 std::optional<PrinterSettings> configuredPrinter(QString &problem)
 {
@@ -92,7 +71,7 @@ const Pos &PosBloc::pos() const
 
 QCoro::Task<> PosBloc::getPosInfo(Emitter &emit)
 {
-    BusyOverlay busy(kFetching);
+    ScopedBusy busy(QString::fromLatin1(kFetching));
     emit(PosFetching{pos()});
     try {
         const Pos fetched = co_await m_repository.getPosInfo();
@@ -125,7 +104,7 @@ QCoro::Task<> PosBloc::getPosInfoForMb(GetPosInfoForMb event, Emitter &emit)
 QCoro::Task<> PosBloc::openPos(OpenPos event, Emitter &emit)
 {
     emit(PosOpenLoading{pos()});
-    BusyOverlay busy(kOpening);
+    ScopedBusy busy(QString::fromLatin1(kOpening));
     QList<CashInOut> lines;
     try {
         lines = co_await m_repository.open(event.pos, event.lines);
@@ -146,7 +125,7 @@ QCoro::Task<> PosBloc::openPos(OpenPos event, Emitter &emit)
 QCoro::Task<> PosBloc::settlePos(SettlePos event, Emitter &emit)
 {
     emit(PosSettleLoading{pos()});
-    BusyOverlay busy(kProcessing);
+    ScopedBusy busy(QString::fromLatin1(kProcessing));
     try {
         co_await m_repository.settle(event.command, event.pos, event.lines, event.openCash,
                                      event.timeCode);
@@ -195,7 +174,7 @@ QCoro::Task<> PosBloc::openCashChanged(OpenCashChanged event, Emitter &emit)
 QCoro::Task<> PosBloc::recallSettle(RecallSettlePos event, Emitter &emit)
 {
     emit(PosFetching{pos()});
-    BusyOverlay busy(kRecalling);
+    ScopedBusy busy(QString::fromLatin1(kRecalling));
     try {
         co_await m_repository.recallSettle(event.pos);
     } catch (const std::exception &e) {
@@ -262,7 +241,7 @@ QCoro::Task<> PosBloc::printOpening(PrintOpenPosDataRequest event, Emitter &emit
 
 QCoro::Task<> PosBloc::openCashDrawer(Emitter &)
 {
-    BusyOverlay busy(kOpeningDrawer);
+    ScopedBusy busy(QString::fromLatin1(kOpeningDrawer));
     QString problem;
     const std::optional<PrinterSettings> printer = configuredPrinter(problem);
     if (!printer) {

@@ -41,8 +41,10 @@ StaffPasswordBloc::StaffPasswordBloc(AuthenticationRepository &authentication, Q
         emit(StaffPasswordState{StaffPasswordStatus::checking});
         try {
             co_await m_authentication.logIn(password, isLogin, std::nullopt, manageManagerSession);
-        } catch (const LoginError &) {
-            emit(StaffPasswordState{StaffPasswordStatus::signInRefused});
+        } catch (const LoginError &e) {
+            emit(StaffPasswordState{e.cause() == LoginError::Cause::refused
+                                        ? StaffPasswordStatus::signInRefused
+                                        : StaffPasswordStatus::signInFailed});
             co_return;
         }
         emit(StaffPasswordState{StaffPasswordStatus::signInSent});

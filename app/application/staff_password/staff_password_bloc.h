@@ -19,7 +19,8 @@ enum class StaffPasswordStatus {
     permitted,       // its owner has the required level; the signed-in staff stays
     notPermitted,    // its owner is below the required level
     unknownPassword, // no staff member owns it (the REST client has shown its alert)
-    signInRefused,   // the sign-in with it failed
+    signInRefused,   // the server refused the sign-in: the password was not accepted
+    signInFailed,    // the sign-in got no usable answer (the REST client has shown its alert)
     signInSent,      // the sign-in went through; the authentication holder's state decides
 };
 

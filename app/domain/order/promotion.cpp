@@ -192,7 +192,7 @@ QString Promotion::getDisplayValue(int d) const
     switch (groupOf(type, true)) {
     case Group::Reduction:
         if (valueType == kPercent)
-            return money(v, 0) + QLatin1Char('%');
+            return trailingZero(v) + QLatin1Char('%'); // 12.5 stays 12.5, 15 reads 15
         if (valueType == kMoney)
             return money(v, d);
         return {};

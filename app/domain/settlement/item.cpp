@@ -1,5 +1,6 @@
 #include "app/domain/settlement/item.h"
 
+#include "app/core/number_format.h"
 #include "app/core/pipe.h"
 
 namespace brevane::settle_report {
@@ -33,7 +34,7 @@ Json Item::toJson() const
 QString Item::getPaymentValueDisplay(int decimalDigits) const
 {
     if (valueType == QLatin1String("percent"))
-        return Pipe::currencyFormat(paymentValue, 0) + QLatin1Char('%');
+        return trailingZero(paymentValue) + QLatin1Char('%');
     return Pipe::currencyFormat(paymentValue, decimalDigits);
 }
 

@@ -23,8 +23,8 @@ struct Item
     static Item fromJson(const Json &j);
     Json toJson() const;
 
-    // The master's value as printed: a percentage without decimals followed by "%", otherwise
-    // the amount with `decimalDigits` decimals, grouped by thousands.
+    // The master's value as printed: a percentage with the fraction it has ("12.5%", "10%"),
+    // otherwise the amount with `decimalDigits` decimals, grouped by thousands.
     QString getPaymentValueDisplay(int decimalDigits) const;
 
     bool operator==(const Item &) const = default;

@@ -3,12 +3,45 @@
 #include "app/view_desktop/dialogs/busy_overlay.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 
-#include <qcoro/qcorosignal.h>
+#include <coroutine>
+#include <memory>
 
 namespace brevane {
+
+namespace {
+
+// Resumes the awaiting coroutine once an alert has closed or gone. A queued wake-up aimed at
+// the alert itself would be dropped, because the alert deletes itself as it closes; so the
+// wake-up goes through the application object, on the next turn of the event loop, once.
+class AlertClosedAwaiter
+{
+public:
+    explicit AlertClosedAwaiter(QDialog *dialog) : m_dialog(dialog) {}
+
+    bool await_ready() const noexcept { return !m_dialog || !m_dialog->isVisible(); }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        auto resumed = std::make_shared<bool>(false);
+        const auto wake = [waiting, resumed] {
+            if (std::exchange(*resumed, true))
+                return;
+            QTimer::singleShot(0, QCoreApplication::instance(), [waiting] { waiting.resume(); });
+        };
+        QObject::connect(m_dialog, &QDialog::finished, QCoreApplication::instance(), wake);
+        QObject::connect(m_dialog, &QObject::destroyed, QCoreApplication::instance(), wake);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    QPointer<QDialog> m_dialog;
+};
+
+} // namespace
 
 void DesktopNotifier::showBusy(const QString &text)
 {
@@ -22,9 +55,8 @@ void DesktopNotifier::hideBusy(const QString &text)
 
 QCoro::Task<> DesktopNotifier::showAlert(const QString &text)
 {
-    QPointer<QDialog> dialog = DialogService::showAlertDialog(text, nullptr);
-    if (dialog)
-        co_await qCoro(dialog.data(), &QDialog::finished);
+    QDialog *dialog = DialogService::showAlertDialog(text, nullptr);
+    co_await AlertClosedAwaiter(dialog);
 }
 
 } // namespace brevane

@@ -7,6 +7,7 @@
 #include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/price_change_panel.h"
 #include "app/view_desktop/dialogs/reason_grid.h"
+#include "app/view_desktop/shell/navigator.h"
 #include "app/widgets/window_helper.h"
 
 #include <QFrame>
@@ -96,8 +97,8 @@ void closeThen(QDialog *dialog, const std::function<void()> &callback, bool acce
 }
 
 // A one-button dialog: the alert and the notification.
-QDialog *oneButtonDialog(const QString &text, QWidget *context, QRgb border,
-                         std::function<void()> onClose, const QString &objectName)
+BarrierDialog *oneButtonDialog(const QString &text, QWidget *context, QRgb border,
+                               std::function<void()> onClose, const QString &objectName)
 {
     auto *dialog = new BarrierDialog(context, false);
     dialog->setObjectName(objectName);
@@ -131,27 +132,37 @@ QList<QDialog *> DialogService::contexts()
 
 void DialogService::track(QDialog *dialog)
 {
+    if (!dialog || openDialogs().contains(dialog))
+        return;
     openDialogs().append(dialog);
     // However the dialog closes, it leaves the list.
     QObject::connect(dialog, &QDialog::finished, [dialog] { openDialogs().removeAll(dialog); });
-    QObject::connect(dialog, &QObject::destroyed, [] { openDialogs().removeAll(nullptr); });
-    static_cast<BarrierDialog *>(dialog)->present();
+    // Checked without reading the pointers: a dialog being destroyed is no QDialog any more.
+    QObject::connect(dialog, &QObject::destroyed, [] {
+        openDialogs().removeIf([](const QPointer<QDialog> &open) { return open.isNull(); });
+    });
+    // A dialog opened elsewhere is a route of the window it covers, as the service's own are.
+    if (Navigator *navigator = Navigator::of(dialog))
+        navigator->attachDialog(dialog);
 }
 
 QDialog *DialogService::showAlertDialog(const QString &text, QWidget *context,
                                         std::function<void()> onConfirmCallback)
 {
-    QDialog *dialog = oneButtonDialog(text, context, CommonColor::bittersweet,
-                                      std::move(onConfirmCallback), QStringLiteral("alertDialog"));
+    BarrierDialog *dialog =
+        oneButtonDialog(text, context, CommonColor::bittersweet, std::move(onConfirmCallback),
+                        QStringLiteral("alertDialog"));
     track(dialog);
+    dialog->present();
     return dialog;
 }
 
 QDialog *DialogService::showNotificationDialog(const QString &text, QWidget *context)
 {
-    QDialog *dialog = oneButtonDialog(text, context, CommonColor::pictonBlue, {},
-                                      QStringLiteral("notificationDialog"));
+    BarrierDialog *dialog = oneButtonDialog(text, context, CommonColor::pictonBlue, {},
+                                            QStringLiteral("notificationDialog"));
     track(dialog);
+    dialog->present();
     return dialog;
 }
 
@@ -190,6 +201,7 @@ QDialog *DialogService::showConfirmDialog(QWidget *content, QWidget *context,
         cancel, &QPushButton::clicked, dialog,
         [dialog, decline = options.onDeclineCallback] { closeThen(dialog, decline, false); });
     track(dialog);
+    dialog->present();
     return dialog;
 }
 
@@ -201,6 +213,7 @@ QDialog *DialogService::showDialogWithoutButtons(QWidget *element, QWidget *cont
     dialog->cardLayout()->addWidget(contentBox(element, contentWidth(context), dialog->card()), 0,
                                     Qt::AlignHCenter);
     track(dialog);
+    dialog->present();
     return dialog;
 }
 

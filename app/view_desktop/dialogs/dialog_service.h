@@ -16,10 +16,10 @@ namespace brevane {
 
 class BlocBase;
 
-// The desktop's dialogs. Every dialog is modal over the main window and deletes itself when it
-// closes; the functions return it at once (connect to QDialog::finished to learn when it closes).
-// `context` is any widget of the window to cover (null: the main window). Texts are shown as
-// given: callers translate them.
+// The desktop's dialogs. Every dialog is a modal overlay inside the main window (dimming it) and
+// deletes itself when it closes; the functions return it at once (connect to QDialog::finished to
+// learn when it closes). `context` is any widget of the window to cover (null: the main window).
+// Texts are shown as given: callers translate them.
 class DialogService
 {
 public:
@@ -65,7 +65,8 @@ public:
     // `onPrice` and closes.
     static QDialog *dialogPriceChange(QWidget *context, std::function<void(qint64)> onPrice);
 
-    // Counts a dialog opened elsewhere among the open dialogs until it finishes.
+    // Counts a dialog among the open dialogs until it finishes, and as a route of the navigator
+    // of the window it covers. It only counts: showing the dialog is left to whoever made it.
     static void track(QDialog *dialog);
 };
 

@@ -132,7 +132,10 @@ void Navigator::attachDialog(QDialog *dialog)
         return;
     m_dialogs.append(dialog);
     connect(dialog, &QDialog::finished, this, [this, dialog] { m_dialogs.removeAll(dialog); });
-    connect(dialog, &QObject::destroyed, this, [this] { m_dialogs.removeAll(nullptr); });
+    // Checked without reading the pointers: a dialog being destroyed is no QDialog any more.
+    connect(dialog, &QObject::destroyed, this, [this] {
+        m_dialogs.removeIf([](const QPointer<QDialog> &open) { return open.isNull(); });
+    });
 }
 
 QList<QDialog *> Navigator::openDialogs() const

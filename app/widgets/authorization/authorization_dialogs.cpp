@@ -2,9 +2,11 @@
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/widgets/authorization/input_password.h"
+#include "app/widgets/overlay_dialog.h"
 #include "app/widgets/window_helper.h"
 
 #include <QDialog>
+#include <QFrame>
 #include <QVBoxLayout>
 
 namespace brevane {
@@ -28,12 +30,13 @@ std::function<void(QDialog *)> &dialogTracker()
     return tracker;
 }
 
-// A dialog that only its pad closes: Escape and the window's close button count as Cancel, so
-// the failure callback always runs before the dialog goes.
-class PasswordDialog : public QDialog
+// A dialog that only its pad closes: a tap outside does nothing, and Escape or a close from
+// outside (the latest dialog, a route popped) counts as Cancel, so the failure callback always
+// runs before the dialog goes. It is an overlay of the main window like every other dialog.
+class PasswordDialog : public OverlayDialog
 {
 public:
-    explicit PasswordDialog(QWidget *parent) : QDialog(parent) {}
+    explicit PasswordDialog(QWidget *window) : OverlayDialog(window, false) {}
     QPointer<InputPassword> pad;
 
     void reject() override
@@ -70,26 +73,19 @@ namespace {
 QDialog *openPasswordDialog(QWidget *context, InputPasswordSetup setup,
                             std::function<void()> onDialogClosed)
 {
-    QWidget *parent = context ? context->window() : WindowHelper::window();
-    auto *dialog = new PasswordDialog(parent);
+    QWidget *window = context ? context->window() : WindowHelper::window();
+    auto *dialog = new PasswordDialog(window);
     dialog->setObjectName(QStringLiteral("staff_password_dialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog->setStyleSheet(QStringLiteral("QDialog { background: white; }"));
-    auto *layout = new QVBoxLayout(dialog);
-    const int margin = WindowHelper::adaptiveSize(24);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    auto *pad = new InputPassword(dialog, std::move(setup.options), dialog);
+    auto *pad = new InputPassword(dialog, std::move(setup.options), dialog->card());
     dialog->pad = pad;
-    layout->addWidget(pad);
+    dialog->cardLayout()->addWidget(pad);
     QObject::connect(dialog, &QDialog::finished, dialog, [onDialogClosed](int) {
         if (onDialogClosed)
             onDialogClosed();
     });
     if (dialogTracker())
         dialogTracker()(dialog);
-    dialog->open();
+    dialog->present();
     pad->setFocus(Qt::OtherFocusReason);
     return dialog;
 }

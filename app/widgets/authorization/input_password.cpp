@@ -23,19 +23,21 @@ KeyButton *dialogButton(const QString &label, bool primary, std::function<void()
                         QWidget *parent)
 {
     auto *button = new KeyButton(
-        label, QString(), QSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(48)),
+        label, QString(), QSize(WindowHelper::adaptiveSize(140), WindowHelper::adaptiveSize(48)),
         std::move(action), parent);
+    // The colours of the dialog service's buttons, so every dialog reads the same.
+    const QColor blue = QColor::fromRgba(CommonColor::pictonBlue);
     KeyButton::Look look;
     look.radius = WindowHelper::adaptiveSizePro(6);
-    look.font = NotoSansText::font(WindowHelper::adaptiveSizePro(18), 700);
+    look.font = NotoSansText::font(WindowHelper::adaptiveSizePro(18), 600);
     if (primary) {
-        look.background = QColor::fromRgba(CommonColor::cerulean);
-        look.hover = QColor::fromRgba(CommonColor::cerulean).darker(110);
+        look.background = blue;
+        look.hover = QColor::fromRgba(CommonColor::cerulean);
         look.textColor = Qt::white;
     } else {
-        look.hover = QColor::fromRgba(CommonColor::greyLight);
-        look.border = QColor::fromRgba(CommonColor::greyBorder);
-        look.textColor = QColor::fromRgba(CommonColor::textColor);
+        look.hover = QColor::fromRgba(CommonColor::lightBlue);
+        look.border = blue;
+        look.textColor = blue;
     }
     button->setLook(look);
     return button;
@@ -74,7 +76,9 @@ InputPassword::InputPassword(QDialog *dialog, Options options, QWidget *parent)
         {.color = QColor(0xD3, 0x2F, 0x2F), .maxLines = 2, .textAlign = Qt::AlignHCenter});
     m_error->setParent(this);
     m_error->setObjectName(QStringLiteral("input_password_error"));
-    m_error->hide();
+    // The line keeps the height of its two lines, shown or empty: the keys below never move
+    // under a finger when a message comes or goes.
+    m_error->setFixedHeight(2 * m_error->linePixelHeight());
     column->addWidget(m_error);
 
     auto *keypad = new InputKeyboardWidget(m_keyboard.get(), false, this);
@@ -161,7 +165,12 @@ void InputPassword::setErrorMessage(const QString &message)
 {
     m_errorMessage = message;
     m_error->setText(message);
-    m_error->setVisible(!message.isEmpty());
+}
+
+void InputPassword::clearEntry()
+{
+    m_typedPassword.clear();
+    m_keyboard->add(ClearValue{false});
 }
 
 void InputPassword::succeed()
@@ -210,14 +219,20 @@ void InputPassword::onPasswordChecked()
         return;
     case StaffPasswordStatus::notPermitted:
         setErrorMessage(brevane::tr(QStringLiteral("clientError.authorizationFailure")));
+        clearEntry();
         if (m_options.onFailedCallback)
             m_options.onFailedCallback();
         return;
-    case StaffPasswordStatus::unknownPassword:
-        // The REST client has shown its alert; the pad says it too and stays open for another
-        // try.
     case StaffPasswordStatus::signInRefused:
+        // Only a refusal is about the password itself.
         setErrorMessage(brevane::tr(QStringLiteral("apiError.authenticationFailure")));
+        clearEntry();
+        return;
+    case StaffPasswordStatus::unknownPassword:
+    case StaffPasswordStatus::signInFailed:
+        // Whatever went wrong (an unknown password, no answer, an unusable answer) has been told
+        // in an alert; the pad adds nothing of its own and stays open for another try.
+        clearEntry();
         return;
     }
 }
@@ -236,7 +251,7 @@ void InputPassword::onAuthenticationChanged()
     }
     // Signed in below the level: say so and sign the owner out again at once.
     setErrorMessage(brevane::tr(QStringLiteral("clientError.authorizationFailure")));
-    m_keyboard->add(ClearValue{false});
+    clearEntry();
     bloc->add(AuthenticationLogoutRequested{false});
     if (m_options.onFailedCallback)
         m_options.onFailedCallback();

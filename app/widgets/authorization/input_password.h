@@ -21,7 +21,8 @@ class TextElement;
 // typed on its keypad or on a physical keyboard. In permission mode (somebody is signed in) the
 // password only identifies a staff member whose level is then checked, and the signed-in staff
 // stays; otherwise the password signs its owner in, who is signed out again at once when below
-// the level. Failures show in the pad, which stays open for another try.
+// the level. After a failure the pad stays open for another try with its entry emptied; it says
+// itself only what the alerts do not: a password refused at sign-in, or a level too low.
 class InputPassword : public QWidget
 {
     Q_OBJECT
@@ -60,6 +61,9 @@ private:
     void onPasswordChecked();
     void onAuthenticationChanged();
     void setErrorMessage(const QString &message);
+    // Empties what was typed, on the keypad and on the physical keyboard alike, so what the pad
+    // shows is what it submits next.
+    void clearEntry();
     void succeed();
 
     QPointer<QDialog> m_dialog;

@@ -3,6 +3,7 @@
 #include "app/core/platform.h"
 #include "app/printing/document_printer.h"
 #include "app/printing/document_renderer.h"
+#include "app/printing/network_printer_client.h"
 #include "app/printing/printer_availability.h"
 #include "app/printing/printer_service.h"
 #include "app/printing/printer_util.h"
@@ -205,6 +206,27 @@ TEST_F(PrinterDeliveryTest, FailedSendShowsErrorPrintingAndReportsFailure)
     EXPECT_TRUE(notifier.events.isEmpty());
     EXPECT_TRUE(test::awaitTask(DocumentPrinter::print(std::make_unique<QWidget>(), settings())) ==
                 false);
+}
+
+TEST_F(PrinterDeliveryTest, APrinterThatResetsMidJobFailsTheJob)
+{
+    // A job of the size of a long receipt: most of it still sits in the terminal's buffers when
+    // the printer resets after its first few kilobytes.
+    const QByteArray job(5'500'000, '\n');
+    const PrinterAddress address{QStringLiteral("127.0.0.1"), printer.port()};
+    printer.setDropAfterBytes(4096);
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        const SendResult result = test::awaitTask(NetworkPrinterClient::send(address, job));
+        EXPECT_FALSE(result.ok) << "attempt " << attempt;
+        EXPECT_FALSE(result.error.isEmpty()) << "attempt " << attempt;
+    }
+    EXPECT_EQ(printer.droppedConnections(), 4);
+
+    // The same job to a printer that takes it all counts.
+    printer.setDropAfterBytes(-1);
+    EXPECT_TRUE(test::awaitTask(NetworkPrinterClient::send(address, job)).ok);
+    ASSERT_TRUE(printer.waitForIdle());
+    EXPECT_EQ(printer.connectionBytes().last().size(), job.size());
 }
 
 TEST_F(PrinterDeliveryTest, JobsStartedTogetherArriveInTheOrderAsked)

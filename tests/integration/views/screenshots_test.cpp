@@ -15,7 +15,6 @@
 #include "tests/support/input_events.h"
 #include <QDir>
 #include <QGridLayout>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -111,12 +110,8 @@ TEST_F(Screenshots, AuthorisationDialog)
     keyClicks(pad, QStringLiteral("12"));
     pumpEvents(30);
 
+    // The dialog is drawn inside the window, dimming it.
     QImage image = shoot(window);
-    QPainter painter(&image);
-    painter.fillRect(image.rect(), QColor(0, 0, 0, 90));
-    const QImage panel = dialog->grab().toImage();
-    painter.drawImage(QPoint((1280 - panel.width()) / 2, (720 - panel.height()) / 2), panel);
-    painter.end();
     save(image, "authorisation_dialog");
 }
 

@@ -2,6 +2,7 @@
 #include "app/application/user/user_bloc.h"
 #include "app/core/translator.h"
 #include "app/repositories/user_repository.h"
+#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/screens/login/login_form_widget.h"
 #include "app/view_desktop/screens/login/login_screen.h"
 #include "app/view_desktop/shell/route_generator.h"
@@ -15,6 +16,7 @@
 #include "tests/support/signin_test_support.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 
 #include "tests/support/input_events.h"
@@ -105,6 +107,83 @@ TEST_F(SignInScreens, DesktopFormTakesSixDigitsAndSignsInWithGo)
               Json::parse(R"({"password":"1111","login_id":""})"));
 }
 
+TEST_F(SignInScreens, DesktopFormSignsInOnceAtATimeAndEmptiesThePinAfterEachTry)
+{
+    // The page as the navigator shows it, so where it goes after a sign-in can be seen.
+    QMainWindow window;
+    auto *navigator = new Navigator(&window);
+    window.setCentralWidget(navigator);
+    window.resize(1280, 720);
+    window.show();
+    auto *screen = qobject_cast<LoginScreen *>(navigator->pushNamed(Routes::login));
+    ASSERT_NE(screen, nullptr);
+    LoginFormWidget *form = screen->form();
+    NumpadWidget *pad = form->numpad();
+    terminal.server.setFault("POST", "/pos/login/", RouteFault::delay(300));
+
+    keyClicks(pad, QStringLiteral("9999"));
+    click(pad->key("GO"));
+    click(pad->key("GO"));
+    keyClick(pad, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return form->isWaiting(); }));
+    click(pad->key("5")); // the PIN on its way stays as it was sent
+    EXPECT_EQ(form->typedPassword(), "9999");
+    ASSERT_TRUE(waitUntil([&] { return !form->isWaiting(); }));
+    EXPECT_EQ(terminal.loginRequests().size(), 1u) << "three presses, one sign-in";
+    EXPECT_EQ(form->typedPassword(), QString()) << "a refused PIN is emptied";
+    ASSERT_EQ(terminal.errors.waitFor(1).size(), 1u);
+    EXPECT_EQ(terminal.errors.settle()[0].message, "apiError.invalidPassword");
+    click(pad->key("GO")); // nothing typed: nothing sent
+    pumpEvents(20);
+    EXPECT_EQ(terminal.loginRequests().size(), 1u);
+
+    keyClicks(pad, QStringLiteral("1111"));
+    keyClick(pad, Qt::Key_Enter);
+    ASSERT_TRUE(waitUntil([&] { return terminal.signedInCode() == "S01"; }));
+    ASSERT_TRUE(waitUntil([&] { return !form->isWaiting(); }));
+    EXPECT_EQ(terminal.loginRequests().size(), 2u);
+    EXPECT_EQ(form->typedPassword(), QString());
+    // The page itself goes nowhere: what follows a sign-in is up to the shell.
+    EXPECT_EQ(navigator->routeStack(), QStringList{Routes::login});
+    EXPECT_EQ(navigator->currentPage(), screen);
+}
+
+TEST_F(SignInScreens, DesktopFormEndsEveryFailedSignInInOneAlert)
+{
+    struct Case
+    {
+        const char *name;
+        RouteFault fault;
+        const char *alert;
+    };
+    const QList<Case> cases = {
+        {"refused", RouteFault::error(400, "invalidPassword"), "apiError.invalidPassword"},
+        {"a web page answered 200",
+         RouteFault::raw(200, "<!DOCTYPE html><html><body>Welcome</body></html>", "text/html"),
+         "apiError.common"},
+        {"a token-less answer", RouteFault::reply(200, Json{{"staff", Json::object()}}),
+         "apiError.common"},
+        {"no answer", RouteFault::drop(), "apiError.common"},
+    };
+    LoginScreen screen(AuthenticationRepository::instance());
+    screen.resize(1280, 720);
+    screen.show();
+    NumpadWidget *pad = screen.form()->numpad();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal.server.setFault("POST", "/pos/login/", c.fault);
+        terminal.errors.clear();
+        keyClicks(pad, QStringLiteral("1111"));
+        click(pad->key("GO"));
+        ASSERT_TRUE(waitUntil([&] { return screen.form()->typedPassword().isEmpty(); }));
+        EXPECT_FALSE(screen.form()->isWaiting());
+        const auto &items = terminal.errors.settle();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].message, c.alert);
+        EXPECT_EQ(terminal.signedInCode(), QString());
+    }
+}
+
 TEST_F(SignInScreens, StaffHeaderFollowsTheSignedInStaffAndSwitchesStaff)
 {
     ManualClock clock{QDateTime(QDate(2026, 12, 14), QTime(13, 5))};
@@ -184,7 +263,8 @@ TEST_F(SignInScreens, HandheldSignInListsTheStaffAndSignsTheChosenMemberIn)
     keyClicks(dialog->passwordField(), QStringLiteral("2222"));
     keyClick(dialog->passwordField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
-    EXPECT_EQ(terminal.signedInCode(), "S02");
+    // The holder hears of the sign-in on its own stream, a turn or two after the form.
+    EXPECT_TRUE(waitUntil([&] { return terminal.signedInCode() == "S02"; }));
 }
 
 TEST_F(SignInScreens, HandheldSignInOffersRetryWithoutStaffAndClosesTheDialogOutside)

@@ -3,6 +3,7 @@
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/authorization/input_password.h"
 #include "app/widgets/authorization/screen_role_required.h"
+#include "app/ui_kit/text_element.h"
 #include "tests/support/signin_test_support.h"
 
 #include "tests/support/input_events.h"
@@ -33,6 +34,13 @@ struct Outcome
 class Authorization : public ::testing::Test
 {
 protected:
+    // A window of the terminal's size: the password dialogs are drawn inside it.
+    Authorization()
+    {
+        window.resize(1280, 720);
+        window.show();
+    }
+
     // A guarded push button inside a shown window.
     AuthorizeWrapper *guarded(ScreenRoleRequiredName name, Outcome &outcome, bool isDisable = false)
     {
@@ -42,8 +50,7 @@ protected:
         options.isDisable = isDisable;
         auto *wrapper = new AuthorizeWrapper(button, name, options, &window);
         wrapper->resize(120, 40);
-        window.resize(400, 300);
-        window.show();
+        wrapper->show();
         return wrapper;
     }
     static void tapOn(QWidget *widget)
@@ -143,24 +150,105 @@ TEST_F(Authorization, APasswordBelowTheLevelIsRefusedInTheDialog)
     EXPECT_EQ(remove.calls, (QStringList{"before", "unauthorized", "unauthorized", "closed"}));
 }
 
-TEST_F(Authorization, AWrongPasswordShowsTheFailureInTheDialog)
+TEST_F(Authorization, EachFailureIsToldOnceAndEmptiesThePad)
 {
-    terminal.signIn(QStringLiteral("3333"));
+    struct Case
+    {
+        const char *name;
+        bool cashierSignedIn; // permission mode; else the password signs its owner in
+        std::optional<RouteFault> fault;
+        const char *password;
+        QString inPad; // what the pad says itself
+        QString alert; // what the error stream carries to the shell's alert, if anything
+    };
+    const RouteFault portal =
+        RouteFault::raw(200, "<html><body>Sign in to the network</body></html>", "text/html");
+    const QList<Case> cases = {
+        {"wrong password, looked up", true, {}, "9999", {}, "apiError.invalidPassword"},
+        {"no answer, looked up", true, RouteFault::drop(), "2222", {}, "apiError.common"},
+        {"a web page, looked up", true, portal, "2222", {}, "apiError.common"},
+        {"wrong password, signing in",
+         false,
+         {},
+         "9999",
+         tr("apiError.authenticationFailure"),
+         "apiError.invalidPassword"},
+        {"no answer, signing in", false, RouteFault::drop(), "1111", {}, "apiError.common"},
+        {"a web page, signing in", false, portal, "1111", {}, "apiError.common"},
+        {"level too low, signing in",
+         false,
+         {},
+         "3333",
+         tr("clientError.authorizationFailure"),
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.cashierSignedIn)
+            terminal.signIn(QStringLiteral("3333"));
+        Outcome remove;
+        tapOn(guarded(ScreenRoleRequiredName::orderListScreenDeleteOrder, remove)); // 80
+        ASSERT_NE(pad(), nullptr);
+        terminal.errors.clear();
+        if (c.fault)
+            terminal.server.setFault("POST", "/pos/login/", *c.fault);
+        typeOnKeypad("5"); // on screen only: emptied with the rest
+        keyClicks(pad(), QString::fromLatin1(c.password));
+        keyClick(pad(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] {
+            return !pad()->isChecking() && (c.inPad.isEmpty() || !errorShown().isEmpty()) &&
+                   terminal.auth().state().status == (c.cashierSignedIn
+                                                          ? AuthenticationStatus::authenticated
+                                                          : AuthenticationStatus::unauthenticated);
+        }));
+        const auto &items = terminal.errors.settle();
+        EXPECT_EQ(errorShown(), c.inPad);
+        if (c.alert.isEmpty()) {
+            EXPECT_TRUE(items.empty());
+        } else {
+            ASSERT_EQ(items.size(), 1u) << "told once";
+            EXPECT_EQ(items[0].message, c.alert);
+        }
+        EXPECT_EQ(pad()->keyboard()->value(), KeyboardValue(QString()));
+        EXPECT_FALSE(remove.calls.contains("authorized"));
+        ASSERT_NE(SignInTerminal::openDialog(), nullptr) << "the dialog stays for another try";
+
+        // What is typed next is all that is sent.
+        terminal.server.clearFaults();
+        terminal.server.requests().clear();
+        keyClicks(pad(), QStringLiteral("1111"));
+        keyClick(pad(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return remove.calls.contains("authorized"); }));
+        ASSERT_EQ(terminal.loginRequests().size(), 1u);
+        EXPECT_EQ(terminal.loginRequests()[0].json()["password"], "1111");
+        terminal.signOut();
+    }
+}
+
+TEST_F(Authorization, TheErrorLineKeepsItsPlace)
+{
     Outcome remove;
-    tapOn(guarded(ScreenRoleRequiredName::orderDetailItemDelete, remove));
-    typeOnKeypad("9999");
+    tapOn(guarded(ScreenRoleRequiredName::orderListScreenDeleteOrder, remove));
+    InputPassword *input = pad();
+    ASSERT_NE(input, nullptr);
+    auto *ok = input->findChild<QWidget *>("input_password_ok");
+    auto *key = input->findChild<QWidget *>("inputKeyboard_1");
+    const QRect padBefore = input->geometry();
+    const QPoint okBefore = ok->mapTo(input, QPoint(0, 0));
+    const QPoint keyBefore = key->mapTo(input, QPoint(0, 0));
+
+    typeOnKeypad("3333"); // below the level: the pad says so
     pressOk();
     ASSERT_TRUE(waitUntil([] { return !errorShown().isEmpty(); }));
-    EXPECT_EQ(errorShown(), tr("apiError.authenticationFailure"));
-    EXPECT_EQ(terminal.errors.waitFor(1).size(), 1u) << "the server's refusal is shown once";
-    EXPECT_EQ(remove.calls, QStringList{"before"});
-    EXPECT_FALSE(pad()->isChecking());
-
-    // The next try works in the same dialog.
-    typeOnKeypad("1111");
-    pressOk();
-    ASSERT_TRUE(waitUntil([&] { return remove.calls.contains("authorized"); }));
-    EXPECT_EQ(terminal.signedInCode(), "S03");
+    pumpEvents(10);
+    EXPECT_EQ(input->geometry(), padBefore);
+    EXPECT_EQ(ok->mapTo(input, QPoint(0, 0)), okBefore);
+    EXPECT_EQ(key->mapTo(input, QPoint(0, 0)), keyBefore);
+    // The message wraps inside its line instead of being cut.
+    auto *line = input->findChild<TextElement *>("input_password_error");
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isTruncated(line->width()));
+    EXPECT_LE(line->visibleLines().size(), 2);
 }
 
 TEST_F(Authorization, NobodySignedInAPermittedPasswordSignsItsOwnerIn)

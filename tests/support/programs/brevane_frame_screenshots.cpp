@@ -1,9 +1,15 @@
 // Pictures of the desktop frame with each of its dialogs and the busy overlay, taken on the
 // offscreen platform with a 1280 by 720 screen, for checking the dialogs by eye.
 //
-//   brevane-frame-screenshots OUT_DIR
+//   brevane-frame-screenshots [--on-screen] OUT_DIR
 //
-// Writes alert.png, confirmation.png, reason-code.png, price-change.png and busy-overlay.png.
+// With --on-screen it runs on the display it is given (an X server, say) and takes each picture
+// from the screen itself, as the display server shows it, instead of from the widgets.
+//
+// Writes frame.png (the window alone), alert.png, confirmation.png, reason-code.png,
+// price-change.png, busy-overlay.png, the staff password dialogs (switch-staff.png,
+// switch-staff-refused.png, manager-authorisation.png) and the sign-in page (sign-in-waiting.png,
+// sign-in-refused.png, sign-in-signed-in.png).
 
 #include "app/bloc/bloc.h"
 #include "app/bloc/hydrated_storage.h"
@@ -12,10 +18,16 @@
 #include "app/core/in_memory_credential_store.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
+#include "app/repositories/authentication_repository.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/app_view.h"
+#include "app/view_desktop/shell/desktop_app.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
-#include "app/view_desktop/shell/desktop_app.h"
 #include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/screens/login/login_form_widget.h"
+#include "app/view_desktop/screens/login/login_screen.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 
@@ -24,7 +36,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -47,24 +61,43 @@ public:
     }
 };
 
-// The main window with every dialog over it, as the person at the terminal sees it.
+bool g_onScreen = false;
+
+// The main window as the person at the terminal sees it: the dialogs are drawn inside it.
 QImage composed(QWidget *window)
 {
-    QImage image = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    QList<QDialog *> dialogs;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
-            dialogs.append(dialog);
+    if (g_onScreen) {
+        QScreen *screen = window->screen();
+        const QRect area = window->geometry();
+        return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
     }
-    // Older dialogs first; the busy overlay stays on top.
-    std::stable_sort(dialogs.begin(), dialogs.end(), [](QDialog *a, QDialog *b) {
-        return !a->property("busyOverlay").toBool() && b->property("busyOverlay").toBool();
-    });
-    for (QDialog *dialog : dialogs)
-        painter.drawPixmap(dialog->geometry().topLeft() - window->geometry().topLeft(),
-                           dialog->grab());
-    return image;
+    return window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// Types on the keyboard as staff do: into whatever holds the keyboard in the window.
+void typeKeys(QWidget *window, const QString &text, int finalKey = 0)
+{
+    for (QChar c : text) {
+        QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+    }
+    if (finalKey) {
+        QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+        QKeyEvent press(QEvent::KeyPress, finalKey, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+}
+
+// The open alert of the dialog service, when one is open.
+QDialog *openAlert()
+{
+    for (QDialog *dialog : DialogService::contexts()) {
+        if (dialog->objectName() == QLatin1String("alertDialog"))
+            return dialog;
+    }
+    return nullptr;
 }
 
 bool save(QWidget *window, const QString &path)
@@ -89,14 +122,16 @@ int main(int argc, char **argv)
         file.write(R"({"screens":[{"name":"terminal","x":0,"y":0,"width":1280,"height":720,
                         "logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
     }
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toUtf8());
+    g_onScreen = argc > 1 && qstrcmp(argv[1], "--on-screen") == 0;
+    if (!g_onScreen)
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toUtf8());
     brevane::test::isolateProcessEnvironment();
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: brevane-frame-screenshots OUT_DIR\n");
+    if (argc < (g_onScreen ? 3 : 2)) {
+        std::fprintf(stderr, "usage: brevane-frame-screenshots [--on-screen] OUT_DIR\n");
         return 2;
     }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString out = QDir(QString::fromLocal8Bit(argv[g_onScreen ? 2 : 1])).absolutePath();
     QDir().mkpath(out);
 
     // The terminal talks to the stand-in store server with the demo restaurant.
@@ -124,6 +159,7 @@ int main(int argc, char **argv)
     brevane::test::waitUntil([&] { return frame->isWindowReady(); });
     frame->move(0, 0);
     bool ok = true;
+    ok &= save(frame.get(), out + QStringLiteral("/frame.png"));
 
     QDialog *alert = DialogService::showAlertDialog(
         brevane::tr(QStringLiteral("apiError.requestTimeout")), frame.get());
@@ -168,8 +204,48 @@ int main(int argc, char **argv)
     ok &= save(frame.get(), out + QStringLiteral("/busy-overlay.png"));
     UserNotifier::instance().hideBusy(QStringLiteral("Processing..."));
 
+    // The staff password dialogs over the top screen: typing, then a refused password with the
+    // server's alert over the pad.
+    QDialog *switchStaff = AuthorizationDialogs::showSwitchStaffDialog(nullptr, frame.get());
+    typeKeys(frame.get(), QStringLiteral("12"));
+    ok &= save(frame.get(), out + QStringLiteral("/switch-staff.png"));
+    typeKeys(frame.get(), QStringLiteral("99"), Qt::Key_Return);
+    brevane::test::waitUntil([] { return openAlert() != nullptr; });
+    ok &= save(frame.get(), out + QStringLiteral("/switch-staff-refused.png"));
+    if (QDialog *alert = openAlert())
+        alert->accept();
+    switchStaff->reject();
+
+    brevane::test::awaitTask(AuthenticationRepository::instance().logIn(QStringLiteral("3333")));
+    QDialog *manager = AuthorizationDialogs::showRequestManagerAuthorizeDialog(
+        nullptr, frame.get(), false, {}, {}, {}, {}, 80);
+    typeKeys(frame.get(), QStringLiteral("4444"), Qt::Key_Return); // a level too low
+    brevane::test::pumpEvents(300);
+    ok &= save(frame.get(), out + QStringLiteral("/manager-authorisation.png"));
+    manager->reject();
+    AuthenticationRepository::instance().logOut(false);
+
+    // The PIN sign-in page: waiting for a slow server, refused, signed in.
+    Navigator *navigator = frame->appView()->navigator();
+    auto *login = qobject_cast<LoginScreen *>(navigator->pushNamed(QStringLiteral("/login")));
+    server.setFault("POST", "/pos/login/", brevane::test::RouteFault::delay(1500));
+    typeKeys(frame.get(), QStringLiteral("9999"), Qt::Key_Return);
+    ok &= save(frame.get(), out + QStringLiteral("/sign-in-waiting.png"));
+    brevane::test::waitUntil([] { return openAlert() != nullptr; }, 5000);
+    ok &= save(frame.get(), out + QStringLiteral("/sign-in-refused.png"));
+    if (QDialog *alert = openAlert())
+        alert->accept();
+    server.clearFaults();
+    typeKeys(frame.get(), QStringLiteral("1111"), Qt::Key_Return);
+    brevane::test::waitUntil([&] { return login && !login->form()->isWaiting(); });
+    ok &= save(frame.get(), out + QStringLiteral("/sign-in-signed-in.png"));
+
     brevane::test::pumpEvents(50);
+    // The frame and the app-wide holders go while the Qt application still exists, as in the
+    // application itself.
     frame.reset();
+    App::instance().reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CredentialStore::setInstance(nullptr);
     return ok ? 0 : 1;
 }

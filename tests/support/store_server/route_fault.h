@@ -16,6 +16,10 @@ struct RouteFault
     int delayMs = 0;
     bool dropConnection = false;
     bool malformedBody = false;
+    // A body sent as it is under its own content type (a web page where JSON belongs), under
+    // `status`; used when the content type is not empty.
+    std::string rawBody;
+    std::string rawContentType;
     // How many more requests it applies to; -1 for every request until cleared.
     int remaining = -1;
 
@@ -54,6 +58,16 @@ struct RouteFault
         RouteFault f;
         f.status = status;
         f.malformedBody = true;
+        return f;
+    }
+
+    // `status` with a body that is not JSON at all, such as the page of a proxy or a portal.
+    static RouteFault raw(int status, std::string body, std::string contentType)
+    {
+        RouteFault f;
+        f.status = status;
+        f.rawBody = std::move(body);
+        f.rawContentType = std::move(contentType);
         return f;
     }
 

@@ -394,6 +394,12 @@ void StoreServer::dispatch(const httplib::Request &req, httplib::Response &res)
             m_log.setStatus(index, res.status);
             return;
         }
+        if (!fault->rawContentType.empty()) {
+            res.status = fault->status > 0 ? fault->status : 200;
+            res.set_content(fault->rawBody, fault->rawContentType);
+            m_log.setStatus(index, res.status);
+            return;
+        }
         if (fault->status > 0) {
             finish(fault->status, fault->body);
             return;

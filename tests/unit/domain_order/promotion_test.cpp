@@ -179,6 +179,9 @@ TEST(Promotion, DisplayTexts)
 {
     Promotion percent = make("Discount", "percent", 15);
     EXPECT_EQ(percent.getDisplayValue(2), QStringLiteral("15%"));
+    // A fraction of a percent is shown, whatever the currency's decimals.
+    EXPECT_EQ(make("Discount", "percent", 12.5).getDisplayValue(0), QStringLiteral("12.5%"));
+    EXPECT_EQ(make("ItemDiscount", "percent", 7.25).getDisplayValue(2), QStringLiteral("7.25%"));
     Promotion money = make("Discount", "money", 1000);
     EXPECT_EQ(money.getDisplayValue(0), QStringLiteral("1,000"));
     EXPECT_EQ(make("Discount", "money", 12345).getDisplayValue(0), QStringLiteral("12,345"));

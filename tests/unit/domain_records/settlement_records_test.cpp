@@ -130,6 +130,10 @@ TEST(SettleReport, PaymentChildRows)
     EXPECT_EQ(getChildOfPaymentData(discount, 2).at(3), (QStringList{"->Flat", "1,500.00", ""}));
     EXPECT_TRUE(getChildOfPaymentData(Payment{}, 2).isEmpty());
 
+    Item fraction = discount.items.first();
+    fraction.paymentValue = 12.5;
+    EXPECT_EQ(fraction.getPaymentValueDisplay(0), QStringLiteral("12.5%"));
+
     Item capital = discount.items.first();
     capital.valueType = QStringLiteral("Percent");
     EXPECT_EQ(capital.getPaymentValueDisplay(2), QStringLiteral("10.00"));

@@ -5,8 +5,11 @@
 #include "app/view_desktop/dialogs/reason_grid.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
 #include "app/view_desktop/dialogs/snack_bar.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/authorization/input_password.h"
 #include "frame_fixture.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 
@@ -35,6 +38,97 @@ TEST_F(DialogServiceTest, CloseLatestDialogClosesInReverseOrder)
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(DialogService::contexts().isEmpty());
     DialogService::closeLatestDialog(); // nothing open: nothing happens
+}
+
+TEST_F(DialogServiceTest, TrackCountsADialogOfAnyKindAndLeavesShowingItToItsMaker)
+{
+    QPointer<QDialog> plain = new QDialog(window.get());
+    plain->setAttribute(Qt::WA_DeleteOnClose);
+    DialogService::track(plain);
+    DialogService::track(plain); // once is enough
+    EXPECT_EQ(DialogService::contexts(), QList<QDialog *>{plain.data()});
+    EXPECT_FALSE(plain->isVisible());
+
+    plain->show();
+    EXPECT_TRUE(navigator->openDialogs().contains(plain.data()));
+    DialogService::closeLatestDialog();
+    test::pumpEvents();
+    EXPECT_TRUE(plain.isNull());
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
+}
+
+// Every dialog, the staff password dialogs included, is a layer inside the main window: it
+// covers the window, dims what is under it, keeps its card in the middle and follows the window.
+TEST_F(DialogServiceTest, DialogsAreLayersInsideTheMainWindow)
+{
+    AuthorizationDialogs::setDialogTracker(&DialogService::track);
+    struct Case
+    {
+        const char *name;
+        std::function<QDialog *()> open;
+        bool counted; // among the closable dialogs
+    };
+    const QList<Case> cases = {
+        {"alert", [] { return DialogService::showAlertDialog(QStringLiteral("No!"), nullptr); },
+         true},
+        {"confirmation",
+         [] { return DialogService::showConfirmDialog(QStringLiteral("Sure?"), nullptr, {}); },
+         true},
+        {"price change", [] { return DialogService::dialogPriceChange(nullptr, {}); }, false},
+        {"switch staff",
+         [this] { return AuthorizationDialogs::showSwitchStaffDialog(nullptr, window.get()); },
+         true},
+        {"manager authorisation",
+         [this] {
+             return AuthorizationDialogs::showRequestManagerAuthorizeDialog(
+                 nullptr, navigator->currentPage(), false, {}, {}, {}, {}, 80);
+         },
+         true},
+        {"busy overlay",
+         [] {
+             DesktopNotifier().showBusy(QStringLiteral("Processing..."));
+             return BusyOverlay::instance().dialog();
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->resize(1280, 720);
+        test::pumpEvents();
+        const QImage page = window->grab().toImage();
+        QPointer<QDialog> dialog = c.open();
+        ASSERT_FALSE(dialog.isNull());
+        test::pumpEvents();
+        EXPECT_FALSE(dialog->isWindow());
+        EXPECT_EQ(dialog->parentWidget(), window.get());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->geometry(), window->rect());
+        EXPECT_EQ(DialogService::contexts().contains(dialog.data()), c.counted);
+        auto *card = dialog->findChild<QFrame *>(QStringLiteral("dialogCard"));
+        ASSERT_NE(card, nullptr);
+        EXPECT_LE((card->geometry().center() - window->rect().center()).manhattanLength(), 2);
+
+        // The page shows through, darker; nothing is painted black.
+        const QImage shown = window->grab().toImage();
+        const int before = qGray(page.pixel(5, 5));
+        const int after = qGray(shown.pixel(5, 5));
+        EXPECT_LT(after, before * 3 / 4);
+        EXPECT_GT(after, before / 4);
+
+        window->resize(1000, 600);
+        test::pumpEvents();
+        EXPECT_EQ(dialog->geometry(), window->rect());
+
+        if (c.counted)
+            DialogService::closeLatestDialog();
+        else if (dialog == BusyOverlay::instance().dialog())
+            BusyOverlay::instance().dismissAll();
+        else
+            dialog->reject();
+        test::pumpEvents();
+        EXPECT_TRUE(dialog.isNull());
+    }
+    AuthorizationDialogs::setDialogTracker({});
 }
 
 TEST_F(DialogServiceTest, ButtonsCloseFirstThenCallBack)

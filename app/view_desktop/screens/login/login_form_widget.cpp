@@ -6,6 +6,7 @@
 #include "app/widgets/window_helper.h"
 
 #include <QPainter>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace brevane {
@@ -61,30 +62,66 @@ LoginFormWidget::LoginFormWidget(AuthenticationRepository &repository, QWidget *
     column->setSpacing(WindowHelper::adaptiveSize(16));
     m_dots = new PasswordDots(this);
     column->addWidget(m_dots);
+    m_busy = new QProgressBar(this);
+    m_busy->setObjectName(QStringLiteral("login_busy"));
+    m_busy->setRange(0, 0); // an endless bar: the server is being asked
+    m_busy->setTextVisible(false);
+    m_busy->setFixedHeight(WindowHelper::adaptiveSize(6));
+    m_busy->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; } "
+                                         "QProgressBar::chunk { background: %2; }")
+                              .arg(QColor::fromRgba(CommonColor::lightBlue).name(),
+                                   QColor::fromRgba(CommonColor::pictonBlue).name()));
+    // Its place is kept while it is hidden, so the keys do not move when it comes.
+    QSizePolicy keepPlace = m_busy->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_busy->setSizePolicy(keepPlace);
+    m_busy->hide();
+    column->addWidget(m_busy);
     m_numpad = new NumpadWidget([this](NumpadInput input) { keyPressed(input); }, 100, 32, this);
     column->addWidget(m_numpad);
     setFocusProxy(m_numpad);
+    connect(m_bloc.get(), &BlocBase::stateChanged, this, &LoginFormWidget::onFormChanged);
+}
+
+bool LoginFormWidget::isWaiting() const
+{
+    return m_busy->isVisible();
+}
+
+void LoginFormWidget::onFormChanged()
+{
+    const FormStatus status = m_bloc->state().status;
+    m_busy->setVisible(status == FormStatus::submitting);
+    // What the dots show is what GO sends next: a PIN that has been tried is gone.
+    if ((status == FormStatus::failed || status == FormStatus::succeeded) && !m_password.isEmpty())
+        setPassword(QString());
+}
+
+void LoginFormWidget::setPassword(const QString &password)
+{
+    m_password = password;
+    m_dots->setCount(int(m_password.size()));
+    m_bloc->add(LoginPasswordChanged{m_password});
 }
 
 LoginFormWidget::~LoginFormWidget() = default;
 
 void LoginFormWidget::keyPressed(NumpadInput input)
 {
+    // While the server answers, the PIN that was sent stays as it is.
+    if (m_bloc->state().status == FormStatus::submitting)
+        return;
     if (const int *digit = std::get_if<int>(&input)) {
         if (m_password.size() >= kMaxDigits)
             return;
-        m_password += QString::number(*digit);
+        setPassword(m_password + QString::number(*digit));
     } else if (std::get<NumpadCommand>(input) == NumpadCommand::Back) {
         if (m_password.isEmpty())
             return;
-        m_password.chop(1);
-    } else {
-        if (!m_password.isEmpty())
-            m_bloc->add(LoginSubmitted{QString()});
-        return;
+        setPassword(m_password.chopped(1));
+    } else if (!m_password.isEmpty()) {
+        m_bloc->add(LoginSubmitted{QString()});
     }
-    m_dots->setCount(int(m_password.size()));
-    m_bloc->add(LoginPasswordChanged{m_password});
 }
 
 } // namespace brevane

@@ -1,0 +1,118 @@
+#include "app/application/pos/pos_bloc.h"
+#include "app/core/credential_store.h"
+#include "app/core/file_reader.h"
+#include "app/core/in_memory_credential_store.h"
+#include "app/core/translator.h"
+#include "app/core/user_notifier.h"
+#include "app/network/api_client.h"
+#include "app/printing/receipt_config.h"
+#include "app/view_desktop/dialogs/busy_overlay.h"
+#include "app/view_desktop/dialogs/desktop_notifier.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "frame_fixture.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTcpServer>
+
+namespace brevane {
+namespace {
+
+quint16 unusedLoopbackPort()
+{
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    return probe.serverPort();
+}
+
+// The desktop frame with its own notifier, so busy texts and alerts become the real overlay and
+// dialogs. Neither the store server nor the receipt printer answers: both are loopback ports
+// where nothing listens.
+class BusyOverlayPathsTest : public test::FrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        // Texts left by the frames of earlier tests, whose notifier has gone, are not ours.
+        BusyOverlay::instance().dismissAll();
+        UserNotifier::setInstance(&notifier);
+        CredentialStore::setInstance(&keychain);
+        Translator::instance().setLanguage(QStringLiteral("en"));
+        FileReader::apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(unusedLoopbackPort());
+        FileReader::posNo = QStringLiteral("01");
+        FileReader::storeId = QStringLiteral("ST01");
+        ReceiptConfig::reset();
+        ReceiptConfig::printerType = QStringLiteral("0");
+        ReceiptConfig::printerInfo = QStringLiteral("127.0.0.1:%1").arg(unusedLoopbackPort());
+        // The server's failures are reported on the error stream, which no shell listens to here.
+        ApiClient::errorStream().listen([this](const HttpError &) { ++serverErrors; });
+        test::pumpEvents(); // what earlier tests left on the stream is not counted
+        serverErrors = 0;
+    }
+    void TearDown() override
+    {
+        test::pumpEvents();
+        ApiClient::errorStream().cancel();
+        ReceiptConfig::reset();
+        FileReader::reset();
+        CredentialStore::setInstance(nullptr);
+        UserNotifier::setInstance(nullptr);
+        BusyOverlay::instance().dismissAll();
+        FrameFixture::TearDown();
+    }
+
+    test::TempAppEnv env;
+    InMemoryCredentialStore keychain;
+    DesktopNotifier notifier;
+    int serverErrors = 0;
+};
+
+TEST_F(BusyOverlayPathsTest, EveryWayOutOfAHolderTakesItsOverlayAway)
+{
+    struct Case
+    {
+        const char *name;
+        PosEvent event;
+        bool printerAlert; // the refusing printer is told in an alert the user closes
+        std::function<bool(const PosBloc &)> finished;
+    };
+    const auto state = [](auto probe) {
+        return [](const PosBloc &bloc) {
+            return std::holds_alternative<decltype(probe)>(bloc.state());
+        };
+    };
+    const QList<Case> cases = {
+        {"cash drawer", OpenCashDrawerRequest{}, true, {}},
+        {"cash count slip", PrintCashInOutRequest{}, true, {}},
+        {"opening slip", PrintOpenPosDataRequest{}, true, {}},
+        {"POS information", GetPosInfo{}, false, state(PosFetchFailure{})},
+        {"opening", OpenPos{}, false, state(PosOpenFailure{})},
+        {"settle", SettlePos{}, false, state(PosSettleFailure{})},
+        {"recall", RecallSettlePos{}, false, state(PosRecallSettleFailure{})},
+    };
+    auto bloc = makeBloc<PosBloc>();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bloc->add(c.event);
+        if (c.printerAlert) {
+            ASSERT_TRUE(
+                test::waitUntil([] { return DialogService::contexts().size() == 1; }, 8000));
+            QPointer<QDialog> alert = DialogService::contexts().first();
+            auto *label = alert->findChild<QLabel *>(QStringLiteral("dialogText"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), tr(QStringLiteral("clientError.printerNotAvailable")));
+            click(alert, QStringLiteral("closeButton"));
+            EXPECT_TRUE(alert.isNull());
+        } else {
+            ASSERT_TRUE(test::waitUntil([&] { return c.finished(*bloc); }, 8000));
+        }
+        EXPECT_TRUE(test::waitUntil([] { return !BusyOverlay::instance().isShown(); }));
+        EXPECT_EQ(BusyOverlay::instance().currentText(), QString());
+        EXPECT_TRUE(DialogService::contexts().isEmpty());
+    }
+    EXPECT_TRUE(test::waitUntil([this] { return serverErrors == 4; }));
+}
+
+} // namespace
+} // namespace brevane
