@@ -12,6 +12,7 @@ void installStoreRoutes(StoreServer &server)
     installPosReportRoutes(server);
     installPosFeatureRoutes(server);
     installCustomerRoutes(server);
+    installTableRoutes(server);
 }
 
 } // namespace brevane::test

@@ -11,14 +11,6 @@ using namespace shift;
 
 namespace {
 
-std::string required(const StoreRequest &request, const char *name)
-{
-    const auto value = request.query(name);
-    if (!value || value->empty())
-        throw StoreError(400, "missingParameter", Json::array({name}));
-    return *value;
-}
-
 Json currencyNamed(const Json &documents, const std::string &code)
 {
     const Json store = documents.value("store", Json::object());
@@ -34,9 +26,9 @@ Json currencyNamed(const Json &documents, const std::string &code)
 // does not know leaves the record without a currency, which the terminal reports.
 StoreReply posInfo(const StoreRequest &request, StoreServer &server)
 {
-    const std::string posCode = required(request, "pos_code");
-    const std::string storeCode = required(request, "store_code");
-    const std::string origin = required(request, "origin_currency");
+    const std::string posCode = request.requiredQuery("pos_code");
+    const std::string storeCode = request.requiredQuery("store_code");
+    const std::string origin = request.requiredQuery("origin_currency");
     const auto destination = request.query("destination_currency");
     return server.data().updateAll([&](Json &documents) {
         const Json *found = findPos(documents, posCode, storeCode);
@@ -44,17 +36,17 @@ StoreReply posInfo(const StoreRequest &request, StoreServer &server)
             throw StoreError(404, "posNotFound", Json::array({posCode}));
         Json pos = *found;
         Json currency = pos.value("currency", Json());
-        const bool sameOrigin = currency.is_object() && currency.value("origin", Json()).is_object()
-                                && text(currency["origin"].value("code", Json())) == origin;
+        const bool sameOrigin = currency.is_object() &&
+                                currency.value("origin", Json()).is_object() &&
+                                text(currency["origin"].value("code", Json())) == origin;
         if (!sameOrigin) {
             const Json main = currencyNamed(documents, origin);
-            currency = main.is_null() ? Json()
-                                      : Json{{"origin_currency_value", 1},
-                                             {"origin", main},
-                                             {"destination_currency_value", 1},
-                                             {"destination", nullptr},
-                                             {"stdate", ""},
-                                             {"eddate", ""}};
+            currency = main.is_null() ? Json() : Json{{"origin_currency_value", 1},
+                                                      {"origin", main},
+                                                      {"destination_currency_value", 1},
+                                                      {"destination", nullptr},
+                                                      {"stdate", ""},
+                                                      {"eddate", ""}};
         }
         if (currency.is_object() && destination) {
             const Json current = currency.value("destination", Json());
@@ -124,12 +116,13 @@ StoreReply posCommand(const StoreRequest &request, StoreServer &server)
             if (isOpen(*pos))
                 throw StoreError(400, "posAlreadyOpened", Json::array({posCode}));
             const std::string openDate = text(posData.value("open_date", Json()));
-            if (!QDate::fromString(QString::fromStdString(openDate), QStringLiteral("yyyyMMdd")).isValid())
+            if (!QDate::fromString(QString::fromStdString(openDate), QStringLiteral("yyyyMMdd"))
+                     .isValid())
                 throw StoreError(400, "invalidOpenDate", Json::array({openDate}));
             Json counted = Json::array();
             for (const Json &line : body.value("cash_data", Json::array())) {
-                if (line.is_object() && line.value("quantity", Json(0)).is_number_integer()
-                    && line["quantity"].get<std::int64_t>() > 0)
+                if (line.is_object() && line.value("quantity", Json(0)).is_number_integer() &&
+                    line["quantity"].get<std::int64_t>() > 0)
                     counted.push_back(line);
             }
             const Json saved = savedLines(counted, shift, "Open");
@@ -225,8 +218,8 @@ StoreReply postCashInOut(const StoreRequest &request, StoreServer &server)
 // GET /pos/cash-in-out/: the cash moved in the POS's open shift.
 StoreReply getCashInOut(const StoreRequest &request, StoreServer &server)
 {
-    const std::string posCode = required(request, "pos_code");
-    const std::string storeCode = required(request, "store_code");
+    const std::string posCode = request.requiredQuery("pos_code");
+    const std::string storeCode = request.requiredQuery("store_code");
     const auto timeCode = request.query("time_code");
     return server.data().updateAll([&](Json &documents) {
         const Json *pos = findPos(documents, posCode, storeCode);
@@ -235,10 +228,10 @@ StoreReply getCashInOut(const StoreRequest &request, StoreServer &server)
         const std::string openDate = text(pos->value("open_date", Json()));
         Json out = Json::array();
         for (const Json &line : shiftDocument(documents)["cash_moves"]) {
-            if (text(line.value("pos_no", Json())) == posCode
-                && text(line.value("store_id", Json())) == storeCode
-                && text(line.value("date", Json())) == openDate
-                && inTimeSlot(documents, timeCode, text(line.value("update_at", Json()))))
+            if (text(line.value("pos_no", Json())) == posCode &&
+                text(line.value("store_id", Json())) == storeCode &&
+                text(line.value("date", Json())) == openDate &&
+                inTimeSlot(documents, timeCode, text(line.value("update_at", Json()))))
                 out.push_back(line);
         }
         return StoreReply::ok(out);
@@ -249,8 +242,8 @@ StoreReply getCashInOut(const StoreRequest &request, StoreServer &server)
 // still open block the close; the answer names them, or is empty when nothing blocks.
 StoreReply validateForClose(const StoreRequest &request, StoreServer &server)
 {
-    const std::string posCode = required(request, "pos_code");
-    const std::string storeCode = required(request, "store_code");
+    const std::string posCode = request.requiredQuery("pos_code");
+    const std::string storeCode = request.requiredQuery("store_code");
     return server.data().updateAll([&](Json &documents) {
         const Json *pos = findPos(documents, posCode, storeCode);
         if (!pos)
@@ -260,8 +253,8 @@ StoreReply validateForClose(const StoreRequest &request, StoreServer &server)
         std::string blocking;
         for (const Json &other : documents["pos"]) {
             const std::string code = text(other.value("pos_no", Json()));
-            if (code == posCode || text(other.value("store_id", Json())) != storeCode
-                || !isOpen(other))
+            if (code == posCode || text(other.value("store_id", Json())) != storeCode ||
+                !isOpen(other))
                 continue;
             blocking += (blocking.empty() ? "" : ", ") + code;
         }
@@ -272,8 +265,8 @@ StoreReply validateForClose(const StoreRequest &request, StoreServer &server)
 // GET /pos/validate-for-settle/: a shift with unpaid orders of this POS cannot be settled.
 StoreReply validateForSettle(const StoreRequest &request, StoreServer &server)
 {
-    const std::string posCode = required(request, "pos_code");
-    const std::string storeCode = required(request, "store_code");
+    const std::string posCode = request.requiredQuery("pos_code");
+    const std::string storeCode = request.requiredQuery("store_code");
     return server.data().updateAll([&](Json &documents) {
         const Json *pos = findPos(documents, posCode, storeCode);
         if (!pos)
@@ -285,8 +278,8 @@ StoreReply validateForSettle(const StoreRequest &request, StoreServer &server)
         if (orders.is_array()) {
             for (const Json &order : orders) {
                 const std::string status = text(order.value("order_status", Json()));
-                if (text(order.value("pos_code", Json())) == posCode && status != "Paid"
-                    && status != "Deleted")
+                if (text(order.value("pos_code", Json())) == posCode && status != "Paid" &&
+                    status != "Deleted")
                     ++unpaid;
             }
         }

@@ -8,23 +8,15 @@ using namespace shift;
 
 namespace {
 
-std::string required(const StoreRequest &request, const char *name)
-{
-    const auto value = request.query(name);
-    if (!value || value->empty())
-        throw StoreError(400, "missingParameter", Json::array({name}));
-    return *value;
-}
-
 // The last settle (or daily report command) of a POS on a business date, or null.
 const Json *lastEntry(const Json &shiftDoc, const std::string &command, const std::string &posCode,
                       const std::string &openDate)
 {
     const Json *found = nullptr;
     for (const Json &entry : shiftDoc["settlements"]) {
-        if (text(entry.value("command", Json())) == command
-            && text(entry.value("pos_no", Json())) == posCode
-            && text(entry.value("open_date", Json())) == openDate)
+        if (text(entry.value("command", Json())) == command &&
+            text(entry.value("pos_no", Json())) == posCode &&
+            text(entry.value("open_date", Json())) == openDate)
             found = &entry;
     }
     return found;
@@ -43,10 +35,10 @@ void takeCount(ReportScope &scope, const Json &entry)
 // the primary POS ("system_settle"), or of the day or one time slot so far ("daily_report").
 StoreReply settleReport(const StoreRequest &request, StoreServer &server)
 {
-    const std::string posCode = required(request, "pos_code");
-    const std::string storeCode = required(request, "store_code");
-    const std::string reportType = required(request, "report_type");
-    const std::string openDate = required(request, "open_date");
+    const std::string posCode = request.requiredQuery("pos_code");
+    const std::string storeCode = request.requiredQuery("store_code");
+    const std::string reportType = request.requiredQuery("report_type");
+    const std::string openDate = request.requiredQuery("open_date");
     const auto timeCode = request.query("time_code");
     return server.data().updateAll([&](Json &documents) {
         Json *pos = findPos(documents, posCode, storeCode);
@@ -99,8 +91,8 @@ StoreReply settleReport(const StoreRequest &request, StoreServer &server)
 // GET /pos/get_generated_report_for_settle/: the sales summary of the open shift.
 StoreReply generatedForSettle(const StoreRequest &request, StoreServer &server)
 {
-    const std::string posCode = required(request, "pos_code");
-    const std::string storeCode = required(request, "store_code");
+    const std::string posCode = request.requiredQuery("pos_code");
+    const std::string storeCode = request.requiredQuery("store_code");
     return server.data().updateAll([&](Json &documents) {
         const Json *pos = findPos(documents, posCode, storeCode);
         if (!pos)
@@ -116,9 +108,9 @@ StoreReply generatedForSettle(const StoreRequest &request, StoreServer &server)
 // GET /pos/get_generated_report/: the sales summary of a day or one of its time slots.
 StoreReply generated(const StoreRequest &request, StoreServer &server)
 {
-    const std::string posCode = required(request, "pos_code");
-    const std::string storeCode = required(request, "store_code");
-    const std::string openDate = required(request, "open_date");
+    const std::string posCode = request.requiredQuery("pos_code");
+    const std::string storeCode = request.requiredQuery("store_code");
+    const std::string openDate = request.requiredQuery("open_date");
     const auto reportType = request.query("report_type");
     if (reportType && *reportType != "daily_report")
         throw StoreError(400, "invalidReportType", Json::array({*reportType}));

@@ -161,6 +161,22 @@ std::optional<std::string> StoreRequest::query(const std::string &name) const
     return it == queryItems.end() ? std::nullopt : std::optional(it->second);
 }
 
+Json StoreRequest::jsonObject() const
+{
+    Json parsed = json();
+    if (!parsed.is_object())
+        throw StoreError(400, "malformedRequest");
+    return parsed;
+}
+
+std::string StoreRequest::requiredQuery(const std::string &name) const
+{
+    const auto value = query(name);
+    if (!value || value->empty())
+        throw StoreError(400, "missingParameter", Json::array({name}));
+    return *value;
+}
+
 Json StoreRequest::json() const
 {
     Json parsed = Json::parse(body, nullptr, false);
