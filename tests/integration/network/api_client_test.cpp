@@ -3,9 +3,9 @@
 #include "app/network/api_client.h"
 #include "app/network/api_exception.h"
 #include "tests/integration/network/network_test_support.h"
-#include "tests/integration/network/unconnectable_port.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
+#include "tests/support/unconnectable_port.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>

@@ -2,9 +2,9 @@
 #include "app/core/file_reader.h"
 #include "app/network/api_client.h"
 #include "tests/integration/network/network_test_support.h"
-#include "tests/integration/network/unconnectable_port.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
+#include "tests/support/unconnectable_port.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "app/repositories/test_internet_repository.h"
 #include "app/repositories/version_repository.h"
 #include "tests/integration/network/network_test_support.h"
-#include "tests/integration/network/unconnectable_port.h"
 #include "tests/support/second_display_simulator.h"
 #include "tests/support/store_server/store_server.h"
+#include "tests/support/unconnectable_port.h"
 
 #include <QTcpServer>
 

@@ -1,9 +1,9 @@
 #include "app/core/file_reader.h"
 #include "app/domain/data_request.h"
 #include "app/network/second_display_socket.h"
-#include "tests/integration/network/unconnectable_port.h"
 #include "tests/support/second_display_simulator.h"
 #include "tests/support/test_env.h"
+#include "tests/support/unconnectable_port.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>

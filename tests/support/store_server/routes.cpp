@@ -13,6 +13,8 @@ void installStoreRoutes(StoreServer &server)
     installPosFeatureRoutes(server);
     installCustomerRoutes(server);
     installTableRoutes(server);
+    installCatalogRoutes(server);
+    installMasterDataRoutes(server);
 }
 
 } // namespace brevane::test
