@@ -1,6 +1,10 @@
 #include "app/core/platform.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtGlobal>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -42,6 +46,17 @@ void Platform::setOverride(PlatformKind kind)
 void Platform::resetOverride()
 {
     g_override.reset();
+}
+
+bool Platform::isMobileLayout(QSize screenSize)
+{
+    return isHandheld() && std::min(screenSize.width(), screenSize.height()) < 500;
+}
+
+bool Platform::isMobileLayout()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return isMobileLayout(screen ? screen->size() : QSize());
 }
 
 QString Platform::name(PlatformKind kind)

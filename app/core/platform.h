@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 namespace brevane {
@@ -23,6 +24,12 @@ public:
     static bool isIOS() { return current() == PlatformKind::IOS; }
     // The desktop is where the configuration files, logging and window management live.
     static bool isWindows() { return isDesktop(); }
+
+    // The handheld layout: a handheld whose screen's shortest side is under 500 logical pixels. A
+    // large tablet runs the desktop layout, and so does every desktop whatever its screen.
+    static bool isMobileLayout(QSize screenSize);
+    // The same for the primary screen (the only one a handheld has).
+    static bool isMobileLayout();
 
     static QString name(PlatformKind kind);
 };

@@ -175,7 +175,7 @@ QCoro::Task<SendResult> NetworkPrinterClient::send(PrinterAddress address, QByte
     std::optional<KernelQueueWatch> watch(std::in_place, *socket);
 #endif
     SocketProgress progress(socket.get(), true);
-    QObject::connect(socket.get(), &QAbstractSocket::bytesWritten, progress.timer(),
+    QObject::connect(socket.get(), &QAbstractSocket::bytesWritten, progress.woken(),
                      [&handed](qint64 written) { handed += written; });
     if (socket->write(bytes) != total) {
         socket->abort();

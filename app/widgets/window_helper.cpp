@@ -67,10 +67,7 @@ int WindowHelper::adaptiveSize(double size)
 
 bool WindowHelper::isMobile()
 {
-    if (!Platform::isHandheld())
-        return false;
-    const QSize size = displaySize(window());
-    return std::min(size.width(), size.height()) < 500;
+    return Platform::isMobileLayout(displaySize(window()));
 }
 
 QSize WindowHelper::displaySize(const QWidget *widget)

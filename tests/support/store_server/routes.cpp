@@ -12,6 +12,9 @@ void installStoreRoutes(StoreServer &server)
     installPosReportRoutes(server);
     installPosFeatureRoutes(server);
     installCustomerRoutes(server);
+    installTableRoutes(server);
+    installCatalogRoutes(server);
+    installMasterDataRoutes(server);
 }
 
 } // namespace brevane::test

@@ -18,5 +18,8 @@ void installPosRoutes(StoreServer &server);        // POS record, shift commands
 void installPosReportRoutes(StoreServer &server);  // settlement reports and sales summaries
 void installPosFeatureRoutes(StoreServer &server); // feature switches and system variables
 void installCustomerRoutes(StoreServer &server);   // CRM customers and the guest regions
+void installTableRoutes(StoreServer &server);      // the floor and the orders opened on it
+void installCatalogRoutes(StoreServer &server);    // the catalog, time bands, sold-out records
+void installMasterDataRoutes(StoreServer &server); // payment and reduction masters, reasons
 
 } // namespace brevane::test

@@ -39,8 +39,8 @@ StoreReply signIn(const StoreRequest &request, StoreServer &server)
                 if (!member.is_object() || member.value("password", Json()) != Json(password))
                     continue;
                 // The desktop sign-in sends "" as its login id: that names nobody.
-                if (!asText(loginId).empty()
-                    && asText(member.value("code", Json())) != asText(loginId))
+                if (!asText(loginId).empty() &&
+                    asText(member.value("code", Json())) != asText(loginId))
                     continue;
                 member["log_time"] = now;
                 return member;

@@ -13,8 +13,8 @@ Json *findPos(Json &documents, const std::string &posCode, const std::string &st
     if (!list.is_array())
         return nullptr;
     for (Json &pos : list) {
-        if (text(pos.value("pos_no", Json())) == posCode
-            && text(pos.value("store_id", Json())) == storeCode)
+        if (text(pos.value("pos_no", Json())) == posCode &&
+            text(pos.value("store_id", Json())) == storeCode)
             return &pos;
     }
     return nullptr;
@@ -50,7 +50,9 @@ double number(const Json &value)
 
 std::string nowText()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
+    return QDateTime::currentDateTime()
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+        .toStdString();
 }
 
 namespace {
@@ -60,7 +62,7 @@ std::optional<int> minutesOf(const std::string &timeText)
 {
     QString t = QString::fromStdString(timeText);
     const qsizetype sep = t.indexOf(QLatin1Char('T')) >= 0 ? t.indexOf(QLatin1Char('T'))
-                                                             : t.indexOf(QLatin1Char(' '));
+                                                           : t.indexOf(QLatin1Char(' '));
     if (sep >= 0) {
         const QString clock = t.mid(sep + 1, 5); // HH:mm
         bool h = false, m = false;
@@ -97,7 +99,7 @@ bool inTimeSlot(const Json &documents, const std::optional<std::string> &timeCod
         if (!start || !end || !at)
             return false;
         // A slot may run past midnight ("2500" is 1 a.m. of the next day).
-        if (*at < *start && *end > 24 * 60)
+        if (*at<*start && * end> 24 * 60)
             *at += 24 * 60;
         return *at >= *start && *at < *end;
     }
@@ -106,8 +108,8 @@ bool inTimeSlot(const Json &documents, const std::optional<std::string> &timeCod
 
 namespace {
 
-const char *const kPaymentTypes[] = {"ItemDiscount", "Discount", "Credit", "Voucher", "EMoney",
-                                     "Unpaid",       "CashIn",   "CashOut", "Cash",   "Service"};
+const char *const kPaymentTypes[] = {"ItemDiscount", "Discount", "Credit",  "Voucher", "EMoney",
+                                     "Unpaid",       "CashIn",   "CashOut", "Cash",    "Service"};
 
 bool contains(const std::vector<std::string> &list, const std::string &value)
 {
@@ -142,9 +144,9 @@ std::vector<Json> cashMovesOf(const Json &documents, const ReportScope &scope)
     std::vector<Json> out;
     const Json shift = documents.value("shift", Json::object());
     for (const Json &line : shift.value("cash_moves", Json::array())) {
-        if (!contains(scope.posCodes, text(line.value("pos_no", Json())))
-            || text(line.value("date", Json())) != scope.openDate
-            || text(line.value("store_id", Json())) != scope.storeCode)
+        if (!contains(scope.posCodes, text(line.value("pos_no", Json()))) ||
+            text(line.value("date", Json())) != scope.openDate ||
+            text(line.value("store_id", Json())) != scope.storeCode)
             continue;
         if (!inTimeSlot(documents, scope.timeCode, text(line.value("update_at", Json()))))
             continue;
@@ -251,7 +253,8 @@ Figures sumReceipts(const std::vector<Json> &receipts)
     Figures f;
     for (const Json &r : receipts) {
         f.group += 1;
-        f.guest += r.value("guest", Json(0)).is_number_integer() ? r["guest"].get<std::int64_t>() : 0;
+        f.guest +=
+            r.value("guest", Json(0)).is_number_integer() ? r["guest"].get<std::int64_t>() : 0;
         f.netSales += number(r.value("net_sales", Json()));
         f.subtotal += number(r.value("subtotal", Json()));
         f.serviceCharge += number(r.value("service_charge", Json()));
@@ -283,14 +286,14 @@ Figures sumReceipts(const std::vector<Json> &receipts)
             const std::string type = text(p.value("payment_type", Json()));
             if (type == "EMoney")
                 f.eMoney += number(p.value("monetary_value", Json()));
-            const std::int64_t count = p.value("quantity", Json(1)).is_number_integer()
-                                           ? std::max<std::int64_t>(1, p["quantity"].get<std::int64_t>())
-                                           : 1;
-            f.payments[type].add(type, text(p.value("payment_code", Json())),
-                                 text(p.value("payment_name", Json())),
-                                 number(p.value("payment_value", Json())),
-                                 text(p.value("value_type", Json())), count,
-                                 number(p.value("monetary_value", Json())));
+            const std::int64_t count =
+                p.value("quantity", Json(1)).is_number_integer()
+                    ? std::max<std::int64_t>(1, p["quantity"].get<std::int64_t>())
+                    : 1;
+            f.payments[type].add(
+                type, text(p.value("payment_code", Json())), text(p.value("payment_name", Json())),
+                number(p.value("payment_value", Json())), text(p.value("value_type", Json())),
+                count, number(p.value("monetary_value", Json())));
         }
     }
     return f;
@@ -303,11 +306,12 @@ Json deletedReceipts(const std::vector<Json> &receipts)
     for (const Json &r : receipts) {
         const double amount = number(r.value("total_amount", Json()));
         total += amount;
-        items.push_back(Json{{"deleted_at", text(r.value("deleted_at", Json(r.value("time_payment", Json()))))},
-                             {"staff_name", text(r.value("deleted_by", Json(r.value("staff_name", Json()))))},
-                             {"sub_total_amount", amount},
-                             {"reason", text(r.value("delete_reason", Json()))},
-                             {"receipt_number", r.value("receipt_number", Json(0))}});
+        items.push_back(
+            Json{{"deleted_at", text(r.value("deleted_at", Json(r.value("time_payment", Json()))))},
+                 {"staff_name", text(r.value("deleted_by", Json(r.value("staff_name", Json()))))},
+                 {"sub_total_amount", amount},
+                 {"reason", text(r.value("delete_reason", Json()))},
+                 {"receipt_number", r.value("receipt_number", Json(0))}});
     }
     return Json{{"quantity", static_cast<std::int64_t>(items.size())},
                 {"total_amount", total},
@@ -383,21 +387,24 @@ Json buildSettleReport(const Json &documents, const ReportScope &scope)
         const std::string label = type == "1" ? "Dine-in" : type == "2" ? "Sharing" : "Take-out";
         if (!tableTypes.count(type)) {
             tableOrder.push_back(type);
-            tableTypes[type] = Json{{"quantity", 0},           {"total_amount", 0.0},
-                                    {"table_type", type},      {"guest", 0},
-                                    {"average_sales", 0.0},    {"table_type_string", label}};
+            tableTypes[type] =
+                Json{{"quantity", 0}, {"total_amount", 0.0},  {"table_type", type},
+                     {"guest", 0},    {"average_sales", 0.0}, {"table_type_string", label}};
         }
         Json &t = tableTypes[type];
         t["quantity"] = t["quantity"].get<std::int64_t>() + 1;
-        t["total_amount"] = t["total_amount"].get<double>() + number(r.value("total_amount", Json()));
-        t["guest"] = t["guest"].get<std::int64_t>()
-                     + (r.value("guest", Json(0)).is_number_integer() ? r["guest"].get<std::int64_t>() : 0);
+        t["total_amount"] =
+            t["total_amount"].get<double>() + number(r.value("total_amount", Json()));
+        t["guest"] =
+            t["guest"].get<std::int64_t>() +
+            (r.value("guest", Json(0)).is_number_integer() ? r["guest"].get<std::int64_t>() : 0);
         for (const Json &item : r.value("items", Json::array())) {
             const auto where = placement.find(text(item.value("menu_code", Json())));
             if (where == placement.end())
                 continue;
-            const std::int64_t quantity =
-                item.value("quantity", Json(0)).is_number_integer() ? item["quantity"].get<std::int64_t>() : 0;
+            const std::int64_t quantity = item.value("quantity", Json(0)).is_number_integer()
+                                              ? item["quantity"].get<std::int64_t>()
+                                              : 0;
             const double amount = number(item.value("total_price", Json()));
             const Placement &p = where->second;
             if (!categories.count(p.categoryCode)) {
@@ -489,7 +496,8 @@ Json buildSettleReport(const Json &documents, const ReportScope &scope)
     return report;
 }
 
-Json buildSettleSummary(const Json &documents, const ReportScope &scope, const std::string &settleType)
+Json buildSettleSummary(const Json &documents, const ReportScope &scope,
+                        const std::string &settleType)
 {
     const Figures f = sumReceipts(receiptsOf(documents, scope, false));
     auto group = [&](const char *type) {

@@ -170,7 +170,15 @@ std::optional<std::string> StoreRequest::query(const std::string &name) const
     return it == queryItems.end() ? std::nullopt : std::optional(it->second);
 }
 
-std::string StoreRequest::requiredQuery(const char *name) const
+Json StoreRequest::jsonObject() const
+{
+    Json parsed = json();
+    if (!parsed.is_object())
+        throw StoreError(400, "malformedRequest");
+    return parsed;
+}
+
+std::string StoreRequest::requiredQuery(const std::string &name) const
 {
     const auto value = query(name);
     if (!value || value->empty())
@@ -358,6 +366,7 @@ void StoreServer::dispatch(const httplib::Request &req, httplib::Response &res)
     RecordedRequest record;
     record.method = req.method;
     record.path = req.path;
+    record.target = req.target;
     const auto mark = req.target.find('?');
     if (mark != std::string::npos)
         record.query = req.target.substr(mark + 1);

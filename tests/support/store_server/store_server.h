@@ -45,11 +45,13 @@ struct StoreRequest
     std::string staffCode; // the staff member the token belongs to, "" when none
 
     std::optional<std::string> query(const std::string &name) const;
-    // A query value the route cannot do without; throws StoreError 400 "missingParameter" (with
-    // the name as argument) when it is absent or empty.
-    std::string requiredQuery(const char *name) const;
+    // A query item that must be present and not empty; throws StoreError 400
+    // "missingParameter" otherwise.
+    std::string requiredQuery(const std::string &name) const;
     // The body as JSON; throws StoreError 400 "malformedRequest" when it is not JSON.
     Json json() const;
+    // The body as a JSON object; throws StoreError 400 "malformedRequest" for anything else.
+    Json jsonObject() const;
 };
 
 // A route's answer: a JSON body (null: empty body) under a status.

@@ -3,6 +3,9 @@
 
 #include "app/domain/catalog/category.h"
 #include "app/domain/catalog/comment_category.h"
+#include "app/domain/catalog/product_dto.h"
+#include "app/domain/order/payment_type.h"
+#include "app/domain/order/promotion.h"
 #include "app/domain/pos.h"
 #include "app/domain/reference/app_feature.h"
 #include "app/domain/reference/currency.h"
@@ -195,6 +198,38 @@ TEST_F(DemoDataTest, CatalogCellsFitTheirGridsAndCarryRequiredKeys)
                 EXPECT_TRUE(comment["menu_code"].is_string());
             }
     EXPECT_GE(comments, 3);
+}
+
+// The payment screens find a category for each way of paying and promotions of every payment
+// type; the sold-out records name products of the catalog.
+TEST_F(DemoDataTest, MasterDataCoversEveryPaymentTypeAndSoldOutRecordsNameProducts)
+{
+    const Json masters = server.data().get("master_data");
+    std::set<QString> categoryTypes, promotionTypes;
+    for (const Json &category : masters["payment_categories"])
+        categoryTypes.insert(Promotion::fromJson(category).type);
+    for (const char *list : {"promotions", "e_promotions"}) {
+        for (const Json &promotion : masters[list])
+            promotionTypes.insert(Promotion::fromJson(promotion).type);
+    }
+    for (const QString &type : categoryTypes)
+        EXPECT_TRUE(promotionTypes.count(type)) << type.toStdString();
+    for (const char *type : {"Credit", "Voucher", "Discount", "Cash", "EMoney", "Unpaid", "CashIn",
+                             "CashOut", "ItemDiscount", "Service"})
+        EXPECT_TRUE(promotionTypes.count(QString::fromLatin1(type))) << type;
+
+    std::set<std::string> products;
+    for (const Json &category : server.data().get("catalog"))
+        for (const Json &sub : category["classes"])
+            for (const Json &product : sub["items"])
+                products.insert(product["menu_code"].get<std::string>());
+    const Json inventories = server.data().get("inventories");
+    EXPECT_FALSE(inventories.empty());
+    for (const Json &record : inventories) {
+        const ProductDTO row = ProductDTO::fromJson(record);
+        EXPECT_TRUE(products.count(row.menuCode.toStdString())) << row.menuCode.toStdString();
+        EXPECT_EQ(row.storeCode, QStringLiteral("ST01"));
+    }
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/core/app_paths.h"
+#include "app/core/file_reader.h"
+#include "app/core/preference_keys.h"
+#include "tests/support/network_test_support.h"
+#include "tests/support/store_server/store_server.h"
+
+#include <QStringList>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+namespace brevane::test {
+
+// Collects what the application writes to the console (qDebug and friends) while it lives.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { s_lines << text; });
+    }
+    ~ConsoleCapture() { qInstallMessageHandler(m_previous); }
+    ConsoleCapture(const ConsoleCapture &) = delete;
+    ConsoleCapture &operator=(const ConsoleCapture &) = delete;
+
+    const QStringList &lines() const { return s_lines; }
+    void clear() { s_lines.clear(); }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// A signed-in desktop terminal of store ST01, POS 01, talking to the stand-in store server with
+// the demo data; the app-wide error stream is watched in place of the HTTP error holder.
+class StoreClientTest : public ::testing::Test
+{
+protected:
+    StoreClientTest()
+    {
+        FileReader::apiBaseUrl = server.baseUrl();
+        FileReader::storeId = QStringLiteral("ST01");
+        FileReader::posNo = QStringLiteral("01");
+        forgetTableSettings();
+        awaitTask(terminal.keychain.write(PreferenceKeys::USER_TOKEN,
+                                          QString::fromStdString(server.issueToken("S01"))));
+    }
+
+    ~StoreClientTest() override { forgetTableSettings(); }
+
+    // The preference file is the process's; each test starts and ends without table settings.
+    static void forgetTableSettings()
+    {
+        auto preferences = AppPaths::openPreferences();
+        for (const char *key : {"LIMIT_TIME", "CHANGE_TABLE"}) {
+            preferences->remove(QString::fromLatin1(key));
+            preferences->remove(QStringLiteral("types/") + QString::fromLatin1(key));
+        }
+    }
+
+    // The body of the last request of this method and path, parsed.
+    Json lastBody(const std::string &method, const std::string &path)
+    {
+        const auto request = server.requests().last(method, path);
+        EXPECT_TRUE(request) << method << " " << path << " was not sent";
+        return request ? request->json() : Json();
+    }
+
+    // The top-level keys of a JSON object, in order.
+    static std::vector<std::string> keysOf(const Json &object)
+    {
+        std::vector<std::string> keys;
+        for (const auto &[key, value] : object.items())
+            keys.push_back(key);
+        return keys;
+    }
+
+    TerminalEnv terminal;
+    StoreServer server{BREVANE_TEST_FIXTURES "/demo"};
+    ErrorStreamProbe errors;
+    ConsoleCapture console;
+};
+
+} // namespace brevane::test

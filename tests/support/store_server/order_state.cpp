@@ -1,0 +1,214 @@
+#include "tests/support/store_server/order_state.h"
+
+#include "tests/support/store_server/routes_pos_shift.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <algorithm>
+
+namespace brevane::test::order_state {
+
+namespace {
+
+const char *const kOrderKey = "order_key";
+
+Json &floorTables(Json &documents)
+{
+    Json &tables = documents["tables"];
+    if (!tables.is_object())
+        tables = Json::object();
+    if (!tables.contains("tables") || !tables["tables"].is_array())
+        tables["tables"] = Json::array();
+    return tables["tables"];
+}
+
+std::int64_t nextSequence(Json &documents, const std::string &storeCode,
+                          const std::string &openDate)
+{
+    std::int64_t last = 0;
+    for (const Json &order : orderList(documents)) {
+        if (shift::text(order.value("store_code", Json())) != storeCode ||
+            shift::text(order.value("open_date", Json())) != openDate)
+            continue;
+        const Json sequence = order.value("order_sequence", Json());
+        if (sequence.is_number_integer())
+            last = std::max(last, sequence.get<std::int64_t>());
+    }
+    return last + 1;
+}
+
+} // namespace
+
+Json &orderList(Json &documents)
+{
+    Json &orders = documents["orders"];
+    if (!orders.is_array())
+        orders = Json::array();
+    return orders;
+}
+
+Json *findTable(Json &documents, const std::string &tableCode)
+{
+    for (Json &table : floorTables(documents)) {
+        if (shift::text(table.value("table_code", Json())) == tableCode)
+            return &table;
+    }
+    return nullptr;
+}
+
+bool sameSequence(const Json &a, const Json &b)
+{
+    const std::string left = shift::text(a);
+    return !left.empty() && left == shift::text(b);
+}
+
+Json *findOrder(Json &documents, const std::string &openDate, const Json &orderSequence)
+{
+    for (Json &order : orderList(documents)) {
+        if (shift::text(order.value("open_date", Json())) == openDate &&
+            sameSequence(order.value("order_sequence", Json()), orderSequence))
+            return &order;
+    }
+    return nullptr;
+}
+
+Json *orderOfTable(Json &documents, const Json &table)
+{
+    const Json key = table.value(kOrderKey, Json());
+    if (!key.is_object())
+        return nullptr;
+    return findOrder(documents, shift::text(key.value("open_date", Json())),
+                     key.value("order_sequence", Json()));
+}
+
+std::vector<Json *> tablesOfOrder(Json &documents, const Json &order)
+{
+    std::vector<Json *> linked;
+    for (Json &table : floorTables(documents)) {
+        const Json key = table.value(kOrderKey, Json());
+        if (key.is_object() &&
+            shift::text(key.value("open_date", Json())) ==
+                shift::text(order.value("open_date", Json())) &&
+            sameSequence(key.value("order_sequence", Json()),
+                         order.value("order_sequence", Json())))
+            linked.push_back(&table);
+    }
+    return linked;
+}
+
+std::string businessDate(const Json &documents, const std::string &posCode)
+{
+    const Json pos = documents.value("pos", Json::array());
+    if (!pos.is_array() || pos.empty())
+        return {};
+    for (const Json &record : pos) {
+        if (shift::text(record.value("pos_no", Json())) == posCode)
+            return shift::text(record.value("open_date", Json()));
+    }
+    return shift::text(pos.front().value("open_date", Json()));
+}
+
+void linkTable(Json &table, const Json &order, const std::string &status)
+{
+    table[kOrderKey] = Json{{"open_date", order.value("open_date", Json(""))},
+                            {"order_sequence", order.value("order_sequence", Json())}};
+    table["table_status"] = status;
+}
+
+void unlinkTable(Json &table, const std::string &status)
+{
+    table.erase(kOrderKey);
+    table["table_status"] = status;
+}
+
+Json &createOrder(Json &documents, const NewOrder &spec)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    Json *first = spec.tableCodes.empty() ? nullptr : findTable(documents, spec.tableCodes.front());
+    const std::string primary = [&] {
+        if (const Json *pos = shift::findPos(documents, spec.posCode, spec.storeCode))
+            return shift::text(pos->value("primary_pos_no", Json()));
+        return spec.posCode;
+    }();
+
+    Json order = Json::object();
+    order["id"] = static_cast<std::int64_t>(orderList(documents).size()) + 1;
+    order["store_code"] = spec.storeCode;
+    order["primary_pos_code"] = primary;
+    order["pos_code"] = spec.posCode;
+    order["table_code"] = spec.tableCodes.empty() ? Json(nullptr) : Json(spec.tableCodes.front());
+    order["table_name"] = first ? first->value("table_name", Json("")) : Json("");
+    order["old_table"] = "";
+    order["open_at"] = now.toString(QStringLiteral("HHmm")).toStdString();
+    order["guest_attribute"] = "";
+    order["open_date"] = spec.openDate;
+    order["order_sequence"] = nextSequence(documents, spec.storeCode, spec.openDate);
+    order["dpseq"] = nullptr;
+    order["guest"] = spec.guest;
+    order["bill_total_price"] = 0;
+    order["order_type"] = "eat_in";
+    order["start_at"] = now.toString(Qt::ISODate).toStdString();
+    order["order_status"] = spec.status;
+    order["is_paid"] = false;
+    order["is_deleted"] = false;
+    order["items"] = Json::array();
+    order["race"] = spec.race;
+    order["order_by"] = "0";
+    order["promotions"] = Json::array();
+    order["customer"] = spec.customer;
+    order["reservation_tablecheck"] = spec.reservation;
+
+    Json &stored = orderList(documents).emplace_back(std::move(order));
+    for (const std::string &code : spec.tableCodes) {
+        if (Json *table = findTable(documents, code))
+            linkTable(*table, stored, spec.status);
+    }
+    return stored;
+}
+
+std::int64_t appendLines(Json &order, const Json &lines)
+{
+    Json &items = order["items"];
+    if (!items.is_array())
+        items = Json::array();
+    std::int64_t turn = 0;
+    for (const Json &line : items) {
+        const Json value = line.value("order_turn", Json());
+        if (value.is_number_integer())
+            turn = std::max(turn, value.get<std::int64_t>());
+    }
+    ++turn;
+    std::int64_t number = 0;
+    for (Json line : lines) {
+        if (!line.is_object())
+            continue;
+        for (const char *key :
+             {"store_code", "primary_pos_code", "pos_code", "open_date", "order_sequence"})
+            line[key] = order.value(key, Json());
+        line["order_turn"] = turn;
+        line["order_line"] = ++number;
+        items.push_back(std::move(line));
+    }
+    return turn;
+}
+
+Json publishedTable(Json &documents, const Json &table)
+{
+    Json published = table;
+    published.erase(kOrderKey);
+    const Json *order = orderOfTable(documents, table);
+    published["order"] = order ? *order : Json(nullptr);
+    return published;
+}
+
+Json openedTableResult(const Json &order)
+{
+    Json result = Json::object();
+    for (const char *key : {"store_code", "primary_pos_code", "pos_code", "open_date",
+                            "order_sequence", "is_paid", "table_code", "table_name"})
+        result[key] = order.value(key, Json());
+    return result;
+}
+
+} // namespace brevane::test::order_state

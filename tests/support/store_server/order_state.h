@@ -1,0 +1,71 @@
+#pragma once
+
+// The orders of the stand-in store server and their link to the floor, shared by every area that
+// opens, changes, pays or lists orders. Everything lives in the server's documents:
+//   "orders"  an array of orders, each exactly as the server hands it out (the object under
+//             "result" of GET /pos/order/): "store_code", "open_date", "order_sequence" (a whole
+//             number, counted per store and business date), "table_code", "order_status" (an
+//             OrderStatus name), "is_paid", "is_deleted", "items" (the lines sent so far, each
+//             with "order_turn" and "order_line"), "promotions", "customer", ...
+//   "tables"  {"areas": [...], "tables": [...]}; a table on which an order is open holds the
+//             server-only key "order_key" {"open_date", "order_sequence"}. Several tables may
+//             hold the key of one order (a table opened together with others). Published tables
+//             carry the whole order under "order" instead.
+// The functions take the object of all documents and run under the data lock (updateAll).
+
+#include "app/core/json_support.h"
+
+#include <string>
+#include <vector>
+
+namespace brevane::test::order_state {
+
+// The order list, created empty when missing.
+Json &orderList(Json &documents);
+// The table with this code, or null.
+Json *findTable(Json &documents, const std::string &tableCode);
+// The order of this business date and sequence (a number or its text), or null.
+Json *findOrder(Json &documents, const std::string &openDate, const Json &orderSequence);
+// The order `table` is linked to, or null when the table is free.
+Json *orderOfTable(Json &documents, const Json &table);
+// Every table linked to `order`, in floor order.
+std::vector<Json *> tablesOfOrder(Json &documents, const Json &order);
+
+// The business date of the POS (its "open_date"), else that of the store's first POS, else "".
+std::string businessDate(const Json &documents, const std::string &posCode);
+
+// Whether two order sequences name the same order: 42 and "42" do.
+bool sameSequence(const Json &a, const Json &b);
+
+struct NewOrder
+{
+    std::string storeCode;
+    std::string posCode;
+    std::string openDate;
+    std::vector<std::string> tableCodes; // the first one is the order's table
+    std::int64_t guest = 1;
+    std::string race;
+    Json customer;    // null for none
+    Json reservation; // null for none
+    std::string status = "Order";
+};
+
+// Appends a new order with the next sequence of its store and date and links its tables to it,
+// giving them the order's status. The tables must exist.
+Json &createOrder(Json &documents, const NewOrder &spec);
+
+// Links `table` to `order` with `status`, or frees it with `status` (usually "Ready").
+void linkTable(Json &table, const Json &order, const std::string &status);
+void unlinkTable(Json &table, const std::string &status);
+
+// Appends `lines` to the order as its next turn: each line gets the order's keys, the turn and
+// its line number from 1. Returns the turn number.
+std::int64_t appendLines(Json &order, const Json &lines);
+
+// The table as GET /pos/tables/ answers it: without the link, with its order (or null).
+Json publishedTable(Json &documents, const Json &table);
+
+// The first table of the order as the reply of an opened table names it.
+Json openedTableResult(const Json &order);
+
+} // namespace brevane::test::order_state

@@ -1,0 +1,302 @@
+#include "tests/support/store_server/order_state.h"
+#include "tests/support/store_server/routes.h"
+#include "tests/support/store_server/routes_pos_shift.h"
+#include "tests/support/store_server/store_server.h"
+
+#include <set>
+
+namespace brevane::test::table_routes {
+
+using namespace order_state;
+using shift::text;
+
+namespace {
+
+// The floor and the table actions. The floor lives in the document "tables"; the orders opened
+// on it in "orders" (order_state.h).
+
+std::string storeCodeOf(const Json &documents)
+{
+    return text(documents.value("store", Json::object()).value("store_code", Json()));
+}
+
+std::vector<std::string> tableCodes(const Json &body)
+{
+    const Json codes = body.value("table_codes", Json());
+    std::vector<std::string> result;
+    if (codes.is_array()) {
+        for (const Json &code : codes) {
+            if (!text(code).empty())
+                result.push_back(text(code));
+        }
+    }
+    if (result.empty())
+        throw StoreError(400, "invalidTableCodes");
+    return result;
+}
+
+Json &existingTable(Json &documents, const std::string &code)
+{
+    Json *table = findTable(documents, code);
+    if (!table)
+        throw StoreError(404, "tableNotFound", Json::array({code}));
+    return *table;
+}
+
+Json &existingOrder(Json &documents, const Json &body)
+{
+    const std::string openDate = text(body.value("open_date", Json()));
+    const Json sequence = body.value("order_sequence", Json());
+    Json *order = findOrder(documents, openDate, sequence);
+    if (!order)
+        throw StoreError(404, "orderNotFound", Json::array({openDate, text(sequence)}));
+    return *order;
+}
+
+bool isClosed(const Json &order)
+{
+    const std::string status = text(order.value("order_status", Json()));
+    return order.value("is_paid", false) == true || order.value("is_deleted", false) == true ||
+           status == "Paid" || status == "Deleted";
+}
+
+Json &openOrder(Json &documents, const Json &body)
+{
+    Json &order = existingOrder(documents, body);
+    if (isClosed(order))
+        throw StoreError(400, "orderClosed", Json::array({text(order["order_sequence"])}));
+    return order;
+}
+
+// A table is free when it is Ready and no order is open on it (a table kept from the office is
+// Keep without an order, and is not free either).
+bool isFree(Json &documents, const Json &table)
+{
+    return !orderOfTable(documents, table) && text(table.value("table_status", Json())) == "Ready";
+}
+
+// A free table of the floor, or the error the server gives for it.
+Json &freeTable(Json &documents, const std::string &code)
+{
+    Json &table = existingTable(documents, code);
+    if (!isFree(documents, table))
+        throw StoreError(400, "tableInUse", Json::array({code}));
+    return table;
+}
+
+StoreReply listTables(const StoreRequest &request, StoreServer &server)
+{
+    const std::string storeCode = request.requiredQuery("store_code");
+    request.requiredQuery("pos_code");
+    return server.data().updateAll([&](Json &documents) {
+        Json tables = Json::array();
+        if (storeCode == storeCodeOf(documents)) {
+            for (const Json &table : documents["tables"].value("tables", Json::array()))
+                tables.push_back(publishedTable(documents, table));
+        }
+        return StoreReply::ok(tables);
+    });
+}
+
+StoreReply areas(const StoreRequest &request, StoreServer &server)
+{
+    const std::string storeCode = request.query("store_code").value_or("");
+    const Json documents =
+        Json{{"store", server.data().get("store")}, {"tables", server.data().get("tables")}};
+    if (storeCode != storeCodeOf(documents) || !documents["tables"].is_object())
+        return StoreReply::ok(Json::array());
+    return StoreReply::ok(documents["tables"].value("areas", Json::array()));
+}
+
+// POST /pos/tables/: opens one order on the given free tables.
+StoreReply openTables(const StoreRequest &request, StoreServer &server)
+{
+    const Json body = request.jsonObject();
+    const std::vector<std::string> codes = tableCodes(body);
+    return server.data().updateAll([&](Json &documents) {
+        for (const std::string &code : codes)
+            freeTable(documents, code);
+        NewOrder spec;
+        spec.storeCode = storeCodeOf(documents);
+        spec.posCode = text(body.value("pos_code", Json()));
+        spec.openDate = businessDate(documents, spec.posCode);
+        spec.tableCodes = codes;
+        const Json guest = body.value("guest", Json());
+        spec.guest = guest.is_number_integer() ? guest.get<std::int64_t>() : 1;
+        spec.race = text(body.value("race", Json()));
+        spec.customer = body.value("customer", Json());
+        spec.reservation = body.value("reservation", Json());
+        const Json &order = createOrder(documents, spec);
+        return StoreReply::ok(Json{{"result", openedTableResult(order)}});
+    });
+}
+
+// PATCH /pos/tables/: the lines of the body become the order's next turn.
+StoreReply sendLines(const StoreRequest &request, StoreServer &server)
+{
+    request.requiredQuery("num_decimal_places");
+    const Json body = request.jsonObject();
+    const Json lines = body.value("items", Json::array());
+    if (!lines.is_array())
+        throw StoreError(400, "malformedRequest");
+    return server.data().updateAll([&](Json &documents) {
+        Json &order = openOrder(documents, body);
+        appendLines(order, lines);
+        return StoreReply::ok(Json{{"result", order}});
+    });
+}
+
+// POST /pos/table-keep/: keeps free tables (one "Keep" order each) and releases kept orders.
+// Everything is checked before anything changes.
+StoreReply keepTables(const StoreRequest &request, StoreServer &server)
+{
+    const Json body = request.jsonObject();
+    const Json keep = body.value("keep", Json::array());
+    const Json unkeep = body.value("unkeep", Json::array());
+    if (!keep.is_array() || !unkeep.is_array())
+        throw StoreError(400, "malformedRequest");
+    return server.data().updateAll([&](Json &documents) {
+        const std::string posCode = text(body.value("pos_code", Json()));
+        std::string openDate = text(body.value("open_date", Json()));
+        if (openDate.empty())
+            openDate = businessDate(documents, posCode);
+        std::vector<std::string> keepCodes;
+        for (const Json &code : keep) {
+            freeTable(documents, text(code));
+            keepCodes.push_back(text(code));
+        }
+        std::vector<Json> released;
+        for (const Json &pair : unkeep) {
+            if (!pair.is_object())
+                throw StoreError(400, "malformedRequest");
+            const Json &order = existingOrder(documents, pair);
+            if (text(order.value("order_status", Json())) != "Keep")
+                throw StoreError(400, "orderNotKept", Json::array({text(order["order_sequence"])}));
+            released.push_back(pair);
+        }
+
+        Json kept = Json::array();
+        for (const std::string &code : keepCodes) {
+            NewOrder spec;
+            spec.storeCode = storeCodeOf(documents);
+            spec.posCode = posCode;
+            spec.openDate = openDate;
+            spec.tableCodes = {code};
+            spec.status = "Keep";
+            kept.push_back(createOrder(documents, spec));
+        }
+        for (const Json &pair : released) {
+            Json &order = existingOrder(documents, pair);
+            order["order_status"] = "Deleted";
+            order["is_deleted"] = true;
+            for (Json *table : tablesOfOrder(documents, order))
+                unlinkTable(*table, "Ready");
+        }
+        return StoreReply::ok(Json{{"data", kept}});
+    });
+}
+
+// POST /pos/table-cleaning/: frees the tables of a paid order.
+StoreReply cleanTable(const StoreRequest &request, StoreServer &server)
+{
+    const Json body = request.jsonObject();
+    return server.data().updateAll([&](Json &documents) {
+        const std::string code = text(body.value("table_code", Json()));
+        Json &table = existingTable(documents, code);
+        Json &order = existingOrder(documents, body);
+        if (orderOfTable(documents, table) != &order)
+            throw StoreError(400, "tableNotOfOrder", Json::array({code}));
+        if (order.value("is_paid", false) != true && text(order["order_status"]) != "Paid")
+            throw StoreError(400, "orderNotPaid", Json::array({text(order["order_sequence"])}));
+        for (Json *linked : tablesOfOrder(documents, order))
+            unlinkTable(*linked, "Ready");
+        return StoreReply::ok(Json{{"data", "OK"}});
+    });
+}
+
+// POST /pos/table-change/: moves an open order to other tables. "NOTHING" when it already sits on
+// exactly those tables, "NG" when one of them holds another order.
+StoreReply changeTables(const StoreRequest &request, StoreServer &server)
+{
+    const Json body = request.jsonObject();
+    if (text(body.value("action", Json())) != "change_table")
+        throw StoreError(400, "unknownAction");
+    const std::vector<std::string> targets = tableCodes(body);
+    return server.data().updateAll([&](Json &documents) {
+        Json &order = openOrder(documents, body);
+        std::set<std::string> current;
+        std::string status = "Order";
+        for (Json *table : tablesOfOrder(documents, order)) {
+            current.insert(text((*table)["table_code"]));
+            status = text((*table)["table_status"]);
+        }
+        for (const std::string &code : targets) {
+            Json &table = existingTable(documents, code);
+            if (orderOfTable(documents, table) != &order && !isFree(documents, table))
+                return StoreReply::ok(Json{{"data", "NG"}});
+        }
+        if (std::set<std::string>(targets.begin(), targets.end()) == current)
+            return StoreReply::ok(Json{{"data", "NOTHING"}});
+
+        for (Json *table : tablesOfOrder(documents, order))
+            unlinkTable(*table, "Ready");
+        for (const std::string &code : targets)
+            linkTable(existingTable(documents, code), order, status);
+        order["old_table"] = order.value("table_code", Json(""));
+        order["table_code"] = targets.front();
+        order["table_name"] = existingTable(documents, targets.front())["table_name"];
+        return StoreReply::ok(Json{{"data", "OK"}});
+    });
+}
+
+// POST /pos/guest-info-update/: the guests, region and customer of an open order.
+StoreReply updateGuests(const StoreRequest &request, StoreServer &server)
+{
+    const Json body = request.jsonObject();
+    return server.data().updateAll([&](Json &documents) {
+        Json &order = openOrder(documents, body);
+        order["guest"] = body.value("guest", order.value("guest", Json(1)));
+        order["race"] = body.value("race", Json(""));
+        order["customer"] = body.value("customer", Json());
+        return StoreReply::ok(Json{{"data", "OK"}});
+    });
+}
+
+// POST /pos/update-payment/: the order's payment state (promotions, amounts, flags) as the
+// terminal computed it; the lines and the keys stay the server's.
+StoreReply updatePayment(const StoreRequest &request, StoreServer &server)
+{
+    const Json body = request.jsonObject();
+    return server.data().updateAll([&](Json &documents) {
+        Json &order = existingOrder(documents, body);
+        static const std::set<std::string> kept = {
+            "id", "store_code", "open_date", "order_sequence", "items", "table_code"};
+        for (const auto &[key, value] : body.items()) {
+            if (!kept.count(key))
+                order[key] = value;
+        }
+        return StoreReply::ok(Json{{"data", "OK"}});
+    });
+}
+
+} // namespace
+
+} // namespace brevane::test::table_routes
+
+namespace brevane::test {
+
+void installTableRoutes(StoreServer &server)
+{
+    using namespace table_routes;
+    server.route("GET", "/pos/tables/", Access::Staff, listTables);
+    server.route("POST", "/pos/tables/", Access::Staff, openTables);
+    server.route("PATCH", "/pos/tables/", Access::Staff, sendLines);
+    server.route("GET", "/pos/get_all_table_area/", Access::Staff, areas);
+    server.route("POST", "/pos/table-keep/", Access::Staff, keepTables);
+    server.route("POST", "/pos/table-cleaning/", Access::Staff, cleanTable);
+    server.route("POST", "/pos/table-change/", Access::Staff, changeTables);
+    server.route("POST", "/pos/guest-info-update/", Access::Staff, updateGuests);
+    server.route("POST", "/pos/update-payment/", Access::Staff, updatePayment);
+}
+
+} // namespace brevane::test

@@ -1,0 +1,169 @@
+// The stand-in server's floor keeps the orders opened on it: the sequences the terminal relies on
+// (open, send lines, move, keep, clean) change what the next read of the floor answers.
+
+#include "tests/support/store_server/store_server.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+namespace brevane::test {
+namespace {
+
+class TableRoutesTest : public ::testing::Test
+{
+protected:
+    TableRoutesTest() { m_token = server.issueToken("S01"); }
+
+    Json call(const char *method, const std::string &path, const Json &body = Json(),
+              int expectedStatus = 200)
+    {
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_read_timeout(5, 0);
+        const httplib::Headers headers = {{"Authorization", "Bearer " + m_token}};
+        const std::string text = body.is_null() ? std::string() : body.dump();
+        httplib::Result result =
+            std::string(method) == "GET" ? client.Get("/api" + path, headers)
+            : std::string(method) == "PATCH"
+                ? client.Patch("/api" + path, headers, text, "application/json")
+                : client.Post("/api" + path, headers, text, "application/json");
+        EXPECT_TRUE(result) << method << " " << path;
+        if (!result)
+            return Json();
+        EXPECT_EQ(result->status, expectedStatus) << method << " " << path << ": " << result->body;
+        return result->body.empty() ? Json() : Json::parse(result->body);
+    }
+
+    // The floor as the terminal reads it, by table code.
+    std::map<std::string, Json> floor()
+    {
+        std::map<std::string, Json> tables;
+        for (const Json &table :
+             call("GET", "/pos/tables/?store_code=ST01&pos_code=01&is_desktop=true"))
+            tables[table["table_code"].get<std::string>()] = table;
+        return tables;
+    }
+
+    Json open(const Json &codes)
+    {
+        const Json body = {{"table_codes", codes},
+                           {"guest", 3},
+                           {"race", "JP"},
+                           {"pos_code", "01"},
+                           {"third_party_flag", false},
+                           {"reservation", nullptr},
+                           {"customer", nullptr},
+                           {"is_desktop", true},
+                           {"LIMIT_TIME", nullptr},
+                           {"CHANGE_TABLE", nullptr}};
+        return call("POST", "/pos/tables/", body)["result"];
+    }
+
+    StoreServer server{BREVANE_TEST_FIXTURES "/demo"};
+
+private:
+    std::string m_token;
+};
+
+TEST_F(TableRoutesTest, AnOpenedTableCarriesItsOrderAndTheLinesSentToIt)
+{
+    const Json opened = open(Json::array({"H01", "H02"}));
+    EXPECT_EQ(opened["table_code"], "H01");
+    EXPECT_EQ(opened["open_date"], "20260115");
+    EXPECT_EQ(opened["order_sequence"], 1);
+    EXPECT_EQ(opened["is_paid"], false);
+    EXPECT_EQ(open(Json::array({"H03"}))["order_sequence"], 2);
+
+    auto tables = floor();
+    for (const char *code : {"H01", "H02"}) {
+        EXPECT_EQ(tables[code]["table_status"], "Order") << code;
+        EXPECT_EQ(tables[code]["order"]["order_sequence"], 1) << code;
+        EXPECT_EQ(tables[code]["order"]["guest"], 3) << code;
+        EXPECT_FALSE(tables[code].contains("order_key")) << code;
+    }
+    EXPECT_TRUE(tables["H04"]["order"].is_null());
+
+    // Opening a table that holds an order is refused.
+    EXPECT_EQ(call("POST", "/pos/tables/",
+                   Json{{"table_codes", {"H02"}}, {"guest", 1}, {"pos_code", "01"}}, 400)["detail"],
+              "tableInUse");
+
+    const Json line = {{"menu_code", "F101"}, {"menu_name", "Beef pho"}, {"quantity", 2}};
+    const Json sent = {{"open_date", "20260115"}, {"order_sequence", 1}, {"items", {line, line}}};
+    call("PATCH", "/pos/tables/?num_decimal_places=0", sent);
+    call("PATCH", "/pos/tables/?num_decimal_places=0",
+         Json{{"open_date", "20260115"}, {"order_sequence", "1"}, {"items", {line}}});
+    const Json items = floor()["H02"]["order"]["items"];
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1]["order_turn"], 1);
+    EXPECT_EQ(items[1]["order_line"], 2);
+    EXPECT_EQ(items[2]["order_turn"], 2);
+    EXPECT_EQ(items[2]["order_line"], 1);
+    EXPECT_EQ(items[2]["order_sequence"], 1);
+}
+
+TEST_F(TableRoutesTest, ATableChangeMovesTheOrder)
+{
+    open(Json::array({"H01"}));
+    open(Json::array({"H03"}));
+    const auto change = [&](const Json &codes) {
+        return call("POST", "/pos/table-change/",
+                    Json{{"open_date", "20260115"},
+                         {"order_sequence", 1},
+                         {"action", "change_table"},
+                         {"table_codes", codes}})["data"];
+    };
+    EXPECT_EQ(change(Json::array({"H01"})), "NOTHING");
+    EXPECT_EQ(change(Json::array({"H03"})), "NG");
+    EXPECT_EQ(change(Json::array({"H08"})), "NG"); // kept from the office
+    EXPECT_EQ(change(Json::array({"H04", "H05"})), "OK");
+
+    auto tables = floor();
+    EXPECT_TRUE(tables["H01"]["order"].is_null());
+    EXPECT_EQ(tables["H01"]["table_status"], "Ready");
+    EXPECT_EQ(tables["H04"]["order"]["order_sequence"], 1);
+    EXPECT_EQ(tables["H05"]["order"]["order_sequence"], 1);
+    EXPECT_EQ(tables["H04"]["order"]["table_code"], "H04");
+    EXPECT_EQ(tables["H04"]["order"]["old_table"], "H01");
+}
+
+TEST_F(TableRoutesTest, KeptTablesGetAKeepOrderUntilReleasedAndOnlyPaidOrdersAreCleaned)
+{
+    const Json kept = call("POST", "/pos/table-keep/",
+                           Json{{"pos_code", "01"},
+                                {"store_code", "ST01"},
+                                {"open_date", ""},
+                                {"keep", {"H01", "H02"}},
+                                {"unkeep", Json::array()}})["data"];
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1]["table_code"], "H02");
+    EXPECT_EQ(kept[1]["order_status"], "Keep");
+    EXPECT_EQ(floor()["H02"]["table_status"], "Keep");
+
+    call("POST", "/pos/table-keep/",
+         Json{{"pos_code", "01"},
+              {"store_code", "ST01"},
+              {"open_date", ""},
+              {"keep", Json::array()},
+              {"unkeep",
+               {{{"open_date", "20260115"}, {"order_sequence", kept[0]["order_sequence"]}}}}});
+    auto tables = floor();
+    EXPECT_EQ(tables["H01"]["table_status"], "Ready");
+    EXPECT_TRUE(tables["H01"]["order"].is_null());
+    EXPECT_EQ(tables["H02"]["table_status"], "Keep");
+
+    const Json opened = open(Json::array({"H03"}));
+    const Json clean = {{"pos_code", "01"},
+                        {"store_code", "ST01"},
+                        {"table_code", "H03"},
+                        {"open_date", "20260115"},
+                        {"order_sequence", std::to_string(opened["order_sequence"].get<int>())}};
+    EXPECT_EQ(call("POST", "/pos/table-cleaning/", clean, 400)["detail"], "orderNotPaid");
+    server.data().update("orders", [](Json &orders) { orders.back()["is_paid"] = true; });
+    call("POST", "/pos/table-cleaning/", clean);
+    EXPECT_EQ(floor()["H03"]["table_status"], "Ready");
+    EXPECT_TRUE(floor()["H03"]["order"].is_null());
+}
+
+} // namespace
+} // namespace brevane::test
