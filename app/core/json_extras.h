@@ -52,6 +52,13 @@ inline Json enumName(WireEnum auto value)
     return toWire(value).toStdString();
 }
 
+// The value under `key` exactly as received, of any kind; null when absent.
+inline Json anyValue(const Json &j, const char *key)
+{
+    const Json *v = find(j, key);
+    return v ? *v : Json(nullptr);
+}
+
 // A list of records under `key`: empty when absent or null; every element must be a JSON object
 // (a record whose keys are all optional would otherwise read a stray number as a default record).
 template <class T, class Decode>

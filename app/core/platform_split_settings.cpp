@@ -63,4 +63,11 @@ qint64 getPromotionTemplateId()
     return id;
 }
 
+std::optional<QString> getMobilePosId()
+{
+    if (Platform::isDesktop())
+        return ReceiptSwitches::mobilePosId;
+    return AppData::instance().mobilePosId;
+}
+
 } // namespace brevane

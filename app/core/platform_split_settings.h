@@ -27,5 +27,8 @@ bool isPrintPromotion();
 // number; 0 when unset. On a handheld a value that is not a whole number throws CustomException
 // with the translated "clientError.invalidPromotionTemplateId".
 qint64 getPromotionTemplateId();
+// The terminal's id at the e-payment provider: MOBILE_POS_ID of the receipt settings /
+// AppData::mobilePosId; none when unset.
+std::optional<QString> getMobilePosId();
 
 } // namespace brevane

@@ -20,6 +20,8 @@ struct ReceiptSwitches
     static inline std::optional<bool> printPromotion;
     // "PROMOTION_TEMPLATE_ID", a whole number.
     static inline std::optional<qint64> promotionTemplateId;
+    // "MOBILE_POS_ID": the terminal's id at the e-payment provider.
+    static inline std::optional<QString> mobilePosId;
 
     static void reset()
     {
@@ -27,6 +29,7 @@ struct ReceiptSwitches
         isCheckBillMode.reset();
         printPromotion.reset();
         promotionTemplateId.reset();
+        mobilePosId.reset();
     }
 };
 

@@ -185,6 +185,7 @@ void ReceiptConfig::publishSwitches()
     ReceiptSwitches::isCheckBillMode = isCheckBillMode;
     ReceiptSwitches::printPromotion = printPromotion;
     ReceiptSwitches::promotionTemplateId = promotionTemplateId;
+    ReceiptSwitches::mobilePosId = mobilePosId;
 }
 
 QCoro::Task<> ReceiptConfig::init()

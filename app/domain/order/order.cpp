@@ -1,5 +1,6 @@
 #include "app/domain/order/order.h"
 
+#include "app/core/json_extras.h"
 #include "app/domain/order/object_writer.h"
 
 #include <QHashFunctions>
@@ -7,12 +8,6 @@
 namespace brevane {
 
 namespace {
-
-Json anyValue(const Json &j, const char *key)
-{
-    const Json *v = json::find(j, key);
-    return v ? *v : Json(nullptr);
-}
 
 // An order sequence the server never gave compares as the empty text.
 Json orderKey(const Json &code)
@@ -25,7 +20,7 @@ Json orderKey(const Json &code)
 Order Order::decodeFields(const Json &j)
 {
     Order o;
-    o.id = anyValue(j, "id");
+    o.id = json::anyValue(j, "id");
     o.storeId = json::optString(j, "store_code");
     o.primaryPosId = json::optString(j, "primary_pos_code");
     o.posId = json::optString(j, "pos_code");
@@ -35,7 +30,7 @@ Order Order::decodeFields(const Json &j)
     o.startTime = json::optString(j, "open_at");
     o.guestAttribute = json::optString(j, "guest_attribute");
     o.openDate = json::optString(j, "open_date");
-    o.orderCode = anyValue(j, "order_sequence");
+    o.orderCode = json::anyValue(j, "order_sequence");
     o.dpseq = json::nullableInt(j, "dpseq");
     o.guest = json::optInt(j, "guest", 1);
     o.billTotalPrice = json::optDouble(j, "bill_total_price");

@@ -1,5 +1,6 @@
 #include "app/domain/order/promotion.h"
 
+#include "app/core/json_extras.h"
 #include "app/core/number_format.h"
 #include "app/core/pipe.h"
 #include "app/domain/catalog/product.h"
@@ -17,12 +18,6 @@ namespace {
 double finiteOr0(double v)
 {
     return std::isfinite(v) ? v : 0.0;
-}
-
-Json anyValue(const Json &j, const char *key)
-{
-    const Json *v = json::find(j, key);
-    return v ? *v : Json(nullptr);
 }
 
 // The shortest decimal form with at least one digit after the point: 10 gives "10.0".
@@ -66,12 +61,12 @@ Promotion Promotion::fromJson(const Json &j)
     Promotion p;
     p.type = json::optString(j, "payment_type");
     p.code = json::optString(j, "payment_code");
-    p.id = anyValue(j, "promotion_id");
+    p.id = json::anyValue(j, "promotion_id");
     p.name = json::optString(j, "payment_name");
     p.value = json::optDouble(j, "payment_value");
     p.valueType = json::optString(j, "value_type");
     p.applyType = json::optString(j, "apply_type");
-    p.customerId = anyValue(j, "customer_id");
+    p.customerId = json::anyValue(j, "customer_id");
     p.qrCode = json::optString(j, "qr_code");
     p.limit = json::optDouble(j, "limit");
     p.subType = json::nullableString(j, "promotion_sub_type");

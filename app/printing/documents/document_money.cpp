@@ -56,4 +56,14 @@ void DocumentMoney::addUnits(Json &map) const
     map["destinationCurrency"] = destinationUnit();
 }
 
+Json DocumentMoney::amountMap(const QString &name, double amount) const
+{
+    Json map;
+    map["name"] = json::str(name);
+    map["value"] = plainJson(amount);
+    map["valueConvert"] = convertedJson(amount);
+    addUnits(map);
+    return map;
+}
+
 } // namespace brevane

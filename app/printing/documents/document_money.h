@@ -41,6 +41,8 @@ public:
     Json destinationUnit() const;
     // Adds "originCurrency" and "destinationCurrency" to a template map.
     void addUnits(Json &map) const;
+    // A template's named amount: {"name", "value", "valueConvert"} with both units.
+    Json amountMap(const QString &name, double amount) const;
 
 private:
     std::optional<Currency> m_origin;

@@ -169,25 +169,11 @@ Json OrderPrintValues::taxList(const Order &order, const DocumentMoney &money)
     return list;
 }
 
-namespace {
-
-Json amountMap(const QString &name, double amount, const DocumentMoney &money)
-{
-    Json map;
-    map["name"] = json::str(name);
-    map["value"] = money.plainJson(amount);
-    map["valueConvert"] = money.convertedJson(amount);
-    money.addUnits(map);
-    return map;
-}
-
-} // namespace
-
 Json OrderPrintValues::voucherList(const Order &order, const DocumentMoney &money)
 {
     Json list = Json::array();
     for (const PromotionPtr &voucher : order.voucherPromotions())
-        list.push_back(amountMap(voucher->name, voucher->value * double(voucher->quantity), money));
+        list.push_back(money.amountMap(voucher->name, voucher->value * double(voucher->quantity)));
     return list;
 }
 
@@ -196,7 +182,7 @@ Json OrderPrintValues::paymentList(const Order &order, const DocumentMoney &mone
     Json list = Json::array();
     for (const PromotionPtr &payment : order.paymentPromotions())
         list.push_back(
-            amountMap(payment->name, paymentAmount(*payment) * double(payment->quantity), money));
+            money.amountMap(payment->name, paymentAmount(*payment) * double(payment->quantity)));
     return list;
 }
 

@@ -9,16 +9,6 @@ namespace brevane {
 
 namespace {
 
-Json amountMap(const QString &name, double amount, const DocumentMoney &money)
-{
-    Json map;
-    map["name"] = json::str(name);
-    map["value"] = money.plainJson(amount);
-    map["valueConvert"] = money.convertedJson(amount);
-    money.addUnits(map);
-    return map;
-}
-
 Json positive(const DocumentMoney &money, double amount, bool converted)
 {
     if (amount <= 0)
@@ -102,7 +92,7 @@ Json ReceiptPrintValues::taxList(const Receipt &receipt, const DocumentMoney &mo
 {
     Json list = Json::array();
     for (const ReceiptTax &tax : receipt.taxList)
-        list.push_back(amountMap(tax.taxName, tax.taxValue, money));
+        list.push_back(money.amountMap(tax.taxName, tax.taxValue));
     return list;
 }
 
@@ -111,7 +101,7 @@ Json ReceiptPrintValues::voucherList(const Receipt &receipt, const DocumentMoney
     Json list = Json::array();
     for (const ReceiptItemDiscount &voucher : receipt.voucherPromotions())
         list.push_back(
-            amountMap(voucher.paymentName, voucher.paymentValue * double(voucher.quantity), money));
+            money.amountMap(voucher.paymentName, voucher.paymentValue * double(voucher.quantity)));
     return list;
 }
 
@@ -119,7 +109,7 @@ Json ReceiptPrintValues::paymentList(const Receipt &receipt, const DocumentMoney
 {
     Json list = Json::array();
     for (const ReceiptItemDiscount &payment : receipt.paymentPromotions())
-        list.push_back(amountMap(payment.paymentName, paymentAmount(payment), money));
+        list.push_back(money.amountMap(payment.paymentName, paymentAmount(payment)));
     return list;
 }
 
