@@ -14,8 +14,9 @@ namespace brevane::test {
 struct RecordedRequest
 {
     std::string method;
-    std::string path;  // decoded, with the "/api" prefix, e.g. "/api/pos/login/"
-    std::string query; // the raw query text after "?", exactly as sent ("" when none)
+    std::string path;   // decoded, with the "/api" prefix, e.g. "/api/pos/login/"
+    std::string query;  // the raw query text after "?", exactly as sent ("" when none)
+    std::string target; // the request target exactly as sent: raw path, then "?" and the query
     std::multimap<std::string, std::string> queryItems; // the query decoded, name to value
     std::multimap<std::string, std::string> headers;    // header names in lower case
     std::string body;

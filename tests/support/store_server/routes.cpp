@@ -13,6 +13,9 @@ void installStoreRoutes(StoreServer &server)
     installPosFeatureRoutes(server);
     installCustomerRoutes(server);
     installTableRoutes(server);
+    installOrderRoutes(server);
+    installPaymentRoutes(server);
+    installTablecheckRoutes(server);
 }
 
 } // namespace brevane::test

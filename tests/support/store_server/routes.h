@@ -19,5 +19,8 @@ void installPosReportRoutes(StoreServer &server);  // settlement reports and sal
 void installPosFeatureRoutes(StoreServer &server); // feature switches and system variables
 void installCustomerRoutes(StoreServer &server);   // CRM customers and the guest regions
 void installTableRoutes(StoreServer &server);      // the floor and the orders opened on it
+void installOrderRoutes(StoreServer &server);      // orders, joins, deletion, cooking status
+void installPaymentRoutes(StoreServer &server);    // check bill, payment, e-payment, currencies
+void installTablecheckRoutes(StoreServer &server); // the reservation service's relay
 
 } // namespace brevane::test

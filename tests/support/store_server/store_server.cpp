@@ -345,6 +345,7 @@ void StoreServer::dispatch(const httplib::Request &req, httplib::Response &res)
     RecordedRequest record;
     record.method = req.method;
     record.path = req.path;
+    record.target = req.target;
     const auto mark = req.target.find('?');
     if (mark != std::string::npos)
         record.query = req.target.substr(mark + 1);

@@ -1,4 +1,4 @@
-#include "tests/integration/network/unconnectable_port.h"
+#include "tests/support/unconnectable_port.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
