@@ -184,8 +184,8 @@ Json ePaymentReply(const std::string &key, const Json &session, const Json &stat
                 {"redirect_url", ""}};
 }
 
-// POST /pos/epayment-info/: starts the payment of one e-money promotion. The provider takes whole
-// amounts only.
+// POST /pos/epayment-info/: starts the payment of one e-money promotion, also of an order not
+// sent yet (no sequence). The provider takes whole amounts only.
 StoreReply ePaymentInfo(const StoreRequest &request, StoreServer &server)
 {
     const std::string paymentType = request.requiredQuery("payment_type");
@@ -197,9 +197,6 @@ StoreReply ePaymentInfo(const StoreRequest &request, StoreServer &server)
     if (type != Json(1) && type != Json(2))
         throw StoreError(400, "invalidPaymentMethod");
     return server.data().updateAll([&](Json &documents) {
-        if (!findOrder(documents, text(body.value("open_date", Json())),
-                       body.value("order_sequence", Json())))
-            throw StoreError(404, "orderNotFound");
         const std::string key = sessionKey(body, paymentType);
         Json session = Json{{"polls", 0}, {"amount", amount}, {"type", type}};
         ePayments(documents)["sessions"][key] = session;
