@@ -33,7 +33,7 @@ const std::vector<std::string> kInformationKeys = {"store_code", "pposno",      
                                                    "open_date",  "order_sequence", "amount",
                                                    "type",       "mobile_pos_id"};
 
-TEST_F(EPayment, BothClientsSendTheSameBodyAndThePaymentTypeTheirPartsGive)
+TEST_F(EPayment, BothClientsSendTheSameBodyEachWithItsOwnQuery)
 {
     const Pos pos = demoPos();
     const Order order = demoOrder(1);
