@@ -34,4 +34,18 @@ qint64 getPromotionTemplateId()
     return id;
 }
 
+std::optional<qint64> promotionTemplateIdToSend()
+{
+    if (!isPrintPromotion())
+        return std::nullopt;
+    return getPromotionTemplateId();
+}
+
+std::optional<QString> getMobilePosId()
+{
+    if (Platform::isDesktop())
+        return ReceiptConfig::mobilePosId;
+    return AppData::instance().mobilePosId;
+}
+
 } // namespace brevane

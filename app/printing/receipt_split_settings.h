@@ -4,7 +4,10 @@
 // preferences (AppData) on a handheld. Each getter answers from the right one, so callers need
 // not know where they run.
 
+#include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace brevane {
 
@@ -16,5 +19,11 @@ bool isPrintPromotion();
 // number; 0 when unset. On a handheld a value that is not a whole number throws CustomException
 // with the translated "clientError.invalidPromotionTemplateId".
 qint64 getPromotionTemplateId();
+// The promotion_template_id a check-bill or payment request carries: getPromotionTemplateId()
+// while promotion printing is on, none otherwise.
+std::optional<qint64> promotionTemplateIdToSend();
+// The terminal's id at the e-payment provider: MOBILE_POS_ID of the receipt settings /
+// AppData::mobilePosId; none when unset.
+std::optional<QString> getMobilePosId();
 
 } // namespace brevane

@@ -151,7 +151,7 @@ QCoro::Task<bool> CatalogRepositoty::soldOutProduct(QString productCode, bool in
         printErrorResponse(e);
         co_return false;
     }
-    qCDebug(lcRepositories).noquote() << QString::fromStdString(reply.data.dump());
+    qCInfo(lcRepositories).noquote() << QString::fromStdString(reply.data.dump());
     co_return reply.statusCode == 200;
 }
 

@@ -21,7 +21,7 @@ QCoro::Task<QList<Customer>> CustomerRepository::searchByKeyword(QString keyword
     query += customerQuery(useAppBrand);
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         reply = co_await client.get(QStringLiteral("/pos/customer/search/"), query);
     } catch (const ApiException &) {
         m_failed = true;
@@ -45,7 +45,7 @@ QCoro::Task<std::optional<Customer>> CustomerRepository::getCustomerProfile(QStr
     m_failed = false;
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         reply = co_await client.get(QStringLiteral("/pos/customer/") + pathSegment(key) +
                                         QStringLiteral("/detail/"),
                                     customerQuery(useAppBrand));
@@ -67,7 +67,7 @@ CustomerRepository::getCustomerPointHistory(QString key, bool useAppBrand)
     m_failed = false;
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         reply = co_await client.get(QStringLiteral("/pos/customer/") + pathSegment(key) +
                                         QStringLiteral("/point-history/"),
                                     customerQuery(useAppBrand));
@@ -82,6 +82,25 @@ CustomerRepository::getCustomerPointHistory(QString key, bool useAppBrand)
     for (const Json &item : reply.data)
         rows.append(CustomerPointHistory::fromJson(item));
     co_return rows;
+}
+
+QCoro::Task<std::optional<Customer>> CustomerRepository::createCustomerProfile(Customer customer)
+{
+    m_failed = false;
+    // The whole record, password included: the CRM sets it as the customer's own.
+    const RequestBody body(customer.toJson());
+    const QueryParameters query{{QStringLiteral("store_code"), getStoreNo()}};
+    ApiResponse reply;
+    try {
+        ApiClient client = co_await createClient();
+        reply = co_await client.post(QStringLiteral("/pos/customer/create/"), body, query);
+    } catch (const ApiException &) {
+        m_failed = true;
+        co_return std::nullopt;
+    }
+    if (!reply.data.is_object())
+        json::wrongKind("", "object", reply.data);
+    co_return Customer::fromJson(reply.data);
 }
 
 } // namespace brevane

@@ -14,11 +14,12 @@
 
 namespace brevane {
 
-// The CRM customers of the store: search, one customer's profile and point history. Every
-// request carries the store code and the brand: the handheld's stored brand with `useAppBrand`,
-// else the brand of the current POS. A failed request has already been shown by the REST client;
-// it ends here in the empty result of its operation. A reply that is not of the expected shape
-// is not hidden: its decoding error reaches the caller.
+// The CRM customers of the store: search, one customer's profile and point history, and the
+// registration of a new customer. Every request but the registration carries the store code and
+// the brand: the handheld's stored brand with `useAppBrand`, else the brand of the current POS. A
+// customer key is one path segment whatever it holds. A failed request has already been shown by
+// the REST client; it ends here in the empty result of its operation. A reply that is not of the
+// expected shape is not hidden: its decoding error reaches the caller.
 class CustomerRepository : public BasePosRepository
 {
 public:
@@ -32,6 +33,9 @@ public:
     // GET /pos/customer/{key}/point-history/: the rows, or none (not an empty list) on failure.
     QCoro::Task<std::optional<QList<CustomerPointHistory>>>
     getCustomerPointHistory(QString key, bool useAppBrand);
+    // POST /pos/customer/create/ with every key of the record as the body and store_code (no
+    // brand) as the query: the customer as registered, or none when the request failed.
+    QCoro::Task<std::optional<Customer>> createCustomerProfile(Customer customer);
 
     // Whether the last request of this repository failed.
     bool lastRequestFailed() const { return m_failed; }

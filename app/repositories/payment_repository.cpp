@@ -1,15 +1,44 @@
 #include "app/repositories/payment_repository.h"
 
 #include "app/network/api_client.h"
+#include "app/repositories/base_repository/e_payment_request.h"
+#include "app/repositories/base_repository/record_list.h"
 
 namespace brevane {
+
+QCoro::Task<std::optional<EPaymentInformation>>
+PaymentRepository::getEPaymentInformation(Promotion promotion, Pos pos, Order order, int method,
+                                          std::optional<QString> mobilePosId)
+{
+    const Json body = e_payment::requestBody(promotion, pos, order, method,
+                                             e_payment::Request::Information, mobilePosId);
+    const QueryParameters query{
+        {QStringLiteral("payment_type"), e_payment::paymentType(promotion)}};
+    ApiClient client = co_await createClient();
+    const ApiResponse reply =
+        co_await client.post(QStringLiteral("/pos/epayment-info/"), body, query);
+    co_return e_payment::readReply(reply.data);
+}
+
+QCoro::Task<std::optional<EPaymentInformation>>
+PaymentRepository::getEPaymentStatus(Promotion promotion, Pos pos, Order order, int method)
+{
+    const Json body = e_payment::requestBody(promotion, pos, order, method,
+                                             e_payment::Request::Status, std::nullopt);
+    const QueryParameters query{
+        {QStringLiteral("payment_type"), e_payment::paymentType(promotion)}};
+    ApiClient client = co_await createClient();
+    const ApiResponse reply =
+        co_await client.post(QStringLiteral("/pos/epayment-status/"), body, query);
+    co_return e_payment::readReply(reply.data);
+}
 
 QCoro::Task<QList<PaymentHistory>> PaymentRepository::getCustomerHistory(QString key)
 {
     const QString path =
         QStringLiteral("/pos/customer/") + pathSegment(key) + QStringLiteral("/history/");
     const QueryParameters query{{QStringLiteral("user_isnull"), true}};
-    ApiClient client = co_await ApiClient::create();
+    ApiClient client = co_await createClient();
     const ApiResponse reply = co_await client.get(path, query);
     QList<PaymentHistory> rows;
     if (reply.statusCode != 200 || !reply.data.is_object() || !reply.data.contains("history"))
@@ -17,12 +46,36 @@ QCoro::Task<QList<PaymentHistory>> PaymentRepository::getCustomerHistory(QString
     const Json &list = reply.data["history"];
     if (list.is_null())
         co_return rows;
-    if (!list.is_array())
-        throw DecodeError("history", "the payment history is not a list");
-    rows.reserve(static_cast<qsizetype>(list.size()));
-    for (const Json &item : list)
-        rows.append(PaymentHistory::fromJson(item));
-    co_return rows;
+    co_return recordList<PaymentHistory>(list, "history", PaymentHistory::fromJson);
+}
+
+QCoro::Task<QList<CategoryRecommend>> PaymentRepository::getCategoryRecommend()
+{
+    ApiClient client = co_await createClient();
+    const ApiResponse reply = co_await client.get(QStringLiteral("/pos/categories-recommend/"));
+    if (reply.data.is_null())
+        co_return QList<CategoryRecommend>{};
+    co_return recordList<CategoryRecommend>(reply.data, "", CategoryRecommend::fromJson);
+}
+
+QCoro::Task<QList<ProductRecommend>> PaymentRepository::getProductRecommend(QString key)
+{
+    // Without a customer there is nobody to recommend for, and the path would name no customer.
+    if (key.isEmpty())
+        co_return QList<ProductRecommend>{};
+    QString brand = getTerminalBrandNo();
+    if (brand.isEmpty())
+        brand = kDefaultBrandCode;
+    Json body = Json::object();
+    body["user_isnull"] = true;
+    body["brand_code"] = json::str(brand);
+    body["store_code"] = json::str(getStoreNo());
+    ApiClient client = co_await createClient();
+    const ApiResponse reply = co_await client.post(
+        QStringLiteral("/pos/customer/") + pathSegment(key) + QStringLiteral("/recommend/"), body);
+    if (reply.statusCode != 200 || reply.data.is_null())
+        co_return QList<ProductRecommend>{};
+    co_return recordList<ProductRecommend>(reply.data, "", ProductRecommend::fromJson);
 }
 
 } // namespace brevane

@@ -31,7 +31,7 @@ QCoro::Task<QList<Table>> TableRepository::fetchAll(bool isDesktop)
     const QString storeCode = getStoreNo();
     const QString posCode = getPosNo();
     if (storeCode.isEmpty() || posCode.isEmpty()) {
-        qCDebug(lcRepositories).noquote() << "storeCode or posNo is null";
+        qCInfo(lcRepositories).noquote() << "storeCode or posNo is null";
         co_return QList<Table>{};
     }
     const QueryParameters query{{QStringLiteral("store_code"), storeCode},

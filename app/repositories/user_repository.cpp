@@ -13,7 +13,7 @@ QCoro::Task<QList<User>> UserRepository::fetchAll() const
 {
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         reply = co_await client.get(QStringLiteral("/pos/staff/"));
     } catch (const ApiException &e) {
         qCWarning(lcRepositories).noquote() << "Staff list not available:" << e.message();
@@ -33,7 +33,7 @@ QCoro::Task<User> UserRepository::getUserByPassword(QString password) const
     try {
         Json body = Json::object();
         body["password"] = AuthenticationRepository::cleanPassword(password).toStdString();
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         const ApiResponse reply = co_await client.post(QStringLiteral("/pos/login/"), body);
         const Json *staff = json::find(reply.data, "staff");
         if (!staff || !staff->is_object())

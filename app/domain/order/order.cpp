@@ -1,5 +1,6 @@
 #include "app/domain/order/order.h"
 
+#include "app/core/json_support.h"
 #include "app/domain/order/object_writer.h"
 
 #include <QHashFunctions>

@@ -1,5 +1,6 @@
 #include "app/domain/order/promotion.h"
 
+#include "app/core/json_support.h"
 #include "app/core/number_format.h"
 #include "app/core/pipe.h"
 #include "app/domain/catalog/product.h"

@@ -2,6 +2,7 @@
 
 #include "app/core/app_data.h"
 #include "app/core/file_reader.h"
+#include "app/core/platform.h"
 #include "app/core/preference_keys.h"
 #include "app/core/shared_preferences_data.h"
 
@@ -33,6 +34,16 @@ std::optional<QString> BasePosRepository::getBrandNo(bool useStoredBrand) const
     if (useStoredBrand)
         return AppData::instance().brandNo.value_or(QString());
     return currentBrandId;
+}
+
+QString BasePosRepository::getTerminalBrandNo() const
+{
+    return getBrandNo(Platform::isHandheld()).value_or(QString());
+}
+
+QCoro::Task<ApiClient> BasePosRepository::createClient()
+{
+    co_return co_await ApiClient::create(std::nullopt, connectTimeout);
 }
 
 QCoro::Task<Json> BasePosRepository::getSetting() const

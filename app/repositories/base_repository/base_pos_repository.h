@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/core/json_support.h"
+#include "app/network/api_client.h"
 
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -41,10 +43,20 @@ public:
     // With `useStoredBrand`: the handheld's stored brand, or "" when none is stored. Without:
     // currentBrandId.
     std::optional<QString> getBrandNo(bool useStoredBrand) const;
+    // The terminal's own brand: the stored brand on a handheld, the current POS's brand on the
+    // desktop; "" when that is unknown.
+    QString getTerminalBrandNo() const;
     // {"LIMIT_TIME": whole number or null, "CHANGE_TABLE": boolean or null} from the
     // preferences; both keys are always present. Throws SettingTypeError when a stored value is
     // of another type.
     QCoro::Task<Json> getSetting() const;
+
+    // The time an operation's REST client allows for connecting to the store server. One value
+    // for every repository that builds its client with createClient(); tests shorten it.
+    static inline std::chrono::milliseconds connectTimeout = ApiClient::kDefaultConnectTimeout;
+    // The REST client of one operation: the store server's address and the bearer token, as
+    // ApiClient::create gives them, with connectTimeout.
+    static QCoro::Task<ApiClient> createClient();
 };
 
 } // namespace brevane

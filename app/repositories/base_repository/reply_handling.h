@@ -48,7 +48,7 @@ inline Json replyValue(const Json &body, const char *key)
 // already, so it goes to the console only, never to the log file.
 inline void printErrorResponse(const ApiException &e)
 {
-    qCDebug(lcRepositories).noquote() << QStringLiteral("error response: ") + e.message();
+    qCInfo(lcRepositories).noquote() << QStringLiteral("error response: ") + e.message();
 }
 
 } // namespace brevane

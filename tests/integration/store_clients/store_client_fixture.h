@@ -4,6 +4,7 @@
 #include "app/core/file_reader.h"
 #include "app/core/preference_keys.h"
 #include "tests/support/network_test_support.h"
+#include "tests/support/store_server/order_state.h"
 #include "tests/support/store_server/store_server.h"
 
 #include <QStringList>
@@ -46,6 +47,11 @@ protected:
         FileReader::storeId = QStringLiteral("ST01");
         FileReader::posNo = QStringLiteral("01");
         forgetTableSettings();
+        // A day without orders yet, so the order sequences the tests expect start from 1.
+        server.data().updateAll([](Json &documents) {
+            order_state::startEmptyDay(documents);
+            return 0;
+        });
         awaitTask(terminal.keychain.write(PreferenceKeys::USER_TOKEN,
                                           QString::fromStdString(server.issueToken("S01"))));
     }

@@ -211,4 +211,47 @@ Json openedTableResult(const Json &order)
     return result;
 }
 
+Json orderKeyOf(const Json &order)
+{
+    return Json{{"open_date", order.value("open_date", Json(""))},
+                {"order_sequence", order.value("order_sequence", Json())}};
+}
+
+bool sameOrderKey(const Json &a, const Json &b)
+{
+    return shift::text(a.value("open_date", Json())) == shift::text(b.value("open_date", Json())) &&
+           sameSequence(a.value("order_sequence", Json()), b.value("order_sequence", Json()));
+}
+
+Json &joins(Json &documents)
+{
+    Json &list = documents["order_joins"];
+    if (!list.is_array())
+        list = Json::array();
+    return list;
+}
+
+std::vector<Json *> ordersJoinedTo(Json &documents, const Json &main)
+{
+    std::vector<Json *> joined;
+    for (const Json &join : joins(documents)) {
+        if (!sameOrderKey(join.value("main", Json::object()), main))
+            continue;
+        const Json key = join.value("joined", Json::object());
+        if (Json *order = findOrder(documents, shift::text(key.value("open_date", Json())),
+                                    key.value("order_sequence", Json())))
+            joined.push_back(order);
+    }
+    return joined;
+}
+
+void startEmptyDay(Json &documents)
+{
+    documents["orders"] = Json::array();
+    for (Json &table : documents["tables"]["tables"]) {
+        if (table.contains("order_key"))
+            unlinkTable(table, "Ready");
+    }
+}
+
 } // namespace brevane::test::order_state

@@ -11,6 +11,10 @@
 //             server-only key "order_key" {"open_date", "order_sequence"}. Several tables may
 //             hold the key of one order (a table opened together with others). Published tables
 //             carry the whole order under "order" instead.
+//   "order_joins"  one entry {"main", "joined", "tables"} per order joined into another: the
+//             keys ({"open_date", "order_sequence"}) of both and the table codes the joined order
+//             had, so a release gives them back. A joined order is "merge"; the main order
+//             carries "is_joined_table" true.
 // The functions take the object of all documents and run under the data lock (updateAll).
 
 #include "app/core/json_support.h"
@@ -57,6 +61,9 @@ Json &createOrder(Json &documents, const NewOrder &spec);
 // Links `table` to `order` with `status`, or frees it with `status` (usually "Ready").
 void linkTable(Json &table, const Json &order, const std::string &status);
 void unlinkTable(Json &table, const std::string &status);
+// A business day without orders yet: the demo's orders are dropped and their tables freed, so
+// the next order takes sequence 1.
+void startEmptyDay(Json &documents);
 
 // Appends `lines` to the order as its next turn: each line gets the order's keys, the turn and
 // its line number from 1. Returns the turn number.
@@ -67,5 +74,14 @@ Json publishedTable(Json &documents, const Json &table);
 
 // The first table of the order as the reply of an opened table names it.
 Json openedTableResult(const Json &order);
+
+// {"open_date", "order_sequence"} of an order.
+Json orderKeyOf(const Json &order);
+// Whether two objects name the same order by open_date and order_sequence.
+bool sameOrderKey(const Json &a, const Json &b);
+// The join list, created empty when missing.
+Json &joins(Json &documents);
+// The orders joined into `main`, in join order.
+std::vector<Json *> ordersJoinedTo(Json &documents, const Json &main);
 
 } // namespace brevane::test::order_state

@@ -15,6 +15,9 @@ void installStoreRoutes(StoreServer &server)
     installTableRoutes(server);
     installCatalogRoutes(server);
     installMasterDataRoutes(server);
+    installOrderRoutes(server);
+    installPaymentRoutes(server);
+    installTablecheckRoutes(server);
 }
 
 } // namespace brevane::test

@@ -21,5 +21,8 @@ void installCustomerRoutes(StoreServer &server);   // CRM customers and the gues
 void installTableRoutes(StoreServer &server);      // the floor and the orders opened on it
 void installCatalogRoutes(StoreServer &server);    // the catalog, time bands, sold-out records
 void installMasterDataRoutes(StoreServer &server); // payment and reduction masters, reasons
+void installOrderRoutes(StoreServer &server);      // orders, joins, deletion, cooking status
+void installPaymentRoutes(StoreServer &server);    // check bill, payment, e-payment, currencies
+void installTablecheckRoutes(StoreServer &server); // the reservation service's relay
 
 } // namespace brevane::test

@@ -1,6 +1,7 @@
 #include "tests/support/store_server/routes.h"
 #include "tests/support/store_server/store_server.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace brevane::test {
@@ -75,10 +76,39 @@ Json historyOf(StoreServer &server, const char *kind, const std::string &key)
     return document[kind][key];
 }
 
+// POST /pos/customer/create/: registers a customer with a name and a phone number no other
+// customer has. The CRM keeps the password it was given and hands the customer out without it.
+StoreReply createCustomer(const StoreRequest &request, StoreServer &server)
+{
+    Json customer = request.jsonObject();
+    const std::string phone = text(customer.value("phone_number", Json()));
+    if (text(customer.value("full_name", Json())).empty() || phone.empty())
+        throw StoreError(400, "invalidCustomer");
+    return server.data().update("customers", [&](Json &document) {
+        if (!document.is_object())
+            document = Json::object();
+        Json &customers = document["customers"];
+        if (!customers.is_array())
+            customers = Json::array();
+        for (const Json &known : customers) {
+            if (text(known.value("phone_number", Json())) == phone)
+                throw StoreError(400, "phoneNumberExists", Json::array({phone}));
+        }
+        const std::string number = std::to_string(1001 + customers.size());
+        customer["id"] = "C" + number;
+        customer["unique_code"] = "UC-" + number;
+        customer["qr_code"] = "CRM:UC-" + number;
+        customer["created_at"] = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
+        customers.push_back(customer);
+        return StoreReply::ok(published(customer));
+    });
+}
+
 } // namespace
 
 void installCustomerRoutes(StoreServer &server)
 {
+    server.route("POST", "/pos/customer/create/", Access::Staff, createCustomer);
     server.route("GET", "/pos/customer/search/", Access::Staff, search);
     server.route("GET", "/pos/customer/{key}/detail/", Access::Staff, detail);
     server.route("GET", "/pos/customer/{key}/point-history/", Access::Staff,

@@ -6,6 +6,9 @@
 #include "app/domain/catalog/product_dto.h"
 #include "app/domain/order/payment_type.h"
 #include "app/domain/order/promotion.h"
+#include "app/domain/order/category_recommend.h"
+#include "app/domain/order/order.h"
+#include "app/domain/order/product_recommend.h"
 #include "app/domain/pos.h"
 #include "app/domain/reference/app_feature.h"
 #include "app/domain/reference/currency.h"
@@ -13,6 +16,8 @@
 #include "app/domain/reference/reason_message.h"
 #include "app/domain/reference/system_language.h"
 #include "app/domain/reference/system_variable.h"
+#include "app/domain/reservation/reservation.h"
+#include "app/domain/reservation/response_shop.h"
 #include "app/domain/user.h"
 #include "tests/support/store_server/store_server.h"
 
@@ -20,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace brevane::test {
@@ -229,6 +235,73 @@ TEST_F(DemoDataTest, MasterDataCoversEveryPaymentTypeAndSoldOutRecordsNameProduc
         const ProductDTO row = ProductDTO::fromJson(record);
         EXPECT_TRUE(products.count(row.menuCode.toStdString())) << row.menuCode.toStdString();
         EXPECT_EQ(row.storeCode, QStringLiteral("ST01"));
+    }
+}
+
+// The day's orders: every one decodes with its lines, each line carries its order's keys and a
+// catalog product, and the open ones are linked from their tables; reservations, the
+// reservation-service shops and the recommendations decode too, and the reservation in use names
+// an open order.
+TEST_F(DemoDataTest, OrdersReservationsShopsAndRecommendationsHangTogether)
+{
+    std::set<std::string> menuCodes;
+    for (const Json &category : server.data().get("catalog"))
+        for (const Json &sub : category["classes"])
+            for (const Json &product : sub["items"])
+                menuCodes.insert(product["menu_code"].get<std::string>());
+
+    const Json tables = server.data().get("tables");
+    std::map<std::int64_t, std::string> openOn;
+    for (const Json &table : tables["tables"]) {
+        if (table.contains("order_key"))
+            openOn[table["order_key"]["order_sequence"].get<std::int64_t>()] =
+                table["table_code"].get<std::string>();
+    }
+    int open = 0, paid = 0, deleted = 0;
+    for (const Json &record : server.data().get("orders")) {
+        const Order order = Order::fromJson(record);
+        ASSERT_FALSE(order.items.isEmpty());
+        for (const Json &line : record["items"]) {
+            EXPECT_EQ(line["order_sequence"], record["order_sequence"]);
+            EXPECT_TRUE(menuCodes.count(line["menu_code"].get<std::string>()));
+        }
+        const std::int64_t sequence = record["order_sequence"].get<std::int64_t>();
+        if (order.isPaid) {
+            ++paid;
+        } else if (order.isDelete) {
+            ++deleted;
+        } else {
+            ++open;
+            EXPECT_EQ(openOn[sequence], order.tableId.toStdString());
+        }
+        // Only a second POS has orders open: the first one can always be settled.
+        EXPECT_TRUE(order.isPaid || order.isDelete || order.posId != QStringLiteral("01"));
+    }
+    EXPECT_EQ(open, 2);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(deleted, 1);
+
+    int today = 0;
+    for (const Json &record : server.data().get("reservations")) {
+        const Reservation reservation = Reservation::fromJson(record);
+        today += reservation.startAt.startsWith(QStringLiteral("2026-01-15")) ? 1 : 0;
+        if (reservation.isUsing) {
+            EXPECT_TRUE(openOn.count(reservation.orderCode.get<std::int64_t>()));
+        }
+    }
+    EXPECT_GE(today, 4);
+
+    const ResponseShop shops = ResponseShop::fromJson(server.data().get("tablecheck"));
+    EXPECT_EQ(shops.shops.size(), 2);
+    EXPECT_FALSE(shops.myshop);
+
+    const Json recommendations = server.data().get("recommendations");
+    for (const Json &category : recommendations["categories"])
+        EXPECT_FALSE(CategoryRecommend::fromJson(category).products.isEmpty());
+    for (const auto &[customer, products] : recommendations["products"].items()) {
+        for (const Json &product : products)
+            EXPECT_TRUE(menuCodes.count(ProductRecommend::fromJson(product).menucd.toStdString()))
+                << customer;
     }
 }
 

@@ -1,6 +1,7 @@
 // The stand-in server's floor keeps the orders opened on it: the sequences the terminal relies on
 // (open, send lines, move, keep, clean) change what the next read of the floor answers.
 
+#include "tests/support/store_server/order_state.h"
 #include "tests/support/store_server/store_server.h"
 
 #include <httplib.h>
@@ -13,7 +14,15 @@ namespace {
 class TableRoutesTest : public ::testing::Test
 {
 protected:
-    TableRoutesTest() { m_token = server.issueToken("S01"); }
+    TableRoutesTest()
+    {
+        m_token = server.issueToken("S01");
+        // A day without orders yet, so the sequences below start from 1.
+        server.data().updateAll([](Json &documents) {
+            order_state::startEmptyDay(documents);
+            return 0;
+        });
+    }
 
     Json call(const char *method, const std::string &path, const Json &body = Json(),
               int expectedStatus = 200)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/domain/reservation/tc_shop.h"
+
+#include <variant>
+
+namespace brevane {
+
+// Reads the reservation-service shops and the one registered for the store.
+struct EGetAllTCShop
+{
+    bool operator==(const EGetAllTCShop &) const = default;
+};
+// Registers the store's webhook for `shop`.
+struct ERegisterWebhook
+{
+    TCShop shop;
+    bool operator==(const ERegisterWebhook &) const = default;
+};
+
+using ShopTablecheckEvent = std::variant<EGetAllTCShop, ERegisterWebhook>;
+
+} // namespace brevane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace brevane {
+
+// Fetches the day's reservations around now: `beforeMinus` minutes before and `afterMinus`
+// minutes after, leaving out `withoutStatus` when given.
+struct ETablecheckGet
+{
+    std::optional<QString> withoutStatus;
+    qint64 beforeMinus = 0;
+    qint64 afterMinus = 0;
+    bool operator==(const ETablecheckGet &) const = default;
+};
+// Shows only the fetched reservations of these statuses ("all": every status; empty: no filter).
+struct ETablecheckListFilter
+{
+    QStringList statuses;
+    bool operator==(const ETablecheckListFilter &) const = default;
+};
+// Clears the shown list.
+struct FilterByInputEvent
+{
+    bool operator==(const FilterByInputEvent &) const = default;
+};
+
+using TablecheckEvent = std::variant<ETablecheckGet, ETablecheckListFilter, FilterByInputEvent>;
+
+} // namespace brevane

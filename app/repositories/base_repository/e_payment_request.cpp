@@ -1,0 +1,63 @@
+#include "app/repositories/base_repository/e_payment_request.h"
+
+#include "app/core/translator.h"
+
+#include <cmath>
+
+namespace brevane::e_payment {
+
+namespace {
+
+// Amounts reach here already rounded by the money engine; anything further from a whole number
+// than binary rounding can explain is a real fraction.
+constexpr double kWholeTolerance = 1e-6;
+
+qint64 wholeAmount(double amount)
+{
+    const double whole = std::round(amount);
+    if (!std::isfinite(amount) || std::abs(amount - whole) > kWholeTolerance)
+        throw EPaymentAmountError(tr(QStringLiteral("clientError.ePaymentAmountNotWhole"),
+                                     {QString::number(amount, 'g', 15)}));
+    return static_cast<qint64>(whole);
+}
+
+} // namespace
+
+Json requestBody(const Promotion &promotion, const Pos &pos, const Order &order, int method,
+                 Request request, const std::optional<QString> &mobilePosId)
+{
+    // Checked first: a refused amount sends nothing.
+    const std::optional<qint64> amount =
+        request == Request::Information
+            ? std::optional<qint64>(wholeAmount(promotion.keyedAmount()))
+            : std::nullopt;
+
+    Json body = Json::object();
+    body["store_code"] = json::nullable(pos.storeId);
+    body["pposno"] = json::str(pos.primaryPosCode);
+    body["posno"] = json::nullable(pos.id);
+    body["open_date"] = json::str(pos.currentOpenDate);
+    body["order_sequence"] = order.orderCode.is_null() ? Json("") : order.orderCode;
+    if (amount)
+        body["amount"] = *amount;
+    body["type"] = method;
+    if (request == Request::Information)
+        body["mobile_pos_id"] = json::nullable(mobilePosId);
+    return body;
+}
+
+QString paymentType(const Promotion &promotion)
+{
+    return promotion.parentType + promotion.code;
+}
+
+std::optional<EPaymentInformation> readReply(const Json &body)
+{
+    if (body.is_null() || (body.is_string() && body.get_ref<const std::string &>().empty()))
+        return std::nullopt;
+    if (!body.is_object())
+        json::wrongKind("", "object", body);
+    return EPaymentInformation::fromJson(body);
+}
+
+} // namespace brevane::e_payment

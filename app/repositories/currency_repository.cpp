@@ -1,0 +1,15 @@
+#include "app/repositories/currency_repository.h"
+
+#include "app/network/api_client.h"
+#include "app/repositories/base_repository/record_list.h"
+
+namespace brevane {
+
+QCoro::Task<QList<Currency>> CurrencyRepository::getCurrencies()
+{
+    ApiClient client = co_await createClient();
+    const ApiResponse reply = co_await client.get(QStringLiteral("/pos/currency/"));
+    co_return recordList<Currency>(reply.data, "", Currency::fromJson);
+}
+
+} // namespace brevane

@@ -1,0 +1,251 @@
+#include "app/repositories/order_repository.h"
+
+#include "app/core/json_support.h"
+#include "app/core/platform_split_settings.h"
+#include "app/network/api_exception.h"
+#include "app/repositories/base_repository/e_payment_request.h"
+#include "app/repositories/repositories_log.h"
+
+#include <QDebug>
+
+namespace brevane {
+
+namespace {
+
+const QString kOrderPath = QStringLiteral("/pos/order/");
+
+// sub_lang goes only while the multinational switch is on; an unset sub-language is sent empty.
+void appendOrderSubLanguage(QueryParameters &query)
+{
+    if (!isMultiNational())
+        return;
+    const std::optional<QString> language = getSubLanguage();
+    query.append({QStringLiteral("sub_lang"), language ? QVariant(*language) : QVariant()});
+}
+
+// The value of `key` in the caller's map; a key it lacks goes without a value.
+QPair<QString, QVariant> copiedParameter(const QVariantMap &parameters, const QString &key)
+{
+    return {key, parameters.value(key)};
+}
+
+Order orderOfReply(const Json &body)
+{
+    const Json *result = json::find(body, "result");
+    if (!result)
+        json::missing("result");
+    if (!result->is_object())
+        json::wrongKind("result", "object", *result);
+    return json::decodeNested("result", *result, Order::fromJson);
+}
+
+QueryParameters paymentQuery(int decimalPlaces, std::optional<bool> isCheckBill,
+                             std::optional<qint64> promotionTemplateId)
+{
+    QueryParameters query{{QStringLiteral("num_decimal_places"), decimalPlaces}};
+    if (isCheckBill)
+        query.append({QStringLiteral("is_checkbill"), *isCheckBill});
+    if (promotionTemplateId)
+        query.append({QStringLiteral("promotion_template_id"), *promotionTemplateId});
+    return query;
+}
+
+} // namespace
+
+QCoro::Task<Order> OrderRepository::loadOrderItems(QVariantMap parameters)
+{
+    QueryParameters query{copiedParameter(parameters, QStringLiteral("store_code")),
+                          copiedParameter(parameters, QStringLiteral("table_code")),
+                          copiedParameter(parameters, QStringLiteral("cleaning")),
+                          {QStringLiteral("data_return_type"), QStringLiteral("compare")}};
+    appendOrderSubLanguage(query);
+    for (const char *key : {"open_date", "order_sequence"}) {
+        if (parameters.contains(QLatin1String(key)))
+            query.append(copiedParameter(parameters, QLatin1String(key)));
+    }
+    ApiClient client = co_await createClient();
+    const ApiResponse reply = co_await client.get(kOrderPath, query);
+    co_return orderOfReply(reply.data);
+}
+
+QCoro::Task<Order> OrderRepository::loadOrderWithMergeItem(QVariantMap parameters)
+{
+    QueryParameters query{copiedParameter(parameters, QStringLiteral("store_code")),
+                          copiedParameter(parameters, QStringLiteral("table_code")),
+                          copiedParameter(parameters, QStringLiteral("order_sequence")),
+                          copiedParameter(parameters, QStringLiteral("open_date")),
+                          {QStringLiteral("cleaning"), true},
+                          {QStringLiteral("data_return_type"), QStringLiteral("compare")}};
+    appendOrderSubLanguage(query);
+    ApiClient client = co_await createClient();
+    const ApiResponse reply = co_await client.get(kOrderPath, query);
+    co_return orderOfReply(reply.data);
+}
+
+QCoro::Task<OrderListInformation> OrderRepository::loadOrderInDay()
+{
+    ApiClient client = co_await createClient();
+    const ApiResponse reply = co_await client.get(QStringLiteral("/pos/order/list/"));
+    if (!reply.data.is_object())
+        json::wrongKind("", "object", reply.data);
+    co_return OrderListInformation::fromJson(reply.data);
+}
+
+QCoro::Task<> OrderRepository::joinOrSplitOrderHeader(QList<OrderHeader> orders, QString openDate,
+                                                      QString action)
+{
+    Json body = Json::object();
+    body["store_code"] = json::str(getStoreNo());
+    body["pos_code"] = json::str(getPosNo());
+    body["open_date"] = json::str(openDate);
+    body["order_by"] = "0";
+    body["orders"] = json::list(orders, [](const OrderHeader &header) {
+        return Json{{"open_date", json::str(header.openDate)},
+                    {"order_sequence", json::nullable(header.orderCode)}};
+    });
+    body["action"] = json::str(action);
+    ApiClient client = co_await createClient();
+    co_await client.post(QStringLiteral("/pos/table-join/"), body);
+}
+
+QCoro::Task<bool> OrderRepository::deleteOrderHeader(OrderHeader order, ReasonMessage reason)
+{
+    Json body = Json::object();
+    body["store_code"] = json::str(getStoreNo());
+    body["reason_code"] = json::str(reason.reasonCode);
+    body["order_sequence"] = json::nullable(order.orderCode);
+    body["open_date"] = json::str(order.openDate);
+    ApiClient client = co_await createClient();
+    const ApiResponse reply = co_await client.post(QStringLiteral("/pos/delete-order/"), body);
+    co_return reply.statusCode == 200;
+}
+
+QCoro::Task<> OrderRepository::updateReservation(Order order)
+{
+    Json body = Json::object();
+    body["open_date"] = json::str(order.openDate);
+    body["order_code"] = order.orderCode;
+    body["status"] = "check_req";
+    try {
+        ApiClient client = co_await createClient();
+        // Written without the final "/": the REST client adds it to every PUT.
+        co_await client.put(QStringLiteral("/pos/table-check/reservation/update"), body);
+    } catch (const std::exception &e) {
+        qCInfo(lcRepositories).noquote() << "Reservation check request not recorded:" << e.what();
+    }
+}
+
+QCoro::Task<ApiResponse> OrderRepository::checkBill(Order order, int decimalPlaces,
+                                                    std::optional<qint64> promotionTemplateId)
+{
+    Json body = order.toJson();
+    body["store_code"] = json::str(getStoreNo());
+    body["pos_code"] = json::str(getPosNo());
+    const QueryParameters query = paymentQuery(decimalPlaces, std::nullopt, promotionTemplateId);
+    ApiClient client = co_await createClient();
+    co_return co_await client.post(QStringLiteral("/pos/submit-checkbill/"), body, query);
+}
+
+QCoro::Task<ApiResponse> OrderRepository::payment(QList<Order> orders, int decimalPlaces,
+                                                  bool isCheckBill,
+                                                  std::optional<qint64> promotionTemplateId)
+{
+    const QueryParameters query = paymentQuery(decimalPlaces, isCheckBill, promotionTemplateId);
+    if (orders.size() == 1) {
+        Json body = orders.front().toJson();
+        body["store_code"] = json::str(getStoreNo());
+        body["pos_code"] = json::str(getPosNo());
+        ApiClient client = co_await createClient();
+        co_return co_await client.post(QStringLiteral("/pos/table-payment/"), body, query);
+    }
+    Json bills = Json::array();
+    for (Order &order : orders)
+        bills.push_back(order.toJson());
+    ApiClient client = co_await createClient();
+    co_return co_await client.post(QStringLiteral("/pos/splitbill-payment/"), bills, query);
+}
+
+QCoro::Task<std::optional<EPaymentInformation>>
+OrderRepository::getEPaymentInformation(Promotion promotion, Pos pos, Order order, int method,
+                                        std::optional<QString> mobilePosId)
+{
+    const Json body = e_payment::requestBody(promotion, pos, order, method,
+                                             e_payment::Request::Information, mobilePosId);
+    const QueryParameters query{{QStringLiteral("payment_type"), e_payment::paymentType(promotion)},
+                                {QStringLiteral("method"), method}};
+    ApiClient client = co_await createClient();
+    const ApiResponse reply =
+        co_await client.post(QStringLiteral("/pos/epayment-info/"), body, query);
+    co_return e_payment::readReply(reply.data);
+}
+
+QCoro::Task<std::optional<EPaymentInformation>>
+OrderRepository::getEPaymentStatus(Promotion promotion, Pos pos, Order order, int method)
+{
+    const Json body = e_payment::requestBody(promotion, pos, order, method,
+                                             e_payment::Request::Status, std::nullopt);
+    const QueryParameters query{
+        {QStringLiteral("payment_type"), e_payment::paymentType(promotion)}};
+    ApiClient client = co_await createClient();
+    const ApiResponse reply =
+        co_await client.post(QStringLiteral("/pos/epayment-status/"), body, query);
+    co_return e_payment::readReply(reply.data);
+}
+
+QCoro::Task<QList<MenuStatusInfo>>
+OrderRepository::loadMenuStatusInfo(QList<StatusCooking> statuses, QStringList tableCodes)
+{
+    QStringList names;
+    for (const StatusCooking status : statuses)
+        names << toWire(status);
+    const QueryParameters query{
+        {QStringLiteral("status_list"), names.join(QLatin1Char(','))},
+        {QStringLiteral("table_code_list"), tableCodes.join(QLatin1Char(','))}};
+    ApiClient client = co_await createClient();
+    const ApiResponse reply =
+        co_await client.get(QStringLiteral("/pos/order/status-menu-list/"), query);
+    if (!reply.data.is_object())
+        json::wrongKind("", "object", reply.data);
+    const Json *list = json::find(reply.data, "status_menu_list");
+    if (!list)
+        json::missing("status_menu_list");
+    if (!list->is_array())
+        json::wrongKind("status_menu_list", "list", *list);
+    co_return json::optList<MenuStatusInfo>(reply.data, "status_menu_list",
+                                            MenuStatusInfo::fromJson);
+}
+
+QCoro::Task<std::optional<MenuStatusInfo>>
+OrderRepository::updateMenuStatusInfo(MenuStatusInfo menuStatus, ActionStatusCooking action)
+{
+    Json body = Json::object();
+    body["action"] = json::enumName(action);
+    body["status_menu"] = menuStatus.toJson();
+    ApiClient client = co_await createClient();
+    const ApiResponse reply =
+        co_await client.post(QStringLiteral("/pos/order/update-status-menu/"), body);
+    if (reply.data.is_null())
+        co_return std::nullopt;
+    if (!reply.data.is_object())
+        json::wrongKind("", "object", reply.data);
+    co_return MenuStatusInfo::fromJson(reply.data);
+}
+
+QCoro::Task<bool> OrderRepository::resend(OrderItem line, QString openDate, qint64 orderSequence)
+{
+    Json body = Json::object();
+    body["order_item"] = line.toJson();
+    body["open_date"] = json::str(openDate);
+    body["order_sequence"] = orderSequence;
+    try {
+        ApiClient client = co_await createClient();
+        const ApiResponse reply =
+            co_await client.post(QStringLiteral("/pos/resend-order-item/"), body);
+        co_return reply.statusCode == 200;
+    } catch (const ApiException &e) {
+        qCInfo(lcRepositories).noquote() << "Line not sent again:" << e.message();
+        co_return false;
+    }
+}
+
+} // namespace brevane

@@ -1,0 +1,275 @@
+#include "tests/support/store_server/order_state.h"
+#include "tests/support/store_server/routes.h"
+#include "tests/support/store_server/routes_pos_shift.h"
+#include "tests/support/store_server/store_server.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <set>
+
+namespace brevane::test::payment_routes {
+
+using namespace order_state;
+using shift::text;
+
+namespace {
+
+// Check bill, payment of one order or of a split bill, e-payment, recommendations and the
+// currencies. A paid order stays paid: paying or checking it again is refused. E-payments are
+// kept in "epayments": {"status_script": [...], "sessions": {key: {"polls", "amount", "type"}}};
+// each status request of a session answers the next entry of the script (the last one from then
+// on), a null entry as an empty reply. Recommendations come from "recommendations":
+// {"categories": [...], "products": {customer id: [...]}}.
+
+bool orderIsSettled(const Json &order)
+{
+    const std::string status = text(order.value("order_status", Json()));
+    return order.value("is_paid", false) == true || order.value("is_deleted", false) == true ||
+           status == "Paid" || status == "Deleted";
+}
+
+Json &settleableOrder(Json &documents, const Json &keys)
+{
+    if (!keys.is_object())
+        throw StoreError(400, "malformedRequest");
+    const std::string openDate = text(keys.value("open_date", Json()));
+    const Json sequence = keys.value("order_sequence", Json());
+    Json *order = findOrder(documents, openDate, sequence);
+    if (!order)
+        throw StoreError(404, "orderNotFound", Json::array({openDate, text(sequence)}));
+    if (orderIsSettled(*order))
+        throw StoreError(400, "orderClosed", Json::array({text((*order)["order_sequence"])}));
+    return *order;
+}
+
+// The amounts and promotions the terminal computed; the server keeps its own keys and lines.
+void takeAmounts(Json &order, const Json &bill)
+{
+    static const std::set<std::string> serverOwn = {"id",
+                                                    "store_code",
+                                                    "primary_pos_code",
+                                                    "pos_code",
+                                                    "open_date",
+                                                    "order_sequence",
+                                                    "table_code",
+                                                    "items",
+                                                    "order_status",
+                                                    "is_paid",
+                                                    "is_deleted",
+                                                    "check_number",
+                                                    "is_joined_table"};
+    for (const auto &[key, value] : bill.items()) {
+        if (!serverOwn.count(key))
+            order[key] = value;
+    }
+}
+
+std::int64_t nextCheckNumber(Json &documents)
+{
+    std::int64_t last = 0;
+    for (const Json &order : orderList(documents)) {
+        const Json number = order.value("check_number", Json());
+        if (number.is_number_integer())
+            last = std::max(last, number.get<std::int64_t>());
+    }
+    for (const Json &pos : documents.value("pos", Json::array())) {
+        const Json number = pos.value("last_check_no", Json());
+        if (number.is_number_integer())
+            last = std::max(last, number.get<std::int64_t>());
+    }
+    return last + 1;
+}
+
+// Pays every bill; all are checked before anything changes. The orders joined into a paid order
+// are paid with it; the tables stay with the order until they are cleaned.
+StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill)
+{
+    return server.data().updateAll([&](Json &documents) {
+        std::vector<Json *> orders;
+        for (const Json &bill : bills)
+            orders.push_back(&settleableOrder(documents, bill));
+        const std::string paidAt =
+            QDateTime::currentDateTime().toString(QStringLiteral("HHmm")).toStdString();
+        Json rows = Json::array();
+        std::set<Json *> paid;
+        for (size_t i = 0; i < orders.size(); ++i) {
+            Json &order = *orders[i];
+            const std::int64_t checkNumber = nextCheckNumber(documents);
+            if (!paid.count(&order)) {
+                takeAmounts(order, bills[i]);
+                std::vector<Json *> settled = ordersJoinedTo(documents, order);
+                settled.push_back(&order);
+                for (Json *each : settled) {
+                    (*each)["order_status"] = "Paid";
+                    (*each)["is_paid"] = true;
+                    (*each)["is_check"] = isCheckBill;
+                    (*each)["pay_at"] = paidAt;
+                }
+                for (Json *table : tablesOfOrder(documents, order))
+                    (*table)["table_status"] = "clearing";
+                paid.insert(&order);
+            }
+            order["check_number"] = checkNumber;
+            rows.push_back(Json{{"check_number", checkNumber}, {"qr_string", nullptr}});
+        }
+        return StoreReply::ok(Json{{"data", rows}});
+    });
+}
+
+bool flag(const StoreRequest &request, const char *name)
+{
+    const std::string value = request.requiredQuery(name);
+    if (value != "true" && value != "false")
+        throw StoreError(400, "invalidParameter", Json::array({name}));
+    return value == "true";
+}
+
+StoreReply payOne(const StoreRequest &request, StoreServer &server)
+{
+    request.requiredQuery("num_decimal_places");
+    const bool isCheckBill = flag(request, "is_checkbill");
+    return payBills(server, Json::array({request.jsonObject()}), isCheckBill);
+}
+
+StoreReply paySplit(const StoreRequest &request, StoreServer &server)
+{
+    request.requiredQuery("num_decimal_places");
+    const bool isCheckBill = flag(request, "is_checkbill");
+    const Json bills = request.json();
+    if (!bills.is_array() || bills.empty())
+        throw StoreError(400, "malformedRequest");
+    return payBills(server, bills, isCheckBill);
+}
+
+// POST /pos/submit-checkbill/: the bill is checked before payment; the order stays open.
+StoreReply checkBill(const StoreRequest &request, StoreServer &server)
+{
+    request.requiredQuery("num_decimal_places");
+    const Json bill = request.jsonObject();
+    return server.data().updateAll([&](Json &documents) {
+        Json &order = settleableOrder(documents, bill);
+        takeAmounts(order, bill);
+        order["order_status"] = "CheckBill";
+        order["is_check"] = true;
+        for (Json *table : tablesOfOrder(documents, order))
+            (*table)["table_status"] = "CheckBill";
+        return StoreReply::ok(Json{{"data", "OK"}});
+    });
+}
+
+Json &ePayments(Json &documents)
+{
+    Json &document = documents["epayments"];
+    if (!document.is_object())
+        document = Json::object();
+    if (!document.contains("sessions") || !document["sessions"].is_object())
+        document["sessions"] = Json::object();
+    return document;
+}
+
+std::string sessionKey(const Json &body, const std::string &paymentType)
+{
+    return text(body.value("open_date", Json())) + "/" +
+           text(body.value("order_sequence", Json())) + "/" + paymentType;
+}
+
+Json ePaymentReply(const std::string &key, const Json &session, const Json &status)
+{
+    const bool terminal = session.value("type", Json(1)) == Json(2);
+    return Json{{"qr_code_url", terminal ? "" : "https://pay.example/qr/" + key},
+                {"expire_at", QDateTime::currentSecsSinceEpoch() + 300},
+                {"status", status},
+                {"data_return_type", terminal ? 3 : 1},
+                {"redirect_url", ""}};
+}
+
+// POST /pos/epayment-info/: starts the payment of one e-money promotion, also of an order not
+// sent yet (no sequence). The provider takes whole amounts only.
+StoreReply ePaymentInfo(const StoreRequest &request, StoreServer &server)
+{
+    const std::string paymentType = request.requiredQuery("payment_type");
+    const Json body = request.jsonObject();
+    const Json amount = body.value("amount", Json());
+    if (!amount.is_number_integer())
+        throw StoreError(400, "invalidAmount");
+    const Json type = body.value("type", Json());
+    if (type != Json(1) && type != Json(2))
+        throw StoreError(400, "invalidPaymentMethod");
+    return server.data().updateAll([&](Json &documents) {
+        const std::string key = sessionKey(body, paymentType);
+        Json session = Json{{"polls", 0}, {"amount", amount}, {"type", type}};
+        ePayments(documents)["sessions"][key] = session;
+        return StoreReply::ok(ePaymentReply(key, session, "1"));
+    });
+}
+
+// POST /pos/epayment-status/: the next status of the script for a started payment.
+StoreReply ePaymentStatus(const StoreRequest &request, StoreServer &server)
+{
+    const std::string paymentType = request.requiredQuery("payment_type");
+    const Json body = request.jsonObject();
+    return server.data().updateAll([&](Json &documents) {
+        Json &document = ePayments(documents);
+        const std::string key = sessionKey(body, paymentType);
+        if (!document["sessions"].contains(key))
+            throw StoreError(404, "ePaymentNotFound", Json::array({key}));
+        Json &session = document["sessions"][key];
+        const std::int64_t polls = session.value("polls", 0);
+        session["polls"] = polls + 1;
+        const Json script = document.value("status_script", Json::array());
+        Json status = "1";
+        if (script.is_array() && !script.empty())
+            status =
+                script[std::min<std::size_t>(static_cast<std::size_t>(polls), script.size() - 1)];
+        if (status.is_null())
+            return StoreReply::ok(Json());
+        return StoreReply::ok(ePaymentReply(key, session, status));
+    });
+}
+
+Json recommendations(StoreServer &server)
+{
+    const Json document = server.data().get("recommendations");
+    return document.is_object() ? document : Json::object();
+}
+
+// POST /pos/customer/{key}/recommend/: what the customer bought most, for the brand asked.
+StoreReply productRecommend(const StoreRequest &request, StoreServer &server)
+{
+    const Json body = request.jsonObject();
+    if (text(body.value("brand_code", Json())).empty() ||
+        text(body.value("store_code", Json())).empty())
+        throw StoreError(400, "missingParameter", Json::array({"brand_code"}));
+    const Json products = recommendations(server).value("products", Json::object());
+    return StoreReply::ok(products.value(request.params.at("key"), Json::array()));
+}
+
+} // namespace
+
+} // namespace brevane::test::payment_routes
+
+namespace brevane::test {
+
+void installPaymentRoutes(StoreServer &server)
+{
+    server.route("POST", "/pos/submit-checkbill/", Access::Staff, payment_routes::checkBill);
+    server.route("POST", "/pos/table-payment/", Access::Staff, payment_routes::payOne);
+    server.route("POST", "/pos/splitbill-payment/", Access::Staff, payment_routes::paySplit);
+    server.route("POST", "/pos/epayment-info/", Access::Staff, payment_routes::ePaymentInfo);
+    server.route("POST", "/pos/epayment-status/", Access::Staff, payment_routes::ePaymentStatus);
+    server.route("GET", "/pos/categories-recommend/", Access::Staff,
+                 [](const StoreRequest &, StoreServer &s) {
+                     return StoreReply::ok(
+                         payment_routes::recommendations(s).value("categories", Json::array()));
+                 });
+    server.route("POST", "/pos/customer/{key}/recommend/", Access::Staff,
+                 payment_routes::productRecommend);
+    server.route("GET", "/pos/currency/", Access::Staff, [](const StoreRequest &, StoreServer &s) {
+        const Json store = s.data().get("store");
+        return StoreReply::ok(store.is_object() ? store.value("currencies", Json::array())
+                                                : Json::array());
+    });
+}
+
+} // namespace brevane::test
