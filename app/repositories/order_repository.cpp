@@ -169,27 +169,17 @@ QCoro::Task<std::optional<EPaymentInformation>>
 OrderRepository::getEPaymentInformation(Promotion promotion, Pos pos, Order order, int method,
                                         std::optional<QString> mobilePosId)
 {
-    const Json body = e_payment::requestBody(promotion, pos, order, method,
-                                             e_payment::Request::Information, mobilePosId);
-    const QueryParameters query{{QStringLiteral("payment_type"), e_payment::paymentType(promotion)},
-                                {QStringLiteral("method"), method}};
-    ApiClient client = co_await createClient();
-    const ApiResponse reply =
-        co_await client.post(QStringLiteral("/pos/epayment-info/"), body, query);
-    co_return e_payment::readReply(reply.data);
+    co_return co_await e_payment::send(e_payment::Request::Information, std::move(promotion),
+                                       std::move(pos), std::move(order), method,
+                                       std::move(mobilePosId), true);
 }
 
 QCoro::Task<std::optional<EPaymentInformation>>
 OrderRepository::getEPaymentStatus(Promotion promotion, Pos pos, Order order, int method)
 {
-    const Json body = e_payment::requestBody(promotion, pos, order, method,
-                                             e_payment::Request::Status, std::nullopt);
-    const QueryParameters query{
-        {QStringLiteral("payment_type"), e_payment::paymentType(promotion)}};
-    ApiClient client = co_await createClient();
-    const ApiResponse reply =
-        co_await client.post(QStringLiteral("/pos/epayment-status/"), body, query);
-    co_return e_payment::readReply(reply.data);
+    co_return co_await e_payment::send(e_payment::Request::Status, std::move(promotion),
+                                       std::move(pos), std::move(order), method, std::nullopt,
+                                       false);
 }
 
 QCoro::Task<QList<MenuStatusInfo>>

@@ -2,7 +2,7 @@
 
 #include "app/network/api_client.h"
 #include "app/repositories/base_repository/e_payment_request.h"
-#include "app/repositories/base_repository/record_list.h"
+#include "app/repositories/base_repository/reply_handling.h"
 
 namespace brevane {
 
@@ -10,27 +10,17 @@ QCoro::Task<std::optional<EPaymentInformation>>
 PaymentRepository::getEPaymentInformation(Promotion promotion, Pos pos, Order order, int method,
                                           std::optional<QString> mobilePosId)
 {
-    const Json body = e_payment::requestBody(promotion, pos, order, method,
-                                             e_payment::Request::Information, mobilePosId);
-    const QueryParameters query{
-        {QStringLiteral("payment_type"), e_payment::paymentType(promotion)}};
-    ApiClient client = co_await createClient();
-    const ApiResponse reply =
-        co_await client.post(QStringLiteral("/pos/epayment-info/"), body, query);
-    co_return e_payment::readReply(reply.data);
+    co_return co_await e_payment::send(e_payment::Request::Information, std::move(promotion),
+                                       std::move(pos), std::move(order), method,
+                                       std::move(mobilePosId), false);
 }
 
 QCoro::Task<std::optional<EPaymentInformation>>
 PaymentRepository::getEPaymentStatus(Promotion promotion, Pos pos, Order order, int method)
 {
-    const Json body = e_payment::requestBody(promotion, pos, order, method,
-                                             e_payment::Request::Status, std::nullopt);
-    const QueryParameters query{
-        {QStringLiteral("payment_type"), e_payment::paymentType(promotion)}};
-    ApiClient client = co_await createClient();
-    const ApiResponse reply =
-        co_await client.post(QStringLiteral("/pos/epayment-status/"), body, query);
-    co_return e_payment::readReply(reply.data);
+    co_return co_await e_payment::send(e_payment::Request::Status, std::move(promotion),
+                                       std::move(pos), std::move(order), method, std::nullopt,
+                                       false);
 }
 
 QCoro::Task<QList<PaymentHistory>> PaymentRepository::getCustomerHistory(QString key)
@@ -46,7 +36,7 @@ QCoro::Task<QList<PaymentHistory>> PaymentRepository::getCustomerHistory(QString
     const Json &list = reply.data["history"];
     if (list.is_null())
         co_return rows;
-    co_return recordList<PaymentHistory>(list, "history", PaymentHistory::fromJson);
+    co_return decodeReplyList<PaymentHistory>(list, "history", PaymentHistory::fromJson);
 }
 
 QCoro::Task<QList<CategoryRecommend>> PaymentRepository::getCategoryRecommend()
@@ -55,7 +45,7 @@ QCoro::Task<QList<CategoryRecommend>> PaymentRepository::getCategoryRecommend()
     const ApiResponse reply = co_await client.get(QStringLiteral("/pos/categories-recommend/"));
     if (reply.data.is_null())
         co_return QList<CategoryRecommend>{};
-    co_return recordList<CategoryRecommend>(reply.data, "", CategoryRecommend::fromJson);
+    co_return decodeReplyList<CategoryRecommend>(reply.data, "", CategoryRecommend::fromJson);
 }
 
 QCoro::Task<QList<ProductRecommend>> PaymentRepository::getProductRecommend(QString key)
@@ -75,7 +65,7 @@ QCoro::Task<QList<ProductRecommend>> PaymentRepository::getProductRecommend(QStr
         QStringLiteral("/pos/customer/") + pathSegment(key) + QStringLiteral("/recommend/"), body);
     if (reply.statusCode != 200 || reply.data.is_null())
         co_return QList<ProductRecommend>{};
-    co_return recordList<ProductRecommend>(reply.data, "", ProductRecommend::fromJson);
+    co_return decodeReplyList<ProductRecommend>(reply.data, "", ProductRecommend::fromJson);
 }
 
 } // namespace brevane

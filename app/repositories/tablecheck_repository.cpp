@@ -3,7 +3,7 @@
 #include "app/core/clock.h"
 #include "app/network/api_client.h"
 #include "app/network/api_exception.h"
-#include "app/repositories/base_repository/record_list.h"
+#include "app/repositories/base_repository/reply_handling.h"
 #include "app/repositories/repositories_log.h"
 
 #include <QDebug>
@@ -31,7 +31,7 @@ QCoro::Task<QList<Reservation>> TablecheckRepository::fetchAllFromTablecheck(Jso
     const Json *list = json::find(reply.data, "reservations");
     if (!list)
         json::missing("reservations");
-    co_return recordList<Reservation>(*list, "reservations", Reservation::fromJson);
+    co_return decodeReplyList<Reservation>(*list, "reservations", Reservation::fromJson);
 }
 
 QCoro::Task<std::optional<ResponseShop>> TablecheckRepository::fetchAllTCShop()

@@ -1,6 +1,8 @@
 #include "app/repositories/base_repository/e_payment_request.h"
 
 #include "app/core/translator.h"
+#include "app/network/api_client.h"
+#include "app/repositories/base_repository/base_pos_repository.h"
 
 #include <cmath>
 
@@ -49,6 +51,24 @@ Json requestBody(const Promotion &promotion, const Pos &pos, const Order &order,
 QString paymentType(const Promotion &promotion)
 {
     return promotion.parentType + promotion.code;
+}
+
+QCoro::Task<std::optional<EPaymentInformation>> send(Request request, Promotion promotion, Pos pos,
+                                                     Order order, int method,
+                                                     std::optional<QString> mobilePosId,
+                                                     bool withMethod)
+{
+    // Built before anything is sent: a refused amount sends nothing.
+    const Json body = requestBody(promotion, pos, order, method, request,
+                                  request == Request::Information ? mobilePosId : std::nullopt);
+    QueryParameters query{{QStringLiteral("payment_type"), paymentType(promotion)}};
+    if (withMethod)
+        query.append({QStringLiteral("method"), method});
+    const QString path = request == Request::Information ? QStringLiteral("/pos/epayment-info/")
+                                                         : QStringLiteral("/pos/epayment-status/");
+    ApiClient client = co_await BasePosRepository::createClient();
+    const ApiResponse reply = co_await client.post(path, body, query);
+    co_return readReply(reply.data);
 }
 
 std::optional<EPaymentInformation> readReply(const Json &body)

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 namespace brevane {
@@ -40,6 +42,13 @@ Json requestBody(const Promotion &promotion, const Pos &pos, const Order &order,
 
 // The query value `payment_type`: the promotion's type code followed by its payment code.
 QString paymentType(const Promotion &promotion);
+
+// Sends one of the two requests (POST /pos/epayment-info/ or /pos/epayment-status/) with the body
+// above and `payment_type`, plus `method` when `withMethod`, and reads the reply.
+QCoro::Task<std::optional<EPaymentInformation>> send(Request request, Promotion promotion, Pos pos,
+                                                     Order order, int method,
+                                                     std::optional<QString> mobilePosId,
+                                                     bool withMethod);
 
 // The information in a reply body: none when the body is empty or the empty text; a body that
 // is not an object throws DecodeError.
