@@ -35,7 +35,7 @@ QCoro::Task<QList<Category>> CatalogRepositoty::fetchAllCategory()
     appendSubLanguage(query);
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         reply = co_await client.get(QStringLiteral("/pos/categories/"), query);
     } catch (const ApiException &) {
         m_failed = true;
@@ -53,7 +53,7 @@ CatalogRepositoty::fetchToppingProduct(QString openDate, QString productCode,
     appendSubLanguage(query);
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         Json body = Json::object();
         body["store_code"] = json::str(storeCode.value_or(getStoreNo()));
         body["menu_code"] = json::str(productCode);
@@ -75,7 +75,7 @@ QCoro::Task<QList<Category>> CatalogRepositoty::fetchAllMasterCategory()
     m_failed = false;
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         reply = co_await client.get(QStringLiteral("/pos/master-categories/"));
     } catch (const ApiException &) {
         m_failed = true;
@@ -89,7 +89,7 @@ QCoro::Task<QList<Region>> CatalogRepositoty::getListRegion()
     m_failed = false;
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         reply = co_await client.get(QStringLiteral("/pos/guest/"));
     } catch (const ApiException &) {
         m_failed = true;
@@ -106,7 +106,7 @@ QCoro::Task<QList<ReasonMessage>> CatalogRepositoty::getListReasonMessage()
     m_failed = false;
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         reply = co_await client.get(QStringLiteral("/pos/master-data/DeleteReasons/"));
     } catch (const ApiException &) {
         m_failed = true;
@@ -122,7 +122,7 @@ QCoro::Task<QList<TimeTable>> CatalogRepositoty::getListTimeTable()
     m_failed = false;
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         reply = co_await client.get(QStringLiteral("/pos/time-table/"));
     } catch (const ApiException &) {
         m_failed = true;
@@ -137,7 +137,7 @@ QCoro::Task<bool> CatalogRepositoty::soldOutProduct(QString productCode, bool in
     m_failed = false;
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         Json record = Json::object();
         record["store_code"] = json::str(getStoreNo());
         record["menu_code"] = json::str(productCode);
@@ -160,7 +160,7 @@ QCoro::Task<QList<ProductDTO>> CatalogRepositoty::getSoldOutListProductDTO()
     m_failed = false;
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         const QueryParameters query{{QStringLiteral("store_code"), getStoreNo()},
                                     {QStringLiteral("pos_code"), getPosNo()}};
         reply = co_await client.get(QStringLiteral("/pos/inventories/"), query);
@@ -182,7 +182,7 @@ QCoro::Task<bool> CatalogRepositoty::soldOutListProductDTO(QList<ProductDTO> row
         body.push_back(row.toJson());
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         reply = co_await client.post(QStringLiteral("/pos/inventories/"), body);
     } catch (const ApiException &e) {
         m_failed = true;

@@ -24,7 +24,7 @@ QCoro::Task<QList<Promotion>> MasterDataRepository::getCategoryPromotions()
 
 QCoro::Task<QList<Promotion>> MasterDataRepository::getPromotions(QString group)
 {
-    ApiClient client = co_await ApiClient::create();
+    ApiClient client = co_await createClient();
     const QueryParameters query{{QStringLiteral("store_code"), getStoreNo()},
                                 {QStringLiteral("pos_code"), getPosNo()}};
     const ApiResponse reply = co_await client.get(
@@ -39,7 +39,7 @@ QCoro::Task<QList<Promotion>> MasterDataRepository::getPromotionsByGroup(QString
     QStringList pairs;
     for (const QString &type : types)
         pairs << QStringLiteral("type=") + pathSegment(type);
-    ApiClient client = co_await ApiClient::create();
+    ApiClient client = co_await createClient();
     const ApiResponse reply =
         co_await client.get(kMasterDataPath + QStringLiteral("/Detail/?") + pairs.join('&'));
     if (reply.statusCode != 200)
@@ -49,7 +49,7 @@ QCoro::Task<QList<Promotion>> MasterDataRepository::getPromotionsByGroup(QString
 
 QCoro::Task<QList<Promotion>> MasterDataRepository::getEPromotionList(QString searchText)
 {
-    ApiClient client = co_await ApiClient::create();
+    ApiClient client = co_await createClient();
     Json body = Json::object();
     body["store_code"] = json::str(getStoreNo());
     body["search_text"] = json::str(searchText);

@@ -72,12 +72,13 @@ TEST_F(StoreClientFailures, ABodyOfTheWrongShapeIsADecodingError)
 }
 
 // No operation is left waiting on a server that never answers: every one of them times out at
-// once, is shown once, and ends in its failure result. They run side by side, so the suite waits
-// for the connect time-out only once.
+// once, is shown once, and ends in its failure result. They run side by side with a short connect
+// time-out.
 TEST_F(StoreClientFailures, ATimeOutIsShownOnceAndEndsInTheFailureResult)
 {
     UnconnectablePort silent;
     FileReader::apiBaseUrl = silent.baseUrl();
+    BasePosRepository::connectTimeout = std::chrono::milliseconds(300);
     const std::vector<StoreOperation> operations = storeOperations();
     std::vector<std::optional<QString>> outcomes(operations.size());
     std::vector<QCoro::Task<>> running;
@@ -87,7 +88,7 @@ TEST_F(StoreClientFailures, ATimeOutIsShownOnceAndEndsInTheFailureResult)
                 *outcome = co_await outcomeOf(operation);
             }(operations[i], &outcomes[i]));
     }
-    const auto limit = ApiClient::kDefaultConnectTimeout + std::chrono::seconds(30);
+    const auto limit = std::chrono::milliseconds(30000);
     ASSERT_TRUE(waitUntil(
         [&] {
             return std::all_of(outcomes.begin(), outcomes.end(),

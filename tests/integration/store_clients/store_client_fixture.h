@@ -56,7 +56,11 @@ protected:
                                           QString::fromStdString(server.issueToken("S01"))));
     }
 
-    ~StoreClientTest() override { forgetTableSettings(); }
+    ~StoreClientTest() override
+    {
+        forgetTableSettings();
+        BasePosRepository::connectTimeout = ApiClient::kDefaultConnectTimeout;
+    }
 
     // The preference file is the process's; each test starts and ends without table settings.
     static void forgetTableSettings()
