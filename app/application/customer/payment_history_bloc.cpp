@@ -14,7 +14,8 @@ PaymentHistoryBloc::PaymentHistoryBloc(QObject *parent) : Bloc(PaymentHistoryIni
         const QString key = event.key;
         try {
             PaymentRepository repository;
-            emit(SPaymentHistoryLoaded{co_await repository.getCustomerHistory(key)});
+            QList<PaymentHistory> rows = co_await repository.getCustomerHistory(key);
+            emit(SPaymentHistoryLoaded{std::move(rows)});
         } catch (const std::exception &e) {
             qCDebug(lcApplication).noquote() << "Exception" << e.what();
             emit(SPaymentHistoryError{});
