@@ -12,7 +12,7 @@ namespace {
 
 // Each read of a selection runs beside the others and never throws, so one failing read cannot
 // leave the others running unawaited.
-QCoro::Task<std::optional<Customer>> readProfile(QString key)
+QCoro::Task<std::optional<Customer>> readSelectedProfile(QString key)
 {
     try {
         CustomerRepository repository;
@@ -23,7 +23,7 @@ QCoro::Task<std::optional<Customer>> readProfile(QString key)
     }
 }
 
-QCoro::Task<QList<CustomerPointHistory>> readPoints(QString key)
+QCoro::Task<QList<CustomerPointHistory>> readSelectedPoints(QString key)
 {
     try {
         CustomerRepository repository;
@@ -37,7 +37,7 @@ QCoro::Task<QList<CustomerPointHistory>> readPoints(QString key)
 
 // A failed payment-history read counts as an empty history: the panels then show what they
 // have instead of waiting for ever.
-QCoro::Task<QList<PaymentHistory>> readPayments(QString key)
+QCoro::Task<QList<PaymentHistory>> readSelectedPayments(QString key)
 {
     try {
         PaymentRepository repository;
@@ -57,6 +57,8 @@ CustomerBloc::CustomerBloc(std::optional<Customer> customer, QObject *parent)
         [this](const SearchCustomerByKeyWord &e, Emitter &emit) { return search(e, emit); });
     on<CustomerDetailGet>(
         [this](const CustomerDetailGet &e, Emitter &emit) { return detailGet(e, emit); });
+    on<CustomerRequestCreate>(
+        [this](const CustomerRequestCreate &e, Emitter &emit) { return create(e, emit); });
     on<SelectCustomerRequest>(
         [this](const SelectCustomerRequest &e, Emitter &emit) { return select(e, emit); });
     on<ClearCustomerRequest>([this](const ClearCustomerRequest &, Emitter &emit) -> QCoro::Task<> {
@@ -91,6 +93,9 @@ CustomerBloc::CustomerBloc(std::optional<Customer> customer, QObject *parent)
         });
     on<FetchHistoryCustomerRequest>(
         [this](const FetchHistoryCustomerRequest &, Emitter &emit) { return fetchHistory(emit); });
+    on<CustomerChange>([](const CustomerChange &, Emitter &) -> QCoro::Task<> { co_return; });
+    on<InputSearchKeywordRequest>(
+        [](const InputSearchKeywordRequest &, Emitter &) -> QCoro::Task<> { co_return; });
 }
 
 QCoro::Task<> CustomerBloc::initCustomer(std::optional<Customer> customer)
@@ -98,7 +103,8 @@ QCoro::Task<> CustomerBloc::initCustomer(std::optional<Customer> customer)
     m_customer = customer;
     if (!customer)
         co_return;
-    std::optional<Customer> current = co_await readProfile(customer->id.value_or(QString()));
+    std::optional<Customer> current =
+        co_await readSelectedProfile(customer->id.value_or(QString()));
     if (isClosed())
         co_return;
     m_customer = std::move(current);
@@ -106,6 +112,9 @@ QCoro::Task<> CustomerBloc::initCustomer(std::optional<Customer> customer)
 
 QCoro::Task<> CustomerBloc::search(SearchCustomerByKeyWord event, Emitter &emit)
 {
+    // Searches overlap while the user types; only the newest may set the result, so a slow reply
+    // to an older keyword never replaces what the newer one found.
+    const quint64 tag = ++m_searchTag;
     emit(SearchCustomerLoading{});
     QList<Customer> found;
     if (!event.text.isEmpty()) {
@@ -120,11 +129,11 @@ QCoro::Task<> CustomerBloc::search(SearchCustomerByKeyWord event, Emitter &emit)
                 found = online;
             }
         } catch (const std::exception &) {
-            qCDebug(lcApplication) << "error _customerRepository.search";
+            qCInfo(lcApplication) << "error _customerRepository.search";
             found.clear();
         }
     }
-    if (emit.isDone())
+    if (emit.isDone() || tag != m_searchTag)
         co_return;
     m_customers = found;
     if (m_customers.isEmpty())
@@ -149,6 +158,22 @@ QCoro::Task<> CustomerBloc::detailGet(CustomerDetailGet event, Emitter &emit)
         emit(CustomerNotFound{});
 }
 
+QCoro::Task<> CustomerBloc::create(CustomerRequestCreate event, Emitter &emit)
+{
+    emit(CustomerLoading{});
+    std::optional<Customer> registered;
+    try {
+        CustomerRepository repository;
+        registered = co_await repository.createCustomerProfile(std::move(event.customer));
+    } catch (const std::exception &e) {
+        qCDebug(lcApplication).noquote() << "Exception" << e.what();
+    }
+    if (registered)
+        emit(CustomerDetailRequestSuccess{*registered});
+    else
+        emit(CustomerNotFound{});
+}
+
 QCoro::Task<> CustomerBloc::select(SelectCustomerRequest event, Emitter &emit)
 {
     emit(SearchCustomerLoading{});
@@ -157,10 +182,11 @@ QCoro::Task<> CustomerBloc::select(SelectCustomerRequest event, Emitter &emit)
         co_return;
     }
     const QString key = event.customer->id.value_or(QString());
-    // The three reads run together.
-    auto profile = readProfile(key);
-    auto points = readPoints(key);
-    auto payments = readPayments(key);
+    // The three reads start here, one beside the other (a task runs up to its first wait when it
+    // is created), and are then awaited as one group.
+    auto profile = readSelectedProfile(key);
+    auto points = readSelectedPoints(key);
+    auto payments = readSelectedPayments(key);
     std::optional<Customer> selected = co_await std::move(profile);
     QList<CustomerPointHistory> pointRows = co_await std::move(points);
     QList<PaymentHistory> paymentRows = co_await std::move(payments);
@@ -180,8 +206,9 @@ QCoro::Task<> CustomerBloc::fetchHistory(Emitter &emit)
         co_return;
     }
     const QString key = m_customer->id.value_or(QString());
-    auto points = readPoints(key);
-    auto payments = readPayments(key);
+    // Both reads start before either is awaited.
+    auto points = readSelectedPoints(key);
+    auto payments = readSelectedPayments(key);
     QList<CustomerPointHistory> pointRows = co_await std::move(points);
     QList<PaymentHistory> paymentRows = co_await std::move(payments);
     if (emit.isDone())

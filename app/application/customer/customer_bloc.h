@@ -37,6 +37,7 @@ public:
 private:
     QCoro::Task<> search(SearchCustomerByKeyWord event, Emitter &emit);
     QCoro::Task<> detailGet(CustomerDetailGet event, Emitter &emit);
+    QCoro::Task<> create(CustomerRequestCreate event, Emitter &emit);
     QCoro::Task<> select(SelectCustomerRequest event, Emitter &emit);
     QCoro::Task<> fetchHistory(Emitter &emit);
 
@@ -46,6 +47,7 @@ private:
     QList<PaymentHistory> m_paymentHistories;
     bool m_isShowDetail = false;
     bool m_isShowHistory = false;
+    quint64 m_searchTag = 0; // the newest search
 };
 
 } // namespace brevane

@@ -20,6 +20,11 @@ struct CustomerDetailGet
     QString key; // the handheld screens send the customer's unique code
     bool useAppBrand = false;
 };
+// Registers a new customer; the selection is not changed.
+struct CustomerRequestCreate
+{
+    Customer customer;
+};
 struct SelectCustomerRequest
 {
     std::optional<Customer> customer;
@@ -39,10 +44,21 @@ struct ShowHistoryCustomerRequest
 struct FetchHistoryCustomerRequest
 {
 };
+// Accepted and ignored: no screen acts on them.
+struct CustomerChange
+{
+    std::optional<Customer> customer;
+    QString orderKey;
+};
+struct InputSearchKeywordRequest
+{
+    QString keyword;
+};
 
 using CustomerEvent =
-    std::variant<SearchCustomerByKeyWord, CustomerDetailGet, SelectCustomerRequest,
-                 ClearCustomerRequest, ResetCustomerRequest, ShowDetailCustomerRequest,
-                 ShowHistoryCustomerRequest, FetchHistoryCustomerRequest>;
+    std::variant<SearchCustomerByKeyWord, CustomerDetailGet, CustomerRequestCreate,
+                 SelectCustomerRequest, ClearCustomerRequest, ResetCustomerRequest,
+                 ShowDetailCustomerRequest, ShowHistoryCustomerRequest, FetchHistoryCustomerRequest,
+                 CustomerChange, InputSearchKeywordRequest>;
 
 } // namespace brevane

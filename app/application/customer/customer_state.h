@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/domain/customer/customer.h"
+#include "app/domain/value_objects/full_name.h"
+#include "app/domain/value_objects/phone_number.h"
 
 #include <QList>
 
@@ -9,56 +11,68 @@
 
 namespace brevane {
 
-struct CustomerInitial
+// What every customer state carries: the customer form's inputs (always the untouched empty
+// inputs from this holder) and a list of customers, empty unless the state says otherwise.
+struct CustomerStateFields
+{
+    PhoneNumber phoneNumber;
+    FullName fullName;
+    QList<Customer> customers;
+    bool operator==(const CustomerStateFields &) const = default;
+};
+
+struct CustomerInitial : CustomerStateFields
 {
     bool operator==(const CustomerInitial &) const = default;
 };
-struct CustomerLoading
+struct CustomerLoading : CustomerStateFields
 {
     bool operator==(const CustomerLoading &) const = default;
 };
-struct SearchCustomerLoading
+struct SearchCustomerLoading : CustomerStateFields
 {
     bool operator==(const SearchCustomerLoading &) const = default;
 };
 // A search found customers; also announced after every selection and every clear with the last
-// search result.
-struct CustomerFound
+// search result (in `customers`).
+struct CustomerFound : CustomerStateFields
 {
-    QList<Customer> customers;
+    explicit CustomerFound(QList<Customer> found = {}) { customers = std::move(found); }
     bool operator==(const CustomerFound &) const = default;
 };
-struct CustomerNotFound
+struct CustomerNotFound : CustomerStateFields
 {
     bool operator==(const CustomerNotFound &) const = default;
 };
-struct CustomerDetailRequestSuccess
+struct CustomerDetailRequestSuccess : CustomerStateFields
 {
+    explicit CustomerDetailRequestSuccess(Customer c) : customer(std::move(c)) {}
     Customer customer;
     bool operator==(const CustomerDetailRequestSuccess &) const = default;
 };
-struct CustomerSelected
+struct CustomerSelected : CustomerStateFields
 {
+    explicit CustomerSelected(std::optional<Customer> c = std::nullopt) : customer(std::move(c)) {}
     std::optional<Customer> customer;
     bool operator==(const CustomerSelected &) const = default;
 };
-struct CustomerUnSelected
+struct CustomerUnSelected : CustomerStateFields
 {
     bool operator==(const CustomerUnSelected &) const = default;
 };
-struct ShowDetailCustomerRequestSuccess
+struct ShowDetailCustomerRequestSuccess : CustomerStateFields
 {
     bool operator==(const ShowDetailCustomerRequestSuccess &) const = default;
 };
-struct PrepareShowHistoryCustomerRequestSuccess
+struct PrepareShowHistoryCustomerRequestSuccess : CustomerStateFields
 {
     bool operator==(const PrepareShowHistoryCustomerRequestSuccess &) const = default;
 };
-struct ShowHistoryCustomerRequestSuccess
+struct ShowHistoryCustomerRequestSuccess : CustomerStateFields
 {
     bool operator==(const ShowHistoryCustomerRequestSuccess &) const = default;
 };
-struct ShowHistoryCustomerRequestFailed
+struct ShowHistoryCustomerRequestFailed : CustomerStateFields
 {
     bool operator==(const ShowHistoryCustomerRequestFailed &) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "app/core/json_support.h"
 
+#include <map>
 #include <string>
 
 namespace brevane::test {
@@ -22,6 +23,9 @@ struct RouteFault
     std::string rawContentType;
     // How many more requests it applies to; -1 for every request until cleared.
     int remaining = -1;
+    // Query items a request must carry for the fault to apply to it (none: every request of the
+    // route), so that one of several concurrent requests of a route can be singled out.
+    std::map<std::string, std::string> queryMatch;
 
     // The server's error shape: {"detail": code, "args": [...]}.
     static RouteFault error(int status, const std::string &detail, Json args = Json::array())
@@ -79,6 +83,12 @@ struct RouteFault
     RouteFault &&times(int n) &&
     {
         remaining = n;
+        return std::move(*this);
+    }
+    // Applies only to requests whose query item `name` is `value`.
+    RouteFault &&whenQuery(const std::string &name, const std::string &value) &&
+    {
+        queryMatch[name] = value;
         return std::move(*this);
     }
 };

@@ -317,11 +317,23 @@ void StoreServer::clearFaults()
     m_faults.clear();
 }
 
-std::optional<RouteFault> StoreServer::takeFault(const std::string &method, const std::string &path)
+std::optional<RouteFault>
+StoreServer::takeFault(const std::string &method, const std::string &path,
+                       const std::multimap<std::string, std::string> &query)
 {
+    const auto carriesQuery = [&query](const RouteFault &fault) {
+        for (const auto &[name, value] : fault.queryMatch) {
+            const auto [first, last] = query.equal_range(name);
+            if (std::none_of(first, last,
+                             [&value](const auto &item) { return item.second == value; }))
+                return false;
+        }
+        return true;
+    };
     std::lock_guard lock(m_faultsMutex);
     for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
-        if ((it->method != "*" && it->method != method) || !matchPath(it->parts, path, nullptr))
+        if ((it->method != "*" && it->method != method) || !matchPath(it->parts, path, nullptr) ||
+            !carriesQuery(it->fault))
             continue;
         RouteFault fault = it->fault;
         if (it->fault.remaining > 0 && --it->fault.remaining == 0)
@@ -389,7 +401,7 @@ void StoreServer::dispatch(const httplib::Request &req, httplib::Response &res)
     }
     const std::string path = req.path.substr(4);
 
-    if (auto fault = takeFault(req.method, path)) {
+    if (auto fault = takeFault(req.method, path, req.params)) {
         // The log is written before the connection goes, so a client that sees the drop also
         // sees it in the log.
         if ((fault->delayMs > 0 && !waitOrStop(fault->delayMs)) || fault->dropConnection) {

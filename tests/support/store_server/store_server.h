@@ -118,7 +118,8 @@ public:
                RouteHandler handler);
 
     // Installs a fault for `method` ("*": any) and `pathPattern` (a path or route pattern below
-    // "/api"; "{name}" segments match any segment). It replaces a fault on the same key.
+    // "/api"; "{name}" segments match any segment). It replaces a fault on the same key. A fault
+    // with query items to match (RouteFault::whenQuery) passes over the requests without them.
     void setFault(const std::string &method, const std::string &pathPattern, RouteFault fault);
     void clearFault(const std::string &method, const std::string &pathPattern);
     void clearFaults();
@@ -135,7 +136,8 @@ private:
     struct Route;
     struct FaultEntry;
     void dispatch(const httplib::Request &req, httplib::Response &res);
-    std::optional<RouteFault> takeFault(const std::string &method, const std::string &path);
+    std::optional<RouteFault> takeFault(const std::string &method, const std::string &path,
+                                        const std::multimap<std::string, std::string> &query);
     bool waitOrStop(int ms);
 
     StoreData m_data;
