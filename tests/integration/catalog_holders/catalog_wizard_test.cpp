@@ -56,6 +56,9 @@ TEST_F(CatalogWizardTest, TwoQuickTapsBothFetchAndTheLaterAnswerWins)
 {
     server.setFault("POST", "/pos/categories/", RouteFault::delay(300).times(1));
     bloc->add(FetchToppingRequested{productOf(*bloc, "F201"), nullptr, "20260115", {}});
+    // The first request is the one held back; the second tap follows while it waits.
+    ASSERT_TRUE(
+        waitUntil([&] { return server.requests().count("POST", "/pos/categories/") == 1; }));
     bloc->add(FetchToppingRequested{productOf(*bloc, "D201"), nullptr, "20260115", {}});
     ASSERT_TRUE(waitUntil([&] { return notifier.events.size() == 4; }));
     EXPECT_EQ(notifier.events,
