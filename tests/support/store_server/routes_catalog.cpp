@@ -67,7 +67,8 @@ StoreReply categories(const StoreRequest &request, StoreServer &server)
     });
 }
 
-// POST /pos/categories/: the option groups of one product.
+// POST /pos/categories/: the option groups of one product, or of an option item with a second
+// level.
 StoreReply optionGroups(const StoreRequest &request, StoreServer &server)
 {
     const Json body = request.jsonObject();
@@ -78,6 +79,18 @@ StoreReply optionGroups(const StoreRequest &request, StoreServer &server)
         if (text(product["menu_code"]) == code)
             groups = product.value("toppings", Json::array());
     });
+    // An option item with a second level answers with its own option groups.
+    if (groups.is_null()) {
+        eachProduct(catalog, [&](Json &product) {
+            for (const Json &group : product.value("toppings", Json::array())) {
+                for (const Json &item : group.value("items", Json::array())) {
+                    if (groups.is_null() && item.value("has_level_2", false) &&
+                        text(item.value("menu_code", Json())) == code)
+                        groups = item.value("nested_toppings", Json::array());
+                }
+            }
+        });
+    }
     if (groups.is_null())
         throw StoreError(404, "productNotFound", Json::array({code}));
     return StoreReply::ok(groups);
