@@ -3,6 +3,7 @@
 #include "app/core/app_paths.h"
 #include "app/core/file_reader.h"
 #include "app/core/preference_keys.h"
+#include "app/repositories/base_repository/base_pos_repository.h"
 #include "tests/support/network_test_support.h"
 #include "tests/support/store_server/order_state.h"
 #include "tests/support/store_server/store_server.h"
