@@ -39,7 +39,7 @@ QCoro::Task<QList<Table>> TableRepository::fetchAll(bool isDesktop)
                                 {QStringLiteral("is_desktop"), isDesktop}};
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         reply = co_await client.get(QStringLiteral("/pos/tables/"), query);
     } catch (const ApiException &) {
         m_failed = true;
@@ -55,7 +55,7 @@ QCoro::Task<QList<TableArea>> TableRepository::fetchAllTableArea()
     m_failed = false;
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         const QueryParameters query{{QStringLiteral("store_code"), getStoreNo()}};
         reply = co_await client.get(QStringLiteral("/pos/get_all_table_area/"), query);
     } catch (const ApiException &) {
@@ -79,7 +79,7 @@ QCoro::Task<Json> TableRepository::openTableRequest(QList<Table> tables, qint64 
 
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         Json body = Json::object();
         body["table_codes"] = codes;
         body["guest"] = guest;
@@ -116,7 +116,7 @@ QCoro::Task<std::optional<Json>> TableRepository::updateOrderTableRequest(Order 
 
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         body["pos_code"] = json::str(getPosNo());
         body["store_code"] = json::str(getStoreNo());
         body["order_by"] = json::str(orderkb);
@@ -139,7 +139,7 @@ QCoro::Task<QList<Order>> TableRepository::keepUnkeepTables(QStringList keep, QL
     m_failed = false;
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         Json body = Json::object();
         body["pos_code"] = json::str(getPosNo());
         body["store_code"] = json::str(getStoreNo());
@@ -166,7 +166,7 @@ QCoro::Task<bool> TableRepository::cleanTable(QString tableCode, QString openDat
     m_failed = false;
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         Json body = Json::object();
         body["pos_code"] = json::str(getPosNo());
         body["store_code"] = json::str(getStoreNo());
@@ -188,7 +188,7 @@ QCoro::Task<bool> TableRepository::updateOrderTableInformation(QString openDate,
     const Json settings = co_await getSetting();
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         Json body = Json::object();
         body["pos_code"] = json::str(getPosNo());
         body["store_code"] = json::str(getStoreNo());
@@ -220,7 +220,7 @@ QCoro::Task<bool> TableRepository::updateGuestInformation(QString openDate, Json
             customer->levels.isEmpty() ? QString() : customer->levels.first().name;
     ApiResponse reply;
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         Json body = Json::object();
         body["pos_code"] = json::str(getPosNo());
         body["store_code"] = json::str(getStoreNo());
@@ -245,7 +245,7 @@ QCoro::Task<> TableRepository::updatePayment(Order order)
     m_failed = false;
     Json body = order.toJson();
     try {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await createClient();
         body["store_code"] = json::str(getStoreNo());
         body["pos_code"] = json::str(getPosNo());
         co_await client.post(QStringLiteral("/pos/update-payment/"), body);
