@@ -7,12 +7,17 @@ namespace brevane {
 TableWithoutAreaBloc::TableWithoutAreaBloc(QObject *parent)
     : Bloc(TableWithoutAreaInitial{}, parent)
 {
-    on<ETableWithoutAreaFetch>([](const ETableWithoutAreaFetch &, Emitter &emit) -> QCoro::Task<> {
-        TableRepository repository;
-        // A failed request answers an empty list: the set-up then shows no tables.
-        emit(STableWithoutAreaLoaded{co_await repository.fetchAll(false)});
-    });
+    on<ETableWithoutAreaFetch>(
+        [this](const ETableWithoutAreaFetch &, Emitter &emit) { return load(emit); });
     add(ETableWithoutAreaFetch{});
+}
+
+QCoro::Task<> TableWithoutAreaBloc::load(Emitter &emit)
+{
+    TableRepository repository;
+    // A failed request answers an empty list: the set-up then shows no tables.
+    const QList<Table> tables = co_await repository.fetchAll(false);
+    emit(STableWithoutAreaLoaded{tables});
 }
 
 } // namespace brevane

@@ -12,6 +12,9 @@ class TableWithoutAreaBloc : public Bloc<TableWithoutAreaEvent, TableWithoutArea
 {
 public:
     explicit TableWithoutAreaBloc(QObject *parent = nullptr);
+
+private:
+    QCoro::Task<> load(Emitter &emit);
 };
 
 } // namespace brevane
