@@ -86,28 +86,24 @@ struct BlocDeleter
     }
 };
 
-template <class T>
-using BlocPtr = std::unique_ptr<T, BlocDeleter>;
+template <class T> using BlocPtr = std::unique_ptr<T, BlocDeleter>;
 
-template <class T, class... Args>
-BlocPtr<T> makeBloc(Args &&...args)
+template <class T, class... Args> BlocPtr<T> makeBloc(Args &&...args)
 {
     return BlocPtr<T>(new T(std::forward<Args>(args)...));
 }
 
 namespace detail {
 
-template <class T>
-struct IsVariant : std::false_type
-{};
-template <class... Ts>
-struct IsVariant<std::variant<Ts...>> : std::true_type
-{};
+template <class T> struct IsVariant : std::false_type
+{
+};
+template <class... Ts> struct IsVariant<std::variant<Ts...>> : std::true_type
+{
+};
 
-template <class T, class V>
-struct VariantIndex;
-template <class T, class... Ts>
-struct VariantIndex<T, std::variant<Ts...>>
+template <class T, class V> struct VariantIndex;
+template <class T, class... Ts> struct VariantIndex<T, std::variant<Ts...>>
 {
     static constexpr std::size_t value = [] {
         std::size_t i = 0;
@@ -116,8 +112,7 @@ struct VariantIndex<T, std::variant<Ts...>>
     }();
 };
 
-template <class T>
-constexpr bool alwaysEmit()
+template <class T> constexpr bool alwaysEmit()
 {
     if constexpr (requires { T::kAlwaysEmit; })
         return T::kAlwaysEmit;
@@ -125,8 +120,7 @@ constexpr bool alwaysEmit()
         return !std::equality_comparable<T>;
 }
 
-template <class T>
-bool sameValue(const T &a, const T &b)
+template <class T> bool sameValue(const T &a, const T &b)
 {
     if constexpr (alwaysEmit<T>())
         return false;
@@ -139,8 +133,7 @@ bool sameValue(const T &a, const T &b)
 // Two states are the same when they are the same alternative and compare equal. A state type
 // without operator==, or one declaring `static constexpr bool kAlwaysEmit = true`, is emitted
 // every time.
-template <class State>
-bool sameState(const State &a, const State &b)
+template <class State> bool sameState(const State &a, const State &b)
 {
     if constexpr (detail::IsVariant<State>::value) {
         if (a.index() != b.index())
@@ -156,8 +149,7 @@ bool sameState(const State &a, const State &b)
     }
 }
 
-template <class Event, class State>
-class Bloc : public BlocBase
+template <class Event, class State> class Bloc : public BlocBase
 {
 public:
     // The emitter a handler is given. Emitting after the holder closed does nothing.
@@ -190,6 +182,7 @@ public:
         }
         if (auto *observer = BlocObserver::instance())
             observer->onEvent(*this, typeName(event));
+        onEventAdded(event);
         // The task runs on its own; when it finishes it frees itself.
         run(m_handlers[slot], std::move(event));
     }
@@ -203,8 +196,7 @@ protected:
     }
 
     // Registers the handler of one event type.
-    template <class E, class F>
-    void on(F &&handler)
+    template <class E, class F> void on(F &&handler)
     {
         if constexpr (detail::IsVariant<Event>::value) {
             constexpr std::size_t index = detail::VariantIndex<E, Event>::value;
@@ -224,6 +216,9 @@ protected:
 
     // Hook for holders that persist their state.
     virtual void onStateEmitted(const State &) {}
+    // Hook for holders that remember their events (to repeat one later); runs before the
+    // event's handler starts.
+    virtual void onEventAdded(const Event &) {}
 
 private:
     static constexpr std::size_t kSlots = [] {

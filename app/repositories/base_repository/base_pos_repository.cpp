@@ -43,7 +43,7 @@ QString BasePosRepository::getTerminalBrandNo() const
 
 QCoro::Task<ApiClient> BasePosRepository::createClient()
 {
-    co_return co_await ApiClient::create(std::nullopt, connectTimeout);
+    co_return co_await ApiClient::create(std::nullopt, connectTimeout, replyTimeout);
 }
 
 QCoro::Task<Json> BasePosRepository::getSetting() const

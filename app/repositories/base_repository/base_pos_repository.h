@@ -54,8 +54,10 @@ public:
     // The time an operation's REST client allows for connecting to the store server. One value
     // for every repository that builds its client with createClient(); tests shorten it.
     static inline std::chrono::milliseconds connectTimeout = ApiClient::kDefaultConnectTimeout;
+    // Once connected, the time allowed for the whole reply; tests shorten it too.
+    static inline std::chrono::milliseconds replyTimeout = ApiClient::kDefaultReplyTimeout;
     // The REST client of one operation: the store server's address and the bearer token, as
-    // ApiClient::create gives them, with connectTimeout.
+    // ApiClient::create gives them, with connectTimeout and replyTimeout.
     static QCoro::Task<ApiClient> createClient();
 };
 

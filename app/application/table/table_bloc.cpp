@@ -1,0 +1,442 @@
+#include "app/application/table/table_bloc.h"
+#include "app/application/application_log.h"
+
+#include "app/application/http_error/http_error_bloc.h"
+#include "app/core/user_notifier.h"
+#include "app/network/api_exception.h"
+#include "app/repositories/table_repository.h"
+
+namespace brevane {
+
+namespace {
+
+TableList sharedTables(const QList<Table> &tables)
+{
+    TableList refs;
+    refs.reserve(tables.size());
+    for (const Table &table : tables)
+        refs.append(std::make_shared<Table>(table));
+    return refs;
+}
+
+// Membership in the floor's selections goes by the table's value, as the screens may hand in a
+// table record of their own.
+bool floorListHolds(const TableList &tables, const Table &table)
+{
+    return std::any_of(tables.cbegin(), tables.cend(),
+                       [&table](const TableRef &held) { return *held == table; });
+}
+
+void floorListRemove(TableList &tables, const Table &table)
+{
+    tables.removeIf([&table](const TableRef &held) { return *held == table; });
+}
+
+// An order sequence as the cleaning request carries it: a text as it is, a number in its JSON
+// form.
+QString floorSequenceText(const Json &sequence)
+{
+    if (sequence.is_string())
+        return json::toQString(sequence);
+    if (sequence.is_null())
+        return QString();
+    return QString::fromStdString(sequence.dump());
+}
+
+bool isFullLoad(const TableEvent &event)
+{
+    return std::holds_alternative<FetchingAllTableRequested>(event) ||
+           std::holds_alternative<FetchingAllTableRequestedForDesktop>(event);
+}
+
+} // namespace
+
+QStringList areaKeysOf(const TableState &state)
+{
+    return std::visit([](const auto &s) { return s.areaKeys; }, state);
+}
+
+TableBloc::TableBloc(HttpErrorBloc &httpErrors, QObject *parent) : Bloc(TableInitial{}, parent)
+{
+    on<FetchingAllTableRequestedForDesktop>(
+        [this](const FetchingAllTableRequestedForDesktop &, Emitter &emit) {
+            return fetchAllForDesktop(emit);
+        });
+    on<FetchingAllTableRequested>(
+        [this](const FetchingAllTableRequested &, Emitter &emit) { return fetchAll(emit); });
+    on<FetchingReadyTableByAreaRequested>(
+        [](const FetchingReadyTableByAreaRequested &, Emitter &) -> QCoro::Task<> { co_return; });
+    on<FetchingTableByAreaRequested>(
+        [this](const FetchingTableByAreaRequested &e, Emitter &emit) -> QCoro::Task<> {
+            fetchByArea(e, emit);
+            co_return;
+        });
+    on<RefreshStateTableForDesktop>([this](const RefreshStateTableForDesktop &e, Emitter &emit) {
+        return refreshForDesktop(e, emit);
+    });
+    on<RefreshStateTable>(
+        [this](const RefreshStateTable &e, Emitter &emit) { return refresh(e, emit); });
+    on<CreateOrder>([](const CreateOrder &e, Emitter &emit) -> QCoro::Task<> {
+        if (std::holds_alternative<TableBusy>(emit.state()))
+            co_return;
+        emit(TableBusy{});
+        emit(TableCreatedOrder{{}, e.table});
+        co_return;
+    });
+    on<ChangeStatusTableToMerging>(
+        [this](const ChangeStatusTableToMerging &e, Emitter &emit) -> QCoro::Task<> {
+            markForMerging(e.table, emit);
+            co_return;
+        });
+    on<MergeTableRequest>([this](const MergeTableRequest &, Emitter &emit) -> QCoro::Task<> {
+        if (!m_mergingTables.isEmpty())
+            emit(MergeTableRequestSuccess{{}, m_mergingTables});
+        co_return;
+    });
+    on<ClearListTableMerging>(
+        [this](const ClearListTableMerging &, Emitter &emit) -> QCoro::Task<> {
+            clearMerging(emit);
+            co_return;
+        });
+    on<AddTableToKeepOrUnkeepRequest>(
+        [this](const AddTableToKeepOrUnkeepRequest &e, Emitter &emit) -> QCoro::Task<> {
+            toggleKeep(e.table, emit);
+            co_return;
+        });
+    on<ResetStatusTableKeepUnKeepRequest>(
+        [this](const ResetStatusTableKeepUnKeepRequest &, Emitter &emit) -> QCoro::Task<> {
+            resetKeep(emit);
+            co_return;
+        });
+    on<KeepAndUnkeepRequest>(
+        [this](const KeepAndUnkeepRequest &e, Emitter &emit) { return keepAndUnkeep(e, emit); });
+    on<KeepTableRequested>(
+        [this](const KeepTableRequested &e, Emitter &emit) { return keepOne(e, emit); });
+    on<UnKeepTableRequested>(
+        [this](const UnKeepTableRequested &e, Emitter &emit) { return unkeepOne(e, emit); });
+    on<CleanTableRequest>(
+        [this](const CleanTableRequest &e, Emitter &emit) { return clean(e, emit); });
+
+    HttpErrorBloc *source = &httpErrors;
+    m_httpErrorWatch = connect(source, &BlocBase::stateChanged, this,
+                               [this, source] { onHttpErrorState(*source); });
+    // The watch ends with the holder, not when the object is finally deleted: a closed holder
+    // repeats nothing.
+    connect(this, &BlocBase::closed, this, [this] { disconnect(m_httpErrorWatch); });
+}
+
+TableBloc::~TableBloc()
+{
+    disconnect(m_httpErrorWatch);
+}
+
+void TableBloc::onHttpErrorState(const HttpErrorBloc &httpErrors)
+{
+    const auto *dismissed = std::get_if<HttpDialogDismissState>(&httpErrors.state());
+    if (!dismissed || dismissed->type != HttpErrorType::connectionTimeout)
+        return;
+    if (m_lastEvent && isFullLoad(*m_lastEvent))
+        add(*m_lastEvent);
+}
+
+TableLoadingSuccess TableBloc::success(QString areaKey) const
+{
+    return TableLoadingSuccess{m_areaKeys, m_tables, std::move(areaKey)};
+}
+
+void TableBloc::group(const TableList &tables, Grouping grouping)
+{
+    // Every load starts from an empty map, so a second or repeated load leaves each table once.
+    m_tablesByArea.clear();
+    for (const TableRef &table : tables) {
+        if (grouping != Grouping::Handheld && !m_areaKeys.contains(table->tagNumber))
+            m_areaKeys.append(table->tagNumber);
+        TableList &area = m_tablesByArea[table->tagNumber];
+        if (grouping == Grouping::DesktopFullLoad && floorListHolds(area, *table))
+            continue;
+        area.append(table);
+    }
+}
+
+QCoro::Task<> TableBloc::fetchAllForDesktop(Emitter &emit)
+{
+    emit(TableLoading{m_areaKeys});
+    TableRepository repository;
+    try {
+        m_areas = co_await repository.fetchAllTableArea();
+    } catch (const ApiException &e) {
+        // A time-out waits for the user to close its alert, which repeats this load; any other
+        // failure ends the load so the floor shows its failure instead of spinning.
+        if (e.type() == HttpErrorType::connectionTimeout)
+            co_return;
+        emit(TableLoadingFailure{});
+        co_return;
+    } catch (const DecodeError &e) {
+        qCInfo(lcApplication).noquote() << "Exception" << e.what();
+        emit(TableLoadingFailure{});
+        co_return;
+    }
+    m_areaKeys.clear();
+    for (const TableArea &area : std::as_const(m_areas))
+        m_areaKeys.append(area.tagNumber);
+
+    m_tables = sharedTables(co_await repository.fetchAll(true));
+    group(m_tables, Grouping::DesktopFullLoad);
+    if (m_tables.isEmpty()) {
+        emit(TableLoadingFailure{});
+        co_return;
+    }
+    emit(TableInitialBottomButton{m_areaKeys});
+}
+
+QCoro::Task<> TableBloc::fetchAll(Emitter &emit)
+{
+    emit(TableLoading{m_areaKeys});
+    m_keepTables.clear();
+    m_unkeepTables.clear();
+    TableRepository repository;
+    const TableList tables = sharedTables(co_await repository.fetchAll(false));
+    try {
+        m_areas = co_await repository.fetchAllTableArea();
+    } catch (const ApiException &e) {
+        if (e.type() == HttpErrorType::connectionTimeout)
+            co_return;
+        emit(TableLoadingFailure{});
+        co_return;
+    } catch (const DecodeError &e) {
+        qCInfo(lcApplication).noquote() << "Exception" << e.what();
+        emit(TableLoadingFailure{});
+        co_return;
+    }
+    m_tables = tables;
+    m_areaKeys.clear();
+    for (const TableArea &area : std::as_const(m_areas))
+        m_areaKeys.append(area.tagNumber);
+    group(m_tables, Grouping::Handheld);
+    if (m_tables.isEmpty()) {
+        emit(TableLoadingFailure{});
+        co_return;
+    }
+    emit(TableInitialBottomButton{m_areaKeys});
+}
+
+void TableBloc::fetchByArea(const FetchingTableByAreaRequested &event, Emitter &emit)
+{
+    emit(TableLoading{m_areaKeys});
+    if (m_tablesByArea.isEmpty()) {
+        emit(TableLoadingFailure{});
+        return;
+    }
+    m_currentAreaKey = event.areaKey;
+    m_tables = m_tablesByArea.value(event.areaKey);
+    emit(success(event.areaKey));
+}
+
+QCoro::Task<> TableBloc::refreshForDesktop(RefreshStateTableForDesktop event, Emitter &emit)
+{
+    QString key = event.areaKey;
+    if (key.isEmpty() && m_currentAreaKey)
+        key = *m_currentAreaKey;
+    if (key.isEmpty() && !m_areaKeys.isEmpty())
+        key = m_areaKeys.first();
+    if (key.isEmpty())
+        co_return; // nothing was ever loaded nor chosen
+
+    TableRepository repository;
+    m_tables = sharedTables(co_await repository.fetchAll(true));
+    group(m_tables, Grouping::Desktop);
+    if (m_tablesByArea.isEmpty()) {
+        emit(TableLoadingFailure{});
+        co_return;
+    }
+    m_tables = m_tablesByArea.value(key);
+    emit(success());
+}
+
+QCoro::Task<> TableBloc::refresh(RefreshStateTable event, Emitter &emit)
+{
+    if (event.showLoading)
+        emit(TableLoading{m_areaKeys});
+    TableRepository repository;
+    m_tables = sharedTables(co_await repository.fetchAll(false));
+    group(m_tables, Grouping::Handheld);
+    if (m_tablesByArea.isEmpty()) {
+        emit(TableLoadingFailure{});
+        co_return;
+    }
+    m_tables = m_tablesByArea.value(event.areaKey);
+    emit(success());
+}
+
+void TableBloc::markForMerging(const TableRef &table, Emitter &emit)
+{
+    if (!table || table->status != TableStatus::Ready)
+        return;
+    table->status = TableStatus::merge;
+    m_mergingTables.append(table);
+    emit(success());
+}
+
+void TableBloc::clearMerging(Emitter &emit)
+{
+    for (const TableRef &table : std::as_const(m_mergingTables))
+        table->status = TableStatus::Ready;
+    // A new list: the one handed out with the merge state keeps its tables.
+    m_mergingTables = TableList();
+    if (m_currentAreaKey && !m_currentAreaKey->isEmpty())
+        emit(success());
+}
+
+void TableBloc::toggleKeep(const TableRef &table, Emitter &emit)
+{
+    if (!table)
+        return;
+    emit(TableBusy{});
+    table->keep();
+    if (table->status == TableStatus::Ready && !floorListHolds(m_unkeepTables, *table)) {
+        m_unkeepTables.append(table);
+        floorListRemove(m_keepTables, *table);
+    } else if (table->status == TableStatus::Keep && !floorListHolds(m_keepTables, *table)) {
+        m_keepTables.append(table);
+        floorListRemove(m_unkeepTables, *table);
+    }
+    emit(success());
+}
+
+void TableBloc::resetKeep(Emitter &emit)
+{
+    emit(TableBusy{});
+    for (const TableRef &table : std::as_const(m_keepTables)) {
+        if (table->status != table->serverStatus)
+            table->status = TableStatus::Ready;
+    }
+    for (const TableRef &table : std::as_const(m_unkeepTables)) {
+        if (table->status != table->serverStatus)
+            table->status = TableStatus::Keep;
+    }
+    emit(success());
+}
+
+QCoro::Task<> TableBloc::keepAndUnkeep(KeepAndUnkeepRequest event, Emitter &emit)
+{
+    if (m_keepTables.isEmpty() && m_unkeepTables.isEmpty()) {
+        emit(success());
+        co_return;
+    }
+    // Built before the first wait: the floor resets the toggled statuses right after adding
+    // this event, while the request is under way.
+    QStringList keep;
+    for (const TableRef &table : std::as_const(m_keepTables)) {
+        if (table->status != table->serverStatus)
+            keep.append(table->idText());
+    }
+    QList<Json> unkeep;
+    for (const TableRef &table : std::as_const(m_unkeepTables)) {
+        if (table->order && table->status != table->serverStatus)
+            unkeep.append(Json{{"open_date", json::str(table->order->openDate)},
+                               {"order_sequence", table->order->orderCode}});
+    }
+    if (keep.isEmpty() && unkeep.isEmpty()) {
+        emit(success());
+        co_return;
+    }
+
+    TableRepository repository;
+    QList<Order> orders;
+    {
+        ScopedBusy busy(QStringLiteral("Synchronizing..."));
+        orders = co_await repository.keepUnkeepTables(keep, unkeep, event.openDate);
+    }
+
+    if (repository.lastRequestFailed()) {
+        // Nothing changed on the server: the toggled tables show what it holds, and the
+        // selections stay for another try.
+        for (const TableRef &table : std::as_const(m_keepTables))
+            table->status = table->serverStatus;
+        for (const TableRef &table : std::as_const(m_unkeepTables))
+            table->status = table->serverStatus;
+        emit(success());
+        co_return;
+    }
+
+    if (!orders.isEmpty() && !m_keepTables.isEmpty()) {
+        for (const Order &order : std::as_const(orders)) {
+            for (const TableRef &table : std::as_const(m_keepTables)) {
+                if (table->idText() == order.tableId) {
+                    table->order = order;
+                    table->status = TableStatus::Keep;
+                    table->serverStatus = TableStatus::Keep;
+                }
+            }
+        }
+    }
+    for (const TableRef &table : std::as_const(m_unkeepTables)) {
+        table->order.reset();
+        table->status = TableStatus::Ready;
+        table->serverStatus = TableStatus::Ready;
+    }
+    m_keepTables = TableList();
+    m_unkeepTables = TableList();
+    emit(success());
+}
+
+QCoro::Task<> TableBloc::keepOne(KeepTableRequested event, Emitter &emit)
+{
+    const TableRef table = event.table;
+    if (!table)
+        co_return;
+    table->status = TableStatus::Keep;
+    TableRepository repository;
+    QStringList keep;
+    keep.append(table->idText());
+    const QList<Order> orders =
+        co_await repository.keepUnkeepTables(keep, QList<Json>(), QString());
+    if (repository.lastRequestFailed()) {
+        table->status = table->serverStatus;
+    } else {
+        for (const Order &order : orders) {
+            if (order.tableId == table->idText())
+                table->order = order;
+        }
+    }
+    emit(success());
+}
+
+QCoro::Task<> TableBloc::unkeepOne(UnKeepTableRequested event, Emitter &emit)
+{
+    const TableRef table = event.table;
+    if (!table || !table->order)
+        co_return;
+    table->status = TableStatus::Ready;
+    QList<Json> unkeep;
+    unkeep.append(Json{{"open_date", json::str(table->order->openDate)},
+                       {"order_sequence", table->order->orderCode}});
+    TableRepository repository;
+    co_await repository.keepUnkeepTables(QStringList(), unkeep, QString());
+    if (repository.lastRequestFailed())
+        table->status = table->serverStatus;
+    emit(success());
+}
+
+QCoro::Task<> TableBloc::clean(CleanTableRequest event, Emitter &emit)
+{
+    const TableRef table = event.table;
+    if (!table || !table->order)
+        co_return;
+    TableRepository repository;
+    bool cleaned = false;
+    try {
+        cleaned = co_await repository.cleanTable(table->idText(), table->order->openDate,
+                                                 floorSequenceText(table->order->orderCode));
+    } catch (const ApiException &e) {
+        // Already shown by the REST client's alert.
+        qCDebug(lcApplication).noquote() << "Exception" << e.what();
+        co_return;
+    }
+    if (cleaned)
+        emit(CleanTableRequestSuccess{});
+    else
+        emit(success());
+}
+
+} // namespace brevane

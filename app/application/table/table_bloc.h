@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/application/table/table_event.h"
+#include "app/application/table/table_state.h"
+#include "app/bloc/bloc.h"
+#include "app/domain/table/table_area.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace brevane {
+
+class HttpErrorBloc;
+
+// The floor: loads the areas and tables of the store, groups the tables by area (their tag
+// number), hands out one area at a time, keeps the tables marked for merging and for keeping,
+// sends the keep, unkeep and cleaning requests and announces a table to be opened. Each screen
+// that shows the floor has its own.
+//
+// The tables it hands out are shared with its states and changed in place; its states are
+// emitted every time. When the user closes the alert of a connection time-out and the last event
+// was a full load, that load is added again; the watch on the HTTP-error holder ends when this
+// holder closes.
+class TableBloc : public Bloc<TableEvent, TableState>
+{
+public:
+    explicit TableBloc(HttpErrorBloc &httpErrors, QObject *parent = nullptr);
+    ~TableBloc() override;
+
+    // Read by the floor screens and tests.
+    const TableList &tables() const { return m_tables; }
+    const QHash<QString, TableList> &tablesByArea() const { return m_tablesByArea; }
+    const QStringList &areaKeys() const { return m_areaKeys; }
+    const QList<TableArea> &areas() const { return m_areas; }
+    const std::optional<QString> &currentAreaKey() const { return m_currentAreaKey; }
+    const TableList &mergingTables() const { return m_mergingTables; }
+    const TableList &keepTables() const { return m_keepTables; }
+    const TableList &unkeepTables() const { return m_unkeepTables; }
+    const std::optional<TableEvent> &lastEvent() const { return m_lastEvent; }
+
+protected:
+    void onEventAdded(const TableEvent &event) override { m_lastEvent = event; }
+
+private:
+    QCoro::Task<> fetchAllForDesktop(Emitter &emit);
+    QCoro::Task<> fetchAll(Emitter &emit);
+    QCoro::Task<> refreshForDesktop(RefreshStateTableForDesktop event, Emitter &emit);
+    QCoro::Task<> refresh(RefreshStateTable event, Emitter &emit);
+    QCoro::Task<> keepAndUnkeep(KeepAndUnkeepRequest event, Emitter &emit);
+    QCoro::Task<> keepOne(KeepTableRequested event, Emitter &emit);
+    QCoro::Task<> unkeepOne(UnKeepTableRequested event, Emitter &emit);
+    QCoro::Task<> clean(CleanTableRequest event, Emitter &emit);
+    void fetchByArea(const FetchingTableByAreaRequested &event, Emitter &emit);
+    void markForMerging(const TableRef &table, Emitter &emit);
+    void clearMerging(Emitter &emit);
+    void toggleKeep(const TableRef &table, Emitter &emit);
+    void resetKeep(Emitter &emit);
+
+    enum class Grouping { Desktop, DesktopFullLoad, Handheld };
+    // Replaces tablesByArea with `tables` grouped by tag number.
+    void group(const TableList &tables, Grouping grouping);
+    void onHttpErrorState(const HttpErrorBloc &httpErrors);
+    TableLoadingSuccess success(QString areaKey = {}) const;
+
+    TableList m_tables;
+    QHash<QString, TableList> m_tablesByArea;
+    QStringList m_areaKeys;
+    QList<TableArea> m_areas;
+    std::optional<QString> m_currentAreaKey;
+    TableList m_mergingTables;
+    TableList m_keepTables;
+    TableList m_unkeepTables;
+    std::optional<TableEvent> m_lastEvent;
+    QMetaObject::Connection m_httpErrorWatch;
+};
+
+} // namespace brevane

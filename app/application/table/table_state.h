@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/application/table/table_event.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+namespace brevane {
+
+using TableList = QList<TableRef>;
+
+// The floor's states have no value equality on purpose: the holder changes the tables it handed
+// out in place and then emits a state holding the same list again, and the floor must redraw on
+// every emission. Each carries the area keys (empty where noted).
+
+struct TableInitial
+{
+    QStringList areaKeys; // empty
+};
+// A full load (or a by-area request) is under way.
+struct TableLoading
+{
+    QStringList areaKeys;
+};
+// A short step before a one-off state (opening a table) or a redraw (a keep toggle).
+struct TableBusy
+{
+    QStringList areaKeys; // empty
+};
+// The tables to show; `areaKey` is the requested key after a by-area request, "" otherwise.
+struct TableLoadingSuccess
+{
+    QStringList areaKeys;
+    TableList tables;
+    QString areaKey;
+};
+struct TableLoadingFailure
+{
+    QStringList areaKeys; // empty
+};
+// A full load ended: the floor now asks for its first area.
+struct TableInitialBottomButton
+{
+    QStringList areaKeys;
+};
+// The table is to be opened: the floor opens the order screen on it.
+struct TableCreatedOrder
+{
+    QStringList areaKeys; // empty
+    TableRef table;
+};
+// The merge selection itself (the list, whose tables a later clear sets back to Ready).
+struct MergeTableRequestSuccess
+{
+    QStringList areaKeys; // empty
+    TableList tables;
+};
+struct CleanTableRequestSuccess
+{
+    QStringList areaKeys; // empty
+};
+
+using TableState = std::variant<TableInitial, TableLoading, TableBusy, TableLoadingSuccess,
+                                TableLoadingFailure, TableInitialBottomButton, TableCreatedOrder,
+                                MergeTableRequestSuccess, CleanTableRequestSuccess>;
+
+// The area keys every state carries.
+QStringList areaKeysOf(const TableState &state);
+
+} // namespace brevane

@@ -1,0 +1,136 @@
+// Cost of the floor as the desktop sees it: a full load of 200 tables in 10 areas from the
+// stand-in store server, grouped and one area handed out, and a refresh of the same floor.
+
+#include "app/application/http_error/http_error_bloc.h"
+#include "app/application/table/table_bloc.h"
+#include "app/core/credential_store.h"
+#include "app/core/file_reader.h"
+#include "app/core/in_memory_credential_store.h"
+#include "tests/support/store_server/store_server.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kFloorAreas = 10;
+constexpr int kFloorTables = 200;
+
+brevane::Json floorTablesReply()
+{
+    brevane::Json tables = brevane::Json::array();
+    for (int i = 0; i < kFloorTables; ++i) {
+        const std::string area = std::to_string(i % kFloorAreas + 1);
+        tables.push_back({{"table_code", "T" + std::to_string(i)},
+                          {"table_name", "Table " + std::to_string(i)},
+                          {"table_status", i % 3 == 0 ? "Order" : "Ready"},
+                          {"table_type", "normal"},
+                          {"tag_number", area},
+                          {"tag_name", "Area " + area},
+                          {"area_code", "A" + area},
+                          {"area_name", "Area " + area},
+                          {"order", nullptr},
+                          {"table_pos_x", 40 * (i % 5)},
+                          {"table_pos_y", 40 * (i / 5 % 4)},
+                          {"table_width", 180},
+                          {"table_height", 160}});
+    }
+    return tables;
+}
+
+brevane::Json floorAreasReply()
+{
+    brevane::Json areas = brevane::Json::array();
+    for (int a = 1; a <= kFloorAreas; ++a)
+        areas.push_back({{"tag_number", std::to_string(a)}, {"tag_name", "Area"}});
+    return areas;
+}
+
+// A floor server, terminal settings and one floor holder for a benchmark's life.
+struct FloorBench
+{
+    FloorBench()
+    {
+        const brevane::Json tables = floorTablesReply();
+        const brevane::Json areas = floorAreasReply();
+        server.route("GET", "/pos/tables/", brevane::test::Access::Public,
+                     [tables](const brevane::test::StoreRequest &, brevane::test::StoreServer &) {
+                         return brevane::test::StoreReply::ok(tables);
+                     });
+        server.route("GET", "/pos/get_all_table_area/", brevane::test::Access::Public,
+                     [areas](const brevane::test::StoreRequest &, brevane::test::StoreServer &) {
+                         return brevane::test::StoreReply::ok(areas);
+                     });
+        brevane::CredentialStore::setInstance(&keychain);
+        brevane::FileReader::apiBaseUrl = server.baseUrl();
+        brevane::FileReader::storeId = QStringLiteral("ST01");
+        brevane::FileReader::posNo = QStringLiteral("01");
+        httpErrors = brevane::makeBloc<brevane::HttpErrorBloc>();
+        floor = brevane::makeBloc<brevane::TableBloc>(*httpErrors);
+        QObject::connect(floor.get(), &brevane::BlocBase::stateChanged, floor.get(), [this] {
+            if (std::holds_alternative<brevane::TableLoadingSuccess>(floor->state()))
+                ++handedOut;
+            if (std::holds_alternative<brevane::TableInitialBottomButton>(floor->state()))
+                floor->add(brevane::FetchingTableByAreaRequested{QStringLiteral("3")});
+        });
+    }
+    ~FloorBench()
+    {
+        floor.reset();
+        httpErrors.reset();
+        brevane::CredentialStore::setInstance(nullptr);
+        brevane::FileReader::apiBaseUrl.reset();
+    }
+
+    // Adds `event` and runs the event loop until one more area was handed out.
+    bool handOut(brevane::TableEvent event)
+    {
+        const int before = handedOut;
+        floor->add(std::move(event));
+        QElapsedTimer waited;
+        waited.start();
+        while (handedOut == before && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return handedOut > before && floor->tables().size() == kFloorTables / kFloorAreas;
+    }
+
+    brevane::test::StoreServer server;
+    brevane::InMemoryCredentialStore keychain;
+    brevane::BlocPtr<brevane::HttpErrorBloc> httpErrors;
+    brevane::BlocPtr<brevane::TableBloc> floor;
+    int handedOut = 0;
+};
+
+void BM_FloorFullLoad200Tables(benchmark::State &state)
+{
+    FloorBench bench;
+    for (auto _ : state) {
+        if (!bench.handOut(brevane::FetchingAllTableRequestedForDesktop{})) {
+            state.SkipWithError("the floor was not handed out");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFloorTables);
+}
+BENCHMARK(BM_FloorFullLoad200Tables)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FloorRefresh200Tables(benchmark::State &state)
+{
+    FloorBench bench;
+    if (!bench.handOut(brevane::FetchingAllTableRequestedForDesktop{})) {
+        state.SkipWithError("the floor was not loaded");
+        return;
+    }
+    for (auto _ : state) {
+        if (!bench.handOut(brevane::RefreshStateTableForDesktop{})) {
+            state.SkipWithError("the refresh handed out nothing");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFloorTables);
+}
+BENCHMARK(BM_FloorRefresh200Tables)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
