@@ -55,10 +55,9 @@ QString tableOrderReplyText(const Json &reply, const char *key)
 
 TableOrderBloc::TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<Order> order,
                                QList<AppFeature> features, QObject *parent)
-    : Bloc(TableInitial{}, parent), m_totalText(Pipe::currencyFormat(0)), m_customerBloc(customers),
+    : Bloc(TableInitial{}, parent), m_totalText(QStringLiteral("0 đ")), m_customerBloc(customers),
       m_order(std::move(order)), m_pos(std::move(pos)), m_features(std::move(features))
 {
-    m_totalText = Pipe::currencyFormat(0, decimalDigits());
     if (customers) {
         connect(customers, &BlocBase::stateChanged, this, [this] {
             if (!m_customerBloc)
@@ -176,7 +175,7 @@ TableOrderBloc::TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<O
     });
     on<SetPriceToOrderItemRequest>(
         [this](const SetPriceToOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
-            setPrice(e.line, e.price, emit);
+            setPrice(e.index, e.price, emit);
             co_return;
         });
     on<ResendRequest>([this](const ResendRequest &, Emitter &emit) -> QCoro::Task<> {
@@ -337,15 +336,22 @@ QCoro::Task<> TableOrderBloc::loadOrder(InitialOrderItemsRequested event, Emitte
     m_order = std::move(loaded);
 
     emit(snapshot<EmitLoadingScreen>());
+    std::optional<Customer> orderCustomer;
+    if (m_order->customer)
+        orderCustomer = *m_order->customer;
     if (m_customerBloc) {
         QPointer<CustomerBloc> customers = m_customerBloc;
-        co_await customers->initCustomer(m_order->customer ? std::optional(*m_order->customer)
-                                                           : std::nullopt);
+        // Made apart from the co_await: temporaries inside a co_await expression are not safe
+        // with this compiler.
+        QCoro::Task<> lookup = customers->initCustomer(orderCustomer);
+        co_await std::move(lookup);
         if (emit.isDone())
             co_return;
-        m_customer = customers ? customers->customer() : std::nullopt;
+        m_customer.reset();
+        if (customers)
+            m_customer = customers->customer();
     } else {
-        m_customer = m_order->customer ? std::optional(*m_order->customer) : std::nullopt;
+        m_customer = orderCustomer;
     }
     m_order->customer = m_customer ? std::make_shared<Customer>(*m_customer) : nullptr;
     emit(snapshot<EmitSuccessLoadingScreen>());
@@ -404,14 +410,8 @@ void TableOrderBloc::addProduct(const AddProductToOrder &event, Emitter &emit)
     // The line gets a copy without the options left unchosen; the catalog's product keeps
     // them for the next choice, and only its remaining count follows the order.
     Product &catalogProduct = *event.product;
-    std::optional<Product> copy = catalogProduct.clone();
-    if (!copy) {
-        fail(emit, brevane::tr(QStringLiteral(
-                       "clientNotification.quantityOfProductNotAvailableForYourOrder")));
-        emit(snapshot<OrderUpdateSuccess>());
-        return;
-    }
-    copy->remainingQuantity = catalogProduct.remainingQuantity;
+    // A copy of the record, not its JSON round trip: that would drop the staff's choices.
+    std::optional<Product> copy = catalogProduct;
     for (ProductOption &group : copy->toppings) {
         group.items.removeIf([](const ProductOptionItem &item) {
             return !item.isSelected && !item.isShowAndChoose();
@@ -446,6 +446,7 @@ void TableOrderBloc::addProduct(const AddProductToOrder &event, Emitter &emit)
             line.quantity += n;
             line.totalPrice += n * line.price;
             line.totalPriceExcludeVat += n * line.priceExcludeVat;
+            line.product->remainingQuantity = catalogProduct.remainingQuantity;
         } else {
             fail(emit, soldOut);
         }
@@ -470,6 +471,8 @@ void TableOrderBloc::addProduct(const AddProductToOrder &event, Emitter &emit)
         line.priceExcludeVat = copy->price;
         line.menuName = copy->name;
         line.product = std::make_shared<Product>(std::move(*copy));
+        // The line's copy counts the stock the catalog's product now has left.
+        line.product->remainingQuantity = catalogProduct.remainingQuantity;
         line.toppingType = QString();
         line.storeId = m_storeCode;
         line.primaryPosId = m_primaryPosCode;

@@ -67,7 +67,7 @@ private:
     void prepareDelete(qsizetype index, Emitter &emit);
     void prepareMinus(qsizetype index, Emitter &emit);
     void changeQuantity(qint64 quantity, Emitter &emit);
-    void setPrice(OrderItem *line, qint64 price, Emitter &emit);
+    void setPrice(qsizetype index, qint64 price, Emitter &emit);
     void selectAfterRemoval();
     bool appendPositiveOf(const OrderItem &line, qint64 quantity);
 

@@ -120,9 +120,10 @@ struct SetRegionRequested
 {
     QString regionCode;
 };
+// The line is named by its index in the holder's order: the lines of a state are copies.
 struct SetPriceToOrderItemRequest
 {
-    OrderItem *line = nullptr; // a line of the holder's order
+    qsizetype index = -1;
     qint64 price = 0;
     bool unused1 = false;
     bool unused2 = false;

@@ -179,18 +179,13 @@ void TableOrderBloc::changeQuantity(qint64 quantity, Emitter &emit)
     emit(snapshot<OrderUpdateSuccess>());
 }
 
-void TableOrderBloc::setPrice(OrderItem *line, qint64 price, Emitter &emit)
+void TableOrderBloc::setPrice(qsizetype index, qint64 price, Emitter &emit)
 {
     if (!m_order)
         return;
     emit(snapshot<TableOrderLoading>());
-    // Only a line of this order is repriced; a stale pointer from an earlier state is not.
-    for (OrderItem &own : m_order->items) {
-        if (&own == line) {
-            own.setPrice(price);
-            break;
-        }
-    }
+    if (validIndex(index))
+        m_order->items[index].setPrice(price);
     recomputeTotal();
     emit(snapshot<OrderUpdateSuccess>());
 }
