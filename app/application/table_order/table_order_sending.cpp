@@ -167,8 +167,10 @@ QCoro::Task<> TableOrderBloc::printCheck(PrintCheckRequested event, Emitter &emi
         emit(snapshot<OrderUpdateSuccess>());
         co_return;
     }
-    Order order = *m_order;
+    Order order = m_order->clone();
     order.guest = m_guest;
+    // The check shows the amounts of the lines on the screen, not the ones last read.
+    order.estimatePro(decimalDigits());
     // Started here and left to run: the check is printed while the holder takes other events.
     QCoro::Task<> printing =
         printTableOrderCheck(std::move(order), m_pos, event.user, m_features, *printer);
