@@ -263,7 +263,9 @@ TEST_F(CatalogWizardTest, TheQuantityNeverPassesTheRemainingStock)
         EXPECT_EQ(bloc->quantity(), c.quantity);
         EXPECT_EQ(countOf<CatalogActionFailure>(*seen), c.refusals);
         if (const auto *refused = lastOf<CatalogActionFailure>()) {
-            EXPECT_EQ(refused->message, "This product is not available in that quantity.");
+            EXPECT_EQ(
+                refused->message,
+                tr(QStringLiteral("clientNotification.quantityOfProductNotAvailableForYourOrder")));
         }
         EXPECT_TRUE(std::holds_alternative<ProductFetchSuccess>(bloc->state()));
     }

@@ -183,6 +183,27 @@ std::int64_t appendLines(Json &order, const Json &lines)
     for (Json line : lines) {
         if (!line.is_object())
             continue;
+        // A line the order already holds (released from hold, or marked to be printed again)
+        // takes its new print choice and goes to the kitchen; it is not added a second time.
+        const Json lineTurn = line.value("order_turn", Json());
+        const Json lineNumber = line.value("order_line", Json());
+        if (line.value("is_new", Json()) != "__all__" && lineTurn.is_number_integer() &&
+            lineNumber.is_number_integer()) {
+            for (Json &held : items) {
+                if (held.value("order_turn", Json()) == lineTurn &&
+                    held.value("order_line", Json()) == lineNumber) {
+                    held["printout"] = line.value("printout", Json("Print"));
+                    held["printkb"] = line.value("printkb", Json("0"));
+                    if (held["printout"] == "Print") {
+                        held["print_status"] = "Success";
+                        held["printed"] = held.value("printed", 0) + 1;
+                    }
+                }
+            }
+            continue;
+        }
+        // The kitchen prints what is not held; a held line waits, never printed.
+        line["print_status"] = line.value("printout", Json("Print")) == "Hold" ? "Null" : "Success";
         for (const char *key :
              {"store_code", "primary_pos_code", "pos_code", "open_date", "order_sequence"})
             line[key] = order.value(key, Json());

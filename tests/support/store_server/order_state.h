@@ -66,7 +66,9 @@ void unlinkTable(Json &table, const std::string &status);
 void startEmptyDay(Json &documents);
 
 // Appends `lines` to the order as its next turn: each line gets the order's keys, the turn and
-// its line number from 1. Returns the turn number.
+// its line number from 1, and the print status the kitchen gives it ("Success", or "Null" for a
+// held line). A line that carries the turn and number of one the order holds, and is not marked
+// "__all__", updates that line's print choice instead. Returns the turn number.
 std::int64_t appendLines(Json &order, const Json &lines);
 
 // The table as GET /pos/tables/ answers it: without the link, with its order (or null).

@@ -1,0 +1,583 @@
+#include "app/application/table_order/table_order_bloc.h"
+#include "app/application/application_log.h"
+
+#include "app/application/customer/customer_bloc.h"
+#include "app/core/clock.h"
+#include "app/core/pipe.h"
+#include "app/core/translator.h"
+#include "app/network/api_exception.h"
+
+#include <QDebug>
+#include <QVariantMap>
+
+namespace brevane {
+
+namespace {
+
+// "0" (text or number), false, null and a missing key mean not paid; anything else paid.
+bool tableOrderPaidFlag(const Json &reply)
+{
+    const Json *paid = json::find(reply, "is_paid");
+    if (!paid || paid->is_null())
+        return false;
+    if (paid->is_boolean())
+        return paid->get<bool>();
+    if (paid->is_number())
+        return paid->get<double>() != 0;
+    if (paid->is_string())
+        return paid->get<std::string>() != "0";
+    return true;
+}
+
+// The order sequence of a reply or an order: a whole number, or a text holding one.
+std::optional<qint64> tableOrderSequenceOf(const Json &value)
+{
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    if (value.is_string()) {
+        bool ok = false;
+        const qint64 n = QString::fromStdString(value.get<std::string>()).toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+QString tableOrderReplyText(const Json &reply, const char *key)
+{
+    const Json *value = json::find(reply, key);
+    if (!value || value->is_null())
+        return {};
+    return json::toQString(*value);
+}
+
+} // namespace
+
+TableOrderBloc::TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<Order> order,
+                               QList<AppFeature> features, QObject *parent)
+    : Bloc(TableOrderInitial{}, parent), m_totalText(QStringLiteral("0 đ")), m_customerBloc(customers),
+      m_order(std::move(order)), m_pos(std::move(pos)), m_features(std::move(features))
+{
+    if (customers) {
+        connect(customers, &BlocBase::stateChanged, this, [this] {
+            if (!m_customerBloc)
+                return;
+            const CustomerState &s = m_customerBloc->state();
+            if (const auto *selected = std::get_if<CustomerSelected>(&s))
+                m_customer = selected->customer;
+            else if (std::holds_alternative<CustomerUnSelected>(s))
+                m_customer.reset();
+        });
+    }
+
+    on<OpenTableRequested>(
+        [this](const OpenTableRequested &e, Emitter &emit) { return openTable(e, emit); });
+    on<AddProductToOrder>([this](const AddProductToOrder &e, Emitter &emit) -> QCoro::Task<> {
+        addProduct(e, emit);
+        co_return;
+    });
+    on<UpdateOrderTableRequested>(
+        [this](const UpdateOrderTableRequested &e, Emitter &emit) { return send(e, emit); });
+    on<InitialOrderItemsRequested>(
+        [this](const InitialOrderItemsRequested &e, Emitter &emit) { return loadOrder(e, emit); });
+    on<SelectOrderItemRequest>(
+        [this](const SelectOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            select(e.index, e.fromAddEvent, emit);
+            co_return;
+        });
+    on<DeleteOrderItemRequest>(
+        [this](const DeleteOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            remove(e.index, emit);
+            co_return;
+        });
+    on<PlusQuantityOrderItemRequested>(
+        [this](const PlusQuantityOrderItemRequested &e, Emitter &emit) -> QCoro::Task<> {
+            plus(e.index, emit);
+            co_return;
+        });
+    on<MinusQuantityOrderItemRequested>(
+        [this](const MinusQuantityOrderItemRequested &e, Emitter &emit) -> QCoro::Task<> {
+            minus(e.index, e.quantity, emit);
+            co_return;
+        });
+    on<RefreshOrderItemsRequest>(
+        [this](const RefreshOrderItemsRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!m_order)
+                co_return;
+            emit(snapshot<TableOrderLoading>());
+            for (OrderItem &line : m_order->items)
+                line.selected = false;
+            m_selectedIndex = -1;
+            recomputeTotal();
+            emit(snapshot<OrderUpdateSuccess>());
+        });
+    on<TogglePrintOrderItemRequest>(
+        [this](const TogglePrintOrderItemRequest &, Emitter &emit) -> QCoro::Task<> {
+            togglePrint(emit);
+            co_return;
+        });
+    on<UpdateGuestInformationRequest>([this](const UpdateGuestInformationRequest &e,
+                                             Emitter &emit) { return updateGuests(e, emit); });
+    on<SetTableOrderRequested>(
+        [this](const SetTableOrderRequested &e, Emitter &emit) { return moveTables(e, emit); });
+    on<PrepareDeleteOrderItemRequest>(
+        [this](const PrepareDeleteOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            prepareDelete(e.index, emit);
+            co_return;
+        });
+    on<SelectReasonMessageRequested>(
+        [this](const SelectReasonMessageRequested &e, Emitter &emit) -> QCoro::Task<> {
+            if (!m_order)
+                co_return;
+            emit(snapshot<TableOrderLoading>());
+            m_selectedReason = e.reason;
+            emit(snapshot<OrderUpdateSuccess>());
+        });
+    on<ClearReasonMessageRequested>(
+        [this](const ClearReasonMessageRequested &, Emitter &emit) -> QCoro::Task<> {
+            if (!m_order)
+                co_return;
+            emit(snapshot<TableOrderLoading>());
+            m_selectedReason.reset();
+            emit(snapshot<OrderUpdateSuccess>());
+        });
+    on<PrepareMinusOrderItemRequested>(
+        [this](const PrepareMinusOrderItemRequested &e, Emitter &emit) -> QCoro::Task<> {
+            prepareMinus(e.index, emit);
+            co_return;
+        });
+    on<PrintCheckRequested>(
+        [this](const PrintCheckRequested &e, Emitter &emit) { return printCheck(e, emit); });
+    on<FetchTableInformationRequested>([this](const FetchTableInformationRequested &e,
+                                              Emitter &emit) { return fetchInformation(e, emit); });
+    on<ChangeQuantityOrderItemRequest>(
+        [this](const ChangeQuantityOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            changeQuantity(e.quantity, emit);
+            co_return;
+        });
+    on<SelectRegionRequested>(
+        [this](const SelectRegionRequested &e, Emitter &emit) -> QCoro::Task<> {
+            emit(snapshot<TableOrderLoading>());
+            m_pendingRegionCode = e.regionCode;
+            emit(snapshot<SelectedRegionSuccess>());
+            co_return;
+        });
+    on<ApplyRegionRequested>([this](const ApplyRegionRequested &, Emitter &emit) -> QCoro::Task<> {
+        emit(snapshot<TableOrderLoading>());
+        m_regionCode = m_pendingRegionCode;
+        emit(snapshot<ApplyRegionSuccess>());
+        co_return;
+    });
+    on<SetRegionRequested>([this](const SetRegionRequested &e, Emitter &) -> QCoro::Task<> {
+        m_pendingRegionCode = e.regionCode;
+        m_regionCode = e.regionCode;
+        co_return;
+    });
+    on<SetPriceToOrderItemRequest>(
+        [this](const SetPriceToOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            setPrice(e.index, e.price, emit);
+            co_return;
+        });
+    on<ResendRequest>([this](const ResendRequest &, Emitter &emit) -> QCoro::Task<> {
+        markForResend(emit);
+        co_return;
+    });
+    on<ResendOrderItemRequest>(
+        [this](const ResendOrderItemRequest &, Emitter &emit) { return resendSelected(emit); });
+    on<PauseScanBarcodeRequest>(
+        [this](const PauseScanBarcodeRequest &, Emitter &emit) -> QCoro::Task<> {
+            m_scanPaused = true;
+            emit(snapshot<ChangPauseScanStatusSuccess>());
+            co_return;
+        });
+    on<CancelPauseScanBarcodeRequest>(
+        [this](const CancelPauseScanBarcodeRequest &, Emitter &emit) -> QCoro::Task<> {
+            m_scanPaused = false;
+            emit(snapshot<ChangPauseScanStatusSuccess>());
+            co_return;
+        });
+    on<UpdateTableToOrderRequest>(
+        [this](const UpdateTableToOrderRequest &e, Emitter &) -> QCoro::Task<> {
+            if (!m_order)
+                co_return;
+            m_order->tableName = e.tableName;
+            m_order->tableId = e.id;
+            co_return;
+        });
+}
+
+int TableOrderBloc::decimalDigits() const
+{
+    return m_pos.currency && m_pos.currency->origin ? m_pos.currency->origin->decimalDigit : 0;
+}
+
+void TableOrderBloc::recomputeTotal()
+{
+    double total = 0;
+    if (m_order) {
+        for (const OrderItem &line : m_order->items)
+            total += line.totalPriceWithToppings();
+    }
+    m_totalPrice = total;
+    m_totalText = Pipe::currencyFormat(total, decimalDigits());
+}
+
+bool TableOrderBloc::validIndex(qsizetype index) const
+{
+    return m_order && index >= 0 && index < m_order->items.size();
+}
+
+void TableOrderBloc::fail(Emitter &emit, const QString &message)
+{
+    TableOrderActionFailure failure = snapshot<TableOrderActionFailure>();
+    failure.message = message;
+    emit(std::move(failure));
+}
+
+QCoro::Task<> TableOrderBloc::openTable(OpenTableRequested event, Emitter &emit)
+{
+    emit(snapshot<TableOrderLoading>());
+    m_customer = event.customer;
+    std::shared_ptr<Customer> customer =
+        event.customer ? std::make_shared<Customer>(*event.customer) : nullptr;
+    const Json reply = co_await m_tables.openTableRequest(
+        event.tables, event.guest == 0 ? 1 : event.guest, m_regionCode, customer, event.isDesktop);
+    if (emit.isDone())
+        co_return;
+    if (!reply.is_object() || reply.empty()) {
+        emit(snapshot<OpenTableRequestFailure>());
+        co_return;
+    }
+    m_storeCode = tableOrderReplyText(reply, "store_code");
+    m_primaryPosCode = tableOrderReplyText(reply, "primary_pos_code");
+    m_posCode = tableOrderReplyText(reply, "pos_code");
+    const Json *openDate = json::find(reply, "open_date");
+    m_openDate =
+        openDate && !openDate->is_null() ? std::optional(json::toQString(*openDate)) : std::nullopt;
+    const Json *sequence = json::find(reply, "order_sequence");
+    m_orderSequence = sequence ? tableOrderSequenceOf(*sequence) : std::nullopt;
+    m_isPaid = tableOrderPaidFlag(reply);
+
+    Order opened;
+    opened.storeId = m_storeCode;
+    opened.primaryPosId = m_primaryPosCode;
+    opened.posId = m_posCode;
+    opened.openDate = m_openDate.value_or(QString());
+    opened.orderCode = m_orderSequence ? Json(*m_orderSequence) : Json();
+    opened.regionCode = m_regionCode;
+    opened.isPaid = m_isPaid;
+    opened.taxList.clear();
+
+    if (!event.tables.isEmpty()) {
+        m_currentTable = event.tables.first();
+        m_currentTable->order = opened;
+    } else {
+        const QString code = tableOrderReplyText(reply, "table_code");
+        if (code.isEmpty()) {
+            emit(snapshot<OpenTableRequestFailure>());
+            co_return;
+        }
+        Table table;
+        table.id = json::str(code);
+        table.name = tableOrderReplyText(reply, "table_name");
+        table.order = opened;
+        m_currentTable = std::move(table);
+    }
+    OpenTableRequestSuccess success = snapshot<OpenTableRequestSuccess>();
+    success.order = std::move(opened);
+    emit(std::move(success));
+}
+
+QCoro::Task<std::optional<Order>> TableOrderBloc::loadWith(std::optional<Table> table,
+                                                           bool useGivenKeys,
+                                                           std::optional<qint64> orderSequence,
+                                                           QString openDate, bool missingAsNone)
+{
+    m_currentTable = std::move(table);
+    if (useGivenKeys) {
+        m_orderSequence = orderSequence;
+        m_openDate = openDate;
+    }
+    const std::optional<Order> &tableOrder =
+        m_currentTable ? m_currentTable->order : std::optional<Order>();
+    QVariant sequence;
+    if (m_orderSequence)
+        sequence = *m_orderSequence;
+    else if (tableOrder && !tableOrder->orderCode.is_null())
+        sequence = json::toQString(tableOrder->orderCode);
+    else if (!missingAsNone)
+        sequence = QString();
+    QVariant date;
+    if (m_openDate)
+        date = *m_openDate;
+    else if (tableOrder)
+        date = tableOrder->openDate;
+    else if (!missingAsNone)
+        date = QString();
+    const QVariantMap parameters{{QStringLiteral("store_code"), m_orders.getStoreNo()},
+                                 {QStringLiteral("order_sequence"), sequence},
+                                 {QStringLiteral("open_date"), date}};
+    try {
+        co_return co_await m_orders.loadOrderItems(parameters);
+    } catch (const ApiException &e) {
+        qCInfo(lcApplication).noquote() << "order not loaded:" << e.what();
+    } catch (const DecodeError &e) {
+        qCWarning(lcApplication).noquote() << "order reply not read:" << e.what();
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> TableOrderBloc::loadOrder(InitialOrderItemsRequested event, Emitter &emit)
+{
+    std::optional<Order> loaded = co_await loadWith(std::move(event.table), event.useGivenKeys,
+                                                    event.orderSequence, event.openDate, false);
+    if (emit.isDone() || !loaded)
+        co_return;
+    m_order = std::move(loaded);
+
+    emit(snapshot<EmitLoadingScreen>());
+    std::optional<Customer> orderCustomer;
+    if (m_order->customer)
+        orderCustomer = *m_order->customer;
+    if (m_customerBloc) {
+        QPointer<CustomerBloc> customers = m_customerBloc;
+        // Made apart from the co_await: temporaries inside a co_await expression are not safe
+        // with this compiler.
+        QCoro::Task<> lookup = customers->initCustomer(orderCustomer);
+        co_await std::move(lookup);
+        if (emit.isDone())
+            co_return;
+        m_customer.reset();
+        if (customers)
+            m_customer = customers->customer();
+    } else {
+        m_customer = orderCustomer;
+    }
+    m_order->customer = m_customer ? std::make_shared<Customer>(*m_customer) : nullptr;
+    emit(snapshot<EmitSuccessLoadingScreen>());
+
+    if (m_currentTable)
+        m_currentTable->order = *m_order;
+    m_pendingRegionCode = m_order->regionCode;
+    m_regionCode = m_order->regionCode;
+    recomputeTotal();
+    m_storeCode = m_order->storeId;
+    m_openDate = m_order->openDate;
+    m_orderSequence = tableOrderSequenceOf(m_order->orderCode);
+    m_primaryPosCode = m_order->primaryPosId;
+    m_guest = m_order->guest;
+    if (!m_currentTable) {
+        Table table;
+        table.id = json::str(m_order->tableId);
+        table.name = m_order->tableName;
+        table.order = *m_order;
+        m_currentTable = std::move(table);
+    }
+    emit(snapshot<TableDetailLoadedSuccess>());
+}
+
+QCoro::Task<> TableOrderBloc::fetchInformation(FetchTableInformationRequested event, Emitter &emit)
+{
+    const std::optional<Order> loaded = co_await loadWith(
+        std::move(event.table), event.useGivenKeys, event.orderSequence, event.openDate, true);
+    if (emit.isDone() || !loaded)
+        co_return;
+    if (m_currentTable) {
+        m_currentTable->name = loaded->tableName;
+        m_currentTable->id = json::str(loaded->tableId);
+    }
+    if (m_regionCode.isEmpty()) {
+        m_pendingRegionCode = loaded->regionCode;
+        m_regionCode = loaded->regionCode;
+    }
+    m_storeCode = loaded->storeId;
+    m_openDate = loaded->openDate;
+    m_orderSequence = tableOrderSequenceOf(loaded->orderCode);
+    m_primaryPosCode = loaded->primaryPosId;
+    m_guest = loaded->guest;
+    emit(snapshot<TableDetailLoadedSuccess>());
+}
+
+void TableOrderBloc::addProduct(const AddProductToOrder &event, Emitter &emit)
+{
+    if (!m_order || !event.product)
+        return;
+    emit(snapshot<TableOrderLoading>());
+    if (!m_currentTable || !m_currentTable->order) {
+        emit(snapshot<OpenTableRequestFailure>());
+        return;
+    }
+    // The line gets a copy without the options left unchosen; the catalog's product keeps
+    // them for the next choice, and only its remaining count follows the order.
+    Product &catalogProduct = *event.product;
+    // A copy of the record, not its JSON round trip: that would drop the staff's choices.
+    std::optional<Product> copy = catalogProduct;
+    for (ProductOption &group : copy->toppings) {
+        group.items.removeIf([](const ProductOptionItem &item) {
+            return !item.isSelected && !item.isShowAndChoose();
+        });
+    }
+    const qint64 n = event.quantity;
+    // n units may be taken only while n remain; a product whose stock is not counted always may.
+    const bool available =
+        !catalogProduct.remainingQuantity || *catalogProduct.remainingQuantity >= n;
+    auto takeStock = [&catalogProduct, n] {
+        if (catalogProduct.remainingQuantity)
+            *catalogProduct.remainingQuantity -= n;
+        catalogProduct.isSoldOut =
+            catalogProduct.remainingQuantity && *catalogProduct.remainingQuantity <= 0;
+    };
+
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < m_order->items.size(); ++i) {
+        const OrderItem &line = m_order->items[i];
+        if (line.isNew && line.product && *line.product == *copy &&
+            line.toppings == copy->toppings) {
+            found = i;
+            break;
+        }
+    }
+    const QString soldOut =
+        brevane::tr(QStringLiteral("clientNotification.quantityOfProductNotAvailableForYourOrder"));
+    if (found >= 0) {
+        if (available) {
+            takeStock();
+            OrderItem &line = m_order->items[found];
+            line.quantity += n;
+            line.totalPrice += n * line.price;
+            line.totalPriceExcludeVat += n * line.priceExcludeVat;
+            line.product->remainingQuantity = catalogProduct.remainingQuantity;
+        } else {
+            fail(emit, soldOut);
+        }
+        m_order->items.removeIf([](const OrderItem &line) { return line.quantity == 0; });
+        if (found < m_order->items.size())
+            select(found, true, emit);
+    } else if (available) {
+        takeStock();
+        OrderItem line;
+        line.menuCode = copy->code;
+        line.quantity = n;
+        line.isHalf = false;
+        line.taxType = copy->taxType;
+        line.taxCode = copy->taxCode;
+        line.taxName = copy->taxName;
+        line.taxValue = copy->taxValue;
+        line.translate = copy->translate;
+        line.serviceFlag = copy->serviceFlag;
+        line.toppings = copy->toppings;
+        line.isNew = true;
+        line.price = copy->price;
+        line.priceExcludeVat = copy->price;
+        line.menuName = copy->name;
+        line.product = std::make_shared<Product>(std::move(*copy));
+        // The line's copy counts the stock the catalog's product now has left.
+        line.product->remainingQuantity = catalogProduct.remainingQuantity;
+        line.toppingType = QString();
+        line.storeId = m_storeCode;
+        line.primaryPosId = m_primaryPosCode;
+        line.posId = m_posCode;
+        line.date = m_openDate.value_or(QString());
+        line.selected = false;
+        line.totalPrice = line.price * n;
+        line.totalPriceExcludeVat = line.price * n;
+        line.isNegative = false;
+        line.orderTime = Clock::instance().now().toLocalTime().toString(QStringLiteral("HHmm"));
+        m_order->items.append(std::move(line));
+        select(m_order->items.size() - 1, true, emit);
+    } else {
+        fail(emit, soldOut);
+    }
+    recomputeTotal();
+    m_order->billTotalPrice = m_totalPrice;
+    emit(snapshot<ScrollToBottomState>());
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+void TableOrderBloc::select(qsizetype index, bool fromAddEvent, Emitter &emit)
+{
+    if (!m_order)
+        return;
+    emit(snapshot<TableOrderLoading>());
+    bool wasSelected = false;
+    for (qsizetype i = 0; i < m_order->items.size(); ++i) {
+        OrderItem &line = m_order->items[i];
+        if (line.selected && i == index)
+            wasSelected = true;
+        line.selected = false;
+    }
+    if (wasSelected && !fromAddEvent) {
+        m_selectedIndex = -1;
+    } else if (validIndex(index)) {
+        m_order->items[index].selected = true;
+        m_selectedIndex = index;
+    }
+    emit(snapshot<ClearValueKeyboardBloc>());
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+QCoro::Task<> TableOrderBloc::updateGuests(UpdateGuestInformationRequest event, Emitter &emit)
+{
+    emit(snapshot<TableOrderLoading>());
+    QString openDate;
+    Json sequence;
+    if (m_currentTable) {
+        if (m_currentTable->order) {
+            openDate = m_currentTable->order->openDate;
+            sequence = m_currentTable->order->orderCode;
+        } else {
+            sequence = Json("");
+        }
+    } else if (m_order) {
+        openDate = m_order->openDate;
+        sequence = m_order->orderCode;
+    }
+    std::shared_ptr<Customer> customer =
+        event.customer ? std::make_shared<Customer>(*event.customer) : nullptr;
+    const QString region = event.regionCode.value_or(m_regionCode);
+    std::optional<QString> tableId;
+    if (m_currentTable)
+        tableId = m_currentTable->idText();
+    const bool saved = co_await m_tables.updateGuestInformation(openDate, sequence, customer,
+                                                                event.guest, region, tableId);
+    if (emit.isDone())
+        co_return;
+    if (!saved) {
+        // The order keeps what the server still holds.
+        fail(emit,
+             m_tables.lastRequestFailed()
+                 ? QString()
+                 : brevane::tr(QStringLiteral("clientNotification.guestInformationNotSaved")));
+        emit(snapshot<OrderUpdateSuccess>());
+        co_return;
+    }
+    m_guest = event.guest;
+    if (m_order) {
+        m_order->guest = event.guest;
+        m_order->regionCode = m_regionCode;
+        emit(snapshot<OrderUpdateSuccess>());
+    }
+}
+
+QCoro::Task<> TableOrderBloc::moveTables(SetTableOrderRequested event, Emitter &emit)
+{
+    if (!m_order)
+        co_return;
+    emit(snapshot<TableOrderLoading>());
+    const std::optional<Order> &tableOrder =
+        m_currentTable ? m_currentTable->order : std::optional<Order>();
+    const QString openDate = tableOrder ? tableOrder->openDate : m_order->openDate;
+    const Json sequence = tableOrder ? tableOrder->orderCode : m_order->orderCode;
+    const bool moved =
+        co_await m_tables.updateOrderTableInformation(openDate, sequence, event.tableCodes);
+    if (emit.isDone())
+        co_return;
+    if (!moved) {
+        fail(emit, m_tables.lastRequestFailed()
+                       ? QString()
+                       : brevane::tr(QStringLiteral("clientNotification.changeTableRefused")));
+    }
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+} // namespace brevane

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/application/table_order/table_order_event.h"
+#include "app/application/table_order/table_order_state.h"
+#include "app/bloc/bloc.h"
+#include "app/domain/order/order.h"
+#include "app/domain/pos.h"
+#include "app/domain/reference/app_feature.h"
+#include "app/domain/table/table.h"
+#include "app/repositories/order_repository.h"
+#include "app/repositories/table_repository.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+namespace brevane {
+
+class CustomerBloc;
+
+// The order of one table while staff work on it: opening the table, loading the order, adding
+// products, changing quantities and prices, deleting and reducing lines (with a reason once a
+// line went to the kitchen), guests, region and table moves, sending to the kitchen, resending
+// and printing the check. It owns its order and changes it and its lines in place; every state
+// is announced, also twice in a row. Until an order is loaded, events on the order are ignored.
+class TableOrderBloc : public Bloc<TableOrderEvent, TableOrderState>
+{
+public:
+    // `customers` is the screen's customer selection, followed from now on; `features` are the
+    // store's feature switches for the printed check.
+    TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<Order> order = std::nullopt,
+                   QList<AppFeature> features = {}, QObject *parent = nullptr);
+
+    const std::optional<Order> &order() const { return m_order; }
+    const std::optional<Table> &currentTable() const { return m_currentTable; }
+    qsizetype selectedIndex() const { return m_selectedIndex; }
+    const std::optional<ReasonMessage> &selectedReason() const { return m_selectedReason; }
+    const std::optional<Customer> &customer() const { return m_customer; }
+    const QString &regionCode() const { return m_regionCode; }
+    const QString &pendingRegionCode() const { return m_pendingRegionCode; }
+    bool isScanPaused() const { return m_scanPaused; }
+    double totalPrice() const { return m_totalPrice; }
+    const QString &totalText() const { return m_totalText; }
+    qint64 guest() const { return m_guest; }
+    bool isPaid() const { return m_isPaid; }
+    const QString &storeCode() const { return m_storeCode; }
+    const QString &primaryPosCode() const { return m_primaryPosCode; }
+    const QString &posCode() const { return m_posCode; }
+    const std::optional<QString> &openDate() const { return m_openDate; }
+    std::optional<qint64> orderSequence() const { return m_orderSequence; }
+
+private:
+    // Opening, loading and adding (table_order_bloc.cpp).
+    QCoro::Task<> openTable(OpenTableRequested event, Emitter &emit);
+    QCoro::Task<> loadOrder(InitialOrderItemsRequested event, Emitter &emit);
+    QCoro::Task<> fetchInformation(FetchTableInformationRequested event, Emitter &emit);
+    void addProduct(const AddProductToOrder &event, Emitter &emit);
+    void select(qsizetype index, bool fromAddEvent, Emitter &emit);
+    QCoro::Task<> updateGuests(UpdateGuestInformationRequest event, Emitter &emit);
+    QCoro::Task<> moveTables(SetTableOrderRequested event, Emitter &emit);
+
+    // Quantities, prices and deletion (table_order_line_editing.cpp).
+    void plus(qsizetype index, Emitter &emit);
+    void minus(qsizetype index, qint64 quantity, Emitter &emit);
+    void remove(qsizetype index, Emitter &emit);
+    void prepareDelete(qsizetype index, Emitter &emit);
+    void prepareMinus(qsizetype index, Emitter &emit);
+    void changeQuantity(qint64 quantity, Emitter &emit);
+    void setPrice(qsizetype index, qint64 price, Emitter &emit);
+    void selectAfterRemoval();
+    bool appendPositiveOf(const OrderItem &line, qint64 quantity);
+
+    // Kitchen sending, resend and the check (table_order_sending.cpp).
+    QCoro::Task<> send(UpdateOrderTableRequested event, Emitter &emit);
+    void togglePrint(Emitter &emit);
+    void markForResend(Emitter &emit);
+    QCoro::Task<> resendSelected(Emitter &emit);
+    QCoro::Task<> printCheck(PrintCheckRequested event, Emitter &emit);
+
+    // The shared steps.
+    void recomputeTotal();
+    bool validIndex(qsizetype index) const;
+    void fail(Emitter &emit, const QString &message);
+    template <class S> S snapshot(S s = {}) const
+    {
+        if (m_order)
+            s.items = m_order->items;
+        return s;
+    }
+    int decimalDigits() const;
+    // The order of the current table by the holder's keys (the event's when `useGivenKeys`);
+    // none when the load failed.
+    QCoro::Task<std::optional<Order>> loadWith(std::optional<Table> table, bool useGivenKeys,
+                                               std::optional<qint64> orderSequence,
+                                               QString openDate, bool missingAsNone);
+
+    QString m_pendingRegionCode;
+    QString m_regionCode;
+    QString m_storeCode;
+    QString m_primaryPosCode;
+    QString m_posCode;
+    std::optional<QString> m_openDate;
+    bool m_isPaid = false;
+    std::optional<qint64> m_orderSequence;
+    bool m_scanPaused = false;
+    double m_totalPrice = 0;
+    QString m_totalText;
+    TableRepository m_tables;
+    OrderRepository m_orders;
+    QPointer<CustomerBloc> m_customerBloc;
+    std::optional<Table> m_currentTable;
+    qint64 m_guest = 0;
+    std::optional<Order> m_order;
+    qsizetype m_selectedIndex = -1;
+    std::optional<ReasonMessage> m_selectedReason;
+    std::optional<Customer> m_customer;
+    Pos m_pos;
+    QList<AppFeature> m_features;
+};
+
+} // namespace brevane

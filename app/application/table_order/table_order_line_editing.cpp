@@ -1,0 +1,193 @@
+#include "app/application/table_order/table_order_bloc.h"
+
+#include "app/core/translator.h"
+
+namespace brevane {
+
+namespace {
+
+QString tableOrderSoldOutText()
+{
+    return tr(QStringLiteral("clientNotification.quantityOfProductNotAvailableForYourOrder"));
+}
+
+QString tableOrderNegativeSumText()
+{
+    return tr(QStringLiteral("clientNotification.sumQuantityIsNegative"));
+}
+
+} // namespace
+
+void TableOrderBloc::selectAfterRemoval()
+{
+    if (m_order->items.isEmpty()) {
+        m_selectedIndex = -1;
+        return;
+    }
+    if (m_selectedIndex >= m_order->items.size())
+        m_selectedIndex = m_order->items.size() - 1;
+    if (m_selectedIndex >= 0)
+        m_order->items[m_selectedIndex].selected = true;
+}
+
+void TableOrderBloc::plus(qsizetype index, Emitter &emit)
+{
+    if (!m_order)
+        return;
+    emit(snapshot<TableOrderLoading>());
+    if (validIndex(index)) {
+        OrderItem *line = &m_order->items[index];
+        if (m_order->increaseOrderItem(index, line, line)) {
+            if (validIndex(index) && m_order->items[index].product)
+                m_order->items[index].product->decreaseRemainingQty();
+            emit(snapshot<RefreshProductByTableOrderBloc>());
+        } else {
+            fail(emit, tableOrderSoldOutText());
+        }
+        if (m_selectedIndex >= m_order->items.size())
+            m_selectedIndex = -1;
+        recomputeTotal();
+    }
+    emit(snapshot<ScrollToBottomState>());
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+void TableOrderBloc::minus(qsizetype index, qint64 quantity, Emitter &emit)
+{
+    if (!m_order)
+        return;
+    emit(snapshot<TableOrderLoading>());
+    if (validIndex(index)) {
+        OrderItem *line = &m_order->items[index];
+        if (m_order->decreaseOrderItem(index, line, line, m_selectedReason, quantity)) {
+            selectAfterRemoval();
+            emit(snapshot<RefreshProductByTableOrderBloc>());
+        } else {
+            fail(emit, tableOrderNegativeSumText());
+        }
+        m_selectedReason.reset();
+        recomputeTotal();
+    }
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+void TableOrderBloc::remove(qsizetype index, Emitter &emit)
+{
+    if (!m_order)
+        return;
+    emit(snapshot<TableOrderLoading>());
+    if (validIndex(index)) {
+        OrderItem *line = &m_order->items[index];
+        if (m_order->deleteOrderItem(index, line, line, m_selectedReason)) {
+            selectAfterRemoval();
+            emit(snapshot<RefreshProductByTableOrderBloc>());
+        } else {
+            fail(emit, tableOrderNegativeSumText());
+        }
+        m_selectedReason.reset();
+        recomputeTotal();
+    }
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+void TableOrderBloc::prepareDelete(qsizetype index, Emitter &emit)
+{
+    if (!m_order)
+        return;
+    emit(snapshot<TableOrderLoading>());
+    if (validIndex(index)) {
+        const OrderItem &line = m_order->items[index];
+        if (line.isNew || line.isNegative) {
+            remove(index, emit);
+        } else {
+            OpenDialogReasonMessageState ask = snapshot<OpenDialogReasonMessageState>();
+            ask.wholeLine = true;
+            ask.quantity = 1;
+            emit(std::move(ask));
+        }
+    }
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+void TableOrderBloc::prepareMinus(qsizetype index, Emitter &emit)
+{
+    if (!m_order)
+        return;
+    emit(snapshot<TableOrderLoading>());
+    if (validIndex(index)) {
+        const OrderItem &line = m_order->items[index];
+        if (line.isNew || line.isNegative) {
+            minus(index, 1, emit);
+        } else {
+            OpenDialogReasonMessageState ask = snapshot<OpenDialogReasonMessageState>();
+            ask.wholeLine = false;
+            ask.quantity = 1;
+            emit(std::move(ask));
+        }
+    }
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+bool TableOrderBloc::appendPositiveOf(const OrderItem &line, qint64 quantity)
+{
+    OrderItem positive = line.cloneItem().createPositiveItem(quantity, m_order->openDate,
+                                                             m_order->storeId, m_order->posId);
+    if (!positive.product ||
+        (positive.product->remainingQuantity && *positive.product->remainingQuantity <= 0))
+        return false;
+    for (OrderItem &other : m_order->items)
+        other.selected = false;
+    positive.selected = true;
+    m_order->items.append(std::move(positive));
+    m_selectedIndex = m_order->items.size() - 1;
+    return true;
+}
+
+void TableOrderBloc::changeQuantity(qint64 quantity, Emitter &emit)
+{
+    if (!validIndex(m_selectedIndex))
+        return;
+    emit(snapshot<TableOrderLoading>());
+    const qsizetype index = m_selectedIndex;
+    const qint64 current = m_order->items[index].quantity;
+    if (quantity <= 0 || quantity == current) {
+        emit(snapshot<OrderUpdateSuccess>());
+        return;
+    }
+    OrderItem *line = &m_order->items[index];
+    bool refused = false;
+    if (!line->isNew && line->isNegative) {
+        refused = !appendPositiveOf(*line, quantity + std::abs(current));
+    } else if (!line->isNew && current < quantity) {
+        refused = !m_order->increaseOrderItem(index, line, line, quantity - current);
+    } else if (!line->isNew) {
+        OpenDialogReasonMessageState ask = snapshot<OpenDialogReasonMessageState>();
+        ask.wholeLine = false;
+        ask.quantity = current - quantity;
+        emit(std::move(ask));
+    } else if (line->isNegative) {
+        const OrderItem removed = m_order->items.takeAt(index);
+        m_selectedIndex = -1;
+        refused = !appendPositiveOf(removed, quantity + std::abs(current));
+    } else {
+        refused = !line->setQuantity(quantity);
+    }
+    if (refused)
+        fail(emit, tableOrderSoldOutText());
+    recomputeTotal();
+    emit(snapshot<ClearValueKeyboardBloc>());
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+void TableOrderBloc::setPrice(qsizetype index, qint64 price, Emitter &emit)
+{
+    if (!m_order)
+        return;
+    emit(snapshot<TableOrderLoading>());
+    if (validIndex(index))
+        m_order->items[index].setPrice(price);
+    recomputeTotal();
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+} // namespace brevane

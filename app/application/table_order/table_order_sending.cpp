@@ -1,0 +1,180 @@
+#include "app/application/application_log.h"
+#include "app/application/table_order/table_order_bloc.h"
+
+#include "app/core/custom_exception.h"
+#include "app/core/translator.h"
+#include "app/core/user_notifier.h"
+#include "app/printing/documents/sales_documents.h"
+#include "app/printing/printer_availability.h"
+#include "app/printing/printer_util.h"
+
+#include <QDebug>
+
+namespace brevane {
+
+namespace {
+
+const char *const kTableOrderUpdating = "Updating...";
+
+// Checks the printer and prints the check; runs on after the handler that started it has
+// returned, on copies, so the holder may close meanwhile. The check and the printing report
+// their own problems.
+QCoro::Task<> printTableOrderCheck(Order order, Pos pos, std::optional<User> user,
+                                   QList<AppFeature> features, PrinterSettings printer)
+{
+    try {
+        if (!co_await printerAvailable(printer.type, printer.information))
+            co_return;
+        co_await SalesDocuments::printCheck(std::move(order), std::move(pos), std::move(user),
+                                            std::move(features), std::move(printer));
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "check not printed:" << e.what();
+    }
+}
+
+std::optional<qint64> tableOrderSequenceValue(const Json &value)
+{
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    if (value.is_string()) {
+        bool ok = false;
+        const qint64 n = QString::fromStdString(value.get<std::string>()).toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+// Marks a line to be printed again with the next sending.
+void markTableOrderLineForResend(OrderItem &line)
+{
+    line.printkb =
+        line.printStatus == QLatin1String("Null") && line.printout == QLatin1String("Hold")
+            ? QStringLiteral("8")
+            : QStringLiteral("1");
+    line.printStatus.reset();
+    line.printoutTemp = QStringLiteral("Print");
+}
+
+} // namespace
+
+QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emit)
+{
+    emit(snapshot<TableOrderLoading>());
+    if (!m_order) {
+        emit(snapshot<OpenTableRequestFailure>());
+        co_return;
+    }
+    if (m_order->isMinusQuantity()) {
+        fail(emit, brevane::tr(QStringLiteral("clientNotification.sumQuantityIsNegative")));
+        emit(snapshot<OrderUpdateSuccess>());
+        co_return;
+    }
+    QList<OrderItem> lines;
+    for (const OrderItem &line : m_order->items) {
+        if (line.isNew || line.isReSendPrintOut() || !line.printStatus)
+            lines.append(line);
+    }
+    if (!lines.isEmpty()) {
+        Order sending;
+        sending.storeId = m_storeCode;
+        sending.openDate = m_openDate.value_or(QString());
+        sending.orderCode = m_orderSequence ? Json(*m_orderSequence) : Json();
+        sending.regionCode = m_regionCode;
+        sending.primaryPosId = m_primaryPosCode;
+        sending.guest = m_guest;
+        sending.tableId = m_currentTable ? m_currentTable->idText() : QString();
+        sending.taxList.clear();
+        sending.items = std::move(lines);
+        std::optional<Json> reply;
+        {
+            ScopedBusy busy(QString::fromLatin1(kTableOrderUpdating));
+            reply = co_await m_tables.updateOrderTableRequest(sending, m_pos);
+        }
+        if (emit.isDone())
+            co_return;
+        // Only a 200 with the order under "result" reached the kitchen; otherwise the lines stay
+        // unsent on the screen and go with the next sending.
+        if (!reply || !reply->is_object() || reply->empty()) {
+            fail(emit, reply
+                           ? brevane::tr(QStringLiteral("clientNotification.linesNotSentToKitchen"))
+                           : QString());
+            emit(snapshot<OrderUpdateSuccess>());
+            co_return;
+        }
+    }
+    emit(snapshot<OrderUpdateSuccess>());
+    UpdateProductToTableRequestSuccess done = snapshot<UpdateProductToTableRequestSuccess>();
+    done.isPayment = event.isPayment;
+    done.second = false;
+    emit(std::move(done));
+}
+
+void TableOrderBloc::togglePrint(Emitter &emit)
+{
+    if (!m_order)
+        return;
+    emit(snapshot<TableOrderLoading>());
+    for (OrderItem &line : m_order->items) {
+        if (line.selected)
+            line.togglePrint();
+    }
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+void TableOrderBloc::markForResend(Emitter &emit)
+{
+    if (!m_order)
+        return;
+    emit(snapshot<TableOrderLoading>());
+    if (validIndex(m_selectedIndex)) {
+        markTableOrderLineForResend(m_order->items[m_selectedIndex]);
+    } else {
+        for (OrderItem &line : m_order->items)
+            markTableOrderLineForResend(line);
+    }
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+QCoro::Task<> TableOrderBloc::resendSelected(Emitter &emit)
+{
+    if (!validIndex(m_selectedIndex))
+        co_return;
+    OrderItem &line = m_order->items[m_selectedIndex];
+    markTableOrderLineForResend(line);
+    const bool resent = co_await m_orders.resend(
+        line, m_order->openDate,
+        tableOrderSequenceValue(m_order->orderCode).value_or(m_orderSequence.value_or(0)));
+    if (emit.isDone())
+        co_return;
+    if (resent)
+        emit(snapshot<ResendOrderItemRequestSuccess>());
+    else
+        emit(snapshot<ResendOrderItemRequestFailed>());
+}
+
+QCoro::Task<> TableOrderBloc::printCheck(PrintCheckRequested event, Emitter &emit)
+{
+    if (!m_order)
+        co_return;
+    emit(snapshot<TableOrderLoading>());
+    std::optional<PrinterSettings> printer;
+    try {
+        printer = PrinterUtil::getPrinterInfo();
+    } catch (const CustomException &e) {
+        // No printer set up: told here, and the screen leaves its loading state.
+        fail(emit, e.message());
+        emit(snapshot<OrderUpdateSuccess>());
+        co_return;
+    }
+    Order order = m_order->clone();
+    order.guest = m_guest;
+    // The check shows the amounts of the lines on the screen, not the ones last read.
+    order.estimatePro(decimalDigits());
+    // Started here and left to run: the check is printed while the holder takes other events.
+    QCoro::Task<> printing =
+        printTableOrderCheck(std::move(order), m_pos, event.user, m_features, *printer);
+    emit(snapshot<OrderUpdateSuccess>());
+}
+
+} // namespace brevane

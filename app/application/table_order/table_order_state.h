@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/domain/order/order.h"
+#include "app/domain/order/order_item.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace brevane {
+
+// What every table-order state carries: the order's lines as they were when it was announced
+// (empty without an order) and, on OpenTableRequestSuccess only, the newly opened order. The
+// holder changes its order in place, so every state is announced, also twice in a row.
+struct TableOrderStateFields
+{
+    static constexpr bool kAlwaysEmit = true;
+    QList<OrderItem> items;
+    std::optional<Order> order;
+};
+
+struct TableOrderInitial : TableOrderStateFields
+{
+};
+struct TableOrderLoading : TableOrderStateFields
+{
+};
+struct OpenTableRequestSuccess : TableOrderStateFields
+{
+};
+struct OpenTableRequestFailure : TableOrderStateFields
+{
+};
+// Start and end of the customer look-up while the order loads.
+struct EmitLoadingScreen : TableOrderStateFields
+{
+};
+struct EmitSuccessLoadingScreen : TableOrderStateFields
+{
+};
+struct TableDetailLoadedSuccess : TableOrderStateFields
+{
+};
+struct OrderUpdateSuccess : TableOrderStateFields
+{
+};
+struct ScrollToBottomState : TableOrderStateFields
+{
+};
+struct ClearValueKeyboardBloc : TableOrderStateFields
+{
+};
+struct RefreshProductByTableOrderBloc : TableOrderStateFields
+{
+};
+struct TableOrderActionFailure : TableOrderStateFields
+{
+    QString message; // translated; empty when the REST client has already alerted
+};
+// Ask for a reason before deleting (wholeLine) or reducing a sent line by `quantity`.
+struct OpenDialogReasonMessageState : TableOrderStateFields
+{
+    bool wholeLine = false;
+    qint64 quantity = 1;
+};
+struct SelectedRegionSuccess : TableOrderStateFields
+{
+};
+struct ApplyRegionSuccess : TableOrderStateFields
+{
+};
+struct ChangPauseScanStatusSuccess : TableOrderStateFields
+{
+};
+// The lines reached the kitchen; the screen goes on to the payment (isPayment) or the floor.
+struct UpdateProductToTableRequestSuccess : TableOrderStateFields
+{
+    bool isPayment = false;
+    bool second = false;
+};
+struct ResendOrderItemRequestSuccess : TableOrderStateFields
+{
+};
+struct ResendOrderItemRequestFailed : TableOrderStateFields
+{
+};
+
+using TableOrderState =
+    std::variant<TableOrderInitial, TableOrderLoading, OpenTableRequestSuccess, OpenTableRequestFailure,
+                 EmitLoadingScreen, EmitSuccessLoadingScreen, TableDetailLoadedSuccess,
+                 OrderUpdateSuccess, ScrollToBottomState, ClearValueKeyboardBloc,
+                 RefreshProductByTableOrderBloc, TableOrderActionFailure,
+                 OpenDialogReasonMessageState, SelectedRegionSuccess, ApplyRegionSuccess,
+                 ChangPauseScanStatusSuccess, UpdateProductToTableRequestSuccess,
+                 ResendOrderItemRequestSuccess, ResendOrderItemRequestFailed>;
+
+} // namespace brevane
