@@ -1,6 +1,5 @@
 #include "app/printing/documents/print_document.h"
 
-#include "app/core/translator.h"
 #include "app/ui_kit/text_element.h"
 
 #include <QHBoxLayout>
@@ -20,11 +19,6 @@ void fill(QWidget *document, PrintRows rows)
     QPalette palette = document->palette();
     palette.setColor(QPalette::Window, Qt::white);
     document->setPalette(palette);
-}
-
-QString settleReportLabel(const char *key)
-{
-    return tr(QStringLiteral("printTemplate.settleReport.") + QLatin1String(key));
 }
 
 std::unique_ptr<QWidget> gap(int height)

@@ -14,9 +14,6 @@ namespace PrintDocument {
 
 // Lays the rows out, top to bottom on white, as the whole content of `document`.
 void fill(QWidget *document, PrintRows rows);
-
-// The translated text of a settlement printout label ("printTemplate.settleReport.<key>").
-QString settleReportLabel(const char *key);
 // An empty gap of `height` dots.
 std::unique_ptr<QWidget> gap(int height);
 // A label at the left edge and a value at the right edge in the header text style (24 dots, the

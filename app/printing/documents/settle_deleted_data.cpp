@@ -1,6 +1,7 @@
 #include "app/printing/documents/settle_deleted_data.h"
 
 #include "app/core/translator.h"
+#include "app/printing/documents/document_rows.h"
 #include "app/printing/documents/print_document.h"
 
 #include <functional>
@@ -39,19 +40,18 @@ PrintRows SettleDeletedData::rows(const Pos &pos, const User &user, const Settle
     const std::function<QString(double)> amount = [currency](double value) {
         return PrinterUtil::amountWithSymbol(value, currency);
     };
-    const QString number = PrintDocument::settleReportLabel("number") + QStringLiteral(": ");
+    const QString number = DocumentRows::label("number") + QStringLiteral(": ");
 
     PrintRows rows;
-    rows.push_back(PrinterUtil::posPrinterStatus(QStringLiteral(" ") +
-                                                 PrintDocument::settleReportLabel("deletedSlip") +
-                                                 QStringLiteral(" ")));
+    rows.push_back(PrinterUtil::posPrinterStatus(
+        QStringLiteral(" ") + DocumentRows::label("deletedSlip") + QStringLiteral(" ")));
     for (auto &row : PrinterUtil::posHeader(pos, user, false))
         rows.push_back(std::move(row));
     rows.push_back(PrinterUtil::createDashLine());
 
     if (report.deletedOrderList) {
         const auto &block = *report.deletedOrderList;
-        QList<QStringList> table{{PrintDocument::settleReportLabel("deleteOrder"), QString(),
+        QList<QStringList> table{{DocumentRows::label("deleteOrder"), QString(),
                                   QString::number(block.quantity), amount(block.totalAmount)}};
         for (const settle_report::DeletedOrder &order : block.items) {
             table.append({order.deletedAt + QStringLiteral(" ") + order.staffName,
@@ -66,7 +66,7 @@ PrintRows SettleDeletedData::rows(const Pos &pos, const User &user, const Settle
 
     if (report.deletedOrderItemList) {
         const auto &block = *report.deletedOrderItemList;
-        QList<QStringList> table{{PrintDocument::settleReportLabel("deleteOrderItem"),
+        QList<QStringList> table{{DocumentRows::label("deleteOrderItem"),
                                   QString::number(block.quantity), amount(block.totalAmount)}};
         for (const settle_report::DeletedOrderItem &line : block.items) {
             table.append({line.deletedAt + QStringLiteral(" ") + line.staffName,
@@ -83,7 +83,7 @@ PrintRows SettleDeletedData::rows(const Pos &pos, const User &user, const Settle
 
     if (report.deletedReceiptList) {
         const auto &block = *report.deletedReceiptList;
-        QList<QStringList> table{{PrintDocument::settleReportLabel("voidSlip"), QString(),
+        QList<QStringList> table{{DocumentRows::label("voidSlip"), QString(),
                                   QString::number(block.quantity), amount(block.totalAmount)}};
         for (const settle_report::DeletedReceipt &receipt : block.items) {
             table.append({receipt.deletedAt + QStringLiteral(" ") + receipt.staffName,

@@ -2,6 +2,7 @@
 
 #include "app/core/translator.h"
 #include "app/domain/settlement/payment_child_rows.h"
+#include "app/printing/documents/document_rows.h"
 #include "app/printing/documents/print_document.h"
 
 namespace brevane {
@@ -37,43 +38,40 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     const auto paymentRows = [&](QList<QStringList> &table, const char *key, PaymentType type,
                                  std::optional<double> amountOverride = std::nullopt) {
         const settle_report::Payment entry = payment(type);
-        table.append({PrintDocument::settleReportLabel(key), count(entry.quantity),
+        table.append({DocumentRows::label(key), count(entry.quantity),
                       amount(amountOverride.value_or(entry.totalAmount))});
         table.append(getChildOfPaymentData(entry, digits));
     };
 
     PrintRows rows;
     rows.push_back(PrinterUtil::posPrinterStatus(
-        QStringLiteral(" ") + PrintDocument::settleReportLabel(daily ? "dailyReport" : "settle") +
+        QStringLiteral(" ") + DocumentRows::label(daily ? "dailyReport" : "settle") +
         QStringLiteral(" ")));
-    rows.push_back(
-        PrinterUtil::addCenterText(daily ? headingText.value_or(QString())
-                                         : PrintDocument::settleReportLabel("settleReport")));
+    rows.push_back(PrinterUtil::addCenterText(daily ? headingText.value_or(QString())
+                                                    : DocumentRows::label("settleReport")));
     for (auto &row : PrinterUtil::posHeader(pos, user, true, report.settleNumber))
         rows.push_back(std::move(row));
-    rows.push_back(PrinterUtil::rowSpacing(
-        PrintDocument::settleReportLabel("openCash") + QStringLiteral(":"), amount(pos.openCash)));
+    rows.push_back(PrinterUtil::rowSpacing(DocumentRows::label("openCash") + QStringLiteral(":"),
+                                           amount(pos.openCash)));
     rows.push_back(PrintDocument::pairRow(
-        PrintDocument::settleReportLabel("guest") + QStringLiteral(":"), count(report.guest),
-        PrintDocument::settleReportLabel("avSales") + QStringLiteral(":"),
-        amount(report.averageSales)));
+        DocumentRows::label("guest") + QStringLiteral(":"), count(report.guest),
+        DocumentRows::label("avSales") + QStringLiteral(":"), amount(report.averageSales)));
     rows.push_back(PrintDocument::pairRow(
-        PrintDocument::settleReportLabel("group") + QStringLiteral(":"), count(report.group),
-        PrintDocument::settleReportLabel("totalQuantity") + QStringLiteral(":"),
-        count(report.menuCount)));
+        DocumentRows::label("group") + QStringLiteral(":"), count(report.group),
+        DocumentRows::label("totalQuantity") + QStringLiteral(":"), count(report.menuCount)));
     rows.push_back(PrinterUtil::breakLine());
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("netSales"),
-                                           amount(report.netSales)));
+    rows.push_back(
+        PrinterUtil::rowSpacing(DocumentRows::label("netSales"), amount(report.netSales)));
     rows.push_back(PrinterUtil::createDashLine());
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("subTotal"),
-                                           amount(report.subtotal)));
+    rows.push_back(
+        PrinterUtil::rowSpacing(DocumentRows::label("subTotal"), amount(report.subtotal)));
 
     QList<QStringList> discounts;
     paymentRows(discounts, "itemDiscount", PaymentType::ItemDiscount);
     paymentRows(discounts, "discount", PaymentType::Discount);
     paymentRows(discounts, "serviceCharge", PaymentType::Service, report.serviceCharge);
-    discounts.append({PrintDocument::settleReportLabel("VatExclusive"), QString(),
-                      amount(report.totalTaxExclude)});
+    discounts.append(
+        {DocumentRows::label("VatExclusive"), QString(), amount(report.totalTaxExclude)});
     rows.push_back(PrinterUtil::addTablePrinting(discounts, left, standard));
 
     QList<QStringList> taxes;
@@ -83,34 +81,30 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(
         PrinterUtil::addTablePrinting(taxes, left, PrinterUtil::threeColumnSizeMiddle()));
     rows.push_back(PrinterUtil::createDashLine());
+    rows.push_back(PrinterUtil::rowSpacing(DocumentRows::label("total"), amount(report.total)));
     rows.push_back(
-        PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("total"), amount(report.total)));
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("totalWithTip"),
-                                           amount(report.totalWithTip)));
+        PrinterUtil::rowSpacing(DocumentRows::label("totalWithTip"), amount(report.totalWithTip)));
     rows.push_back(PrinterUtil::createDashLine());
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("vatTotal"),
-                                           amount(report.totalVat)));
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("serviceCharge"),
+    rows.push_back(
+        PrinterUtil::rowSpacing(DocumentRows::label("vatTotal"), amount(report.totalVat)));
+    rows.push_back(PrinterUtil::rowSpacing(DocumentRows::label("serviceCharge"),
                                            amount(report.serviceCharge)));
     rows.push_back(PrinterUtil::createDashLine());
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("netSales"),
-                                           amount(report.netSales)));
+    rows.push_back(
+        PrinterUtil::rowSpacing(DocumentRows::label("netSales"), amount(report.netSales)));
     rows.push_back(PrinterUtil::createDashLine());
 
     QList<QStringList> payments;
-    payments.append({PrintDocument::settleReportLabel("cashWithVat"),
-                     count(report.cashPaymentCount), amount(report.cashAmount)});
-    payments.append(
-        {PrintDocument::settleReportLabel("cashTip"), QString(), amount(report.cashTip)});
-    payments.append(
-        {PrintDocument::settleReportLabel("cashTotal"), QString(), amount(report.cashPayment)});
+    payments.append({DocumentRows::label("cashWithVat"), count(report.cashPaymentCount),
+                     amount(report.cashAmount)});
+    payments.append({DocumentRows::label("cashTip"), QString(), amount(report.cashTip)});
+    payments.append({DocumentRows::label("cashTotal"), QString(), amount(report.cashPayment)});
     paymentRows(payments, "creditCard", PaymentType::Credit);
-    payments.append(
-        {PrintDocument::settleReportLabel("creditCardTip"), QString(), amount(report.creditTip)});
+    payments.append({DocumentRows::label("creditCardTip"), QString(), amount(report.creditTip)});
     paymentRows(payments, "coupon", PaymentType::Voucher);
     paymentRows(payments, "unpaid", PaymentType::Unpaid);
     paymentRows(payments, "eMoney", PaymentType::EMoney);
-    payments.append({PrintDocument::settleReportLabel("others"), QString(), amount(report.others)});
+    payments.append({DocumentRows::label("others"), QString(), amount(report.others)});
     rows.push_back(PrinterUtil::addTablePrinting(payments, left, standard));
     rows.push_back(PrinterUtil::createDashLine());
 
@@ -120,32 +114,29 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(PrinterUtil::addTablePrinting(cashMoves, left, standard));
     rows.push_back(PrinterUtil::createDashLine());
 
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("cashTip"),
-                                           amount(report.cashTip)));
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("creditCardTip"),
-                                           amount(report.creditTip)));
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("tipTotal"),
-                                           amount(report.tipTotal)));
+    rows.push_back(PrinterUtil::rowSpacing(DocumentRows::label("cashTip"), amount(report.cashTip)));
+    rows.push_back(
+        PrinterUtil::rowSpacing(DocumentRows::label("creditCardTip"), amount(report.creditTip)));
+    rows.push_back(
+        PrinterUtil::rowSpacing(DocumentRows::label("tipTotal"), amount(report.tipTotal)));
     rows.push_back(PrinterUtil::createDashLine());
 
     // The report's difference is what the drawer lacks; the slip prints what it holds over.
     const double overShort = report.difference == 0.0 ? 0.0 : -report.difference;
     const double netCash = report.drawerMustHave - report.tipTotal;
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("drawerMustHave"),
+    rows.push_back(PrinterUtil::rowSpacing(DocumentRows::label("drawerMustHave"),
                                            amount(report.drawerMustHave)));
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("cashOnHand"),
-                                           amount(report.cashOnHand)));
     rows.push_back(
-        PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("difference"), amount(overShort)));
-    rows.push_back(
-        PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("netCash"), amount(netCash)));
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("remainingCash"),
+        PrinterUtil::rowSpacing(DocumentRows::label("cashOnHand"), amount(report.cashOnHand)));
+    rows.push_back(PrinterUtil::rowSpacing(DocumentRows::label("difference"), amount(overShort)));
+    rows.push_back(PrinterUtil::rowSpacing(DocumentRows::label("netCash"), amount(netCash)));
+    rows.push_back(PrinterUtil::rowSpacing(DocumentRows::label("remainingCash"),
                                            amount(netCash - report.tomorrowOpenCash)));
     rows.push_back(PrinterUtil::breakLine());
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("tommorrowOpenCash"),
+    rows.push_back(PrinterUtil::rowSpacing(DocumentRows::label("tommorrowOpenCash"),
                                            amount(report.tomorrowOpenCash)));
-    rows.push_back(PrinterUtil::rowSpacing(PrintDocument::settleReportLabel("bankDeposit"),
-                                           amount(report.bankDeposit)));
+    rows.push_back(
+        PrinterUtil::rowSpacing(DocumentRows::label("bankDeposit"), amount(report.bankDeposit)));
     rows.push_back(PrinterUtil::breakLine());
 
     if (report.deletedOrderList) {
@@ -155,20 +146,18 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
         const auto receipts =
             report.deletedReceiptList.value_or(settle_report::DeletedReceiptList{});
         rows.push_back(PrinterUtil::addTablePrinting(
-            {{PrintDocument::settleReportLabel("deleteOrder"),
-              count(report.deletedOrderList->quantity),
+            {{DocumentRows::label("deleteOrder"), count(report.deletedOrderList->quantity),
               amount(report.deletedOrderList->totalAmount)},
-             {PrintDocument::settleReportLabel("deleteOrderItem"), count(items.quantity),
+             {DocumentRows::label("deleteOrderItem"), count(items.quantity),
               amount(items.totalAmount)},
-             {PrintDocument::settleReportLabel("voidSlip"), count(receipts.quantity),
+             {DocumentRows::label("voidSlip"), count(receipts.quantity),
               amount(receipts.totalAmount)}},
             left, standard));
     }
     rows.push_back(PrinterUtil::createDashLine());
 
-    QList<QStringList> slots{{PrintDocument::settleReportLabel("timeTable"),
-                              PrintDocument::settleReportLabel("count"),
-                              PrintDocument::settleReportLabel("total")}};
+    QList<QStringList> slots{{DocumentRows::label("timeTable"), DocumentRows::label("count"),
+                              DocumentRows::label("total")}};
     qint64 slotCount = 0;
     double slotTotal = 0.0;
     for (const settle_report::ShiftWork &slot : report.shiftWork) {
@@ -179,8 +168,7 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(PrinterUtil::addTablePrinting(slots, left, standard));
     rows.push_back(PrinterUtil::createDashLine());
     rows.push_back(PrinterUtil::addTablePrinting(
-        {{PrintDocument::settleReportLabel("total"), count(slotCount), amount(slotTotal)}}, left,
-        standard));
+        {{DocumentRows::label("total"), count(slotCount), amount(slotTotal)}}, left, standard));
     rows.push_back(PrinterUtil::createDashLine());
 
     const double column = PrinterUtil::widthPerColumn();
@@ -188,28 +176,25 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
                                         8 * column};
     const QList<Qt::Alignment> tableTypeAlignment{Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight,
                                                   Qt::AlignRight, Qt::AlignRight};
-    QList<QStringList> tableTypes{
-        {PrintDocument::settleReportLabel("tableType"), PrintDocument::settleReportLabel("count"),
-         PrintDocument::settleReportLabel("guest"), PrintDocument::settleReportLabel("total"),
-         PrintDocument::settleReportLabel("avSales")}};
+    QList<QStringList> tableTypes{{DocumentRows::label("tableType"), DocumentRows::label("count"),
+                                   DocumentRows::label("guest"), DocumentRows::label("total"),
+                                   DocumentRows::label("avSales")}};
     for (const settle_report::TableType &type : report.tableTypes)
         tableTypes.append({type.tableTypeString, count(type.quantity), count(type.guest),
                            amount(type.totalAmount), amount(type.averageSales)});
     rows.push_back(PrinterUtil::addTablePrinting(tableTypes, tableTypeAlignment, tableTypeWidths));
     rows.push_back(PrinterUtil::createDashLine());
 
-    QList<QStringList> categories{{PrintDocument::settleReportLabel("category"),
-                                   PrintDocument::settleReportLabel("item"),
-                                   PrintDocument::settleReportLabel("total")}};
+    QList<QStringList> categories{{DocumentRows::label("category"), DocumentRows::label("item"),
+                                   DocumentRows::label("total")}};
     for (const settle_report::Category &category : report.categories)
         categories.append(
             {category.categoryName, count(category.quantity), amount(category.totalAmount)});
     rows.push_back(PrinterUtil::addTablePrinting(categories, left, standard));
     rows.push_back(PrinterUtil::createDashLine());
 
-    QList<QStringList> classes{{PrintDocument::settleReportLabel("class"),
-                                PrintDocument::settleReportLabel("item"),
-                                PrintDocument::settleReportLabel("total")}};
+    QList<QStringList> classes{
+        {DocumentRows::label("class"), DocumentRows::label("item"), DocumentRows::label("total")}};
     for (const settle_report::Class &cls : report.classes)
         classes.append({cls.className, count(cls.quantity), amount(cls.totalAmount)});
     rows.push_back(PrinterUtil::addTablePrinting(classes, left, standard));
@@ -217,8 +202,8 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
     rows.push_back(PrinterUtil::breakLine());
 
     rows.push_back(PrinterUtil::addTablePrinting(
-        {{PrintDocument::settleReportLabel("moneyType"),
-          PrintDocument::settleReportLabel("quantity"), PrintDocument::settleReportLabel("total")}},
+        {{DocumentRows::label("moneyType"), DocumentRows::label("quantity"),
+          DocumentRows::label("total")}},
         right, standard));
     rows.push_back(PrinterUtil::createDashLine());
     const settle_report::Payment cash = payment(PaymentType::Cash);
@@ -227,8 +212,7 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
         notes.append({note.paymentName, count(note.quantity), amount(note.totalAmount)});
     rows.push_back(PrinterUtil::addTablePrinting(notes, right, standard));
     rows.push_back(PrinterUtil::addTablePrinting(
-        {{QStringLiteral("[") + PrintDocument::settleReportLabel("moneyTotal") +
-              QStringLiteral("]"),
+        {{QStringLiteral("[") + DocumentRows::label("moneyTotal") + QStringLiteral("]"),
           count(cash.quantity), amount(cash.totalAmount)}},
         right, standard));
     rows.push_back(PrinterUtil::createDashLine());
