@@ -44,6 +44,7 @@ struct CatalogView
 };
 
 #define BREVANE_CATALOG_STATE_EQUALITY(Name)                                                       \
+    static constexpr const char *kName = #Name;                                                    \
     bool operator==(const Name &other) const                                                       \
     {                                                                                              \
         return sameView(other);                                                                    \
@@ -161,6 +162,18 @@ using CatalogState =
 inline const CatalogView &viewOf(const CatalogState &state)
 {
     return std::visit([](const auto &s) -> const CatalogView & { return s; }, state);
+}
+
+// The state's text form: its class name, except "Get List Category Success" for
+// CatalogFetchSuccess and the error's text for RegionFetchFailure.
+inline QString stateText(const CatalogState &state)
+{
+    if (std::holds_alternative<CatalogFetchSuccess>(state))
+        return QStringLiteral("Get List Category Success");
+    if (const auto *failure = std::get_if<RegionFetchFailure>(&state))
+        return failure->error;
+    return std::visit(
+        [](const auto &s) { return QString::fromLatin1(std::decay_t<decltype(s)>::kName); }, state);
 }
 
 // The regions a catalog state carries.

@@ -3,6 +3,7 @@
 #include "app/bloc/bloc.h"
 
 #include <QDateTime>
+#include <QString>
 
 #include <variant>
 
@@ -16,18 +17,27 @@ struct ECountManageIncreate
 
 struct CountManageInitial
 {
+    static constexpr const char *kName = "CountManageInitial";
     bool operator==(const CountManageInitial &) const = default;
 };
-// Emitted after every tap, even when the count repeats.
+// Emitted after every tap: each tap changes the count or the time of the last tap.
 struct CountManageUpdated
 {
-    static constexpr bool kAlwaysEmit = true;
+    static constexpr const char *kName = "CountManageUpdated";
     int count = 0;
     QDateTime lastTap;
+    bool operator==(const CountManageUpdated &) const = default;
 };
 
 using CountManageEvent = std::variant<ECountManageIncreate>;
 using CountManageState = std::variant<CountManageInitial, CountManageUpdated>;
+
+// The state's text form: its class name.
+inline QString stateText(const CountManageState &state)
+{
+    return std::visit(
+        [](const auto &s) { return QString::fromLatin1(std::decay_t<decltype(s)>::kName); }, state);
+}
 
 // Counts quick taps: a tap less than two seconds after the previous one counts one more,
 // a slower tap starts again at 1. Time comes from the application's clock.

@@ -2,6 +2,8 @@
 
 #include "app/bloc/bloc.h"
 
+#include <QString>
+
 #include <variant>
 
 namespace brevane {
@@ -13,15 +15,25 @@ struct SoldOutButtonPress
 };
 using OrderActionButtonEvent = std::variant<SoldOutButtonPress>;
 
+// All states of one class are equal: a repeated state reaches the screen once.
 struct SoldOutButtonUnPressed
 {
+    static constexpr const char *kName = "SoldOutButtonUnPressed";
     bool operator==(const SoldOutButtonUnPressed &) const = default;
 };
 struct SoldOutButtonPressed
 {
+    static constexpr const char *kName = "SoldOutButtonPressed";
     bool operator==(const SoldOutButtonPressed &) const = default;
 };
 using OrderActionButtonState = std::variant<SoldOutButtonUnPressed, SoldOutButtonPressed>;
+
+// The state's text form: its class name.
+inline QString stateText(const OrderActionButtonState &state)
+{
+    return std::visit(
+        [](const auto &s) { return QString::fromLatin1(std::decay_t<decltype(s)>::kName); }, state);
+}
 
 // Keeps the order screen's sold-out mode; each press flips it.
 class OrderActionButtonBloc : public Bloc<OrderActionButtonEvent, OrderActionButtonState>

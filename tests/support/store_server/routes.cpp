@@ -14,6 +14,7 @@ void installStoreRoutes(StoreServer &server)
     installCustomerRoutes(server);
     installTableRoutes(server);
     installCatalogRoutes(server);
+    installCommentRoutes(server);
     installMasterDataRoutes(server);
     installOrderRoutes(server);
     installPaymentRoutes(server);

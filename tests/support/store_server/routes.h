@@ -20,6 +20,7 @@ void installPosFeatureRoutes(StoreServer &server); // feature switches and syste
 void installCustomerRoutes(StoreServer &server);   // CRM customers and the guest regions
 void installTableRoutes(StoreServer &server);      // the floor and the orders opened on it
 void installCatalogRoutes(StoreServer &server);    // the catalog, time bands, sold-out records
+void installCommentRoutes(StoreServer &server);    // the kitchen comment catalogue
 void installMasterDataRoutes(StoreServer &server); // payment and reduction masters, reasons
 void installOrderRoutes(StoreServer &server);      // orders, joins, deletion, cooking status
 void installPaymentRoutes(StoreServer &server);    // check bill, payment, e-payment, currencies

@@ -4,11 +4,11 @@
 #include "app/domain/catalog/category.h"
 #include "app/domain/catalog/comment_category.h"
 #include "app/domain/catalog/product_dto.h"
-#include "app/domain/order/payment_type.h"
-#include "app/domain/order/promotion.h"
 #include "app/domain/order/category_recommend.h"
 #include "app/domain/order/order.h"
+#include "app/domain/order/payment_type.h"
 #include "app/domain/order/product_recommend.h"
+#include "app/domain/order/promotion.h"
 #include "app/domain/pos.h"
 #include "app/domain/reference/app_feature.h"
 #include "app/domain/reference/currency.h"
@@ -148,7 +148,7 @@ TEST_F(DemoDataTest, RecordsDecodeTheDemoDocuments)
                 comments += comment.display ? 1 : 0;
         }
     }
-    EXPECT_EQ(comments, 7);
+    EXPECT_EQ(comments, 9);
 }
 
 // Each product sits in a cell of its sub-category's grid and carries the keys its record
