@@ -101,9 +101,9 @@ protected:
     }
 
     // A holder over `orders`, recording every state it announces.
-    void makeHolder(QList<Order> orders, QList<AppFeature> features = {})
+    void makeHolder(QList<Order> orders, QList<AppFeature> features = {}, Pos pos = {})
     {
-        bloc = makeBloc<PaymentBloc>(std::nullopt, User{}, std::move(orders), Pos{},
+        bloc = makeBloc<PaymentBloc>(std::nullopt, User{}, std::move(orders), std::move(pos),
                                      std::move(features));
         seen = std::make_shared<std::vector<PaymentState>>();
         auto *holder = bloc.get();
