@@ -119,6 +119,8 @@ TEST_F(PaymentOpening, LooksUpTheCustomersEPromotionsOnlyWithTheCrmFeature)
     const auto sent = server.requests().last("POST", "/pos/master-data/EPromotions/");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->json().value("search_text", Json()), "0901234567");
+    // The demo customer's two item coupons.
+    EXPECT_EQ(bloc->ePromotions().size(), 2);
     EXPECT_TRUE(notifier.events.contains("done:Loading E-Promotion..."));
 }
 
@@ -195,7 +197,7 @@ TEST_F(PaymentPages, PromotionsWithoutSubTypeAreDefaultAndOfferNoPicker)
     openCategory("Voucher");
     EXPECT_EQ(bloc->promotionsBySubType().keys(), QStringList{"Default"});
     EXPECT_FALSE(bloc->isAllHaveSubType());
-    EXPECT_EQ(bloc->promotionPages()[0].size(), 2);
+    EXPECT_EQ(bloc->promotionPages()[0].size(), 3);
 }
 
 TEST_F(PaymentPages, ReopeningACategoryShowsTheSubTypeChosenThere)

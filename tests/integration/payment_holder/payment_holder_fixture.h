@@ -125,10 +125,8 @@ protected:
     // Sends one event and waits until its handler has announced its last state.
     template <class E> void send(E event)
     {
-        const size_t before = seen->size();
         bloc->add(std::move(event));
         ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
-        (void)before;
     }
 
     // Opens a category and waits for its pages.
