@@ -1,0 +1,989 @@
+#include "app/application/payment/payment_bloc.h"
+#include "app/application/application_log.h"
+
+#include "app/core/file_reader.h"
+#include "app/core/pipe.h"
+#include "app/core/translator.h"
+#include "app/core/user_notifier.h"
+#include "app/printing/receipt_config.h"
+#include "app/repositories/master_data_repository.h"
+#include "app/repositories/order_repository.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+#include <memory>
+
+namespace brevane {
+
+namespace {
+
+constexpr auto kLoadingPromotionAndPayment = "Loading Promotion and Payment...";
+constexpr auto kFetchingOrder = "Fetching Order...";
+constexpr auto kLoadingEPromotion = "Loading E-Promotion...";
+const QString kCrmFeature = QStringLiteral("CUSTOMER_CRM_BUTTON");
+
+// The order sequence as the order query takes it: the server sends it as a number or a text.
+QString paymentOrderSequenceText(const Json &sequence)
+{
+    if (sequence.is_number_integer())
+        return QString::number(sequence.get<qint64>());
+    if (sequence.is_number())
+        return QString::number(sequence.get<double>(), 'f', 0);
+    if (sequence.is_string())
+        return QString::fromStdString(sequence.get<std::string>());
+    return QString();
+}
+
+bool paymentHasSubType(const Promotion &promotion)
+{
+    return !promotion.subType.value_or(QString()).isEmpty();
+}
+
+// The order's own record equal to `promotion`, so what is keyed for it reaches the money engine;
+// the given record when the order holds none.
+PromotionPtr paymentHeldRecord(const Order &order, const PromotionPtr &promotion)
+{
+    for (const PromotionPtr &held : order.promotions) {
+        if (held && *held == *promotion)
+            return held;
+    }
+    return promotion;
+}
+
+void paymentRemoveEqual(QList<PromotionPtr> &list, const Promotion &promotion)
+{
+    list.removeIf([&promotion](const PromotionPtr &p) { return p && *p == promotion; });
+}
+
+bool paymentListHolds(const QList<PromotionPtr> &list, const Promotion &promotion)
+{
+    return std::any_of(list.cbegin(), list.cend(),
+                       [&promotion](const PromotionPtr &p) { return p && *p == promotion; });
+}
+
+PromotionPtr paymentLineDiscount(const OrderItem &line)
+{
+    return line.promotions.isEmpty() ? PromotionPtr() : line.promotions.first();
+}
+
+} // namespace
+
+PaymentBloc::PaymentBloc(std::optional<Table> table, User user, QList<Order> orders,
+                         Pos posInformation, QList<AppFeature> features, QObject *parent)
+    : Bloc(PaymentInitial{}, parent), m_table(std::move(table)), m_user(std::move(user)),
+      m_orders(std::move(orders)), m_posInformation(std::move(posInformation)),
+      m_features(std::move(features)), m_customerBloc(makeBloc<CustomerBloc>())
+{
+    m_useCashType = FileReader::useCashType;
+    QObject::connect(m_customerBloc.get(), &BlocBase::stateChanged, this, [this] {
+        const CustomerState &state = m_customerBloc->state();
+        if (const auto *selected = std::get_if<CustomerSelected>(&state))
+            m_pendingCustomer = selected->customer;
+        else if (std::holds_alternative<CustomerUnSelected>(state))
+            m_pendingCustomer.reset();
+    });
+
+    on<FetchCategoryPromotionsRequest>([this](const FetchCategoryPromotionsRequest &e,
+                                              Emitter &emit) { return openScreen(e, emit); });
+    on<FetchPromotionsRequest>(
+        [this](const FetchPromotionsRequest &e, Emitter &emit) { return openCategory(e, emit); });
+    on<SelectSubPromotionTypeRequest>(
+        [this](const SelectSubPromotionTypeRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            m_selectedSubTypes.insert(m_selectedCategoryType, e.subType);
+            if (m_promotionsBySubType.contains(e.subType))
+                m_promotionPages = m_promotionsBySubType.value(e.subType);
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    registerBillHandlers();
+    registerItemDiscountHandlers();
+    registerCashHandlers();
+}
+
+PaymentBloc::~PaymentBloc() = default;
+
+int PaymentBloc::decimalPlaces() const
+{
+    const auto &currency = m_posInformation.currency;
+    return currency && currency->origin ? currency->origin->decimalDigit : 0;
+}
+
+QString PaymentBloc::formatCurrency(double amount) const
+{
+    return Pipe::currencyFormat(amount, decimalPlaces());
+}
+
+template <class S> S PaymentBloc::makeState() const
+{
+    S state;
+    state.promotionPages = m_promotionPages;
+    state.categoryPromotions = m_categoryPromotions;
+    if constexpr (std::is_same_v<S, FetchPromotionsSuccess>)
+        state.ePromotionPages = m_ePromotionPages;
+    return state;
+}
+
+void PaymentBloc::initDetailBill()
+{
+    if (m_orders.isEmpty())
+        return;
+    Order &order = currentOrder();
+    order.estimatePro(decimalPlaces());
+    m_subTotal = order.subTotalAmount;
+    m_total = order.totalAmount;
+    m_tip = order.cashTip + order.creditTip;
+    m_due = order.due;
+    m_change = order.change;
+    m_cashReceived = order.cashReceived;
+}
+
+const OrderItem *PaymentBloc::orderItemSelectedWithPromotion() const
+{
+    if (m_orders.isEmpty())
+        return nullptr;
+    for (const OrderItem &line : currentOrder().items) {
+        if (line.selectedHasPromotion)
+            return &line;
+    }
+    return nullptr;
+}
+
+std::optional<double> PaymentBloc::editingVoucherUnitValue() const
+{
+    for (const PromotionDTO &entry : m_voucherPromotions) {
+        if (entry.selected && entry.promotion)
+            return entry.promotion->customizeValue > 0 ? entry.promotion->customizeValue
+                                                       : entry.promotion->value;
+    }
+    return std::nullopt;
+}
+
+// ---- Opening ----
+
+QCoro::Task<> PaymentBloc::openScreen(FetchCategoryPromotionsRequest event, Emitter &emit)
+{
+    Loading loading = makeState<Loading>();
+    loading.categoryPromotions.clear();
+    emit(loading);
+    if (m_orders.isEmpty())
+        co_return;
+    const bool loaded = co_await loadOpening(event.decimalPlaces);
+    if (isClosed())
+        co_return;
+    if (!loaded) {
+        emit(makeState<FetchCategoryPromotionsFailure>());
+        co_return;
+    }
+    initDetailBill();
+    emit(makeState<FetchCategoryPromotionsSuccess>());
+}
+
+QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
+{
+    try {
+        {
+            ScopedBusy busy(QString::fromLatin1(kLoadingPromotionAndPayment));
+            MasterDataRepository repository;
+            const QList<Promotion> categories = co_await repository.getCategoryPromotions();
+            m_categoryPromotions.clear();
+            for (const Promotion &category : categories) {
+                if (!category.isType(PaymentType::CashIn) && !category.isType(PaymentType::CashOut))
+                    m_categoryPromotions.append(category);
+            }
+        }
+        if (m_orders.size() == 1) {
+            ScopedBusy busy(QString::fromLatin1(kFetchingOrder));
+            OrderRepository repository;
+            const Order &order = currentOrder();
+            QVariantMap parameters{
+                {QStringLiteral("store_code"), repository.getStoreNo()},
+                {QStringLiteral("open_date"), order.openDate},
+                {QStringLiteral("order_sequence"), paymentOrderSequenceText(order.orderCode)}};
+            Order reloaded = co_await repository.loadOrderWithMergeItem(parameters);
+            if (isClosed())
+                co_return false;
+            m_orders[m_currentIndex] = std::move(reloaded);
+        }
+        takeOverOrderPayments();
+
+        if (PromotionPtr service = currentOrder().serviceChargePromotion()) {
+            m_serviceChargePromotion = service;
+        } else if (ReceiptConfig::appendServiceCharge && currentOrder().isContainsServiceCharge() &&
+                   std::any_of(m_categoryPromotions.cbegin(), m_categoryPromotions.cend(),
+                               [](const Promotion &category) {
+                                   return category.isType(PaymentType::Service);
+                               })) {
+            MasterDataRepository repository;
+            const QString serviceGroup = toWire(PaymentType::Service);
+            const QList<Promotion> services = co_await repository.getPromotions(serviceGroup);
+            if (isClosed())
+                co_return false;
+            if (!services.isEmpty()) {
+                m_serviceChargePromotion = std::make_shared<Promotion>(services.first());
+                currentOrder().addPromotion(m_serviceChargePromotion);
+            }
+        }
+        currentOrder().estimatePro(openingDecimalPlaces);
+
+        if (const std::shared_ptr<Customer> &onOrder = currentOrder().customer) {
+            m_pendingCustomer = onOrder->copyWiths();
+            m_customer = onOrder->copyWiths();
+            co_await m_customerBloc->initCustomer(m_customer);
+            if (isClosed())
+                co_return false;
+        }
+
+        if (AppFeature::isOn(m_features, kCrmFeature)) {
+            ScopedBusy busy(QString::fromLatin1(kLoadingEPromotion));
+            MasterDataRepository repository;
+            // Built before the await: a conditional temporary inside an awaited call is destroyed
+            // twice by the compiler.
+            const QString searchText =
+                m_customer ? m_customer->phoneNumber.value_or(QString()) : QString();
+            const QList<Promotion> found = co_await repository.getEPromotionList(searchText);
+            m_ePromotions.clear();
+            for (const Promotion &promotion : found)
+                m_ePromotions.append(std::make_shared<Promotion>(promotion));
+        }
+        co_return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "Payment opening failed:" << e.what();
+        co_return false;
+    }
+}
+
+void PaymentBloc::takeOverOrderPayments()
+{
+    // A retried opening starts again from what the reloaded order carries.
+    const Order &order = currentOrder();
+    const QList<PromotionPtr> discounts = order.discountBillPromotions();
+    m_billDiscountPromotion = discounts.isEmpty() ? PromotionPtr() : discounts.first();
+    m_voucherPromotions.clear();
+    for (const PromotionPtr &voucher : order.voucherPromotions()) {
+        PromotionDTO entry;
+        entry.promotion = voucher;
+        entry.quantity = voucher->quantity;
+        entry.value = voucher->value;
+        m_voucherPromotions.append(entry);
+    }
+    const QList<PromotionPtr> unpaid = order.unPaidPromotions();
+    m_unpaidPromotion = unpaid.isEmpty() ? PromotionPtr() : unpaid.first();
+    if (const QList<PromotionPtr> credit = order.creditPromotions(); !credit.isEmpty())
+        m_creditPromotions = credit;
+    if (const QList<PromotionPtr> eMoney = order.emoneyPromotions(); !eMoney.isEmpty())
+        m_eMoneyPromotions = eMoney;
+    m_serviceChargePromotion.reset();
+}
+
+// ---- Category pages ----
+
+QCoro::Task<> PaymentBloc::openCategory(FetchPromotionsRequest event, Emitter &emit)
+{
+    emit(makeState<Loading>());
+    m_selectedCategoryType = event.type;
+    PromotionPageMap pages;
+    try {
+        pages = co_await fetchPromotion(event.type);
+    } catch (const std::exception &e) {
+        // The REST client has shown the failure; the category is shown as an empty one.
+        qCWarning(lcApplication).noquote()
+            << "Promotions of" << event.type << "failed:" << e.what();
+        m_promotionsBySubType.clear();
+    }
+    if (isClosed())
+        co_return;
+    m_promotionPages = pages;
+    if (!m_ePromotions.isEmpty()) {
+        if (std::optional<PromotionPageMap> ePages = filterEPromotion(m_ePromotions))
+            m_ePromotionPages = *ePages;
+    }
+    emit(makeState<ChangeCategoryPromotionSuccess>());
+    emit(makeState<FetchPromotionsSuccess>());
+}
+
+QCoro::Task<PromotionPageMap> PaymentBloc::fetchPromotion(QString type)
+{
+    MasterDataRepository repository;
+    const QList<Promotion> fetched = co_await repository.getPromotions(type);
+    m_isAllHaveSubType = true;
+    std::optional<QString> firstSubType;
+    if (fetched.isEmpty()) {
+        // Nothing to pick from: the sub-type groups of the category shown before must not be
+        // offered under this one.
+        m_promotionsBySubType.clear();
+        co_return PromotionPageMap{};
+    }
+    m_promotionsBySubType.clear();
+    m_promotionPages.clear();
+    // Only the list of the opened type is rebuilt: the other still mirrors what the order holds,
+    // so pressing an applied payment of that type takes it off instead of adding it twice.
+    if (type == toWire(PaymentType::Credit))
+        m_creditPromotions.clear();
+    if (type == toWire(PaymentType::EMoney))
+        m_eMoneyPromotions.clear();
+    Order &order = currentOrder();
+    for (const Promotion &value : fetched) {
+        auto promotion = std::make_shared<Promotion>(value);
+        if (promotion->isType(PaymentType::Cash)) {
+            promotion->quantity = 0;
+            if (order.isContainsPromotion(*promotion)) {
+                for (const PromotionPtr &held : order.cashPromotions()) {
+                    if (*held == *promotion)
+                        promotion->quantity = held->quantity;
+                }
+                order.removePromotion(*promotion);
+                order.addPromotion(promotion);
+            }
+        } else if (promotion->isType(PaymentType::Credit) ||
+                   promotion->isType(PaymentType::EMoney)) {
+            // The list holds the order's record, whose keyed amount the money engine reads.
+            if (order.isContainsPromotion(*promotion)) {
+                QList<PromotionPtr> &list = promotion->isType(PaymentType::Credit)
+                                                ? m_creditPromotions
+                                                : m_eMoneyPromotions;
+                list.append(paymentHeldRecord(order, promotion));
+            }
+        }
+        if (!paymentHasSubType(*promotion))
+            m_isAllHaveSubType = false;
+        pagePromotionBySubType(m_promotionsBySubType, promotion, kPromotionPageSize, firstSubType);
+    }
+    const QString subType = m_selectedSubTypes.value(type, firstSubType.value_or(QString()));
+    co_return m_promotionsBySubType.value(subType);
+}
+
+std::optional<PromotionPageMap>
+PaymentBloc::filterEPromotion(const QList<PromotionPtr> &ePromotions)
+{
+    m_ePromotionsBySubType.clear();
+    m_ePromotionPages.clear();
+    std::optional<QString> firstSubType;
+    for (const PromotionPtr &promotion : ePromotions) {
+        if (promotion && promotion->type == m_selectedCategoryType)
+            pagePromotionBySubType(m_ePromotionsBySubType, promotion, kEPromotionPageSize,
+                                   firstSubType);
+    }
+    if (!firstSubType)
+        return std::nullopt;
+    return m_ePromotionsBySubType.value(*firstSubType);
+}
+
+// ---- Bill promotions and non-cash payments ----
+
+void PaymentBloc::registerBillHandlers()
+{
+    on<SelectServiceChargePromotionRequest>(
+        [this](const SelectServiceChargePromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            Order &order = currentOrder();
+            if (!order.isContainsPromotion(*e.promotion)) {
+                m_serviceChargePromotion = std::make_shared<Promotion>(e.promotion->clone(1));
+                order.addPromotion(m_serviceChargePromotion);
+            } else if (m_serviceChargePromotion) {
+                order.removePromotion(*e.promotion);
+                m_serviceChargePromotion.reset();
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<ClearServiceChargePromotionRequest>(
+        [this](const ClearServiceChargePromotionRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            currentOrder().removeServiceChargePromotion();
+            m_serviceChargePromotion.reset();
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<AddDiscPromotionRequest>(
+        [this](const AddDiscPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            Order &order = currentOrder();
+            if (!order.isContainsPromotion(*e.promotion)) {
+                order.removeBillDiscountPromotion();
+                m_billDiscountPromotion = std::make_shared<Promotion>(e.promotion->clone(1));
+                order.addPromotion(m_billDiscountPromotion);
+            } else if (m_billDiscountPromotion) {
+                order.removePromotion(*m_billDiscountPromotion);
+                m_billDiscountPromotion.reset();
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<RemoveDiscPromotionRequest>(
+        [this](const RemoveDiscPromotionRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            Order &order = currentOrder();
+            if (m_billDiscountPromotion && order.isContainsPromotion(*m_billDiscountPromotion)) {
+                order.removePromotion(*m_billDiscountPromotion);
+                m_billDiscountPromotion.reset();
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+
+    on<AddVoucherPromotionRequest>(
+        [this](const AddVoucherPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            auto copy = std::make_shared<Promotion>(e.promotion->clone());
+            // One entry per voucher: a voucher already listed (whatever its value has grown to)
+            // gets one more, so the order never holds the same voucher twice.
+            auto listed = std::find_if(m_voucherPromotions.begin(), m_voucherPromotions.end(),
+                                       [&copy](const PromotionDTO &entry) {
+                                           return entry.promotion && *entry.promotion == *copy;
+                                       });
+            if (listed != m_voucherPromotions.end()) {
+                listed->increament(decimalPlaces());
+            } else {
+                m_voucherPromotions.append(PromotionDTO::createDefaultObject(copy));
+                currentOrder().addPromotion(copy);
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<IncreaQuantityVoucherRequest>(
+        [this](const IncreaQuantityVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            const auto i = m_voucherPromotions.indexOf(e.promotionDTO);
+            if (i >= 0)
+                m_voucherPromotions[i].increament(decimalPlaces());
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<DecreaQuantityVoucherRequest>(
+        [this](const DecreaQuantityVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            const auto i = m_voucherPromotions.indexOf(e.promotionDTO);
+            if (i >= 0) {
+                m_voucherPromotions[i].decreament(decimalPlaces());
+                if (m_voucherPromotions[i].quantity == 0) {
+                    const PromotionPtr voucher = m_voucherPromotions.takeAt(i).promotion;
+                    if (voucher)
+                        currentOrder().removePromotion(*voucher);
+                }
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<RemoveVoucherPromotionRequest>(
+        [this](const RemoveVoucherPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            const auto i = m_voucherPromotions.indexOf(e.promotionDTO);
+            if (i >= 0) {
+                const PromotionPtr voucher = m_voucherPromotions.takeAt(i).promotion;
+                if (voucher)
+                    currentOrder().removePromotion(*voucher);
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<ClearVoucherPromotionRequest>(
+        [this](const ClearVoucherPromotionRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            m_voucherPromotions.clear();
+            currentOrder().removeAllVouchers();
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<EditVoucherRequest>([this](const EditVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
+        emit(makeState<Loading>());
+        for (PromotionDTO &entry : m_voucherPromotions)
+            entry.selected = entry == e.promotionDTO ? !entry.selected : false;
+        emit(makeState<FetchPromotionsSuccess>());
+        co_return;
+    });
+    on<UnSelectVoucherPromotionRequest>(
+        [this](const UnSelectVoucherPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            const std::optional<double> unitValue = editingVoucherUnitValue();
+            for (PromotionDTO &entry : m_voucherPromotions) {
+                if (!entry.selected)
+                    continue;
+                const double value = static_cast<double>(e.value);
+                // The keypad offers the unit value; taking it unchanged leaves the entry as it was.
+                if (entry.promotion && unitValue != value) {
+                    entry.value = value * static_cast<double>(entry.quantity);
+                    entry.promotion->customizeValue = value;
+                }
+                entry.selected = false;
+                initDetailBill();
+                break;
+            }
+            emit(makeState<UnSelectVoucherPromotionSuccess>());
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+
+    on<AddCreditPromotionRequest>(
+        [this](const AddCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            Order &order = currentOrder();
+            if (order.isContainsPromotion(*e.promotion)) {
+                order.removePromotion(*e.promotion);
+                paymentRemoveEqual(m_creditPromotions, *e.promotion);
+            } else {
+                m_creditPromotions.append(e.promotion);
+                order.addPromotion(e.promotion);
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<SelectCreditPromotionRequest>(
+        [this](const SelectCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            if (m_selectedCreditPromotion && *m_selectedCreditPromotion == *e.promotion) {
+                m_selectedCreditPromotion.reset();
+                emit(makeState<UnSelectCreditPromotionSuccess>());
+            } else {
+                m_selectedCreditPromotion = paymentHeldRecord(currentOrder(), e.promotion);
+            }
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<UnSelectCreditPromotionRequest>(
+        [this](const UnSelectCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            if (m_selectedCreditPromotion) {
+                m_selectedCreditPromotion->customizeValue = static_cast<double>(e.value);
+                m_selectedCreditPromotion.reset();
+                initDetailBill();
+            }
+            emit(makeState<UnSelectCreditPromotionSuccess>());
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<RemoveCreditPromotionRequest>(
+        [this](const RemoveCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            Order &order = currentOrder();
+            if (order.isContainsPromotion(*e.promotion)) {
+                setDefaultValuePromotion(paymentHeldRecord(order, e.promotion));
+                setDefaultValuePromotion(e.promotion);
+                order.removePromotion(*e.promotion);
+                paymentRemoveEqual(m_creditPromotions, *e.promotion);
+                initDetailBill();
+            }
+            emit(makeState<NeedClearValueKeyboardState>());
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+
+    on<AddEMoneyPromotionRequest>(
+        [this](const AddEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            Order &order = currentOrder();
+            if (paymentListHolds(m_eMoneyPromotions, *e.promotion)) {
+                setDefaultValuePromotion(paymentHeldRecord(order, e.promotion));
+                setDefaultValuePromotion(e.promotion);
+                paymentRemoveEqual(m_eMoneyPromotions, *e.promotion);
+                order.removePromotion(*e.promotion);
+            } else if (m_due <= 0) {
+                PaymentRequestFailure refused = makeState<PaymentRequestFailure>();
+                refused.message = brevane::tr(QStringLiteral("clientError.enoughAmount"));
+                emit(refused);
+                co_return;
+            } else {
+                m_eMoneyPromotions.append(e.promotion);
+                order.addPromotion(e.promotion);
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccessAndHideIndicator>());
+            co_return;
+        });
+    on<SelectEMoneyPromotionRequest>(
+        [this](const SelectEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            if (m_selectedEMoneyPromotion && *m_selectedEMoneyPromotion == *e.promotion) {
+                m_selectedEMoneyPromotion.reset();
+                emit(makeState<UnSelectEMoneyPromotionSuccess>());
+            } else {
+                m_selectedEMoneyPromotion = paymentHeldRecord(currentOrder(), e.promotion);
+            }
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<UnSelectEMoneyPromotionRequest>(
+        [this](const UnSelectEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            if (m_selectedEMoneyPromotion) {
+                m_selectedEMoneyPromotion->customizeValue = static_cast<double>(e.value);
+                m_selectedEMoneyPromotion.reset();
+                initDetailBill();
+            }
+            emit(makeState<UnSelectEMoneyPromotionSuccess>());
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<RemoveEMoneyPromotionRequest>(
+        [this](const RemoveEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            currentOrder().removePromotion(*e.promotion);
+            paymentRemoveEqual(m_eMoneyPromotions, *e.promotion);
+            initDetailBill();
+            emit(makeState<NeedClearValueKeyboardState>());
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+
+    on<AddUnpaidPromotionRequest>(
+        [this](const AddUnpaidPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            Order &order = currentOrder();
+            if (!m_unpaidPromotion || !(*m_unpaidPromotion == *e.promotion)) {
+                m_unpaidPromotion = e.promotion;
+                order.removeAllUnpaidPromotions();
+                order.addPromotion(e.promotion);
+            } else {
+                m_unpaidPromotion.reset();
+                order.removeAllUnpaidPromotions();
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+}
+
+// ---- Item discounts ----
+
+void PaymentBloc::clearSelectedHasPromotionOfOrderItem()
+{
+    for (OrderItem &line : currentOrder().items) {
+        if (!line.promotions.isEmpty())
+            line.selectedHasPromotion = false;
+    }
+}
+
+void PaymentBloc::giveCouponBack(const PromotionPtr &lineDiscount)
+{
+    if (!lineDiscount || !lineDiscount->crmSource)
+        return;
+    for (const PromotionPtr &coupon : m_ePromotions) {
+        if (coupon && coupon->id == lineDiscount->id) {
+            coupon->increaseQuantity();
+            return;
+        }
+    }
+}
+
+void PaymentBloc::registerItemDiscountHandlers()
+{
+    on<SelectOrderItemRequest>(
+        [this](const SelectOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            if (e.orderItem.quantity > 0) {
+                for (OrderItem &line : currentOrder().items) {
+                    if (line == e.orderItem)
+                        line.selected = !line.selected;
+                    else
+                        line.selected = false;
+                }
+            }
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<AddPromotionToOrderItemRequest>(
+        [this](const AddPromotionToOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            // A coupon's count is the one on the customer's e-promotion, wherever it is shown.
+            PromotionPtr coupon;
+            if (e.promotion->crmSource) {
+                coupon = e.promotion;
+                for (const PromotionPtr &listed : m_ePromotions) {
+                    if (listed && listed->id == e.promotion->id) {
+                        coupon = listed;
+                        break;
+                    }
+                }
+            }
+            QList<OrderItem> &lines = currentOrder().items;
+            for (OrderItem &line : lines) {
+                if (!line.selected)
+                    continue;
+                const PromotionPtr current = paymentLineDiscount(line);
+                if (current && *current == *e.promotion) {
+                    if (current->quantity + 1 <= line.quantity)
+                        current->increaseQuantity();
+                } else {
+                    if (coupon && coupon->quantity <= 0)
+                        continue; // no coupon of this kind is left
+                    for (const PromotionPtr &replaced : line.promotions)
+                        giveCouponBack(replaced);
+                    line.promotions = {std::make_shared<Promotion>(e.promotion->clone(1))};
+                    if (coupon)
+                        coupon->decreaseQuantity();
+                }
+                clearSelectedHasPromotionOfOrderItem();
+                line.selectedHasPromotion = true;
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<RemovePromotionToOrderItemRequest>(
+        [this](const RemovePromotionToOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            for (OrderItem &line : currentOrder().items) {
+                if (line.promotions.isEmpty() || !(line == e.orderItem))
+                    continue;
+                for (const PromotionPtr &removed : line.promotions)
+                    giveCouponBack(removed);
+                line.promotions.clear();
+                line.selectedHasPromotion = false;
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<ClearPromotionOfOrderItemsRequest>(
+        [this](const ClearPromotionOfOrderItemsRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            for (OrderItem &line : currentOrder().items) {
+                for (const PromotionPtr &removed : line.promotions)
+                    giveCouponBack(removed);
+                line.promotions.clear();
+                line.selectedHasPromotion = false;
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<SelectOrderItemHasPromotionRequest>([this](const SelectOrderItemHasPromotionRequest &e,
+                                                  Emitter &emit) -> QCoro::Task<> {
+        emit(makeState<Loading>());
+        for (OrderItem &line : currentOrder().items) {
+            if (line.promotions.isEmpty())
+                continue;
+            line.selectedHasPromotion = line == e.orderItem ? !line.selectedHasPromotion : false;
+        }
+        emit(makeState<FetchPromotionsSuccess>());
+        co_return;
+    });
+    on<IncrePromotionOfOrderItemRequest>([this](const IncrePromotionOfOrderItemRequest &,
+                                                Emitter &emit) -> QCoro::Task<> {
+        emit(makeState<Loading>());
+        for (OrderItem &line : currentOrder().items) {
+            const PromotionPtr discount = paymentLineDiscount(line);
+            if (discount && line.selectedHasPromotion && discount->quantity + 1 <= line.quantity)
+                discount->increaseQuantity();
+        }
+        initDetailBill();
+        emit(makeState<FetchPromotionsSuccess>());
+        co_return;
+    });
+    on<DecrePromotionOfOrderItemRequest>(
+        [this](const DecrePromotionOfOrderItemRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            for (OrderItem &line : currentOrder().items) {
+                const PromotionPtr discount = paymentLineDiscount(line);
+                if (!discount || !line.selectedHasPromotion)
+                    continue;
+                if (discount->quantity >= 2) {
+                    discount->decreaseQuantity();
+                } else if (discount->quantity == 1) {
+                    giveCouponBack(discount);
+                    line.promotions.clear();
+                    line.selectedHasPromotion = false;
+                }
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<SetQuantityPromotionRequest>(
+        [this](const SetQuantityPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            if (e.quantity >= 1) {
+                for (OrderItem &line : currentOrder().items) {
+                    const PromotionPtr discount = paymentLineDiscount(line);
+                    if (discount && line.selectedHasPromotion && line.quantity >= e.quantity) {
+                        discount->quantity = e.quantity;
+                        emit(makeState<SetQuantityPromotionItemDiscSuccess>());
+                        break;
+                    }
+                }
+            }
+            initDetailBill();
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+}
+
+// ---- Cash ----
+
+void PaymentBloc::registerCashHandlers()
+{
+    on<CashInRequest>([this](const CashInRequest &e, Emitter &emit) -> QCoro::Task<> {
+        if (m_useCashType) {
+            const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages);
+            // A direct count stays below 99; larger counts come from the number typed first.
+            if (!selected || e.value < 0 || e.value > 98)
+                co_return;
+            emit(makeState<Loading>());
+            Order &order = currentOrder();
+            order.removePromotion(*selected);
+            selected->quantity = e.value;
+            order.addPromotion(selected);
+            initDetailBill();
+            selected->select();
+            emit(makeState<IncreQuantityCashSuccess>());
+            co_return;
+        }
+        emit(makeState<Loading>());
+        currentOrder().cashReceived = static_cast<double>(e.value);
+        m_cashMultiplier = 0;
+        initDetailBill();
+        for (const QList<PromotionPtr> &page : std::as_const(m_promotionPages)) {
+            for (const PromotionPtr &promotion : page)
+                promotion->quantity = 0;
+        }
+        emit(makeState<CashInSuccess>());
+    });
+    on<PressUseCashTypeRequest>(
+        [this](const PressUseCashTypeRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<Loading>());
+            m_useCashType = !m_useCashType;
+            Order &order = currentOrder();
+            order.cashReceived = 0;
+            if (!m_useCashType) {
+                for (const PromotionPtr &cash : order.cashPromotions()) {
+                    cash->quantity = 0;
+                    order.removePromotion(*cash);
+                }
+            }
+            initDetailBill();
+            emit(makeState<PressUseCashTypeSuccess>());
+            emit(makeState<FetchPromotionsSuccess>());
+            co_return;
+        });
+    on<SelectCashRequest>([this](const SelectCashRequest &e, Emitter &emit) -> QCoro::Task<> {
+        if (!m_useCashType)
+            co_return;
+        emit(makeState<Loading>());
+        for (const QList<PromotionPtr> &page : std::as_const(m_promotionPages)) {
+            for (const PromotionPtr &promotion : page) {
+                if (promotion != e.promotion && promotion->isSelected)
+                    promotion->select();
+            }
+        }
+        e.promotion->select();
+        emit(makeState<FetchPromotionsSuccess>());
+    });
+    on<SetQuantityCashRequest>(
+        [this](const SetQuantityCashRequest &e, Emitter &emit) -> QCoro::Task<> {
+            if (!m_useCashType)
+                co_return;
+            emit(makeState<Loading>());
+            m_cashMultiplier = e.quantity > 99 ? -1 : e.quantity;
+            emit(makeState<FetchPromotionsSuccess>());
+        });
+    on<MultipleQuantityCashRequest>(
+        [this](const MultipleQuantityCashRequest &e, Emitter &emit) -> QCoro::Task<> {
+            if (!m_useCashType)
+                co_return;
+            emit(makeState<Loading>());
+            Order &order = currentOrder();
+            const PromotionPtr &pressed = e.promotion;
+            if (!order.isContainsPromotion(*pressed))
+                order.addPromotion(pressed);
+            if (m_cashMultiplier > 0) {
+                const qint64 count = pressed->quantity;
+                pressed->quantity =
+                    count <= 0 ? m_cashMultiplier : std::min<qint64>(count + m_cashMultiplier, 99);
+                order.removePromotion(*pressed);
+                order.addPromotion(pressed);
+            } else if (m_cashMultiplier == 0) {
+                pressed->increaseQuantity();
+            }
+            initDetailBill();
+            if (currentOrder().cashReceived >= 1) {
+                m_cashMultiplier = 0;
+                if (const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages))
+                    selected->select();
+                emit(makeState<IncreQuantityCashSuccess>());
+            }
+            emit(makeState<FetchPromotionsSuccess>());
+        });
+    on<IncreQuantityCashRequest>(
+        [this](const IncreQuantityCashRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!m_useCashType)
+                co_return;
+            emit(makeState<Loading>());
+            if (const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages)) {
+                selected->increaseQuantity();
+                if (!currentOrder().isContainsPromotion(*selected))
+                    currentOrder().addPromotion(selected);
+                initDetailBill();
+            }
+            emit(makeState<FetchPromotionsSuccess>());
+        });
+    on<DecreQuantityCashRequest>(
+        [this](const DecreQuantityCashRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!m_useCashType)
+                co_return;
+            emit(makeState<Loading>());
+            const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages);
+            if (selected && selected->quantity > 0) {
+                selected->decreaseQuantity();
+                Order &order = currentOrder();
+                if (selected->quantity == 0) {
+                    if (order.cashPromotions().size() == 1)
+                        order.cashReceived = 0;
+                    order.removePromotion(*selected);
+                }
+                initDetailBill();
+            }
+            emit(makeState<FetchPromotionsSuccess>());
+        });
+    on<DeleteQuantityCashRequest>(
+        [this](const DeleteQuantityCashRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!m_useCashType)
+                co_return;
+            emit(makeState<Loading>());
+            if (const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages)) {
+                selected->select();
+                selected->quantity = 0;
+                Order &order = currentOrder();
+                if (order.cashPromotions().size() == 1)
+                    order.cashReceived = 0;
+                order.removePromotion(*selected);
+                initDetailBill();
+            }
+            emit(makeState<FetchPromotionsSuccess>());
+        });
+    on<DeleteCashRequest>([this](const DeleteCashRequest &, Emitter &emit) -> QCoro::Task<> {
+        emit(makeState<Loading>());
+        Order &order = currentOrder();
+        order.cashReceived = 0;
+        for (const PromotionPtr &cash : order.cashPromotions()) {
+            cash->quantity = 0;
+            if (cash->isSelected)
+                cash->select();
+            order.removePromotion(*cash);
+        }
+        initDetailBill();
+        emit(makeState<FetchPromotionsSuccess>());
+        co_return;
+    });
+    on<RemoveCashRequest>([this](const RemoveCashRequest &, Emitter &emit) -> QCoro::Task<> {
+        m_cashMultiplier = 0;
+        Order &order = currentOrder();
+        order.cashReceived = 0;
+        order.cashTip = 0;
+        initDetailBill();
+        emit(makeState<FetchPromotionsSuccess>());
+        co_return;
+    });
+}
+
+} // namespace brevane

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "app/application/customer/customer_bloc.h"
+#include "app/application/payment/payment_event.h"
+#include "app/application/payment/payment_state.h"
+#include "app/bloc/bloc.h"
+#include "app/domain/customer/customer.h"
+#include "app/domain/order/order.h"
+#include "app/domain/order/promotion_dto.h"
+#include "app/domain/pos.h"
+#include "app/domain/reference/app_feature.h"
+#include "app/domain/table/table.h"
+#include "app/domain/user.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace brevane {
+
+// The holder behind the payment screen. It settles the orders of one table, one after the other
+// (a single order, or the bills of a split), changing them in place: every payment or reduction
+// the cashier picks is a promotion on the current order (or on one of its lines), and after every
+// change the money engine recomputes the order and the holder copies the amounts it shows. No
+// amount is computed here.
+//
+// Every handler announces Loading first and then its result; the guarded handlers (denomination
+// mode) announce nothing when their guard fails.
+class PaymentBloc : public Bloc<PaymentEvent, PaymentState>
+{
+public:
+    static constexpr int kPromotionPageSize = 24;
+    static constexpr int kEPromotionPageSize = 6;
+
+    PaymentBloc(std::optional<Table> table, User user, QList<Order> orders, Pos posInformation,
+                QList<AppFeature> features, QObject *parent = nullptr);
+    ~PaymentBloc() override;
+
+    // The orders being settled; the current one is orders()[currentIndex()].
+    QList<Order> &orders() { return m_orders; }
+    const QList<Order> &orders() const { return m_orders; }
+    int currentIndex() const { return m_currentIndex; }
+    Order &currentOrder() { return m_orders[m_currentIndex]; }
+    const Order &currentOrder() const { return m_orders[m_currentIndex]; }
+    const std::optional<Table> &table() const { return m_table; }
+    const User &user() const { return m_user; }
+    const Pos &posInformation() const { return m_posInformation; }
+    // The decimal places of the POS's main currency.
+    int decimalPlaces() const;
+
+    // Amounts copied from the current order after the money engine ran.
+    double subTotal() const { return m_subTotal; }
+    double total() const { return m_total; }
+    double tip() const { return m_tip; }
+    double due() const { return m_due; }
+    double change() const { return m_change; }
+    double cashReceived() const { return m_cashReceived; }
+
+    QString strDue() const { return formatCurrency(m_due); }
+    QString strTip() const { return formatCurrency(m_tip); }
+    QString strTotal() const { return formatCurrency(m_total); }
+    QString strSubTotal() const { return formatCurrency(m_subTotal); }
+    QString strChange() const { return formatCurrency(m_change); }
+    QString displayCash() const { return formatCurrency(m_cashReceived); }
+
+    // The discounted line chosen for quantity changes; none when no line is chosen.
+    const OrderItem *orderItemSelectedWithPromotion() const;
+
+    const QList<Promotion> &categoryPromotions() const { return m_categoryPromotions; }
+    const QString &selectedCategoryType() const { return m_selectedCategoryType; }
+    const PromotionPagesBySubType &promotionsBySubType() const { return m_promotionsBySubType; }
+    // The sub-type picker is offered only when every promotion of the category has a sub-type.
+    bool isAllHaveSubType() const { return m_isAllHaveSubType; }
+    const PromotionPageMap &promotionPages() const { return m_promotionPages; }
+    const QMap<QString, QString> &selectedSubTypes() const { return m_selectedSubTypes; }
+    const QList<PromotionPtr> &ePromotions() const { return m_ePromotions; }
+    const PromotionPagesBySubType &ePromotionsBySubType() const { return m_ePromotionsBySubType; }
+    const PromotionPageMap &ePromotionPages() const { return m_ePromotionPages; }
+
+    qint64 cashMultiplier() const { return m_cashMultiplier; }
+    bool useCashType() const { return m_useCashType; }
+    const PromotionPtr &billDiscountPromotion() const { return m_billDiscountPromotion; }
+    const QList<PromotionDTO> &voucherPromotions() const { return m_voucherPromotions; }
+    // The unit value the voucher in edit is edited by (its keyed value when above 0, else its
+    // nominal value), offered to the keypad; none when no voucher is in edit.
+    std::optional<double> editingVoucherUnitValue() const;
+    const QList<PromotionPtr> &creditPromotions() const { return m_creditPromotions; }
+    const PromotionPtr &selectedCreditPromotion() const { return m_selectedCreditPromotion; }
+    const PromotionPtr &unpaidPromotion() const { return m_unpaidPromotion; }
+    const QList<PromotionPtr> &eMoneyPromotions() const { return m_eMoneyPromotions; }
+    const PromotionPtr &selectedEMoneyPromotion() const { return m_selectedEMoneyPromotion; }
+    const PromotionPtr &serviceChargePromotion() const { return m_serviceChargePromotion; }
+    const std::optional<Customer> &pendingCustomer() const { return m_pendingCustomer; }
+    const std::optional<Customer> &customer() const { return m_customer; }
+    CustomerBloc &customerBloc() { return *m_customerBloc; }
+
+private:
+    template <class S> S makeState() const;
+    QString formatCurrency(double amount) const;
+    void initDetailBill();
+
+    QCoro::Task<> openScreen(FetchCategoryPromotionsRequest event, Emitter &emit);
+    // Loads what the opening needs; false when a request failed (its alert has been shown).
+    QCoro::Task<bool> loadOpening(int decimalPlaces);
+    void takeOverOrderPayments();
+    QCoro::Task<> openCategory(FetchPromotionsRequest event, Emitter &emit);
+    QCoro::Task<PromotionPageMap> fetchPromotion(QString type);
+    std::optional<PromotionPageMap> filterEPromotion(const QList<PromotionPtr> &ePromotions);
+
+    void registerBillHandlers();
+    void registerItemDiscountHandlers();
+    void registerCashHandlers();
+    void clearSelectedHasPromotionOfOrderItem();
+    // A customer's coupon that leaves a line goes back to the e-promotion it came from.
+    void giveCouponBack(const PromotionPtr &lineDiscount);
+
+    std::optional<Table> m_table;
+    User m_user;
+    QList<Order> m_orders;
+    int m_currentIndex = 0;
+    Pos m_posInformation;
+    QList<AppFeature> m_features;
+    BlocPtr<CustomerBloc> m_customerBloc;
+
+    double m_subTotal = 0;
+    double m_total = 0;
+    double m_tip = 0;
+    double m_due = 0;
+    double m_change = 0;
+    double m_cashReceived = 0;
+
+    QList<Promotion> m_categoryPromotions;
+    QString m_selectedCategoryType;
+    PromotionPagesBySubType m_promotionsBySubType;
+    bool m_isAllHaveSubType = true;
+    PromotionPageMap m_promotionPages;
+    QMap<QString, QString> m_selectedSubTypes;
+    QList<PromotionPtr> m_ePromotions;
+    PromotionPagesBySubType m_ePromotionsBySubType;
+    PromotionPageMap m_ePromotionPages;
+
+    qint64 m_cashMultiplier = 0;
+    bool m_useCashType = false;
+    PromotionPtr m_billDiscountPromotion;
+    QList<PromotionDTO> m_voucherPromotions;
+    QList<PromotionPtr> m_creditPromotions;
+    PromotionPtr m_selectedCreditPromotion;
+    PromotionPtr m_unpaidPromotion;
+    QList<PromotionPtr> m_eMoneyPromotions;
+    PromotionPtr m_selectedEMoneyPromotion;
+    PromotionPtr m_serviceChargePromotion;
+    std::optional<Customer> m_pendingCustomer;
+    std::optional<Customer> m_customer;
+};
+
+} // namespace brevane

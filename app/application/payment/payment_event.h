@@ -1,0 +1,194 @@
+#pragma once
+
+#include "app/domain/order/order_item.h"
+#include "app/domain/order/promotion.h"
+#include "app/domain/order/promotion_dto.h"
+
+#include <QString>
+
+#include <variant>
+
+namespace brevane {
+
+// Events of the payment holder. A `promotion` is the record the screen shows (a page button, an
+// applied payment), so counts and keyed amounts changed by the holder are seen everywhere it is
+// shown.
+
+// Cash (plain amount or count of the selected denomination).
+struct CashInRequest
+{
+    qint64 value = 0;
+};
+// Opens the screen: categories, the reloaded order and what it already carries.
+struct FetchCategoryPromotionsRequest
+{
+    int decimalPlaces = 0;
+};
+// Opens a payment category in the centre.
+struct FetchPromotionsRequest
+{
+    QString type;
+};
+struct SelectSubPromotionTypeRequest
+{
+    QString subType;
+};
+// A denomination button: adds the number typed before it, or one piece.
+struct MultipleQuantityCashRequest
+{
+    PromotionPtr promotion;
+};
+struct SelectCashRequest
+{
+    PromotionPtr promotion;
+};
+// The number typed before a denomination button.
+struct SetQuantityCashRequest
+{
+    qint64 quantity = 0;
+};
+struct IncreQuantityCashRequest
+{
+};
+struct DecreQuantityCashRequest
+{
+};
+struct DeleteQuantityCashRequest
+{
+};
+struct RemoveCashRequest
+{
+};
+struct AddDiscPromotionRequest
+{
+    PromotionPtr promotion;
+};
+struct AddVoucherPromotionRequest
+{
+    PromotionPtr promotion;
+};
+struct IncreaQuantityVoucherRequest
+{
+    PromotionDTO promotionDTO;
+};
+struct DecreaQuantityVoucherRequest
+{
+    PromotionDTO promotionDTO;
+};
+struct ClearVoucherPromotionRequest
+{
+};
+struct SelectOrderItemRequest
+{
+    OrderItem orderItem;
+};
+struct AddPromotionToOrderItemRequest
+{
+    PromotionPtr promotion;
+};
+struct RemovePromotionToOrderItemRequest
+{
+    OrderItem orderItem;
+};
+struct ClearPromotionOfOrderItemsRequest
+{
+};
+struct ClearServiceChargePromotionRequest
+{
+};
+struct IncrePromotionOfOrderItemRequest
+{
+};
+struct SelectOrderItemHasPromotionRequest
+{
+    OrderItem orderItem;
+};
+struct DecrePromotionOfOrderItemRequest
+{
+};
+struct SetQuantityPromotionRequest
+{
+    qint64 quantity = 0;
+};
+struct RemoveDiscPromotionRequest
+{
+};
+struct AddCreditPromotionRequest
+{
+    PromotionPtr promotion;
+};
+struct SelectCreditPromotionRequest
+{
+    PromotionPtr promotion;
+};
+// The amount keyed for the selected card payment.
+struct UnSelectCreditPromotionRequest
+{
+    qint64 value = 0;
+};
+struct RemoveCreditPromotionRequest
+{
+    PromotionPtr promotion;
+};
+struct PressUseCashTypeRequest
+{
+};
+struct DeleteCashRequest
+{
+};
+struct RemoveVoucherPromotionRequest
+{
+    PromotionDTO promotionDTO;
+};
+struct AddUnpaidPromotionRequest
+{
+    PromotionPtr promotion;
+};
+struct AddEMoneyPromotionRequest
+{
+    PromotionPtr promotion;
+};
+struct RemoveEMoneyPromotionRequest
+{
+    PromotionPtr promotion;
+};
+struct SelectEMoneyPromotionRequest
+{
+    PromotionPtr promotion;
+};
+struct UnSelectEMoneyPromotionRequest
+{
+    qint64 value = 0;
+};
+// The unit amount keyed for the voucher in edit.
+struct UnSelectVoucherPromotionRequest
+{
+    qint64 value = 0;
+};
+struct SelectServiceChargePromotionRequest
+{
+    PromotionPtr promotion;
+};
+struct EditVoucherRequest
+{
+    PromotionDTO promotionDTO;
+};
+
+using PaymentEvent = std::variant<
+    CashInRequest, FetchCategoryPromotionsRequest, FetchPromotionsRequest,
+    SelectSubPromotionTypeRequest, MultipleQuantityCashRequest, SelectCashRequest,
+    SetQuantityCashRequest, IncreQuantityCashRequest, DecreQuantityCashRequest,
+    DeleteQuantityCashRequest, RemoveCashRequest, AddDiscPromotionRequest,
+    AddVoucherPromotionRequest, IncreaQuantityVoucherRequest, DecreaQuantityVoucherRequest,
+    ClearVoucherPromotionRequest, SelectOrderItemRequest, AddPromotionToOrderItemRequest,
+    RemovePromotionToOrderItemRequest, ClearPromotionOfOrderItemsRequest,
+    ClearServiceChargePromotionRequest, IncrePromotionOfOrderItemRequest,
+    SelectOrderItemHasPromotionRequest, DecrePromotionOfOrderItemRequest,
+    SetQuantityPromotionRequest, RemoveDiscPromotionRequest, AddCreditPromotionRequest,
+    SelectCreditPromotionRequest, UnSelectCreditPromotionRequest, RemoveCreditPromotionRequest,
+    PressUseCashTypeRequest, DeleteCashRequest, RemoveVoucherPromotionRequest,
+    AddUnpaidPromotionRequest, AddEMoneyPromotionRequest, RemoveEMoneyPromotionRequest,
+    SelectEMoneyPromotionRequest, UnSelectEMoneyPromotionRequest, UnSelectVoucherPromotionRequest,
+    SelectServiceChargePromotionRequest, EditVoucherRequest>;
+
+} // namespace brevane

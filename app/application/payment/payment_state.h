@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/application/payment/promotion_pages.h"
+#include "app/domain/order/promotion.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace brevane {
+
+// What every payment state carries: the picker pages, the payment categories and the e-promotion
+// pages. The pages hold records the holder changes in place, so no two states are compared: every
+// state is announced, and the screen sees each result even when it repeats the one before.
+struct PaymentStateFields
+{
+    static constexpr bool kAlwaysEmit = true;
+    PromotionPageMap promotionPages;
+    QList<Promotion> categoryPromotions;
+    PromotionPageMap ePromotionPages;
+};
+
+struct PaymentInitial : PaymentStateFields
+{
+};
+struct Loading : PaymentStateFields
+{
+};
+// A payment was refused; `message` is the translated reason.
+struct PaymentRequestFailure : PaymentStateFields
+{
+    std::optional<QString> message;
+};
+struct CashInSuccess : PaymentStateFields
+{
+};
+struct FetchCategoryPromotionsSuccess : PaymentStateFields
+{
+};
+// A request of the opening failed (its alert has been shown); a new opening request retries.
+struct FetchCategoryPromotionsFailure : PaymentStateFields
+{
+};
+struct FetchPromotionsSuccess : PaymentStateFields
+{
+};
+struct FetchPromotionsSuccessAndHideIndicator : PaymentStateFields
+{
+};
+struct IncreQuantityCashSuccess : PaymentStateFields
+{
+};
+struct ChangeCategoryPromotionSuccess : PaymentStateFields
+{
+};
+struct SetQuantityPromotionItemDiscSuccess : PaymentStateFields
+{
+};
+struct UnSelectCreditPromotionSuccess : PaymentStateFields
+{
+};
+struct PressUseCashTypeSuccess : PaymentStateFields
+{
+};
+struct NeedClearValueKeyboardState : PaymentStateFields
+{
+};
+struct UnSelectEMoneyPromotionSuccess : PaymentStateFields
+{
+};
+struct UnSelectVoucherPromotionSuccess : PaymentStateFields
+{
+};
+
+using PaymentState = std::variant<
+    PaymentInitial, Loading, PaymentRequestFailure, CashInSuccess, FetchCategoryPromotionsSuccess,
+    FetchCategoryPromotionsFailure, FetchPromotionsSuccess, FetchPromotionsSuccessAndHideIndicator,
+    IncreQuantityCashSuccess, ChangeCategoryPromotionSuccess, SetQuantityPromotionItemDiscSuccess,
+    UnSelectCreditPromotionSuccess, PressUseCashTypeSuccess, NeedClearValueKeyboardState,
+    UnSelectEMoneyPromotionSuccess, UnSelectVoucherPromotionSuccess>;
+
+} // namespace brevane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/domain/order/promotion.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace brevane {
+
+// Pages of promotion buttons: page number (from 0) to the promotions on it, in the server's order.
+// The records are shared with the order wherever the order holds them (cash denominations), so a
+// count changed on a page is the order's count.
+using PromotionPageMap = QMap<int, QList<PromotionPtr>>;
+// Sub-type to its pages.
+using PromotionPagesBySubType = QMap<QString, PromotionPageMap>;
+
+// The sub-type under which a promotion without one is listed.
+inline const QString kDefaultPromotionSubType = QStringLiteral("Default");
+
+// The first promotion whose selection flag is set, taken from the last page that has one; none
+// when nothing is selected. The payment and check-bill holders find the selected cash
+// denomination with it.
+PromotionPtr checkIsSelectedCashPromotion(const PromotionPageMap &pages);
+
+// Clears what was keyed for or applied by `promotion` (customize_value and monetary_value) and
+// returns it, before a payment leaves the order.
+PromotionPtr setDefaultValuePromotion(PromotionPtr promotion);
+
+// Puts `promotion` on the pages of its sub-type: on the last page while it holds fewer than
+// `pageSize`, else on a new page one higher. `firstSubType` is set to the promotion's sub-type when
+// it is still unset.
+void pagePromotionBySubType(PromotionPagesBySubType &bySubType, const PromotionPtr &promotion,
+                            int pageSize, std::optional<QString> &firstSubType);
+
+} // namespace brevane
