@@ -90,7 +90,7 @@ PaymentBloc::PaymentBloc(std::optional<Table> table, User user, QList<Order> ord
         [this](const FetchPromotionsRequest &e, Emitter &emit) { return openCategory(e, emit); });
     on<SelectSubPromotionTypeRequest>(
         [this](const SelectSubPromotionTypeRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             m_selectedSubTypes.insert(m_selectedCategoryType, e.subType);
             if (m_promotionsBySubType.contains(e.subType))
                 m_promotionPages = m_promotionsBySubType.value(e.subType);
@@ -164,7 +164,7 @@ std::optional<double> PaymentBloc::editingVoucherUnitValue() const
 
 QCoro::Task<> PaymentBloc::openScreen(FetchCategoryPromotionsRequest event, Emitter &emit)
 {
-    Loading loading = makeState<Loading>();
+    PaymentLoading loading = makeState<PaymentLoading>();
     loading.categoryPromotions.clear();
     emit(loading);
     if (m_orders.isEmpty())
@@ -281,7 +281,7 @@ void PaymentBloc::takeOverOrderPayments()
 
 QCoro::Task<> PaymentBloc::openCategory(FetchPromotionsRequest event, Emitter &emit)
 {
-    emit(makeState<Loading>());
+    emit(makeState<PaymentLoading>());
     m_selectedCategoryType = event.type;
     PromotionPageMap pages;
     try {
@@ -376,7 +376,7 @@ void PaymentBloc::registerBillHandlers()
 {
     on<SelectServiceChargePromotionRequest>(
         [this](const SelectServiceChargePromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             Order &order = currentOrder();
             if (!order.isContainsPromotion(*e.promotion)) {
                 m_serviceChargePromotion = std::make_shared<Promotion>(e.promotion->clone(1));
@@ -391,7 +391,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<ClearServiceChargePromotionRequest>(
         [this](const ClearServiceChargePromotionRequest &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             currentOrder().removeServiceChargePromotion();
             m_serviceChargePromotion.reset();
             initDetailBill();
@@ -400,7 +400,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<AddDiscPromotionRequest>(
         [this](const AddDiscPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             Order &order = currentOrder();
             if (!order.isContainsPromotion(*e.promotion)) {
                 order.removeBillDiscountPromotion();
@@ -416,7 +416,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<RemoveDiscPromotionRequest>(
         [this](const RemoveDiscPromotionRequest &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             Order &order = currentOrder();
             if (m_billDiscountPromotion && order.isContainsPromotion(*m_billDiscountPromotion)) {
                 order.removePromotion(*m_billDiscountPromotion);
@@ -429,7 +429,7 @@ void PaymentBloc::registerBillHandlers()
 
     on<AddVoucherPromotionRequest>(
         [this](const AddVoucherPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             auto copy = std::make_shared<Promotion>(e.promotion->clone());
             // One entry per voucher: a voucher already listed (whatever its value has grown to)
             // gets one more, so the order never holds the same voucher twice.
@@ -449,7 +449,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<IncreaQuantityVoucherRequest>(
         [this](const IncreaQuantityVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             const auto i = m_voucherPromotions.indexOf(e.promotionDTO);
             if (i >= 0)
                 m_voucherPromotions[i].increament(decimalPlaces());
@@ -459,7 +459,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<DecreaQuantityVoucherRequest>(
         [this](const DecreaQuantityVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             const auto i = m_voucherPromotions.indexOf(e.promotionDTO);
             if (i >= 0) {
                 m_voucherPromotions[i].decreament(decimalPlaces());
@@ -475,7 +475,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<RemoveVoucherPromotionRequest>(
         [this](const RemoveVoucherPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             const auto i = m_voucherPromotions.indexOf(e.promotionDTO);
             if (i >= 0) {
                 const PromotionPtr voucher = m_voucherPromotions.takeAt(i).promotion;
@@ -488,7 +488,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<ClearVoucherPromotionRequest>(
         [this](const ClearVoucherPromotionRequest &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             m_voucherPromotions.clear();
             currentOrder().removeAllVouchers();
             initDetailBill();
@@ -496,7 +496,7 @@ void PaymentBloc::registerBillHandlers()
             co_return;
         });
     on<EditVoucherRequest>([this](const EditVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
-        emit(makeState<Loading>());
+        emit(makeState<PaymentLoading>());
         for (PromotionDTO &entry : m_voucherPromotions)
             entry.selected = entry == e.promotionDTO ? !entry.selected : false;
         emit(makeState<FetchPromotionsSuccess>());
@@ -504,7 +504,7 @@ void PaymentBloc::registerBillHandlers()
     });
     on<UnSelectVoucherPromotionRequest>(
         [this](const UnSelectVoucherPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             const std::optional<double> unitValue = editingVoucherUnitValue();
             for (PromotionDTO &entry : m_voucherPromotions) {
                 if (!entry.selected)
@@ -526,7 +526,7 @@ void PaymentBloc::registerBillHandlers()
 
     on<AddCreditPromotionRequest>(
         [this](const AddCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             Order &order = currentOrder();
             if (order.isContainsPromotion(*e.promotion)) {
                 order.removePromotion(*e.promotion);
@@ -541,7 +541,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<SelectCreditPromotionRequest>(
         [this](const SelectCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             if (m_selectedCreditPromotion && *m_selectedCreditPromotion == *e.promotion) {
                 m_selectedCreditPromotion.reset();
                 emit(makeState<UnSelectCreditPromotionSuccess>());
@@ -553,7 +553,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<UnSelectCreditPromotionRequest>(
         [this](const UnSelectCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             if (m_selectedCreditPromotion) {
                 m_selectedCreditPromotion->customizeValue = static_cast<double>(e.value);
                 m_selectedCreditPromotion.reset();
@@ -565,7 +565,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<RemoveCreditPromotionRequest>(
         [this](const RemoveCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             Order &order = currentOrder();
             if (order.isContainsPromotion(*e.promotion)) {
                 setDefaultValuePromotion(paymentHeldRecord(order, e.promotion));
@@ -581,7 +581,7 @@ void PaymentBloc::registerBillHandlers()
 
     on<AddEMoneyPromotionRequest>(
         [this](const AddEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             Order &order = currentOrder();
             if (paymentListHolds(m_eMoneyPromotions, *e.promotion)) {
                 setDefaultValuePromotion(paymentHeldRecord(order, e.promotion));
@@ -603,7 +603,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<SelectEMoneyPromotionRequest>(
         [this](const SelectEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             if (m_selectedEMoneyPromotion && *m_selectedEMoneyPromotion == *e.promotion) {
                 m_selectedEMoneyPromotion.reset();
                 emit(makeState<UnSelectEMoneyPromotionSuccess>());
@@ -615,7 +615,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<UnSelectEMoneyPromotionRequest>(
         [this](const UnSelectEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             if (m_selectedEMoneyPromotion) {
                 m_selectedEMoneyPromotion->customizeValue = static_cast<double>(e.value);
                 m_selectedEMoneyPromotion.reset();
@@ -627,7 +627,7 @@ void PaymentBloc::registerBillHandlers()
         });
     on<RemoveEMoneyPromotionRequest>(
         [this](const RemoveEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             currentOrder().removePromotion(*e.promotion);
             paymentRemoveEqual(m_eMoneyPromotions, *e.promotion);
             initDetailBill();
@@ -638,7 +638,7 @@ void PaymentBloc::registerBillHandlers()
 
     on<AddUnpaidPromotionRequest>(
         [this](const AddUnpaidPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             Order &order = currentOrder();
             if (!m_unpaidPromotion || !(*m_unpaidPromotion == *e.promotion)) {
                 m_unpaidPromotion = e.promotion;
@@ -678,9 +678,9 @@ void PaymentBloc::giveCouponBack(const PromotionPtr &lineDiscount)
 
 void PaymentBloc::registerItemDiscountHandlers()
 {
-    on<SelectOrderItemRequest>(
-        [this](const SelectOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+    on<PaymentSelectOrderItemRequest>(
+        [this](const PaymentSelectOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<PaymentLoading>());
             if (e.orderItem.quantity > 0) {
                 for (OrderItem &line : currentOrder().items) {
                     if (line == e.orderItem)
@@ -694,7 +694,7 @@ void PaymentBloc::registerItemDiscountHandlers()
         });
     on<AddPromotionToOrderItemRequest>(
         [this](const AddPromotionToOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             // A coupon's count is the one on the customer's e-promotion, wherever it is shown.
             PromotionPtr coupon;
             if (e.promotion->crmSource) {
@@ -732,7 +732,7 @@ void PaymentBloc::registerItemDiscountHandlers()
         });
     on<RemovePromotionToOrderItemRequest>(
         [this](const RemovePromotionToOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             for (OrderItem &line : currentOrder().items) {
                 if (line.promotions.isEmpty() || !(line == e.orderItem))
                     continue;
@@ -747,7 +747,7 @@ void PaymentBloc::registerItemDiscountHandlers()
         });
     on<ClearPromotionOfOrderItemsRequest>(
         [this](const ClearPromotionOfOrderItemsRequest &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             for (OrderItem &line : currentOrder().items) {
                 for (const PromotionPtr &removed : line.promotions)
                     giveCouponBack(removed);
@@ -760,7 +760,7 @@ void PaymentBloc::registerItemDiscountHandlers()
         });
     on<SelectOrderItemHasPromotionRequest>([this](const SelectOrderItemHasPromotionRequest &e,
                                                   Emitter &emit) -> QCoro::Task<> {
-        emit(makeState<Loading>());
+        emit(makeState<PaymentLoading>());
         for (OrderItem &line : currentOrder().items) {
             if (line.promotions.isEmpty())
                 continue;
@@ -771,7 +771,7 @@ void PaymentBloc::registerItemDiscountHandlers()
     });
     on<IncrePromotionOfOrderItemRequest>([this](const IncrePromotionOfOrderItemRequest &,
                                                 Emitter &emit) -> QCoro::Task<> {
-        emit(makeState<Loading>());
+        emit(makeState<PaymentLoading>());
         for (OrderItem &line : currentOrder().items) {
             const PromotionPtr discount = paymentLineDiscount(line);
             if (discount && line.selectedHasPromotion && discount->quantity + 1 <= line.quantity)
@@ -783,7 +783,7 @@ void PaymentBloc::registerItemDiscountHandlers()
     });
     on<DecrePromotionOfOrderItemRequest>(
         [this](const DecrePromotionOfOrderItemRequest &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             for (OrderItem &line : currentOrder().items) {
                 const PromotionPtr discount = paymentLineDiscount(line);
                 if (!discount || !line.selectedHasPromotion)
@@ -802,7 +802,7 @@ void PaymentBloc::registerItemDiscountHandlers()
         });
     on<SetQuantityPromotionRequest>(
         [this](const SetQuantityPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             if (e.quantity >= 1) {
                 for (OrderItem &line : currentOrder().items) {
                     const PromotionPtr discount = paymentLineDiscount(line);
@@ -829,7 +829,7 @@ void PaymentBloc::registerCashHandlers()
             // A direct count stays below 99; larger counts come from the number typed first.
             if (!selected || e.value < 0 || e.value > 98)
                 co_return;
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             Order &order = currentOrder();
             order.removePromotion(*selected);
             selected->quantity = e.value;
@@ -839,7 +839,7 @@ void PaymentBloc::registerCashHandlers()
             emit(makeState<IncreQuantityCashSuccess>());
             co_return;
         }
-        emit(makeState<Loading>());
+        emit(makeState<PaymentLoading>());
         currentOrder().cashReceived = static_cast<double>(e.value);
         m_cashMultiplier = 0;
         initDetailBill();
@@ -851,7 +851,7 @@ void PaymentBloc::registerCashHandlers()
     });
     on<PressUseCashTypeRequest>(
         [this](const PressUseCashTypeRequest &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             m_useCashType = !m_useCashType;
             Order &order = currentOrder();
             order.cashReceived = 0;
@@ -869,7 +869,7 @@ void PaymentBloc::registerCashHandlers()
     on<SelectCashRequest>([this](const SelectCashRequest &e, Emitter &emit) -> QCoro::Task<> {
         if (!m_useCashType)
             co_return;
-        emit(makeState<Loading>());
+        emit(makeState<PaymentLoading>());
         for (const QList<PromotionPtr> &page : std::as_const(m_promotionPages)) {
             for (const PromotionPtr &promotion : page) {
                 if (promotion != e.promotion && promotion->isSelected)
@@ -883,7 +883,7 @@ void PaymentBloc::registerCashHandlers()
         [this](const SetQuantityCashRequest &e, Emitter &emit) -> QCoro::Task<> {
             if (!m_useCashType)
                 co_return;
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             m_cashMultiplier = e.quantity > 99 ? -1 : e.quantity;
             emit(makeState<FetchPromotionsSuccess>());
         });
@@ -891,7 +891,7 @@ void PaymentBloc::registerCashHandlers()
         [this](const MultipleQuantityCashRequest &e, Emitter &emit) -> QCoro::Task<> {
             if (!m_useCashType)
                 co_return;
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             Order &order = currentOrder();
             const PromotionPtr &pressed = e.promotion;
             if (!order.isContainsPromotion(*pressed))
@@ -918,7 +918,7 @@ void PaymentBloc::registerCashHandlers()
         [this](const IncreQuantityCashRequest &, Emitter &emit) -> QCoro::Task<> {
             if (!m_useCashType)
                 co_return;
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             if (const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages)) {
                 selected->increaseQuantity();
                 if (!currentOrder().isContainsPromotion(*selected))
@@ -931,7 +931,7 @@ void PaymentBloc::registerCashHandlers()
         [this](const DecreQuantityCashRequest &, Emitter &emit) -> QCoro::Task<> {
             if (!m_useCashType)
                 co_return;
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages);
             if (selected && selected->quantity > 0) {
                 selected->decreaseQuantity();
@@ -949,7 +949,7 @@ void PaymentBloc::registerCashHandlers()
         [this](const DeleteQuantityCashRequest &, Emitter &emit) -> QCoro::Task<> {
             if (!m_useCashType)
                 co_return;
-            emit(makeState<Loading>());
+            emit(makeState<PaymentLoading>());
             if (const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages)) {
                 selected->select();
                 selected->quantity = 0;
@@ -962,7 +962,7 @@ void PaymentBloc::registerCashHandlers()
             emit(makeState<FetchPromotionsSuccess>());
         });
     on<DeleteCashRequest>([this](const DeleteCashRequest &, Emitter &emit) -> QCoro::Task<> {
-        emit(makeState<Loading>());
+        emit(makeState<PaymentLoading>());
         Order &order = currentOrder();
         order.cashReceived = 0;
         for (const PromotionPtr &cash : order.cashPromotions()) {

@@ -26,8 +26,8 @@ namespace brevane {
 // change the money engine recomputes the order and the holder copies the amounts it shows. No
 // amount is computed here.
 //
-// Every handler announces Loading first and then its result; the guarded handlers (denomination
-// mode) announce nothing when their guard fails.
+// Every handler announces PaymentLoading first and then its result; the guarded handlers
+// (denomination mode) announce nothing when their guard fails.
 class PaymentBloc : public Bloc<PaymentEvent, PaymentState>
 {
 public:

@@ -78,7 +78,7 @@ struct DecreaQuantityVoucherRequest
 struct ClearVoucherPromotionRequest
 {
 };
-struct SelectOrderItemRequest
+struct PaymentSelectOrderItemRequest
 {
     OrderItem orderItem;
 };
@@ -180,7 +180,7 @@ using PaymentEvent = std::variant<
     SetQuantityCashRequest, IncreQuantityCashRequest, DecreQuantityCashRequest,
     DeleteQuantityCashRequest, RemoveCashRequest, AddDiscPromotionRequest,
     AddVoucherPromotionRequest, IncreaQuantityVoucherRequest, DecreaQuantityVoucherRequest,
-    ClearVoucherPromotionRequest, SelectOrderItemRequest, AddPromotionToOrderItemRequest,
+    ClearVoucherPromotionRequest, PaymentSelectOrderItemRequest, AddPromotionToOrderItemRequest,
     RemovePromotionToOrderItemRequest, ClearPromotionOfOrderItemsRequest,
     ClearServiceChargePromotionRequest, IncrePromotionOfOrderItemRequest,
     SelectOrderItemHasPromotionRequest, DecrePromotionOfOrderItemRequest,

@@ -25,7 +25,7 @@ struct PaymentStateFields
 struct PaymentInitial : PaymentStateFields
 {
 };
-struct Loading : PaymentStateFields
+struct PaymentLoading : PaymentStateFields
 {
 };
 // A payment was refused; `message` is the translated reason.
@@ -74,11 +74,13 @@ struct UnSelectVoucherPromotionSuccess : PaymentStateFields
 {
 };
 
-using PaymentState = std::variant<
-    PaymentInitial, Loading, PaymentRequestFailure, CashInSuccess, FetchCategoryPromotionsSuccess,
-    FetchCategoryPromotionsFailure, FetchPromotionsSuccess, FetchPromotionsSuccessAndHideIndicator,
-    IncreQuantityCashSuccess, ChangeCategoryPromotionSuccess, SetQuantityPromotionItemDiscSuccess,
-    UnSelectCreditPromotionSuccess, PressUseCashTypeSuccess, NeedClearValueKeyboardState,
-    UnSelectEMoneyPromotionSuccess, UnSelectVoucherPromotionSuccess>;
+using PaymentState =
+    std::variant<PaymentInitial, PaymentLoading, PaymentRequestFailure, CashInSuccess,
+                 FetchCategoryPromotionsSuccess, FetchCategoryPromotionsFailure,
+                 FetchPromotionsSuccess, FetchPromotionsSuccessAndHideIndicator,
+                 IncreQuantityCashSuccess, ChangeCategoryPromotionSuccess,
+                 SetQuantityPromotionItemDiscSuccess, UnSelectCreditPromotionSuccess,
+                 PressUseCashTypeSuccess, NeedClearValueKeyboardState,
+                 UnSelectEMoneyPromotionSuccess, UnSelectVoucherPromotionSuccess>;
 
 } // namespace brevane

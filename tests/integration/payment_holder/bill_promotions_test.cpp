@@ -23,7 +23,8 @@ TEST_F(BillPromotions, ASecondDiscountReplacesTheFirstAndTheAppliedOneComesOff)
     const double undiscounted = bloc->due();
     size_t from = seen->size();
     send(AddDiscPromotionRequest{happy});
-    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "FetchPromotionsSuccess"}));
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"PaymentLoading", "FetchPromotionsSuccess"}));
     EXPECT_LT(bloc->due(), undiscounted);
 
     send(SelectSubPromotionTypeRequest{"Members"});
@@ -74,7 +75,7 @@ TEST_F(BillPromotions, AKeyedUnitAmountValuesTheEntryForItsQuantity)
     const size_t from = seen->size();
     send(UnSelectVoucherPromotionRequest{300});
     EXPECT_EQ(namesSince(from),
-              (std::vector<std::string>{"Loading", "UnSelectVoucherPromotionSuccess",
+              (std::vector<std::string>{"PaymentLoading", "UnSelectVoucherPromotionSuccess",
                                         "FetchPromotionsSuccess"}));
     EXPECT_EQ(voucherEntry().value, 600);
     EXPECT_EQ(voucherEntry().promotion->customizeValue, 300);
@@ -106,15 +107,16 @@ TEST_F(BillPromotions, EMoneyWithNothingDueIsRefusedAndAnAppliedOneStillComesOff
     const PromotionPtr momo = onPages("MOMO");
     size_t from = seen->size();
     send(AddEMoneyPromotionRequest{momo});
-    EXPECT_EQ(namesSince(from),
-              (std::vector<std::string>{"Loading", "FetchPromotionsSuccessAndHideIndicator"}));
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{
+                                    "PaymentLoading", "FetchPromotionsSuccessAndHideIndicator"}));
     send(SelectEMoneyPromotionRequest{momo});
     send(UnSelectEMoneyPromotionRequest{qint64(bloc->total())});
     ASSERT_EQ(bloc->due(), 0);
 
     from = seen->size();
     send(AddEMoneyPromotionRequest{onPages("ZALOPAY")});
-    ASSERT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "PaymentRequestFailure"}));
+    ASSERT_EQ(namesSince(from),
+              (std::vector<std::string>{"PaymentLoading", "PaymentRequestFailure"}));
     EXPECT_EQ(std::get<PaymentRequestFailure>(seen->back()).message,
               brevane::tr(QStringLiteral("clientError.enoughAmount")));
     EXPECT_EQ(bloc->currentOrder().emoneyPromotions().size(), 1);
@@ -122,8 +124,9 @@ TEST_F(BillPromotions, EMoneyWithNothingDueIsRefusedAndAnAppliedOneStillComesOff
 
     from = seen->size();
     send(RemoveEMoneyPromotionRequest{momo});
-    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "NeedClearValueKeyboardState",
-                                                          "FetchPromotionsSuccess"}));
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"PaymentLoading", "NeedClearValueKeyboardState",
+                                        "FetchPromotionsSuccess"}));
     EXPECT_TRUE(bloc->currentOrder().emoneyPromotions().isEmpty());
     EXPECT_TRUE(bloc->eMoneyPromotions().isEmpty());
     EXPECT_GT(bloc->due(), 0);
@@ -139,7 +142,7 @@ TEST_F(BillPromotions, AKeyedCardAmountReachesTheOrderAndReselectingUnselects)
     size_t from = seen->size();
     send(SelectCreditPromotionRequest{visa});
     EXPECT_EQ(namesSince(from),
-              (std::vector<std::string>{"Loading", "UnSelectCreditPromotionSuccess",
+              (std::vector<std::string>{"PaymentLoading", "UnSelectCreditPromotionSuccess",
                                         "FetchPromotionsSuccess"}));
     EXPECT_FALSE(bloc->selectedCreditPromotion());
 

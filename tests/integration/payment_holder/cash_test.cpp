@@ -56,7 +56,8 @@ TEST_F(CashByDenomination, ADirectCountIsTakenOnlyBelow99)
     EXPECT_EQ(seen->size(), from);
     EXPECT_EQ(note->quantity, 0);
     send(CashInRequest{98});
-    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "IncreQuantityCashSuccess"}));
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"PaymentLoading", "IncreQuantityCashSuccess"}));
     EXPECT_EQ(note->quantity, 98);
     EXPECT_FALSE(note->isSelected);
     EXPECT_EQ(bloc->cashReceived(), 98 * 50000);
@@ -81,8 +82,9 @@ TEST_F(CashByDenomination, SwitchingTheModeOffRemovesEveryCashPromotion)
     ASSERT_EQ(bloc->currentOrder().cashPromotions().size(), 2);
     const size_t from = seen->size();
     send(PressUseCashTypeRequest{});
-    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "PressUseCashTypeSuccess",
-                                                          "FetchPromotionsSuccess"}));
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"PaymentLoading", "PressUseCashTypeSuccess",
+                                        "FetchPromotionsSuccess"}));
     EXPECT_FALSE(bloc->useCashType());
     EXPECT_TRUE(bloc->currentOrder().cashPromotions().isEmpty());
     EXPECT_EQ(bloc->cashReceived(), 0);
@@ -103,7 +105,7 @@ TEST_F(CashByDenomination, PlainCashZeroesEveryCount)
     note->quantity = 7; // a count left on the page
     const size_t from = seen->size();
     send(CashInRequest{5000});
-    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "CashInSuccess"}));
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"PaymentLoading", "CashInSuccess"}));
     EXPECT_EQ(bloc->cashReceived(), 5000);
     EXPECT_EQ(bloc->displayCash(), Pipe::currencyFormat(5000, 0));
     for (const auto &page : bloc->promotionPages()) {

@@ -35,7 +35,7 @@ protected:
 
     const OrderItem &line(int i) const { return bloc->currentOrder().items[i]; }
     PromotionPtr discountOf(int i) const { return line(i).promotions.value(0); }
-    void selectOnly(int i) { send(SelectOrderItemRequest{line(i)}); }
+    void selectOnly(int i) { send(PaymentSelectOrderItemRequest{line(i)}); }
 
     PromotionPtr staff;
     PromotionPtr coupon;
@@ -46,8 +46,9 @@ TEST_F(ItemDiscounts, AReductionLineCannotBeSelected)
     OrderItem reduction = line(0);
     reduction.quantity = -1;
     const size_t from = seen->size();
-    send(SelectOrderItemRequest{reduction});
-    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "FetchPromotionsSuccess"}));
+    send(PaymentSelectOrderItemRequest{reduction});
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"PaymentLoading", "FetchPromotionsSuccess"}));
     for (const OrderItem &l : bloc->currentOrder().items)
         EXPECT_FALSE(l.selected);
     EXPECT_EQ(bloc->orderItemSelectedWithPromotion(), nullptr);
@@ -95,14 +96,15 @@ TEST_F(ItemDiscounts, OnlyAQuantityWithinTheLineGivesTheNotice)
     for (qint64 outOfRange : {qint64(0), qint64(3), qint64(-1)}) {
         const size_t from = seen->size();
         send(SetQuantityPromotionRequest{outOfRange});
-        EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "FetchPromotionsSuccess"}))
+        EXPECT_EQ(namesSince(from),
+                  (std::vector<std::string>{"PaymentLoading", "FetchPromotionsSuccess"}))
             << outOfRange;
         EXPECT_EQ(discountOf(0)->quantity, 1);
     }
     const size_t from = seen->size();
     send(SetQuantityPromotionRequest{2});
     EXPECT_EQ(namesSince(from),
-              (std::vector<std::string>{"Loading", "SetQuantityPromotionItemDiscSuccess",
+              (std::vector<std::string>{"PaymentLoading", "SetQuantityPromotionItemDiscSuccess",
                                         "FetchPromotionsSuccess"}));
     EXPECT_EQ(discountOf(0)->quantity, 2);
 }

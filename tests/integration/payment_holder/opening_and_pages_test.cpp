@@ -26,7 +26,7 @@ TEST_F(PaymentOpening, LoadsCategoriesThenTheOrderAndDismissesEveryOverlay)
     open({demoOrder(1)});
 
     EXPECT_EQ(namesSince(0),
-              (std::vector<std::string>{"Loading", "FetchCategoryPromotionsSuccess"}));
+              (std::vector<std::string>{"PaymentLoading", "FetchCategoryPromotionsSuccess"}));
     const auto all = server.requests().all();
     std::vector<std::string> paths;
     for (const auto &r : all)
@@ -176,7 +176,7 @@ TEST_F(PaymentPages, CutsACategoryIntoPagesOf24InTheServersOrder)
     const size_t from = seen->size();
     openCategory("Credit");
     EXPECT_EQ(namesSince(from),
-              (std::vector<std::string>{"Loading", "ChangeCategoryPromotionSuccess",
+              (std::vector<std::string>{"PaymentLoading", "ChangeCategoryPromotionSuccess",
                                         "FetchPromotionsSuccess"}));
     const PromotionPageMap &pages = bloc->promotionPages();
     ASSERT_EQ(pages.keys(), (QList<int>{0, 1}));
@@ -265,7 +265,7 @@ TEST_F(PaymentPages, AFailedCategoryShowsNoPagesAndKeepsThePaymentLists)
     openCategory("Voucher");
     EXPECT_EQ(alerts.waitFor(1).size(), 1u);
     EXPECT_EQ(namesSince(from),
-              (std::vector<std::string>{"Loading", "ChangeCategoryPromotionSuccess",
+              (std::vector<std::string>{"PaymentLoading", "ChangeCategoryPromotionSuccess",
                                         "FetchPromotionsSuccess"}));
     EXPECT_TRUE(bloc->promotionPages().isEmpty());
     EXPECT_TRUE(bloc->promotionsBySubType().isEmpty());

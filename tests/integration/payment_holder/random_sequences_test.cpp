@@ -1,6 +1,6 @@
 // Random event sequences on random orders: after every event the amounts the holder shows are
 // those of the money engine run afresh on a copy of the current order, and every handler that
-// announces anything announces Loading first.
+// announces anything announces PaymentLoading first.
 
 #include "tests/integration/payment_holder/payment_holder_fixture.h"
 
@@ -172,8 +172,8 @@ protected:
             return true;
         case 14:
         case 15:
-            name = "SelectOrderItemRequest";
-            send(SelectOrderItemRequest{line});
+            name = "PaymentSelectOrderItemRequest";
+            send(PaymentSelectOrderItemRequest{line});
             return true;
         case 16:
             name = "SelectOrderItemHasPromotionRequest";
@@ -302,7 +302,7 @@ TEST_F(PaymentRandomSequences, AmountsAreTheEnginesAfterEveryEvent)
                 if (name == "RemoveCashRequest")
                     EXPECT_TRUE(isState<FetchPromotionsSuccess>(first));
                 else
-                    EXPECT_TRUE(isState<Loading>(first));
+                    EXPECT_TRUE(isState<PaymentLoading>(first));
             }
             // The tips the holder's last run started from: those before this event when it
             // recomputed, else those of the run before.
