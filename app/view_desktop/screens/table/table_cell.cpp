@@ -1,0 +1,170 @@
+#include "app/view_desktop/screens/table/table_cell.h"
+
+#include "app/core/common_color.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace brevane {
+
+namespace {
+// Card geometry in design units.
+constexpr double kCellRadius = 4;
+constexpr double kStripHeight = 22;
+constexpr double kGuestBoxWidth = 32;
+constexpr double kGuestBoxHeight = 22;
+constexpr double kGuestBoxRadius = 4.5;
+constexpr double kNameDesignSize = 32;
+constexpr QRgb kCellShadow = 0x3F000000; // black at alpha 63
+} // namespace
+
+TableCell::TableCell(QColor color, QString label, QString name, qint64 guest, QString startTime,
+                     QWidget *parent)
+    : QWidget(parent), m_color(color), m_label(std::move(label)), m_name(std::move(name)),
+      m_guest(guest), m_startTime(std::move(startTime))
+{
+    setObjectName(QStringLiteral("tableCell"));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+}
+
+QString TableCell::guestText() const
+{
+    return m_guest < 1 ? QStringLiteral("-") : QString::number(m_guest);
+}
+
+void TableCell::setFramed(bool framed)
+{
+    m_framed = framed;
+    update();
+}
+
+QSize TableCell::sizeHint() const
+{
+    const int side = WindowHelper::adaptiveSize(100);
+    return {side, side};
+}
+
+void TableCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        m_onTap)
+        m_onTap();
+}
+
+void TableCell::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double radius = WindowHelper::adaptiveSizePro(kCellRadius);
+    const QRectF card = QRectF(rect()).adjusted(1, 1, -2, -2);
+
+    // The faint shadow, offset down and right.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(kCellShadow));
+    p.drawRoundedRect(card.translated(1, 1), radius, radius);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(card, radius, radius);
+
+    // The status strip with its upper corners rounded.
+    const double stripHeight = WindowHelper::adaptiveSizePro(kStripHeight);
+    const QRectF strip(card.left(), card.top(), card.width(), stripHeight);
+    QPainterPath stripPath;
+    stripPath.setFillRule(Qt::WindingFill); // the two shapes overlap
+    stripPath.addRoundedRect(strip, radius, radius);
+    stripPath.addRect(strip.adjusted(0, radius, 0, 0));
+    p.fillPath(stripPath.simplified(), m_color);
+    p.setPen(QColor::fromRgb(CommonColor::textColor));
+    p.setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(14)));
+    p.drawText(strip, Qt::AlignCenter, m_label);
+
+    // The bottom row: the guest box on the left, the start time on the right.
+    const double boxW = WindowHelper::adaptiveSizePro(kGuestBoxWidth);
+    const double boxH = WindowHelper::adaptiveSizePro(kGuestBoxHeight);
+    const QRectF box(card.left(), card.bottom() - boxH, boxW, boxH);
+    const double boxRadius = WindowHelper::adaptiveSizePro(kGuestBoxRadius);
+    QPainterPath boxPath;
+    // Upper right and lower left corners rounded.
+    boxPath.moveTo(box.topLeft());
+    boxPath.lineTo(box.right() - boxRadius, box.top());
+    boxPath.quadTo(box.topRight(), QPointF(box.right(), box.top() + boxRadius));
+    boxPath.lineTo(box.bottomRight());
+    boxPath.lineTo(box.left() + boxRadius, box.bottom());
+    boxPath.quadTo(box.bottomLeft(), QPointF(box.left(), box.bottom() - boxRadius));
+    boxPath.closeSubpath();
+    p.fillPath(boxPath, QColor::fromRgb(CommonColor::disabled));
+    p.drawText(box, Qt::AlignCenter, guestText());
+    p.setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(11)));
+    const QRectF timeArea(box.right(), box.top(), card.right() - box.right() - 3, boxH);
+    p.drawText(timeArea, Qt::AlignRight | Qt::AlignVCenter, m_startTime);
+
+    // The name, laid out at 32 and scaled as a whole to the space between strip and row.
+    const QRectF nameArea(card.left() + 2, strip.bottom(), card.width() - 4,
+                          box.top() - strip.bottom());
+    const QFont nameFont = NotoSansText::font(WindowHelper::adaptiveSizePro(kNameDesignSize));
+    const QFontMetricsF metrics(nameFont);
+    // The advance and line height, not the tight ink box: glyph bearings must stay inside.
+    const QRectF natural(0, 0, metrics.horizontalAdvance(m_name) * 1.1, metrics.height());
+    if (!m_name.isEmpty() && natural.width() > 0 && natural.height() > 0 && nameArea.height() > 0) {
+        const double scale =
+            std::min(nameArea.width() / natural.width(), nameArea.height() / natural.height());
+        p.save();
+        p.translate(nameArea.center());
+        p.scale(scale, scale);
+        p.setFont(nameFont);
+        p.setPen(Qt::black);
+        p.drawText(
+            QRectF(-natural.width() / 2, -natural.height() / 2, natural.width(), natural.height()),
+            Qt::AlignCenter, m_name);
+        p.restore();
+    }
+
+    if (m_framed) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::gray, WindowHelper::adaptiveSizePro(2)));
+        p.drawRoundedRect(card, radius, radius);
+    }
+}
+
+TableCell *createChild(QColor color, const QString &label, const QString &name, qint64 guest,
+                       const QString &startTime, QWidget *parent)
+{
+    return new TableCell(color, label, name, guest, startTime, parent);
+}
+
+QString tableStatusLabel(TableStatus status)
+{
+    switch (status) {
+    case TableStatus::Ready:
+    case TableStatus::merge:
+    case TableStatus::busy:
+        return QStringLiteral("Ready");
+    case TableStatus::reserved:
+    case TableStatus::Keep:
+        return QStringLiteral("Reserved");
+    case TableStatus::Order:
+        return QStringLiteral("Order");
+    case TableStatus::Check:
+        return QStringLiteral("Check");
+    case TableStatus::clearing:
+        return QStringLiteral("Clearing");
+    case TableStatus::momo:
+        return QStringLiteral("Momo");
+    case TableStatus::tto_check:
+        return QStringLiteral("TTO Check");
+    case TableStatus::Escort:
+        return QStringLiteral("Escort");
+    case TableStatus::PrintError:
+        return QStringLiteral("PrintError");
+    case TableStatus::PrintCheck:
+        return QStringLiteral("PrintCheck");
+    case TableStatus::CheckBill:
+        return QStringLiteral("BillCheck");
+    }
+    return {};
+}
+
+} // namespace brevane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/core/shared_enums.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace brevane {
+
+// One table of the floor as a card: a strip in the status colour with the status label, the
+// table's name scaled to fit, and a row with the guest count and the start time. The floor, the
+// status legend and the table chooser draw their tables with it. A press calls `onTap`.
+class TableCell : public QWidget
+{
+    Q_OBJECT
+public:
+    TableCell(QColor color, QString label, QString name, qint64 guest, QString startTime,
+              QWidget *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    QString label() const { return m_label; }
+    QString name() const { return m_name; }
+    // "-" below one guest.
+    QString guestText() const;
+    QString startTime() const { return m_startTime; }
+
+    void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
+    // A grey frame around the card (a chosen table in the chooser).
+    void setFramed(bool framed);
+    bool isFramed() const { return m_framed; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QColor m_color;
+    QString m_label;
+    QString m_name;
+    qint64 m_guest;
+    QString m_startTime;
+    bool m_framed = false;
+    std::function<void()> m_onTap;
+};
+
+// The cell of one table (colour, status label, name, guest count, start time).
+TableCell *createChild(QColor color, const QString &label, const QString &name, qint64 guest,
+                       const QString &startTime, QWidget *parent = nullptr);
+
+// The fixed (untranslated) label of a table status on the floor's cells.
+QString tableStatusLabel(TableStatus status);
+
+} // namespace brevane

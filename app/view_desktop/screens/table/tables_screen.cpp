@@ -1,0 +1,282 @@
+#include "app/view_desktop/screens/table/tables_screen.h"
+
+#include "app/application/pos/pos_bloc.h"
+#include "app/application/table/table_bloc.h"
+#include "app/application/table_action_button/table_action_button_bloc.h"
+#include "app/core/file_reader.h"
+#include "app/core/translator.h"
+#include "app/domain/data_request.h"
+#include "app/network/second_display_socket.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/table/tables_screen_refresh.h"
+#include "app/view_desktop/screens/table/tables_widget.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/view_desktop/view_desktop_log.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/authorization/screen_role_required.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+quint16 TablesScreen::secondDisplayPort = kSecondDisplayPort;
+
+namespace {
+const RouteRegistration tablesRoute(Routes::table,
+                                    [](const RouteSettings &) { return new TablesScreen; });
+
+// The order screen's arguments for the tables to open.
+QVariantMap orderScreenArguments(const QString &currentArea, const TableList &tables)
+{
+    QStringList codes;
+    for (const TableRef &t : tables)
+        codes << t->idText();
+    return {
+        {QStringLiteral("currentArea"), currentArea}, {QStringLiteral("tables"), codes},
+        {QStringLiteral("backRoute"), Routes::table}, {QStringLiteral("isFromOrderList"), false},
+        {QStringLiteral("openDate"), QString()},      {QStringLiteral("orderCode"), 0}};
+}
+} // namespace
+
+TablesScreen::TablesScreen(QWidget *parent)
+    : QWidget(parent), m_actions(makeBloc<TableActionButtonBloc>()),
+      m_floor(makeBloc<TableBloc>(App::instance().httpErrorBloc())),
+      m_outletMode(FileReader::tableIsOutletMode)
+{
+    setObjectName(QStringLiteral("tablesScreen"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("floorHeader"));
+    column->addWidget(header, 2);
+
+    auto *modeRow = new QWidget(this);
+    auto *modeLayout = new QHBoxLayout(modeRow);
+    modeLayout->setContentsMargins(0, 0, 0, 0);
+    modeLayout->addStretch();
+    m_refresh =
+        new TablesScreenRefresh([this] { return isActionPending(); },
+                                [this] { m_floor->add(RefreshStateTableForDesktop{}); }, modeRow);
+    modeLayout->addWidget(m_refresh);
+    column->addWidget(modeRow, 1);
+
+    // Listeners are connected before the content asks for the first load.
+    connect(m_floor.get(), &BlocBase::stateChanged, this, &TablesScreen::onFloorState);
+    connect(m_actions.get(), &BlocBase::stateChanged, this, &TablesScreen::onActionState);
+    m_content = new TablesWidget(
+        *m_floor, [this](const TableRef &table) { onTableTapped(table); }, m_outletMode, this);
+    column->addWidget(m_content, 10);
+
+    auto *footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("floorFooter"));
+    column->addWidget(footer, 1);
+}
+
+TablesScreen::~TablesScreen() = default;
+
+void TablesScreen::setOutletMode(bool outletMode)
+{
+    m_outletMode = outletMode;
+    m_content->setOutletMode(outletMode);
+}
+
+bool TablesScreen::isActionPending() const
+{
+    const auto &state = m_actions->state();
+    if (std::holds_alternative<MergeButtonPressed>(state) ||
+        std::holds_alternative<KeepButtonPressed>(state))
+        return true;
+    const auto *page = std::get_if<GoToAnotherPage>(&state);
+    return page && page->isGoToAnotherPage;
+}
+
+void TablesScreen::refreshCurrentArea()
+{
+    m_floor->add(RefreshStateTableForDesktop{m_currentAreaKey});
+}
+
+void TablesScreen::onFloorState()
+{
+    const TableState &state = m_floor->state();
+    // The page's own reactions, in order: the second display, then the merge and clean results.
+    if (FileReader::secondDisplay.value_or(false) &&
+        std::holds_alternative<TableLoadingSuccess>(state))
+        sendEmptyOrderToSecondDisplay();
+    if (const auto *merged = std::get_if<MergeTableRequestSuccess>(&state)) {
+        openOrderScreen(merged->tables, false);
+        return;
+    }
+    if (std::holds_alternative<CleanTableRequestSuccess>(state)) {
+        refreshCurrentArea();
+        return;
+    }
+    // The content's reactions.
+    if (std::holds_alternative<TableLoadingFailure>(state)) {
+        DialogService::showAlertDialog(brevane::tr(QStringLiteral("clientError.tableLoadFailed")),
+                                       this);
+    } else if (const auto *first = std::get_if<TableInitialBottomButton>(&state)) {
+        if (!first->areaKeys.isEmpty())
+            m_floor->add(FetchingTableByAreaRequested{first->areaKeys.first()});
+    } else if (std::holds_alternative<TableLoadingSuccess>(state)) {
+        m_refresh->restart();
+    } else if (const auto *created = std::get_if<TableCreatedOrder>(&state)) {
+        m_actions->add(GoToAnotherPageRequest{true});
+        openOrderScreen({created->table}, true);
+    }
+}
+
+void TablesScreen::onActionState()
+{
+    const auto &state = m_actions->state();
+    if (std::holds_alternative<ConfirmTableMergeSuccess>(state)) {
+        m_floor->add(MergeTableRequest{});
+    } else if (std::holds_alternative<ConfirmTableKeepSuccess>(state)) {
+        m_floor->add(KeepAndUnkeepRequest{App::instance().posBloc().pos().currentOpenDate});
+    } else if (std::holds_alternative<KeepButtonUnPressed>(state)) {
+        m_floor->add(ResetStatusTableKeepUnKeepRequest{});
+    } else if (std::holds_alternative<MergeButtonUnPressed>(state)) {
+        m_floor->add(ClearListTableMerging{});
+    }
+}
+
+void TablesScreen::openOrderScreen(const TableList &tables, bool fromTap)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    QPointer<TablesScreen> self(this);
+    navigator->pushNamed(Routes::order, orderScreenArguments(m_currentAreaKey, tables),
+                         [self, fromTap](const QVariant &) {
+                             if (!self)
+                                 return;
+                             if (fromTap)
+                                 self->m_actions->add(GoToAnotherPageRequest{false});
+                             self->refreshCurrentArea();
+                         });
+}
+
+void TablesScreen::onTableTapped(const TableRef &table)
+{
+    if (m_actions->isMergeMode()) {
+        m_floor->add(ChangeStatusTableToMerging{table});
+        return;
+    }
+    if (m_actions->isKeepMode()) {
+        m_floor->add(AddTableToKeepOrUnkeepRequest{table});
+        return;
+    }
+    if (table->status == TableStatus::Check) {
+        cleaningNotifyDialog(table);
+        return;
+    }
+    if (table->status == TableStatus::CheckBill) {
+        // The check-bill screen needs the table's order: without one the floor is only
+        // reloaded, which brings the table's current state.
+        if (!table->order) {
+            refreshCurrentArea();
+            return;
+        }
+        Navigator *navigator = Navigator::of(this);
+        if (!navigator)
+            return;
+        QPointer<TablesScreen> self(this);
+        navigator->pushNamed(
+            Routes::checkBill,
+            QVariantMap{{QStringLiteral("table"), table->idText()},
+                        {QStringLiteral("orders"),
+                         QStringList{QString::fromStdString(table->order->toJson().dump())}},
+                        {QStringLiteral("backRoute"), Routes::table}},
+            [self](const QVariant &) {
+                if (!self)
+                    return;
+                self->m_actions->add(GoToAnotherPageRequest{false});
+                self->refreshCurrentArea();
+            });
+        return;
+    }
+    QPointer<TablesScreen> self(this);
+    AuthorizationDialogs::showRequestManagerAuthorizeDialog(
+        nullptr, this, false, {},
+        [self, table] {
+            if (!self || table->status == TableStatus::Keep)
+                return;
+            self->m_floor->add(CreateOrder{table});
+        },
+        {}, {}, requiredLevel(ScreenRoleRequiredName::orderDetail));
+}
+
+QDialog *TablesScreen::cleaningNotifyDialog(const TableRef &table)
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("cleanDialog"));
+    content->setFixedSize(WindowHelper::adaptiveSize(350), WindowHelper::adaptiveSize(150));
+    auto *column = new QVBoxLayout(content);
+    column->addWidget(NotoSansText::createBoldText(
+        brevane::tr(QStringLiteral("title.clearTableDialog")), WindowHelper::adaptiveSizePro(20)));
+    column->addWidget(
+        NotoSansText::createNormalText(table->name, WindowHelper::adaptiveSizePro(18)));
+    column->addStretch();
+    QPointer<TablesScreen> self(this);
+    QDialog *dialog = nullptr;
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *cancel = new QPushButton(brevane::tr(QStringLiteral("action.cancel")));
+    cancel->setObjectName(QStringLiteral("cleanCancel"));
+    auto *ok = new QPushButton(brevane::tr(QStringLiteral("action.ok")));
+    ok->setObjectName(QStringLiteral("cleanOk"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    dialog = DialogService::showDialogWithoutButtons(content, this);
+    QPointer<QDialog> guard(dialog);
+    connect(cancel, &QPushButton::clicked, content, [guard] {
+        if (guard)
+            guard->reject();
+    });
+    connect(ok, &QPushButton::clicked, content, [self, guard, table, ok] {
+        AuthorizationDialogs::showRequestManagerAuthorizeDialog(
+            nullptr, ok, false, {},
+            [self, guard, table] {
+                if (self)
+                    self->m_floor->add(CleanTableRequest{table});
+                if (guard)
+                    guard->accept();
+            },
+            {}, {}, requiredLevel(ScreenRoleRequiredName::orderTable));
+    });
+    return dialog;
+}
+
+void TablesScreen::sendEmptyOrderToSecondDisplay()
+{
+    if (!FileReader::secondDisplayUrl || FileReader::secondDisplayUrl->isEmpty())
+        return;
+    QPointer<TablesScreen> self(this);
+    [](QPointer<TablesScreen> self) -> QCoro::Task<> {
+        try {
+            const bool sent = co_await mirrorOnSecondDisplay(
+                DataRequest{}, SecondDisplayTag::showOrder, TablesScreen::secondDisplayPort);
+            if (self && sent)
+                self->m_secondDisplayAlertShown = false;
+        } catch (const SocketException &error) {
+            qCWarning(lcViewDesktop) << "second display:" << error.message();
+            // One alert until the display answers again, so an unattended floor never piles
+            // up alerts.
+            if (self && !self->m_secondDisplayAlertShown) {
+                self->m_secondDisplayAlertShown = true;
+                DialogService::showAlertDialog(
+                    brevane::tr(QStringLiteral("apiError.connectFailed")), self);
+            }
+        }
+    }(self);
+}
+
+} // namespace brevane

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/application/table/table_state.h"
+#include "app/bloc/bloc.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace brevane {
+
+class TableActionButtonBloc;
+class TableBloc;
+class TablesScreenRefresh;
+class TablesWidget;
+
+// The desktop floor ("/table"): the tables of one area at a time in their status colours, the
+// refresh countdown, and the taps that open, clean, merge and keep tables. It owns the floor
+// holder and the action-button holder for its lifetime.
+class TablesScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TablesScreen(QWidget *parent = nullptr);
+    ~TablesScreen() override;
+
+    TableBloc &floor() const { return *m_floor; }
+    TableActionButtonBloc &actions() const { return *m_actions; }
+    TablesWidget *content() const { return m_content; }
+    TablesScreenRefresh *countdown() const { return m_refresh; }
+    QString currentAreaKey() const { return m_currentAreaKey; }
+    void setCurrentAreaKey(const QString &key) { m_currentAreaKey = key; }
+    bool isOutletMode() const { return m_outletMode; }
+    void setOutletMode(bool outletMode);
+
+    // A tap on a table's cell.
+    void onTableTapped(const TableRef &table);
+    // The clean dialog of a table that has been checked.
+    QDialog *cleaningNotifyDialog(const TableRef &table);
+
+    // The port the second display listens on (tests point it elsewhere).
+    static quint16 secondDisplayPort;
+
+private:
+    void onFloorState();
+    void onActionState();
+    void sendEmptyOrderToSecondDisplay();
+    void openOrderScreen(const TableList &tables, bool fromTap);
+    void refreshCurrentArea();
+    bool isActionPending() const;
+
+    BlocPtr<TableActionButtonBloc> m_actions;
+    BlocPtr<TableBloc> m_floor;
+    QString m_currentAreaKey;
+    bool m_outletMode;
+    // The second display's alert is shown once until a message gets through again.
+    bool m_secondDisplayAlertShown = false;
+    TablesWidget *m_content;
+    TablesScreenRefresh *m_refresh;
+};
+
+} // namespace brevane

@@ -1,0 +1,265 @@
+#include "app/application/table/table_bloc.h"
+#include "app/application/table_action_button/table_action_button_bloc.h"
+#include "app/core/clock.h"
+#include "app/core/file_reader.h"
+#include "app/network/second_display_socket.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/table/table_cell.h"
+#include "app/view_desktop/screens/table/tables_screen.h"
+#include "app/view_desktop/screens/table/tables_screen_refresh.h"
+#include "app/view_desktop/screens/table/tables_widget.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/window_helper.h"
+#include "tests/support/second_display_simulator.h"
+#include "tests/support/signin_test_support.h"
+#include "tests/support/unconnectable_port.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+// The floor as the navigator shows it in a 1280x720 window, with S01 (level 90) signed in.
+class FloorScreen : public ::testing::Test
+{
+protected:
+    FloorScreen()
+    {
+        terminal.signIn(QStringLiteral("1111"));
+        Clock::setInstance(&clock);
+        FileReader::numberOfTableItems = 5;
+        FileReader::timeInterval = 3;
+        FileReader::secondDisplay = false;
+        TablesScreenRefresh::resetTimeInterval();
+        window.resize(1280, 720);
+        navigator = new Navigator(&window);
+        window.setCentralWidget(navigator);
+        WindowHelper::setWindow(&window);
+        window.show();
+        navigator->pushNamed(Routes::top);
+    }
+    ~FloorScreen() override
+    {
+        navigator->popUntil(Navigator::withName(Routes::top));
+        pumpEvents(20);
+        WindowHelper::setWindow(nullptr);
+        Clock::setInstance(nullptr);
+        FileReader::secondDisplay.reset();
+        FileReader::secondDisplayUrl.reset();
+        TablesScreen::secondDisplayPort = kSecondDisplayPort;
+    }
+
+    TablesScreen *openFloor()
+    {
+        auto *screen = qobject_cast<TablesScreen *>(navigator->pushNamed(Routes::table));
+        EXPECT_NE(screen, nullptr);
+        EXPECT_TRUE(waitUntil([&] {
+            return std::holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
+                   !screen->content()->cells().isEmpty();
+        }));
+        pumpEvents(20);
+        return screen;
+    }
+    size_t tableLoads() { return terminal.server.requests().count("GET", "/api/pos/tables/"); }
+    TableRef tableOf(TablesScreen *screen, const QString &code)
+    {
+        for (const TableList &area : screen->floor().tablesByArea()) {
+            for (const TableRef &t : area) {
+                if (t->idText() == code)
+                    return t;
+            }
+        }
+        ADD_FAILURE() << "no table " << code.toStdString();
+        return std::make_shared<Table>();
+    }
+    void tick(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            clock.advance(1000);
+            pumpEvents(5);
+        }
+    }
+
+    SignInTerminal terminal;
+    ManualClock clock;
+    QMainWindow window;
+    Navigator *navigator = nullptr;
+};
+
+TEST_F(FloorScreen, OpensOnTheFirstAreaAsAGridOfTheConfiguredWidth)
+{
+    TablesScreen *screen = openFloor();
+    const auto requests = terminal.server.requests().all();
+    std::vector<std::string> gets;
+    for (const auto &r : requests) {
+        if (r.method == "GET" && r.path.find("table") != std::string::npos)
+            gets.push_back(r.path);
+    }
+    ASSERT_GE(gets.size(), 2u);
+    EXPECT_EQ(gets[0], "/api/pos/get_all_table_area/");
+    EXPECT_EQ(gets[1], "/api/pos/tables/");
+    EXPECT_EQ(screen->floor().currentAreaKey().value_or(QString()), "1");
+    ASSERT_TRUE(screen->content()->currentArea().has_value());
+    EXPECT_EQ(screen->content()->currentArea()->tagNumber, "1");
+
+    // Area 1 holds eight tables: with five per row, two rows, the second of three cells.
+    const QList<TableCell *> cells = screen->content()->cells();
+    ASSERT_EQ(cells.size(), 8);
+    const int side = cells[0]->width();
+    EXPECT_EQ(cells[0]->height(), side);
+    EXPECT_EQ(cells[4]->y(), 0);
+    EXPECT_EQ(cells[5]->y(), side);
+    EXPECT_EQ(cells[5]->x(), 0);
+    EXPECT_EQ(cells[7]->x(), 2 * side);
+    EXPECT_EQ(cells[0]->guestText(), "-");
+}
+
+TEST_F(FloorScreen, CountdownRefreshesOnTheFourthTickAndHoldsWhileMergeModeIsOn)
+{
+    TablesScreen *screen = openFloor();
+    const size_t loads = tableLoads();
+    tick(3);
+    EXPECT_EQ(tableLoads(), loads);
+    tick(1);
+    ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->countdown()->isRunning(); }));
+
+    screen->actions().add(MergeButtonPress{});
+    pumpEvents(20);
+    tick(10);
+    EXPECT_EQ(tableLoads(), loads + 1) << "merge mode holds the countdown";
+    EXPECT_EQ(screen->countdown()->remainingSeconds(), 3);
+
+    // The refresh button reloads at once.
+    screen->countdown()->refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 2; }));
+}
+
+TEST_F(FloorScreen, TimeIntervalIsReadOnceAndANegativeOneNeverRefreshes)
+{
+    FileReader::timeInterval = -1;
+    TablesScreen *screen = openFloor();
+    FileReader::timeInterval = 1; // read already: no effect until a restart
+    const size_t loads = tableLoads();
+    tick(10);
+    pumpEvents(50);
+    EXPECT_EQ(tableLoads(), loads);
+    EXPECT_EQ(TablesScreenRefresh::timeInterval(), -1);
+    EXPECT_TRUE(screen->countdown()->isRunning());
+}
+
+TEST_F(FloorScreen, ACheckedTableOpensTheCleanDialogWhoseOkCleansAndCancelDoesNot)
+{
+    TablesScreen *screen = openFloor();
+    TableRef table = tableOf(screen, "T03"); // holds an open order
+    table->status = TableStatus::Check;
+
+    screen->onTableTapped(table);
+    pumpEvents(20);
+    ASSERT_EQ(DialogService::contexts().size(), 1);
+    QDialog *dialog = DialogService::contexts().back();
+    dialog->findChild<QPushButton *>("cleanCancel")->click();
+    pumpEvents(50);
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/table-cleaning/"), 0u);
+
+    screen->onTableTapped(table);
+    pumpEvents(20);
+    ASSERT_EQ(DialogService::contexts().size(), 1);
+    DialogService::contexts().back()->findChild<QPushButton *>("cleanOk")->click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return terminal.server.requests().count("POST", "/api/pos/table-cleaning/") == 1; }));
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
+}
+
+TEST_F(FloorScreen, AReadyTableOpensTheOrderPageAndACheckBillTableWithoutOrderOnlyReloads)
+{
+    TablesScreen *screen = openFloor();
+    screen->onTableTapped(tableOf(screen, "H02"));
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::order; }));
+    EXPECT_TRUE(std::holds_alternative<GoToAnotherPage>(screen->actions().state()));
+    navigator->pop();
+    pumpEvents(20);
+
+    const size_t loads = tableLoads();
+    TableRef bill = tableOf(screen, "H03");
+    bill->status = TableStatus::CheckBill;
+    bill->order.reset();
+    screen->onTableTapped(bill);
+    ASSERT_TRUE(waitUntil([&] { return tableLoads() > loads; }));
+    EXPECT_EQ(navigator->routeStack().last(), Routes::table);
+}
+
+TEST_F(FloorScreen, OutletScaleFollowsTheAreaAndAnAreaWithoutSizeIsDrawnAtScaleOne)
+{
+    TableArea area;
+    area.areaWidth = 200;
+    area.areaHeight = 100;
+    EXPECT_DOUBLE_EQ(TablesWidget::floorScale(area, QSizeF(400, 400)), 2.0);
+    area.areaHeight = 0;
+    EXPECT_DOUBLE_EQ(TablesWidget::floorScale(area, QSizeF(400, 400)), 1.0);
+    EXPECT_DOUBLE_EQ(TablesWidget::floorScale(std::nullopt, QSizeF(400, 400)), 1.0);
+}
+
+TEST_F(FloorScreen, SecondDisplayGetsTheEmptyOrderAndAnUnreachableOneAlertsOnce)
+{
+    SecondDisplaySimulator display;
+    FileReader::secondDisplay = true;
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
+    TablesScreen::secondDisplayPort = quint16(display.port());
+    TablesScreen *screen = openFloor();
+    ASSERT_TRUE(waitUntil([&] { return !display.messages().empty(); }));
+    const Json body = display.messages().front().payloadJson();
+    EXPECT_TRUE(body["order"].is_null());
+    EXPECT_TRUE(body["pos"].is_null());
+    EXPECT_TRUE(body["EPaymentInformation"].is_null());
+    EXPECT_EQ(body["isProcessPayment"], false);
+
+    UnconnectablePort closed;
+    TablesScreen::secondDisplayPort = quint16(closed.port());
+    for (int i = 0; i < 3; ++i) {
+        const size_t loads = tableLoads();
+        screen->countdown()->refreshButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return tableLoads() > loads; }));
+        pumpEvents(100);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !DialogService::contexts().isEmpty(); }));
+    pumpEvents(300);
+    EXPECT_EQ(DialogService::contexts().size(), 1);
+}
+
+TEST_F(FloorScreen, TheCellShowsTheGuestCountOrADash)
+{
+    std::unique_ptr<TableCell> none(createChild(QColor(0xFFB74D), "Check", "A1", 0, ""));
+    std::unique_ptr<TableCell> twelve(createChild(QColor(0xFFB74D), "Check", "A1", 12, "07:00"));
+    EXPECT_EQ(none->guestText(), "-");
+    EXPECT_EQ(twelve->guestText(), "12");
+    twelve->resize(100, 100);
+    const QImage image = twelve->grab().toImage();
+    EXPECT_EQ(image.pixelColor(6, 8).rgb(), QColor(0xFFB74D).rgb()) << "the status strip";
+}
+
+} // namespace
+
+namespace {
+// Pictures of the floor for review (build/floor-shots), not a check.
+TEST_F(FloorScreen, GrabsTheFloorInGridAndOutletLayout)
+{
+    TablesScreen *screen = openFloor();
+    const QString dir = QStringLiteral(BREVANE_SOURCE_DIR "/build/floor-shots");
+    QDir().mkpath(dir);
+    window.grab().save(dir + "/floor-grid.png");
+    screen->setOutletMode(true);
+    pumpEvents(20);
+    window.grab().save(dir + "/floor-outlet.png");
+    SUCCEED();
+}
+} // namespace
