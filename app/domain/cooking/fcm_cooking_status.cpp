@@ -1,34 +1,34 @@
 #include "app/domain/cooking/fcm_cooking_status.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/record_fields.h"
 
 namespace brevane {
 
+constexpr auto kFCMCookingStatusFields = [] {
+    using namespace record;
+    return fields(field(&FCMCookingStatus::storeCode, "store_code", Compared),
+                  field(&FCMCookingStatus::tableCode, "table_code", Compared),
+                  field(&FCMCookingStatus::menuList, "menu_list", Compared));
+}();
+
 FCMCookingStatus FCMCookingStatus::fromJson(const Json &j)
 {
-    FCMCookingStatus s;
-    s.storeCode = json::optString(j, "store_code");
-    s.tableCode = json::optString(j, "table_code");
-    s.menuList =
-        json::optObjectList<MenuStatusCooking>(j, "menu_list", MenuStatusCooking::fromJson);
-    return s;
+    return record::decode<FCMCookingStatus>(j, kFCMCookingStatusFields);
 }
 
 Json FCMCookingStatus::toJson() const
 {
-    Json j = Json::object();
-    j["store_code"] = json::str(storeCode);
-    j["table_code"] = json::str(tableCode);
-    j["menu_list"] = json::list(menuList, [](const MenuStatusCooking &m) { return m.toJson(); });
-    return j;
+    return record::encode(*this, kFCMCookingStatusFields);
 }
 
-size_t qHash(const FCMCookingStatus &s, size_t seed)
+bool FCMCookingStatus::operator==(const FCMCookingStatus &other) const
 {
-    seed = qHashMulti(seed, s.storeCode, s.tableCode);
-    for (const MenuStatusCooking &m : s.menuList)
-        seed = qHash(m, seed);
-    return seed;
+    return record::equal(*this, other, kFCMCookingStatusFields);
+}
+
+size_t qHash(const FCMCookingStatus &r, size_t seed)
+{
+    return record::hash(r, seed, kFCMCookingStatusFields);
 }
 
 } // namespace brevane

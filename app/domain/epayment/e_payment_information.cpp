@@ -1,32 +1,36 @@
 #include "app/domain/epayment/e_payment_information.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kEPaymentInformationFields = [] {
+    using namespace record;
+    return fields(field(&EPaymentInformation::qrCodeUrl, "qr_code_url", Compared),
+                  field(&EPaymentInformation::status, "status", Compared),
+                  field(&EPaymentInformation::expireAt, "expire_at", Compared),
+                  field(&EPaymentInformation::dataReturnType, "data_return_type", Compared, 0),
+                  field(&EPaymentInformation::redirectUrl, "redirect_url", Compared));
+}();
 
 EPaymentInformation EPaymentInformation::fromJson(const Json &j)
 {
-    EPaymentInformation e;
-    e.qrCodeUrl = json::optString(j, "qr_code_url");
-    e.status = json::optString(j, "status");
-    e.expireAt = json::optInt(j, "expire_at");
-    e.dataReturnType = json::optInt(j, "data_return_type");
-    e.redirectUrl = json::optString(j, "redirect_url");
-    return e;
+    return record::decode<EPaymentInformation>(j, kEPaymentInformationFields);
 }
 
 Json EPaymentInformation::toJson() const
 {
-    Json j = Json::object();
-    j["qr_code_url"] = json::str(qrCodeUrl);
-    j["status"] = json::str(status);
-    j["expire_at"] = expireAt;
-    j["data_return_type"] = dataReturnType;
-    j["redirect_url"] = json::str(redirectUrl);
-    return j;
+    return record::encode(*this, kEPaymentInformationFields);
 }
 
-size_t qHash(const EPaymentInformation &e, size_t seed)
+bool EPaymentInformation::operator==(const EPaymentInformation &other) const
 {
-    return qHashMulti(seed, e.qrCodeUrl, e.status, e.expireAt, e.dataReturnType, e.redirectUrl);
+    return record::equal(*this, other, kEPaymentInformationFields);
+}
+
+size_t qHash(const EPaymentInformation &r, size_t seed)
+{
+    return record::hash(r, seed, kEPaymentInformationFields);
 }
 
 } // namespace brevane

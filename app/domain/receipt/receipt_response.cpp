@@ -1,31 +1,33 @@
 #include "app/domain/receipt/receipt_response.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/record_fields.h"
 
 namespace brevane {
 
+constexpr auto kReceiptResponseFields = [] {
+    using namespace record;
+    return fields(field(&ReceiptResponse::netSales, "net_sales", Compared),
+                  field(&ReceiptResponse::items, "items", Compared));
+}();
+
 ReceiptResponse ReceiptResponse::fromJson(const Json &j)
 {
-    ReceiptResponse r;
-    r.netSales = json::optDouble(j, "net_sales");
-    r.items = json::optObjectList<Receipt>(j, "items", Receipt::fromJson);
-    return r;
+    return record::decode<ReceiptResponse>(j, kReceiptResponseFields);
 }
 
 Json ReceiptResponse::toJson() const
 {
-    Json j = Json::object();
-    j["net_sales"] = netSales;
-    j["items"] = json::list(items, [](const Receipt &r) { return r.toJson(); });
-    return j;
+    return record::encode(*this, kReceiptResponseFields);
+}
+
+bool ReceiptResponse::operator==(const ReceiptResponse &other) const
+{
+    return record::equal(*this, other, kReceiptResponseFields);
 }
 
 size_t qHash(const ReceiptResponse &r, size_t seed)
 {
-    seed = qHashMulti(seed, r.netSales);
-    for (const Receipt &receipt : r.items)
-        seed = qHash(receipt, seed);
-    return seed;
+    return record::hash(r, seed, kReceiptResponseFields);
 }
 
 } // namespace brevane

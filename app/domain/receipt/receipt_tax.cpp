@@ -1,28 +1,34 @@
 #include "app/domain/receipt/receipt_tax.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kReceiptTaxFields = [] {
+    using namespace record;
+    return fields(field(&ReceiptTax::taxName, "tax_name", Compared),
+                  field(&ReceiptTax::taxValue, "tax_value", Compared),
+                  field(&ReceiptTax::totalPrice, "total_price", Compared));
+}();
 
 ReceiptTax ReceiptTax::fromJson(const Json &j)
 {
-    ReceiptTax t;
-    t.taxName = json::optString(j, "tax_name");
-    t.taxValue = json::optDouble(j, "tax_value");
-    t.totalPrice = json::optDouble(j, "total_price");
-    return t;
+    return record::decode<ReceiptTax>(j, kReceiptTaxFields);
 }
 
 Json ReceiptTax::toJson() const
 {
-    Json j = Json::object();
-    j["tax_name"] = json::str(taxName);
-    j["tax_value"] = taxValue;
-    j["total_price"] = totalPrice;
-    return j;
+    return record::encode(*this, kReceiptTaxFields);
 }
 
-size_t qHash(const ReceiptTax &t, size_t seed)
+bool ReceiptTax::operator==(const ReceiptTax &other) const
 {
-    return qHashMulti(seed, t.taxName, t.taxValue, t.totalPrice);
+    return record::equal(*this, other, kReceiptTaxFields);
+}
+
+size_t qHash(const ReceiptTax &r, size_t seed)
+{
+    return record::hash(r, seed, kReceiptTaxFields);
 }
 
 } // namespace brevane

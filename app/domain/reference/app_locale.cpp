@@ -1,28 +1,34 @@
 #include "app/domain/reference/app_locale.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kAppLocaleFields = [] {
+    using namespace record;
+    return fields(field(&AppLocale::languageCode, "languageCode", Required | Compared),
+                  field(&AppLocale::flagImageName, "flagImageName", Compared),
+                  field(&AppLocale::displayName, "displayName", Compared));
+}();
 
 AppLocale AppLocale::fromJson(const Json &j)
 {
-    AppLocale l;
-    l.languageCode = json::reqString(j, "languageCode");
-    l.flagImageName = json::optString(j, "flagImageName");
-    l.displayName = json::optString(j, "displayName");
-    return l;
+    return record::decode<AppLocale>(j, kAppLocaleFields);
 }
 
 Json AppLocale::toJson() const
 {
-    Json j = Json::object();
-    j["languageCode"] = json::str(languageCode);
-    j["flagImageName"] = json::str(flagImageName);
-    j["displayName"] = json::str(displayName);
-    return j;
+    return record::encode(*this, kAppLocaleFields);
 }
 
-size_t qHash(const AppLocale &l, size_t seed)
+bool AppLocale::operator==(const AppLocale &other) const
 {
-    return qHashMulti(seed, l.languageCode, l.flagImageName, l.displayName);
+    return record::equal(*this, other, kAppLocaleFields);
+}
+
+size_t qHash(const AppLocale &r, size_t seed)
+{
+    return record::hash(r, seed, kAppLocaleFields);
 }
 
 } // namespace brevane

@@ -1,28 +1,34 @@
 #include "app/domain/reference/currency.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kCurrencyFields = [] {
+    using namespace record;
+    return fields(field(&Currency::code, "code", Required | Compared),
+                  field(&Currency::decimalDigit, "decimal_digit", Required | Compared),
+                  field(&Currency::unit, "unit", Required | Compared));
+}();
 
 Currency Currency::fromJson(const Json &j)
 {
-    Currency c;
-    c.code = json::reqString(j, "code");
-    c.decimalDigit = static_cast<int>(json::reqInt(j, "decimal_digit"));
-    c.unit = json::reqString(j, "unit");
-    return c;
+    return record::decode<Currency>(j, kCurrencyFields);
 }
 
 Json Currency::toJson() const
 {
-    Json j = Json::object();
-    j["code"] = json::str(code);
-    j["decimal_digit"] = decimalDigit;
-    j["unit"] = json::str(unit);
-    return j;
+    return record::encode(*this, kCurrencyFields);
 }
 
-size_t qHash(const Currency &c, size_t seed)
+bool Currency::operator==(const Currency &other) const
 {
-    return qHashMulti(seed, c.code, c.decimalDigit, c.unit);
+    return record::equal(*this, other, kCurrencyFields);
+}
+
+size_t qHash(const Currency &r, size_t seed)
+{
+    return record::hash(r, seed, kCurrencyFields);
 }
 
 } // namespace brevane

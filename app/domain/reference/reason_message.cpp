@@ -1,30 +1,35 @@
 #include "app/domain/reference/reason_message.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kReasonMessageFields = [] {
+    using namespace record;
+    return fields(field(&ReasonMessage::reasonCode, "reason_code", Required | Compared),
+                  field(&ReasonMessage::reasonDetail, "reason_detail", Compared),
+                  field(&ReasonMessage::aboveShortName, "above_short_name", Compared),
+                  field(&ReasonMessage::belowShortName, "below_short_name", Compared));
+}();
 
 ReasonMessage ReasonMessage::fromJson(const Json &j)
 {
-    ReasonMessage r;
-    r.reasonCode = json::reqString(j, "reason_code");
-    r.reasonDetail = json::optString(j, "reason_detail");
-    r.aboveShortName = json::optString(j, "above_short_name");
-    r.belowShortName = json::optString(j, "below_short_name");
-    return r;
+    return record::decode<ReasonMessage>(j, kReasonMessageFields);
 }
 
 Json ReasonMessage::toJson() const
 {
-    Json j = Json::object();
-    j["reason_code"] = json::str(reasonCode);
-    j["reason_detail"] = json::str(reasonDetail);
-    j["above_short_name"] = json::str(aboveShortName);
-    j["below_short_name"] = json::str(belowShortName);
-    return j;
+    return record::encode(*this, kReasonMessageFields);
+}
+
+bool ReasonMessage::operator==(const ReasonMessage &other) const
+{
+    return record::equal(*this, other, kReasonMessageFields);
 }
 
 size_t qHash(const ReasonMessage &r, size_t seed)
 {
-    return qHashMulti(seed, r.reasonCode, r.reasonDetail, r.aboveShortName, r.belowShortName);
+    return record::hash(r, seed, kReasonMessageFields);
 }
 
 } // namespace brevane

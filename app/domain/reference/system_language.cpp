@@ -1,24 +1,32 @@
 #include "app/domain/reference/system_language.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kSystemLanguageFields = [] {
+    using namespace record;
+    return fields(field(&SystemLanguage::langcd, "langcd", Required | Compared));
+}();
 
 SystemLanguage SystemLanguage::fromJson(const Json &j)
 {
-    SystemLanguage l;
-    l.langcd = json::reqString(j, "langcd");
-    return l;
+    return record::decode<SystemLanguage>(j, kSystemLanguageFields);
 }
 
 Json SystemLanguage::toJson() const
 {
-    Json j = Json::object();
-    j["langcd"] = json::str(langcd);
-    return j;
+    return record::encode(*this, kSystemLanguageFields);
 }
 
-size_t qHash(const SystemLanguage &l, size_t seed)
+bool SystemLanguage::operator==(const SystemLanguage &other) const
 {
-    return qHash(l.langcd, seed);
+    return record::equal(*this, other, kSystemLanguageFields);
+}
+
+size_t qHash(const SystemLanguage &r, size_t seed)
+{
+    return record::hash(r, seed, kSystemLanguageFields);
 }
 
 } // namespace brevane

@@ -1,25 +1,25 @@
 #include "app/domain/reference/system_variable.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kSystemVariableFields = [] {
+    using namespace record;
+    return fields(field(&SystemVariable::code, "code", Required | Compared),
+                  field(&SystemVariable::value, "value", Required | Compared),
+                  field(&SystemVariable::posno, "posno", Required | Compared),
+                  field(&SystemVariable::description, "description", Compared));
+}();
 
 SystemVariable SystemVariable::fromJson(const Json &j)
 {
-    SystemVariable v;
-    v.code = json::reqString(j, "code");
-    v.value = json::reqString(j, "value");
-    v.posno = json::reqString(j, "posno");
-    v.description = json::optString(j, "description");
-    return v;
+    return record::decode<SystemVariable>(j, kSystemVariableFields);
 }
 
 Json SystemVariable::toJson() const
 {
-    Json j = Json::object();
-    j["code"] = json::str(code);
-    j["value"] = json::str(value);
-    j["posno"] = json::str(posno);
-    j["description"] = json::str(description);
-    return j;
+    return record::encode(*this, kSystemVariableFields);
 }
 
 const SystemVariable *SystemVariable::find(const QList<SystemVariable> &variables,
@@ -62,9 +62,14 @@ bool SystemVariable::categoryExpand(const QList<SystemVariable> &variables)
              v->value.isEmpty());
 }
 
-size_t qHash(const SystemVariable &v, size_t seed)
+bool SystemVariable::operator==(const SystemVariable &other) const
 {
-    return qHashMulti(seed, v.code, v.value, v.posno, v.description);
+    return record::equal(*this, other, kSystemVariableFields);
+}
+
+size_t qHash(const SystemVariable &r, size_t seed)
+{
+    return record::hash(r, seed, kSystemVariableFields);
 }
 
 } // namespace brevane

@@ -22,7 +22,7 @@ struct TCShop
 
     static TCShop fromJson(const Json &j);
     Json toJson() const;
-    bool operator==(const TCShop &) const = default;
+    bool operator==(const TCShop &other) const;
 };
 
 } // namespace brevane

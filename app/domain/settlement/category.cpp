@@ -1,33 +1,36 @@
 #include "app/domain/settlement/category.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane::settle_report {
+
+constexpr auto kCategoryFields = [] {
+    using namespace record;
+    return fields(field(&Category::quantity, "quantity", Compared),
+                  field(&Category::totalAmount, "total_amount", Compared),
+                  field(&Category::categoryCode, "category_code", Compared),
+                  field(&Category::categoryName, "category_name", Compared),
+                  field(&Category::displayOrder, "display_order", Compared));
+}();
 
 Category Category::fromJson(const Json &j)
 {
-    Category r;
-    r.quantity = json::optInt(j, "quantity");
-    r.totalAmount = json::optDouble(j, "total_amount");
-    r.categoryCode = json::optString(j, "category_code");
-    r.categoryName = json::optString(j, "category_name");
-    r.displayOrder = json::optInt(j, "display_order");
-    return r;
+    return record::decode<Category>(j, kCategoryFields);
 }
 
 Json Category::toJson() const
 {
-    Json j = Json::object();
-    j["quantity"] = quantity;
-    j["total_amount"] = totalAmount;
-    j["category_code"] = json::str(categoryCode);
-    j["category_name"] = json::str(categoryName);
-    j["display_order"] = displayOrder;
-    return j;
+    return record::encode(*this, kCategoryFields);
+}
+
+bool Category::operator==(const Category &other) const
+{
+    return record::equal(*this, other, kCategoryFields);
 }
 
 size_t qHash(const Category &r, size_t seed)
 {
-    return qHashMulti(seed, r.quantity, r.totalAmount, r.categoryCode, r.categoryName,
-                      r.displayOrder);
+    return record::hash(r, seed, kCategoryFields);
 }
 
 } // namespace brevane::settle_report

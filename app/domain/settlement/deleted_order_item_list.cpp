@@ -1,33 +1,34 @@
 #include "app/domain/settlement/deleted_order_item_list.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/record_fields.h"
 
 namespace brevane::settle_report {
 
+constexpr auto kDeletedOrderItemListFields = [] {
+    using namespace record;
+    return fields(field(&DeletedOrderItemList::quantity, "quantity", Compared),
+                  field(&DeletedOrderItemList::totalAmount, "total_amount", Compared),
+                  field(&DeletedOrderItemList::items, "items", Compared));
+}();
+
 DeletedOrderItemList DeletedOrderItemList::fromJson(const Json &j)
 {
-    DeletedOrderItemList b;
-    b.quantity = json::optInt(j, "quantity");
-    b.totalAmount = json::optDouble(j, "total_amount");
-    b.items = json::optObjectList<DeletedOrderItem>(j, "items", DeletedOrderItem::fromJson);
-    return b;
+    return record::decode<DeletedOrderItemList>(j, kDeletedOrderItemListFields);
 }
 
 Json DeletedOrderItemList::toJson() const
 {
-    Json j = Json::object();
-    j["quantity"] = quantity;
-    j["total_amount"] = totalAmount;
-    j["items"] = json::list(items, [](const DeletedOrderItem &r) { return r.toJson(); });
-    return j;
+    return record::encode(*this, kDeletedOrderItemListFields);
 }
 
-size_t qHash(const DeletedOrderItemList &b, size_t seed)
+bool DeletedOrderItemList::operator==(const DeletedOrderItemList &other) const
 {
-    seed = qHashMulti(seed, b.quantity, b.totalAmount);
-    for (const DeletedOrderItem &r : b.items)
-        seed = qHash(r, seed);
-    return seed;
+    return record::equal(*this, other, kDeletedOrderItemListFields);
+}
+
+size_t qHash(const DeletedOrderItemList &r, size_t seed)
+{
+    return record::hash(r, seed, kDeletedOrderItemListFields);
 }
 
 } // namespace brevane::settle_report

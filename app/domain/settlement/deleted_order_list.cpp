@@ -1,33 +1,34 @@
 #include "app/domain/settlement/deleted_order_list.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/record_fields.h"
 
 namespace brevane::settle_report {
 
+constexpr auto kDeletedOrderListFields = [] {
+    using namespace record;
+    return fields(field(&DeletedOrderList::quantity, "quantity", Compared),
+                  field(&DeletedOrderList::totalAmount, "total_amount", Compared),
+                  field(&DeletedOrderList::items, "items", Compared));
+}();
+
 DeletedOrderList DeletedOrderList::fromJson(const Json &j)
 {
-    DeletedOrderList b;
-    b.quantity = json::optInt(j, "quantity");
-    b.totalAmount = json::optDouble(j, "total_amount");
-    b.items = json::optObjectList<DeletedOrder>(j, "items", DeletedOrder::fromJson);
-    return b;
+    return record::decode<DeletedOrderList>(j, kDeletedOrderListFields);
 }
 
 Json DeletedOrderList::toJson() const
 {
-    Json j = Json::object();
-    j["quantity"] = quantity;
-    j["total_amount"] = totalAmount;
-    j["items"] = json::list(items, [](const DeletedOrder &r) { return r.toJson(); });
-    return j;
+    return record::encode(*this, kDeletedOrderListFields);
 }
 
-size_t qHash(const DeletedOrderList &b, size_t seed)
+bool DeletedOrderList::operator==(const DeletedOrderList &other) const
 {
-    seed = qHashMulti(seed, b.quantity, b.totalAmount);
-    for (const DeletedOrder &r : b.items)
-        seed = qHash(r, seed);
-    return seed;
+    return record::equal(*this, other, kDeletedOrderListFields);
+}
+
+size_t qHash(const DeletedOrderList &r, size_t seed)
+{
+    return record::hash(r, seed, kDeletedOrderListFields);
 }
 
 } // namespace brevane::settle_report

@@ -1,33 +1,34 @@
 #include "app/domain/settlement/deleted_receipt_list.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/record_fields.h"
 
 namespace brevane::settle_report {
 
+constexpr auto kDeletedReceiptListFields = [] {
+    using namespace record;
+    return fields(field(&DeletedReceiptList::quantity, "quantity", Compared),
+                  field(&DeletedReceiptList::totalAmount, "total_amount", Compared),
+                  field(&DeletedReceiptList::items, "items", Compared));
+}();
+
 DeletedReceiptList DeletedReceiptList::fromJson(const Json &j)
 {
-    DeletedReceiptList b;
-    b.quantity = json::optInt(j, "quantity");
-    b.totalAmount = json::optDouble(j, "total_amount");
-    b.items = json::optObjectList<DeletedReceipt>(j, "items", DeletedReceipt::fromJson);
-    return b;
+    return record::decode<DeletedReceiptList>(j, kDeletedReceiptListFields);
 }
 
 Json DeletedReceiptList::toJson() const
 {
-    Json j = Json::object();
-    j["quantity"] = quantity;
-    j["total_amount"] = totalAmount;
-    j["items"] = json::list(items, [](const DeletedReceipt &r) { return r.toJson(); });
-    return j;
+    return record::encode(*this, kDeletedReceiptListFields);
 }
 
-size_t qHash(const DeletedReceiptList &b, size_t seed)
+bool DeletedReceiptList::operator==(const DeletedReceiptList &other) const
 {
-    seed = qHashMulti(seed, b.quantity, b.totalAmount);
-    for (const DeletedReceipt &r : b.items)
-        seed = qHash(r, seed);
-    return seed;
+    return record::equal(*this, other, kDeletedReceiptListFields);
+}
+
+size_t qHash(const DeletedReceiptList &r, size_t seed)
+{
+    return record::hash(r, seed, kDeletedReceiptListFields);
 }
 
 } // namespace brevane::settle_report

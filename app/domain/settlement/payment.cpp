@@ -1,35 +1,35 @@
 #include "app/domain/settlement/payment.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/record_fields.h"
 
 namespace brevane::settle_report {
 
+constexpr auto kPaymentFields = [] {
+    using namespace record;
+    return fields(field(&Payment::quantity, "quantity", Compared),
+                  field(&Payment::totalAmount, "total_amount", Compared),
+                  field(&Payment::paymentType, "payment_type", Compared),
+                  field(&Payment::items, "items", Compared));
+}();
+
 Payment Payment::fromJson(const Json &j)
 {
-    Payment p;
-    p.quantity = json::optInt(j, "quantity");
-    p.totalAmount = json::optDouble(j, "total_amount");
-    p.paymentType = json::optString(j, "payment_type");
-    p.items = json::optObjectList<Item>(j, "items", Item::fromJson);
-    return p;
+    return record::decode<Payment>(j, kPaymentFields);
 }
 
 Json Payment::toJson() const
 {
-    Json j = Json::object();
-    j["quantity"] = quantity;
-    j["total_amount"] = totalAmount;
-    j["payment_type"] = json::str(paymentType);
-    j["items"] = json::list(items, [](const Item &i) { return i.toJson(); });
-    return j;
+    return record::encode(*this, kPaymentFields);
 }
 
-size_t qHash(const Payment &p, size_t seed)
+bool Payment::operator==(const Payment &other) const
 {
-    seed = qHashMulti(seed, p.quantity, p.totalAmount, p.paymentType);
-    for (const Item &i : p.items)
-        seed = qHash(i, seed);
-    return seed;
+    return record::equal(*this, other, kPaymentFields);
+}
+
+size_t qHash(const Payment &r, size_t seed)
+{
+    return record::hash(r, seed, kPaymentFields);
 }
 
 } // namespace brevane::settle_report

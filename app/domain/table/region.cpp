@@ -1,26 +1,33 @@
 #include "app/domain/table/region.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kRegionFields = [] {
+    using namespace record;
+    return fields(field(&Region::race, "race", Compared),
+                  field(&Region::raceName, "race_name", Compared));
+}();
 
 Region Region::fromJson(const Json &j)
 {
-    Region r;
-    r.race = json::optString(j, "race");
-    r.raceName = json::optString(j, "race_name");
-    return r;
+    return record::decode<Region>(j, kRegionFields);
 }
 
 Json Region::toJson() const
 {
-    Json j = Json::object();
-    j["race"] = json::str(race);
-    j["race_name"] = json::str(raceName);
-    return j;
+    return record::encode(*this, kRegionFields);
+}
+
+bool Region::operator==(const Region &other) const
+{
+    return record::equal(*this, other, kRegionFields);
 }
 
 size_t qHash(const Region &r, size_t seed)
 {
-    return qHashMulti(seed, r.race, r.raceName);
+    return record::hash(r, seed, kRegionFields);
 }
 
 } // namespace brevane

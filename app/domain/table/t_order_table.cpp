@@ -1,33 +1,36 @@
 #include "app/domain/table/t_order_table.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kTOrderTableFields = [] {
+    using namespace record;
+    return fields(field(&TOrderTable::orderSequence, "order_sequence", Compared),
+                  field(&TOrderTable::openDate, "open_date", Compared),
+                  field(&TOrderTable::tableCode, "table_code", Compared),
+                  field(&TOrderTable::tableName, "table_name", Compared),
+                  field(&TOrderTable::externalTablename, "external_tablename", Compared));
+}();
 
 TOrderTable TOrderTable::fromJson(const Json &j)
 {
-    TOrderTable t;
-    t.orderSequence = json::optInt(j, "order_sequence");
-    t.openDate = json::optString(j, "open_date");
-    t.tableCode = json::optString(j, "table_code");
-    t.tableName = json::optString(j, "table_name");
-    t.externalTablename = json::optString(j, "external_tablename");
-    return t;
+    return record::decode<TOrderTable>(j, kTOrderTableFields);
 }
 
 Json TOrderTable::toJson() const
 {
-    Json j = Json::object();
-    j["order_sequence"] = orderSequence;
-    j["open_date"] = json::str(openDate);
-    j["table_code"] = json::str(tableCode);
-    j["table_name"] = json::str(tableName);
-    j["external_tablename"] = json::str(externalTablename);
-    return j;
+    return record::encode(*this, kTOrderTableFields);
 }
 
-size_t qHash(const TOrderTable &t, size_t seed)
+bool TOrderTable::operator==(const TOrderTable &other) const
 {
-    return qHashMulti(seed, t.orderSequence, t.openDate, t.tableCode, t.tableName,
-                      t.externalTablename);
+    return record::equal(*this, other, kTOrderTableFields);
+}
+
+size_t qHash(const TOrderTable &r, size_t seed)
+{
+    return record::hash(r, seed, kTOrderTableFields);
 }
 
 } // namespace brevane

@@ -1,35 +1,37 @@
 #include "app/domain/table/table_area.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kTableAreaFields = [] {
+    using namespace record;
+    return fields(field(&TableArea::tagNumber, "tag_number", Compared),
+                  field(&TableArea::tagName, "tag_name", Compared),
+                  field(&TableArea::areaWidth, "area_width", Compared),
+                  field(&TableArea::areaHeight, "area_height", Compared),
+                  field(&TableArea::groundImage, "ground_image", Compared),
+                  field(&TableArea::layoutImage, "layout_image", Compared));
+}();
 
 TableArea TableArea::fromJson(const Json &j)
 {
-    TableArea a;
-    a.tagNumber = json::optString(j, "tag_number");
-    a.tagName = json::optString(j, "tag_name");
-    a.areaWidth = json::optInt(j, "area_width");
-    a.areaHeight = json::optInt(j, "area_height");
-    a.groundImage = json::optString(j, "ground_image");
-    a.layoutImage = json::optString(j, "layout_image");
-    return a;
+    return record::decode<TableArea>(j, kTableAreaFields);
 }
 
 Json TableArea::toJson() const
 {
-    Json j = Json::object();
-    j["tag_number"] = json::str(tagNumber);
-    j["tag_name"] = json::str(tagName);
-    j["area_width"] = areaWidth;
-    j["area_height"] = areaHeight;
-    j["ground_image"] = json::str(groundImage);
-    j["layout_image"] = json::str(layoutImage);
-    return j;
+    return record::encode(*this, kTableAreaFields);
 }
 
-size_t qHash(const TableArea &a, size_t seed)
+bool TableArea::operator==(const TableArea &other) const
 {
-    return qHashMulti(seed, a.tagNumber, a.tagName, a.areaWidth, a.areaHeight, a.groundImage,
-                      a.layoutImage);
+    return record::equal(*this, other, kTableAreaFields);
+}
+
+size_t qHash(const TableArea &r, size_t seed)
+{
+    return record::hash(r, seed, kTableAreaFields);
 }
 
 } // namespace brevane

@@ -1,0 +1,523 @@
+#pragma once
+
+// Records declared once. A record lists its fields in one table, each with its member, its JSON
+// key and how it is read; decoding, encoding (keys in table order), equality and hashing all come
+// from that table, so a field added to it can never be missed by one of the four:
+//
+//     constexpr auto kRegionFields = [] {
+//         using namespace record;
+//         return fields(field(&Region::race, "race", Compared),
+//                       field(&Region::raceName, "race_name", Compared));
+//     }();
+//
+//     Region Region::fromJson(const Json &j) { return record::decode<Region>(j, kRegionFields); }
+//     Json Region::toJson() const { return record::encode(*this, kRegionFields); }
+//     bool Region::operator==(const Region &o) const { return record::equal(*this, o,
+//     kRegionFields); } size_t qHash(const Region &r, size_t seed) { return record::hash(r, seed,
+//     kRegionFields); }
+//
+// How a field is read and written follows from its member's type (see docs/records.md):
+// QString is a text, an integer type a whole number (a fraction is refused), double a number (a
+// whole number is accepted), bool true or false, a BREVANE_WIRE_ENUM its name, a record (a type
+// with fromJson and toJson) a JSON object, QList a JSON list (of objects for records),
+// std::optional and std::shared_ptr a value or null, Json any value as received. An absent or
+// null key leaves the member as the record initialises it, or sets the field's fallback.
+
+#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
+
+#include <QByteArrayView>
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace brevane::record {
+
+enum Flag : unsigned {
+    // The key must be present: absent it fails with "required key is missing", null with the
+    // kind the field expects.
+    Required = 1u << 0,
+    // The field takes part in operator== and qHash.
+    Compared = 1u << 1,
+    // A text that repeats across the records of one reply, read through json::sharedQString.
+    Shared = 1u << 2,
+    // Compared and hashed as if an absent value (none, JSON null) were the empty one ("", 0).
+    NullIsEmpty = 1u << 3,
+    // Read by the table but never written (the record writes it by hand, or never).
+    ReadOnly = 1u << 4,
+    // Written by the table but never read (the record reads it by hand, or never).
+    WriteOnly = 1u << 5,
+};
+
+struct NoFallback
+{
+};
+
+// One field: a member of the record (or of a base of it) and its key; an empty key is state of
+// the terminal that never travels but may take part in equality. `reader` replaces the reading
+// of a present, non-null value; `writer` replaces the writing.
+template <class Owner, class M, class Fallback = NoFallback> struct Field
+{
+    using Member = M;
+    using FallbackType = Fallback;
+
+    M Owner::*member;
+    std::string_view key;
+    unsigned flags = 0;
+    Fallback fallback{};
+    M (*reader)(const char *key, const Json &value) = nullptr;
+    Json (*writer)(const M &value) = nullptr;
+
+    constexpr Field readWith(M (*read)(const char *, const Json &)) const
+    {
+        Field f = *this;
+        f.reader = read;
+        return f;
+    }
+    constexpr Field writeWith(Json (*write)(const M &)) const
+    {
+        Field f = *this;
+        f.writer = write;
+        return f;
+    }
+};
+
+// A key whose value the record reads and writes by hand, in its place among the keys: `read`
+// gets the value under the key (null when absent), `write` gives the value to write. Either may
+// be null (nothing read, nothing written).
+template <class R> struct Custom
+{
+    std::string_view key;
+    void (*read)(R &record, const Json *value) = nullptr;
+    Json (*write)(const R &record) = nullptr;
+};
+
+template <class Owner, class M>
+constexpr Field<Owner, M> field(M Owner::*member, const char *key, unsigned flags = 0)
+{
+    return {member, key, flags};
+}
+
+// A field whose absent or null value reads as `fallback` rather than the member's initial value.
+// A text fallback is a u"" literal.
+template <class Owner, class M, class V>
+constexpr auto field(M Owner::*member, const char *key, unsigned flags, V fallback)
+{
+    return Field<Owner, M, V>{member, key, flags, fallback};
+}
+
+// State of the terminal that never travels; with Compared it takes part in equality.
+template <class Owner, class M> constexpr Field<Owner, M> local(M Owner::*member, unsigned flags)
+{
+    return {member, {}, flags};
+}
+
+template <class R>
+constexpr Custom<R> custom(const char *key, void (*read)(R &, const Json *),
+                           Json (*write)(const R &))
+{
+    return {key, read, write};
+}
+
+namespace detail {
+
+template <class T> struct IsTuple : std::false_type
+{
+};
+template <class... T> struct IsTuple<std::tuple<T...>> : std::true_type
+{
+};
+
+template <class T> constexpr auto asTuple(const T &part)
+{
+    if constexpr (IsTuple<T>::value)
+        return part;
+    else
+        return std::tuple<T>(part);
+}
+
+template <class Tuple> consteval bool keysAreDistinct(const Tuple &table)
+{
+    constexpr std::size_t n = std::tuple_size_v<Tuple>;
+    std::array<std::string_view, n> keys{};
+    std::apply(
+        [&keys](const auto &...f) {
+            std::size_t i = 0;
+            ((keys[i++] = f.key), ...);
+        },
+        table);
+    for (std::size_t a = 0; a < n; ++a) {
+        for (std::size_t b = a + 1; b < n; ++b) {
+            if (!keys[a].empty() && keys[a] == keys[b])
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace detail
+
+// The table of a record: fields and custom keys in key order. A part may itself be a table (the
+// fields a base record shares with the records built on it).
+template <class... Parts> consteval auto fields(const Parts &...parts)
+{
+    auto table = std::tuple_cat(detail::asTuple(parts)...);
+    if (!detail::keysAreDistinct(table))
+        throw "a key stands twice in a record's table";
+    return table;
+}
+
+namespace detail {
+
+template <class T> struct IsOptional : std::false_type
+{
+};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type
+{
+};
+template <class T> struct IsSharedPtr : std::false_type
+{
+};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type
+{
+};
+// What a shared_ptr points to (made anew when decoding); any other type itself.
+template <class T> struct Pointee
+{
+    using type = T;
+};
+template <class T> struct Pointee<std::shared_ptr<T>>
+{
+    using type = std::remove_const_t<T>;
+};
+template <class T> struct IsList : std::false_type
+{
+};
+template <class T> struct IsList<QList<T>> : std::true_type
+{
+};
+template <class T> struct IsSharedList : std::false_type
+{
+};
+template <class T> struct IsSharedList<QList<std::shared_ptr<T>>> : std::true_type
+{
+};
+template <class T> struct IsCustom : std::false_type
+{
+};
+template <class R> struct IsCustom<Custom<R>> : std::true_type
+{
+};
+
+template <class T>
+concept Record = requires(const Json &j, const T &r)
+{
+    {
+        T::fromJson(j)
+        } -> std::same_as<T>;
+    {
+        r.toJson()
+        } -> std::same_as<Json>;
+};
+
+// The entries of an object, searched from just after the last key found: records are mostly
+// sent in the order of their tables, so each key is then found at the first look.
+class Lookup
+{
+public:
+    explicit Lookup(const Json &j)
+        : m_object(j.is_object() ? &j.get_ref<const Json::object_t &>() : nullptr)
+    {
+    }
+
+    const Json *find(std::string_view key)
+    {
+        if (!m_object)
+            return nullptr;
+        const std::size_t n = m_object->size();
+        for (std::size_t k = 0; k < n; ++k) {
+            std::size_t i = m_next + k;
+            if (i >= n)
+                i -= n;
+            const auto &entry = m_object->begin()[static_cast<std::ptrdiff_t>(i)];
+            if (entry.first == key) {
+                m_next = i + 1;
+                return &entry.second;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    const Json::object_t *m_object;
+    std::size_t m_next = 0;
+};
+
+template <class T> T readPresent(const char *key, const Json &v, unsigned flags);
+
+// The elements of a list: texts, or JSON objects (each read as the record it holds).
+template <class T> T readElement(const char *key, std::size_t index, const Json &v)
+{
+    const auto at = [key, index] { return key + ("[" + std::to_string(index) + "]"); };
+    if constexpr (std::is_same_v<T, QString>) {
+        if (!v.is_string())
+            throw DecodeError(at(), "expected text, got " + json::kindName(v));
+        return json::toQString(v);
+    } else {
+        if (!v.is_object())
+            throw DecodeError(at(), "expected object, got " + json::kindName(v));
+        if constexpr (std::is_same_v<T, Json>) {
+            return v;
+        } else {
+            using Value = typename Pointee<T>::type;
+            static_assert(Record<Value>, "a list holds texts, JSON objects or records");
+            try {
+                if constexpr (IsSharedPtr<T>::value)
+                    return std::make_shared<Value>(Value::fromJson(v));
+                else
+                    return Value::fromJson(v);
+            } catch (const DecodeError &e) {
+                throw e.within("[" + std::to_string(index) + "]").within(key);
+            }
+        }
+    }
+}
+
+template <class T> T readPresent(const char *key, const Json &v, unsigned flags)
+{
+    if constexpr (std::is_same_v<T, QString>) {
+        if (!v.is_string())
+            json::wrongKind(key, "text", v);
+        return (flags & Shared) ? json::sharedQString(v) : json::toQString(v);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!v.is_boolean())
+            json::wrongKind(key, "true or false", v);
+        return v.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        return static_cast<T>(json::intValue(key, v));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return json::numberValue(key, v);
+    } else if constexpr (WireEnum<T>) {
+        return json::enumValue<T>(key, v);
+    } else if constexpr (std::is_same_v<T, Json>) {
+        return v;
+    } else if constexpr (IsOptional<T>::value) {
+        return readPresent<typename T::value_type>(key, v, flags);
+    } else if constexpr (IsSharedPtr<T>::value) {
+        using Value = typename Pointee<T>::type;
+        return std::make_shared<Value>(readPresent<Value>(key, v, flags));
+    } else if constexpr (IsList<T>::value) {
+        if (!v.is_array())
+            json::wrongKind(key, "list", v);
+        T out;
+        out.reserve(static_cast<qsizetype>(v.size()));
+        std::size_t index = 0;
+        for (const Json &element : v)
+            out.push_back(readElement<typename T::value_type>(key, index++, element));
+        return out;
+    } else {
+        static_assert(Record<T>, "no JSON form for this member type");
+        if (!v.is_object())
+            json::wrongKind(key, "object", v);
+        return json::decodeNested(key, v, [](const Json &o) { return T::fromJson(o); });
+    }
+}
+
+template <class M, class Fallback> M fallbackValue(const Fallback &fallback)
+{
+    if constexpr (std::is_same_v<M, QString>) {
+        const QStringView text(fallback);
+        return QString::fromRawData(text.data(), text.size());
+    } else {
+        return M(fallback);
+    }
+}
+
+template <class R, class F> void readField(R &r, Lookup &lookup, const F &f)
+{
+    if constexpr (IsCustom<F>::value) {
+        if (f.read)
+            f.read(r, lookup.find(f.key));
+    } else {
+        if (f.key.empty() || (f.flags & WriteOnly))
+            return;
+        using M = typename F::Member;
+        const char *key = f.key.data();
+        const Json *v = lookup.find(f.key);
+        if (!v && (f.flags & Required))
+            json::missing(key);
+        if (!v || (v->is_null() && !(f.flags & Required))) {
+            if constexpr (!std::is_same_v<typename F::FallbackType, NoFallback>)
+                r.*f.member = fallbackValue<M>(f.fallback);
+            return;
+        }
+        r.*f.member = f.reader ? f.reader(key, *v) : readPresent<M>(key, *v, f.flags);
+    }
+}
+
+template <class T> Json writeValue(const T &value)
+{
+    if constexpr (std::is_same_v<T, QString>) {
+        return json::str(value);
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, Json>) {
+        return Json(value);
+    } else if constexpr (WireEnum<T>) {
+        return json::enumName(value);
+    } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
+        return value ? writeValue(*value) : Json(nullptr);
+    } else if constexpr (IsList<T>::value) {
+        Json out = Json::array();
+        auto &array = out.get_ref<Json::array_t &>();
+        array.reserve(static_cast<std::size_t>(value.size()));
+        for (const auto &element : value)
+            array.push_back(writeValue(element));
+        return out;
+    } else {
+        static_assert(Record<T>, "no JSON form for this member type");
+        return value.toJson();
+    }
+}
+
+template <class R, class F> void writeField(Json::object_t &out, const R &r, const F &f)
+{
+    if constexpr (IsCustom<F>::value) {
+        if (f.write)
+            out.emplace_back(std::string(f.key), f.write(r));
+    } else {
+        if (f.key.empty() || (f.flags & ReadOnly))
+            return;
+        const auto &value = r.*f.member;
+        out.emplace_back(std::string(f.key), f.writer ? f.writer(value) : writeValue(value));
+    }
+}
+
+// The value as equality sees it under NullIsEmpty.
+template <class T> T emptyForNull(const T &value)
+{
+    if constexpr (std::is_same_v<T, Json>)
+        return value.is_null() ? Json("") : value;
+    else
+        return value;
+}
+template <class T> T emptyForNull(const std::optional<T> &value)
+{
+    return value.value_or(T{});
+}
+
+template <class T> bool sameValue(const T &a, const T &b)
+{
+    if constexpr (IsSharedPtr<T>::value) {
+        if (!a || !b)
+            return !a && !b;
+        return a == b || *a == *b;
+    } else if constexpr (IsSharedList<T>::value) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (!sameValue(a.at(i), b.at(i)))
+                return false;
+        }
+        return true;
+    } else {
+        return a == b;
+    }
+}
+
+template <class T> size_t hashValue(const T &value, size_t seed)
+{
+    // Qt's overloads for the plain types; records' own are found beside them.
+    using ::qHash;
+    if constexpr (std::is_same_v<T, Json>) {
+        // Consistent with Json's equality, under which 12 and 12.0 are one number.
+        if (value.is_number())
+            return qHash(value.template get<double>(), seed);
+        if (value.is_string()) {
+            const std::string &s = value.template get_ref<const std::string &>();
+            return qHash(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())), seed);
+        }
+        if (value.is_boolean())
+            return qHash(value.template get<bool>(), seed);
+        return qHash(static_cast<int>(value.type()), seed);
+    } else if constexpr (WireEnum<T>) {
+        return qHash(static_cast<int>(value), seed);
+    } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
+        return value ? hashValue(*value, qHash(true, seed)) : qHash(false, seed);
+    } else if constexpr (IsList<T>::value) {
+        for (const auto &element : value)
+            seed = hashValue(element, seed);
+        return qHash(value.size(), seed);
+    } else {
+        return qHash(value, seed);
+    }
+}
+
+} // namespace detail
+
+// Reads a record from its JSON object: every field of the table, in table order. `R` starts
+// as R{} would, so a key that is absent leaves the member's initial value.
+template <class R, class Table> R decode(const Json &j, const Table &table)
+{
+    R r;
+    detail::Lookup lookup(j);
+    std::apply([&](const auto &...f) { (detail::readField(r, lookup, f), ...); }, table);
+    return r;
+}
+
+// Writes a record as a JSON object whose keys stand in table order.
+template <class R, class Table> Json encode(const R &r, const Table &table)
+{
+    Json j = Json::object();
+    auto &object = j.get_ref<Json::object_t &>();
+    object.reserve(std::tuple_size_v<Table>);
+    // The table's keys are distinct (checked when it is built): appending skips the search for
+    // an existing key that inserting would make.
+    std::apply([&](const auto &...f) { (detail::writeField(object, r, f), ...); }, table);
+    return j;
+}
+
+// Whether the Compared fields of two records agree.
+template <class R, class Table> bool equal(const R &a, const R &b, const Table &table)
+{
+    const auto same = [&](const auto &f) {
+        if constexpr (detail::IsCustom<std::decay_t<decltype(f)>>::value) {
+            return true;
+        } else {
+            if (!(f.flags & Compared))
+                return true;
+            if (f.flags & NullIsEmpty)
+                return detail::emptyForNull(a.*f.member) == detail::emptyForNull(b.*f.member);
+            return detail::sameValue(a.*f.member, b.*f.member);
+        }
+    };
+    return std::apply([&](const auto &...f) { return (same(f) && ...); }, table);
+}
+
+// A hash of the Compared fields, so that equal records hash alike.
+template <class R, class Table> size_t hash(const R &r, size_t seed, const Table &table)
+{
+    const auto add = [&](const auto &f) {
+        if constexpr (!detail::IsCustom<std::decay_t<decltype(f)>>::value) {
+            if (!(f.flags & Compared))
+                return;
+            if (f.flags & NullIsEmpty)
+                seed = detail::hashValue(detail::emptyForNull(r.*f.member), seed);
+            else
+                seed = detail::hashValue(r.*f.member, seed);
+        }
+    };
+    std::apply([&](const auto &...f) { (add(f), ...); }, table);
+    return seed;
+}
+
+} // namespace brevane::record
