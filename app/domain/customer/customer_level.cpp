@@ -1,17 +1,27 @@
 #include "app/domain/customer/customer_level.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kCustomerLevelFields = [] {
+    using namespace record;
+    return fields(field(&CustomerLevel::name, "name", Compared));
+}();
 
 CustomerLevel CustomerLevel::fromJson(const Json &j)
 {
-    return CustomerLevel{json::optString(j, "name")};
+    return record::decode<CustomerLevel>(j, kCustomerLevelFields);
 }
 
 Json CustomerLevel::toJson() const
 {
-    Json j = Json::object();
-    j["name"] = json::str(name);
-    return j;
+    return record::encode(*this, kCustomerLevelFields);
+}
+
+bool CustomerLevel::operator==(const CustomerLevel &other) const
+{
+    return record::equal(*this, other, kCustomerLevelFields);
 }
 
 } // namespace brevane

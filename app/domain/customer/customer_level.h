@@ -13,7 +13,7 @@ struct CustomerLevel
 
     static CustomerLevel fromJson(const Json &j);
     Json toJson() const;
-    bool operator==(const CustomerLevel &) const = default;
+    bool operator==(const CustomerLevel &other) const;
 };
 
 } // namespace brevane

@@ -1,18 +1,28 @@
 #include "app/domain/customer/store_crm.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kStoreCrmFields = [] {
+    using namespace record;
+    return fields(field(&StoreCrm::name, "name", Compared),
+                  field(&StoreCrm::code, "code", Compared));
+}();
 
 StoreCrm StoreCrm::fromJson(const Json &j)
 {
-    return StoreCrm{json::optString(j, "name"), json::optString(j, "code")};
+    return record::decode<StoreCrm>(j, kStoreCrmFields);
 }
 
 Json StoreCrm::toJson() const
 {
-    Json j = Json::object();
-    j["name"] = json::str(name);
-    j["code"] = json::str(code);
-    return j;
+    return record::encode(*this, kStoreCrmFields);
+}
+
+bool StoreCrm::operator==(const StoreCrm &other) const
+{
+    return record::equal(*this, other, kStoreCrmFields);
 }
 
 } // namespace brevane

@@ -14,7 +14,7 @@ struct StoreCrm
 
     static StoreCrm fromJson(const Json &j);
     Json toJson() const;
-    bool operator==(const StoreCrm &) const = default;
+    bool operator==(const StoreCrm &other) const;
 };
 
 } // namespace brevane

@@ -1,18 +1,27 @@
 #include "app/domain/reservation/primary_customer.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kPrimaryCustomerFields = [] {
+    using namespace record;
+    return fields(field(&PrimaryCustomer::customerLiteEmbed, "customer_lite_embed", Compared));
+}();
 
 PrimaryCustomer PrimaryCustomer::fromJson(const Json &j)
 {
-    return PrimaryCustomer{
-        json::optRecord<TCCustomer>(j, "customer_lite_embed", TCCustomer::fromJson)};
+    return record::decode<PrimaryCustomer>(j, kPrimaryCustomerFields);
 }
 
 Json PrimaryCustomer::toJson() const
 {
-    Json j = Json::object();
-    j["customer_lite_embed"] = customerLiteEmbed ? customerLiteEmbed->toJson() : Json(nullptr);
-    return j;
+    return record::encode(*this, kPrimaryCustomerFields);
+}
+
+bool PrimaryCustomer::operator==(const PrimaryCustomer &other) const
+{
+    return record::equal(*this, other, kPrimaryCustomerFields);
 }
 
 } // namespace brevane

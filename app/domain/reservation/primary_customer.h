@@ -15,7 +15,7 @@ struct PrimaryCustomer
     static PrimaryCustomer fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const PrimaryCustomer &) const = default;
+    bool operator==(const PrimaryCustomer &other) const;
 };
 
 } // namespace brevane

@@ -13,7 +13,7 @@ struct TCTranslations
 
     static TCTranslations fromJson(const Json &j);
     Json toJson() const;
-    bool operator==(const TCTranslations &) const = default;
+    bool operator==(const TCTranslations &other) const;
 };
 
 } // namespace brevane

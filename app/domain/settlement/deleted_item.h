@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/json_support.h"
+#include "app/core/record_fields.h"
 
-#include <QHashFunctions>
 #include <QString>
 
 namespace brevane::settle_report {
@@ -15,19 +15,13 @@ struct DeletedItem
     QString staffName;
     double subTotalAmount = 0.0;
     QString reason;
-
-protected:
-    void readBase(const Json &j);
-    void writeBase(Json &j) const;
-    bool sameBase(const DeletedItem &o) const
-    {
-        return deletedAt == o.deletedAt && staffName == o.staffName &&
-               subTotalAmount == o.subTotalAmount && reason == o.reason;
-    }
-    size_t hashBase(size_t seed) const
-    {
-        return qHashMulti(seed, deletedAt, staffName, subTotalAmount, reason);
-    }
 };
+
+// The first keys of every deleted row's table, and the only ones its equality compares.
+inline constexpr auto kDeletedItemFields = record::fields(
+    record::field(&DeletedItem::deletedAt, "deleted_at", record::Compared),
+    record::field(&DeletedItem::staffName, "staff_name", record::Compared),
+    record::field(&DeletedItem::subTotalAmount, "sub_total_amount", record::Compared),
+    record::field(&DeletedItem::reason, "reason", record::Compared));
 
 } // namespace brevane::settle_report

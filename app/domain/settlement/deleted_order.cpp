@@ -2,20 +2,30 @@
 
 namespace brevane::settle_report {
 
+constexpr auto kDeletedOrderFields = [] {
+    using namespace record;
+    return fields(kDeletedItemFields,
+                  field(&DeletedOrder::orderSequence, "order_sequence", Required));
+}();
+
 DeletedOrder DeletedOrder::fromJson(const Json &j)
 {
-    DeletedOrder r;
-    r.readBase(j);
-    r.orderSequence = json::reqInt(j, "order_sequence");
-    return r;
+    return record::decode<DeletedOrder>(j, kDeletedOrderFields);
 }
 
 Json DeletedOrder::toJson() const
 {
-    Json j = Json::object();
-    writeBase(j);
-    j["order_sequence"] = orderSequence;
-    return j;
+    return record::encode(*this, kDeletedOrderFields);
+}
+
+bool DeletedOrder::operator==(const DeletedOrder &other) const
+{
+    return record::equal(*this, other, kDeletedOrderFields);
+}
+
+size_t qHash(const DeletedOrder &r, size_t seed)
+{
+    return record::hash(r, seed, kDeletedOrderFields);
 }
 
 } // namespace brevane::settle_report
