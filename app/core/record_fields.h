@@ -166,20 +166,6 @@ template <class Tuple> consteval bool keysAreDistinct(const Tuple &table)
     return true;
 }
 
-} // namespace detail
-
-// The table of a record: fields and custom keys in key order. A part may itself be a table (the
-// fields a base record shares with the records built on it).
-template <class... Parts> consteval auto fields(const Parts &...parts)
-{
-    auto table = std::tuple_cat(detail::asTuple(parts)...);
-    if (!detail::keysAreDistinct(table))
-        throw "a key stands twice in a record's table";
-    return table;
-}
-
-namespace detail {
-
 template <class T> struct IsOptional : std::false_type
 {
 };
@@ -220,16 +206,70 @@ template <class R> struct IsCustom<Custom<R>> : std::true_type
 {
 };
 
+// A record read from its JSON object by T::fromJson alone.
 template <class T>
-concept Record = requires(const Json &j, const T &r)
+concept Record = requires(const Json &j)
 {
     {
         T::fromJson(j)
         } -> std::same_as<T>;
+};
+
+// A record written as its JSON object by toJson().
+template <class T>
+concept Writable = requires(const T &r)
+{
     {
         r.toJson()
         } -> std::same_as<Json>;
 };
+
+// Whether the table can read a member of type T (a record read with more than its JSON object
+// is read by hand, its field WriteOnly).
+template <class T> constexpr bool readable()
+{
+    if constexpr (IsOptional<T>::value)
+        return readable<typename T::value_type>();
+    else if constexpr (IsSharedPtr<T>::value)
+        return Record<typename Pointee<T>::type>;
+    else if constexpr (IsList<T>::value)
+        return std::is_same_v<typename T::value_type, QString> ||
+               std::is_same_v<typename T::value_type, Json> ||
+               Record<typename Pointee<typename T::value_type>::type>;
+    else
+        return std::is_arithmetic_v<T> || WireEnum<T> || std::is_same_v<T, QString> ||
+               std::is_same_v<T, Json> || Record<T>;
+}
+
+template <class F> constexpr bool isRead(const F &f)
+{
+    if constexpr (IsCustom<F>::value)
+        return true;
+    else
+        return readable<typename F::Member>() || f.key.empty() || (f.flags & WriteOnly) ||
+               f.reader != nullptr;
+}
+
+template <class Tuple> consteval bool everyFieldIsRead(const Tuple &table)
+{
+    return std::apply([](const auto &...f) { return (isRead(f) && ...); }, table);
+}
+
+} // namespace detail
+
+// The table of a record: fields and custom keys in key order. A part may itself be a table (the
+// fields a base record shares with the records built on it).
+template <class... Parts> consteval auto fields(const Parts &...parts)
+{
+    auto table = std::tuple_cat(detail::asTuple(parts)...);
+    if (!detail::keysAreDistinct(table))
+        throw "a key stands twice in a record's table";
+    if (!detail::everyFieldIsRead(table))
+        throw "a field the table cannot read needs WriteOnly or readWith";
+    return table;
+}
+
+namespace detail {
 
 // The entries of an object, searched from just after the last key found: records are mostly
 // sent in the order of their tables, so each key is then found at the first look.
@@ -309,7 +349,17 @@ template <class T> T readPresent(const char *key, const Json &v, unsigned flags)
     } else if constexpr (std::is_floating_point_v<T>) {
         return json::numberValue(key, v);
     } else if constexpr (WireEnum<T>) {
-        return json::enumValue<T>(key, v);
+        // Names are ASCII: the UTF-8 text is matched in place, without making a QString of it.
+        if (!v.is_string())
+            json::wrongKind(key, "text", v);
+        const std::string &text = v.get_ref<const std::string &>();
+        const QLatin1String name(text.data(), static_cast<qsizetype>(text.size()));
+        const QStringList &names = wireEnumTable(T{}).names();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (names.at(i) == name)
+                return static_cast<T>(i);
+        }
+        json::unknownName<T>(key, v);
     } else if constexpr (std::is_same_v<T, Json>) {
         return v;
     } else if constexpr (IsOptional<T>::value) {
@@ -362,7 +412,10 @@ template <class R, class F> void readField(R &r, Lookup &lookup, const F &f)
                 r.*f.member = fallbackValue<M>(f.fallback);
             return;
         }
-        r.*f.member = f.reader ? f.reader(key, *v) : readPresent<M>(key, *v, f.flags);
+        if (f.reader)
+            r.*f.member = f.reader(key, *v);
+        else if constexpr (readable<M>())
+            r.*f.member = readPresent<M>(key, *v, f.flags);
     }
 }
 
@@ -384,7 +437,7 @@ template <class T> Json writeValue(const T &value)
             array.push_back(writeValue(element));
         return out;
     } else {
-        static_assert(Record<T>, "no JSON form for this member type");
+        static_assert(Writable<T>, "no JSON form for this member type");
         return value.toJson();
     }
 }
