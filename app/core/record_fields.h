@@ -103,6 +103,14 @@ template <class R> struct Custom
     Json (*write)(const R &record) = nullptr;
 };
 
+// A reader for a Json member that must hold a JSON object when it is not null.
+inline Json objectValue(const char *key, const Json &value)
+{
+    if (!value.is_object())
+        json::wrongKind(key, "object", value);
+    return value;
+}
+
 template <class Owner, class M>
 constexpr Field<Owner, M> field(M Owner::*member, const char *key, unsigned flags = 0)
 {

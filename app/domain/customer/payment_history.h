@@ -32,7 +32,7 @@ struct PaymentHistory
 
     static PaymentHistory fromJson(const Json &j);
     Json toJson() const;
-    bool operator==(const PaymentHistory &) const = default;
+    bool operator==(const PaymentHistory &other) const;
 };
 
 } // namespace brevane
