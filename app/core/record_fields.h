@@ -34,6 +34,7 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +110,19 @@ inline Json objectValue(const char *key, const Json &value)
     if (!value.is_object())
         json::wrongKind(key, "object", value);
     return value;
+}
+
+// A reader for a code the server sends as text but that may come as a whole number: a text as it
+// is, a whole number as its decimal digits, any other kind fails.
+inline std::optional<QString> textOrInteger(const char *key, const Json &value)
+{
+    if (value.is_string())
+        return json::toQString(value);
+    if (value.is_number_unsigned())
+        return QString::number(value.get<std::uint64_t>());
+    if (value.is_number_integer())
+        return QString::number(value.get<std::int64_t>());
+    json::wrongKind(key, "text", value);
 }
 
 template <class Owner, class M>
@@ -518,8 +532,11 @@ template <class T> size_t hashValue(const T &value, size_t seed)
         for (const auto &element : value)
             seed = hashValue(element, seed);
         return qHash(value.size(), seed);
-    } else {
+    } else if constexpr (requires { qHash(value, seed); }) {
         return qHash(value, seed);
+    } else {
+        // A type without a hash adds nothing; equal records still hash alike.
+        return seed;
     }
 }
 
