@@ -263,6 +263,27 @@ template <class T> constexpr bool readable()
                std::is_same_v<T, Json> || Record<T>;
 }
 
+// Whether the table can write a member of type T.
+template <class T> constexpr bool writable()
+{
+    if constexpr (IsOptional<T>::value || IsList<T>::value)
+        return writable<typename T::value_type>();
+    else if constexpr (IsSharedPtr<T>::value)
+        return writable<typename Pointee<T>::type>();
+    else
+        return std::is_arithmetic_v<T> || WireEnum<T> || std::is_same_v<T, QString> ||
+               std::is_same_v<T, Json> || Writable<T>;
+}
+
+template <class F> constexpr bool isWritten(const F &f)
+{
+    if constexpr (IsCustom<F>::value)
+        return true;
+    else
+        return writable<typename F::Member>() || f.key.empty() || (f.flags & ReadOnly) ||
+               f.writer != nullptr;
+}
+
 template <class F> constexpr bool isRead(const F &f)
 {
     if constexpr (IsCustom<F>::value)
@@ -277,6 +298,11 @@ template <class Tuple> consteval bool everyFieldIsRead(const Tuple &table)
     return std::apply([](const auto &...f) { return (isRead(f) && ...); }, table);
 }
 
+template <class Tuple> consteval bool everyFieldIsWritten(const Tuple &table)
+{
+    return std::apply([](const auto &...f) { return (isWritten(f) && ...); }, table);
+}
+
 } // namespace detail
 
 // The table of a record: fields and custom keys in key order. A part may itself be a table (the
@@ -288,6 +314,8 @@ template <class... Parts> consteval auto fields(const Parts &...parts)
         throw "a key stands twice in a record's table";
     if (!detail::everyFieldIsRead(table))
         throw "a field the table cannot read needs WriteOnly or readWith";
+    if (!detail::everyFieldIsWritten(table))
+        throw "a field the table cannot write needs ReadOnly or writeWith";
     return table;
 }
 
@@ -473,7 +501,10 @@ template <class R, class F> void writeField(Json::object_t &out, const R &r, con
         if (f.key.empty() || (f.flags & ReadOnly))
             return;
         const auto &value = r.*f.member;
-        out.emplace_back(std::string(f.key), f.writer ? f.writer(value) : writeValue(value));
+        if (f.writer)
+            out.emplace_back(std::string(f.key), f.writer(value));
+        else if constexpr (writable<typename F::Member>())
+            out.emplace_back(std::string(f.key), writeValue(value));
     }
 }
 
