@@ -573,6 +573,27 @@ template <class T> size_t hashValue(const T &value, size_t seed)
 
 } // namespace detail
 
+// Reads one member as a field of the table would, for a custom key that fills a member by the
+// usual rules: `value` is the value under `key` (null when absent); an absent or null value
+// leaves the member as it is unless Required.
+template <class M> void read(M &member, const char *key, const Json *value, unsigned flags = 0)
+{
+    if (!value) {
+        if (flags & Required)
+            json::missing(key);
+        return;
+    }
+    if (value->is_null() && !(flags & Required))
+        return;
+    member = detail::readPresent<M>(key, *value, flags);
+}
+
+// Writes one value as a field of the table would.
+template <class M> Json write(const M &value)
+{
+    return detail::writeValue(value);
+}
+
 // Reads a record from its JSON object: every field of the table, in table order. `R` starts
 // as R{} would, so a key that is absent leaves the member's initial value.
 template <class R, class Table> R decode(const Json &j, const Table &table)
