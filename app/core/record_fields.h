@@ -651,3 +651,26 @@ template <class R, class Table> size_t hash(const R &r, size_t seed, const Table
 }
 
 } // namespace brevane::record
+
+// Type::fromJson and Type::toJson read and write exactly the table, for a record that has no
+// rules of its own beside it.
+#define BREVANE_RECORD_JSON(Type, table)                                                           \
+    Type Type::fromJson(const ::brevane::Json &j)                                                  \
+    {                                                                                              \
+        return ::brevane::record::decode<Type>(j, table);                                          \
+    }                                                                                              \
+    ::brevane::Json Type::toJson() const                                                           \
+    {                                                                                              \
+        return ::brevane::record::encode(*this, table);                                            \
+    }
+
+// Type::operator== and qHash(Type) over the table's Compared fields; used in Type's namespace.
+#define BREVANE_RECORD_EQUALITY(Type, table)                                                       \
+    bool Type::operator==(const Type &other) const                                                 \
+    {                                                                                              \
+        return ::brevane::record::equal(*this, other, table);                                      \
+    }                                                                                              \
+    size_t qHash(const Type &record, size_t seed)                                                  \
+    {                                                                                              \
+        return ::brevane::record::hash(record, seed, table);                                       \
+    }

@@ -26,24 +26,8 @@ constexpr auto kPosFields = [] {
         field(&Pos::currency, "currency", Compared));
 }();
 
-Pos Pos::fromJson(const Json &j)
-{
-    return record::decode<Pos>(j, kPosFields);
-}
+BREVANE_RECORD_JSON(Pos, kPosFields)
 
-Json Pos::toJson() const
-{
-    return record::encode(*this, kPosFields);
-}
-
-bool Pos::operator==(const Pos &other) const
-{
-    return record::equal(*this, other, kPosFields);
-}
-
-size_t qHash(const Pos &r, size_t seed)
-{
-    return record::hash(r, seed, kPosFields);
-}
+BREVANE_RECORD_EQUALITY(Pos, kPosFields)
 
 } // namespace brevane

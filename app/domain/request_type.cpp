@@ -23,14 +23,6 @@ Json RequestType::toJson() const
     return record::encode(*this, kRequestTypeFields);
 }
 
-bool RequestType::operator==(const RequestType &other) const
-{
-    return record::equal(*this, other, kRequestTypeFields);
-}
-
-size_t qHash(const RequestType &r, size_t seed)
-{
-    return record::hash(r, seed, kRequestTypeFields);
-}
+BREVANE_RECORD_EQUALITY(RequestType, kRequestTypeFields)
 
 } // namespace brevane

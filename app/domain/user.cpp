@@ -91,25 +91,9 @@ constexpr auto kUserFields = [] {
                   custom<User>("log_time", readLogTime, writeLogTime));
 }();
 
-User User::fromJson(const Json &j)
-{
-    return record::decode<User>(j, kUserFields);
-}
+BREVANE_RECORD_JSON(User, kUserFields)
 
-Json User::toJson() const
-{
-    return record::encode(*this, kUserFields);
-}
-
-bool User::operator==(const User &other) const
-{
-    return record::equal(*this, other, kUserFields);
-}
-
-size_t qHash(const User &r, size_t seed)
-{
-    return record::hash(r, seed, kUserFields);
-}
+BREVANE_RECORD_EQUALITY(User, kUserFields)
 
 qint64 User::authorityLevel() const
 {

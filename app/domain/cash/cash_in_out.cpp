@@ -1,8 +1,7 @@
 #include "app/domain/cash/cash_in_out.h"
 
-#include "app/core/record_fields.h"
-
 #include "app/core/number_format.h"
+#include "app/core/record_fields.h"
 
 #include <algorithm>
 
@@ -41,15 +40,7 @@ constexpr auto kCashInOutFields = [] {
         field(&CashInOut::isDeleted, "is_deleted"), field(&CashInOut::updateAt, "update_at"));
 }();
 
-CashInOut CashInOut::fromJson(const Json &j)
-{
-    return record::decode<CashInOut>(j, kCashInOutFields);
-}
-
-Json CashInOut::toJson() const
-{
-    return record::encode(*this, kCashInOutFields);
-}
+BREVANE_RECORD_JSON(CashInOut, kCashInOutFields)
 
 void CashInOut::updateQuantity(qint64 newQuantity, int decimalPlaces)
 {

@@ -62,15 +62,7 @@ constexpr auto kSettleFields = [] {
         field(&Settle::paymentList, "payment_list"), field(&Settle::taxList, "tax_list"));
 }();
 
-Settle Settle::fromJson(const Json &j)
-{
-    return record::decode<Settle>(j, kSettleFields);
-}
-
-Json Settle::toJson() const
-{
-    return record::encode(*this, kSettleFields);
-}
+BREVANE_RECORD_JSON(Settle, kSettleFields)
 
 QList<Item> Settle::emoneyList() const
 {
@@ -92,14 +84,6 @@ QList<Item> Settle::discountList() const
     return itemsOf(paymentList, {PaymentType::Discount, PaymentType::ItemDiscount});
 }
 
-bool Settle::operator==(const Settle &other) const
-{
-    return record::equal(*this, other, kSettleFields);
-}
-
-size_t qHash(const Settle &r, size_t seed)
-{
-    return record::hash(r, seed, kSettleFields);
-}
+BREVANE_RECORD_EQUALITY(Settle, kSettleFields)
 
 } // namespace brevane

@@ -29,14 +29,6 @@ Json Category::toJson() const
     return record::encode(*this, kCategoryFields);
 }
 
-bool Category::operator==(const Category &other) const
-{
-    return record::equal(*this, other, kCategoryFields);
-}
-
-size_t qHash(const Category &r, size_t seed)
-{
-    return record::hash(r, seed, kCategoryFields);
-}
+BREVANE_RECORD_EQUALITY(Category, kCategoryFields)
 
 } // namespace brevane

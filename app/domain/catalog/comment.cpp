@@ -1,7 +1,6 @@
 #include "app/domain/catalog/comment.h"
 
 #include "app/core/record_fields.h"
-
 #include "app/domain/catalog/base_child_category.h"
 
 namespace brevane {
@@ -16,25 +15,9 @@ constexpr auto kCommentFields = [] {
         field(&Comment::txtColor, "text_color"));
 }();
 
-Comment Comment::fromJson(const Json &j)
-{
-    return record::decode<Comment>(j, kCommentFields);
-}
+BREVANE_RECORD_JSON(Comment, kCommentFields)
 
-Json Comment::toJson() const
-{
-    return record::encode(*this, kCommentFields);
-}
-
-bool Comment::operator==(const Comment &other) const
-{
-    return record::equal(*this, other, kCommentFields);
-}
-
-size_t qHash(const Comment &r, size_t seed)
-{
-    return record::hash(r, seed, kCommentFields);
-}
+BREVANE_RECORD_EQUALITY(Comment, kCommentFields)
 
 Comment Comment::placeholder(qint64 row, qint64 column)
 {

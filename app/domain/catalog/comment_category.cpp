@@ -15,24 +15,8 @@ constexpr auto kCommentCategoryFields = [] {
                   field(&CommentCategory::subCommentCategories, "classes", Compared));
 }();
 
-CommentCategory CommentCategory::fromJson(const Json &j)
-{
-    return record::decode<CommentCategory>(j, kCommentCategoryFields);
-}
+BREVANE_RECORD_JSON(CommentCategory, kCommentCategoryFields)
 
-Json CommentCategory::toJson() const
-{
-    return record::encode(*this, kCommentCategoryFields);
-}
-
-bool CommentCategory::operator==(const CommentCategory &other) const
-{
-    return record::equal(*this, other, kCommentCategoryFields);
-}
-
-size_t qHash(const CommentCategory &r, size_t seed)
-{
-    return record::hash(r, seed, kCommentCategoryFields);
-}
+BREVANE_RECORD_EQUALITY(CommentCategory, kCommentCategoryFields)
 
 } // namespace brevane

@@ -55,15 +55,7 @@ Json Product::toJson() const
     return record::encode(*this, kProductFields);
 }
 
-bool Product::operator==(const Product &other) const
-{
-    return record::equal(*this, other, kProductFields);
-}
-
-size_t qHash(const Product &r, size_t seed)
-{
-    return record::hash(r, seed, kProductFields);
-}
+BREVANE_RECORD_EQUALITY(Product, kProductFields)
 
 QString Product::toString() const
 {

@@ -23,25 +23,9 @@ constexpr auto kProductDTOFields = [] {
                   }));
 }();
 
-ProductDTO ProductDTO::fromJson(const Json &j)
-{
-    return record::decode<ProductDTO>(j, kProductDTOFields);
-}
+BREVANE_RECORD_JSON(ProductDTO, kProductDTOFields)
 
-Json ProductDTO::toJson() const
-{
-    return record::encode(*this, kProductDTOFields);
-}
-
-bool ProductDTO::operator==(const ProductDTO &other) const
-{
-    return record::equal(*this, other, kProductDTOFields);
-}
-
-size_t qHash(const ProductDTO &r, size_t seed)
-{
-    return record::hash(r, seed, kProductDTOFields);
-}
+BREVANE_RECORD_EQUALITY(ProductDTO, kProductDTOFields)
 
 ProductDTO ProductDTO::forProduct(const Product &product, const QString &storeCode)
 {

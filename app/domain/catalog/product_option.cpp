@@ -16,25 +16,9 @@ constexpr auto kProductOptionFields = [] {
                   field(&ProductOption::orderBy, "order_by", Shared, u"0"));
 }();
 
-ProductOption ProductOption::fromJson(const Json &j)
-{
-    return record::decode<ProductOption>(j, kProductOptionFields);
-}
+BREVANE_RECORD_JSON(ProductOption, kProductOptionFields)
 
-Json ProductOption::toJson() const
-{
-    return record::encode(*this, kProductOptionFields);
-}
-
-bool ProductOption::operator==(const ProductOption &other) const
-{
-    return record::equal(*this, other, kProductOptionFields);
-}
-
-size_t qHash(const ProductOption &r, size_t seed)
-{
-    return record::hash(r, seed, kProductOptionFields);
-}
+BREVANE_RECORD_EQUALITY(ProductOption, kProductOptionFields)
 
 QList<ProductOptionItem> ProductOption::selectedItems() const
 {

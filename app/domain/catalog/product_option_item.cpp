@@ -1,8 +1,7 @@
 #include "app/domain/catalog/product_option_item.h"
 
-#include "app/core/record_fields.h"
-
 #include "app/core/number_format.h"
+#include "app/core/record_fields.h"
 #include "app/domain/catalog/base_child_category.h"
 
 namespace brevane {
@@ -46,15 +45,7 @@ Json ProductOptionItem::toJson() const
     return record::encode(*this, kProductOptionItemFields);
 }
 
-bool ProductOptionItem::operator==(const ProductOptionItem &other) const
-{
-    return record::equal(*this, other, kProductOptionItemFields);
-}
-
-size_t qHash(const ProductOptionItem &r, size_t seed)
-{
-    return record::hash(r, seed, kProductOptionItemFields);
-}
+BREVANE_RECORD_EQUALITY(ProductOptionItem, kProductOptionItemFields)
 
 QColor ProductOptionItem::buttonColor() const
 {

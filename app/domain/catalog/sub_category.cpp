@@ -30,15 +30,7 @@ Json SubCategory::toJson() const
     return record::encode(*this, kSubCategoryFields);
 }
 
-bool SubCategory::operator==(const SubCategory &other) const
-{
-    return record::equal(*this, other, kSubCategoryFields);
-}
-
-size_t qHash(const SubCategory &r, size_t seed)
-{
-    return record::hash(r, seed, kSubCategoryFields);
-}
+BREVANE_RECORD_EQUALITY(SubCategory, kSubCategoryFields)
 
 QString SubCategory::toString() const
 {

@@ -30,14 +30,6 @@ Json SubCommentCategory::toJson() const
     return record::encode(*this, kSubCommentCategoryFields);
 }
 
-bool SubCommentCategory::operator==(const SubCommentCategory &other) const
-{
-    return record::equal(*this, other, kSubCommentCategoryFields);
-}
-
-size_t qHash(const SubCommentCategory &r, size_t seed)
-{
-    return record::hash(r, seed, kSubCommentCategoryFields);
-}
+BREVANE_RECORD_EQUALITY(SubCommentCategory, kSubCommentCategoryFields)
 
 } // namespace brevane

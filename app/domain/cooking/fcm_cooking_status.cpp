@@ -11,24 +11,8 @@ constexpr auto kFCMCookingStatusFields = [] {
                   field(&FCMCookingStatus::menuList, "menu_list", Compared));
 }();
 
-FCMCookingStatus FCMCookingStatus::fromJson(const Json &j)
-{
-    return record::decode<FCMCookingStatus>(j, kFCMCookingStatusFields);
-}
+BREVANE_RECORD_JSON(FCMCookingStatus, kFCMCookingStatusFields)
 
-Json FCMCookingStatus::toJson() const
-{
-    return record::encode(*this, kFCMCookingStatusFields);
-}
-
-bool FCMCookingStatus::operator==(const FCMCookingStatus &other) const
-{
-    return record::equal(*this, other, kFCMCookingStatusFields);
-}
-
-size_t qHash(const FCMCookingStatus &r, size_t seed)
-{
-    return record::hash(r, seed, kFCMCookingStatusFields);
-}
+BREVANE_RECORD_EQUALITY(FCMCookingStatus, kFCMCookingStatusFields)
 
 } // namespace brevane

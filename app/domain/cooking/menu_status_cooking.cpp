@@ -26,15 +26,7 @@ constexpr auto kMenuStatusCookingFields = [] {
                   field(&MenuStatusCooking::key, "key", Required));
 }();
 
-MenuStatusCooking MenuStatusCooking::fromJson(const Json &j)
-{
-    return record::decode<MenuStatusCooking>(j, kMenuStatusCookingFields);
-}
-
-Json MenuStatusCooking::toJson() const
-{
-    return record::encode(*this, kMenuStatusCookingFields);
-}
+BREVANE_RECORD_JSON(MenuStatusCooking, kMenuStatusCookingFields)
 
 QString MenuStatusCooking::getKey() const
 {
@@ -43,14 +35,6 @@ QString MenuStatusCooking::getKey() const
            QString::number(orderTurn) + sep + QString::number(orderLine);
 }
 
-bool MenuStatusCooking::operator==(const MenuStatusCooking &other) const
-{
-    return record::equal(*this, other, kMenuStatusCookingFields);
-}
-
-size_t qHash(const MenuStatusCooking &r, size_t seed)
-{
-    return record::hash(r, seed, kMenuStatusCookingFields);
-}
+BREVANE_RECORD_EQUALITY(MenuStatusCooking, kMenuStatusCookingFields)
 
 } // namespace brevane

@@ -10,24 +10,8 @@ constexpr auto kMenuStatusInfoFields = [] {
                   field(&MenuStatusInfo::children, "children", Required | Compared));
 }();
 
-MenuStatusInfo MenuStatusInfo::fromJson(const Json &j)
-{
-    return record::decode<MenuStatusInfo>(j, kMenuStatusInfoFields);
-}
+BREVANE_RECORD_JSON(MenuStatusInfo, kMenuStatusInfoFields)
 
-Json MenuStatusInfo::toJson() const
-{
-    return record::encode(*this, kMenuStatusInfoFields);
-}
-
-bool MenuStatusInfo::operator==(const MenuStatusInfo &other) const
-{
-    return record::equal(*this, other, kMenuStatusInfoFields);
-}
-
-size_t qHash(const MenuStatusInfo &r, size_t seed)
-{
-    return record::hash(r, seed, kMenuStatusInfoFields);
-}
+BREVANE_RECORD_EQUALITY(MenuStatusInfo, kMenuStatusInfoFields)
 
 } // namespace brevane

@@ -147,14 +147,6 @@ QString Customer::toString() const
     return QString::fromStdString(toPublicJson().dump());
 }
 
-bool Customer::operator==(const Customer &other) const
-{
-    return record::equal(*this, other, kCustomerFields);
-}
-
-size_t qHash(const Customer &r, size_t seed)
-{
-    return record::hash(r, seed, kCustomerFields);
-}
+BREVANE_RECORD_EQUALITY(Customer, kCustomerFields)
 
 } // namespace brevane

@@ -9,19 +9,8 @@ constexpr auto kCustomerLevelFields = [] {
     return fields(field(&CustomerLevel::name, "name", Compared));
 }();
 
-CustomerLevel CustomerLevel::fromJson(const Json &j)
-{
-    return record::decode<CustomerLevel>(j, kCustomerLevelFields);
-}
+BREVANE_RECORD_JSON(CustomerLevel, kCustomerLevelFields)
 
-Json CustomerLevel::toJson() const
-{
-    return record::encode(*this, kCustomerLevelFields);
-}
-
-bool CustomerLevel::operator==(const CustomerLevel &other) const
-{
-    return record::equal(*this, other, kCustomerLevelFields);
-}
+BREVANE_RECORD_EQUALITY(CustomerLevel, kCustomerLevelFields)
 
 } // namespace brevane

@@ -16,4 +16,6 @@ struct CustomerLevel
     bool operator==(const CustomerLevel &other) const;
 };
 
+size_t qHash(const CustomerLevel &record, size_t seed = 0);
+
 } // namespace brevane

@@ -15,24 +15,8 @@ constexpr auto kCustomerPointHistoryFields = [] {
                   field(&CustomerPointHistory::createdAt, "created_at", Required));
 }();
 
-CustomerPointHistory CustomerPointHistory::fromJson(const Json &j)
-{
-    return record::decode<CustomerPointHistory>(j, kCustomerPointHistoryFields);
-}
+BREVANE_RECORD_JSON(CustomerPointHistory, kCustomerPointHistoryFields)
 
-Json CustomerPointHistory::toJson() const
-{
-    return record::encode(*this, kCustomerPointHistoryFields);
-}
-
-bool CustomerPointHistory::operator==(const CustomerPointHistory &other) const
-{
-    return record::equal(*this, other, kCustomerPointHistoryFields);
-}
-
-size_t qHash(const CustomerPointHistory &r, size_t seed)
-{
-    return record::hash(r, seed, kCustomerPointHistoryFields);
-}
+BREVANE_RECORD_EQUALITY(CustomerPointHistory, kCustomerPointHistoryFields)
 
 } // namespace brevane

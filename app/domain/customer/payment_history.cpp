@@ -24,19 +24,8 @@ constexpr auto kPaymentHistoryFields = [] {
                   field(&PaymentHistory::store, "store", Compared));
 }();
 
-PaymentHistory PaymentHistory::fromJson(const Json &j)
-{
-    return record::decode<PaymentHistory>(j, kPaymentHistoryFields);
-}
+BREVANE_RECORD_JSON(PaymentHistory, kPaymentHistoryFields)
 
-Json PaymentHistory::toJson() const
-{
-    return record::encode(*this, kPaymentHistoryFields);
-}
-
-bool PaymentHistory::operator==(const PaymentHistory &other) const
-{
-    return record::equal(*this, other, kPaymentHistoryFields);
-}
+BREVANE_RECORD_EQUALITY(PaymentHistory, kPaymentHistoryFields)
 
 } // namespace brevane

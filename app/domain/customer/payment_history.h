@@ -35,4 +35,6 @@ struct PaymentHistory
     bool operator==(const PaymentHistory &other) const;
 };
 
+size_t qHash(const PaymentHistory &record, size_t seed = 0);
+
 } // namespace brevane

@@ -10,19 +10,8 @@ constexpr auto kStoreCrmFields = [] {
                   field(&StoreCrm::code, "code", Compared));
 }();
 
-StoreCrm StoreCrm::fromJson(const Json &j)
-{
-    return record::decode<StoreCrm>(j, kStoreCrmFields);
-}
+BREVANE_RECORD_JSON(StoreCrm, kStoreCrmFields)
 
-Json StoreCrm::toJson() const
-{
-    return record::encode(*this, kStoreCrmFields);
-}
-
-bool StoreCrm::operator==(const StoreCrm &other) const
-{
-    return record::equal(*this, other, kStoreCrmFields);
-}
+BREVANE_RECORD_EQUALITY(StoreCrm, kStoreCrmFields)
 
 } // namespace brevane

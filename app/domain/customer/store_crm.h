@@ -17,4 +17,6 @@ struct StoreCrm
     bool operator==(const StoreCrm &other) const;
 };
 
+size_t qHash(const StoreCrm &record, size_t seed = 0);
+
 } // namespace brevane

@@ -13,24 +13,8 @@ constexpr auto kEPaymentInformationFields = [] {
                   field(&EPaymentInformation::redirectUrl, "redirect_url", Compared));
 }();
 
-EPaymentInformation EPaymentInformation::fromJson(const Json &j)
-{
-    return record::decode<EPaymentInformation>(j, kEPaymentInformationFields);
-}
+BREVANE_RECORD_JSON(EPaymentInformation, kEPaymentInformationFields)
 
-Json EPaymentInformation::toJson() const
-{
-    return record::encode(*this, kEPaymentInformationFields);
-}
-
-bool EPaymentInformation::operator==(const EPaymentInformation &other) const
-{
-    return record::equal(*this, other, kEPaymentInformationFields);
-}
-
-size_t qHash(const EPaymentInformation &r, size_t seed)
-{
-    return record::hash(r, seed, kEPaymentInformationFields);
-}
+BREVANE_RECORD_EQUALITY(EPaymentInformation, kEPaymentInformationFields)
 
 } // namespace brevane

@@ -15,24 +15,8 @@ constexpr auto kCategoryRecommendFields = [] {
                   field(&CategoryRecommend::displayOrder, "display_order"));
 }();
 
-CategoryRecommend CategoryRecommend::fromJson(const Json &j)
-{
-    return record::decode<CategoryRecommend>(j, kCategoryRecommendFields);
-}
+BREVANE_RECORD_JSON(CategoryRecommend, kCategoryRecommendFields)
 
-Json CategoryRecommend::toJson() const
-{
-    return record::encode(*this, kCategoryRecommendFields);
-}
-
-bool CategoryRecommend::operator==(const CategoryRecommend &other) const
-{
-    return record::equal(*this, other, kCategoryRecommendFields);
-}
-
-size_t qHash(const CategoryRecommend &r, size_t seed)
-{
-    return record::hash(r, seed, kCategoryRecommendFields);
-}
+BREVANE_RECORD_EQUALITY(CategoryRecommend, kCategoryRecommendFields)
 
 } // namespace brevane

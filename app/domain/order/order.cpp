@@ -153,14 +153,6 @@ QString Order::displayStartTime() const
     return startTime.left(2) + QLatin1Char(':') + startTime.mid(2);
 }
 
-bool Order::operator==(const Order &other) const
-{
-    return record::equal(*this, other, kOrderFields);
-}
-
-size_t qHash(const Order &r, size_t seed)
-{
-    return record::hash(r, seed, kOrderFields);
-}
+BREVANE_RECORD_EQUALITY(Order, kOrderFields)
 
 } // namespace brevane

@@ -308,14 +308,6 @@ QRgb OrderItem::getColorPrintout() const
     return OrderePrintStatus::error;
 }
 
-bool OrderItem::operator==(const OrderItem &o) const
-{
-    return record::equal(*this, o, kOrderItemFields);
-}
-
-size_t qHash(const OrderItem &r, size_t seed)
-{
-    return record::hash(r, seed, kOrderItemFields);
-}
+BREVANE_RECORD_EQUALITY(OrderItem, kOrderItemFields)
 
 } // namespace brevane

@@ -1,8 +1,7 @@
 #include "app/domain/order/product_recommend.h"
 
-#include "app/core/record_fields.h"
-
 #include "app/core/file_reader.h"
+#include "app/core/record_fields.h"
 #include "app/core/uuid.h"
 
 namespace brevane {
@@ -32,15 +31,7 @@ constexpr auto kProductRecommendFields = [] {
                   field(&ProductRecommend::quantity, "quantity", Compared));
 }();
 
-ProductRecommend ProductRecommend::fromJson(const Json &j)
-{
-    return record::decode<ProductRecommend>(j, kProductRecommendFields);
-}
-
-Json ProductRecommend::toJson() const
-{
-    return record::encode(*this, kProductRecommendFields);
-}
+BREVANE_RECORD_JSON(ProductRecommend, kProductRecommendFields)
 
 ProductRecommend ProductRecommend::copyWiths(std::optional<qint64> newQuantity) const
 {
@@ -93,14 +84,6 @@ OrderItem ProductRecommend::orderItem() const
     return line;
 }
 
-bool ProductRecommend::operator==(const ProductRecommend &other) const
-{
-    return record::equal(*this, other, kProductRecommendFields);
-}
-
-size_t qHash(const ProductRecommend &r, size_t seed)
-{
-    return record::hash(r, seed, kProductRecommendFields);
-}
+BREVANE_RECORD_EQUALITY(ProductRecommend, kProductRecommendFields)
 
 } // namespace brevane

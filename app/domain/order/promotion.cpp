@@ -88,15 +88,7 @@ constexpr auto kPromotionFields = [] {
         field(&Promotion::applyForItems, "apply_for_items"));
 }();
 
-Promotion Promotion::fromJson(const Json &j)
-{
-    return record::decode<Promotion>(j, kPromotionFields);
-}
-
-Json Promotion::toJson() const
-{
-    return record::encode(*this, kPromotionFields);
-}
+BREVANE_RECORD_JSON(Promotion, kPromotionFields)
 
 Promotion Promotion::clone(std::optional<qint64> newQuantity) const
 {
@@ -270,14 +262,6 @@ QString Promotion::toString() const
     return QStringLiteral("Type: ") + type + QStringLiteral(", Name: ") + name;
 }
 
-bool Promotion::operator==(const Promotion &other) const
-{
-    return record::equal(*this, other, kPromotionFields);
-}
-
-size_t qHash(const Promotion &r, size_t seed)
-{
-    return record::hash(r, seed, kPromotionFields);
-}
+BREVANE_RECORD_EQUALITY(Promotion, kPromotionFields)
 
 } // namespace brevane

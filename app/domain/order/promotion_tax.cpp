@@ -19,15 +19,7 @@ constexpr auto kPromotionTaxFields = [] {
         field(&PromotionTax::taxIncludedSeparate, "tax_included_separate", Compared));
 }();
 
-PromotionTax PromotionTax::fromJson(const Json &j)
-{
-    return record::decode<PromotionTax>(j, kPromotionTaxFields);
-}
-
-Json PromotionTax::toJson() const
-{
-    return record::encode(*this, kPromotionTaxFields);
-}
+BREVANE_RECORD_JSON(PromotionTax, kPromotionTaxFields)
 
 QString PromotionTax::toString() const
 {
@@ -44,14 +36,6 @@ QString PromotionTax::toString() const
     return out + QLatin1Char('}');
 }
 
-bool PromotionTax::operator==(const PromotionTax &other) const
-{
-    return record::equal(*this, other, kPromotionTaxFields);
-}
-
-size_t qHash(const PromotionTax &r, size_t seed)
-{
-    return record::hash(r, seed, kPromotionTaxFields);
-}
+BREVANE_RECORD_EQUALITY(PromotionTax, kPromotionTaxFields)
 
 } // namespace brevane

@@ -177,14 +177,6 @@ QString OrderHeader::getOrderTitle() const
     return getDisplayTableName() + QStringLiteral(" - ") + *fullName;
 }
 
-bool OrderHeader::operator==(const OrderHeader &other) const
-{
-    return record::equal(*this, other, kOrderHeaderFields);
-}
-
-size_t qHash(const OrderHeader &r, size_t seed)
-{
-    return record::hash(r, seed, kOrderHeaderFields);
-}
+BREVANE_RECORD_EQUALITY(OrderHeader, kOrderHeaderFields)
 
 } // namespace brevane

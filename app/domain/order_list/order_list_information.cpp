@@ -12,24 +12,8 @@ constexpr auto kOrderListInformationFields = [] {
                   field(&OrderListInformation::flashTotal, "flash_total"));
 }();
 
-OrderListInformation OrderListInformation::fromJson(const Json &j)
-{
-    return record::decode<OrderListInformation>(j, kOrderListInformationFields);
-}
+BREVANE_RECORD_JSON(OrderListInformation, kOrderListInformationFields)
 
-Json OrderListInformation::toJson() const
-{
-    return record::encode(*this, kOrderListInformationFields);
-}
-
-bool OrderListInformation::operator==(const OrderListInformation &other) const
-{
-    return record::equal(*this, other, kOrderListInformationFields);
-}
-
-size_t qHash(const OrderListInformation &r, size_t seed)
-{
-    return record::hash(r, seed, kOrderListInformationFields);
-}
+BREVANE_RECORD_EQUALITY(OrderListInformation, kOrderListInformationFields)
 
 } // namespace brevane

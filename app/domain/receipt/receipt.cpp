@@ -118,15 +118,7 @@ constexpr auto kReceiptFields = [] {
         field(&Receipt::status, "status"));
 }();
 
-Receipt Receipt::fromJson(const Json &j)
-{
-    return record::decode<Receipt>(j, kReceiptFields);
-}
-
-Json Receipt::toJson() const
-{
-    return record::encode(*this, kReceiptFields);
-}
+BREVANE_RECORD_JSON(Receipt, kReceiptFields)
 
 QString Receipt::timePaymentText() const
 {
@@ -213,14 +205,6 @@ double Receipt::getTotalVoucherValue() const
     return sumOfValues(voucherPromotions());
 }
 
-bool Receipt::operator==(const Receipt &o) const
-{
-    return record::equal(*this, o, kReceiptFields);
-}
-
-size_t qHash(const Receipt &r, size_t seed)
-{
-    return record::hash(r, seed, kReceiptFields);
-}
+BREVANE_RECORD_EQUALITY(Receipt, kReceiptFields)
 
 } // namespace brevane

@@ -20,24 +20,8 @@ constexpr auto kReceiptItemFields = [] {
                   field(&ReceiptItem::toppings, "toppings", Compared));
 }();
 
-ReceiptItem ReceiptItem::fromJson(const Json &j)
-{
-    return record::decode<ReceiptItem>(j, kReceiptItemFields);
-}
+BREVANE_RECORD_JSON(ReceiptItem, kReceiptItemFields)
 
-Json ReceiptItem::toJson() const
-{
-    return record::encode(*this, kReceiptItemFields);
-}
-
-bool ReceiptItem::operator==(const ReceiptItem &other) const
-{
-    return record::equal(*this, other, kReceiptItemFields);
-}
-
-size_t qHash(const ReceiptItem &r, size_t seed)
-{
-    return record::hash(r, seed, kReceiptItemFields);
-}
+BREVANE_RECORD_EQUALITY(ReceiptItem, kReceiptItemFields)
 
 } // namespace brevane

@@ -1,8 +1,7 @@
 #include "app/domain/receipt/receipt_item_discount.h"
 
-#include "app/core/record_fields.h"
-
 #include "app/core/pipe.h"
+#include "app/core/record_fields.h"
 
 #include <QLocale>
 
@@ -18,15 +17,7 @@ constexpr auto kReceiptItemDiscountFields = [] {
                   field(&ReceiptItemDiscount::monetaryValue, "monetary_value", Compared));
 }();
 
-ReceiptItemDiscount ReceiptItemDiscount::fromJson(const Json &j)
-{
-    return record::decode<ReceiptItemDiscount>(j, kReceiptItemDiscountFields);
-}
-
-Json ReceiptItemDiscount::toJson() const
-{
-    return record::encode(*this, kReceiptItemDiscountFields);
-}
+BREVANE_RECORD_JSON(ReceiptItemDiscount, kReceiptItemDiscountFields)
 
 QString ReceiptItemDiscount::getPaymentValueDisplay(int decimalDigits) const
 {
@@ -41,14 +32,6 @@ QString ReceiptItemDiscount::getPaymentValueDisplay(int decimalDigits) const
     return QString();
 }
 
-bool ReceiptItemDiscount::operator==(const ReceiptItemDiscount &other) const
-{
-    return record::equal(*this, other, kReceiptItemDiscountFields);
-}
-
-size_t qHash(const ReceiptItemDiscount &r, size_t seed)
-{
-    return record::hash(r, seed, kReceiptItemDiscountFields);
-}
+BREVANE_RECORD_EQUALITY(ReceiptItemDiscount, kReceiptItemDiscountFields)
 
 } // namespace brevane

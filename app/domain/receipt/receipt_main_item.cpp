@@ -21,15 +21,7 @@ constexpr auto kReceiptMainItemFields = [] {
                   field(&ReceiptMainItem::serviceFlag, "service_flag"));
 }();
 
-ReceiptMainItem ReceiptMainItem::fromJson(const Json &j)
-{
-    return record::decode<ReceiptMainItem>(j, kReceiptMainItemFields);
-}
-
-Json ReceiptMainItem::toJson() const
-{
-    return record::encode(*this, kReceiptMainItemFields);
-}
+BREVANE_RECORD_JSON(ReceiptMainItem, kReceiptMainItemFields)
 
 double ReceiptMainItem::toppingsPrice() const
 {
@@ -70,14 +62,6 @@ double ReceiptMainItem::totalItemDiscountValue() const
     return sum;
 }
 
-bool ReceiptMainItem::operator==(const ReceiptMainItem &other) const
-{
-    return record::equal(*this, other, kReceiptMainItemFields);
-}
-
-size_t qHash(const ReceiptMainItem &r, size_t seed)
-{
-    return record::hash(r, seed, kReceiptMainItemFields);
-}
+BREVANE_RECORD_EQUALITY(ReceiptMainItem, kReceiptMainItemFields)
 
 } // namespace brevane

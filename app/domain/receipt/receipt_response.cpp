@@ -10,24 +10,8 @@ constexpr auto kReceiptResponseFields = [] {
                   field(&ReceiptResponse::items, "items", Compared));
 }();
 
-ReceiptResponse ReceiptResponse::fromJson(const Json &j)
-{
-    return record::decode<ReceiptResponse>(j, kReceiptResponseFields);
-}
+BREVANE_RECORD_JSON(ReceiptResponse, kReceiptResponseFields)
 
-Json ReceiptResponse::toJson() const
-{
-    return record::encode(*this, kReceiptResponseFields);
-}
-
-bool ReceiptResponse::operator==(const ReceiptResponse &other) const
-{
-    return record::equal(*this, other, kReceiptResponseFields);
-}
-
-size_t qHash(const ReceiptResponse &r, size_t seed)
-{
-    return record::hash(r, seed, kReceiptResponseFields);
-}
+BREVANE_RECORD_EQUALITY(ReceiptResponse, kReceiptResponseFields)
 
 } // namespace brevane

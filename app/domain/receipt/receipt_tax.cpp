@@ -11,24 +11,8 @@ constexpr auto kReceiptTaxFields = [] {
                   field(&ReceiptTax::totalPrice, "total_price", Compared));
 }();
 
-ReceiptTax ReceiptTax::fromJson(const Json &j)
-{
-    return record::decode<ReceiptTax>(j, kReceiptTaxFields);
-}
+BREVANE_RECORD_JSON(ReceiptTax, kReceiptTaxFields)
 
-Json ReceiptTax::toJson() const
-{
-    return record::encode(*this, kReceiptTaxFields);
-}
-
-bool ReceiptTax::operator==(const ReceiptTax &other) const
-{
-    return record::equal(*this, other, kReceiptTaxFields);
-}
-
-size_t qHash(const ReceiptTax &r, size_t seed)
-{
-    return record::hash(r, seed, kReceiptTaxFields);
-}
+BREVANE_RECORD_EQUALITY(ReceiptTax, kReceiptTaxFields)
 
 } // namespace brevane

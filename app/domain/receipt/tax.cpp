@@ -11,24 +11,8 @@ constexpr auto kTaxFields = [] {
                   field(&Tax::endDate, "end_date", Compared), field(&Tax::tax, "tax", Compared));
 }();
 
-Tax Tax::fromJson(const Json &j)
-{
-    return record::decode<Tax>(j, kTaxFields);
-}
+BREVANE_RECORD_JSON(Tax, kTaxFields)
 
-Json Tax::toJson() const
-{
-    return record::encode(*this, kTaxFields);
-}
-
-bool Tax::operator==(const Tax &other) const
-{
-    return record::equal(*this, other, kTaxFields);
-}
-
-size_t qHash(const Tax &r, size_t seed)
-{
-    return record::hash(r, seed, kTaxFields);
-}
+BREVANE_RECORD_EQUALITY(Tax, kTaxFields)
 
 } // namespace brevane

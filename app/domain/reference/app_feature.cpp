@@ -12,15 +12,7 @@ constexpr auto kAppFeatureFields = [] {
                   field(&AppFeature::mandatory, "mandatory", Compared));
 }();
 
-AppFeature AppFeature::fromJson(const Json &j)
-{
-    return record::decode<AppFeature>(j, kAppFeatureFields);
-}
-
-Json AppFeature::toJson() const
-{
-    return record::encode(*this, kAppFeatureFields);
-}
+BREVANE_RECORD_JSON(AppFeature, kAppFeatureFields)
 
 bool AppFeature::isOn(const QList<AppFeature> &features, const QString &featureId)
 {
@@ -31,14 +23,6 @@ bool AppFeature::isOn(const QList<AppFeature> &features, const QString &featureI
     return false;
 }
 
-bool AppFeature::operator==(const AppFeature &other) const
-{
-    return record::equal(*this, other, kAppFeatureFields);
-}
-
-size_t qHash(const AppFeature &r, size_t seed)
-{
-    return record::hash(r, seed, kAppFeatureFields);
-}
+BREVANE_RECORD_EQUALITY(AppFeature, kAppFeatureFields)
 
 } // namespace brevane

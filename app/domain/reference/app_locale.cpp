@@ -11,24 +11,8 @@ constexpr auto kAppLocaleFields = [] {
                   field(&AppLocale::displayName, "displayName", Compared));
 }();
 
-AppLocale AppLocale::fromJson(const Json &j)
-{
-    return record::decode<AppLocale>(j, kAppLocaleFields);
-}
+BREVANE_RECORD_JSON(AppLocale, kAppLocaleFields)
 
-Json AppLocale::toJson() const
-{
-    return record::encode(*this, kAppLocaleFields);
-}
-
-bool AppLocale::operator==(const AppLocale &other) const
-{
-    return record::equal(*this, other, kAppLocaleFields);
-}
-
-size_t qHash(const AppLocale &r, size_t seed)
-{
-    return record::hash(r, seed, kAppLocaleFields);
-}
+BREVANE_RECORD_EQUALITY(AppLocale, kAppLocaleFields)
 
 } // namespace brevane

@@ -16,24 +16,8 @@ constexpr auto kBRVVersionFields = [] {
                   field(&BRVVersion::isActive, "is_active", Compared));
 }();
 
-BRVVersion BRVVersion::fromJson(const Json &j)
-{
-    return record::decode<BRVVersion>(j, kBRVVersionFields);
-}
+BREVANE_RECORD_JSON(BRVVersion, kBRVVersionFields)
 
-Json BRVVersion::toJson() const
-{
-    return record::encode(*this, kBRVVersionFields);
-}
-
-bool BRVVersion::operator==(const BRVVersion &other) const
-{
-    return record::equal(*this, other, kBRVVersionFields);
-}
-
-size_t qHash(const BRVVersion &r, size_t seed)
-{
-    return record::hash(r, seed, kBRVVersionFields);
-}
+BREVANE_RECORD_EQUALITY(BRVVersion, kBRVVersionFields)
 
 } // namespace brevane

@@ -11,24 +11,8 @@ constexpr auto kCurrencyFields = [] {
                   field(&Currency::unit, "unit", Required | Compared));
 }();
 
-Currency Currency::fromJson(const Json &j)
-{
-    return record::decode<Currency>(j, kCurrencyFields);
-}
+BREVANE_RECORD_JSON(Currency, kCurrencyFields)
 
-Json Currency::toJson() const
-{
-    return record::encode(*this, kCurrencyFields);
-}
-
-bool Currency::operator==(const Currency &other) const
-{
-    return record::equal(*this, other, kCurrencyFields);
-}
-
-size_t qHash(const Currency &r, size_t seed)
-{
-    return record::hash(r, seed, kCurrencyFields);
-}
+BREVANE_RECORD_EQUALITY(Currency, kCurrencyFields)
 
 } // namespace brevane

@@ -16,24 +16,8 @@ constexpr auto kCurrencyRateFields = [] {
         field(&CurrencyRate::eddate, "eddate", Required | Compared));
 }();
 
-CurrencyRate CurrencyRate::fromJson(const Json &j)
-{
-    return record::decode<CurrencyRate>(j, kCurrencyRateFields);
-}
+BREVANE_RECORD_JSON(CurrencyRate, kCurrencyRateFields)
 
-Json CurrencyRate::toJson() const
-{
-    return record::encode(*this, kCurrencyRateFields);
-}
-
-bool CurrencyRate::operator==(const CurrencyRate &other) const
-{
-    return record::equal(*this, other, kCurrencyRateFields);
-}
-
-size_t qHash(const CurrencyRate &r, size_t seed)
-{
-    return record::hash(r, seed, kCurrencyRateFields);
-}
+BREVANE_RECORD_EQUALITY(CurrencyRate, kCurrencyRateFields)
 
 } // namespace brevane

@@ -12,24 +12,8 @@ constexpr auto kReasonMessageFields = [] {
                   field(&ReasonMessage::belowShortName, "below_short_name", Compared));
 }();
 
-ReasonMessage ReasonMessage::fromJson(const Json &j)
-{
-    return record::decode<ReasonMessage>(j, kReasonMessageFields);
-}
+BREVANE_RECORD_JSON(ReasonMessage, kReasonMessageFields)
 
-Json ReasonMessage::toJson() const
-{
-    return record::encode(*this, kReasonMessageFields);
-}
-
-bool ReasonMessage::operator==(const ReasonMessage &other) const
-{
-    return record::equal(*this, other, kReasonMessageFields);
-}
-
-size_t qHash(const ReasonMessage &r, size_t seed)
-{
-    return record::hash(r, seed, kReasonMessageFields);
-}
+BREVANE_RECORD_EQUALITY(ReasonMessage, kReasonMessageFields)
 
 } // namespace brevane

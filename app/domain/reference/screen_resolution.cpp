@@ -10,24 +10,8 @@ constexpr auto kScreenResolutionFields = [] {
                   field(&ScreenResolution::height, "height", Compared));
 }();
 
-ScreenResolution ScreenResolution::fromJson(const Json &j)
-{
-    return record::decode<ScreenResolution>(j, kScreenResolutionFields);
-}
+BREVANE_RECORD_JSON(ScreenResolution, kScreenResolutionFields)
 
-Json ScreenResolution::toJson() const
-{
-    return record::encode(*this, kScreenResolutionFields);
-}
-
-bool ScreenResolution::operator==(const ScreenResolution &other) const
-{
-    return record::equal(*this, other, kScreenResolutionFields);
-}
-
-size_t qHash(const ScreenResolution &r, size_t seed)
-{
-    return record::hash(r, seed, kScreenResolutionFields);
-}
+BREVANE_RECORD_EQUALITY(ScreenResolution, kScreenResolutionFields)
 
 } // namespace brevane

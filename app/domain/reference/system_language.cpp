@@ -9,24 +9,8 @@ constexpr auto kSystemLanguageFields = [] {
     return fields(field(&SystemLanguage::langcd, "langcd", Required | Compared));
 }();
 
-SystemLanguage SystemLanguage::fromJson(const Json &j)
-{
-    return record::decode<SystemLanguage>(j, kSystemLanguageFields);
-}
+BREVANE_RECORD_JSON(SystemLanguage, kSystemLanguageFields)
 
-Json SystemLanguage::toJson() const
-{
-    return record::encode(*this, kSystemLanguageFields);
-}
-
-bool SystemLanguage::operator==(const SystemLanguage &other) const
-{
-    return record::equal(*this, other, kSystemLanguageFields);
-}
-
-size_t qHash(const SystemLanguage &r, size_t seed)
-{
-    return record::hash(r, seed, kSystemLanguageFields);
-}
+BREVANE_RECORD_EQUALITY(SystemLanguage, kSystemLanguageFields)
 
 } // namespace brevane

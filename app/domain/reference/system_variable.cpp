@@ -12,15 +12,7 @@ constexpr auto kSystemVariableFields = [] {
                   field(&SystemVariable::description, "description", Compared));
 }();
 
-SystemVariable SystemVariable::fromJson(const Json &j)
-{
-    return record::decode<SystemVariable>(j, kSystemVariableFields);
-}
-
-Json SystemVariable::toJson() const
-{
-    return record::encode(*this, kSystemVariableFields);
-}
+BREVANE_RECORD_JSON(SystemVariable, kSystemVariableFields)
 
 const SystemVariable *SystemVariable::find(const QList<SystemVariable> &variables,
                                            const QString &code)
@@ -62,14 +54,6 @@ bool SystemVariable::categoryExpand(const QList<SystemVariable> &variables)
              v->value.isEmpty());
 }
 
-bool SystemVariable::operator==(const SystemVariable &other) const
-{
-    return record::equal(*this, other, kSystemVariableFields);
-}
-
-size_t qHash(const SystemVariable &r, size_t seed)
-{
-    return record::hash(r, seed, kSystemVariableFields);
-}
+BREVANE_RECORD_EQUALITY(SystemVariable, kSystemVariableFields)
 
 } // namespace brevane

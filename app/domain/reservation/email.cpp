@@ -10,24 +10,8 @@ constexpr auto kEmailFields = [] {
                   field(&Email::email, "email", Compared), field(&Email::note, "note"));
 }();
 
-Email Email::fromJson(const Json &j)
-{
-    return record::decode<Email>(j, kEmailFields);
-}
+BREVANE_RECORD_JSON(Email, kEmailFields)
 
-Json Email::toJson() const
-{
-    return record::encode(*this, kEmailFields);
-}
-
-bool Email::operator==(const Email &other) const
-{
-    return record::equal(*this, other, kEmailFields);
-}
-
-size_t qHash(const Email &r, size_t seed)
-{
-    return record::hash(r, seed, kEmailFields);
-}
+BREVANE_RECORD_EQUALITY(Email, kEmailFields)
 
 } // namespace brevane

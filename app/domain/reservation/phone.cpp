@@ -12,24 +12,8 @@ constexpr auto kPhoneFields = [] {
                   field(&Phone::internationalPhoneNo, "international_phone_no"));
 }();
 
-Phone Phone::fromJson(const Json &j)
-{
-    return record::decode<Phone>(j, kPhoneFields);
-}
+BREVANE_RECORD_JSON(Phone, kPhoneFields)
 
-Json Phone::toJson() const
-{
-    return record::encode(*this, kPhoneFields);
-}
-
-bool Phone::operator==(const Phone &other) const
-{
-    return record::equal(*this, other, kPhoneFields);
-}
-
-size_t qHash(const Phone &r, size_t seed)
-{
-    return record::hash(r, seed, kPhoneFields);
-}
+BREVANE_RECORD_EQUALITY(Phone, kPhoneFields)
 
 } // namespace brevane

@@ -9,19 +9,8 @@ constexpr auto kPrimaryCustomerFields = [] {
     return fields(field(&PrimaryCustomer::customerLiteEmbed, "customer_lite_embed", Compared));
 }();
 
-PrimaryCustomer PrimaryCustomer::fromJson(const Json &j)
-{
-    return record::decode<PrimaryCustomer>(j, kPrimaryCustomerFields);
-}
+BREVANE_RECORD_JSON(PrimaryCustomer, kPrimaryCustomerFields)
 
-Json PrimaryCustomer::toJson() const
-{
-    return record::encode(*this, kPrimaryCustomerFields);
-}
-
-bool PrimaryCustomer::operator==(const PrimaryCustomer &other) const
-{
-    return record::equal(*this, other, kPrimaryCustomerFields);
-}
+BREVANE_RECORD_EQUALITY(PrimaryCustomer, kPrimaryCustomerFields)
 
 } // namespace brevane

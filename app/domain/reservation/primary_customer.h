@@ -18,4 +18,6 @@ struct PrimaryCustomer
     bool operator==(const PrimaryCustomer &other) const;
 };
 
+size_t qHash(const PrimaryCustomer &record, size_t seed = 0);
+
 } // namespace brevane

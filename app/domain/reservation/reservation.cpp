@@ -37,25 +37,9 @@ constexpr auto kReservationFields = [] {
         field(&Reservation::memo2, "memo2"));
 }();
 
-Reservation Reservation::fromJson(const Json &j)
-{
-    return record::decode<Reservation>(j, kReservationFields);
-}
+BREVANE_RECORD_JSON(Reservation, kReservationFields)
 
-Json Reservation::toJson() const
-{
-    return record::encode(*this, kReservationFields);
-}
-
-bool Reservation::operator==(const Reservation &other) const
-{
-    return record::equal(*this, other, kReservationFields);
-}
-
-size_t qHash(const Reservation &r, size_t seed)
-{
-    return record::hash(r, seed, kReservationFields);
-}
+BREVANE_RECORD_EQUALITY(Reservation, kReservationFields)
 
 std::optional<QDateTime> Reservation::startDateTime() const
 {

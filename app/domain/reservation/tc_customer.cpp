@@ -2,8 +2,6 @@
 
 #include "app/core/record_fields.h"
 
-#include "app/core/json_extras.h"
-
 namespace brevane {
 
 constexpr auto kTCCustomerFields = [] {
@@ -19,25 +17,9 @@ constexpr auto kTCCustomerFields = [] {
         field(&TCCustomer::phones, "phones"), field(&TCCustomer::emails, "emails"));
 }();
 
-TCCustomer TCCustomer::fromJson(const Json &j)
-{
-    return record::decode<TCCustomer>(j, kTCCustomerFields);
-}
+BREVANE_RECORD_JSON(TCCustomer, kTCCustomerFields)
 
-Json TCCustomer::toJson() const
-{
-    return record::encode(*this, kTCCustomerFields);
-}
-
-bool TCCustomer::operator==(const TCCustomer &other) const
-{
-    return record::equal(*this, other, kTCCustomerFields);
-}
-
-size_t qHash(const TCCustomer &r, size_t seed)
-{
-    return record::hash(r, seed, kTCCustomerFields);
-}
+BREVANE_RECORD_EQUALITY(TCCustomer, kTCCustomerFields)
 
 std::optional<Phone> TCCustomer::fisrtPhone() const
 {

@@ -15,19 +15,8 @@ constexpr auto kTCShopFields = [] {
                   field(&TCShop::internalNameTranslations, "internal_name_translations", Compared));
 }();
 
-TCShop TCShop::fromJson(const Json &j)
-{
-    return record::decode<TCShop>(j, kTCShopFields);
-}
+BREVANE_RECORD_JSON(TCShop, kTCShopFields)
 
-Json TCShop::toJson() const
-{
-    return record::encode(*this, kTCShopFields);
-}
-
-bool TCShop::operator==(const TCShop &other) const
-{
-    return record::equal(*this, other, kTCShopFields);
-}
+BREVANE_RECORD_EQUALITY(TCShop, kTCShopFields)
 
 } // namespace brevane

@@ -25,4 +25,6 @@ struct TCShop
     bool operator==(const TCShop &other) const;
 };
 
+size_t qHash(const TCShop &record, size_t seed = 0);
+
 } // namespace brevane

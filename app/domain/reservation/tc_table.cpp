@@ -17,25 +17,9 @@ constexpr auto kTCTableFields = [] {
         field(&TCTable::posTable, "pos_table").readWith(objectValue));
 }();
 
-TCTable TCTable::fromJson(const Json &j)
-{
-    return record::decode<TCTable>(j, kTCTableFields);
-}
+BREVANE_RECORD_JSON(TCTable, kTCTableFields)
 
-Json TCTable::toJson() const
-{
-    return record::encode(*this, kTCTableFields);
-}
-
-bool TCTable::operator==(const TCTable &other) const
-{
-    return record::equal(*this, other, kTCTableFields);
-}
-
-size_t qHash(const TCTable &r, size_t seed)
-{
-    return record::hash(r, seed, kTCTableFields);
-}
+BREVANE_RECORD_EQUALITY(TCTable, kTCTableFields)
 
 bool TCTable::isPosTableReady() const
 {

@@ -9,19 +9,8 @@ constexpr auto kTCTranslationsFields = [] {
     return fields(field(&TCTranslations::en, "en", Compared));
 }();
 
-TCTranslations TCTranslations::fromJson(const Json &j)
-{
-    return record::decode<TCTranslations>(j, kTCTranslationsFields);
-}
+BREVANE_RECORD_JSON(TCTranslations, kTCTranslationsFields)
 
-Json TCTranslations::toJson() const
-{
-    return record::encode(*this, kTCTranslationsFields);
-}
-
-bool TCTranslations::operator==(const TCTranslations &other) const
-{
-    return record::equal(*this, other, kTCTranslationsFields);
-}
+BREVANE_RECORD_EQUALITY(TCTranslations, kTCTranslationsFields)
 
 } // namespace brevane

@@ -16,4 +16,6 @@ struct TCTranslations
     bool operator==(const TCTranslations &other) const;
 };
 
+size_t qHash(const TCTranslations &record, size_t seed = 0);
+
 } // namespace brevane

@@ -17,24 +17,8 @@ constexpr auto kTCWebhookFields = [] {
                   field(&TCWebhook::shopIds, "shop_ids"));
 }();
 
-TCWebhook TCWebhook::fromJson(const Json &j)
-{
-    return record::decode<TCWebhook>(j, kTCWebhookFields);
-}
+BREVANE_RECORD_JSON(TCWebhook, kTCWebhookFields)
 
-Json TCWebhook::toJson() const
-{
-    return record::encode(*this, kTCWebhookFields);
-}
-
-bool TCWebhook::operator==(const TCWebhook &other) const
-{
-    return record::equal(*this, other, kTCWebhookFields);
-}
-
-size_t qHash(const TCWebhook &r, size_t seed)
-{
-    return record::hash(r, seed, kTCWebhookFields);
-}
+BREVANE_RECORD_EQUALITY(TCWebhook, kTCWebhookFields)
 
 } // namespace brevane

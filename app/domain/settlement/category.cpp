@@ -13,24 +13,8 @@ constexpr auto kCategoryFields = [] {
                   field(&Category::displayOrder, "display_order", Compared));
 }();
 
-Category Category::fromJson(const Json &j)
-{
-    return record::decode<Category>(j, kCategoryFields);
-}
+BREVANE_RECORD_JSON(Category, kCategoryFields)
 
-Json Category::toJson() const
-{
-    return record::encode(*this, kCategoryFields);
-}
-
-bool Category::operator==(const Category &other) const
-{
-    return record::equal(*this, other, kCategoryFields);
-}
-
-size_t qHash(const Category &r, size_t seed)
-{
-    return record::hash(r, seed, kCategoryFields);
-}
+BREVANE_RECORD_EQUALITY(Category, kCategoryFields)
 
 } // namespace brevane::settle_report

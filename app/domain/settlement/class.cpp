@@ -13,24 +13,8 @@ constexpr auto kClassFields = [] {
                   field(&Class::displayOrder, "display_order", Compared));
 }();
 
-Class Class::fromJson(const Json &j)
-{
-    return record::decode<Class>(j, kClassFields);
-}
+BREVANE_RECORD_JSON(Class, kClassFields)
 
-Json Class::toJson() const
-{
-    return record::encode(*this, kClassFields);
-}
-
-bool Class::operator==(const Class &other) const
-{
-    return record::equal(*this, other, kClassFields);
-}
-
-size_t qHash(const Class &r, size_t seed)
-{
-    return record::hash(r, seed, kClassFields);
-}
+BREVANE_RECORD_EQUALITY(Class, kClassFields)
 
 } // namespace brevane::settle_report

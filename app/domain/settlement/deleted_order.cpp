@@ -8,24 +8,8 @@ constexpr auto kDeletedOrderFields = [] {
                   field(&DeletedOrder::orderSequence, "order_sequence", Required));
 }();
 
-DeletedOrder DeletedOrder::fromJson(const Json &j)
-{
-    return record::decode<DeletedOrder>(j, kDeletedOrderFields);
-}
+BREVANE_RECORD_JSON(DeletedOrder, kDeletedOrderFields)
 
-Json DeletedOrder::toJson() const
-{
-    return record::encode(*this, kDeletedOrderFields);
-}
-
-bool DeletedOrder::operator==(const DeletedOrder &other) const
-{
-    return record::equal(*this, other, kDeletedOrderFields);
-}
-
-size_t qHash(const DeletedOrder &r, size_t seed)
-{
-    return record::hash(r, seed, kDeletedOrderFields);
-}
+BREVANE_RECORD_EQUALITY(DeletedOrder, kDeletedOrderFields)
 
 } // namespace brevane::settle_report

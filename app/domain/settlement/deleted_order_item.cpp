@@ -13,24 +13,8 @@ constexpr auto kDeletedOrderItemFields = [] {
                   field(&DeletedOrderItem::toppings, "toppings"));
 }();
 
-DeletedOrderItem DeletedOrderItem::fromJson(const Json &j)
-{
-    return record::decode<DeletedOrderItem>(j, kDeletedOrderItemFields);
-}
+BREVANE_RECORD_JSON(DeletedOrderItem, kDeletedOrderItemFields)
 
-Json DeletedOrderItem::toJson() const
-{
-    return record::encode(*this, kDeletedOrderItemFields);
-}
-
-bool DeletedOrderItem::operator==(const DeletedOrderItem &other) const
-{
-    return record::equal(*this, other, kDeletedOrderItemFields);
-}
-
-size_t qHash(const DeletedOrderItem &r, size_t seed)
-{
-    return record::hash(r, seed, kDeletedOrderItemFields);
-}
+BREVANE_RECORD_EQUALITY(DeletedOrderItem, kDeletedOrderItemFields)
 
 } // namespace brevane::settle_report

@@ -11,24 +11,8 @@ constexpr auto kDeletedOrderItemListFields = [] {
                   field(&DeletedOrderItemList::items, "items", Compared));
 }();
 
-DeletedOrderItemList DeletedOrderItemList::fromJson(const Json &j)
-{
-    return record::decode<DeletedOrderItemList>(j, kDeletedOrderItemListFields);
-}
+BREVANE_RECORD_JSON(DeletedOrderItemList, kDeletedOrderItemListFields)
 
-Json DeletedOrderItemList::toJson() const
-{
-    return record::encode(*this, kDeletedOrderItemListFields);
-}
-
-bool DeletedOrderItemList::operator==(const DeletedOrderItemList &other) const
-{
-    return record::equal(*this, other, kDeletedOrderItemListFields);
-}
-
-size_t qHash(const DeletedOrderItemList &r, size_t seed)
-{
-    return record::hash(r, seed, kDeletedOrderItemListFields);
-}
+BREVANE_RECORD_EQUALITY(DeletedOrderItemList, kDeletedOrderItemListFields)
 
 } // namespace brevane::settle_report

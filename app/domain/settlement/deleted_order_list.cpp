@@ -11,24 +11,8 @@ constexpr auto kDeletedOrderListFields = [] {
                   field(&DeletedOrderList::items, "items", Compared));
 }();
 
-DeletedOrderList DeletedOrderList::fromJson(const Json &j)
-{
-    return record::decode<DeletedOrderList>(j, kDeletedOrderListFields);
-}
+BREVANE_RECORD_JSON(DeletedOrderList, kDeletedOrderListFields)
 
-Json DeletedOrderList::toJson() const
-{
-    return record::encode(*this, kDeletedOrderListFields);
-}
-
-bool DeletedOrderList::operator==(const DeletedOrderList &other) const
-{
-    return record::equal(*this, other, kDeletedOrderListFields);
-}
-
-size_t qHash(const DeletedOrderList &r, size_t seed)
-{
-    return record::hash(r, seed, kDeletedOrderListFields);
-}
+BREVANE_RECORD_EQUALITY(DeletedOrderList, kDeletedOrderListFields)
 
 } // namespace brevane::settle_report

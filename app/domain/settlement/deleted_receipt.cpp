@@ -8,24 +8,8 @@ constexpr auto kDeletedReceiptFields = [] {
                   field(&DeletedReceipt::receiptNumber, "receipt_number", Required));
 }();
 
-DeletedReceipt DeletedReceipt::fromJson(const Json &j)
-{
-    return record::decode<DeletedReceipt>(j, kDeletedReceiptFields);
-}
+BREVANE_RECORD_JSON(DeletedReceipt, kDeletedReceiptFields)
 
-Json DeletedReceipt::toJson() const
-{
-    return record::encode(*this, kDeletedReceiptFields);
-}
-
-bool DeletedReceipt::operator==(const DeletedReceipt &other) const
-{
-    return record::equal(*this, other, kDeletedReceiptFields);
-}
-
-size_t qHash(const DeletedReceipt &r, size_t seed)
-{
-    return record::hash(r, seed, kDeletedReceiptFields);
-}
+BREVANE_RECORD_EQUALITY(DeletedReceipt, kDeletedReceiptFields)
 
 } // namespace brevane::settle_report

@@ -11,24 +11,8 @@ constexpr auto kDeletedReceiptListFields = [] {
                   field(&DeletedReceiptList::items, "items", Compared));
 }();
 
-DeletedReceiptList DeletedReceiptList::fromJson(const Json &j)
-{
-    return record::decode<DeletedReceiptList>(j, kDeletedReceiptListFields);
-}
+BREVANE_RECORD_JSON(DeletedReceiptList, kDeletedReceiptListFields)
 
-Json DeletedReceiptList::toJson() const
-{
-    return record::encode(*this, kDeletedReceiptListFields);
-}
-
-bool DeletedReceiptList::operator==(const DeletedReceiptList &other) const
-{
-    return record::equal(*this, other, kDeletedReceiptListFields);
-}
-
-size_t qHash(const DeletedReceiptList &r, size_t seed)
-{
-    return record::hash(r, seed, kDeletedReceiptListFields);
-}
+BREVANE_RECORD_EQUALITY(DeletedReceiptList, kDeletedReceiptListFields)
 
 } // namespace brevane::settle_report

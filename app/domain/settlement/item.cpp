@@ -1,8 +1,7 @@
 #include "app/domain/settlement/item.h"
 
-#include "app/core/record_fields.h"
-
 #include "app/core/pipe.h"
+#include "app/core/record_fields.h"
 
 namespace brevane::settle_report {
 
@@ -17,15 +16,7 @@ constexpr auto kItemFields = [] {
                   field(&Item::valueType, "value_type", Compared));
 }();
 
-Item Item::fromJson(const Json &j)
-{
-    return record::decode<Item>(j, kItemFields);
-}
-
-Json Item::toJson() const
-{
-    return record::encode(*this, kItemFields);
-}
+BREVANE_RECORD_JSON(Item, kItemFields)
 
 QString Item::getPaymentValueDisplay(int decimalDigits) const
 {
@@ -34,14 +25,6 @@ QString Item::getPaymentValueDisplay(int decimalDigits) const
     return Pipe::currencyFormat(paymentValue, decimalDigits);
 }
 
-bool Item::operator==(const Item &other) const
-{
-    return record::equal(*this, other, kItemFields);
-}
-
-size_t qHash(const Item &r, size_t seed)
-{
-    return record::hash(r, seed, kItemFields);
-}
+BREVANE_RECORD_EQUALITY(Item, kItemFields)
 
 } // namespace brevane::settle_report

@@ -12,24 +12,8 @@ constexpr auto kPaymentFields = [] {
                   field(&Payment::items, "items", Compared));
 }();
 
-Payment Payment::fromJson(const Json &j)
-{
-    return record::decode<Payment>(j, kPaymentFields);
-}
+BREVANE_RECORD_JSON(Payment, kPaymentFields)
 
-Json Payment::toJson() const
-{
-    return record::encode(*this, kPaymentFields);
-}
-
-bool Payment::operator==(const Payment &other) const
-{
-    return record::equal(*this, other, kPaymentFields);
-}
-
-size_t qHash(const Payment &r, size_t seed)
-{
-    return record::hash(r, seed, kPaymentFields);
-}
+BREVANE_RECORD_EQUALITY(Payment, kPaymentFields)
 
 } // namespace brevane::settle_report

@@ -77,14 +77,6 @@ Payment SettleReport::paymentOf(PaymentType paymentType) const
     return none;
 }
 
-bool SettleReport::operator==(const SettleReport &other) const
-{
-    return record::equal(*this, other, kSettleReportFields);
-}
-
-size_t qHash(const SettleReport &r, size_t seed)
-{
-    return record::hash(r, seed, kSettleReportFields);
-}
+BREVANE_RECORD_EQUALITY(SettleReport, kSettleReportFields)
 
 } // namespace brevane

@@ -11,24 +11,8 @@ constexpr auto kShiftWorkFields = [] {
                   field(&ShiftWork::timeName, "time_name", Compared));
 }();
 
-ShiftWork ShiftWork::fromJson(const Json &j)
-{
-    return record::decode<ShiftWork>(j, kShiftWorkFields);
-}
+BREVANE_RECORD_JSON(ShiftWork, kShiftWorkFields)
 
-Json ShiftWork::toJson() const
-{
-    return record::encode(*this, kShiftWorkFields);
-}
-
-bool ShiftWork::operator==(const ShiftWork &other) const
-{
-    return record::equal(*this, other, kShiftWorkFields);
-}
-
-size_t qHash(const ShiftWork &r, size_t seed)
-{
-    return record::hash(r, seed, kShiftWorkFields);
-}
+BREVANE_RECORD_EQUALITY(ShiftWork, kShiftWorkFields)
 
 } // namespace brevane::settle_report

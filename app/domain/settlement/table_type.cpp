@@ -14,24 +14,8 @@ constexpr auto kTableTypeFields = [] {
                   field(&TableType::tableTypeString, "table_type_string", Compared));
 }();
 
-TableType TableType::fromJson(const Json &j)
-{
-    return record::decode<TableType>(j, kTableTypeFields);
-}
+BREVANE_RECORD_JSON(TableType, kTableTypeFields)
 
-Json TableType::toJson() const
-{
-    return record::encode(*this, kTableTypeFields);
-}
-
-bool TableType::operator==(const TableType &other) const
-{
-    return record::equal(*this, other, kTableTypeFields);
-}
-
-size_t qHash(const TableType &r, size_t seed)
-{
-    return record::hash(r, seed, kTableTypeFields);
-}
+BREVANE_RECORD_EQUALITY(TableType, kTableTypeFields)
 
 } // namespace brevane::settle_report

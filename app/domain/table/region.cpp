@@ -10,24 +10,8 @@ constexpr auto kRegionFields = [] {
                   field(&Region::raceName, "race_name", Compared));
 }();
 
-Region Region::fromJson(const Json &j)
-{
-    return record::decode<Region>(j, kRegionFields);
-}
+BREVANE_RECORD_JSON(Region, kRegionFields)
 
-Json Region::toJson() const
-{
-    return record::encode(*this, kRegionFields);
-}
-
-bool Region::operator==(const Region &other) const
-{
-    return record::equal(*this, other, kRegionFields);
-}
-
-size_t qHash(const Region &r, size_t seed)
-{
-    return record::hash(r, seed, kRegionFields);
-}
+BREVANE_RECORD_EQUALITY(Region, kRegionFields)
 
 } // namespace brevane

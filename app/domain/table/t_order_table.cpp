@@ -13,24 +13,8 @@ constexpr auto kTOrderTableFields = [] {
                   field(&TOrderTable::externalTablename, "external_tablename", Compared));
 }();
 
-TOrderTable TOrderTable::fromJson(const Json &j)
-{
-    return record::decode<TOrderTable>(j, kTOrderTableFields);
-}
+BREVANE_RECORD_JSON(TOrderTable, kTOrderTableFields)
 
-Json TOrderTable::toJson() const
-{
-    return record::encode(*this, kTOrderTableFields);
-}
-
-bool TOrderTable::operator==(const TOrderTable &other) const
-{
-    return record::equal(*this, other, kTOrderTableFields);
-}
-
-size_t qHash(const TOrderTable &r, size_t seed)
-{
-    return record::hash(r, seed, kTOrderTableFields);
-}
+BREVANE_RECORD_EQUALITY(TOrderTable, kTOrderTableFields)
 
 } // namespace brevane

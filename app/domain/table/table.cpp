@@ -100,14 +100,6 @@ QString Table::toString() const
     return QStringLiteral("Table id: ") + (id ? idText() : QStringLiteral("null"));
 }
 
-bool Table::operator==(const Table &other) const
-{
-    return record::equal(*this, other, kTableFields);
-}
-
-size_t qHash(const Table &r, size_t seed)
-{
-    return record::hash(r, seed, kTableFields);
-}
+BREVANE_RECORD_EQUALITY(Table, kTableFields)
 
 } // namespace brevane

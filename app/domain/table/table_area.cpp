@@ -14,24 +14,8 @@ constexpr auto kTableAreaFields = [] {
                   field(&TableArea::layoutImage, "layout_image", Compared));
 }();
 
-TableArea TableArea::fromJson(const Json &j)
-{
-    return record::decode<TableArea>(j, kTableAreaFields);
-}
+BREVANE_RECORD_JSON(TableArea, kTableAreaFields)
 
-Json TableArea::toJson() const
-{
-    return record::encode(*this, kTableAreaFields);
-}
-
-bool TableArea::operator==(const TableArea &other) const
-{
-    return record::equal(*this, other, kTableAreaFields);
-}
-
-size_t qHash(const TableArea &r, size_t seed)
-{
-    return record::hash(r, seed, kTableAreaFields);
-}
+BREVANE_RECORD_EQUALITY(TableArea, kTableAreaFields)
 
 } // namespace brevane

@@ -11,15 +11,7 @@ constexpr auto kTimeTableFields = [] {
                   field(&TimeTable::edtime, "edtime"), field(&TimeTable::udate, "udate"));
 }();
 
-TimeTable TimeTable::fromJson(const Json &j)
-{
-    return record::decode<TimeTable>(j, kTimeTableFields);
-}
-
-Json TimeTable::toJson() const
-{
-    return record::encode(*this, kTimeTableFields);
-}
+BREVANE_RECORD_JSON(TimeTable, kTimeTableFields)
 
 QString TimeTable::getRangeTime() const
 {
