@@ -10,13 +10,11 @@
 //                       field(&Region::raceName, "race_name", Compared));
 //     }();
 //
-//     Region Region::fromJson(const Json &j) { return record::decode<Region>(j, kRegionFields); }
-//     Json Region::toJson() const { return record::encode(*this, kRegionFields); }
-//     bool Region::operator==(const Region &o) const { return record::equal(*this, o,
-//     kRegionFields); } size_t qHash(const Region &r, size_t seed) { return record::hash(r, seed,
-//     kRegionFields); }
+//     BREVANE_RECORD_JSON(Region, kRegionFields)     // Region::fromJson, Region::toJson
+//     BREVANE_RECORD_EQUALITY(Region, kRegionFields) // Region::operator==, qHash(Region)
 //
-// How a field is read and written follows from its member's type (see docs/records.md):
+// A record with rules of its own calls record::decode / record::encode from its own fromJson and
+// toJson. How a field is read and written follows from its member's type (see docs/records.md):
 // QString is a text, an integer type a whole number (a fraction is refused), double a number (a
 // whole number is accepted), bool true or false, a BREVANE_WIRE_ENUM its name, a record (a type
 // with fromJson and toJson) a JSON object, QList a JSON list (of objects for records),
