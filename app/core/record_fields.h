@@ -21,10 +21,9 @@
 // std::optional and std::shared_ptr a value or null, Json any value as received. An absent or
 // null key leaves the member as the record initialises it, or sets the field's fallback.
 
-#include "app/core/json_extras.h"
 #include "app/core/json_support.h"
+#include "app/core/wire_enum.h"
 
-#include <QByteArrayView>
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
@@ -32,7 +31,6 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,25 +101,11 @@ template <class R> struct Custom
 };
 
 // A reader for a Json member that must hold a JSON object when it is not null.
-inline Json objectValue(const char *key, const Json &value)
-{
-    if (!value.is_object())
-        json::wrongKind(key, "object", value);
-    return value;
-}
+Json objectValue(const char *key, const Json &value);
 
 // A reader for a code the server sends as text but that may come as a whole number: a text as it
 // is, a whole number as its decimal digits, any other kind fails.
-inline std::optional<QString> textOrInteger(const char *key, const Json &value)
-{
-    if (value.is_string())
-        return json::toQString(value);
-    if (value.is_number_unsigned())
-        return QString::number(value.get<std::uint64_t>());
-    if (value.is_number_integer())
-        return QString::number(value.get<std::int64_t>());
-    json::wrongKind(key, "text", value);
-}
+std::optional<QString> textOrInteger(const char *key, const Json &value);
 
 template <class Owner, class M>
 constexpr Field<Owner, M> field(M Owner::*member, const char *key, unsigned flags = 0)
@@ -159,12 +143,14 @@ template <class... T> struct IsTuple<std::tuple<T...>> : std::true_type
 {
 };
 
-template <class T> constexpr auto asTuple(const T &part)
+// The parts as one tuple: fields as they are, a leading table (of a base record) spliced in.
+// Building the tuple directly keeps long tables cheap to compile.
+template <class First, class... Rest> constexpr auto concat(const First &first, const Rest &...rest)
 {
-    if constexpr (IsTuple<T>::value)
-        return part;
+    if constexpr (IsTuple<First>::value)
+        return std::apply([&](const auto &...base) { return std::tuple(base..., rest...); }, first);
     else
-        return std::tuple<T>(part);
+        return std::tuple<First, Rest...>(first, rest...);
 }
 
 template <class Tuple> consteval bool keysAreDistinct(const Tuple &table)
@@ -303,11 +289,11 @@ template <class Tuple> consteval bool everyFieldIsWritten(const Tuple &table)
 
 } // namespace detail
 
-// The table of a record: fields and custom keys in key order. A part may itself be a table (the
-// fields a base record shares with the records built on it).
+// The table of a record: fields and custom keys in key order. The first part may itself be a table
+// (the fields a base record shares with the records built on it).
 template <class... Parts> consteval auto fields(const Parts &...parts)
 {
-    auto table = std::tuple_cat(detail::asTuple(parts)...);
+    auto table = detail::concat(parts...);
     if (!detail::keysAreDistinct(table))
         throw "a key stands twice in a record's table";
     if (!detail::everyFieldIsRead(table))
@@ -329,42 +315,34 @@ public:
     {
     }
 
-    const Json *find(std::string_view key)
-    {
-        if (!m_object)
-            return nullptr;
-        const std::size_t n = m_object->size();
-        for (std::size_t k = 0; k < n; ++k) {
-            std::size_t i = m_next + k;
-            if (i >= n)
-                i -= n;
-            const auto &entry = m_object->begin()[static_cast<std::ptrdiff_t>(i)];
-            if (entry.first == key) {
-                m_next = i + 1;
-                return &entry.second;
-            }
-        }
-        return nullptr;
-    }
+    const Json *find(std::string_view key);
 
 private:
     const Json::object_t *m_object;
     std::size_t m_next = 0;
 };
 
+// The work that does not depend on a member's type, compiled once (record_fields.cpp) rather
+// than in every record.
+QString readText(const char *key, const Json &v, bool shared);
+bool readBool(const char *key, const Json &v);
+int readEnumIndex(const char *key, const Json &v, const WireEnumTable &table);
+void checkKind(const char *key, const Json &v, Json::value_t kind);
+void checkElement(const char *key, std::size_t index, const Json &v, Json::value_t kind);
+[[noreturn]] void rethrowInElement(const DecodeError &e, const char *key, std::size_t index);
+void append(Json::object_t &object, std::string_view key, Json value);
+size_t hashJson(const Json &v, size_t seed);
+
 template <class T> T readPresent(const char *key, const Json &v, unsigned flags);
 
 // The elements of a list: texts, or JSON objects (each read as the record it holds).
 template <class T> T readElement(const char *key, std::size_t index, const Json &v)
 {
-    const auto at = [key, index] { return key + ("[" + std::to_string(index) + "]"); };
     if constexpr (std::is_same_v<T, QString>) {
-        if (!v.is_string())
-            throw DecodeError(at(), "expected text, got " + json::kindName(v));
+        checkElement(key, index, v, Json::value_t::string);
         return json::toQString(v);
     } else {
-        if (!v.is_object())
-            throw DecodeError(at(), "expected object, got " + json::kindName(v));
+        checkElement(key, index, v, Json::value_t::object);
         if constexpr (std::is_same_v<T, Json>) {
             return v;
         } else {
@@ -376,7 +354,7 @@ template <class T> T readElement(const char *key, std::size_t index, const Json 
                 else
                     return Value::fromJson(v);
             } catch (const DecodeError &e) {
-                throw e.within("[" + std::to_string(index) + "]").within(key);
+                rethrowInElement(e, key, index);
             }
         }
     }
@@ -385,29 +363,15 @@ template <class T> T readElement(const char *key, std::size_t index, const Json 
 template <class T> T readPresent(const char *key, const Json &v, unsigned flags)
 {
     if constexpr (std::is_same_v<T, QString>) {
-        if (!v.is_string())
-            json::wrongKind(key, "text", v);
-        return (flags & Shared) ? json::sharedQString(v) : json::toQString(v);
+        return readText(key, v, flags & Shared);
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!v.is_boolean())
-            json::wrongKind(key, "true or false", v);
-        return v.get<bool>();
+        return readBool(key, v);
     } else if constexpr (std::is_integral_v<T>) {
         return static_cast<T>(json::intValue(key, v));
     } else if constexpr (std::is_floating_point_v<T>) {
         return json::numberValue(key, v);
     } else if constexpr (WireEnum<T>) {
-        // Names are ASCII: the UTF-8 text is matched in place, without making a QString of it.
-        if (!v.is_string())
-            json::wrongKind(key, "text", v);
-        const std::string &text = v.get_ref<const std::string &>();
-        const QLatin1String name(text.data(), static_cast<qsizetype>(text.size()));
-        const QStringList &names = wireEnumTable(T{}).names();
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            if (names.at(i) == name)
-                return static_cast<T>(i);
-        }
-        json::unknownName<T>(key, v);
+        return static_cast<T>(readEnumIndex(key, v, wireEnumTable(T{})));
     } else if constexpr (std::is_same_v<T, Json>) {
         return v;
     } else if constexpr (IsOptional<T>::value) {
@@ -416,8 +380,7 @@ template <class T> T readPresent(const char *key, const Json &v, unsigned flags)
         using Value = typename Pointee<T>::type;
         return std::make_shared<Value>(readPresent<Value>(key, v, flags));
     } else if constexpr (IsList<T>::value) {
-        if (!v.is_array())
-            json::wrongKind(key, "list", v);
+        checkKind(key, v, Json::value_t::array);
         T out;
         out.reserve(static_cast<qsizetype>(v.size()));
         std::size_t index = 0;
@@ -426,8 +389,7 @@ template <class T> T readPresent(const char *key, const Json &v, unsigned flags)
         return out;
     } else {
         static_assert(Record<T>, "no JSON form for this member type");
-        if (!v.is_object())
-            json::wrongKind(key, "object", v);
+        checkKind(key, v, Json::value_t::object);
         return json::decodeNested(key, v, [](const Json &o) { return T::fromJson(o); });
     }
 }
@@ -474,7 +436,7 @@ template <class T> Json writeValue(const T &value)
     } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, Json>) {
         return Json(value);
     } else if constexpr (WireEnum<T>) {
-        return json::enumName(value);
+        return json::str(toWire(value));
     } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
         return value ? writeValue(*value) : Json(nullptr);
     } else if constexpr (IsList<T>::value) {
@@ -494,15 +456,15 @@ template <class R, class F> void writeField(Json::object_t &out, const R &r, con
 {
     if constexpr (IsCustom<F>::value) {
         if (f.write)
-            out.emplace_back(std::string(f.key), f.write(r));
+            append(out, f.key, f.write(r));
     } else {
         if (f.key.empty() || (f.flags & ReadOnly))
             return;
         const auto &value = r.*f.member;
         if (f.writer)
-            out.emplace_back(std::string(f.key), f.writer(value));
+            append(out, f.key, f.writer(value));
         else if constexpr (writable<typename F::Member>())
-            out.emplace_back(std::string(f.key), writeValue(value));
+            append(out, f.key, writeValue(value));
     }
 }
 
@@ -543,16 +505,7 @@ template <class T> size_t hashValue(const T &value, size_t seed)
     // Qt's overloads for the plain types; records' own are found beside them.
     using ::qHash;
     if constexpr (std::is_same_v<T, Json>) {
-        // Consistent with Json's equality, under which 12 and 12.0 are one number.
-        if (value.is_number())
-            return qHash(value.template get<double>(), seed);
-        if (value.is_string()) {
-            const std::string &s = value.template get_ref<const std::string &>();
-            return qHash(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())), seed);
-        }
-        if (value.is_boolean())
-            return qHash(value.template get<bool>(), seed);
-        return qHash(static_cast<int>(value.type()), seed);
+        return hashJson(value, seed);
     } else if constexpr (WireEnum<T>) {
         return qHash(static_cast<int>(value), seed);
     } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
