@@ -114,6 +114,11 @@ void append(Json::object_t &object, std::string_view key, Json value)
     object.emplace_back(std::string(key), std::move(value));
 }
 
+bool sameJson(const Json &a, const Json &b)
+{
+    return a == b;
+}
+
 size_t hashJson(const Json &v, size_t seed)
 {
     using ::qHash;

@@ -41,21 +41,34 @@
 
 namespace brevane::record {
 
-enum Flag : unsigned {
-    // The key must be present: absent it fails with "required key is missing", null with the
-    // kind the field expects.
-    Required = 1u << 0,
-    // The field takes part in operator== and qHash.
-    Compared = 1u << 1,
-    // A text that repeats across the records of one reply, read through json::sharedQString.
-    Shared = 1u << 2,
-    // Compared and hashed as if an absent value (none, JSON null) were the empty one ("", 0).
-    NullIsEmpty = 1u << 3,
-    // Read by the table but never written (the record writes it by hand, or never).
-    ReadOnly = 1u << 4,
-    // Written by the table but never read (the record reads it by hand, or never).
-    WriteOnly = 1u << 5,
+// What a field asks of its key. Flags are types, so a table's choices are known when it is
+// compiled and a record only generates the code its fields use; combine them with |.
+template <unsigned Bits> struct Flags
+{
+    static constexpr unsigned value = Bits;
+    constexpr operator unsigned() const { return Bits; }
 };
+
+template <unsigned A, unsigned B> constexpr Flags<A | B> operator|(Flags<A>, Flags<B>)
+{
+    return {};
+}
+
+// Nothing asked: the key may be absent or null.
+inline constexpr Flags<0> Optional{};
+// The key must be present: absent it fails with "required key is missing", null with the kind
+// the field expects.
+inline constexpr Flags<1u << 0> Required{};
+// The field takes part in operator== and qHash.
+inline constexpr Flags<1u << 1> Compared{};
+// A text that repeats across the records of one reply, read through json::sharedQString.
+inline constexpr Flags<1u << 2> Shared{};
+// Compared and hashed as if an absent value (none, JSON null) were the empty one ("", 0).
+inline constexpr Flags<1u << 3> NullIsEmpty{};
+// Read by the table but never written (the record writes it by hand, or never).
+inline constexpr Flags<1u << 4> ReadOnly{};
+// Written by the table but never read (the record reads it by hand, or never).
+inline constexpr Flags<1u << 5> WriteOnly{};
 
 struct NoFallback
 {
@@ -64,14 +77,14 @@ struct NoFallback
 // One field: a member of the record (or of a base of it) and its key; an empty key is state of
 // the terminal that never travels but may take part in equality. `reader` replaces the reading
 // of a present, non-null value; `writer` replaces the writing.
-template <class Owner, class M, class Fallback = NoFallback> struct Field
+template <class Owner, class M, unsigned Bits = 0, class Fallback = NoFallback> struct Field
 {
     using Member = M;
     using FallbackType = Fallback;
+    static constexpr unsigned flags = Bits;
 
     M Owner::*member;
     std::string_view key;
-    unsigned flags = 0;
     Fallback fallback{};
     M (*reader)(const char *key, const Json &value) = nullptr;
     Json (*writer)(const M &value) = nullptr;
@@ -95,6 +108,8 @@ template <class Owner, class M, class Fallback = NoFallback> struct Field
 // be null (nothing read, nothing written).
 template <class R> struct Custom
 {
+    static constexpr unsigned flags = 0; // never compared
+
     std::string_view key;
     void (*read)(R &record, const Json *value) = nullptr;
     Json (*write)(const R &record) = nullptr;
@@ -107,24 +122,25 @@ Json objectValue(const char *key, const Json &value);
 // is, a whole number as its decimal digits, any other kind fails.
 std::optional<QString> textOrInteger(const char *key, const Json &value);
 
-template <class Owner, class M>
-constexpr Field<Owner, M> field(M Owner::*member, const char *key, unsigned flags = 0)
+template <class Owner, class M, unsigned Bits = 0>
+constexpr Field<Owner, M, Bits> field(M Owner::*member, const char *key, Flags<Bits> = {})
 {
-    return {member, key, flags};
+    return {member, key};
 }
 
 // A field whose absent or null value reads as `fallback` rather than the member's initial value.
 // A text fallback is a u"" literal.
-template <class Owner, class M, class V>
-constexpr auto field(M Owner::*member, const char *key, unsigned flags, V fallback)
+template <class Owner, class M, unsigned Bits, class V>
+constexpr Field<Owner, M, Bits, V> field(M Owner::*member, const char *key, Flags<Bits>, V fallback)
 {
-    return Field<Owner, M, V>{member, key, flags, fallback};
+    return {member, key, fallback};
 }
 
 // State of the terminal that never travels; with Compared it takes part in equality.
-template <class Owner, class M> constexpr Field<Owner, M> local(M Owner::*member, unsigned flags)
+template <class Owner, class M, unsigned Bits>
+constexpr Field<Owner, M, Bits> local(M Owner::*member, Flags<Bits>)
 {
-    return {member, {}, flags};
+    return {member, {}};
 }
 
 template <class R>
@@ -264,7 +280,7 @@ template <class F> constexpr bool isWritten(const F &f)
     if constexpr (IsCustom<F>::value)
         return true;
     else
-        return writable<typename F::Member>() || f.key.empty() || (f.flags & ReadOnly) ||
+        return writable<typename F::Member>() || f.key.empty() || (F::flags & ReadOnly) ||
                f.writer != nullptr;
 }
 
@@ -273,7 +289,7 @@ template <class F> constexpr bool isRead(const F &f)
     if constexpr (IsCustom<F>::value)
         return true;
     else
-        return readable<typename F::Member>() || f.key.empty() || (f.flags & WriteOnly) ||
+        return readable<typename F::Member>() || f.key.empty() || (F::flags & WriteOnly) ||
                f.reader != nullptr;
 }
 
@@ -332,6 +348,7 @@ void checkElement(const char *key, std::size_t index, const Json &v, Json::value
 [[noreturn]] void rethrowInElement(const DecodeError &e, const char *key, std::size_t index);
 void append(Json::object_t &object, std::string_view key, Json value);
 size_t hashJson(const Json &v, size_t seed);
+bool sameJson(const Json &a, const Json &b);
 
 template <class T> T readPresent(const char *key, const Json &v, unsigned flags);
 
@@ -404,28 +421,41 @@ template <class M, class Fallback> M fallbackValue(const Fallback &fallback)
     }
 }
 
+// Reads the value under a key (null when absent) into a member; false when the key is absent or
+// null, leaving the member as it is. Shared by all the fields of one member type.
+template <class M>
+bool readMember(M &member, const Json *v, const char *key, unsigned flags,
+                M (*reader)(const char *, const Json &) = nullptr)
+{
+    const bool required = flags & Required;
+    if (!v) {
+        if (required)
+            json::missing(key);
+        return false;
+    }
+    if (!required && v->is_null())
+        return false;
+    if (reader)
+        member = reader(key, *v);
+    else if constexpr (readable<M>())
+        member = readPresent<M>(key, *v, flags);
+    return true;
+}
+
 template <class R, class F> void readField(R &r, Lookup &lookup, const F &f)
 {
     if constexpr (IsCustom<F>::value) {
         if (f.read)
             f.read(r, lookup.find(f.key));
-    } else {
-        if (f.key.empty() || (f.flags & WriteOnly))
+    } else if constexpr ((F::flags & WriteOnly) == 0) {
+        if (f.key.empty())
             return;
-        using M = typename F::Member;
-        const char *key = f.key.data();
-        const Json *v = lookup.find(f.key);
-        if (!v && (f.flags & Required))
-            json::missing(key);
-        if (!v || (v->is_null() && !(f.flags & Required))) {
-            if constexpr (!std::is_same_v<typename F::FallbackType, NoFallback>)
-                r.*f.member = fallbackValue<M>(f.fallback);
-            return;
+        const bool read =
+            readMember(r.*f.member, lookup.find(f.key), f.key.data(), F::flags, f.reader);
+        if constexpr (!std::is_same_v<typename F::FallbackType, NoFallback>) {
+            if (!read)
+                r.*f.member = fallbackValue<typename F::Member>(f.fallback);
         }
-        if (f.reader)
-            r.*f.member = f.reader(key, *v);
-        else if constexpr (readable<M>())
-            r.*f.member = readPresent<M>(key, *v, f.flags);
     }
 }
 
@@ -458,7 +488,9 @@ template <class R, class F> void writeField(Json::object_t &out, const R &r, con
         if (f.write)
             append(out, f.key, f.write(r));
     } else {
-        if (f.key.empty() || (f.flags & ReadOnly))
+        if constexpr ((F::flags & ReadOnly) != 0)
+            return;
+        if (f.key.empty())
             return;
         const auto &value = r.*f.member;
         if (f.writer)
@@ -483,7 +515,9 @@ template <class T> T emptyForNull(const std::optional<T> &value)
 
 template <class T> bool sameValue(const T &a, const T &b)
 {
-    if constexpr (IsSharedPtr<T>::value) {
+    if constexpr (std::is_same_v<T, Json>) {
+        return sameJson(a, b);
+    } else if constexpr (IsSharedPtr<T>::value) {
         if (!a || !b)
             return !a && !b;
         return a == b || *a == *b;
@@ -529,14 +563,7 @@ template <class T> size_t hashValue(const T &value, size_t seed)
 // leaves the member as it is unless Required.
 template <class M> void read(M &member, const char *key, const Json *value, unsigned flags = 0)
 {
-    if (!value) {
-        if (flags & Required)
-            json::missing(key);
-        return;
-    }
-    if (value->is_null() && !(flags & Required))
-        return;
-    member = detail::readPresent<M>(key, *value, flags);
+    detail::readMember(member, value, key, flags);
 }
 
 // Writes one value as a field of the table would.
@@ -571,15 +598,14 @@ template <class R, class Table> Json encode(const R &r, const Table &table)
 template <class R, class Table> bool equal(const R &a, const R &b, const Table &table)
 {
     const auto same = [&](const auto &f) {
-        if constexpr (detail::IsCustom<std::decay_t<decltype(f)>>::value) {
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (detail::IsCustom<F>::value || (F::flags & Compared) == 0)
             return true;
-        } else {
-            if (!(f.flags & Compared))
-                return true;
-            if (f.flags & NullIsEmpty)
-                return detail::emptyForNull(a.*f.member) == detail::emptyForNull(b.*f.member);
+        else if constexpr ((F::flags & NullIsEmpty) != 0)
+            return detail::sameValue(detail::emptyForNull(a.*f.member),
+                                     detail::emptyForNull(b.*f.member));
+        else
             return detail::sameValue(a.*f.member, b.*f.member);
-        }
     };
     return std::apply([&](const auto &...f) { return (same(f) && ...); }, table);
 }
@@ -588,14 +614,13 @@ template <class R, class Table> bool equal(const R &a, const R &b, const Table &
 template <class R, class Table> size_t hash(const R &r, size_t seed, const Table &table)
 {
     const auto add = [&](const auto &f) {
-        if constexpr (!detail::IsCustom<std::decay_t<decltype(f)>>::value) {
-            if (!(f.flags & Compared))
-                return;
-            if (f.flags & NullIsEmpty)
-                seed = detail::hashValue(detail::emptyForNull(r.*f.member), seed);
-            else
-                seed = detail::hashValue(r.*f.member, seed);
-        }
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (detail::IsCustom<F>::value || (F::flags & Compared) == 0)
+            return;
+        else if constexpr ((F::flags & NullIsEmpty) != 0)
+            seed = detail::hashValue(detail::emptyForNull(r.*f.member), seed);
+        else
+            seed = detail::hashValue(r.*f.member, seed);
     };
     std::apply([&](const auto &...f) { (add(f), ...); }, table);
     return seed;

@@ -75,9 +75,9 @@ constexpr auto kOrderFields = [] {
         field(&Order::accountReceivable, "account_receivable"), field(&Order::count, "count"),
         field(&Order::isCheck, "is_check"),
         // A new order starts with these set; a decoded one without the keys has them clear.
-        field(&Order::isEmoney, "is_emoney", 0, false),
-        field(&Order::isMappingTC, "is_mapping_tc", 0, false),
-        field(&Order::isConflictTC, "is_conflict_tc", 0, false),
+        field(&Order::isEmoney, "is_emoney", Optional, false),
+        field(&Order::isMappingTC, "is_mapping_tc", Optional, false),
+        field(&Order::isConflictTC, "is_conflict_tc", Optional, false),
         field(&Order::customer, "customer"), custom<Order>("taxList", readTaxList, writeTaxList),
         field(&Order::tableStaffId, "tablestaff"),
         field(&Order::reservation, "reservation_tablecheck"),

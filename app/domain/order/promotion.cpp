@@ -82,8 +82,8 @@ constexpr auto kPromotionFields = [] {
         field(&Promotion::btnbColor, "btnbcolor"), field(&Promotion::btnfColor, "btnfcolor"),
         field(&Promotion::promotionTaxs, "promotion_taxs"), field(&Promotion::isPaid, "isPaid"),
         // An absent key reads as false.
-        field(&Promotion::isPaymentSelected, "isPaymentSelected", 0, false),
-        field(&Promotion::isShowQR, "isShowQR", 0, false),
+        field(&Promotion::isPaymentSelected, "isPaymentSelected", Optional, false),
+        field(&Promotion::isShowQR, "isShowQR", Optional, false),
         field(&Promotion::isPriceChange, "is_change_price"),
         field(&Promotion::applyForItems, "apply_for_items"));
 }();

@@ -62,7 +62,7 @@ constexpr auto kSampleFields = [] {
     using namespace brevane::record;
     return fields(
         field(&Sample::name, "name", Required | Compared), field(&Sample::count, "count", Compared),
-        field(&Sample::price, "price"), field(&Sample::active, "active", 0, false),
+        field(&Sample::price, "price"), field(&Sample::active, "active", Optional, false),
         field(&Sample::mode, "mode", Shared, u"fallback"), field(&Sample::shade, "shade"),
         field(&Sample::note, "note", Compared | NullIsEmpty),
         field(&Sample::id, "id", Compared | NullIsEmpty), field(&Sample::part, "part"),
