@@ -1,6 +1,7 @@
 #include "app/domain/catalog/sub_comment_category.h"
 
 #include "app/core/record_fields.h"
+#include "app/domain/catalog/base_sub_category_fields.h"
 #include "app/domain/catalog/cell_grid.h"
 
 namespace brevane {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/core/json_support.h"
-#include "app/core/record_fields.h"
 
 #include <QString>
 
@@ -16,12 +15,5 @@ struct DeletedItem
     double subTotalAmount = 0.0;
     QString reason;
 };
-
-// The first keys of every deleted row's table, and the only ones its equality compares.
-inline constexpr auto kDeletedItemFields = record::fields(
-    record::field(&DeletedItem::deletedAt, "deleted_at", record::Compared),
-    record::field(&DeletedItem::staffName, "staff_name", record::Compared),
-    record::field(&DeletedItem::subTotalAmount, "sub_total_amount", record::Compared),
-    record::field(&DeletedItem::reason, "reason", record::Compared));
 
 } // namespace brevane::settle_report

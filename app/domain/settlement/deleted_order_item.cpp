@@ -1,5 +1,7 @@
 #include "app/domain/settlement/deleted_order_item.h"
 
+#include "app/domain/settlement/deleted_item_fields.h"
+
 namespace brevane::settle_report {
 
 constexpr auto kDeletedOrderItemFields = [] {
