@@ -1,28 +1,18 @@
 #include "app/core/app_locale.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-AppLocale AppLocale::fromJson(const Json &j)
-{
-    AppLocale l;
-    l.languageCode = json::reqString(j, "languageCode");
-    l.flagImageName = json::optString(j, "flagImageName");
-    l.displayName = json::optString(j, "displayName");
-    return l;
-}
+constexpr auto kAppLocaleFields = [] {
+    using namespace record;
+    return fields(field(&AppLocale::languageCode, "languageCode", Required | Compared),
+                  field(&AppLocale::flagImageName, "flagImageName", Compared),
+                  field(&AppLocale::displayName, "displayName", Compared));
+}();
 
-Json AppLocale::toJson() const
-{
-    Json j = Json::object();
-    j["languageCode"] = json::str(languageCode);
-    j["flagImageName"] = json::str(flagImageName);
-    j["displayName"] = json::str(displayName);
-    return j;
-}
+BREVANE_RECORD_JSON(AppLocale, kAppLocaleFields)
 
-size_t qHash(const AppLocale &l, size_t seed)
-{
-    return qHashMulti(seed, l.languageCode, l.flagImageName, l.displayName);
-}
+BREVANE_RECORD_EQUALITY(AppLocale, kAppLocaleFields)
 
 } // namespace brevane

@@ -22,7 +22,7 @@ struct AppLocale
     // The platform locale made of the language code alone.
     QLocale locale() const { return QLocale(languageCode); }
 
-    bool operator==(const AppLocale &) const = default;
+    bool operator==(const AppLocale &other) const;
 };
 
 size_t qHash(const AppLocale &l, size_t seed = 0);

@@ -1,26 +1,17 @@
 #include "app/core/screen_resolution.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-ScreenResolution ScreenResolution::fromJson(const Json &j)
-{
-    ScreenResolution r;
-    r.width = static_cast<int>(json::optInt(j, "width"));
-    r.height = static_cast<int>(json::optInt(j, "height"));
-    return r;
-}
+constexpr auto kScreenResolutionFields = [] {
+    using namespace record;
+    return fields(field(&ScreenResolution::width, "width", Compared),
+                  field(&ScreenResolution::height, "height", Compared));
+}();
 
-Json ScreenResolution::toJson() const
-{
-    Json j = Json::object();
-    j["width"] = width;
-    j["height"] = height;
-    return j;
-}
+BREVANE_RECORD_JSON(ScreenResolution, kScreenResolutionFields)
 
-size_t qHash(const ScreenResolution &r, size_t seed)
-{
-    return qHashMulti(seed, r.width, r.height);
-}
+BREVANE_RECORD_EQUALITY(ScreenResolution, kScreenResolutionFields)
 
 } // namespace brevane

@@ -16,7 +16,7 @@ struct ScreenResolution
     static ScreenResolution fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const ScreenResolution &) const = default;
+    bool operator==(const ScreenResolution &other) const;
 };
 
 size_t qHash(const ScreenResolution &r, size_t seed = 0);

@@ -1,32 +1,28 @@
 #include "app/domain/request_type.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kRequestTypeFields = [] {
+    using namespace record;
+    return fields(field(&RequestType::typeRequest, "type_request", Compared),
+                  field(&RequestType::length, "length"), field(&RequestType::sequence, "sequence"),
+                  field(&RequestType::data, "data", Compared));
+}();
 
 RequestType RequestType::fromJson(const Json &j)
 {
     if (!j.is_object())
         throw DecodeError("", "expected an object, got " + json::kindName(j));
-    RequestType r;
-    r.typeRequest = json::optString(j, "type_request");
-    r.length = json::optInt(j, "length");
-    r.sequence = json::optInt(j, "sequence");
-    r.data = json::optString(j, "data");
-    return r;
+    return record::decode<RequestType>(j, kRequestTypeFields);
 }
 
 Json RequestType::toJson() const
 {
-    Json j = Json::object();
-    j["type_request"] = typeRequest.toStdString();
-    j["length"] = length;
-    j["sequence"] = sequence;
-    j["data"] = data.toStdString();
-    return j;
+    return record::encode(*this, kRequestTypeFields);
 }
 
-size_t qHash(const RequestType &value, size_t seed)
-{
-    return qHashMulti(seed, value.typeRequest, value.data);
-}
+BREVANE_RECORD_EQUALITY(RequestType, kRequestTypeFields)
 
 } // namespace brevane

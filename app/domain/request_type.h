@@ -20,10 +20,7 @@ struct RequestType
     Json toJson() const;
 
     // The position is no part of the value: two pieces with the same tag and text are equal.
-    bool operator==(const RequestType &other) const
-    {
-        return typeRequest == other.typeRequest && data == other.data;
-    }
+    bool operator==(const RequestType &other) const;
 };
 
 size_t qHash(const RequestType &value, size_t seed = 0);

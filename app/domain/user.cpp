@@ -1,5 +1,7 @@
 #include "app/domain/user.h"
 
+#include "app/core/record_fields.h"
+
 #include <QRegularExpression>
 
 namespace brevane {
@@ -56,47 +58,42 @@ QString isoText(const QDateTime &time, int microseconds)
     return text;
 }
 
+// "log_time": a date-time whose fraction below a millisecond is kept apart.
+void readLogTime(User &u, const Json *v)
+{
+    if (!v || v->is_null())
+        return;
+    if (!v->is_string())
+        json::wrongKind("log_time", "text", *v);
+    const QString text = json::toQString(*v);
+    const std::optional<ParsedTime> parsed = parseIsoDateTime(text);
+    if (!parsed)
+        throw DecodeError("log_time", "\"" + text.toStdString() + "\" is not a date-time");
+    u.logTime = parsed->time;
+    u.logTimeMicroseconds = parsed->microseconds;
+}
+
+Json writeLogTime(const User &u)
+{
+    return u.logTime ? json::str(isoText(*u.logTime, u.logTimeMicroseconds)) : Json(nullptr);
+}
+
 } // namespace
 
-User User::fromJson(const Json &j)
-{
-    User u;
-    u.code = json::nullableTextOrInteger(j, "code");
-    u.name = json::reqString(j, "name");
-    u.displayName = json::optString(j, "display_name");
-    u.gender = json::optString(j, "gender");
-    u.workType = json::optString(j, "work_type");
-    u.joinDate = json::optString(j, "join_date");
-    u.leaveDate = json::optString(j, "leave_date");
-    u.staffType = json::optString(j, "staff_type");
-    u.updatedAt = json::optString(j, "updated_at");
-    u.authority = json::optString(j, "authority");
-    if (const std::optional<QString> logTime = json::nullableString(j, "log_time")) {
-        const std::optional<ParsedTime> parsed = parseIsoDateTime(*logTime);
-        if (!parsed)
-            throw DecodeError("log_time", "\"" + logTime->toStdString() + "\" is not a date-time");
-        u.logTime = parsed->time;
-        u.logTimeMicroseconds = parsed->microseconds;
-    }
-    return u;
-}
+constexpr auto kUserFields = [] {
+    using namespace record;
+    return fields(field(&User::code, "code", Compared).readWith(textOrInteger),
+                  field(&User::name, "name", Required), field(&User::displayName, "display_name"),
+                  field(&User::gender, "gender"), field(&User::workType, "work_type"),
+                  field(&User::joinDate, "join_date"), field(&User::leaveDate, "leave_date"),
+                  field(&User::staffType, "staff_type"), field(&User::updatedAt, "updated_at"),
+                  field(&User::authority, "authority"),
+                  custom<User>("log_time", readLogTime, writeLogTime));
+}();
 
-Json User::toJson() const
-{
-    Json j = Json::object();
-    j["code"] = json::nullable(code);
-    j["name"] = json::str(name);
-    j["display_name"] = json::str(displayName);
-    j["gender"] = json::str(gender);
-    j["work_type"] = json::str(workType);
-    j["join_date"] = json::str(joinDate);
-    j["leave_date"] = json::str(leaveDate);
-    j["staff_type"] = json::str(staffType);
-    j["updated_at"] = json::str(updatedAt);
-    j["authority"] = json::str(authority);
-    j["log_time"] = logTime ? json::str(isoText(*logTime, logTimeMicroseconds)) : Json(nullptr);
-    return j;
-}
+BREVANE_RECORD_JSON(User, kUserFields)
+
+BREVANE_RECORD_EQUALITY(User, kUserFields)
 
 qint64 User::authorityLevel() const
 {

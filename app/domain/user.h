@@ -41,12 +41,9 @@ struct User
     // "Manager", "Leader", "Cashier", "Order" or "Other", from the authority level.
     QString getUserRoleName() const;
 
-    bool operator==(const User &other) const { return code == other.code; }
+    bool operator==(const User &other) const;
 };
 
-inline size_t qHash(const User &u, size_t seed = 0)
-{
-    return u.code ? qHash(*u.code, seed) : seed;
-}
+size_t qHash(const User &r, size_t seed = 0);
 
 } // namespace brevane

@@ -1,35 +1,34 @@
 #include "app/domain/catalog/category.h"
 
+#include "app/core/json_extras.h"
+#include "app/core/record_fields.h"
+
 namespace brevane {
+
+constexpr auto kCategoryFields = [] {
+    using namespace record;
+    return fields(field(&Category::name, "category_name", Required | Compared),
+                  field(&Category::isExpanded, "is_expanded"), field(&Category::color, "color"),
+                  field(&Category::txtColor, "text_color"), field(&Category::zIndex, "z_index"),
+                  field(&Category::id, "category_code", Compared | NullIsEmpty),
+                  field(&Category::subCategories, "classes", Compared | WriteOnly),
+                  field(&Category::displayOrder, "display_order"));
+}();
 
 Category Category::fromJson(const Json &j, CatalogLayout layout)
 {
-    Category c;
-    c.name = json::reqString(j, "category_name");
-    c.isExpanded = json::optBool(j, "is_expanded");
-    c.color = json::optString(j, "color");
-    c.txtColor = json::optString(j, "text_color");
-    c.zIndex = json::optInt(j, "z_index");
-    if (const Json *code = json::find(j, "category_code"))
-        c.id = *code;
-    c.subCategories = json::optList<SubCategory>(
+    Category c = record::decode<Category>(j, kCategoryFields);
+    // Each sub-category is laid out for the screen that shows it.
+    c.subCategories = json::optObjectList<SubCategory>(
         j, "classes", [layout](const Json &v) { return SubCategory::fromJson(v, layout); });
-    c.displayOrder = json::optInt(j, "display_order");
     return c;
 }
 
 Json Category::toJson() const
 {
-    Json j = Json::object();
-    j["category_name"] = json::str(name);
-    j["is_expanded"] = isExpanded;
-    j["color"] = json::str(color);
-    j["text_color"] = json::str(txtColor);
-    j["z_index"] = zIndex;
-    j["category_code"] = id;
-    j["classes"] = json::list(subCategories, [](const SubCategory &s) { return s.toJson(); });
-    j["display_order"] = displayOrder;
-    return j;
+    return record::encode(*this, kCategoryFields);
 }
+
+BREVANE_RECORD_EQUALITY(Category, kCategoryFields)
 
 } // namespace brevane

@@ -27,17 +27,9 @@ struct Category : BaseCategory
     // The code compared, an absent one counting as the empty text.
     Json comparableId() const { return id.is_null() ? Json("") : id; }
 
-    bool operator==(const Category &other) const
-    {
-        return comparableId() == other.comparableId() && name == other.name &&
-               subCategories == other.subCategories;
-    }
+    bool operator==(const Category &other) const;
 };
 
-inline size_t qHash(const Category &c, size_t seed = 0)
-{
-    return qHashMulti(seed, std::hash<Json>{}(c.comparableId()), c.name,
-                      qHashRange(c.subCategories.cbegin(), c.subCategories.cend()));
-}
+size_t qHash(const Category &r, size_t seed = 0);
 
 } // namespace brevane

@@ -1,36 +1,23 @@
 #include "app/domain/catalog/comment.h"
 
+#include "app/core/record_fields.h"
 #include "app/domain/catalog/base_child_category.h"
 
 namespace brevane {
 
-Comment Comment::fromJson(const Json &j)
-{
-    Comment c;
-    c.name = json::nullableString(j, "menu_name");
-    c.code = json::reqString(j, "menu_code");
-    c.row = json::nullableInt(j, "row");
-    c.column = json::nullableInt(j, "column");
-    c.color = json::nullableString(j, "color");
-    c.aboveShortName = json::nullableString(j, "above_short_name");
-    c.belowShortName = json::nullableString(j, "below_short_name");
-    c.txtColor = json::optString(j, "text_color");
-    return c;
-}
+constexpr auto kCommentFields = [] {
+    using namespace record;
+    return fields(
+        field(&Comment::name, "menu_name"), field(&Comment::code, "menu_code", Required | Compared),
+        field(&Comment::row, "row"), field(&Comment::column, "column"),
+        field(&Comment::color, "color"), field(&Comment::aboveShortName, "above_short_name"),
+        field(&Comment::belowShortName, "below_short_name"),
+        field(&Comment::txtColor, "text_color"));
+}();
 
-Json Comment::toJson() const
-{
-    Json j = Json::object();
-    j["menu_name"] = json::nullable(name);
-    j["menu_code"] = json::str(code);
-    j["row"] = json::nullable(row);
-    j["column"] = json::nullable(column);
-    j["color"] = json::nullable(color);
-    j["above_short_name"] = json::nullable(aboveShortName);
-    j["below_short_name"] = json::nullable(belowShortName);
-    j["text_color"] = json::str(txtColor);
-    return j;
-}
+BREVANE_RECORD_JSON(Comment, kCommentFields)
+
+BREVANE_RECORD_EQUALITY(Comment, kCommentFields)
 
 Comment Comment::placeholder(qint64 row, qint64 column)
 {

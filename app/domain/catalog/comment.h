@@ -38,12 +38,9 @@ struct Comment
     // The first label line, followed by a blank and the second when there is one.
     QString displayName() const;
 
-    bool operator==(const Comment &other) const { return code == other.code; }
+    bool operator==(const Comment &other) const;
 };
 
-inline size_t qHash(const Comment &c, size_t seed = 0)
-{
-    return qHash(c.code, seed);
-}
+size_t qHash(const Comment &r, size_t seed = 0);
 
 } // namespace brevane

@@ -18,18 +18,9 @@ struct CommentCategory : BaseCategory
     static CommentCategory fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const CommentCategory &other) const
-    {
-        return name == other.name && totalRows == other.totalRows &&
-               totalColumns == other.totalColumns && isExpanded == other.isExpanded &&
-               subCommentCategories == other.subCommentCategories;
-    }
+    bool operator==(const CommentCategory &other) const;
 };
 
-inline size_t qHash(const CommentCategory &c, size_t seed = 0)
-{
-    return qHashMulti(seed, c.name, c.totalRows, c.totalColumns, c.isExpanded,
-                      qHashRange(c.subCommentCategories.cbegin(), c.subCommentCategories.cend()));
-}
+size_t qHash(const CommentCategory &r, size_t seed = 0);
 
 } // namespace brevane

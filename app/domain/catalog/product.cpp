@@ -1,6 +1,7 @@
 #include "app/domain/catalog/product.h"
 #include "app/domain/domain_log.h"
 
+#include "app/core/record_fields.h"
 #include "app/domain/catalog/base_child_category.h"
 
 #include <QDebug>
@@ -22,30 +23,30 @@ bool listsMode(const QString &modes, QLatin1String mode)
 
 } // namespace
 
+constexpr auto kProductFields = [] {
+    using namespace record;
+    return fields(
+        field(&Product::name, "menu_name", Required | Compared),
+        field(&Product::code, "menu_code", Required | Compared),
+        field(&Product::row, "row", Required), field(&Product::column, "column", Required),
+        field(&Product::color, "color", Shared),
+        field(&Product::aboveShortName, "above_short_name", Required),
+        field(&Product::belowShortName, "below_short_name", Required),
+        field(&Product::txtColor, "text_color", Shared),
+        field(&Product::zIndex, "z_index", Optional, 99), field(&Product::price, "price", Compared),
+        field(&Product::taxType, "tax_type", Shared),
+        field(&Product::toppingType, "topping_type", Shared),
+        field(&Product::toppings, "toppings", Compared), field(&Product::translate, "translate"),
+        field(&Product::remainingQuantity, "remaining_quantity"),
+        field(&Product::isPriceChange, "price_change_flag"),
+        field(&Product::taxCode, "tax_code", Shared), field(&Product::taxName, "tax_name", Shared),
+        field(&Product::taxValue, "tax_value"), field(&Product::barcd, "barcd"),
+        field(&Product::serviceFlag, "service_flag"));
+}();
+
 Product Product::fromJson(const Json &j)
 {
-    Product p;
-    p.name = json::reqString(j, "menu_name");
-    p.code = json::reqString(j, "menu_code");
-    p.row = json::reqInt(j, "row");
-    p.column = json::reqInt(j, "column");
-    p.color = json::optSharedString(j, "color");
-    p.aboveShortName = json::reqString(j, "above_short_name");
-    p.belowShortName = json::reqString(j, "below_short_name");
-    p.txtColor = json::optSharedString(j, "text_color");
-    p.zIndex = json::optInt(j, "z_index", 99);
-    p.price = json::optDouble(j, "price");
-    p.taxType = json::optSharedString(j, "tax_type");
-    p.toppingType = json::optSharedString(j, "topping_type");
-    p.toppings = json::optList<ProductOption>(j, "toppings", &ProductOption::fromJson);
-    p.translate = json::optString(j, "translate");
-    p.remainingQuantity = json::nullableInt(j, "remaining_quantity");
-    p.isPriceChange = json::optBool(j, "price_change_flag");
-    p.taxCode = json::optSharedString(j, "tax_code");
-    p.taxName = json::optSharedString(j, "tax_name");
-    p.taxValue = json::optDouble(j, "tax_value");
-    p.barcd = json::optString(j, "barcd");
-    p.serviceFlag = json::optBool(j, "service_flag");
+    Product p = record::decode<Product>(j, kProductFields);
     p.display = true;
     p.isSoldOut = p.remainingQuantity == 0;
     return p;
@@ -53,30 +54,10 @@ Product Product::fromJson(const Json &j)
 
 Json Product::toJson() const
 {
-    Json j = Json::object();
-    j["menu_name"] = json::str(name);
-    j["menu_code"] = json::str(code);
-    j["row"] = row;
-    j["column"] = column;
-    j["color"] = json::str(color);
-    j["above_short_name"] = json::str(aboveShortName);
-    j["below_short_name"] = json::str(belowShortName);
-    j["text_color"] = json::str(txtColor);
-    j["z_index"] = zIndex;
-    j["price"] = price;
-    j["tax_type"] = json::str(taxType);
-    j["topping_type"] = json::str(toppingType);
-    j["toppings"] = json::list(toppings, [](const ProductOption &o) { return o.toJson(); });
-    j["translate"] = json::str(translate);
-    j["remaining_quantity"] = json::nullable(remainingQuantity);
-    j["price_change_flag"] = isPriceChange;
-    j["tax_code"] = json::str(taxCode);
-    j["tax_name"] = json::str(taxName);
-    j["tax_value"] = taxValue;
-    j["barcd"] = json::str(barcd);
-    j["service_flag"] = serviceFlag;
-    return j;
+    return record::encode(*this, kProductFields);
 }
+
+BREVANE_RECORD_EQUALITY(Product, kProductFields)
 
 QString Product::toString() const
 {

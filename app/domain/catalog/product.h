@@ -81,17 +81,9 @@ struct Product
     // lower case.
     bool filterByText(const QString &query) const;
 
-    bool operator==(const Product &other) const
-    {
-        return code == other.code && name == other.name && price == other.price &&
-               toppings == other.toppings;
-    }
+    bool operator==(const Product &other) const;
 };
 
-inline size_t qHash(const Product &p, size_t seed = 0)
-{
-    return qHashMulti(seed, p.code, p.name, p.price,
-                      qHashRange(p.toppings.cbegin(), p.toppings.cend()));
-}
+size_t qHash(const Product &r, size_t seed = 0);
 
 } // namespace brevane

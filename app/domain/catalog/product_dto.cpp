@@ -1,6 +1,7 @@
 #include "app/domain/catalog/product_dto.h"
 
 #include "app/core/common_color.h"
+#include "app/core/record_fields.h"
 #include "app/domain/catalog/product.h"
 
 namespace brevane {
@@ -9,30 +10,22 @@ namespace {
 const QString kToday = QStringLiteral("today");
 }
 
-ProductDTO ProductDTO::fromJson(const Json &j)
-{
-    ProductDTO row;
-    row.checkType = json::optString(j, "check_type", kToday);
-    row.openDate = json::nullableString(j, "open_date");
-    row.quantity = json::optInt(j, "remaining_quantity");
-    row.storeCode = json::optString(j, "store_code");
-    row.menuCode = json::optString(j, "menu_code");
-    row.menuName = json::optString(j, "menu_name");
-    return row;
-}
+constexpr auto kProductDTOFields = [] {
+    using namespace record;
+    return fields(field(&ProductDTO::checkType, "check_type"),
+                  field(&ProductDTO::openDate, "open_date", Compared | NullIsEmpty),
+                  field(&ProductDTO::quantity, "remaining_quantity"),
+                  field(&ProductDTO::storeCode, "store_code", Compared),
+                  field(&ProductDTO::menuCode, "menu_code", Compared),
+                  field(&ProductDTO::menuName, "menu_name"),
+                  custom<ProductDTO>("insert_or_delete", nullptr, [](const ProductDTO &row) {
+                      return Json(row.markedForDelete ? "delete" : "insert");
+                  }));
+}();
 
-Json ProductDTO::toJson() const
-{
-    Json j = Json::object();
-    j["check_type"] = json::str(checkType);
-    j["open_date"] = json::nullable(openDate);
-    j["remaining_quantity"] = quantity;
-    j["store_code"] = json::str(storeCode);
-    j["menu_code"] = json::str(menuCode);
-    j["menu_name"] = json::str(menuName);
-    j["insert_or_delete"] = markedForDelete ? "delete" : "insert";
-    return j;
-}
+BREVANE_RECORD_JSON(ProductDTO, kProductDTOFields)
+
+BREVANE_RECORD_EQUALITY(ProductDTO, kProductDTOFields)
 
 ProductDTO ProductDTO::forProduct(const Product &product, const QString &storeCode)
 {

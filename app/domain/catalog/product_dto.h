@@ -41,16 +41,9 @@ struct ProductDTO
     QColor color() const;
     QString displayCheckType() const;
 
-    bool operator==(const ProductDTO &other) const
-    {
-        return menuCode == other.menuCode && storeCode == other.storeCode &&
-               openDate.value_or(QString()) == other.openDate.value_or(QString());
-    }
+    bool operator==(const ProductDTO &other) const;
 };
 
-inline size_t qHash(const ProductDTO &row, size_t seed = 0)
-{
-    return qHashMulti(seed, row.menuCode, row.storeCode, row.openDate.value_or(QString()));
-}
+size_t qHash(const ProductDTO &r, size_t seed = 0);
 
 } // namespace brevane

@@ -1,39 +1,24 @@
 #include "app/domain/catalog/product_option.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-ProductOption ProductOption::fromJson(const Json &j)
-{
-    ProductOption o;
-    o.title = json::optSharedString(j, "title");
-    o.isNotCheck = json::optBool(j, "no_check");
-    o.count = json::optInt(j, "count");
-    o.parentProductCode = json::optSharedString(j, "parent_code");
-    o.items = json::optList<ProductOptionItem>(j, "items", &ProductOptionItem::fromJson);
-    o.index = json::optInt(j, "index", -1);
-    const QString type = json::optSharedString(j, "topping_type", QStringLiteral("show"));
-    const std::optional<ProductOptionType> parsed = fromWire<ProductOptionType>(type);
-    if (!parsed)
-        throw DecodeError("topping_type", "\"" + type.toStdString() +
-                                              "\" is not one of showAndChoose, show, noShow");
-    o.toppingType = *parsed;
-    o.orderBy = json::optSharedString(j, "order_by", QStringLiteral("0"));
-    return o;
-}
+constexpr auto kProductOptionFields = [] {
+    using namespace record;
+    return fields(field(&ProductOption::title, "title", Shared | Compared),
+                  field(&ProductOption::isNotCheck, "no_check"),
+                  field(&ProductOption::count, "count"),
+                  field(&ProductOption::parentProductCode, "parent_code", Shared | Compared),
+                  field(&ProductOption::items, "items", Compared),
+                  field(&ProductOption::index, "index", Compared),
+                  field(&ProductOption::toppingType, "topping_type", Compared),
+                  field(&ProductOption::orderBy, "order_by", Shared, u"0"));
+}();
 
-Json ProductOption::toJson() const
-{
-    Json j = Json::object();
-    j["title"] = json::str(title);
-    j["no_check"] = isNotCheck;
-    j["count"] = count;
-    j["parent_code"] = json::str(parentProductCode);
-    j["items"] = json::list(items, [](const ProductOptionItem &i) { return i.toJson(); });
-    j["index"] = index;
-    j["topping_type"] = json::str(toWire(toppingType));
-    j["order_by"] = json::str(orderBy);
-    return j;
-}
+BREVANE_RECORD_JSON(ProductOption, kProductOptionFields)
+
+BREVANE_RECORD_EQUALITY(ProductOption, kProductOptionFields)
 
 QList<ProductOptionItem> ProductOption::selectedItems() const
 {

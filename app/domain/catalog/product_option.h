@@ -56,17 +56,9 @@ struct ProductOption
     // itself is cleaned), followed by `comment` when it has a name.
     void onAddCommentOptionItem(qsizetype index, QList<Comment> &comments, const Comment &comment);
 
-    bool operator==(const ProductOption &other) const
-    {
-        return parentProductCode == other.parentProductCode && title == other.title &&
-               index == other.index && toppingType == other.toppingType && items == other.items;
-    }
+    bool operator==(const ProductOption &other) const;
 };
 
-inline size_t qHash(const ProductOption &o, size_t seed = 0)
-{
-    return qHashMulti(seed, o.parentProductCode, o.title, o.index, static_cast<int>(o.toppingType),
-                      qHashRange(o.items.cbegin(), o.items.cend()));
-}
+size_t qHash(const ProductOption &r, size_t seed = 0);
 
 } // namespace brevane

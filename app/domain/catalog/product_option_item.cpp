@@ -1,69 +1,51 @@
 #include "app/domain/catalog/product_option_item.h"
 
 #include "app/core/number_format.h"
+#include "app/core/record_fields.h"
 #include "app/domain/catalog/base_child_category.h"
 
 namespace brevane {
 
+constexpr auto kProductOptionItemFields = [] {
+    using namespace record;
+    return fields(field(&ProductOptionItem::code, "menu_code", Required | Compared),
+                  field(&ProductOptionItem::name, "menu_name", Compared),
+                  field(&ProductOptionItem::price, "price"),
+                  field(&ProductOptionItem::quantity, "initial_quantity"),
+                  field(&ProductOptionItem::actualQuanlity, "quantity"),
+                  field(&ProductOptionItem::index, "index", Compared),
+                  field(&ProductOptionItem::toppingType, "topping_type", Shared),
+                  field(&ProductOptionItem::orderBy, "order_by", Shared),
+                  field(&ProductOptionItem::aboveShortName, "above_short_name"),
+                  field(&ProductOptionItem::belowShortName, "below_short_name"),
+                  field(&ProductOptionItem::remainingQuantity, "remaining_quantity"),
+                  field(&ProductOptionItem::toppings, "nested_toppings"),
+                  field(&ProductOptionItem::comments, "comments"),
+                  field(&ProductOptionItem::color, "color", Shared),
+                  field(&ProductOptionItem::txtColor, "text_color", Shared),
+                  field(&ProductOptionItem::isPriceChange, "price_change_flag"),
+                  field(&ProductOptionItem::taxType, "tax_type", Shared),
+                  field(&ProductOptionItem::hasLevel2, "has_level_2"),
+                  field(&ProductOptionItem::taxCode, "tax_code", Shared),
+                  field(&ProductOptionItem::taxName, "tax_name", Shared),
+                  field(&ProductOptionItem::taxValue, "tax_value"),
+                  field(&ProductOptionItem::translate, "translate"),
+                  field(&ProductOptionItem::serviceFlag, "service_flag"));
+}();
+
 ProductOptionItem ProductOptionItem::fromJson(const Json &j)
 {
-    ProductOptionItem item;
-    item.code = json::reqString(j, "menu_code");
-    item.name = json::optString(j, "menu_name");
-    item.price = json::optDouble(j, "price");
-    item.quantity = json::optInt(j, "initial_quantity", 1);
-    item.actualQuanlity = json::optInt(j, "quantity");
-    item.index = json::optInt(j, "index");
-    item.toppingType = json::optSharedString(j, "topping_type");
-    item.orderBy = json::optSharedString(j, "order_by", QStringLiteral("0"));
-    item.aboveShortName = json::optString(j, "above_short_name");
-    item.belowShortName = json::optString(j, "below_short_name");
-    item.remainingQuantity = json::nullableInt(j, "remaining_quantity");
-    item.toppings = json::optList<ProductOption>(j, "nested_toppings", &ProductOption::fromJson);
-    item.comments = json::optList<Comment>(j, "comments", &Comment::fromJson);
-    item.color = json::optSharedString(j, "color");
-    item.txtColor = json::optSharedString(j, "text_color");
-    item.isPriceChange = json::optBool(j, "price_change_flag");
-    item.taxType = json::optSharedString(j, "tax_type");
-    item.hasLevel2 = json::optBool(j, "has_level_2");
-    item.taxCode = json::optSharedString(j, "tax_code");
-    item.taxName = json::optSharedString(j, "tax_name");
-    item.taxValue = json::optDouble(j, "tax_value");
-    item.translate = json::optString(j, "translate");
-    item.serviceFlag = json::optBool(j, "service_flag");
-    item.isSelected = false;
+    ProductOptionItem item = record::decode<ProductOptionItem>(j, kProductOptionItemFields);
     item.isSoldOut = item.remainingQuantity == 0;
     return item;
 }
 
 Json ProductOptionItem::toJson() const
 {
-    Json j = Json::object();
-    j["menu_code"] = json::str(code);
-    j["menu_name"] = json::str(name);
-    j["price"] = price;
-    j["initial_quantity"] = quantity;
-    j["quantity"] = actualQuanlity;
-    j["index"] = index;
-    j["topping_type"] = json::str(toppingType);
-    j["order_by"] = json::str(orderBy);
-    j["above_short_name"] = json::str(aboveShortName);
-    j["below_short_name"] = json::str(belowShortName);
-    j["remaining_quantity"] = json::nullable(remainingQuantity);
-    j["nested_toppings"] = json::list(toppings, [](const ProductOption &o) { return o.toJson(); });
-    j["comments"] = json::list(comments, [](const Comment &c) { return c.toJson(); });
-    j["color"] = json::str(color);
-    j["text_color"] = json::str(txtColor);
-    j["price_change_flag"] = isPriceChange;
-    j["tax_type"] = json::str(taxType);
-    j["has_level_2"] = hasLevel2;
-    j["tax_code"] = json::str(taxCode);
-    j["tax_name"] = json::str(taxName);
-    j["tax_value"] = taxValue;
-    j["translate"] = json::str(translate);
-    j["service_flag"] = serviceFlag;
-    return j;
+    return record::encode(*this, kProductOptionItemFields);
 }
+
+BREVANE_RECORD_EQUALITY(ProductOptionItem, kProductOptionItemFields)
 
 QColor ProductOptionItem::buttonColor() const
 {

@@ -79,16 +79,10 @@ struct ProductOptionItem
 
     void soldOut() { isSoldOut = !isSoldOut; }
 
-    bool operator==(const ProductOptionItem &other) const
-    {
-        return code == other.code && name == other.name && index == other.index;
-    }
+    bool operator==(const ProductOptionItem &other) const;
 };
 
-inline size_t qHash(const ProductOptionItem &item, size_t seed = 0)
-{
-    return qHashMulti(seed, item.code, item.name, item.index);
-}
+size_t qHash(const ProductOptionItem &r, size_t seed = 0);
 
 } // namespace brevane
 

@@ -1,19 +1,20 @@
 #include "app/domain/catalog/sub_category.h"
 
+#include "app/core/record_fields.h"
+#include "app/domain/catalog/base_sub_category_fields.h"
 #include "app/domain/catalog/cell_grid.h"
 
 namespace brevane {
 
+constexpr auto kSubCategoryFields = [] {
+    using namespace record;
+    return fields(kBaseSubCategoryFields, field(&SubCategory::zIndex, "z_index"),
+                  field(&SubCategory::products, "items"));
+}();
+
 SubCategory SubCategory::fromJson(const Json &j, CatalogLayout layout)
 {
-    SubCategory s;
-    s.name = json::nullableString(j, "class_name");
-    s.totalRows = json::reqInt(j, "total_rows");
-    s.totalColumns = json::reqInt(j, "total_columns");
-    s.color = json::optString(j, "color");
-    s.txtColor = json::optString(j, "text_color");
-    s.zIndex = json::optInt(j, "z_index");
-    s.products = json::optList<Product>(j, "items", &Product::fromJson);
+    SubCategory s = record::decode<SubCategory>(j, kSubCategoryFields);
     if (layout == CatalogLayout::Handheld || s.products.isEmpty())
         return s;
     s.products = layoutCellGrid(
@@ -27,16 +28,10 @@ SubCategory SubCategory::fromJson(const Json &j, CatalogLayout layout)
 
 Json SubCategory::toJson() const
 {
-    Json j = Json::object();
-    j["class_name"] = json::nullable(name);
-    j["total_rows"] = totalRows;
-    j["total_columns"] = totalColumns;
-    j["color"] = json::str(color);
-    j["text_color"] = json::str(txtColor);
-    j["z_index"] = zIndex;
-    j["items"] = json::list(products, [](const Product &p) { return p.toJson(); });
-    return j;
+    return record::encode(*this, kSubCategoryFields);
 }
+
+BREVANE_RECORD_EQUALITY(SubCategory, kSubCategoryFields)
 
 QString SubCategory::toString() const
 {

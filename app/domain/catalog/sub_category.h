@@ -23,16 +23,9 @@ struct SubCategory : BaseSubCategory
     QString toString() const;
 
     // Sub-categories compare by name and grid size; their products take no part.
-    bool operator==(const SubCategory &other) const
-    {
-        return name.value_or(QString()) == other.name.value_or(QString()) &&
-               totalRows == other.totalRows && totalColumns == other.totalColumns;
-    }
+    bool operator==(const SubCategory &other) const;
 };
 
-inline size_t qHash(const SubCategory &s, size_t seed = 0)
-{
-    return qHashMulti(seed, s.name.value_or(QString()), s.totalRows, s.totalColumns);
-}
+size_t qHash(const SubCategory &r, size_t seed = 0);
 
 } // namespace brevane

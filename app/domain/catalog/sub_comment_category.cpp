@@ -1,18 +1,19 @@
 #include "app/domain/catalog/sub_comment_category.h"
 
+#include "app/core/record_fields.h"
+#include "app/domain/catalog/base_sub_category_fields.h"
 #include "app/domain/catalog/cell_grid.h"
 
 namespace brevane {
 
+constexpr auto kSubCommentCategoryFields = [] {
+    using namespace record;
+    return fields(kBaseSubCategoryFields, field(&SubCommentCategory::comments, "items", Compared));
+}();
+
 SubCommentCategory SubCommentCategory::fromJson(const Json &j)
 {
-    SubCommentCategory s;
-    s.name = json::nullableString(j, "class_name");
-    s.totalRows = json::reqInt(j, "total_rows");
-    s.totalColumns = json::reqInt(j, "total_columns");
-    s.color = json::optString(j, "color");
-    s.txtColor = json::optString(j, "text_color");
-    s.comments = json::optList<Comment>(j, "items", &Comment::fromJson);
+    SubCommentCategory s = record::decode<SubCommentCategory>(j, kSubCommentCategoryFields);
     if (s.comments.isEmpty())
         return s;
     // A comment without a column has no cell to go to and is dropped with those outside the grid.
@@ -27,14 +28,9 @@ SubCommentCategory SubCommentCategory::fromJson(const Json &j)
 
 Json SubCommentCategory::toJson() const
 {
-    Json j = Json::object();
-    j["class_name"] = json::nullable(name);
-    j["total_rows"] = totalRows;
-    j["total_columns"] = totalColumns;
-    j["color"] = json::str(color);
-    j["text_color"] = json::str(txtColor);
-    j["items"] = json::list(comments, [](const Comment &c) { return c.toJson(); });
-    return j;
+    return record::encode(*this, kSubCommentCategoryFields);
 }
+
+BREVANE_RECORD_EQUALITY(SubCommentCategory, kSubCommentCategoryFields)
 
 } // namespace brevane

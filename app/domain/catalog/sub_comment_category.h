@@ -20,18 +20,9 @@ struct SubCommentCategory : BaseSubCategory
     static SubCommentCategory fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const SubCommentCategory &other) const
-    {
-        return name.value_or(QString()) == other.name.value_or(QString()) &&
-               totalRows == other.totalRows && totalColumns == other.totalColumns &&
-               comments == other.comments;
-    }
+    bool operator==(const SubCommentCategory &other) const;
 };
 
-inline size_t qHash(const SubCommentCategory &s, size_t seed = 0)
-{
-    return qHashMulti(seed, s.name.value_or(QString()), s.totalRows, s.totalColumns,
-                      qHashRange(s.comments.cbegin(), s.comments.cend()));
-}
+size_t qHash(const SubCommentCategory &r, size_t seed = 0);
 
 } // namespace brevane

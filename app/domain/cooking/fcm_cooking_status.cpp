@@ -1,34 +1,18 @@
 #include "app/domain/cooking/fcm_cooking_status.h"
 
-#include "app/core/json_support.h"
+#include "app/core/record_fields.h"
 
 namespace brevane {
 
-FCMCookingStatus FCMCookingStatus::fromJson(const Json &j)
-{
-    FCMCookingStatus s;
-    s.storeCode = json::optString(j, "store_code");
-    s.tableCode = json::optString(j, "table_code");
-    s.menuList =
-        json::optObjectList<MenuStatusCooking>(j, "menu_list", MenuStatusCooking::fromJson);
-    return s;
-}
+constexpr auto kFCMCookingStatusFields = [] {
+    using namespace record;
+    return fields(field(&FCMCookingStatus::storeCode, "store_code", Compared),
+                  field(&FCMCookingStatus::tableCode, "table_code", Compared),
+                  field(&FCMCookingStatus::menuList, "menu_list", Compared));
+}();
 
-Json FCMCookingStatus::toJson() const
-{
-    Json j = Json::object();
-    j["store_code"] = json::str(storeCode);
-    j["table_code"] = json::str(tableCode);
-    j["menu_list"] = json::list(menuList, [](const MenuStatusCooking &m) { return m.toJson(); });
-    return j;
-}
+BREVANE_RECORD_JSON(FCMCookingStatus, kFCMCookingStatusFields)
 
-size_t qHash(const FCMCookingStatus &s, size_t seed)
-{
-    seed = qHashMulti(seed, s.storeCode, s.tableCode);
-    for (const MenuStatusCooking &m : s.menuList)
-        seed = qHash(m, seed);
-    return seed;
-}
+BREVANE_RECORD_EQUALITY(FCMCookingStatus, kFCMCookingStatusFields)
 
 } // namespace brevane

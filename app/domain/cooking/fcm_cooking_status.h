@@ -16,7 +16,7 @@ struct FCMCookingStatus
     static FCMCookingStatus fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const FCMCookingStatus &) const = default;
+    bool operator==(const FCMCookingStatus &other) const;
 };
 
 size_t qHash(const FCMCookingStatus &s, size_t seed = 0);

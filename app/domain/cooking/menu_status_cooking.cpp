@@ -1,56 +1,32 @@
 #include "app/domain/cooking/menu_status_cooking.h"
 
-#include "app/core/json_support.h"
+#include "app/core/record_fields.h"
 
 namespace brevane {
 
-MenuStatusCooking MenuStatusCooking::fromJson(const Json &j)
-{
-    MenuStatusCooking m;
-    m.storeCode = json::reqString(j, "store_code");
-    m.openDate = json::reqString(j, "open_date");
-    m.orderSequence = json::reqInt(j, "order_sequence");
-    m.orderTurn = json::reqInt(j, "order_turn");
-    m.orderLine = json::reqInt(j, "order_line");
-    m.tableCode = json::reqString(j, "table_code");
-    m.tableName = json::reqString(j, "table_name");
-    m.menuCode = json::reqString(j, "menu_code");
-    m.aboveShortName = json::reqString(j, "above_short_name");
-    m.belowShortName = json::reqString(j, "below_short_name");
-    m.cookTime = json::nullableString(j, "cook_time");
-    m.serveTime = json::reqString(j, "serve_time");
-    m.quantity = json::reqInt(j, "quantity");
-    m.cookRank = json::reqInt(j, "cook_rank");
-    m.serveRank = json::reqInt(j, "serve_rank");
-    m.status = json::reqEnum<StatusCooking>(j, "status");
-    m.updateAt = json::reqString(j, "update_at");
-    m.key = json::reqString(j, "key");
-    return m;
-}
+constexpr auto kMenuStatusCookingFields = [] {
+    using namespace record;
+    return fields(field(&MenuStatusCooking::storeCode, "store_code", Required | Compared),
+                  field(&MenuStatusCooking::openDate, "open_date", Required | Compared),
+                  field(&MenuStatusCooking::orderSequence, "order_sequence", Required | Compared),
+                  field(&MenuStatusCooking::orderTurn, "order_turn", Required | Compared),
+                  field(&MenuStatusCooking::orderLine, "order_line", Required | Compared),
+                  field(&MenuStatusCooking::tableCode, "table_code", Required | Compared),
+                  field(&MenuStatusCooking::tableName, "table_name", Required),
+                  field(&MenuStatusCooking::menuCode, "menu_code", Required),
+                  field(&MenuStatusCooking::aboveShortName, "above_short_name", Required),
+                  field(&MenuStatusCooking::belowShortName, "below_short_name", Required),
+                  field(&MenuStatusCooking::cookTime, "cook_time"),
+                  field(&MenuStatusCooking::serveTime, "serve_time", Required),
+                  field(&MenuStatusCooking::quantity, "quantity", Required),
+                  field(&MenuStatusCooking::cookRank, "cook_rank", Required),
+                  field(&MenuStatusCooking::serveRank, "serve_rank", Required),
+                  field(&MenuStatusCooking::status, "status", Required),
+                  field(&MenuStatusCooking::updateAt, "update_at", Required),
+                  field(&MenuStatusCooking::key, "key", Required));
+}();
 
-Json MenuStatusCooking::toJson() const
-{
-    Json j = Json::object();
-    j["store_code"] = json::str(storeCode);
-    j["open_date"] = json::str(openDate);
-    j["order_sequence"] = orderSequence;
-    j["order_turn"] = orderTurn;
-    j["order_line"] = orderLine;
-    j["table_code"] = json::str(tableCode);
-    j["table_name"] = json::str(tableName);
-    j["menu_code"] = json::str(menuCode);
-    j["above_short_name"] = json::str(aboveShortName);
-    j["below_short_name"] = json::str(belowShortName);
-    j["cook_time"] = json::nullable(cookTime);
-    j["serve_time"] = json::str(serveTime);
-    j["quantity"] = quantity;
-    j["cook_rank"] = cookRank;
-    j["serve_rank"] = serveRank;
-    j["status"] = json::enumName(status);
-    j["update_at"] = json::str(updateAt);
-    j["key"] = json::str(key);
-    return j;
-}
+BREVANE_RECORD_JSON(MenuStatusCooking, kMenuStatusCookingFields)
 
 QString MenuStatusCooking::getKey() const
 {
@@ -59,10 +35,6 @@ QString MenuStatusCooking::getKey() const
            QString::number(orderTurn) + sep + QString::number(orderLine);
 }
 
-size_t qHash(const MenuStatusCooking &m, size_t seed)
-{
-    return qHashMulti(seed, m.storeCode, m.openDate, m.orderSequence, m.orderTurn, m.orderLine,
-                      m.tableCode);
-}
+BREVANE_RECORD_EQUALITY(MenuStatusCooking, kMenuStatusCookingFields)
 
 } // namespace brevane

@@ -41,12 +41,7 @@ struct MenuStatusCooking
     QString getKey() const;
 
     // One line is one record whatever its status, times or ranks.
-    bool operator==(const MenuStatusCooking &o) const
-    {
-        return storeCode == o.storeCode && openDate == o.openDate &&
-               orderSequence == o.orderSequence && orderTurn == o.orderTurn &&
-               orderLine == o.orderLine && tableCode == o.tableCode;
-    }
+    bool operator==(const MenuStatusCooking &other) const;
 };
 
 size_t qHash(const MenuStatusCooking &m, size_t seed = 0);

@@ -16,7 +16,7 @@ struct MenuStatusInfo
     static MenuStatusInfo fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const MenuStatusInfo &) const = default;
+    bool operator==(const MenuStatusInfo &other) const;
 };
 
 size_t qHash(const MenuStatusInfo &m, size_t seed = 0);

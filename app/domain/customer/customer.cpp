@@ -1,6 +1,7 @@
 #include "app/domain/customer/customer.h"
 
 #include "app/core/clock.h"
+#include "app/core/record_fields.h"
 
 #include <QHashFunctions>
 #include <QRegularExpression>
@@ -14,17 +15,6 @@ QString &defaultPasswordStore()
 {
     static QString value;
     return value;
-}
-
-CrmSource decodeCrmSource(const Json &j)
-{
-    const auto text = json::nullableString(j, "crm_source");
-    if (!text)
-        return CrmSource::CRM;
-    const auto source = fromWire<CrmSource>(*text);
-    if (!source)
-        throw DecodeError("crm_source", "unknown value \"" + text->toStdString() + "\"");
-    return *source;
 }
 
 bool isToday(const std::optional<QDateTime> &moment)
@@ -70,34 +60,27 @@ std::optional<QDateTime> Customer::parseLocalDateTime(const QString &text)
     return QDateTime(date, time, QTimeZone(offset)).toLocalTime();
 }
 
+constexpr auto kCustomerFields = [] {
+    using namespace record;
+    return fields(
+        field(&Customer::id, "id", Compared | NullIsEmpty), field(&Customer::fullName, "full_name"),
+        field(&Customer::phoneNumber, "phone_number", Compared | NullIsEmpty),
+        field(&Customer::dateOfBirth, "date_of_birth"),
+        field(&Customer::todayIsBirth, "today_is_birth"), field(&Customer::email, "email"),
+        field(&Customer::gender, "gender"), field(&Customer::address, "address"),
+        field(&Customer::password, "password"), field(&Customer::levels, "levels"),
+        field(&Customer::levelName, "level_name"), field(&Customer::note, "note"),
+        field(&Customer::uniqueCode, "unique_code"), field(&Customer::qrCodeString, "qr_code"),
+        field(&Customer::totalPoints, "total_point"),
+        field(&Customer::availablePoints, "available_point"),
+        field(&Customer::expirePoints, "expire_point"), field(&Customer::createdDate, "created_at"),
+        field(&Customer::expiredDate, "expire_date"), field(&Customer::crmSource, "crm_source"),
+        field(&Customer::lastLoginTime, "last_login_time"));
+}();
+
 Customer Customer::fromJson(const Json &j)
 {
-    Customer c;
-    c.id = json::nullableString(j, "id");
-    c.fullName = json::optString(j, "full_name");
-    c.phoneNumber = json::nullableString(j, "phone_number");
-    c.dateOfBirth = json::nullableString(j, "date_of_birth");
-    c.todayIsBirth = json::optBool(j, "today_is_birth");
-    c.email = json::nullableString(j, "email");
-    c.gender = json::nullableString(j, "gender");
-    c.address = json::nullableString(j, "address");
-    c.password = json::optString(j, "password", defaultPassword());
-    c.levels = json::optList<CustomerLevel>(j, "levels", [](const Json &e) {
-        if (!e.is_object())
-            json::wrongKind("levels", "object", e);
-        return CustomerLevel::fromJson(e);
-    });
-    c.levelName = json::nullableString(j, "level_name");
-    c.note = json::optString(j, "note");
-    c.uniqueCode = json::nullableString(j, "unique_code");
-    c.qrCodeString = json::optString(j, "qr_code");
-    c.totalPoints = json::optInt(j, "total_point");
-    c.availablePoints = json::optInt(j, "available_point");
-    c.expirePoints = json::optInt(j, "expire_point");
-    c.createdDate = json::nullableString(j, "created_at");
-    c.expiredDate = json::optString(j, "expire_date");
-    c.crmSource = decodeCrmSource(j);
-    c.lastLoginTime = json::nullableString(j, "last_login_time");
+    Customer c = record::decode<Customer>(j, kCustomerFields);
     if (c.lastLoginTime) {
         c.lastLoginDateTime = parseLocalDateTime(*c.lastLoginTime);
         if (!c.lastLoginDateTime)
@@ -108,29 +91,7 @@ Customer Customer::fromJson(const Json &j)
 
 Json Customer::toJson() const
 {
-    Json j = Json::object();
-    j["id"] = json::nullable(id);
-    j["full_name"] = json::str(fullName);
-    j["phone_number"] = json::nullable(phoneNumber);
-    j["date_of_birth"] = json::nullable(dateOfBirth);
-    j["today_is_birth"] = todayIsBirth;
-    j["email"] = json::nullable(email);
-    j["gender"] = json::nullable(gender);
-    j["address"] = json::nullable(address);
-    j["password"] = json::str(password);
-    j["levels"] = json::list(levels, [](const CustomerLevel &l) { return l.toJson(); });
-    j["level_name"] = json::nullable(levelName);
-    j["note"] = json::str(note);
-    j["unique_code"] = json::nullable(uniqueCode);
-    j["qr_code"] = json::str(qrCodeString);
-    j["total_point"] = totalPoints;
-    j["available_point"] = availablePoints;
-    j["expire_point"] = expirePoints;
-    j["created_at"] = json::nullable(createdDate);
-    j["expire_date"] = json::str(expiredDate);
-    j["crm_source"] = json::str(toWire(crmSource));
-    j["last_login_time"] = json::nullable(lastLoginTime);
-    return j;
+    return record::encode(*this, kCustomerFields);
 }
 
 Json Customer::toPublicJson() const
@@ -186,9 +147,6 @@ QString Customer::toString() const
     return QString::fromStdString(toPublicJson().dump());
 }
 
-size_t qHash(const Customer &c, size_t seed)
-{
-    return qHashMulti(seed, c.id.value_or(QString()), c.phoneNumber.value_or(QString()));
-}
+BREVANE_RECORD_EQUALITY(Customer, kCustomerFields)
 
 } // namespace brevane

@@ -69,11 +69,7 @@ struct Customer
     QString toString() const;
 
     // The same customer: id and phone number agree, an absent value counting as "".
-    bool operator==(const Customer &o) const
-    {
-        return id.value_or(QString()) == o.id.value_or(QString()) &&
-               phoneNumber.value_or(QString()) == o.phoneNumber.value_or(QString());
-    }
+    bool operator==(const Customer &other) const;
 
     // The password a customer gets when none was given: a setting of the terminal, set at
     // start-up from the preferences (empty until then).

@@ -1,17 +1,16 @@
 #include "app/domain/customer/customer_level.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-CustomerLevel CustomerLevel::fromJson(const Json &j)
-{
-    return CustomerLevel{json::optString(j, "name")};
-}
+constexpr auto kCustomerLevelFields = [] {
+    using namespace record;
+    return fields(field(&CustomerLevel::name, "name", Compared));
+}();
 
-Json CustomerLevel::toJson() const
-{
-    Json j = Json::object();
-    j["name"] = json::str(name);
-    return j;
-}
+BREVANE_RECORD_JSON(CustomerLevel, kCustomerLevelFields)
+
+BREVANE_RECORD_EQUALITY(CustomerLevel, kCustomerLevelFields)
 
 } // namespace brevane

@@ -13,7 +13,9 @@ struct CustomerLevel
 
     static CustomerLevel fromJson(const Json &j);
     Json toJson() const;
-    bool operator==(const CustomerLevel &) const = default;
+    bool operator==(const CustomerLevel &other) const;
 };
+
+size_t qHash(const CustomerLevel &record, size_t seed = 0);
 
 } // namespace brevane

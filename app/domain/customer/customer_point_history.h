@@ -22,7 +22,7 @@ struct CustomerPointHistory
     Json toJson() const;
 
     // Rows are the same movement when their ids agree.
-    bool operator==(const CustomerPointHistory &o) const { return id == o.id; }
+    bool operator==(const CustomerPointHistory &other) const;
 };
 
 size_t qHash(const CustomerPointHistory &h, size_t seed = 0);

@@ -32,7 +32,9 @@ struct PaymentHistory
 
     static PaymentHistory fromJson(const Json &j);
     Json toJson() const;
-    bool operator==(const PaymentHistory &) const = default;
+    bool operator==(const PaymentHistory &other) const;
 };
+
+size_t qHash(const PaymentHistory &record, size_t seed = 0);
 
 } // namespace brevane

@@ -1,18 +1,17 @@
 #include "app/domain/customer/store_crm.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-StoreCrm StoreCrm::fromJson(const Json &j)
-{
-    return StoreCrm{json::optString(j, "name"), json::optString(j, "code")};
-}
+constexpr auto kStoreCrmFields = [] {
+    using namespace record;
+    return fields(field(&StoreCrm::name, "name", Compared),
+                  field(&StoreCrm::code, "code", Compared));
+}();
 
-Json StoreCrm::toJson() const
-{
-    Json j = Json::object();
-    j["name"] = json::str(name);
-    j["code"] = json::str(code);
-    return j;
-}
+BREVANE_RECORD_JSON(StoreCrm, kStoreCrmFields)
+
+BREVANE_RECORD_EQUALITY(StoreCrm, kStoreCrmFields)
 
 } // namespace brevane

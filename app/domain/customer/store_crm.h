@@ -14,7 +14,9 @@ struct StoreCrm
 
     static StoreCrm fromJson(const Json &j);
     Json toJson() const;
-    bool operator==(const StoreCrm &) const = default;
+    bool operator==(const StoreCrm &other) const;
 };
+
+size_t qHash(const StoreCrm &record, size_t seed = 0);
 
 } // namespace brevane

@@ -33,7 +33,7 @@ struct EPaymentInformation
     bool isPaid() const { return status == QLatin1String("0"); }
     bool isExpired() const { return status == QLatin1String("2"); }
 
-    bool operator==(const EPaymentInformation &) const = default;
+    bool operator==(const EPaymentInformation &other) const;
 };
 
 size_t qHash(const EPaymentInformation &e, size_t seed = 0);

@@ -1,42 +1,22 @@
 #include "app/domain/order/category_recommend.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-CategoryRecommend CategoryRecommend::fromJson(const Json &j)
-{
-    CategoryRecommend c;
-    c.name = json::reqString(j, "category_name");
-    c.isExpanded = json::optBool(j, "is_expanded");
-    c.color = json::optString(j, "color");
-    c.txtColor = json::optString(j, "text_color");
-    if (const Json *v = json::find(j, "category_code"))
-        c.id = *v;
-    c.products = json::optList<ProductRecommend>(j, "items", [](const Json &e) {
-        if (!e.is_object())
-            json::wrongKind("items", "object", e);
-        return ProductRecommend::fromJson(e);
-    });
-    c.displayOrder = json::optInt(j, "display_order");
-    return c;
-}
+constexpr auto kCategoryRecommendFields = [] {
+    using namespace record;
+    return fields(field(&CategoryRecommend::name, "category_name", Required | Compared),
+                  field(&CategoryRecommend::isExpanded, "is_expanded"),
+                  field(&CategoryRecommend::color, "color"),
+                  field(&CategoryRecommend::txtColor, "text_color"),
+                  field(&CategoryRecommend::id, "category_code", Compared),
+                  field(&CategoryRecommend::products, "items", Compared),
+                  field(&CategoryRecommend::displayOrder, "display_order"));
+}();
 
-Json CategoryRecommend::toJson() const
-{
-    Json j = Json::object();
-    j["category_name"] = json::str(name);
-    j["is_expanded"] = isExpanded;
-    j["color"] = json::str(color);
-    j["text_color"] = json::str(txtColor);
-    j["category_code"] = id;
-    j["items"] = json::list(products, [](const ProductRecommend &p) { return p.toJson(); });
-    j["display_order"] = displayOrder;
-    return j;
-}
+BREVANE_RECORD_JSON(CategoryRecommend, kCategoryRecommendFields)
 
-size_t qHash(const CategoryRecommend &c, size_t seed)
-{
-    return qHashMulti(seed, QString::fromStdString(c.id.dump()), c.name,
-                      qHashRange(c.products.cbegin(), c.products.cend()));
-}
+BREVANE_RECORD_EQUALITY(CategoryRecommend, kCategoryRecommendFields)
 
 } // namespace brevane

@@ -20,11 +20,7 @@ struct CategoryRecommend : BaseCategory
     static CategoryRecommend fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const CategoryRecommend &o) const
-    {
-        // An absent code is one value of its own, unlike any code the server sends.
-        return id == o.id && name == o.name && products == o.products;
-    }
+    bool operator==(const CategoryRecommend &other) const;
 };
 
 size_t qHash(const CategoryRecommend &c, size_t seed = 0);

@@ -199,7 +199,6 @@ struct Order
 private:
     QList<PromotionPtr> promotionsOfTypes(std::initializer_list<PaymentType> types) const;
     static Order decodeFields(const Json &j);
-    Json encode(Json lines, bool withPassword) const;
 };
 
 size_t qHash(const Order &order, size_t seed = 0);

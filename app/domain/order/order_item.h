@@ -211,9 +211,6 @@ struct OrderItem
     // Same product, half flag, tax type, option groups, comments and topping lines; quantities,
     // prices, numbering, print state, promotions and reason take no part.
     bool operator==(const OrderItem &o) const;
-
-private:
-    Json encode(const QList<ProductOption> &groups) const;
 };
 
 size_t qHash(const OrderItem &item, size_t seed = 0);

@@ -1,6 +1,7 @@
 #include "app/domain/order/product_recommend.h"
 
 #include "app/core/file_reader.h"
+#include "app/core/record_fields.h"
 #include "app/core/uuid.h"
 
 namespace brevane {
@@ -14,42 +15,23 @@ constexpr double kTaxValue = 8;
 
 } // namespace
 
-ProductRecommend ProductRecommend::fromJson(const Json &j)
-{
-    ProductRecommend p;
-    if (const Json *v = json::find(j, "id"))
-        p.id = *v;
-    p.menucd = json::optString(j, "menucd");
-    p.bumoncd = json::optString(j, "bumoncd");
-    p.bunruicd = json::optString(j, "bunruicd");
-    p.menunm = json::optString(j, "menunm");
-    p.totalBought = json::optInt(j, "total_bought");
-    p.menuName = json::optString(j, "menu_name");
-    p.imagePath = json::optString(j, "image_path");
-    p.allergycds = json::optStringList(j, "allergycds");
-    p.stuckb = json::optString(j, "stuckb");
-    p.baika = json::optDouble(j, "baika");
-    p.quantity = json::optInt(j, "quantity");
-    return p;
-}
+constexpr auto kProductRecommendFields = [] {
+    using namespace record;
+    return fields(field(&ProductRecommend::id, "id", Compared),
+                  field(&ProductRecommend::menucd, "menucd", Compared),
+                  field(&ProductRecommend::bumoncd, "bumoncd", Compared),
+                  field(&ProductRecommend::bunruicd, "bunruicd", Compared),
+                  field(&ProductRecommend::menunm, "menunm", Compared),
+                  field(&ProductRecommend::totalBought, "total_bought", Compared),
+                  field(&ProductRecommend::menuName, "menu_name", Compared),
+                  field(&ProductRecommend::imagePath, "image_path", Compared),
+                  field(&ProductRecommend::allergycds, "allergycds", Compared),
+                  field(&ProductRecommend::stuckb, "stuckb", Compared),
+                  field(&ProductRecommend::baika, "baika", Compared),
+                  field(&ProductRecommend::quantity, "quantity", Compared));
+}();
 
-Json ProductRecommend::toJson() const
-{
-    Json j = Json::object();
-    j["id"] = id;
-    j["menucd"] = json::str(menucd);
-    j["bumoncd"] = json::str(bumoncd);
-    j["bunruicd"] = json::str(bunruicd);
-    j["menunm"] = json::str(menunm);
-    j["total_bought"] = totalBought;
-    j["menu_name"] = json::str(menuName);
-    j["image_path"] = json::str(imagePath);
-    j["allergycds"] = json::stringList(allergycds);
-    j["stuckb"] = json::str(stuckb);
-    j["baika"] = baika;
-    j["quantity"] = quantity;
-    return j;
-}
+BREVANE_RECORD_JSON(ProductRecommend, kProductRecommendFields)
 
 ProductRecommend ProductRecommend::copyWiths(std::optional<qint64> newQuantity) const
 {
@@ -102,9 +84,6 @@ OrderItem ProductRecommend::orderItem() const
     return line;
 }
 
-size_t qHash(const ProductRecommend &p, size_t seed)
-{
-    return qHashMulti(seed, p.menucd, p.menunm, p.quantity, p.baika);
-}
+BREVANE_RECORD_EQUALITY(ProductRecommend, kProductRecommendFields)
 
 } // namespace brevane

@@ -42,7 +42,7 @@ struct ProductRecommend
     // "price_before_tax", "price_after_tax" or "no_tax" for `stuckb`.
     QString taxType() const;
 
-    bool operator==(const ProductRecommend &) const = default;
+    bool operator==(const ProductRecommend &other) const;
 };
 
 size_t qHash(const ProductRecommend &p, size_t seed = 0);

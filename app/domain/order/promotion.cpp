@@ -3,6 +3,7 @@
 #include "app/core/json_support.h"
 #include "app/core/number_format.h"
 #include "app/core/pipe.h"
+#include "app/core/record_fields.h"
 #include "app/domain/catalog/product.h"
 #include "app/domain/order/order_item.h"
 
@@ -18,6 +19,11 @@ namespace {
 double finiteOr0(double v)
 {
     return std::isfinite(v) ? v : 0.0;
+}
+
+Json finiteOr0Json(const double &v)
+{
+    return finiteOr0(v);
 }
 
 // The shortest decimal form with at least one digit after the point: 10 gives "10.0".
@@ -56,89 +62,34 @@ const QString kMoney = QStringLiteral("money");
 
 } // namespace
 
-Promotion Promotion::fromJson(const Json &j)
-{
-    Promotion p;
-    p.type = json::optString(j, "payment_type");
-    p.code = json::optString(j, "payment_code");
-    p.id = json::anyValue(j, "promotion_id");
-    p.name = json::optString(j, "payment_name");
-    p.value = json::optDouble(j, "payment_value");
-    p.valueType = json::optString(j, "value_type");
-    p.applyType = json::optString(j, "apply_type");
-    p.customerId = json::anyValue(j, "customer_id");
-    p.qrCode = json::optString(j, "qr_code");
-    p.limit = json::optDouble(j, "limit");
-    p.subType = json::nullableString(j, "promotion_sub_type");
-    p.issueId = json::optInt(j, "issue_id");
-    p.items = json::optList<Promotion>(j, "items", [](const Json &e) {
-        if (!e.is_object())
-            json::wrongKind("items", "object", e);
-        return Promotion::fromJson(e);
-    });
-    p.quantity = json::optInt(j, "quantity", 1);
-    p.customizeValue = json::optDouble(j, "customize_value");
-    p.applyValueInclude = json::optDouble(j, "monetary_value");
-    p.applyValueExclude = json::optDouble(j, "monetary_value_exclude_vat");
-    p.aboveShortName = json::optString(j, "above_short_name");
-    p.belowShortName = json::optString(j, "below_short_name");
-    if (const auto source = json::nullableString(j, "crm_source")) {
-        p.crmSource = fromWire<CRM_SOURCE>(*source);
-        if (!p.crmSource)
-            throw DecodeError("crm_source", "unknown value \"" + source->toStdString() + "\"");
-    }
-    p.parentType = json::optString(j, "type_code");
-    p.btnbColor = json::optString(j, "btnbcolor", QStringLiteral("000000"));
-    p.btnfColor = json::optString(j, "btnfcolor", QStringLiteral("000000"));
-    p.promotionTaxs = json::optList<PromotionTax>(j, "promotion_taxs", [](const Json &e) {
-        if (!e.is_object())
-            json::wrongKind("promotion_taxs", "object", e);
-        return PromotionTax::fromJson(e);
-    });
-    p.isPaid = json::optBool(j, "isPaid");
-    p.isPaymentSelected = json::optBool(j, "isPaymentSelected");
-    p.isShowQR = json::optBool(j, "isShowQR");
-    p.isPriceChange = json::optString(j, "is_change_price", QStringLiteral("0"));
-    p.applyForItems = json::optStringList(j, "apply_for_items");
-    p.isSelected = false;
-    return p;
-}
+constexpr auto kPromotionFields = [] {
+    using namespace record;
+    return fields(
+        field(&Promotion::type, "payment_type", Compared),
+        field(&Promotion::code, "payment_code", Compared), field(&Promotion::id, "promotion_id"),
+        field(&Promotion::name, "payment_name", Compared),
+        field(&Promotion::value, "payment_value").writeWith(finiteOr0Json),
+        field(&Promotion::valueType, "value_type"), field(&Promotion::applyType, "apply_type"),
+        field(&Promotion::customerId, "customer_id"), field(&Promotion::qrCode, "qr_code"),
+        field(&Promotion::limit, "limit").writeWith(finiteOr0Json),
+        field(&Promotion::subType, "promotion_sub_type"), field(&Promotion::issueId, "issue_id"),
+        field(&Promotion::items, "items"), field(&Promotion::quantity, "quantity"),
+        field(&Promotion::customizeValue, "customize_value").writeWith(finiteOr0Json),
+        field(&Promotion::applyValueInclude, "monetary_value").writeWith(finiteOr0Json),
+        field(&Promotion::applyValueExclude, "monetary_value_exclude_vat").writeWith(finiteOr0Json),
+        field(&Promotion::aboveShortName, "above_short_name"),
+        field(&Promotion::belowShortName, "below_short_name"),
+        field(&Promotion::crmSource, "crm_source"), field(&Promotion::parentType, "type_code"),
+        field(&Promotion::btnbColor, "btnbcolor"), field(&Promotion::btnfColor, "btnfcolor"),
+        field(&Promotion::promotionTaxs, "promotion_taxs"), field(&Promotion::isPaid, "isPaid"),
+        // An absent key reads as false.
+        field(&Promotion::isPaymentSelected, "isPaymentSelected", Optional, false),
+        field(&Promotion::isShowQR, "isShowQR", Optional, false),
+        field(&Promotion::isPriceChange, "is_change_price"),
+        field(&Promotion::applyForItems, "apply_for_items"));
+}();
 
-Json Promotion::toJson() const
-{
-    Json j = Json::object();
-    j["payment_type"] = json::str(type);
-    j["payment_code"] = json::str(code);
-    j["promotion_id"] = id;
-    j["payment_name"] = json::str(name);
-    j["payment_value"] = finiteOr0(value);
-    j["value_type"] = json::str(valueType);
-    j["apply_type"] = json::str(applyType);
-    j["customer_id"] = customerId;
-    j["qr_code"] = json::str(qrCode);
-    j["limit"] = finiteOr0(limit);
-    j["promotion_sub_type"] = json::nullable(subType);
-    j["issue_id"] = issueId;
-    j["items"] = json::list(items, [](const Promotion &p) { return p.toJson(); });
-    j["quantity"] = quantity;
-    j["customize_value"] = finiteOr0(customizeValue);
-    j["monetary_value"] = finiteOr0(applyValueInclude);
-    j["monetary_value_exclude_vat"] = finiteOr0(applyValueExclude);
-    j["above_short_name"] = json::str(aboveShortName);
-    j["below_short_name"] = json::str(belowShortName);
-    j["crm_source"] = crmSource ? json::str(toWire(*crmSource)) : Json(nullptr);
-    j["type_code"] = json::str(parentType);
-    j["btnbcolor"] = json::str(btnbColor);
-    j["btnfcolor"] = json::str(btnfColor);
-    j["promotion_taxs"] =
-        json::list(promotionTaxs, [](const PromotionTax &t) { return t.toJson(); });
-    j["isPaid"] = isPaid;
-    j["isPaymentSelected"] = json::nullable(isPaymentSelected);
-    j["isShowQR"] = json::nullable(isShowQR);
-    j["is_change_price"] = json::str(isPriceChange);
-    j["apply_for_items"] = json::stringList(applyForItems);
-    return j;
-}
+BREVANE_RECORD_JSON(Promotion, kPromotionFields)
 
 Promotion Promotion::clone(std::optional<qint64> newQuantity) const
 {
@@ -312,9 +263,6 @@ QString Promotion::toString() const
     return QStringLiteral("Type: ") + type + QStringLiteral(", Name: ") + name;
 }
 
-size_t qHash(const Promotion &p, size_t seed)
-{
-    return qHashMulti(seed, p.type, p.name, p.code);
-}
+BREVANE_RECORD_EQUALITY(Promotion, kPromotionFields)
 
 } // namespace brevane

@@ -100,10 +100,7 @@ struct Promotion
     QString toString() const;
 
     // Promotions are the same promotion when kind, name and code agree.
-    bool operator==(const Promotion &o) const
-    {
-        return type == o.type && name == o.name && code == o.code;
-    }
+    bool operator==(const Promotion &other) const;
 };
 
 using PromotionPtr = std::shared_ptr<Promotion>;

@@ -1,36 +1,25 @@
 #include "app/domain/order/promotion_tax.h"
 
+#include "app/core/record_fields.h"
+
 #include <QHashFunctions>
 
 namespace brevane {
 
-PromotionTax PromotionTax::fromJson(const Json &j)
-{
-    PromotionTax t;
-    t.taxCode = json::optString(j, "tax_code");
-    t.taxValue = json::optDouble(j, "tax_value");
-    t.amountTaxExcludedSeparate = json::optDouble(j, "amount_tax_excluded_separate");
-    t.amountTaxIncludedSeparate = json::optDouble(j, "amount_tax_included_separate");
-    t.amountTaxExcludedCalcSeparate = json::optDouble(j, "amount_tax_excluded_calc_separate");
-    t.amountTaxIncludedCalcSeparate = json::optDouble(j, "amount_tax_included_calc_separate");
-    t.taxExcludedSeparate = json::optDouble(j, "tax_excluded_separate");
-    t.taxIncludedSeparate = json::optDouble(j, "tax_included_separate");
-    return t;
-}
+constexpr auto kPromotionTaxFields = [] {
+    using namespace record;
+    return fields(
+        field(&PromotionTax::taxCode, "tax_code", Compared),
+        field(&PromotionTax::taxValue, "tax_value", Compared),
+        field(&PromotionTax::amountTaxExcludedSeparate, "amount_tax_excluded_separate", Compared),
+        field(&PromotionTax::amountTaxIncludedSeparate, "amount_tax_included_separate", Compared),
+        field(&PromotionTax::amountTaxExcludedCalcSeparate, "amount_tax_excluded_calc_separate"),
+        field(&PromotionTax::amountTaxIncludedCalcSeparate, "amount_tax_included_calc_separate"),
+        field(&PromotionTax::taxExcludedSeparate, "tax_excluded_separate", Compared),
+        field(&PromotionTax::taxIncludedSeparate, "tax_included_separate", Compared));
+}();
 
-Json PromotionTax::toJson() const
-{
-    Json j = Json::object();
-    j["tax_code"] = json::str(taxCode);
-    j["tax_value"] = taxValue;
-    j["amount_tax_excluded_separate"] = amountTaxExcludedSeparate;
-    j["amount_tax_included_separate"] = amountTaxIncludedSeparate;
-    j["amount_tax_excluded_calc_separate"] = amountTaxExcludedCalcSeparate;
-    j["amount_tax_included_calc_separate"] = amountTaxIncludedCalcSeparate;
-    j["tax_excluded_separate"] = taxExcludedSeparate;
-    j["tax_included_separate"] = taxIncludedSeparate;
-    return j;
-}
+BREVANE_RECORD_JSON(PromotionTax, kPromotionTaxFields)
 
 QString PromotionTax::toString() const
 {
@@ -47,10 +36,6 @@ QString PromotionTax::toString() const
     return out + QLatin1Char('}');
 }
 
-size_t qHash(const PromotionTax &t, size_t seed)
-{
-    return qHashMulti(seed, t.taxCode, t.taxValue, t.amountTaxExcludedSeparate,
-                      t.amountTaxIncludedSeparate, t.taxExcludedSeparate, t.taxIncludedSeparate);
-}
+BREVANE_RECORD_EQUALITY(PromotionTax, kPromotionTaxFields)
 
 } // namespace brevane

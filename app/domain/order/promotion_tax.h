@@ -27,14 +27,7 @@ struct PromotionTax
     QString toString() const;
 
     // The two "calc" amounts are derived and take no part.
-    bool operator==(const PromotionTax &o) const
-    {
-        return taxCode == o.taxCode && taxValue == o.taxValue &&
-               amountTaxExcludedSeparate == o.amountTaxExcludedSeparate &&
-               amountTaxIncludedSeparate == o.amountTaxIncludedSeparate &&
-               taxExcludedSeparate == o.taxExcludedSeparate &&
-               taxIncludedSeparate == o.taxIncludedSeparate;
-    }
+    bool operator==(const PromotionTax &other) const;
 };
 
 size_t qHash(const PromotionTax &t, size_t seed = 0);

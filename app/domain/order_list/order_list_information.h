@@ -18,12 +18,9 @@ struct OrderListInformation
     static OrderListInformation fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const OrderListInformation &) const { return true; }
+    bool operator==(const OrderListInformation &other) const;
 };
 
-inline size_t qHash(const OrderListInformation &, size_t seed = 0)
-{
-    return seed;
-}
+size_t qHash(const OrderListInformation &r, size_t seed = 0);
 
 } // namespace brevane

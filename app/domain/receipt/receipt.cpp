@@ -1,12 +1,10 @@
 #include "app/domain/receipt/receipt.h"
 
-#include "app/core/json_support.h"
+#include "app/core/record_fields.h"
 #include "app/domain/order/payment_type.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
-
-#include <tuple>
 
 namespace brevane {
 
@@ -63,109 +61,64 @@ double sumOfValues(const QList<ReceiptItemDiscount> &rows)
     return sum;
 }
 
-auto comparedFields(const Receipt &r)
+// "time_payment": required, an ISO 8601 date and time.
+void readPaymentTime(Receipt &r, const Json *v)
 {
-    return std::tie(r.checkNumber, r.receiptNumber, r.staffName, r.openAt, r.tableName, r.guest,
-                    r.tip, r.billTotalPriceExcludePromotionsAndIncludeTax, r.netSales, r.subtotal,
-                    r.billDiscount, r.taxOnNotTaxedItems, r.coupon, r.credit, r.other,
-                    r.cashReceived, r.cashChange, r.items, r.promotions, r.isDeleted, r.customer,
-                    r.tax, r.orderSequence, r.posno, r.timePayment, r.timePaymentMicroseconds,
-                    r.totalAmount);
-}
-
-} // namespace
-
-Receipt Receipt::fromJson(const Json &j)
-{
-    Receipt r;
-    r.storeCode = json::reqString(j, "store_code");
-    r.checkNumber = json::optInt(j, "check_number");
-    r.receiptNumber = json::optInt(j, "receipt_number");
-    r.staffName = json::optString(j, "staff_name");
-    r.openAt = json::optString(j, "open_at");
-    r.tableName = json::optString(j, "table_name");
-    r.customer = json::optRecord<Customer>(j, "customer", Customer::fromJson);
-    r.guest = json::optInt(j, "guest");
-    r.tip = json::optDouble(j, "tip");
-    r.billTotalPriceExcludePromotionsAndIncludeTax =
-        json::optDouble(j, "bill_total_price_exclude_promotions_and_include_tax");
-    r.netSales = json::optDouble(j, "net_sales");
-    r.subtotal = json::optDouble(j, "subtotal");
-    r.billDiscount = json::optDouble(j, "bill_discount");
-    r.taxOnNotTaxedItems = json::optDouble(j, "tax_on_not_taxed_items");
-    r.taxList = json::optObjectList<ReceiptTax>(j, "tax_list", ReceiptTax::fromJson);
-    r.coupon = json::optDouble(j, "coupon");
-    r.credit = json::optDouble(j, "credit");
-    r.other = json::optDouble(j, "other");
-    r.cashReceived = json::optDouble(j, "cash_received");
-    r.cashChange = json::optDouble(j, "cash_change");
-    r.items = json::optObjectList<ReceiptMainItem>(j, "items", ReceiptMainItem::fromJson);
-    r.promotions =
-        json::optObjectList<ReceiptItemDiscount>(j, "promotions", ReceiptItemDiscount::fromJson);
-    r.tax = json::optRecord<Tax>(j, "tax", Tax::fromJson);
-    r.isDeleted = json::optBool(j, "is_deleted");
-    r.cash = json::optDouble(j, "cash");
-    r.cashtip = json::optDouble(j, "cashtip");
-    r.credittip = json::optDouble(j, "credittip");
-    r.orderSequence = json::optInt(j, "order_sequence");
-    r.posno = json::optString(j, "posno");
-    const QString paidAt = json::reqString(j, "time_payment");
+    if (!v)
+        json::missing("time_payment");
+    if (!v->is_string())
+        json::wrongKind("time_payment", "text", *v);
+    const QString paidAt = json::toQString(*v);
     const std::optional<PaymentTime> time = parseIsoTime(paidAt);
     if (!time)
         throw DecodeError("time_payment",
                           "\"" + paidAt.toStdString() + "\" is not an ISO 8601 date and time");
     r.timePayment = time->at;
     r.timePaymentMicroseconds = time->microseconds;
-    r.totalAmount = json::optDouble(j, "total_amount");
-    r.serviceCharge = json::optDouble(j, "service_charge");
-    r.qrString = json::nullableString(j, "qr_string");
-    r.status = json::optEnum<ReceiptStatus>(j, "status", ReceiptStatus::Normal);
-    return r;
 }
 
-Json Receipt::toJson() const
+Json writePaymentTime(const Receipt &r)
 {
-    const auto rows = [](const QList<ReceiptItemDiscount> &list) {
-        return json::list(list, [](const ReceiptItemDiscount &d) { return d.toJson(); });
-    };
-    Json j = Json::object();
-    j["store_code"] = json::str(storeCode);
-    j["check_number"] = checkNumber;
-    j["receipt_number"] = receiptNumber;
-    j["staff_name"] = json::str(staffName);
-    j["open_at"] = json::str(openAt);
-    j["table_name"] = json::str(tableName);
-    j["customer"] = customer ? customer->toJson() : Json(nullptr);
-    j["guest"] = guest;
-    j["tip"] = tip;
-    j["bill_total_price_exclude_promotions_and_include_tax"] =
-        billTotalPriceExcludePromotionsAndIncludeTax;
-    j["net_sales"] = netSales;
-    j["subtotal"] = subtotal;
-    j["bill_discount"] = billDiscount;
-    j["tax_on_not_taxed_items"] = taxOnNotTaxedItems;
-    j["tax_list"] = json::list(taxList, [](const ReceiptTax &t) { return t.toJson(); });
-    j["coupon"] = coupon;
-    j["credit"] = credit;
-    j["other"] = other;
-    j["cash_received"] = cashReceived;
-    j["cash_change"] = cashChange;
-    j["items"] = json::list(items, [](const ReceiptMainItem &i) { return i.toJson(); });
-    j["promotions"] = rows(promotions);
-    j["tax"] = tax ? tax->toJson() : Json(nullptr);
-    j["is_deleted"] = isDeleted;
-    j["cash"] = cash;
-    j["cashtip"] = cashtip;
-    j["credittip"] = credittip;
-    j["order_sequence"] = orderSequence;
-    j["posno"] = json::str(posno);
-    j["time_payment"] = json::str(timePaymentText());
-    j["total_amount"] = totalAmount;
-    j["service_charge"] = serviceCharge;
-    j["qr_string"] = json::nullable(qrString);
-    j["status"] = json::enumName(status);
-    return j;
+    return json::str(r.timePaymentText());
 }
+
+} // namespace
+
+constexpr auto kReceiptFields = [] {
+    using namespace record;
+    return fields(
+        field(&Receipt::storeCode, "store_code", Required),
+        field(&Receipt::checkNumber, "check_number", Compared),
+        field(&Receipt::receiptNumber, "receipt_number", Compared),
+        field(&Receipt::staffName, "staff_name", Compared),
+        field(&Receipt::openAt, "open_at", Compared),
+        field(&Receipt::tableName, "table_name", Compared),
+        field(&Receipt::customer, "customer", Compared), field(&Receipt::guest, "guest", Compared),
+        field(&Receipt::tip, "tip", Compared),
+        field(&Receipt::billTotalPriceExcludePromotionsAndIncludeTax,
+              "bill_total_price_exclude_promotions_and_include_tax", Compared),
+        field(&Receipt::netSales, "net_sales", Compared),
+        field(&Receipt::subtotal, "subtotal", Compared),
+        field(&Receipt::billDiscount, "bill_discount", Compared),
+        field(&Receipt::taxOnNotTaxedItems, "tax_on_not_taxed_items", Compared),
+        field(&Receipt::taxList, "tax_list"), field(&Receipt::coupon, "coupon", Compared),
+        field(&Receipt::credit, "credit", Compared), field(&Receipt::other, "other", Compared),
+        field(&Receipt::cashReceived, "cash_received", Compared),
+        field(&Receipt::cashChange, "cash_change", Compared),
+        field(&Receipt::items, "items", Compared),
+        field(&Receipt::promotions, "promotions", Compared), field(&Receipt::tax, "tax", Compared),
+        field(&Receipt::isDeleted, "is_deleted", Compared), field(&Receipt::cash, "cash"),
+        field(&Receipt::cashtip, "cashtip"), field(&Receipt::credittip, "credittip"),
+        field(&Receipt::orderSequence, "order_sequence", Compared),
+        field(&Receipt::posno, "posno", Compared),
+        custom<Receipt>("time_payment", readPaymentTime, writePaymentTime),
+        local(&Receipt::timePayment, Compared), local(&Receipt::timePaymentMicroseconds, Compared),
+        field(&Receipt::totalAmount, "total_amount", Compared),
+        field(&Receipt::serviceCharge, "service_charge"), field(&Receipt::qrString, "qr_string"),
+        field(&Receipt::status, "status"));
+}();
+
+BREVANE_RECORD_JSON(Receipt, kReceiptFields)
 
 QString Receipt::timePaymentText() const
 {
@@ -252,28 +205,6 @@ double Receipt::getTotalVoucherValue() const
     return sumOfValues(voucherPromotions());
 }
 
-bool Receipt::operator==(const Receipt &o) const
-{
-    return comparedFields(*this) == comparedFields(o);
-}
-
-size_t qHash(const Receipt &r, size_t seed)
-{
-    seed = qHashMulti(seed, r.checkNumber, r.receiptNumber, r.staffName, r.openAt, r.tableName,
-                      r.guest, r.tip, r.billTotalPriceExcludePromotionsAndIncludeTax, r.netSales,
-                      r.subtotal, r.billDiscount, r.taxOnNotTaxedItems, r.coupon);
-    seed = qHashMulti(seed, r.credit, r.other, r.cashReceived, r.cashChange, r.isDeleted,
-                      r.orderSequence, r.posno, r.timePayment.toMSecsSinceEpoch(),
-                      r.timePaymentMicroseconds, r.totalAmount);
-    for (const ReceiptMainItem &i : r.items)
-        seed = qHash(i, seed);
-    for (const ReceiptItemDiscount &d : r.promotions)
-        seed = qHash(d, seed);
-    if (r.customer)
-        seed = qHash(*r.customer, seed);
-    if (r.tax)
-        seed = qHash(*r.tax, seed ^ 0x9e3779b9U);
-    return seed;
-}
+BREVANE_RECORD_EQUALITY(Receipt, kReceiptFields)
 
 } // namespace brevane

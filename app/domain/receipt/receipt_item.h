@@ -27,13 +27,7 @@ struct ReceiptItem
     static ReceiptItem fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const ReceiptItem &o) const
-    {
-        return menuCode == o.menuCode && menuName == o.menuName && quantity == o.quantity &&
-               price == o.price && totalPrice == o.totalPrice &&
-               isOptionalTopping == o.isOptionalTopping && hasLevel2 == o.hasLevel2 &&
-               toppings == o.toppings;
-    }
+    bool operator==(const ReceiptItem &other) const;
 };
 
 size_t qHash(const ReceiptItem &i, size_t seed = 0);

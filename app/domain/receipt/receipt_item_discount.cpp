@@ -1,34 +1,23 @@
 #include "app/domain/receipt/receipt_item_discount.h"
 
 #include "app/core/pipe.h"
+#include "app/core/record_fields.h"
 
 #include <QLocale>
 
 namespace brevane {
 
-ReceiptItemDiscount ReceiptItemDiscount::fromJson(const Json &j)
-{
-    ReceiptItemDiscount d;
-    d.paymentType = json::optString(j, "payment_type");
-    d.paymentName = json::optString(j, "payment_name");
-    d.valueType = json::optString(j, "value_type");
-    d.quantity = json::optInt(j, "quantity");
-    d.paymentValue = json::optDouble(j, "payment_value");
-    d.monetaryValue = json::optDouble(j, "monetary_value");
-    return d;
-}
+constexpr auto kReceiptItemDiscountFields = [] {
+    using namespace record;
+    return fields(field(&ReceiptItemDiscount::paymentType, "payment_type", Compared),
+                  field(&ReceiptItemDiscount::paymentName, "payment_name", Compared),
+                  field(&ReceiptItemDiscount::valueType, "value_type", Compared),
+                  field(&ReceiptItemDiscount::quantity, "quantity", Compared),
+                  field(&ReceiptItemDiscount::paymentValue, "payment_value", Compared),
+                  field(&ReceiptItemDiscount::monetaryValue, "monetary_value", Compared));
+}();
 
-Json ReceiptItemDiscount::toJson() const
-{
-    Json j = Json::object();
-    j["payment_type"] = json::str(paymentType);
-    j["payment_name"] = json::str(paymentName);
-    j["value_type"] = json::str(valueType);
-    j["quantity"] = quantity;
-    j["payment_value"] = paymentValue;
-    j["monetary_value"] = monetaryValue;
-    return j;
-}
+BREVANE_RECORD_JSON(ReceiptItemDiscount, kReceiptItemDiscountFields)
 
 QString ReceiptItemDiscount::getPaymentValueDisplay(int decimalDigits) const
 {
@@ -43,10 +32,6 @@ QString ReceiptItemDiscount::getPaymentValueDisplay(int decimalDigits) const
     return QString();
 }
 
-size_t qHash(const ReceiptItemDiscount &d, size_t seed)
-{
-    return qHashMulti(seed, d.paymentType, d.paymentName, d.valueType, d.quantity, d.paymentValue,
-                      d.monetaryValue);
-}
+BREVANE_RECORD_EQUALITY(ReceiptItemDiscount, kReceiptItemDiscountFields)
 
 } // namespace brevane

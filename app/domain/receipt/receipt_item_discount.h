@@ -25,7 +25,7 @@ struct ReceiptItemDiscount
     // value type.
     QString getPaymentValueDisplay(int decimalDigits) const;
 
-    bool operator==(const ReceiptItemDiscount &) const = default;
+    bool operator==(const ReceiptItemDiscount &other) const;
 };
 
 size_t qHash(const ReceiptItemDiscount &d, size_t seed = 0);

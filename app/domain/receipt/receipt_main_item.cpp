@@ -1,48 +1,27 @@
 #include "app/domain/receipt/receipt_main_item.h"
 
-#include "app/core/json_support.h"
+#include "app/core/record_fields.h"
 
 namespace brevane {
 
-ReceiptMainItem ReceiptMainItem::fromJson(const Json &j)
-{
-    ReceiptMainItem i;
-    i.hasPromotion = json::optBool(j, "has_promotion");
-    i.isHalf = json::optBool(j, "is_half");
-    i.toppings = json::optObjectList<ReceiptItem>(j, "toppings", ReceiptItem::fromJson);
-    i.taxCode = json::reqString(j, "tax_code");
-    i.taxValue = json::reqDouble(j, "tax_value");
-    i.promotions =
-        json::optObjectList<ReceiptItemDiscount>(j, "promotions", ReceiptItemDiscount::fromJson);
-    i.menuCode = json::reqString(j, "menu_code");
-    i.menuName = json::optString(j, "menu_name");
-    i.quantity = json::optInt(j, "quantity");
-    i.price = json::optDouble(j, "price");
-    i.totalPrice = json::optDouble(j, "total_price");
-    i.serviceFlag = json::optBool(j, "service_flag");
-    i.translate = json::optString(j, "translate");
-    return i;
-}
+constexpr auto kReceiptMainItemFields = [] {
+    using namespace record;
+    return fields(field(&ReceiptMainItem::menuCode, "menu_code", Required | Compared),
+                  field(&ReceiptMainItem::menuName, "menu_name"),
+                  field(&ReceiptMainItem::quantity, "quantity", Compared),
+                  field(&ReceiptMainItem::price, "price", Compared),
+                  field(&ReceiptMainItem::totalPrice, "total_price"),
+                  field(&ReceiptMainItem::translate, "translate"),
+                  field(&ReceiptMainItem::hasPromotion, "has_promotion", Compared),
+                  field(&ReceiptMainItem::isHalf, "is_half", Compared),
+                  field(&ReceiptMainItem::toppings, "toppings", Compared),
+                  field(&ReceiptMainItem::promotions, "promotions", Compared),
+                  field(&ReceiptMainItem::taxCode, "tax_code", Required),
+                  field(&ReceiptMainItem::taxValue, "tax_value", Required),
+                  field(&ReceiptMainItem::serviceFlag, "service_flag"));
+}();
 
-Json ReceiptMainItem::toJson() const
-{
-    Json j = Json::object();
-    j["menu_code"] = json::str(menuCode);
-    j["menu_name"] = json::str(menuName);
-    j["quantity"] = quantity;
-    j["price"] = price;
-    j["total_price"] = totalPrice;
-    j["translate"] = json::str(translate);
-    j["has_promotion"] = hasPromotion;
-    j["is_half"] = isHalf;
-    j["toppings"] = json::list(toppings, [](const ReceiptItem &t) { return t.toJson(); });
-    j["promotions"] =
-        json::list(promotions, [](const ReceiptItemDiscount &d) { return d.toJson(); });
-    j["tax_code"] = json::str(taxCode);
-    j["tax_value"] = taxValue;
-    j["service_flag"] = serviceFlag;
-    return j;
-}
+BREVANE_RECORD_JSON(ReceiptMainItem, kReceiptMainItemFields)
 
 double ReceiptMainItem::toppingsPrice() const
 {
@@ -83,14 +62,6 @@ double ReceiptMainItem::totalItemDiscountValue() const
     return sum;
 }
 
-size_t qHash(const ReceiptMainItem &i, size_t seed)
-{
-    seed = qHashMulti(seed, i.hasPromotion, i.isHalf, i.menuCode, i.quantity, i.price);
-    for (const ReceiptItem &t : i.toppings)
-        seed = qHash(t, seed);
-    for (const ReceiptItemDiscount &d : i.promotions)
-        seed = qHash(d, seed);
-    return seed;
-}
+BREVANE_RECORD_EQUALITY(ReceiptMainItem, kReceiptMainItemFields)
 
 } // namespace brevane

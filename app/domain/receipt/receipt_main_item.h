@@ -35,12 +35,7 @@ struct ReceiptMainItem : ReceiptItem
 
     // Lines are the same when their product (code), quantity, unit price, marks, toppings and
     // discounts agree, so receipts whose lines differ never compare equal.
-    bool operator==(const ReceiptMainItem &o) const
-    {
-        return hasPromotion == o.hasPromotion && isHalf == o.isHalf && toppings == o.toppings &&
-               promotions == o.promotions && menuCode == o.menuCode && quantity == o.quantity &&
-               price == o.price;
-    }
+    bool operator==(const ReceiptMainItem &other) const;
 };
 
 size_t qHash(const ReceiptMainItem &i, size_t seed = 0);

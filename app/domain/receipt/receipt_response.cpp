@@ -1,31 +1,17 @@
 #include "app/domain/receipt/receipt_response.h"
 
-#include "app/core/json_support.h"
+#include "app/core/record_fields.h"
 
 namespace brevane {
 
-ReceiptResponse ReceiptResponse::fromJson(const Json &j)
-{
-    ReceiptResponse r;
-    r.netSales = json::optDouble(j, "net_sales");
-    r.items = json::optObjectList<Receipt>(j, "items", Receipt::fromJson);
-    return r;
-}
+constexpr auto kReceiptResponseFields = [] {
+    using namespace record;
+    return fields(field(&ReceiptResponse::netSales, "net_sales", Compared),
+                  field(&ReceiptResponse::items, "items", Compared));
+}();
 
-Json ReceiptResponse::toJson() const
-{
-    Json j = Json::object();
-    j["net_sales"] = netSales;
-    j["items"] = json::list(items, [](const Receipt &r) { return r.toJson(); });
-    return j;
-}
+BREVANE_RECORD_JSON(ReceiptResponse, kReceiptResponseFields)
 
-size_t qHash(const ReceiptResponse &r, size_t seed)
-{
-    seed = qHashMulti(seed, r.netSales);
-    for (const Receipt &receipt : r.items)
-        seed = qHash(receipt, seed);
-    return seed;
-}
+BREVANE_RECORD_EQUALITY(ReceiptResponse, kReceiptResponseFields)
 
 } // namespace brevane

@@ -15,7 +15,7 @@ struct ReceiptResponse
     static ReceiptResponse fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const ReceiptResponse &) const = default;
+    bool operator==(const ReceiptResponse &other) const;
 };
 
 size_t qHash(const ReceiptResponse &r, size_t seed = 0);

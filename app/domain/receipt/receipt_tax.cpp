@@ -1,28 +1,18 @@
 #include "app/domain/receipt/receipt_tax.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-ReceiptTax ReceiptTax::fromJson(const Json &j)
-{
-    ReceiptTax t;
-    t.taxName = json::optString(j, "tax_name");
-    t.taxValue = json::optDouble(j, "tax_value");
-    t.totalPrice = json::optDouble(j, "total_price");
-    return t;
-}
+constexpr auto kReceiptTaxFields = [] {
+    using namespace record;
+    return fields(field(&ReceiptTax::taxName, "tax_name", Compared),
+                  field(&ReceiptTax::taxValue, "tax_value", Compared),
+                  field(&ReceiptTax::totalPrice, "total_price", Compared));
+}();
 
-Json ReceiptTax::toJson() const
-{
-    Json j = Json::object();
-    j["tax_name"] = json::str(taxName);
-    j["tax_value"] = taxValue;
-    j["total_price"] = totalPrice;
-    return j;
-}
+BREVANE_RECORD_JSON(ReceiptTax, kReceiptTaxFields)
 
-size_t qHash(const ReceiptTax &t, size_t seed)
-{
-    return qHashMulti(seed, t.taxName, t.taxValue, t.totalPrice);
-}
+BREVANE_RECORD_EQUALITY(ReceiptTax, kReceiptTaxFields)
 
 } // namespace brevane

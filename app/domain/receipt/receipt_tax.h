@@ -18,7 +18,7 @@ struct ReceiptTax
     static ReceiptTax fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const ReceiptTax &) const = default;
+    bool operator==(const ReceiptTax &other) const;
 };
 
 size_t qHash(const ReceiptTax &t, size_t seed = 0);

@@ -18,7 +18,7 @@ struct Tax
     static Tax fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const Tax &) const = default;
+    bool operator==(const Tax &other) const;
 };
 
 size_t qHash(const Tax &t, size_t seed = 0);

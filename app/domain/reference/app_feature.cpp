@@ -1,26 +1,18 @@
 #include "app/domain/reference/app_feature.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-AppFeature AppFeature::fromJson(const Json &j)
-{
-    AppFeature f;
-    f.featureId = json::reqString(j, "feature_id");
-    f.featureName = json::optString(j, "feature_name");
-    f.isActive = json::optBool(j, "is_active", true);
-    f.mandatory = json::optBool(j, "mandatory", false);
-    return f;
-}
+constexpr auto kAppFeatureFields = [] {
+    using namespace record;
+    return fields(field(&AppFeature::featureId, "feature_id", Required | Compared),
+                  field(&AppFeature::featureName, "feature_name", Compared),
+                  field(&AppFeature::isActive, "is_active", Compared),
+                  field(&AppFeature::mandatory, "mandatory", Compared));
+}();
 
-Json AppFeature::toJson() const
-{
-    Json j = Json::object();
-    j["feature_id"] = json::str(featureId);
-    j["feature_name"] = json::str(featureName);
-    j["is_active"] = isActive;
-    j["mandatory"] = mandatory;
-    return j;
-}
+BREVANE_RECORD_JSON(AppFeature, kAppFeatureFields)
 
 bool AppFeature::isOn(const QList<AppFeature> &features, const QString &featureId)
 {
@@ -31,9 +23,6 @@ bool AppFeature::isOn(const QList<AppFeature> &features, const QString &featureI
     return false;
 }
 
-size_t qHash(const AppFeature &f, size_t seed)
-{
-    return qHashMulti(seed, f.featureId, f.featureName, f.isActive, f.mandatory);
-}
+BREVANE_RECORD_EQUALITY(AppFeature, kAppFeatureFields)
 
 } // namespace brevane

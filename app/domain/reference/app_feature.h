@@ -20,7 +20,7 @@ struct AppFeature
     static AppFeature fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const AppFeature &) const = default;
+    bool operator==(const AppFeature &other) const;
 
     static bool isOn(const QList<AppFeature> &features, const QString &featureId);
 };

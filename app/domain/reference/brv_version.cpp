@@ -1,39 +1,23 @@
 #include "app/domain/reference/brv_version.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-BRVVersion BRVVersion::fromJson(const Json &j)
-{
-    BRVVersion v;
-    v.id = json::reqInt(j, "id");
-    v.appName = json::reqString(j, "app_name");
-    v.appVersion = json::reqString(j, "app_version");
-    v.appType = json::reqString(j, "app_type");
-    v.indexVersion = json::reqInt(j, "index_version");
-    v.changeLog = json::reqString(j, "change_log");
-    v.downloadLink = json::reqString(j, "download_link");
-    v.isActive = json::optBool(j, "is_active", false);
-    return v;
-}
+constexpr auto kBRVVersionFields = [] {
+    using namespace record;
+    return fields(field(&BRVVersion::id, "id", Required | Compared),
+                  field(&BRVVersion::appName, "app_name", Required | Compared),
+                  field(&BRVVersion::appVersion, "app_version", Required | Compared),
+                  field(&BRVVersion::appType, "app_type", Required | Compared),
+                  field(&BRVVersion::indexVersion, "index_version", Required | Compared),
+                  field(&BRVVersion::changeLog, "change_log", Required | Compared),
+                  field(&BRVVersion::downloadLink, "download_link", Required | Compared),
+                  field(&BRVVersion::isActive, "is_active", Compared));
+}();
 
-Json BRVVersion::toJson() const
-{
-    Json j = Json::object();
-    j["id"] = id;
-    j["app_name"] = json::str(appName);
-    j["app_version"] = json::str(appVersion);
-    j["app_type"] = json::str(appType);
-    j["index_version"] = indexVersion;
-    j["change_log"] = json::str(changeLog);
-    j["download_link"] = json::str(downloadLink);
-    j["is_active"] = isActive;
-    return j;
-}
+BREVANE_RECORD_JSON(BRVVersion, kBRVVersionFields)
 
-size_t qHash(const BRVVersion &v, size_t seed)
-{
-    return qHashMulti(seed, v.id, v.appName, v.appVersion, v.appType, v.indexVersion, v.changeLog,
-                      v.downloadLink, v.isActive);
-}
+BREVANE_RECORD_EQUALITY(BRVVersion, kBRVVersionFields)
 
 } // namespace brevane

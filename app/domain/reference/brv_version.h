@@ -22,7 +22,7 @@ struct BRVVersion
     static BRVVersion fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const BRVVersion &) const = default;
+    bool operator==(const BRVVersion &other) const;
 };
 
 size_t qHash(const BRVVersion &v, size_t seed = 0);

@@ -1,28 +1,18 @@
 #include "app/domain/reference/currency.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-Currency Currency::fromJson(const Json &j)
-{
-    Currency c;
-    c.code = json::reqString(j, "code");
-    c.decimalDigit = static_cast<int>(json::reqInt(j, "decimal_digit"));
-    c.unit = json::reqString(j, "unit");
-    return c;
-}
+constexpr auto kCurrencyFields = [] {
+    using namespace record;
+    return fields(field(&Currency::code, "code", Required | Compared),
+                  field(&Currency::decimalDigit, "decimal_digit", Required | Compared),
+                  field(&Currency::unit, "unit", Required | Compared));
+}();
 
-Json Currency::toJson() const
-{
-    Json j = Json::object();
-    j["code"] = json::str(code);
-    j["decimal_digit"] = decimalDigit;
-    j["unit"] = json::str(unit);
-    return j;
-}
+BREVANE_RECORD_JSON(Currency, kCurrencyFields)
 
-size_t qHash(const Currency &c, size_t seed)
-{
-    return qHashMulti(seed, c.code, c.decimalDigit, c.unit);
-}
+BREVANE_RECORD_EQUALITY(Currency, kCurrencyFields)
 
 } // namespace brevane

@@ -17,7 +17,7 @@ struct Currency
     static Currency fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const Currency &) const = default;
+    bool operator==(const Currency &other) const;
 };
 
 size_t qHash(const Currency &c, size_t seed = 0);

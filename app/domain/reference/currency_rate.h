@@ -21,7 +21,7 @@ struct CurrencyRate
     static CurrencyRate fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const CurrencyRate &) const = default;
+    bool operator==(const CurrencyRate &other) const;
 };
 
 size_t qHash(const CurrencyRate &r, size_t seed = 0);

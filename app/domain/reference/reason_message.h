@@ -18,7 +18,7 @@ struct ReasonMessage
     static ReasonMessage fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const ReasonMessage &) const = default;
+    bool operator==(const ReasonMessage &other) const;
 };
 
 size_t qHash(const ReasonMessage &r, size_t seed = 0);

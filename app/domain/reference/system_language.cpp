@@ -1,24 +1,16 @@
 #include "app/domain/reference/system_language.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-SystemLanguage SystemLanguage::fromJson(const Json &j)
-{
-    SystemLanguage l;
-    l.langcd = json::reqString(j, "langcd");
-    return l;
-}
+constexpr auto kSystemLanguageFields = [] {
+    using namespace record;
+    return fields(field(&SystemLanguage::langcd, "langcd", Required | Compared));
+}();
 
-Json SystemLanguage::toJson() const
-{
-    Json j = Json::object();
-    j["langcd"] = json::str(langcd);
-    return j;
-}
+BREVANE_RECORD_JSON(SystemLanguage, kSystemLanguageFields)
 
-size_t qHash(const SystemLanguage &l, size_t seed)
-{
-    return qHash(l.langcd, seed);
-}
+BREVANE_RECORD_EQUALITY(SystemLanguage, kSystemLanguageFields)
 
 } // namespace brevane

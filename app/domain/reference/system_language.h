@@ -15,7 +15,7 @@ struct SystemLanguage
     static SystemLanguage fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const SystemLanguage &) const = default;
+    bool operator==(const SystemLanguage &other) const;
 };
 
 size_t qHash(const SystemLanguage &l, size_t seed = 0);

@@ -1,26 +1,18 @@
 #include "app/domain/reference/system_variable.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-SystemVariable SystemVariable::fromJson(const Json &j)
-{
-    SystemVariable v;
-    v.code = json::reqString(j, "code");
-    v.value = json::reqString(j, "value");
-    v.posno = json::reqString(j, "posno");
-    v.description = json::optString(j, "description");
-    return v;
-}
+constexpr auto kSystemVariableFields = [] {
+    using namespace record;
+    return fields(field(&SystemVariable::code, "code", Required | Compared),
+                  field(&SystemVariable::value, "value", Required | Compared),
+                  field(&SystemVariable::posno, "posno", Required | Compared),
+                  field(&SystemVariable::description, "description", Compared));
+}();
 
-Json SystemVariable::toJson() const
-{
-    Json j = Json::object();
-    j["code"] = json::str(code);
-    j["value"] = json::str(value);
-    j["posno"] = json::str(posno);
-    j["description"] = json::str(description);
-    return j;
-}
+BREVANE_RECORD_JSON(SystemVariable, kSystemVariableFields)
 
 const SystemVariable *SystemVariable::find(const QList<SystemVariable> &variables,
                                            const QString &code)
@@ -62,9 +54,6 @@ bool SystemVariable::categoryExpand(const QList<SystemVariable> &variables)
              v->value.isEmpty());
 }
 
-size_t qHash(const SystemVariable &v, size_t seed)
-{
-    return qHashMulti(seed, v.code, v.value, v.posno, v.description);
-}
+BREVANE_RECORD_EQUALITY(SystemVariable, kSystemVariableFields)
 
 } // namespace brevane

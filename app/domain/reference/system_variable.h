@@ -20,7 +20,7 @@ struct SystemVariable
     Json toJson() const;
 
     // All four members are compared, so a refetched list with a changed value counts as changed.
-    bool operator==(const SystemVariable &) const = default;
+    bool operator==(const SystemVariable &other) const;
 
     // The handheld catalog's readings of the variables, each from the first variable with the
     // code: "COLUMN_MENU" as a whole number (4 without one), "TEXT_SIZE_MENU" as a number (10

@@ -1,25 +1,17 @@
 #include "app/domain/reservation/email.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-Email Email::fromJson(const Json &j)
-{
-    Email e;
-    e.id = json::reqString(j, "id");
-    e.tag = json::optString(j, "tag");
-    e.email = json::optString(j, "email");
-    e.note = json::optString(j, "note");
-    return e;
-}
+constexpr auto kEmailFields = [] {
+    using namespace record;
+    return fields(field(&Email::id, "id", Required | Compared), field(&Email::tag, "tag", Compared),
+                  field(&Email::email, "email", Compared), field(&Email::note, "note"));
+}();
 
-Json Email::toJson() const
-{
-    Json j = Json::object();
-    j["id"] = json::str(id);
-    j["tag"] = json::str(tag);
-    j["email"] = json::str(email);
-    j["note"] = json::str(note);
-    return j;
-}
+BREVANE_RECORD_JSON(Email, kEmailFields)
+
+BREVANE_RECORD_EQUALITY(Email, kEmailFields)
 
 } // namespace brevane

@@ -18,12 +18,9 @@ struct Email
     static Email fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const Email &o) const { return id == o.id && tag == o.tag && email == o.email; }
+    bool operator==(const Email &other) const;
 };
 
-inline size_t qHash(const Email &e, size_t seed = 0)
-{
-    return qHashMulti(seed, e.id, e.tag, e.email);
-}
+size_t qHash(const Email &r, size_t seed = 0);
 
 } // namespace brevane

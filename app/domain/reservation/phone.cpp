@@ -1,29 +1,19 @@
 #include "app/domain/reservation/phone.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-Phone Phone::fromJson(const Json &j)
-{
-    Phone p;
-    p.id = json::reqString(j, "id");
-    p.tag = json::optString(j, "tag");
-    p.number = json::reqString(j, "number");
-    p.note = json::optString(j, "note");
-    p.phoneNo = json::optString(j, "phone_no");
-    p.internationalPhoneNo = json::optString(j, "international_phone_no");
-    return p;
-}
+constexpr auto kPhoneFields = [] {
+    using namespace record;
+    return fields(field(&Phone::id, "id", Required | Compared), field(&Phone::tag, "tag"),
+                  field(&Phone::number, "number", Required | Compared), field(&Phone::note, "note"),
+                  field(&Phone::phoneNo, "phone_no"),
+                  field(&Phone::internationalPhoneNo, "international_phone_no"));
+}();
 
-Json Phone::toJson() const
-{
-    Json j = Json::object();
-    j["id"] = json::str(id);
-    j["tag"] = json::str(tag);
-    j["number"] = json::str(number);
-    j["note"] = json::str(note);
-    j["phone_no"] = json::str(phoneNo);
-    j["international_phone_no"] = json::str(internationalPhoneNo);
-    return j;
-}
+BREVANE_RECORD_JSON(Phone, kPhoneFields)
+
+BREVANE_RECORD_EQUALITY(Phone, kPhoneFields)
 
 } // namespace brevane

@@ -20,12 +20,9 @@ struct Phone
     static Phone fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const Phone &o) const { return id == o.id && number == o.number; }
+    bool operator==(const Phone &other) const;
 };
 
-inline size_t qHash(const Phone &p, size_t seed = 0)
-{
-    return qHashMulti(seed, p.id, p.number);
-}
+size_t qHash(const Phone &r, size_t seed = 0);
 
 } // namespace brevane

@@ -1,18 +1,16 @@
 #include "app/domain/reservation/primary_customer.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-PrimaryCustomer PrimaryCustomer::fromJson(const Json &j)
-{
-    return PrimaryCustomer{
-        json::optRecord<TCCustomer>(j, "customer_lite_embed", TCCustomer::fromJson)};
-}
+constexpr auto kPrimaryCustomerFields = [] {
+    using namespace record;
+    return fields(field(&PrimaryCustomer::customerLiteEmbed, "customer_lite_embed", Compared));
+}();
 
-Json PrimaryCustomer::toJson() const
-{
-    Json j = Json::object();
-    j["customer_lite_embed"] = customerLiteEmbed ? customerLiteEmbed->toJson() : Json(nullptr);
-    return j;
-}
+BREVANE_RECORD_JSON(PrimaryCustomer, kPrimaryCustomerFields)
+
+BREVANE_RECORD_EQUALITY(PrimaryCustomer, kPrimaryCustomerFields)
 
 } // namespace brevane

@@ -15,7 +15,9 @@ struct PrimaryCustomer
     static PrimaryCustomer fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const PrimaryCustomer &) const = default;
+    bool operator==(const PrimaryCustomer &other) const;
 };
+
+size_t qHash(const PrimaryCustomer &record, size_t seed = 0);
 
 } // namespace brevane

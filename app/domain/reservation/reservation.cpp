@@ -1,7 +1,7 @@
 #include "app/domain/reservation/reservation.h"
-#include "app/core/json_support.h"
 
 #include "app/core/clock.h"
+#include "app/core/record_fields.h"
 
 namespace brevane {
 
@@ -14,69 +14,32 @@ QString hourMinute(const QDateTime &moment)
 
 } // namespace
 
-Reservation Reservation::fromJson(const Json &j)
-{
-    Reservation r;
-    r.id = json::reqString(j, "id");
-    r.startAt = json::optString(j, "start_at");
-    r.updatedAt = json::optString(j, "updated_at");
-    r.shopRef = json::optString(j, "shop_ref");
-    r.numPeople = json::optInt(j, "num_people");
-    r.numPeopleAdult = json::optInt(j, "num_people_adult");
-    r.numPeopleSenior = json::optInt(j, "num_people_senior");
-    r.numPeopleChild = json::optInt(j, "num_people_child");
-    r.numPeopleBaby = json::optInt(j, "num_people_baby");
-    r.duration = json::optInt(j, "duration");
-    r.status = json::optString(j, "status");
-    r.source = json::optString(j, "source");
-    r.tables = json::optObjectList<TCTable>(j, "tables", &TCTable::fromJson);
-    r.primaryCustomer =
-        json::optRecord<PrimaryCustomer>(j, "primary_customer", PrimaryCustomer::fromJson);
-    r.customers = json::optObjectList<TCCustomer>(j, "customers", &TCCustomer::fromJson);
-    r.isUsing = json::optBool(j, "is_using");
-    r.openDate = json::optString(j, "open_date");
-    if (const Json *v = json::find(j, "order_sequence"); v && !v->is_null())
-        r.orderCode = *v;
-    r.usedPosTables = json::optList<Json>(j, "used_pos_tables", [](const Json &e) {
-        if (!e.is_object())
-            json::wrongKind("used_pos_tables", "object", e);
-        return e;
-    });
-    r.posTablesIsPaid = json::optBool(j, "pos_tables_is_paid");
-    r.checkNumber = json::optInt(j, "check_number");
-    r.memo = json::optString(j, "memo");
-    r.memo2 = json::optString(j, "memo2");
-    return r;
-}
+constexpr auto kReservationFields = [] {
+    using namespace record;
+    return fields(
+        field(&Reservation::id, "id", Required | Compared),
+        field(&Reservation::startAt, "start_at", Compared),
+        field(&Reservation::updatedAt, "updated_at", Compared),
+        field(&Reservation::shopRef, "shop_ref"), field(&Reservation::numPeople, "num_people"),
+        field(&Reservation::numPeopleAdult, "num_people_adult"),
+        field(&Reservation::numPeopleSenior, "num_people_senior"),
+        field(&Reservation::numPeopleChild, "num_people_child"),
+        field(&Reservation::numPeopleBaby, "num_people_baby"),
+        field(&Reservation::duration, "duration"), field(&Reservation::status, "status", Compared),
+        field(&Reservation::source, "source"), field(&Reservation::tables, "tables"),
+        field(&Reservation::primaryCustomer, "primary_customer"),
+        field(&Reservation::customers, "customers"), field(&Reservation::isUsing, "is_using"),
+        field(&Reservation::openDate, "open_date"),
+        field(&Reservation::orderCode, "order_sequence"),
+        field(&Reservation::usedPosTables, "used_pos_tables"),
+        field(&Reservation::posTablesIsPaid, "pos_tables_is_paid"),
+        field(&Reservation::checkNumber, "check_number"), field(&Reservation::memo, "memo"),
+        field(&Reservation::memo2, "memo2"));
+}();
 
-Json Reservation::toJson() const
-{
-    Json j = Json::object();
-    j["id"] = json::str(id);
-    j["start_at"] = json::str(startAt);
-    j["updated_at"] = json::str(updatedAt);
-    j["shop_ref"] = json::str(shopRef);
-    j["num_people"] = numPeople;
-    j["num_people_adult"] = numPeopleAdult;
-    j["num_people_senior"] = numPeopleSenior;
-    j["num_people_child"] = numPeopleChild;
-    j["num_people_baby"] = numPeopleBaby;
-    j["duration"] = duration;
-    j["status"] = json::str(status);
-    j["source"] = json::str(source);
-    j["tables"] = json::list(tables, [](const TCTable &t) { return t.toJson(); });
-    j["primary_customer"] = primaryCustomer ? primaryCustomer->toJson() : Json(nullptr);
-    j["customers"] = json::list(customers, [](const TCCustomer &c) { return c.toJson(); });
-    j["is_using"] = isUsing;
-    j["open_date"] = json::str(openDate);
-    j["order_sequence"] = orderCode;
-    j["used_pos_tables"] = json::list(usedPosTables, [](const Json &t) { return t; });
-    j["pos_tables_is_paid"] = posTablesIsPaid;
-    j["check_number"] = checkNumber;
-    j["memo"] = json::str(memo);
-    j["memo2"] = json::str(memo2);
-    return j;
-}
+BREVANE_RECORD_JSON(Reservation, kReservationFields)
+
+BREVANE_RECORD_EQUALITY(Reservation, kReservationFields)
 
 std::optional<QDateTime> Reservation::startDateTime() const
 {

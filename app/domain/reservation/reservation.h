@@ -75,18 +75,12 @@ struct Reservation
     // The start as a local date and time; none when "start_at" is not an ISO 8601 date and time.
     std::optional<QDateTime> startDateTime() const;
 
-    bool operator==(const Reservation &o) const
-    {
-        return id == o.id && startAt == o.startAt && updatedAt == o.updatedAt && status == o.status;
-    }
+    bool operator==(const Reservation &other) const;
 
 private:
     const TCCustomer *mainCustomer() const;
 };
 
-inline size_t qHash(const Reservation &r, size_t seed = 0)
-{
-    return qHashMulti(seed, r.id, r.startAt, r.updatedAt, r.status);
-}
+size_t qHash(const Reservation &r, size_t seed = 0);
 
 } // namespace brevane

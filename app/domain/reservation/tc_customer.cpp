@@ -1,44 +1,25 @@
 #include "app/domain/reservation/tc_customer.h"
 
-#include "app/core/json_support.h"
+#include "app/core/record_fields.h"
 
 namespace brevane {
 
-TCCustomer TCCustomer::fromJson(const Json &j)
-{
-    TCCustomer c;
-    c.id = json::reqString(j, "id");
-    c.startAt = json::optString(j, "start_at");
-    c.updatedAt = json::optString(j, "updated_at");
-    c.firstName = json::nullableString(j, "first_name");
-    c.lastName = json::nullableString(j, "last_name");
-    c.kanjiFirstName = json::optString(j, "kanji_first_name");
-    c.kanjiLastName = json::optString(j, "kanji_last_name");
-    c.sex = json::optInt(j, "sex");
-    c.title = json::optString(j, "title");
-    c.companyName = json::optString(j, "company_name");
-    c.phones = json::optObjectList<Phone>(j, "phones", &Phone::fromJson);
-    c.emails = json::optObjectList<Email>(j, "emails", &Email::fromJson);
-    return c;
-}
+constexpr auto kTCCustomerFields = [] {
+    using namespace record;
+    return fields(
+        field(&TCCustomer::id, "id", Required | Compared), field(&TCCustomer::startAt, "start_at"),
+        field(&TCCustomer::updatedAt, "updated_at"),
+        field(&TCCustomer::firstName, "first_name", Compared | NullIsEmpty),
+        field(&TCCustomer::lastName, "last_name", Compared | NullIsEmpty),
+        field(&TCCustomer::kanjiFirstName, "kanji_first_name"),
+        field(&TCCustomer::kanjiLastName, "kanji_last_name"), field(&TCCustomer::sex, "sex"),
+        field(&TCCustomer::title, "title"), field(&TCCustomer::companyName, "company_name"),
+        field(&TCCustomer::phones, "phones"), field(&TCCustomer::emails, "emails"));
+}();
 
-Json TCCustomer::toJson() const
-{
-    Json j = Json::object();
-    j["id"] = json::str(id);
-    j["start_at"] = json::str(startAt);
-    j["updated_at"] = json::str(updatedAt);
-    j["first_name"] = json::nullable(firstName);
-    j["last_name"] = json::nullable(lastName);
-    j["kanji_first_name"] = json::str(kanjiFirstName);
-    j["kanji_last_name"] = json::str(kanjiLastName);
-    j["sex"] = sex;
-    j["title"] = json::str(title);
-    j["company_name"] = json::str(companyName);
-    j["phones"] = json::list(phones, [](const Phone &p) { return p.toJson(); });
-    j["emails"] = json::list(emails, [](const Email &e) { return e.toJson(); });
-    return j;
-}
+BREVANE_RECORD_JSON(TCCustomer, kTCCustomerFields)
+
+BREVANE_RECORD_EQUALITY(TCCustomer, kTCCustomerFields)
 
 std::optional<Phone> TCCustomer::fisrtPhone() const
 {

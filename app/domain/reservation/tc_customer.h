@@ -37,16 +37,9 @@ struct TCCustomer
     // The CRM customer for this reservation customer: name, gender, first phone and e-mail.
     Customer convertCrmCustomer() const;
 
-    bool operator==(const TCCustomer &o) const
-    {
-        return id == o.id && firstName.value_or(QString()) == o.firstName.value_or(QString()) &&
-               lastName.value_or(QString()) == o.lastName.value_or(QString());
-    }
+    bool operator==(const TCCustomer &other) const;
 };
 
-inline size_t qHash(const TCCustomer &c, size_t seed = 0)
-{
-    return qHashMulti(seed, c.id, c.firstName.value_or(QString()), c.lastName.value_or(QString()));
-}
+size_t qHash(const TCCustomer &r, size_t seed = 0);
 
 } // namespace brevane

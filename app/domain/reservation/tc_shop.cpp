@@ -1,34 +1,22 @@
 #include "app/domain/reservation/tc_shop.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-TCShop TCShop::fromJson(const Json &j)
-{
-    TCShop s;
-    s.id = json::reqString(j, "id");
-    s.slug = json::optString(j, "slug");
-    s.country = json::optString(j, "country");
-    s.currency = json::optString(j, "currency");
-    s.timeZone = json::optString(j, "time_zone");
-    s.nameTranslations =
-        json::optRecord<TCTranslations>(j, "name_translations", TCTranslations::fromJson);
-    s.internalNameTranslations =
-        json::optRecord<TCTranslations>(j, "internal_name_translations", TCTranslations::fromJson);
-    return s;
-}
+constexpr auto kTCShopFields = [] {
+    using namespace record;
+    return fields(field(&TCShop::id, "id", Required | Compared),
+                  field(&TCShop::slug, "slug", Compared),
+                  field(&TCShop::country, "country", Compared),
+                  field(&TCShop::currency, "currency", Compared),
+                  field(&TCShop::timeZone, "time_zone", Compared),
+                  field(&TCShop::nameTranslations, "name_translations", Compared),
+                  field(&TCShop::internalNameTranslations, "internal_name_translations", Compared));
+}();
 
-Json TCShop::toJson() const
-{
-    Json j = Json::object();
-    j["id"] = json::str(id);
-    j["slug"] = json::str(slug);
-    j["country"] = json::str(country);
-    j["currency"] = json::str(currency);
-    j["time_zone"] = json::str(timeZone);
-    j["name_translations"] = nameTranslations ? nameTranslations->toJson() : Json(nullptr);
-    j["internal_name_translations"] =
-        internalNameTranslations ? internalNameTranslations->toJson() : Json(nullptr);
-    return j;
-}
+BREVANE_RECORD_JSON(TCShop, kTCShopFields)
+
+BREVANE_RECORD_EQUALITY(TCShop, kTCShopFields)
 
 } // namespace brevane

@@ -22,7 +22,9 @@ struct TCShop
 
     static TCShop fromJson(const Json &j);
     Json toJson() const;
-    bool operator==(const TCShop &) const = default;
+    bool operator==(const TCShop &other) const;
 };
+
+size_t qHash(const TCShop &record, size_t seed = 0);
 
 } // namespace brevane

@@ -1,46 +1,25 @@
 #include "app/domain/reservation/tc_table.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-TCTable TCTable::fromJson(const Json &j)
-{
-    TCTable t;
-    t.id = json::reqString(j, "id");
-    t.startAt = json::optString(j, "start_at");
-    t.updatedAt = json::optString(j, "updated_at");
-    t.name = json::optString(j, "name");
-    t.seatType = json::optString(j, "seat_type");
-    t.sectionId = json::optString(j, "section_id");
-    t.sectionName = json::optString(j, "section_name");
-    t.nameInPos = json::optString(j, "name_in_pos");
-    t.codeInPos = json::optString(j, "code_in_pos");
-    t.size = json::optString(j, "size");
-    t.isOnline = json::optBool(j, "is_online");
-    if (const Json *v = json::find(j, "pos_table"); v && !v->is_null()) {
-        if (!v->is_object())
-            json::wrongKind("pos_table", "object", *v);
-        t.posTable = *v;
-    }
-    return t;
-}
+constexpr auto kTCTableFields = [] {
+    using namespace record;
+    return fields(
+        field(&TCTable::id, "id", Required | Compared),
+        field(&TCTable::startAt, "start_at", Compared),
+        field(&TCTable::updatedAt, "updated_at", Compared), field(&TCTable::name, "name", Compared),
+        field(&TCTable::seatType, "seat_type"), field(&TCTable::sectionId, "section_id"),
+        field(&TCTable::sectionName, "section_name"), field(&TCTable::nameInPos, "name_in_pos"),
+        field(&TCTable::codeInPos, "code_in_pos"), field(&TCTable::size, "size"),
+        field(&TCTable::isOnline, "is_online"),
+        field(&TCTable::posTable, "pos_table").readWith(objectValue));
+}();
 
-Json TCTable::toJson() const
-{
-    Json j = Json::object();
-    j["id"] = json::str(id);
-    j["start_at"] = json::str(startAt);
-    j["updated_at"] = json::str(updatedAt);
-    j["name"] = json::str(name);
-    j["seat_type"] = json::str(seatType);
-    j["section_id"] = json::str(sectionId);
-    j["section_name"] = json::str(sectionName);
-    j["name_in_pos"] = json::str(nameInPos);
-    j["code_in_pos"] = json::str(codeInPos);
-    j["size"] = json::str(size);
-    j["is_online"] = isOnline;
-    j["pos_table"] = posTable;
-    return j;
-}
+BREVANE_RECORD_JSON(TCTable, kTCTableFields)
+
+BREVANE_RECORD_EQUALITY(TCTable, kTCTableFields)
 
 bool TCTable::isPosTableReady() const
 {

@@ -32,15 +32,9 @@ struct TCTable
     // The linked POS table is free.
     bool isPosTableReady() const;
 
-    bool operator==(const TCTable &o) const
-    {
-        return id == o.id && startAt == o.startAt && updatedAt == o.updatedAt && name == o.name;
-    }
+    bool operator==(const TCTable &other) const;
 };
 
-inline size_t qHash(const TCTable &t, size_t seed = 0)
-{
-    return qHashMulti(seed, t.id, t.startAt, t.updatedAt, t.name);
-}
+size_t qHash(const TCTable &r, size_t seed = 0);
 
 } // namespace brevane

@@ -1,17 +1,16 @@
 #include "app/domain/reservation/tc_translations.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-TCTranslations TCTranslations::fromJson(const Json &j)
-{
-    return TCTranslations{json::optString(j, "en")};
-}
+constexpr auto kTCTranslationsFields = [] {
+    using namespace record;
+    return fields(field(&TCTranslations::en, "en", Compared));
+}();
 
-Json TCTranslations::toJson() const
-{
-    Json j = Json::object();
-    j["en"] = json::str(en);
-    return j;
-}
+BREVANE_RECORD_JSON(TCTranslations, kTCTranslationsFields)
+
+BREVANE_RECORD_EQUALITY(TCTranslations, kTCTranslationsFields)
 
 } // namespace brevane

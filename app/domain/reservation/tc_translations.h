@@ -13,7 +13,9 @@ struct TCTranslations
 
     static TCTranslations fromJson(const Json &j);
     Json toJson() const;
-    bool operator==(const TCTranslations &) const = default;
+    bool operator==(const TCTranslations &other) const;
 };
+
+size_t qHash(const TCTranslations &record, size_t seed = 0);
 
 } // namespace brevane

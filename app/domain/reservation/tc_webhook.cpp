@@ -1,35 +1,24 @@
 #include "app/domain/reservation/tc_webhook.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-TCWebhook TCWebhook::fromJson(const Json &j)
-{
-    TCWebhook w;
-    w.id = json::reqString(j, "id");
-    w.webhookType = json::optString(j, "webhook_type");
-    w.callbackMethod = json::optString(j, "callback_method");
-    w.callbackUrl = json::optString(j, "callback_url");
-    w.callbackAuthMethod = json::optString(j, "callback_auth_method");
-    w.callbackUsername = json::optString(j, "callback_username");
-    w.callbackPassword = json::optString(j, "callback_password");
-    w.callbackOauthUrl = json::optString(j, "callback_oauth_url");
-    w.shopIds = json::optStringList(j, "shop_ids");
-    return w;
-}
+constexpr auto kTCWebhookFields = [] {
+    using namespace record;
+    return fields(field(&TCWebhook::id, "id", Required | Compared),
+                  field(&TCWebhook::webhookType, "webhook_type"),
+                  field(&TCWebhook::callbackMethod, "callback_method"),
+                  field(&TCWebhook::callbackUrl, "callback_url"),
+                  field(&TCWebhook::callbackAuthMethod, "callback_auth_method"),
+                  field(&TCWebhook::callbackUsername, "callback_username"),
+                  field(&TCWebhook::callbackPassword, "callback_password"),
+                  field(&TCWebhook::callbackOauthUrl, "callback_oauth_url"),
+                  field(&TCWebhook::shopIds, "shop_ids"));
+}();
 
-Json TCWebhook::toJson() const
-{
-    Json j = Json::object();
-    j["id"] = json::str(id);
-    j["webhook_type"] = json::str(webhookType);
-    j["callback_method"] = json::str(callbackMethod);
-    j["callback_url"] = json::str(callbackUrl);
-    j["callback_auth_method"] = json::str(callbackAuthMethod);
-    j["callback_username"] = json::str(callbackUsername);
-    j["callback_password"] = json::str(callbackPassword);
-    j["callback_oauth_url"] = json::str(callbackOauthUrl);
-    j["shop_ids"] = json::stringList(shopIds);
-    return j;
-}
+BREVANE_RECORD_JSON(TCWebhook, kTCWebhookFields)
+
+BREVANE_RECORD_EQUALITY(TCWebhook, kTCWebhookFields)
 
 } // namespace brevane

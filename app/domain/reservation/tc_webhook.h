@@ -24,12 +24,9 @@ struct TCWebhook
     static TCWebhook fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const TCWebhook &o) const { return id == o.id; }
+    bool operator==(const TCWebhook &other) const;
 };
 
-inline size_t qHash(const TCWebhook &w, size_t seed = 0)
-{
-    return qHash(w.id, seed);
-}
+size_t qHash(const TCWebhook &r, size_t seed = 0);
 
 } // namespace brevane

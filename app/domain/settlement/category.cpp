@@ -1,33 +1,20 @@
 #include "app/domain/settlement/category.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane::settle_report {
 
-Category Category::fromJson(const Json &j)
-{
-    Category r;
-    r.quantity = json::optInt(j, "quantity");
-    r.totalAmount = json::optDouble(j, "total_amount");
-    r.categoryCode = json::optString(j, "category_code");
-    r.categoryName = json::optString(j, "category_name");
-    r.displayOrder = json::optInt(j, "display_order");
-    return r;
-}
+constexpr auto kCategoryFields = [] {
+    using namespace record;
+    return fields(field(&Category::quantity, "quantity", Compared),
+                  field(&Category::totalAmount, "total_amount", Compared),
+                  field(&Category::categoryCode, "category_code", Compared),
+                  field(&Category::categoryName, "category_name", Compared),
+                  field(&Category::displayOrder, "display_order", Compared));
+}();
 
-Json Category::toJson() const
-{
-    Json j = Json::object();
-    j["quantity"] = quantity;
-    j["total_amount"] = totalAmount;
-    j["category_code"] = json::str(categoryCode);
-    j["category_name"] = json::str(categoryName);
-    j["display_order"] = displayOrder;
-    return j;
-}
+BREVANE_RECORD_JSON(Category, kCategoryFields)
 
-size_t qHash(const Category &r, size_t seed)
-{
-    return qHashMulti(seed, r.quantity, r.totalAmount, r.categoryCode, r.categoryName,
-                      r.displayOrder);
-}
+BREVANE_RECORD_EQUALITY(Category, kCategoryFields)
 
 } // namespace brevane::settle_report

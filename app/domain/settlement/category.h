@@ -20,7 +20,7 @@ struct Category
     static Category fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const Category &) const = default;
+    bool operator==(const Category &other) const;
 };
 
 size_t qHash(const Category &r, size_t seed = 0);

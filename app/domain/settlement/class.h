@@ -19,7 +19,7 @@ struct Class
     static Class fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const Class &) const = default;
+    bool operator==(const Class &other) const;
 };
 
 size_t qHash(const Class &r, size_t seed = 0);

@@ -2,7 +2,6 @@
 
 #include "app/core/json_support.h"
 
-#include <QHashFunctions>
 #include <QString>
 
 namespace brevane::settle_report {
@@ -15,19 +14,6 @@ struct DeletedItem
     QString staffName;
     double subTotalAmount = 0.0;
     QString reason;
-
-protected:
-    void readBase(const Json &j);
-    void writeBase(Json &j) const;
-    bool sameBase(const DeletedItem &o) const
-    {
-        return deletedAt == o.deletedAt && staffName == o.staffName &&
-               subTotalAmount == o.subTotalAmount && reason == o.reason;
-    }
-    size_t hashBase(size_t seed) const
-    {
-        return qHashMulti(seed, deletedAt, staffName, subTotalAmount, reason);
-    }
 };
 
 } // namespace brevane::settle_report

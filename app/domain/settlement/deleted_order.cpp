@@ -1,21 +1,17 @@
 #include "app/domain/settlement/deleted_order.h"
 
+#include "app/domain/settlement/deleted_item_fields.h"
+
 namespace brevane::settle_report {
 
-DeletedOrder DeletedOrder::fromJson(const Json &j)
-{
-    DeletedOrder r;
-    r.readBase(j);
-    r.orderSequence = json::reqInt(j, "order_sequence");
-    return r;
-}
+constexpr auto kDeletedOrderFields = [] {
+    using namespace record;
+    return fields(kDeletedItemFields,
+                  field(&DeletedOrder::orderSequence, "order_sequence", Required));
+}();
 
-Json DeletedOrder::toJson() const
-{
-    Json j = Json::object();
-    writeBase(j);
-    j["order_sequence"] = orderSequence;
-    return j;
-}
+BREVANE_RECORD_JSON(DeletedOrder, kDeletedOrderFields)
+
+BREVANE_RECORD_EQUALITY(DeletedOrder, kDeletedOrderFields)
 
 } // namespace brevane::settle_report

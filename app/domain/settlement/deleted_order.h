@@ -12,8 +12,9 @@ struct DeletedOrder : DeletedItem
     static DeletedOrder fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const DeletedOrder &o) const { return sameBase(o); }
-    friend size_t qHash(const DeletedOrder &r, size_t seed = 0) { return r.hashBase(seed); }
+    bool operator==(const DeletedOrder &other) const;
 };
+
+size_t qHash(const DeletedOrder &r, size_t seed = 0);
 
 } // namespace brevane::settle_report

@@ -20,8 +20,9 @@ struct DeletedOrderItem : DeletedItem
     static DeletedOrderItem fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const DeletedOrderItem &o) const { return sameBase(o); }
-    friend size_t qHash(const DeletedOrderItem &r, size_t seed = 0) { return r.hashBase(seed); }
+    bool operator==(const DeletedOrderItem &other) const;
 };
+
+size_t qHash(const DeletedOrderItem &r, size_t seed = 0);
 
 } // namespace brevane::settle_report

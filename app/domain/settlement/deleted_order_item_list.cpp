@@ -1,33 +1,18 @@
 #include "app/domain/settlement/deleted_order_item_list.h"
 
-#include "app/core/json_support.h"
+#include "app/core/record_fields.h"
 
 namespace brevane::settle_report {
 
-DeletedOrderItemList DeletedOrderItemList::fromJson(const Json &j)
-{
-    DeletedOrderItemList b;
-    b.quantity = json::optInt(j, "quantity");
-    b.totalAmount = json::optDouble(j, "total_amount");
-    b.items = json::optObjectList<DeletedOrderItem>(j, "items", DeletedOrderItem::fromJson);
-    return b;
-}
+constexpr auto kDeletedOrderItemListFields = [] {
+    using namespace record;
+    return fields(field(&DeletedOrderItemList::quantity, "quantity", Compared),
+                  field(&DeletedOrderItemList::totalAmount, "total_amount", Compared),
+                  field(&DeletedOrderItemList::items, "items", Compared));
+}();
 
-Json DeletedOrderItemList::toJson() const
-{
-    Json j = Json::object();
-    j["quantity"] = quantity;
-    j["total_amount"] = totalAmount;
-    j["items"] = json::list(items, [](const DeletedOrderItem &r) { return r.toJson(); });
-    return j;
-}
+BREVANE_RECORD_JSON(DeletedOrderItemList, kDeletedOrderItemListFields)
 
-size_t qHash(const DeletedOrderItemList &b, size_t seed)
-{
-    seed = qHashMulti(seed, b.quantity, b.totalAmount);
-    for (const DeletedOrderItem &r : b.items)
-        seed = qHash(r, seed);
-    return seed;
-}
+BREVANE_RECORD_EQUALITY(DeletedOrderItemList, kDeletedOrderItemListFields)
 
 } // namespace brevane::settle_report

@@ -17,7 +17,7 @@ struct DeletedOrderItemList
     static DeletedOrderItemList fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const DeletedOrderItemList &) const = default;
+    bool operator==(const DeletedOrderItemList &other) const;
 };
 
 size_t qHash(const DeletedOrderItemList &b, size_t seed = 0);

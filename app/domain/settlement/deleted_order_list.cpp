@@ -1,33 +1,18 @@
 #include "app/domain/settlement/deleted_order_list.h"
 
-#include "app/core/json_support.h"
+#include "app/core/record_fields.h"
 
 namespace brevane::settle_report {
 
-DeletedOrderList DeletedOrderList::fromJson(const Json &j)
-{
-    DeletedOrderList b;
-    b.quantity = json::optInt(j, "quantity");
-    b.totalAmount = json::optDouble(j, "total_amount");
-    b.items = json::optObjectList<DeletedOrder>(j, "items", DeletedOrder::fromJson);
-    return b;
-}
+constexpr auto kDeletedOrderListFields = [] {
+    using namespace record;
+    return fields(field(&DeletedOrderList::quantity, "quantity", Compared),
+                  field(&DeletedOrderList::totalAmount, "total_amount", Compared),
+                  field(&DeletedOrderList::items, "items", Compared));
+}();
 
-Json DeletedOrderList::toJson() const
-{
-    Json j = Json::object();
-    j["quantity"] = quantity;
-    j["total_amount"] = totalAmount;
-    j["items"] = json::list(items, [](const DeletedOrder &r) { return r.toJson(); });
-    return j;
-}
+BREVANE_RECORD_JSON(DeletedOrderList, kDeletedOrderListFields)
 
-size_t qHash(const DeletedOrderList &b, size_t seed)
-{
-    seed = qHashMulti(seed, b.quantity, b.totalAmount);
-    for (const DeletedOrder &r : b.items)
-        seed = qHash(r, seed);
-    return seed;
-}
+BREVANE_RECORD_EQUALITY(DeletedOrderList, kDeletedOrderListFields)
 
 } // namespace brevane::settle_report

@@ -17,7 +17,7 @@ struct DeletedOrderList
     static DeletedOrderList fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const DeletedOrderList &) const = default;
+    bool operator==(const DeletedOrderList &other) const;
 };
 
 size_t qHash(const DeletedOrderList &b, size_t seed = 0);

@@ -1,21 +1,17 @@
 #include "app/domain/settlement/deleted_receipt.h"
 
+#include "app/domain/settlement/deleted_item_fields.h"
+
 namespace brevane::settle_report {
 
-DeletedReceipt DeletedReceipt::fromJson(const Json &j)
-{
-    DeletedReceipt r;
-    r.readBase(j);
-    r.receiptNumber = json::reqInt(j, "receipt_number");
-    return r;
-}
+constexpr auto kDeletedReceiptFields = [] {
+    using namespace record;
+    return fields(kDeletedItemFields,
+                  field(&DeletedReceipt::receiptNumber, "receipt_number", Required));
+}();
 
-Json DeletedReceipt::toJson() const
-{
-    Json j = Json::object();
-    writeBase(j);
-    j["receipt_number"] = receiptNumber;
-    return j;
-}
+BREVANE_RECORD_JSON(DeletedReceipt, kDeletedReceiptFields)
+
+BREVANE_RECORD_EQUALITY(DeletedReceipt, kDeletedReceiptFields)
 
 } // namespace brevane::settle_report

@@ -12,8 +12,9 @@ struct DeletedReceipt : DeletedItem
     static DeletedReceipt fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const DeletedReceipt &o) const { return sameBase(o); }
-    friend size_t qHash(const DeletedReceipt &r, size_t seed = 0) { return r.hashBase(seed); }
+    bool operator==(const DeletedReceipt &other) const;
 };
+
+size_t qHash(const DeletedReceipt &r, size_t seed = 0);
 
 } // namespace brevane::settle_report

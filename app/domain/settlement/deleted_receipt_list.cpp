@@ -1,33 +1,18 @@
 #include "app/domain/settlement/deleted_receipt_list.h"
 
-#include "app/core/json_support.h"
+#include "app/core/record_fields.h"
 
 namespace brevane::settle_report {
 
-DeletedReceiptList DeletedReceiptList::fromJson(const Json &j)
-{
-    DeletedReceiptList b;
-    b.quantity = json::optInt(j, "quantity");
-    b.totalAmount = json::optDouble(j, "total_amount");
-    b.items = json::optObjectList<DeletedReceipt>(j, "items", DeletedReceipt::fromJson);
-    return b;
-}
+constexpr auto kDeletedReceiptListFields = [] {
+    using namespace record;
+    return fields(field(&DeletedReceiptList::quantity, "quantity", Compared),
+                  field(&DeletedReceiptList::totalAmount, "total_amount", Compared),
+                  field(&DeletedReceiptList::items, "items", Compared));
+}();
 
-Json DeletedReceiptList::toJson() const
-{
-    Json j = Json::object();
-    j["quantity"] = quantity;
-    j["total_amount"] = totalAmount;
-    j["items"] = json::list(items, [](const DeletedReceipt &r) { return r.toJson(); });
-    return j;
-}
+BREVANE_RECORD_JSON(DeletedReceiptList, kDeletedReceiptListFields)
 
-size_t qHash(const DeletedReceiptList &b, size_t seed)
-{
-    seed = qHashMulti(seed, b.quantity, b.totalAmount);
-    for (const DeletedReceipt &r : b.items)
-        seed = qHash(r, seed);
-    return seed;
-}
+BREVANE_RECORD_EQUALITY(DeletedReceiptList, kDeletedReceiptListFields)
 
 } // namespace brevane::settle_report

@@ -17,7 +17,7 @@ struct DeletedReceiptList
     static DeletedReceiptList fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const DeletedReceiptList &) const = default;
+    bool operator==(const DeletedReceiptList &other) const;
 };
 
 size_t qHash(const DeletedReceiptList &b, size_t seed = 0);

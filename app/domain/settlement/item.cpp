@@ -2,34 +2,22 @@
 
 #include "app/core/number_format.h"
 #include "app/core/pipe.h"
+#include "app/core/record_fields.h"
 
 namespace brevane::settle_report {
 
-Item Item::fromJson(const Json &j)
-{
-    Item i;
-    i.quantity = json::optInt(j, "quantity");
-    i.totalAmount = json::optDouble(j, "total_amount");
-    i.paymentType = json::optString(j, "payment_type");
-    i.paymentCode = json::optString(j, "payment_code");
-    i.paymentName = json::optString(j, "payment_name");
-    i.paymentValue = json::optDouble(j, "payment_value");
-    i.valueType = json::optString(j, "value_type");
-    return i;
-}
+constexpr auto kItemFields = [] {
+    using namespace record;
+    return fields(field(&Item::quantity, "quantity", Compared),
+                  field(&Item::totalAmount, "total_amount", Compared),
+                  field(&Item::paymentType, "payment_type", Compared),
+                  field(&Item::paymentCode, "payment_code", Compared),
+                  field(&Item::paymentName, "payment_name", Compared),
+                  field(&Item::paymentValue, "payment_value", Compared),
+                  field(&Item::valueType, "value_type", Compared));
+}();
 
-Json Item::toJson() const
-{
-    Json j = Json::object();
-    j["quantity"] = quantity;
-    j["total_amount"] = totalAmount;
-    j["payment_type"] = json::str(paymentType);
-    j["payment_code"] = json::str(paymentCode);
-    j["payment_name"] = json::str(paymentName);
-    j["payment_value"] = paymentValue;
-    j["value_type"] = json::str(valueType);
-    return j;
-}
+BREVANE_RECORD_JSON(Item, kItemFields)
 
 QString Item::getPaymentValueDisplay(int decimalDigits) const
 {
@@ -38,10 +26,6 @@ QString Item::getPaymentValueDisplay(int decimalDigits) const
     return Pipe::currencyFormat(paymentValue, decimalDigits);
 }
 
-size_t qHash(const Item &i, size_t seed)
-{
-    return qHashMulti(seed, i.quantity, i.totalAmount, i.paymentType, i.paymentCode, i.paymentName,
-                      i.paymentValue, i.valueType);
-}
+BREVANE_RECORD_EQUALITY(Item, kItemFields)
 
 } // namespace brevane::settle_report

@@ -27,7 +27,7 @@ struct Item
     // otherwise the amount with `decimalDigits` decimals, grouped by thousands.
     QString getPaymentValueDisplay(int decimalDigits) const;
 
-    bool operator==(const Item &) const = default;
+    bool operator==(const Item &other) const;
 };
 
 size_t qHash(const Item &i, size_t seed = 0);

@@ -18,7 +18,7 @@ struct Payment
     static Payment fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const Payment &) const = default;
+    bool operator==(const Payment &other) const;
 };
 
 size_t qHash(const Payment &p, size_t seed = 0);

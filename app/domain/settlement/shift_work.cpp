@@ -1,28 +1,18 @@
 #include "app/domain/settlement/shift_work.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane::settle_report {
 
-ShiftWork ShiftWork::fromJson(const Json &j)
-{
-    ShiftWork r;
-    r.quantity = json::optInt(j, "quantity");
-    r.totalAmount = json::optDouble(j, "total_amount");
-    r.timeName = json::optString(j, "time_name");
-    return r;
-}
+constexpr auto kShiftWorkFields = [] {
+    using namespace record;
+    return fields(field(&ShiftWork::quantity, "quantity", Compared),
+                  field(&ShiftWork::totalAmount, "total_amount", Compared),
+                  field(&ShiftWork::timeName, "time_name", Compared));
+}();
 
-Json ShiftWork::toJson() const
-{
-    Json j = Json::object();
-    j["quantity"] = quantity;
-    j["total_amount"] = totalAmount;
-    j["time_name"] = json::str(timeName);
-    return j;
-}
+BREVANE_RECORD_JSON(ShiftWork, kShiftWorkFields)
 
-size_t qHash(const ShiftWork &r, size_t seed)
-{
-    return qHashMulti(seed, r.quantity, r.totalAmount, r.timeName);
-}
+BREVANE_RECORD_EQUALITY(ShiftWork, kShiftWorkFields)
 
 } // namespace brevane::settle_report

@@ -17,7 +17,7 @@ struct ShiftWork
     static ShiftWork fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const ShiftWork &) const = default;
+    bool operator==(const ShiftWork &other) const;
 };
 
 size_t qHash(const ShiftWork &r, size_t seed = 0);

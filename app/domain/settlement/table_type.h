@@ -20,7 +20,7 @@ struct TableType
     static TableType fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const TableType &) const = default;
+    bool operator==(const TableType &other) const;
 };
 
 size_t qHash(const TableType &r, size_t seed = 0);

@@ -1,26 +1,17 @@
 #include "app/domain/table/region.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-Region Region::fromJson(const Json &j)
-{
-    Region r;
-    r.race = json::optString(j, "race");
-    r.raceName = json::optString(j, "race_name");
-    return r;
-}
+constexpr auto kRegionFields = [] {
+    using namespace record;
+    return fields(field(&Region::race, "race", Compared),
+                  field(&Region::raceName, "race_name", Compared));
+}();
 
-Json Region::toJson() const
-{
-    Json j = Json::object();
-    j["race"] = json::str(race);
-    j["race_name"] = json::str(raceName);
-    return j;
-}
+BREVANE_RECORD_JSON(Region, kRegionFields)
 
-size_t qHash(const Region &r, size_t seed)
-{
-    return qHashMulti(seed, r.race, r.raceName);
-}
+BREVANE_RECORD_EQUALITY(Region, kRegionFields)
 
 } // namespace brevane

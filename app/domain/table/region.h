@@ -16,7 +16,7 @@ struct Region
     static Region fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const Region &) const = default;
+    bool operator==(const Region &other) const;
 };
 
 size_t qHash(const Region &r, size_t seed = 0);

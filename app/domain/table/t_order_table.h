@@ -19,7 +19,7 @@ struct TOrderTable
     static TOrderTable fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const TOrderTable &) const = default;
+    bool operator==(const TOrderTable &other) const;
 };
 
 size_t qHash(const TOrderTable &t, size_t seed = 0);

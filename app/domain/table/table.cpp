@@ -1,41 +1,39 @@
 #include "app/domain/table/table.h"
 
 #include "app/core/common_color.h"
-#include "app/core/json_support.h"
-
-#include <tuple>
+#include "app/core/record_fields.h"
 
 namespace brevane {
 
 namespace {
 
-auto comparedFields(const Table &t)
+// "table_code": a text or a number, kept as received.
+std::optional<Json> readTableCode(const char *key, const Json &v)
 {
-    return std::tie(t.id, t.name, t.status, t.order, t.type, t.tagName, t.areaCode, t.areaName);
+    if (!v.is_string() && !v.is_number())
+        json::wrongKind(key, "text or number", v);
+    return v;
 }
 
 } // namespace
 
+constexpr auto kTableFields = [] {
+    using namespace record;
+    return fields(
+        field(&Table::id, "table_code", Compared).readWith(readTableCode),
+        field(&Table::name, "table_name", Compared),
+        field(&Table::status, "table_status", Compared),
+        field(&Table::type, "table_type", Compared), field(&Table::tagNumber, "tag_number"),
+        field(&Table::tagName, "tag_name", Compared),
+        field(&Table::areaCode, "area_code", Compared),
+        field(&Table::areaName, "area_name", Compared), field(&Table::order, "order", Compared),
+        field(&Table::tablePosX, "table_pos_x"), field(&Table::tablePosY, "table_pos_y"),
+        field(&Table::tableWidth, "table_width"), field(&Table::tableHeight, "table_height"));
+}();
+
 Table Table::fromJson(const Json &j)
 {
-    Table t;
-    if (const Json *code = json::find(j, "table_code"); code && !code->is_null()) {
-        if (!code->is_string() && !code->is_number())
-            json::wrongKind("table_code", "text or number", *code);
-        t.id = *code;
-    }
-    t.name = json::optString(j, "table_name");
-    t.status = json::optEnum<TableStatus>(j, "table_status", TableStatus::Escort);
-    t.type = json::optString(j, "table_type");
-    t.tagNumber = json::optString(j, "tag_number");
-    t.tagName = json::optString(j, "tag_name");
-    t.areaCode = json::optString(j, "area_code");
-    t.areaName = json::optString(j, "area_name");
-    t.order = json::optRecord<Order>(j, "order", Order::fromJson);
-    t.tablePosX = json::optInt(j, "table_pos_x");
-    t.tablePosY = json::optInt(j, "table_pos_y");
-    t.tableWidth = json::optInt(j, "table_width");
-    t.tableHeight = json::optInt(j, "table_height");
+    Table t = record::decode<Table>(j, kTableFields);
     t.serverStatus = t.status;
     if (t.name.isEmpty() || t.name == QLatin1String("SHARING_TABLE"))
         t.name = QStringLiteral("~");
@@ -44,21 +42,7 @@ Table Table::fromJson(const Json &j)
 
 Json Table::toJson() const
 {
-    Json j = Json::object();
-    j["table_code"] = id ? *id : Json(nullptr);
-    j["table_name"] = json::str(name);
-    j["table_status"] = json::enumName(status);
-    j["table_type"] = json::str(type);
-    j["tag_number"] = json::str(tagNumber);
-    j["tag_name"] = json::str(tagName);
-    j["area_code"] = json::str(areaCode);
-    j["area_name"] = json::str(areaName);
-    j["order"] = order ? order->toJson() : Json(nullptr);
-    j["table_pos_x"] = tablePosX;
-    j["table_pos_y"] = tablePosY;
-    j["table_width"] = tableWidth;
-    j["table_height"] = tableHeight;
-    return j;
+    return record::encode(*this, kTableFields);
 }
 
 void Table::keep()
@@ -116,22 +100,6 @@ QString Table::toString() const
     return QStringLiteral("Table id: ") + (id ? idText() : QStringLiteral("null"));
 }
 
-bool Table::operator==(const Table &o) const
-{
-    return comparedFields(*this) == comparedFields(o);
-}
-
-size_t qHash(const Table &t, size_t seed)
-{
-    seed = qHashMulti(seed, t.id.has_value(), static_cast<int>(t.status), t.name, t.type, t.tagName,
-                      t.areaCode, t.areaName);
-    // Equal codes hash alike: 12 and 12.0 are one number.
-    if (t.id)
-        seed = t.id->is_number() ? qHashMulti(seed, t.id->get<double>())
-                                 : qHashMulti(seed, t.idText());
-    if (t.order)
-        seed = qHash(*t.order, seed);
-    return seed;
-}
+BREVANE_RECORD_EQUALITY(Table, kTableFields)
 
 } // namespace brevane

@@ -1,35 +1,21 @@
 #include "app/domain/table/table_area.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-TableArea TableArea::fromJson(const Json &j)
-{
-    TableArea a;
-    a.tagNumber = json::optString(j, "tag_number");
-    a.tagName = json::optString(j, "tag_name");
-    a.areaWidth = json::optInt(j, "area_width");
-    a.areaHeight = json::optInt(j, "area_height");
-    a.groundImage = json::optString(j, "ground_image");
-    a.layoutImage = json::optString(j, "layout_image");
-    return a;
-}
+constexpr auto kTableAreaFields = [] {
+    using namespace record;
+    return fields(field(&TableArea::tagNumber, "tag_number", Compared),
+                  field(&TableArea::tagName, "tag_name", Compared),
+                  field(&TableArea::areaWidth, "area_width", Compared),
+                  field(&TableArea::areaHeight, "area_height", Compared),
+                  field(&TableArea::groundImage, "ground_image", Compared),
+                  field(&TableArea::layoutImage, "layout_image", Compared));
+}();
 
-Json TableArea::toJson() const
-{
-    Json j = Json::object();
-    j["tag_number"] = json::str(tagNumber);
-    j["tag_name"] = json::str(tagName);
-    j["area_width"] = areaWidth;
-    j["area_height"] = areaHeight;
-    j["ground_image"] = json::str(groundImage);
-    j["layout_image"] = json::str(layoutImage);
-    return j;
-}
+BREVANE_RECORD_JSON(TableArea, kTableAreaFields)
 
-size_t qHash(const TableArea &a, size_t seed)
-{
-    return qHashMulti(seed, a.tagNumber, a.tagName, a.areaWidth, a.areaHeight, a.groundImage,
-                      a.layoutImage);
-}
+BREVANE_RECORD_EQUALITY(TableArea, kTableAreaFields)
 
 } // namespace brevane

@@ -20,7 +20,7 @@ struct TableArea
     static TableArea fromJson(const Json &j);
     Json toJson() const;
 
-    bool operator==(const TableArea &) const = default;
+    bool operator==(const TableArea &other) const;
 };
 
 size_t qHash(const TableArea &a, size_t seed = 0);

@@ -1,30 +1,17 @@
 #include "app/domain/table/time_table.h"
 
+#include "app/core/record_fields.h"
+
 namespace brevane {
 
-TimeTable TimeTable::fromJson(const Json &j)
-{
-    TimeTable t;
-    t.timekbn = json::optString(j, "timekbn");
-    t.timeno = json::optString(j, "timeno");
-    t.timenm = json::optString(j, "timenm");
-    t.sttime = json::optString(j, "sttime");
-    t.edtime = json::optString(j, "edtime");
-    t.udate = json::optString(j, "udate");
-    return t;
-}
+constexpr auto kTimeTableFields = [] {
+    using namespace record;
+    return fields(field(&TimeTable::timekbn, "timekbn"), field(&TimeTable::timeno, "timeno"),
+                  field(&TimeTable::timenm, "timenm"), field(&TimeTable::sttime, "sttime"),
+                  field(&TimeTable::edtime, "edtime"), field(&TimeTable::udate, "udate"));
+}();
 
-Json TimeTable::toJson() const
-{
-    Json j = Json::object();
-    j["timekbn"] = json::str(timekbn);
-    j["timeno"] = json::str(timeno);
-    j["timenm"] = json::str(timenm);
-    j["sttime"] = json::str(sttime);
-    j["edtime"] = json::str(edtime);
-    j["udate"] = json::str(udate);
-    return j;
-}
+BREVANE_RECORD_JSON(TimeTable, kTimeTableFields)
 
 QString TimeTable::getRangeTime() const
 {

@@ -101,6 +101,8 @@ TEST(Product, RefusesMissingRequiredKeysAndWrongKinds)
         {"remaining_quantity", 0.5, "remaining_quantity"},
         {"price_change_flag", 1, "price_change_flag"},
         {"toppings", Json::object(), "toppings"},
+        // A stray value in a list of option groups is not read as a default group.
+        {"toppings", Json::array({5}), "toppings[0]"},
     };
     for (const Case &c : cases) {
         Json j = minimalProduct();
