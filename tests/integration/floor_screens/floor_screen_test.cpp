@@ -258,9 +258,13 @@ TEST_F(FloorScreen, TheCellShowsTheGuestCountOrADash)
 
 bool floorShowsAnyDialog()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog *>(w) && w->isVisible())
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog *>(top) && top->isVisible())
             return true;
+        for (QDialog *dialog : top->findChildren<QDialog *>()) {
+            if (dialog->isVisible())
+                return true;
+        }
     }
     return false;
 }
@@ -269,11 +273,16 @@ TEST_F(FloorScreen, MergePressedTwiceResetsMarkedTablesAndTheInactiveConfirmTake
 {
     TablesScreen *screen = openFloor();
     HeaderGroupWidget *header = screen->header();
-    // Inactive, a click on the confirm button reaches nothing: no state, no password dialog.
+    // Inactive, a click on the confirm button reaches nothing: no state, and no password dialog
+    // even with nobody signed in (an active one would ask for a password then).
+    terminal.signOut();
+    pumpEvents(20);
     click(header->confirmWrapper());
     pumpEvents(20);
     EXPECT_TRUE(std::holds_alternative<TableActionButtonInitial>(screen->actions().state()));
     EXPECT_FALSE(floorShowsAnyDialog());
+    terminal.signIn(QStringLiteral("1111"));
+    pumpEvents(20);
 
     click(header->mergeWrapper());
     pumpEvents(20);
