@@ -218,6 +218,41 @@ TEST_F(FloorScreen, OutletScaleFollowsTheAreaAndAnAreaWithoutSizeIsDrawnAtScaleO
     EXPECT_DOUBLE_EQ(TablesWidget::floorScale(std::nullopt, QSizeF(400, 400)), 1.0);
 }
 
+TEST_F(FloorScreen, OutletModePlacesTablesAtTheirScaledPositions)
+{
+    TablesScreen *screen = openFloor();
+    screen->setOutletMode(true);
+    pumpEvents(20);
+    TablesWidget *content = screen->content();
+    ASSERT_FALSE(content->cells().isEmpty());
+    TableCell *cell = content->cells().front();
+    TableRef table;
+    for (const TableList &area : screen->floor().tablesByArea()) {
+        for (const TableRef &t : area) {
+            if (t->name == cell->name())
+                table = t;
+        }
+    }
+    ASSERT_TRUE(table);
+    table->tablePosX = 100;
+    table->tablePosY = 50;
+
+    struct Case
+    {
+        qint64 width, height;
+        QPoint expected;
+    };
+    // 200 x 100 in a 400 x 400 box: scale 2. An area without a height: scale 1.
+    for (const Case &c : {Case{200, 100, {200, 100}}, Case{200, 0, {100, 50}}}) {
+        TableArea area = *content->currentArea();
+        area.areaWidth = c.width;
+        area.areaHeight = c.height;
+        content->updateTableArea(area);
+        content->resize(400, 400);
+        EXPECT_EQ(cell->pos(), c.expected) << c.width << "x" << c.height;
+    }
+}
+
 TEST_F(FloorScreen, SecondDisplayGetsTheEmptyOrderAndAnUnreachableOneAlertsOnce)
 {
     SecondDisplaySimulator display;
