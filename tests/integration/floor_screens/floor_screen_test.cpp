@@ -410,6 +410,13 @@ TEST_F(FloorScreen, GrabsTheFloorInGridAndOutletLayout)
     screen->header()->mergeWrapper()->tap();
     pumpEvents(20);
     window.grab().save(dir + "/header-inactive.png");
+    screen->footer()->areaButtons().last()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->content()->currentArea() &&
+               screen->content()->currentArea()->tagNumber == "3";
+    }));
+    pumpEvents(20);
+    window.grab().save(dir + "/floor-every-status.png");
     screen->drawer()->open();
     pumpEvents(20);
     window.grab().save(dir + "/drawer-open.png");
