@@ -361,7 +361,7 @@ TEST_F(FloorScreen, DrawerWithOrderListFirstHoldsFourEntriesAndCashInOutRefreshe
 {
     FileReader::isOrderListFirst = true;
     TablesScreen *screen = openFloor();
-    screen->footer()->menuWrapper()->tap();
+    click(screen->footer()->menuWrapper()); // a real click: the menu must be on screen
     pumpEvents(20);
     DrawerGroupWidget *drawer = screen->drawer();
     ASSERT_TRUE(drawer->isOpen());

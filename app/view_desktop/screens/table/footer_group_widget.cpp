@@ -23,9 +23,11 @@ namespace {
 class FloorMenuPill : public QWidget
 {
 public:
-    FloorMenuPill()
+    FloorMenuPill() { setFixedSize(sizeHint()); }
+
+    QSize sizeHint() const override
     {
-        setFixedSize(WindowHelper::adaptiveSize(90), WindowHelper::adaptiveSize(50));
+        return {WindowHelper::adaptiveSize(90), WindowHelper::adaptiveSize(50)};
     }
 
 protected:
