@@ -337,6 +337,26 @@ TEST_F(FloorScreen, MergePressedTwiceResetsMarkedTablesAndTheInactiveConfirmTake
     EXPECT_TRUE(header->confirmWrapper()->isDisable());
 }
 
+TEST_F(FloorScreen, TheLayoutSwitchTurnsOutletModeOnOnlyForStaffOfItsLevel)
+{
+    TablesScreen *screen = openFloor();
+    ASSERT_TRUE(screen->modeSwitch()->isEnabled());
+    screen->modeSwitch()->click();
+    EXPECT_TRUE(screen->isOutletMode());
+    EXPECT_TRUE(screen->content()->isOutletMode());
+    EXPECT_FALSE(FileReader::tableIsOutletMode) << "the setting is not written";
+    navigator->pop();
+    pumpEvents(20);
+
+    terminal.signOut();
+    pumpEvents(20);
+    screen = qobject_cast<TablesScreen *>(navigator->pushNamed(Routes::table));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->modeSwitch()->isEnabled());
+    click(screen->modeSwitch());
+    EXPECT_FALSE(screen->isOutletMode());
+}
+
 TEST_F(FloorScreen, AnAreaButtonLoadsItsAreaAndIsHighlighted)
 {
     TablesScreen *screen = openFloor();
