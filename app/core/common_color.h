@@ -37,6 +37,8 @@ inline constexpr QRgb deYork = 0xFF81C784;
 inline constexpr QRgb yellowOrange = 0xFFFFAE35;
 inline constexpr QRgb fuchsiaBlue = 0xFF7E57C2;
 inline constexpr QRgb spray = 0xFF80DEEA;
+inline constexpr QRgb blueGrey = 0xFF607D8B;
+inline constexpr QRgb iceBlue = 0xFFB4FFFF;
 } // namespace CommonColor
 
 // One colour per order status, used by the order lists and the floor.

@@ -210,7 +210,9 @@ QDialog *DialogService::showDialogWithoutButtons(QWidget *element, QWidget *cont
     auto *dialog = new BarrierDialog(context, false);
     dialog->setObjectName(QStringLiteral("dialogWithoutButtons"));
     dialog->setCardBorder(QColor::fromRgba(CommonColor::pictonBlue), 2);
-    dialog->cardLayout()->addWidget(contentBox(element, contentWidth(context), dialog->card()), 0,
+    // An element of a fixed width wider than the default keeps its width instead of being cut.
+    const int width = std::max(contentWidth(context), element->minimumWidth());
+    dialog->cardLayout()->addWidget(contentBox(element, width, dialog->card()), 0,
                                     Qt::AlignHCenter);
     track(dialog);
     dialog->present();

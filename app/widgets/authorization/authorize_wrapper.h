@@ -29,6 +29,15 @@ public:
         // None: the app-wide holder (AuthorizationDialogs::appAuthenticationBloc()).
         AuthenticationBloc *authenticationBloc = nullptr;
         bool manageManagerSession = false;
+
+        // The options of a control that only runs `action` once allowed.
+        static Options tap(std::function<void()> action, bool isDisable = false)
+        {
+            Options options;
+            options.onAuthorized = std::move(action);
+            options.isDisable = isDisable;
+            return options;
+        }
     };
 
     // Takes ownership of `child`.

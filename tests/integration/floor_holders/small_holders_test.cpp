@@ -113,7 +113,7 @@ TEST_F(SmallLoaderTest, TablesWithoutAreaLoadOnCreation)
     auto all = makeBloc<TableWithoutAreaBloc>();
     ASSERT_TRUE(
         waitUntil([&] { return std::holds_alternative<STableWithoutAreaLoaded>(all->state()); }));
-    EXPECT_EQ(std::get<STableWithoutAreaLoaded>(all->state()).tables.size(), 12);
+    EXPECT_EQ(std::get<STableWithoutAreaLoaded>(all->state()).tables.size(), 22);
     EXPECT_EQ(server.requests().last("GET", "/pos/tables/")->queryItem("is_desktop"), "false");
 
     server.setFault("GET", "/pos/tables/", RouteFault::error(500, "serverError").times(1));

@@ -24,7 +24,7 @@ TEST_F(FloorTest, AFullLoadGroupsTheTablesAndHandsOutOneAreaAtATime)
     loadFloor();
     ASSERT_EQ(log->states.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<TableLoading>(log->states[0]));
-    EXPECT_EQ(log->last<TableInitialBottomButton>()->areaKeys, (QStringList{"1", "2", "9"}));
+    EXPECT_EQ(log->last<TableInitialBottomButton>()->areaKeys, (QStringList{"1", "2", "3", "9"}));
     EXPECT_EQ(server.requests().last("GET", kTables)->queryItem("is_desktop"), "true");
 
     addAndWait(FetchingTableByAreaRequested{"2"}, 2);
@@ -32,7 +32,7 @@ TEST_F(FloorTest, AFullLoadGroupsTheTablesAndHandsOutOneAreaAtATime)
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->areaKey, "2");
     EXPECT_EQ(codesOf(shown->tables), (QStringList{"T01", "T02", "T03", "T04"}));
-    EXPECT_EQ(shown->areaKeys, (QStringList{"1", "2", "9"}));
+    EXPECT_EQ(shown->areaKeys, (QStringList{"1", "2", "3", "9"}));
     // The same records as the holder's: what it changes, the screen sees.
     EXPECT_EQ(shown->tables[0].get(), table("T01").get());
 }
@@ -48,7 +48,8 @@ TEST_F(FloorTest, AnEmptyFloorIsAFailureWithoutKeys)
 
 TEST_F(FloorTest, TwoLoadsAndARetriedLoadLeaveEveryTableOnce)
 {
-    const QStringList expected = {"H01", "H02", "H03", "H04", "H05", "H06",
+    const QStringList expected = {"G01", "G02", "G03", "G04", "G05", "G06", "G07", "G08",
+                                  "G09", "G10", "H01", "H02", "H03", "H04", "H05", "H06",
                                   "H07", "H08", "T01", "T02", "T03", "T04"};
     loadFloor();
     loadFloor();
@@ -317,7 +318,7 @@ TEST_F(FloorTest, HandheldLoadsAndSingleKeepsPutTheStatusBackOnFailure)
     addAndWait(RefreshStateTable{"2", true}, 2);
     addAndWait(RefreshStateTable{"2", false});
     EXPECT_EQ(codesOf(log->last<TableLoadingSuccess>()->tables).size(), 4);
-    EXPECT_EQ(everyGroupedCode().size(), 12);
+    EXPECT_EQ(everyGroupedCode().size(), 22);
 
     const TableRef t01 = table("T01");
     server.setFault("POST", kKeep, RouteFault::error(500, "serverError").times(1));

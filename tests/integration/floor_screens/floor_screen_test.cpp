@@ -4,17 +4,25 @@
 #include "app/core/file_reader.h"
 #include "app/network/second_display_socket.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/table/drawer_group_widget.h"
+#include "app/view_desktop/screens/table/floor_header_button.h"
+#include "app/view_desktop/screens/table/footer_group_widget.h"
+#include "app/view_desktop/screens/table/header_group_widget.h"
 #include "app/view_desktop/screens/table/table_cell.h"
 #include "app/view_desktop/screens/table/tables_screen.h"
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/window_helper.h"
+#include "tests/support/input_events.h"
 #include "tests/support/second_display_simulator.h"
 #include "tests/support/signin_test_support.h"
 #include "tests/support/unconnectable_port.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QMainWindow>
 #include <QPushButton>
@@ -54,6 +62,7 @@ protected:
         Clock::setInstance(nullptr);
         FileReader::secondDisplay.reset();
         FileReader::secondDisplayUrl.reset();
+        FileReader::isOrderListFirst = false;
         TablesScreen::secondDisplayPort = kSecondDisplayPort;
     }
 
@@ -209,6 +218,41 @@ TEST_F(FloorScreen, OutletScaleFollowsTheAreaAndAnAreaWithoutSizeIsDrawnAtScaleO
     EXPECT_DOUBLE_EQ(TablesWidget::floorScale(std::nullopt, QSizeF(400, 400)), 1.0);
 }
 
+TEST_F(FloorScreen, OutletModePlacesTablesAtTheirScaledPositions)
+{
+    TablesScreen *screen = openFloor();
+    screen->setOutletMode(true);
+    pumpEvents(20);
+    TablesWidget *content = screen->content();
+    ASSERT_FALSE(content->cells().isEmpty());
+    TableCell *cell = content->cells().front();
+    TableRef table;
+    for (const TableList &area : screen->floor().tablesByArea()) {
+        for (const TableRef &t : area) {
+            if (t->name == cell->name())
+                table = t;
+        }
+    }
+    ASSERT_TRUE(table);
+    table->tablePosX = 100;
+    table->tablePosY = 50;
+
+    struct Case
+    {
+        qint64 width, height;
+        QPoint expected;
+    };
+    // 200 x 100 in a 400 x 400 box: scale 2. An area without a height: scale 1.
+    for (const Case &c : {Case{200, 100, {200, 100}}, Case{200, 0, {100, 50}}}) {
+        TableArea area = *content->currentArea();
+        area.areaWidth = c.width;
+        area.areaHeight = c.height;
+        content->updateTableArea(area);
+        content->resize(400, 400);
+        EXPECT_EQ(cell->pos(), c.expected) << c.width << "x" << c.height;
+    }
+}
+
 TEST_F(FloorScreen, SecondDisplayGetsTheEmptyOrderAndAnUnreachableOneAlertsOnce)
 {
     SecondDisplaySimulator display;
@@ -247,6 +291,125 @@ TEST_F(FloorScreen, TheCellShowsTheGuestCountOrADash)
     EXPECT_EQ(image.pixelColor(6, 8).rgb(), QColor(0xFFB74D).rgb()) << "the status strip";
 }
 
+bool floorShowsAnyDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog *>(top) && top->isVisible())
+            return true;
+        for (QDialog *dialog : top->findChildren<QDialog *>()) {
+            if (dialog->isVisible())
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(FloorScreen, MergePressedTwiceResetsMarkedTablesAndTheInactiveConfirmTakesNoTap)
+{
+    TablesScreen *screen = openFloor();
+    HeaderGroupWidget *header = screen->header();
+    // Inactive, a click on the confirm button reaches nothing: no state, and no password dialog
+    // even with nobody signed in (an active one would ask for a password then).
+    terminal.signOut();
+    pumpEvents(20);
+    click(header->confirmWrapper());
+    pumpEvents(20);
+    EXPECT_TRUE(std::holds_alternative<TableActionButtonInitial>(screen->actions().state()));
+    EXPECT_FALSE(floorShowsAnyDialog());
+    terminal.signIn(QStringLiteral("1111"));
+    pumpEvents(20);
+
+    click(header->mergeWrapper());
+    pumpEvents(20);
+    EXPECT_TRUE(header->mergeButton()->isActive());
+    EXPECT_EQ(header->mergeButton()->shownIcon(), "cancel-2.png");
+    EXPECT_TRUE(header->confirmButton()->isActive());
+    EXPECT_EQ(header->confirmButton()->shownIcon(), "check.png");
+    EXPECT_FALSE(header->keepButton()->isActive());
+    TableRef table = tableOf(screen, "H02");
+    screen->onTableTapped(table);
+    ASSERT_TRUE(waitUntil([&] { return table->status == TableStatus::merge; }));
+
+    header->mergeWrapper()->tap();
+    ASSERT_TRUE(waitUntil([&] { return table->status == TableStatus::Ready; }));
+    EXPECT_FALSE(header->mergeButton()->isActive());
+    EXPECT_FALSE(header->confirmButton()->isActive());
+    EXPECT_TRUE(header->confirmWrapper()->isDisable());
+}
+
+TEST_F(FloorScreen, TheLayoutSwitchTurnsOutletModeOnOnlyForStaffOfItsLevel)
+{
+    TablesScreen *screen = openFloor();
+    ASSERT_TRUE(screen->modeSwitch()->isEnabled());
+    screen->modeSwitch()->click();
+    EXPECT_TRUE(screen->isOutletMode());
+    EXPECT_TRUE(screen->content()->isOutletMode());
+    EXPECT_FALSE(FileReader::tableIsOutletMode) << "the setting is not written";
+    navigator->pop();
+    pumpEvents(20);
+
+    terminal.signOut();
+    pumpEvents(20);
+    screen = qobject_cast<TablesScreen *>(navigator->pushNamed(Routes::table));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->modeSwitch()->isEnabled());
+    click(screen->modeSwitch());
+    EXPECT_FALSE(screen->isOutletMode());
+}
+
+TEST_F(FloorScreen, AnAreaButtonLoadsItsAreaAndIsHighlighted)
+{
+    TablesScreen *screen = openFloor();
+    QList<QAbstractButton *> areas = screen->footer()->areaButtons();
+    ASSERT_GE(areas.size(), 2);
+    EXPECT_TRUE(areas[0]->property("highlighted").toBool());
+    const QString key = areas[1]->property("areaKey").toString();
+    areas[1]->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return std::holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
+               screen->content()->currentArea() &&
+               screen->content()->currentArea()->tagNumber == key;
+    }));
+    EXPECT_EQ(screen->currentAreaKey(), key);
+    areas = screen->footer()->areaButtons();
+    ASSERT_GE(areas.size(), 2);
+    EXPECT_FALSE(areas[0]->property("highlighted").toBool());
+    EXPECT_TRUE(areas[1]->property("highlighted").toBool());
+}
+
+TEST_F(FloorScreen, DrawerWithOrderListFirstHoldsFourEntriesAndCashInOutRefreshesOnReturn)
+{
+    FileReader::isOrderListFirst = true;
+    TablesScreen *screen = openFloor();
+    click(screen->footer()->menuWrapper()); // a real click: the menu must be on screen
+    pumpEvents(20);
+    DrawerGroupWidget *drawer = screen->drawer();
+    ASSERT_TRUE(drawer->isOpen());
+    EXPECT_EQ(drawer->entryKeys(), QStringList({"title.cashInOutScreen", "title.receiptListScreen",
+                                                "title.statusColorDialog", "title.topScreen"}));
+
+    drawer->tapEntry("title.cashInOutScreen");
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::cashInOut; }));
+    EXPECT_FALSE(drawer->isOpen());
+    const size_t loads = tableLoads();
+    navigator->pop();
+    ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 1; }));
+    EXPECT_TRUE(std::holds_alternative<GoToAnotherPage>(screen->actions().state()));
+
+    drawer->open();
+    drawer->tapEntry("title.statusColorDialog");
+    pumpEvents(20);
+    ASSERT_EQ(DialogService::contexts().size(), 1);
+    EXPECT_EQ(DialogService::contexts().back()->findChildren<TableCell *>().size(), 10);
+    DialogService::contexts().back()->findChild<QPushButton *>("statusColorCancel")->click();
+    pumpEvents(50);
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
+
+    drawer->open();
+    drawer->tapEntry("title.topScreen");
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::top; }));
+}
+
 } // namespace
 
 namespace {
@@ -260,6 +423,27 @@ TEST_F(FloorScreen, GrabsTheFloorInGridAndOutletLayout)
     screen->setOutletMode(true);
     pumpEvents(20);
     window.grab().save(dir + "/floor-outlet.png");
+    screen->setOutletMode(false);
+    screen->header()->mergeWrapper()->tap();
+    pumpEvents(20);
+    window.grab().save(dir + "/header-active.png");
+    screen->header()->mergeWrapper()->tap();
+    pumpEvents(20);
+    window.grab().save(dir + "/header-inactive.png");
+    screen->footer()->areaButtons().last()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->content()->currentArea() &&
+               screen->content()->currentArea()->tagNumber == "3";
+    }));
+    pumpEvents(20);
+    window.grab().save(dir + "/floor-every-status.png");
+    screen->drawer()->open();
+    pumpEvents(20);
+    window.grab().save(dir + "/drawer-open.png");
+    screen->drawer()->tapEntry("title.statusColorDialog");
+    pumpEvents(50);
+    if (!DialogService::contexts().isEmpty())
+        DialogService::contexts().back()->grab().save(dir + "/status-legend.png");
     SUCCEED();
 }
 } // namespace

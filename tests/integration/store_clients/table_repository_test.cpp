@@ -102,12 +102,12 @@ TEST_F(TableRepositoryTest, TheFloorIsReadOnlyWithBothCodes)
 {
     TableRepository repository;
     const QList<Table> tables = awaitTask(repository.fetchAll(true));
-    EXPECT_EQ(tables.size(), 12);
+    EXPECT_EQ(tables.size(), 22);
     EXPECT_EQ(server.requests().last("GET", "/pos/tables/")->query,
               "store_code=ST01&pos_code=01&is_desktop=true");
 
     const QList<TableArea> areas = awaitTask(repository.fetchAllTableArea());
-    ASSERT_EQ(areas.size(), 2);
+    ASSERT_EQ(areas.size(), 3);
     EXPECT_EQ(areas[1].tagName, "Terrace");
     EXPECT_EQ(server.requests().last("GET", "/pos/get_all_table_area/")->query, "store_code=ST01");
 

@@ -93,23 +93,29 @@ TEST_F(DemoDataTest, MasterListsDecode)
         EXPECT_NO_THROW(SystemLanguage::fromJson(l));
 }
 
-TEST_F(DemoDataTest, TwoAreasOfADozenTablesWithKnownStatuses)
+TEST_F(DemoDataTest, ThreeAreasOfTablesWithKnownStatusesAndOneTableInEachLegendColour)
 {
     const Json tables = server.data().get("tables");
     std::set<std::string> areas;
     for (const Json &area : tables["areas"])
         areas.insert(area["tag_number"].get<std::string>());
-    EXPECT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas.size(), 3u);
     const std::set<std::string> statuses = {
         "Ready",     "reserved", "Order", "Check", "clearing",   "Keep",       "momo",
         "tto_check", "Escort",   "merge", "busy",  "PrintError", "PrintCheck", "CheckBill"};
     std::set<std::string> codes;
+    std::set<std::string> shown;
     for (const Json &table : tables["tables"]) {
         EXPECT_TRUE(codes.insert(table["table_code"].get<std::string>()).second);
         EXPECT_TRUE(areas.count(table["tag_number"].get<std::string>()));
         EXPECT_TRUE(statuses.count(table["table_status"].get<std::string>()));
+        shown.insert(table["table_status"].get<std::string>());
     }
-    EXPECT_EQ(codes.size(), 12u);
+    EXPECT_EQ(codes.size(), 22u);
+    // The status legend's colours can all be seen on the demo floor.
+    for (const char *status : {"Ready", "Escort", "Order", "Check", "merge", "tto_check", "momo",
+                               "reserved", "PrintError", "PrintCheck"})
+        EXPECT_TRUE(shown.count(status)) << status;
 }
 
 // The records decode every demo document the way the terminal will receive them; on the desktop

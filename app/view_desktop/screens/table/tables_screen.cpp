@@ -8,6 +8,9 @@
 #include "app/domain/data_request.h"
 #include "app/network/second_display_socket.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/table/drawer_group_widget.h"
+#include "app/view_desktop/screens/table/footer_group_widget.h"
+#include "app/view_desktop/screens/table/header_group_widget.h"
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
 #include "app/view_desktop/shell/app.h"
@@ -19,6 +22,9 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
+#include "app/application/authentication/authentication_bloc.h"
+
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,6 +36,13 @@ quint16 TablesScreen::secondDisplayPort = kSecondDisplayPort;
 namespace {
 const RouteRegistration tablesRoute(Routes::table,
                                     [](const RouteSettings &) { return new TablesScreen; });
+
+bool signedInStaffHasLevel(int level)
+{
+    AuthenticationBloc *bloc = AuthorizationDialogs::appAuthenticationBloc();
+    return bloc && bloc->state().status == AuthenticationStatus::authenticated &&
+           bloc->state().user && bloc->state().user->isHavePermission(level);
+}
 
 // The order screen's arguments for the tables to open.
 QVariantMap orderScreenArguments(const QString &currentArea, const TableList &tables)
@@ -54,13 +67,22 @@ TablesScreen::TablesScreen(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new QWidget(this);
-    header->setObjectName(QStringLiteral("floorHeader"));
-    column->addWidget(header, 2);
+    m_header = new HeaderGroupWidget(*m_actions, this);
+    column->addWidget(m_header, 2);
 
     auto *modeRow = new QWidget(this);
     auto *modeLayout = new QHBoxLayout(modeRow);
-    modeLayout->setContentsMargins(0, 0, 0, 0);
+    modeLayout->setContentsMargins(WindowHelper::adaptiveSize(8), 0, 0, 0);
+    // The switch changes the layout for this page only; the setting is not written.
+    m_modeSwitch = new QCheckBox(brevane::tr(QStringLiteral("tableMode")) + QStringLiteral(": "));
+    m_modeSwitch->setObjectName(QStringLiteral("tableModeSwitch"));
+    m_modeSwitch->setLayoutDirection(Qt::RightToLeft);
+    m_modeSwitch->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16)));
+    m_modeSwitch->setChecked(m_outletMode);
+    m_modeSwitch->setEnabled(
+        signedInStaffHasLevel(requiredLevel(ScreenRoleRequiredName::tableMode)));
+    connect(m_modeSwitch, &QCheckBox::toggled, this, &TablesScreen::setOutletMode);
+    modeLayout->addWidget(m_modeSwitch);
     modeLayout->addStretch();
     m_refresh =
         new TablesScreenRefresh([this] { return isActionPending(); },
@@ -75,9 +97,18 @@ TablesScreen::TablesScreen(QWidget *parent)
         *m_floor, [this](const TableRef &table) { onTableTapped(table); }, m_outletMode, this);
     column->addWidget(m_content, 10);
 
-    auto *footer = new QWidget(this);
-    footer->setObjectName(QStringLiteral("floorFooter"));
-    column->addWidget(footer, 1);
+    m_drawer = new DrawerGroupWidget(
+        {.onCashInOutClosed =
+             [this] {
+                 m_actions->add(GoToAnotherPageRequest{false});
+                 refreshCurrentArea();
+             },
+         .onOrderListClosed = [this] { m_floor->add(RefreshStateTableForDesktop{}); }},
+        this);
+    m_footer = new FooterGroupWidget(
+        *m_floor, [this] { m_drawer->open(); },
+        [this](const QString &key) { setCurrentAreaKey(key); }, this);
+    column->addWidget(m_footer, 1);
 }
 
 TablesScreen::~TablesScreen() = default;
@@ -86,6 +117,8 @@ void TablesScreen::setOutletMode(bool outletMode)
 {
     m_outletMode = outletMode;
     m_content->setOutletMode(outletMode);
+    if (m_modeSwitch->isChecked() != outletMode)
+        m_modeSwitch->setChecked(outletMode);
 }
 
 bool TablesScreen::isActionPending() const

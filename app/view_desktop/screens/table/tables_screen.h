@@ -3,6 +3,7 @@
 #include "app/application/table/table_state.h"
 #include "app/bloc/bloc.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -10,6 +11,9 @@
 
 namespace brevane {
 
+class DrawerGroupWidget;
+class FooterGroupWidget;
+class HeaderGroupWidget;
 class TableActionButtonBloc;
 class TableBloc;
 class TablesScreenRefresh;
@@ -29,6 +33,10 @@ public:
     TableActionButtonBloc &actions() const { return *m_actions; }
     TablesWidget *content() const { return m_content; }
     TablesScreenRefresh *countdown() const { return m_refresh; }
+    HeaderGroupWidget *header() const { return m_header; }
+    FooterGroupWidget *footer() const { return m_footer; }
+    DrawerGroupWidget *drawer() const { return m_drawer; }
+    QCheckBox *modeSwitch() const { return m_modeSwitch; }
     QString currentAreaKey() const { return m_currentAreaKey; }
     void setCurrentAreaKey(const QString &key) { m_currentAreaKey = key; }
     bool isOutletMode() const { return m_outletMode; }
@@ -56,7 +64,11 @@ private:
     bool m_outletMode;
     // The second display's alert is shown once until a message gets through again.
     bool m_secondDisplayAlertShown = false;
+    HeaderGroupWidget *m_header;
+    QCheckBox *m_modeSwitch;
     TablesWidget *m_content;
+    FooterGroupWidget *m_footer = nullptr;
+    DrawerGroupWidget *m_drawer = nullptr;
     TablesScreenRefresh *m_refresh;
 };
 
