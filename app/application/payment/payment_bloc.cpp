@@ -100,6 +100,7 @@ PaymentBloc::PaymentBloc(std::optional<Table> table, User user, QList<Order> ord
     registerBillHandlers();
     registerItemDiscountHandlers();
     registerCashHandlers();
+    registerSettlementHandlers();
 }
 
 PaymentBloc::~PaymentBloc() = default;

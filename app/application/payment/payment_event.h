@@ -174,6 +174,25 @@ struct EditVoucherRequest
     PromotionDTO promotionDTO;
 };
 
+// The pay button: validates the current order, then pays it or asks for its e-money first.
+struct PaymentRequest
+{
+};
+// The current order is paid: the next bill of a split, or the submission of every bill.
+struct HandlePaymentRequest
+{
+    bool isCheckBill = false;
+};
+// The tip keyed in the tip dialog, taken as the current order's cash tip.
+struct InputTipRequest
+{
+    double tip = 0;
+};
+// Saves the order, asks for its check at the reservation and prints the check.
+struct PrintCheckRequest
+{
+};
+
 using PaymentEvent = std::variant<
     CashInRequest, FetchCategoryPromotionsRequest, FetchPromotionsRequest,
     SelectSubPromotionTypeRequest, MultipleQuantityCashRequest, SelectCashRequest,
@@ -189,6 +208,7 @@ using PaymentEvent = std::variant<
     PressUseCashTypeRequest, DeleteCashRequest, RemoveVoucherPromotionRequest,
     AddUnpaidPromotionRequest, AddEMoneyPromotionRequest, RemoveEMoneyPromotionRequest,
     SelectEMoneyPromotionRequest, UnSelectEMoneyPromotionRequest, UnSelectVoucherPromotionRequest,
-    SelectServiceChargePromotionRequest, EditVoucherRequest>;
+    SelectServiceChargePromotionRequest, EditVoucherRequest, PaymentRequest, HandlePaymentRequest,
+    InputTipRequest, PrintCheckRequest>;
 
 } // namespace brevane

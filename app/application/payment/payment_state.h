@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/application/payment/promotion_pages.h"
+#include "app/domain/order/order.h"
 #include "app/domain/order/promotion.h"
+#include "app/domain/table/table.h"
 
 #include <QList>
 #include <QString>
@@ -74,6 +76,30 @@ struct UnSelectVoucherPromotionSuccess : PaymentStateFields
 {
 };
 
+// The pay request passed its loading guard and is being checked.
+struct PreparePaymentState : PaymentStateFields
+{
+};
+// The current order carries e-money still to be paid: the screen runs the e-payment dialog.
+struct OpenDialogPaymentEmoneyState : PaymentStateFields
+{
+};
+// Every bill was accepted by the server; the screen shows the change first when `showChange`.
+struct PaymentRequestSuccess : PaymentStateFields
+{
+    bool showChange = false;
+};
+// A bill check was accepted by the server; the screen opens the check-bill screen with these.
+struct TransferImageToCheckBillSuccess : PaymentStateFields
+{
+    std::optional<Table> table;
+    QList<Order> orders;
+};
+// The check request has been started; the check prints on its own.
+struct PaymentLoaded : PaymentStateFields
+{
+};
+
 using PaymentState =
     std::variant<PaymentInitial, PaymentLoading, PaymentRequestFailure, CashInSuccess,
                  FetchCategoryPromotionsSuccess, FetchCategoryPromotionsFailure,
@@ -81,6 +107,8 @@ using PaymentState =
                  IncreQuantityCashSuccess, ChangeCategoryPromotionSuccess,
                  SetQuantityPromotionItemDiscSuccess, UnSelectCreditPromotionSuccess,
                  PressUseCashTypeSuccess, NeedClearValueKeyboardState,
-                 UnSelectEMoneyPromotionSuccess, UnSelectVoucherPromotionSuccess>;
+                 UnSelectEMoneyPromotionSuccess, UnSelectVoucherPromotionSuccess,
+                 PreparePaymentState, OpenDialogPaymentEmoneyState, PaymentRequestSuccess,
+                 TransferImageToCheckBillSuccess, PaymentLoaded>;
 
 } // namespace brevane
