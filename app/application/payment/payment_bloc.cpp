@@ -101,6 +101,7 @@ PaymentBloc::PaymentBloc(std::optional<Table> table, User user, QList<Order> ord
     registerItemDiscountHandlers();
     registerCashHandlers();
     registerSettlementHandlers();
+    registerEPaymentHandlers();
 }
 
 PaymentBloc::~PaymentBloc() = default;

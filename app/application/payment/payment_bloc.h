@@ -113,6 +113,7 @@ private:
     void registerItemDiscountHandlers();
     void registerCashHandlers();
     void registerSettlementHandlers();
+    void registerEPaymentHandlers();
     // The current order is paid: moves on to the next bill of a split, or submits every bill,
     // announces the result and starts the printing.
     QCoro::Task<> settle(bool isCheckBill, Emitter &emit);

@@ -193,6 +193,39 @@ struct PrintCheckRequest
 {
 };
 
+// E-payment dialog: the page of the e-money payment at `index` of the current order is shown.
+struct SelectEmoneyPaymentRequest
+{
+    int index = 0;
+};
+// Starts the e-payment of `promotion`; `type` 1 is a QR code, 2 the payment terminal.
+struct GetEPaymentInformationRequest
+{
+    PromotionPtr promotion;
+    int type = 1;
+};
+struct ResetEPaymentInformationRequest
+{
+};
+// Asks the server how the e-payment of `promotion` stands.
+struct CheckEPaymentStatusRequest
+{
+    PromotionPtr promotion;
+    int type = 1;
+};
+// The e-payment of `promotion` was marked done by hand.
+struct EPaymentRequestSuccess
+{
+    PromotionPtr promotion;
+};
+struct CloseEPaymentDialogRequest
+{
+    bool isSuccess = false;
+};
+struct ExpireEPaymentQRCodeRequest
+{
+};
+
 using PaymentEvent = std::variant<
     CashInRequest, FetchCategoryPromotionsRequest, FetchPromotionsRequest,
     SelectSubPromotionTypeRequest, MultipleQuantityCashRequest, SelectCashRequest,
@@ -209,6 +242,8 @@ using PaymentEvent = std::variant<
     AddUnpaidPromotionRequest, AddEMoneyPromotionRequest, RemoveEMoneyPromotionRequest,
     SelectEMoneyPromotionRequest, UnSelectEMoneyPromotionRequest, UnSelectVoucherPromotionRequest,
     SelectServiceChargePromotionRequest, EditVoucherRequest, PaymentRequest, HandlePaymentRequest,
-    InputTipRequest, PrintCheckRequest>;
+    InputTipRequest, PrintCheckRequest, SelectEmoneyPaymentRequest, GetEPaymentInformationRequest,
+    ResetEPaymentInformationRequest, CheckEPaymentStatusRequest, EPaymentRequestSuccess,
+    CloseEPaymentDialogRequest, ExpireEPaymentQRCodeRequest>;
 
 } // namespace brevane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application/payment/promotion_pages.h"
+#include "app/domain/epayment/e_payment_information.h"
 #include "app/domain/order/order.h"
 #include "app/domain/order/promotion.h"
 #include "app/domain/table/table.h"
@@ -100,15 +101,40 @@ struct PaymentLoaded : PaymentStateFields
 {
 };
 
-using PaymentState =
-    std::variant<PaymentInitial, PaymentLoading, PaymentRequestFailure, CashInSuccess,
-                 FetchCategoryPromotionsSuccess, FetchCategoryPromotionsFailure,
-                 FetchPromotionsSuccess, FetchPromotionsSuccessAndHideIndicator,
-                 IncreQuantityCashSuccess, ChangeCategoryPromotionSuccess,
-                 SetQuantityPromotionItemDiscSuccess, UnSelectCreditPromotionSuccess,
-                 PressUseCashTypeSuccess, NeedClearValueKeyboardState,
-                 UnSelectEMoneyPromotionSuccess, UnSelectVoucherPromotionSuccess,
-                 PreparePaymentState, OpenDialogPaymentEmoneyState, PaymentRequestSuccess,
-                 TransferImageToCheckBillSuccess, PaymentLoaded>;
+struct SelectEMoneyPaymentRequestSuccess : PaymentStateFields
+{
+};
+// The e-payment started; none when the server's reply was empty (or after a reset).
+struct GetEPaymentInformationSuccess : PaymentStateFields
+{
+    std::optional<EPaymentInformation> information;
+};
+// The e-payment could not be started; its alert has been shown.
+struct GetEPaymentInformationfailed : PaymentStateFields
+{
+};
+// One e-money payment was confirmed.
+struct SuccessPaymentEmoneyState : PaymentStateFields
+{
+};
+struct EPaymentQRCodeExpired : PaymentStateFields
+{
+};
+struct CloseEPaymentDialogRequestSuccess : PaymentStateFields
+{
+    bool isSuccess = false;
+};
+
+using PaymentState = std::variant<
+    PaymentInitial, PaymentLoading, PaymentRequestFailure, CashInSuccess,
+    FetchCategoryPromotionsSuccess, FetchCategoryPromotionsFailure, FetchPromotionsSuccess,
+    FetchPromotionsSuccessAndHideIndicator, IncreQuantityCashSuccess,
+    ChangeCategoryPromotionSuccess, SetQuantityPromotionItemDiscSuccess,
+    UnSelectCreditPromotionSuccess, PressUseCashTypeSuccess, NeedClearValueKeyboardState,
+    UnSelectEMoneyPromotionSuccess, UnSelectVoucherPromotionSuccess, PreparePaymentState,
+    OpenDialogPaymentEmoneyState, PaymentRequestSuccess, TransferImageToCheckBillSuccess,
+    PaymentLoaded, SelectEMoneyPaymentRequestSuccess, GetEPaymentInformationSuccess,
+    GetEPaymentInformationfailed, SuccessPaymentEmoneyState, EPaymentQRCodeExpired,
+    CloseEPaymentDialogRequestSuccess>;
 
 } // namespace brevane

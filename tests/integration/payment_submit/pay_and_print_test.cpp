@@ -137,9 +137,15 @@ TEST_F(PaySubmitTest, TwoSplitBillsPostOnceAndCashOnTheFirstOpensTheDrawer)
     EXPECT_EQ(bloc->currentIndex(), 1);
     EXPECT_EQ(bloc->cashReceived(), 0);
     EXPECT_TRUE(isState<FetchPromotionsSuccess>(bloc->state()));
-    // The second bill is paid by an unpaid-style exact amount: cash equal to its due.
-    send(CashInRequest{qint64(bloc->due())});
-    const double secondCash = bloc->currentOrder().cashReceived;
+    // The second bill is paid by card alone.
+    openCategory("Credit");
+    const PromotionPtr visa = onPages("VISA");
+    ASSERT_TRUE(visa);
+    send(AddCreditPromotionRequest{visa});
+    send(SelectCreditPromotionRequest{visa});
+    send(UnSelectCreditPromotionRequest{qint64(bloc->due())});
+    ASSERT_EQ(bloc->due(), 0);
+    ASSERT_EQ(bloc->currentOrder().cashReceived, 0);
     payAndWait();
     ASSERT_EQ(posts("/api/pos/splitbill-payment/"), 1u);
     const Json body = server.requests().last("POST", "/api/pos/splitbill-payment/")->json();
@@ -152,7 +158,7 @@ TEST_F(PaySubmitTest, TwoSplitBillsPostOnceAndCashOnTheFirstOpensTheDrawer)
     int pulses = 0;
     for (const PrinterJob &job : printer.jobs())
         pulses += int(job.pulses.size());
-    EXPECT_EQ(pulses, secondCash > 0 ? 2 : 1);
+    EXPECT_EQ(pulses, 1);
 }
 
 TEST_F(PaySubmitTest, NoPrinterOrARefusingPrinterStillEndsInSuccessWithOneAlert)
