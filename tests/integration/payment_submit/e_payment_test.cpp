@@ -4,6 +4,8 @@
 #include "tests/integration/payment_holder/payment_holder_fixture.h"
 
 #include "app/core/translator.h"
+#include "app/repositories/authentication_repository.h"
+#include "app/view_desktop/screens/payment/time_counting.h"
 
 using namespace brevane;
 using namespace brevane::test;
@@ -126,6 +128,60 @@ TEST_F(EPaymentTest, SelectingAPageClearsTheOtherPagesQr)
     EXPECT_TRUE(eMoney[0]->isPaymentSelected.value_or(false));
     EXPECT_FALSE(eMoney[1]->isPaymentSelected.value_or(true));
     EXPECT_FALSE(eMoney[1]->isShowQR.value_or(true));
+}
+
+TEST(CountdownText, WholeMinutesAndSecondsTruncatedAndNotCapped)
+{
+    EXPECT_EQ(TimeCounting::formatRemaining(75 * 60 + 5), "75:05");
+    EXPECT_EQ(TimeCounting::formatRemaining(59), "00:59");
+    EXPECT_EQ(TimeCounting::formatRemaining(0), "00:00");
+    EXPECT_EQ(TimeCounting::formatRemaining(-3), "00:00");
+}
+
+TEST_F(EPaymentTest, CountdownTicksPollTheStatusKeepStaffSignedInAndExpireBelowOneSecond)
+{
+    ManualClock clock;
+    send(GetEPaymentInformationRequest{eMoney[0], 1});
+    AuthenticationRepository repository;
+    auto authentication = makeBloc<AuthenticationBloc>(repository);
+    authentication->setIdleCounter(7);
+
+    EPaymentInformation information;
+    information.dataReturnType = EPaymentInformation::qrcodeImageUrl;
+    // 2 s and a half left at the start.
+    information.expireAt = clock.now().toSecsSinceEpoch() + 2;
+    clock.set(clock.now().addMSecs(-500));
+    auto countdown =
+        std::make_unique<TimeCounting>(bloc.get(), eMoney[0], information, authentication.get());
+    EXPECT_TRUE(countdown->timeText().isEmpty());
+    const size_t polls = count("/api/pos/epayment-status/");
+
+    clock.advance(1000); // 1.5 s left
+    EXPECT_EQ(countdown->timeText(), "00:01");
+    EXPECT_EQ(authentication->idleCounter(), 0);
+    ASSERT_TRUE(waitUntil([&] { return count("/api/pos/epayment-status/") == polls + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
+    const auto status = server.requests().last("POST", "/api/pos/epayment-status/");
+    EXPECT_FALSE(status->json().contains("amount"));
+    EXPECT_FALSE(status->json().contains("mobile_pos_id"));
+    EXPECT_FALSE(isState<EPaymentQRCodeExpired>(bloc->state()));
+
+    authentication->setIdleCounter(7);
+    clock.advance(1000); // 0.5 s left: expires in the same tick as a poll
+    EXPECT_EQ(countdown->timeText(), "00:00");
+    EXPECT_EQ(authentication->idleCounter(), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        return count("/api/pos/epayment-status/") == polls + 2 && bloc->runningHandlers() == 0;
+    }));
+    const auto names = namesSince(0);
+    EXPECT_NE(std::find(names.begin(), names.end(), "EPaymentQRCodeExpired"), names.end());
+
+    // Removing the countdown ends the polls.
+    countdown.reset();
+    EXPECT_EQ(clock.activeTickers(), 0);
+    clock.advance(3000);
+    pumpEvents(20);
+    EXPECT_EQ(count("/api/pos/epayment-status/"), polls + 2);
 }
 
 } // namespace
