@@ -89,6 +89,30 @@ TEST_F(EPaymentTest, PayOpensTheDialogAndConfirmedPaymentsGoStraightToSubmission
     EXPECT_EQ(count("/api/pos/table-payment/"), 1u);
 }
 
+TEST_F(EPaymentTest, TapsAndALateStatusDuringASlowSubmissionSendOnePayment)
+{
+    send(GetEPaymentInformationRequest{eMoney[0], 1});
+    send(EPaymentRequestSuccess{eMoney[0]});
+    send(EPaymentRequestSuccess{eMoney[1]});
+    setStatusScript(Json::array({"0"}));
+    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(600));
+    for (int i = 0; i < 5; ++i) {
+        bloc->add(PaymentRequest{});
+        pumpEvents(1);
+        if (i == 2)
+            bloc->add(CheckEPaymentStatusRequest{eMoney[0], 1});
+    }
+    // The status has moved the holder off its loading state while the submission still runs.
+    ASSERT_TRUE(waitUntil([&] { return isState<SuccessPaymentEmoneyState>(bloc->state()); }));
+    bloc->add(PaymentRequest{});
+    bloc->add(HandlePaymentRequest{false});
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }, 15000));
+    EXPECT_EQ(count("/api/pos/table-payment/"), 1u);
+    EXPECT_TRUE(isState<PaymentRequestSuccess>(bloc->state()));
+    const auto names = namesSince(0);
+    EXPECT_NE(std::find(names.begin(), names.end(), "SuccessPaymentEmoneyState"), names.end());
+}
+
 TEST_F(EPaymentTest, ExpiredStatusAndAnEmptyReplyAreToldApart)
 {
     send(GetEPaymentInformationRequest{eMoney[0], 1});

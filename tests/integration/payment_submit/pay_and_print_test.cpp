@@ -161,6 +161,40 @@ TEST_F(PaySubmitTest, TwoSplitBillsPostOnceAndCashOnTheFirstOpensTheDrawer)
     EXPECT_EQ(pulses, 1);
 }
 
+TEST_F(PaySubmitTest, SplitByTaxPrintsOneBillPerRateWithCopiesAndOnePulseAtTheEnd)
+{
+    FileReader::isSplitBill = true;
+    ReceiptConfig::numberOfCopies = 1;
+    const QString pictures = qEnvironmentVariable("BREVANE_RECEIPT_PNG_DIR");
+    if (!pictures.isEmpty())
+        printer.setOutputDir(pictures);
+    open({demoOrder(2)}); // lines under two tax codes
+    ASSERT_EQ(bloc->currentOrder().separateOrderByTax(0).size(), 2);
+    send(CashInRequest{10000000});
+    payAndWait();
+    ASSERT_TRUE(isState<PaymentRequestSuccess>(bloc->state()));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            int pulses = 0;
+            for (const PrinterJob &job : printer.jobs())
+                pulses += int(job.pulses.size());
+            return pulses >= 1;
+        },
+        20000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    int receipts = 0;
+    int pulses = 0;
+    for (const PrinterJob &job : printer.jobs()) {
+        receipts += job.rasters.isEmpty() ? 0 : 1;
+        pulses += int(job.pulses.size());
+    }
+    EXPECT_EQ(receipts, 4); // two bills, each with one copy
+    EXPECT_EQ(pulses, 1);
+    // The last job holds the pulse alone, after every receipt.
+    EXPECT_TRUE(printer.jobs().last().rasters.isEmpty());
+    EXPECT_EQ(printer.jobs().last().pulses.size(), 1);
+}
+
 TEST_F(PaySubmitTest, NoPrinterOrARefusingPrinterStillEndsInSuccessWithOneAlert)
 {
     ReceiptConfig::printerInfo = QString();
