@@ -117,6 +117,7 @@ private:
     // The current order is paid: moves on to the next bill of a split, or submits every bill,
     // announces the result and starts the printing.
     QCoro::Task<> settle(bool isCheckBill, Emitter &emit);
+    QCoro::Task<> applyCustomer(Emitter &emit);
     void clearSelectedHasPromotionOfOrderItem();
     // A customer's coupon that leaves a line goes back to the e-promotion it came from.
     void giveCouponBack(const PromotionPtr &lineDiscount);

@@ -193,6 +193,14 @@ struct PrintCheckRequest
 {
 };
 
+// The customer confirmed in the customer dialog: applied at once when none is, else asked first.
+struct ConfirmChangeCustomerRequest
+{
+};
+// Applies the customer waiting to be applied and loads their e-promotions.
+struct ApplyCustomerRequest
+{
+};
 // E-payment dialog: the page of the e-money payment at `index` of the current order is shown.
 struct SelectEmoneyPaymentRequest
 {
@@ -244,6 +252,7 @@ using PaymentEvent = std::variant<
     SelectServiceChargePromotionRequest, EditVoucherRequest, PaymentRequest, HandlePaymentRequest,
     InputTipRequest, PrintCheckRequest, SelectEmoneyPaymentRequest, GetEPaymentInformationRequest,
     ResetEPaymentInformationRequest, CheckEPaymentStatusRequest, EPaymentRequestSuccess,
-    CloseEPaymentDialogRequest, ExpireEPaymentQRCodeRequest>;
+    CloseEPaymentDialogRequest, ExpireEPaymentQRCodeRequest, ConfirmChangeCustomerRequest,
+    ApplyCustomerRequest>;
 
 } // namespace brevane

@@ -12,6 +12,7 @@
 #include "app/printing/printer_util.h"
 #include "app/printing/receipt_config.h"
 #include "app/printing/receipt_split_settings.h"
+#include "app/repositories/master_data_repository.h"
 #include "app/repositories/order_repository.h"
 #include "app/repositories/table_repository.h"
 
@@ -221,6 +222,17 @@ void PaymentBloc::registerSettlementHandlers()
         emit(makeState<FetchPromotionsSuccess>());
         co_return;
     });
+    on<ConfirmChangeCustomerRequest>(
+        [this](const ConfirmChangeCustomerRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!m_customer)
+                co_await applyCustomer(emit);
+            else if (m_pendingCustomer && !(*m_pendingCustomer == *m_customer))
+                emit(makeState<OpenDialogConfirmState>());
+            if (!isClosed())
+                emit(makeState<FetchPromotionsSuccess>());
+        });
+    on<ApplyCustomerRequest>(
+        [this](const ApplyCustomerRequest &, Emitter &emit) { return applyCustomer(emit); });
     on<PrintCheckRequest>([this](const PrintCheckRequest &, Emitter &emit) -> QCoro::Task<> {
         if (m_settling || std::holds_alternative<PaymentLoading>(state()))
             co_return;
@@ -243,6 +255,40 @@ void PaymentBloc::registerSettlementHandlers()
         }
         co_return;
     });
+}
+
+QCoro::Task<> PaymentBloc::applyCustomer(Emitter &emit)
+{
+    if (!m_pendingCustomer || (m_customer && *m_pendingCustomer == *m_customer))
+        co_return;
+    emit(makeState<PaymentLoading>());
+    m_customer = m_pendingCustomer->copyWiths();
+    m_pendingCustomer.reset();
+    co_await m_customerBloc->initCustomer(m_customer);
+    if (isClosed())
+        co_return;
+    // The customer bloc's own announcement may have set a pending customer again.
+    m_pendingCustomer.reset();
+    const QString phone = m_customer->phoneNumber.value_or(QString());
+    try {
+        MasterDataRepository repository;
+        const QList<Promotion> found = co_await repository.getEPromotionList(phone);
+        if (isClosed())
+            co_return;
+        m_ePromotions.clear();
+        for (const Promotion &promotion : found)
+            m_ePromotions.append(std::make_shared<Promotion>(promotion));
+    } catch (const std::exception &e) {
+        // The REST client has shown it; the screen goes on without the customer's coupons.
+        qCWarning(lcApplication).noquote() << "customer e-promotions not loaded:" << e.what();
+    }
+    if (isClosed())
+        co_return;
+    if (!m_ePromotions.isEmpty()) {
+        if (std::optional<PromotionPageMap> pages = filterEPromotion(m_ePromotions))
+            m_ePromotionPages = *pages;
+    }
+    emit(makeState<FetchPromotionsSuccess>());
 }
 
 QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)

@@ -101,6 +101,10 @@ struct PaymentLoaded : PaymentStateFields
 {
 };
 
+// Another customer than the applied one was confirmed: the screen asks before changing.
+struct OpenDialogConfirmState : PaymentStateFields
+{
+};
 struct SelectEMoneyPaymentRequestSuccess : PaymentStateFields
 {
 };
@@ -135,6 +139,6 @@ using PaymentState = std::variant<
     OpenDialogPaymentEmoneyState, PaymentRequestSuccess, TransferImageToCheckBillSuccess,
     PaymentLoaded, SelectEMoneyPaymentRequestSuccess, GetEPaymentInformationSuccess,
     GetEPaymentInformationfailed, SuccessPaymentEmoneyState, EPaymentQRCodeExpired,
-    CloseEPaymentDialogRequestSuccess>;
+    CloseEPaymentDialogRequestSuccess, OpenDialogConfirmState>;
 
 } // namespace brevane
