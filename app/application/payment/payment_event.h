@@ -193,6 +193,10 @@ struct PrintCheckRequest
 {
 };
 
+// The centre of the screen shows the bill detail.
+struct SplitBillScreenRequest
+{
+};
 // The customer confirmed in the customer dialog: applied at once when none is, else asked first.
 struct ConfirmChangeCustomerRequest
 {
@@ -253,6 +257,6 @@ using PaymentEvent = std::variant<
     InputTipRequest, PrintCheckRequest, SelectEmoneyPaymentRequest, GetEPaymentInformationRequest,
     ResetEPaymentInformationRequest, CheckEPaymentStatusRequest, EPaymentRequestSuccess,
     CloseEPaymentDialogRequest, ExpireEPaymentQRCodeRequest, ConfirmChangeCustomerRequest,
-    ApplyCustomerRequest>;
+    ApplyCustomerRequest, SplitBillScreenRequest>;
 
 } // namespace brevane

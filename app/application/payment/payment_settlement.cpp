@@ -222,6 +222,13 @@ void PaymentBloc::registerSettlementHandlers()
         emit(makeState<FetchPromotionsSuccess>());
         co_return;
     });
+    on<SplitBillScreenRequest>(
+        [this](const SplitBillScreenRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<PaymentLoading>());
+            m_selectedCategoryType = QStringLiteral("Detail");
+            emit(makeState<SplitBillScreenRequestSuccess>());
+            co_return;
+        });
     on<ConfirmChangeCustomerRequest>(
         [this](const ConfirmChangeCustomerRequest &, Emitter &emit) -> QCoro::Task<> {
             if (!m_customer)

@@ -101,6 +101,10 @@ struct PaymentLoaded : PaymentStateFields
 {
 };
 
+// The centre shows the bill detail ("Detail" is the selected category).
+struct SplitBillScreenRequestSuccess : PaymentStateFields
+{
+};
 // Another customer than the applied one was confirmed: the screen asks before changing.
 struct OpenDialogConfirmState : PaymentStateFields
 {
@@ -139,6 +143,6 @@ using PaymentState = std::variant<
     OpenDialogPaymentEmoneyState, PaymentRequestSuccess, TransferImageToCheckBillSuccess,
     PaymentLoaded, SelectEMoneyPaymentRequestSuccess, GetEPaymentInformationSuccess,
     GetEPaymentInformationfailed, SuccessPaymentEmoneyState, EPaymentQRCodeExpired,
-    CloseEPaymentDialogRequestSuccess, OpenDialogConfirmState>;
+    CloseEPaymentDialogRequestSuccess, OpenDialogConfirmState, SplitBillScreenRequestSuccess>;
 
 } // namespace brevane

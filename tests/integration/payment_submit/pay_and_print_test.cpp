@@ -249,6 +249,20 @@ TEST_F(PaySubmitTest, BillCheckPostsCheckbillAndPrintsOneCheckBillWithoutDrawer)
     EXPECT_TRUE(printer.jobs()[0].pulses.isEmpty());
 }
 
+TEST_F(PaySubmitTest, ATipIsTakenAsCashTipAndTheDetailButtonShowsTheBillDetail)
+{
+    open({demoOrder(1)});
+    const size_t from = seen->size();
+    send(InputTipRequest{5000});
+    EXPECT_EQ(bloc->currentOrder().cashTip, 5000);
+    EXPECT_EQ(bloc->tip(), 5000);
+    send(SplitBillScreenRequest{});
+    EXPECT_EQ(bloc->selectedCategoryType(), "Detail");
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"PaymentLoading", "CashInSuccess", "FetchPromotionsSuccess",
+                                        "PaymentLoading", "SplitBillScreenRequestSuccess"}));
+}
+
 TEST_F(PaySubmitTest, CheckPrintSavesMarksTheReservationAndEndsLoadedAtOnce)
 {
     open({demoOrder(1)});
