@@ -100,6 +100,8 @@ PaymentBloc::PaymentBloc(std::optional<Table> table, User user, QList<Order> ord
     registerBillHandlers();
     registerItemDiscountHandlers();
     registerCashHandlers();
+    registerSettlementHandlers();
+    registerEPaymentHandlers();
 }
 
 PaymentBloc::~PaymentBloc() = default;

@@ -112,6 +112,12 @@ private:
     void registerBillHandlers();
     void registerItemDiscountHandlers();
     void registerCashHandlers();
+    void registerSettlementHandlers();
+    void registerEPaymentHandlers();
+    // The current order is paid: moves on to the next bill of a split, or submits every bill,
+    // announces the result and starts the printing.
+    QCoro::Task<> settle(bool isCheckBill, Emitter &emit);
+    QCoro::Task<> applyCustomer(Emitter &emit);
     void clearSelectedHasPromotionOfOrderItem();
     // A customer's coupon that leaves a line goes back to the e-promotion it came from.
     void giveCouponBack(const PromotionPtr &lineDiscount);
@@ -153,6 +159,9 @@ private:
     PromotionPtr m_serviceChargePromotion;
     std::optional<Customer> m_pendingCustomer;
     std::optional<Customer> m_customer;
+    // A payment is being checked or submitted; a settled one is never sent again.
+    bool m_settling = false;
+    bool m_settled = false;
 };
 
 } // namespace brevane

@@ -174,6 +174,70 @@ struct EditVoucherRequest
     PromotionDTO promotionDTO;
 };
 
+// The pay button: validates the current order, then pays it or asks for its e-money first.
+struct PaymentRequest
+{
+};
+// The current order is paid: the next bill of a split, or the submission of every bill.
+struct HandlePaymentRequest
+{
+    bool isCheckBill = false;
+};
+// The tip keyed in the tip dialog, taken as the current order's cash tip.
+struct InputTipRequest
+{
+    double tip = 0;
+};
+// Saves the order, asks for its check at the reservation and prints the check.
+struct PrintCheckRequest
+{
+};
+
+// The centre of the screen shows the bill detail.
+struct SplitBillScreenRequest
+{
+};
+// The customer confirmed in the customer dialog: applied at once when none is, else asked first.
+struct ConfirmChangeCustomerRequest
+{
+};
+// Applies the customer waiting to be applied and loads their e-promotions.
+struct ApplyCustomerRequest
+{
+};
+// E-payment dialog: the page of the e-money payment at `index` of the current order is shown.
+struct SelectEmoneyPaymentRequest
+{
+    int index = 0;
+};
+// Starts the e-payment of `promotion`; `type` 1 is a QR code, 2 the payment terminal.
+struct GetEPaymentInformationRequest
+{
+    PromotionPtr promotion;
+    int type = 1;
+};
+struct ResetEPaymentInformationRequest
+{
+};
+// Asks the server how the e-payment of `promotion` stands.
+struct CheckEPaymentStatusRequest
+{
+    PromotionPtr promotion;
+    int type = 1;
+};
+// The e-payment of `promotion` was marked done by hand.
+struct EPaymentRequestSuccess
+{
+    PromotionPtr promotion;
+};
+struct CloseEPaymentDialogRequest
+{
+    bool isSuccess = false;
+};
+struct ExpireEPaymentQRCodeRequest
+{
+};
+
 using PaymentEvent = std::variant<
     CashInRequest, FetchCategoryPromotionsRequest, FetchPromotionsRequest,
     SelectSubPromotionTypeRequest, MultipleQuantityCashRequest, SelectCashRequest,
@@ -189,6 +253,10 @@ using PaymentEvent = std::variant<
     PressUseCashTypeRequest, DeleteCashRequest, RemoveVoucherPromotionRequest,
     AddUnpaidPromotionRequest, AddEMoneyPromotionRequest, RemoveEMoneyPromotionRequest,
     SelectEMoneyPromotionRequest, UnSelectEMoneyPromotionRequest, UnSelectVoucherPromotionRequest,
-    SelectServiceChargePromotionRequest, EditVoucherRequest>;
+    SelectServiceChargePromotionRequest, EditVoucherRequest, PaymentRequest, HandlePaymentRequest,
+    InputTipRequest, PrintCheckRequest, SelectEmoneyPaymentRequest, GetEPaymentInformationRequest,
+    ResetEPaymentInformationRequest, CheckEPaymentStatusRequest, EPaymentRequestSuccess,
+    CloseEPaymentDialogRequest, ExpireEPaymentQRCodeRequest, ConfirmChangeCustomerRequest,
+    ApplyCustomerRequest, SplitBillScreenRequest>;
 
 } // namespace brevane

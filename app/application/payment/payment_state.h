@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/application/payment/promotion_pages.h"
+#include "app/domain/epayment/e_payment_information.h"
+#include "app/domain/order/order.h"
 #include "app/domain/order/promotion.h"
+#include "app/domain/table/table.h"
 
 #include <QList>
 #include <QString>
@@ -74,13 +77,72 @@ struct UnSelectVoucherPromotionSuccess : PaymentStateFields
 {
 };
 
-using PaymentState =
-    std::variant<PaymentInitial, PaymentLoading, PaymentRequestFailure, CashInSuccess,
-                 FetchCategoryPromotionsSuccess, FetchCategoryPromotionsFailure,
-                 FetchPromotionsSuccess, FetchPromotionsSuccessAndHideIndicator,
-                 IncreQuantityCashSuccess, ChangeCategoryPromotionSuccess,
-                 SetQuantityPromotionItemDiscSuccess, UnSelectCreditPromotionSuccess,
-                 PressUseCashTypeSuccess, NeedClearValueKeyboardState,
-                 UnSelectEMoneyPromotionSuccess, UnSelectVoucherPromotionSuccess>;
+// The pay request passed its loading guard and is being checked.
+struct PreparePaymentState : PaymentStateFields
+{
+};
+// The current order carries e-money still to be paid: the screen runs the e-payment dialog.
+struct OpenDialogPaymentEmoneyState : PaymentStateFields
+{
+};
+// Every bill was accepted by the server; the screen shows the change first when `showChange`.
+struct PaymentRequestSuccess : PaymentStateFields
+{
+    bool showChange = false;
+};
+// A bill check was accepted by the server; the screen opens the check-bill screen with these.
+struct TransferImageToCheckBillSuccess : PaymentStateFields
+{
+    std::optional<Table> table;
+    QList<Order> orders;
+};
+// The check request has been started; the check prints on its own.
+struct PaymentLoaded : PaymentStateFields
+{
+};
+
+// The centre shows the bill detail ("Detail" is the selected category).
+struct SplitBillScreenRequestSuccess : PaymentStateFields
+{
+};
+// Another customer than the applied one was confirmed: the screen asks before changing.
+struct OpenDialogConfirmState : PaymentStateFields
+{
+};
+struct SelectEMoneyPaymentRequestSuccess : PaymentStateFields
+{
+};
+// The e-payment started; none when the server's reply was empty (or after a reset).
+struct GetEPaymentInformationSuccess : PaymentStateFields
+{
+    std::optional<EPaymentInformation> information;
+};
+// The e-payment could not be started; its alert has been shown.
+struct GetEPaymentInformationfailed : PaymentStateFields
+{
+};
+// One e-money payment was confirmed.
+struct SuccessPaymentEmoneyState : PaymentStateFields
+{
+};
+struct EPaymentQRCodeExpired : PaymentStateFields
+{
+};
+struct CloseEPaymentDialogRequestSuccess : PaymentStateFields
+{
+    bool isSuccess = false;
+};
+
+using PaymentState = std::variant<
+    PaymentInitial, PaymentLoading, PaymentRequestFailure, CashInSuccess,
+    FetchCategoryPromotionsSuccess, FetchCategoryPromotionsFailure, FetchPromotionsSuccess,
+    FetchPromotionsSuccessAndHideIndicator, IncreQuantityCashSuccess,
+    ChangeCategoryPromotionSuccess, SetQuantityPromotionItemDiscSuccess,
+    UnSelectCreditPromotionSuccess, PressUseCashTypeSuccess, NeedClearValueKeyboardState,
+    UnSelectEMoneyPromotionSuccess, UnSelectVoucherPromotionSuccess, PreparePaymentState,
+    OpenDialogPaymentEmoneyState, PaymentRequestSuccess, TransferImageToCheckBillSuccess,
+    PaymentLoaded, SelectEMoneyPaymentRequestSuccess, GetEPaymentInformationSuccess,
+    GetEPaymentInformationfailed, SuccessPaymentEmoneyState, EPaymentQRCodeExpired,
+    CloseEPaymentDialogRequestSuccess, OpenDialogConfirmState, SplitBillScreenRequestSuccess>;
 
 } // namespace brevane

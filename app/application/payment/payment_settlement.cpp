@@ -1,0 +1,387 @@
+#include "app/application/application_log.h"
+#include "app/application/payment/payment_bloc.h"
+
+#include "app/core/custom_exception.h"
+#include "app/core/platform_split_settings.h"
+#include "app/core/translator.h"
+#include "app/core/user_notifier.h"
+#include "app/domain/money/payment_validation.h"
+#include "app/printing/documents/sales_documents.h"
+#include "app/printing/printer_availability.h"
+#include "app/printing/printer_service.h"
+#include "app/printing/printer_util.h"
+#include "app/printing/receipt_config.h"
+#include "app/printing/receipt_split_settings.h"
+#include "app/repositories/master_data_repository.h"
+#include "app/repositories/order_repository.h"
+#include "app/repositories/table_repository.h"
+
+#include <algorithm>
+
+namespace brevane {
+
+namespace {
+
+constexpr auto kPaymentProcessing = "Processing...";
+
+// What the server answered for one submitted bill.
+struct SettledBillRow
+{
+    qint64 checkNumber = 0;
+    std::optional<QString> qrString;
+};
+
+// The rows of the submission's reply, one per submitted order. A row the server left out or
+// sent in another shape prints without check number and QR: the payment itself is done.
+QList<SettledBillRow> settledBillRows(const Json &reply, qsizetype count)
+{
+    QList<SettledBillRow> rows(count);
+    const Json data = reply.is_object() ? reply.value("data", Json()) : Json();
+    if (!data.is_array()) {
+        qCWarning(lcApplication) << "payment reply without rows; receipts print without check "
+                                    "number";
+        return rows;
+    }
+    for (qsizetype i = 0; i < count && i < qsizetype(data.size()); ++i) {
+        const Json &row = data[size_t(i)];
+        if (!row.is_object())
+            continue;
+        const Json number = row.value("check_number", Json());
+        if (number.is_number_integer())
+            rows[i].checkNumber = number.get<qint64>();
+        const Json qr = row.value("qr_string", Json());
+        if (qr.is_string())
+            rows[i].qrString = QString::fromStdString(qr.get<std::string>());
+    }
+    return rows;
+}
+
+// The title of the k-th print of one bill (counted from 1): none for the first.
+std::optional<QString> settledReceiptTitle(qint64 k)
+{
+    if (k <= 1)
+        return std::nullopt;
+    if (k == 2)
+        return QStringLiteral("****Copy ****");
+    return QStringLiteral("****Copy %1****").arg(k);
+}
+
+// Shows an alert and lets the caller go on without waiting for it to be closed.
+QCoro::Task<> settlementAlert(QString text)
+{
+    co_await UserNotifier::instance().showAlert(text);
+}
+
+struct SettlementPrintJob
+{
+    QList<Order> orders; // own copies: the screen may leave while they print
+    QList<SettledBillRow> rows;
+    Pos pos;
+    User user;
+    PrinterSettings printer;
+    qint64 copies = 0;
+    bool splitByTax = false;
+    int decimalPlaces = 0;
+    bool isCheckBill = false;
+    int currentIndex = 0;
+};
+
+// Prints one bill's receipt and its copies; false when one of them failed (its alert has been
+// shown), which ends the bill. With `drawerAfterEach` the drawer opens after every receipt.
+QCoro::Task<bool> printSettledBill(const SettlementPrintJob &job, const Order &bill,
+                                   const SettledBillRow &row, bool drawerAfterEach)
+{
+    for (qint64 k = 1; k <= job.copies + 1; ++k) {
+        if (!co_await SalesDocuments::printSalesReceipt(job.pos, bill, settledReceiptTitle(k),
+                                                        job.user, row.checkNumber, row.qrString,
+                                                        job.printer))
+            co_return false;
+        if (drawerAfterEach)
+            co_await PrinterService::openCashDrawer(job.printer.type, job.printer.information);
+    }
+    co_return true;
+}
+
+// Checks the printer and prints what a settled payment leaves on paper; runs on after the
+// handler that started it, so it holds everything it needs.
+QCoro::Task<> printSettlement(SettlementPrintJob job)
+{
+    try {
+        if (!co_await printerAvailable(job.printer.type, job.printer.information))
+            co_return;
+        if (job.isCheckBill) {
+            const qsizetype at = std::clamp<qsizetype>(job.currentIndex, 0, job.orders.size() - 1);
+            co_await SalesDocuments::printCheckBill(job.orders[at], job.pos, job.user,
+                                                    job.rows.value(0).checkNumber, job.printer);
+            co_return;
+        }
+        if (job.splitByTax) {
+            bool cashTaken = false;
+            for (qsizetype i = 0; i < job.orders.size(); ++i) {
+                const Order &order = job.orders[i];
+                cashTaken = cashTaken || order.cashReceived > 0;
+                for (const Order &bill : order.separateOrderByTax(job.decimalPlaces))
+                    co_await printSettledBill(job, bill, job.rows[i], false);
+            }
+            if (cashTaken)
+                co_await PrinterService::openCashDrawer(job.printer.type, job.printer.information);
+        } else {
+            for (qsizetype i = 0; i < job.orders.size(); ++i) {
+                const Order &order = job.orders[i];
+                co_await printSettledBill(job, order, job.rows[i], order.cashReceived > 0);
+            }
+        }
+        co_await PrinterService::disconnectPrinter(job.printer.type, job.printer.information);
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "receipts not printed:" << e.what();
+    }
+}
+
+QCoro::Task<> printCheckOfPayment(Order order, Pos pos, User user, QList<AppFeature> features,
+                                  PrinterSettings printer)
+{
+    try {
+        if (!co_await printerAvailable(printer.type, printer.information))
+            co_return;
+        co_await SalesDocuments::printCheck(std::move(order), std::move(pos), std::move(user),
+                                            std::move(features), std::move(printer));
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "check not printed:" << e.what();
+    }
+}
+
+// Saves the order and asks for its check at the reservation; nobody waits for either, so their
+// failures are logged here (the REST client has shown its alert).
+QCoro::Task<> saveOrderForCheck(Order order)
+{
+    try {
+        TableRepository tables;
+        co_await tables.updatePayment(order);
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "order not saved before its check:" << e.what();
+    }
+    try {
+        OrderRepository repository;
+        co_await repository.updateReservation(std::move(order));
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "reservation not marked for its check:" << e.what();
+    }
+}
+
+QList<Order> settlementCopies(const QList<Order> &orders)
+{
+    QList<Order> copies;
+    copies.reserve(orders.size());
+    for (const Order &order : orders)
+        copies.append(order.clone());
+    return copies;
+}
+
+} // namespace
+
+void PaymentBloc::registerSettlementHandlers()
+{
+    on<PaymentRequest>([this](const PaymentRequest &, Emitter &emit) -> QCoro::Task<> {
+        // One settlement is one request: taps while one is on its way, and taps after the
+        // server accepted it, do nothing.
+        if (m_settling || m_settled || std::holds_alternative<PaymentLoading>(state()))
+            co_return;
+        m_settling = true;
+        emit(makeState<PaymentLoading>());
+        emit(makeState<PreparePaymentState>());
+        const QString refusal = validatePaymentRequest(m_due, currentOrder());
+        if (!refusal.isEmpty()) {
+            m_settling = false;
+            PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
+            failure.message = brevane::tr(refusal);
+            emit(std::move(failure));
+            co_return;
+        }
+        const QList<PromotionPtr> eMoney = currentOrder().emoneyPromotions();
+        const bool eMoneyPending = std::any_of(eMoney.cbegin(), eMoney.cend(),
+                                               [](const PromotionPtr &p) { return !p->isPaid; });
+        if (eMoneyPending) {
+            m_settling = false;
+            emit(makeState<OpenDialogPaymentEmoneyState>());
+            co_return;
+        }
+        co_await settle(false, emit);
+    });
+    on<HandlePaymentRequest>([this](const HandlePaymentRequest &e, Emitter &emit) -> QCoro::Task<> {
+        if (m_settling || m_settled)
+            co_return;
+        m_settling = true;
+        co_await settle(e.isCheckBill, emit);
+    });
+    on<InputTipRequest>([this](const InputTipRequest &e, Emitter &emit) -> QCoro::Task<> {
+        emit(makeState<PaymentLoading>());
+        currentOrder().cashTip = e.tip;
+        m_tip = e.tip;
+        initDetailBill();
+        emit(makeState<CashInSuccess>());
+        emit(makeState<FetchPromotionsSuccess>());
+        co_return;
+    });
+    on<SplitBillScreenRequest>(
+        [this](const SplitBillScreenRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<PaymentLoading>());
+            m_selectedCategoryType = QStringLiteral("Detail");
+            emit(makeState<SplitBillScreenRequestSuccess>());
+            co_return;
+        });
+    on<ConfirmChangeCustomerRequest>(
+        [this](const ConfirmChangeCustomerRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!m_customer)
+                co_await applyCustomer(emit);
+            else if (m_pendingCustomer && !(*m_pendingCustomer == *m_customer))
+                emit(makeState<OpenDialogConfirmState>());
+            if (!isClosed())
+                emit(makeState<FetchPromotionsSuccess>());
+        });
+    on<ApplyCustomerRequest>(
+        [this](const ApplyCustomerRequest &, Emitter &emit) { return applyCustomer(emit); });
+    on<PrintCheckRequest>([this](const PrintCheckRequest &, Emitter &emit) -> QCoro::Task<> {
+        if (m_settling || std::holds_alternative<PaymentLoading>(state()))
+            co_return;
+        emit(makeState<PaymentLoading>());
+        QCoro::Task<> saving = saveOrderForCheck(currentOrder().clone());
+        std::optional<PrinterSettings> printer;
+        QString printerProblem;
+        try {
+            printer = PrinterUtil::getPrinterInfo();
+        } catch (const CustomException &e) {
+            printerProblem = e.message();
+        }
+        if (printer) {
+            QCoro::Task<> printing = printCheckOfPayment(currentOrder().clone(), m_posInformation,
+                                                         m_user, m_features, *printer);
+        }
+        emit(makeState<PaymentLoaded>());
+        if (!printerProblem.isEmpty()) {
+            QCoro::Task<> alert = settlementAlert(printerProblem);
+        }
+        co_return;
+    });
+}
+
+QCoro::Task<> PaymentBloc::applyCustomer(Emitter &emit)
+{
+    if (!m_pendingCustomer || (m_customer && *m_pendingCustomer == *m_customer))
+        co_return;
+    emit(makeState<PaymentLoading>());
+    m_customer = m_pendingCustomer->copyWiths();
+    m_pendingCustomer.reset();
+    co_await m_customerBloc->initCustomer(m_customer);
+    if (isClosed())
+        co_return;
+    // The customer bloc's own announcement may have set a pending customer again.
+    m_pendingCustomer.reset();
+    const QString phone = m_customer->phoneNumber.value_or(QString());
+    try {
+        MasterDataRepository repository;
+        const QList<Promotion> found = co_await repository.getEPromotionList(phone);
+        if (isClosed())
+            co_return;
+        m_ePromotions.clear();
+        for (const Promotion &promotion : found)
+            m_ePromotions.append(std::make_shared<Promotion>(promotion));
+    } catch (const std::exception &e) {
+        // The REST client has shown it; the screen goes on without the customer's coupons.
+        qCWarning(lcApplication).noquote() << "customer e-promotions not loaded:" << e.what();
+    }
+    if (isClosed())
+        co_return;
+    if (!m_ePromotions.isEmpty()) {
+        if (std::optional<PromotionPageMap> pages = filterEPromotion(m_ePromotions))
+            m_ePromotionPages = *pages;
+    }
+    emit(makeState<FetchPromotionsSuccess>());
+}
+
+QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
+{
+    emit(makeState<PaymentLoading>());
+    currentOrder().isPaid = true;
+    const auto unpaid = std::find_if(m_orders.cbegin(), m_orders.cend(),
+                                     [](const Order &order) { return !order.isPaid; });
+    if (unpaid != m_orders.cend()) {
+        // The next bill of the split starts afresh; nothing goes to the server yet.
+        m_currentIndex = int(unpaid - m_orders.cbegin());
+        initDetailBill();
+        m_ePromotions.clear();
+        m_voucherPromotions.clear();
+        m_creditPromotions.clear();
+        m_eMoneyPromotions.clear();
+        m_cashMultiplier = 0;
+        m_cashReceived = 0;
+        m_billDiscountPromotion.reset();
+        m_selectedCreditPromotion.reset();
+        m_unpaidPromotion.reset();
+        m_selectedEMoneyPromotion.reset();
+        m_serviceChargePromotion.reset();
+        m_settling = false;
+        emit(makeState<FetchPromotionsSuccess>());
+        co_return;
+    }
+
+    ApiResponse reply;
+    {
+        ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
+        try {
+            OrderRepository repository;
+            reply = co_await repository.payment(m_orders, decimalPlaces(), isCheckBill,
+                                                promotionTemplateIdToSend());
+        } catch (const std::exception &e) {
+            // The REST client has shown the failure. The orders stay paid locally, so the next
+            // pay request sends them all again.
+            qCWarning(lcApplication).noquote() << "payment not accepted:" << e.what();
+            busy.dismiss();
+            if (isClosed())
+                co_return;
+            m_settling = false;
+            emit(makeState<PaymentRequestFailure>());
+            co_return;
+        }
+    }
+    if (isClosed())
+        co_return;
+    m_settled = true;
+    m_settling = false;
+
+    SettlementPrintJob job;
+    job.orders = settlementCopies(m_orders);
+    job.rows = settledBillRows(reply.data, m_orders.size());
+    job.pos = m_posInformation;
+    job.user = m_user;
+    job.copies = std::max<qint64>(0, ReceiptConfig::numberOfCopies.value_or(0));
+    job.splitByTax = isSplitBill();
+    job.decimalPlaces = decimalPlaces();
+    job.isCheckBill = isCheckBill;
+    job.currentIndex = m_currentIndex;
+    QString printerProblem;
+    try {
+        job.printer = PrinterUtil::getPrinterInfo();
+    } catch (const CustomException &e) {
+        printerProblem = e.message();
+    }
+    if (printerProblem.isEmpty()) {
+        // Started here and left to run: the result below does not wait for the paper.
+        QCoro::Task<> printing = printSettlement(std::move(job));
+    }
+
+    if (isCheckBill) {
+        TransferImageToCheckBillSuccess done = makeState<TransferImageToCheckBillSuccess>();
+        done.table = m_table;
+        done.orders = m_orders;
+        emit(std::move(done));
+    } else {
+        PaymentRequestSuccess done = makeState<PaymentRequestSuccess>();
+        done.showChange = m_cashReceived > 0 && m_change > 0;
+        emit(std::move(done));
+    }
+    if (!printerProblem.isEmpty()) {
+        QCoro::Task<> alert = settlementAlert(printerProblem);
+    }
+}
+
+} // namespace brevane

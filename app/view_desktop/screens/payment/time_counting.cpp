@@ -1,0 +1,82 @@
+#include "app/view_desktop/screens/payment/time_counting.h"
+
+#include "app/core/clock.h"
+#include "app/core/hex_color.h"
+#include "app/core/translator.h"
+#include "app/widgets/window_helper.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+namespace {
+
+constexpr int kCountdownTickMs = 1000;
+constexpr double kCountdownTitleSize = 24;
+constexpr double kCountdownTimeSize = 35;
+
+QLabel *countdownLabel(const QString &text, double size, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPixelSize(qMax(1, qRound(WindowHelper::adaptiveSizePro(size))));
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+TimeCounting::TimeCounting(PaymentBloc *paymentBloc, PromotionPtr promotion,
+                           EPaymentInformation information, AuthenticationBloc *authenticationBloc,
+                           QWidget *parent)
+    : QWidget(parent), m_paymentBloc(paymentBloc), m_promotion(std::move(promotion)),
+      m_information(std::move(information)), m_authenticationBloc(authenticationBloc)
+{
+    const QColor colour = HexColor::label(m_promotion ? m_promotion->btnfColor : QString());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(countdownLabel(brevane::tr(QStringLiteral("title.orderExpireAfter")),
+                                     kCountdownTitleSize, colour, this));
+    m_timeLabel = countdownLabel(QString(), kCountdownTimeSize, colour, this);
+    layout->addWidget(m_timeLabel);
+    m_ticker = Clock::instance().startPeriodic(kCountdownTickMs, this, [this] { tick(); });
+}
+
+TimeCounting::~TimeCounting()
+{
+    if (m_ticker)
+        m_ticker->stop();
+}
+
+QString TimeCounting::formatRemaining(qint64 seconds)
+{
+    const qint64 s = qMax<qint64>(0, seconds);
+    return QStringLiteral("%1:%2")
+        .arg(s / 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+void TimeCounting::tick()
+{
+    const qint64 remainingMs =
+        m_information.expireAt * 1000 - Clock::instance().now().toMSecsSinceEpoch();
+    // Whole seconds, truncated toward zero.
+    const qint64 seconds = remainingMs / 1000;
+    m_timeText = formatRemaining(seconds);
+    if (seconds < 1 && m_paymentBloc)
+        m_paymentBloc->add(ExpireEPaymentQRCodeRequest{});
+    m_timeLabel->setText(m_timeText);
+    const int type = m_information.dataReturnType == EPaymentInformation::pax ? 2 : 1;
+    if (m_paymentBloc && m_promotion)
+        m_paymentBloc->add(CheckEPaymentStatusRequest{m_promotion, type});
+    // A running countdown keeps the staff signed in.
+    if (m_authenticationBloc)
+        m_authenticationBloc->setIdleCounter(0);
+}
+
+} // namespace brevane
