@@ -374,6 +374,33 @@ PaymentBloc::filterEPromotion(const QList<PromotionPtr> &ePromotions)
 
 // ---- Bill promotions and non-cash payments ----
 
+template <class UnSelected>
+void PaymentBloc::toggleKeyedPromotion(PromotionPtr &selected, const PromotionPtr &promotion,
+                                       Emitter &emit)
+{
+    emit(makeState<PaymentLoading>());
+    if (selected && *selected == *promotion) {
+        selected.reset();
+        emit(makeState<UnSelected>());
+    } else {
+        selected = paymentHeldRecord(currentOrder(), promotion);
+    }
+    emit(makeState<FetchPromotionsSuccess>());
+}
+
+template <class UnSelected>
+void PaymentBloc::finishKeyedPromotion(PromotionPtr &selected, qint64 value, Emitter &emit)
+{
+    emit(makeState<PaymentLoading>());
+    if (selected) {
+        selected->customizeValue = static_cast<double>(value);
+        selected.reset();
+        initDetailBill();
+    }
+    emit(makeState<UnSelected>());
+    emit(makeState<FetchPromotionsSuccess>());
+}
+
 void PaymentBloc::registerBillHandlers()
 {
     on<SelectServiceChargePromotionRequest>(
@@ -543,26 +570,14 @@ void PaymentBloc::registerBillHandlers()
         });
     on<SelectCreditPromotionRequest>(
         [this](const SelectCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            if (m_selectedCreditPromotion && *m_selectedCreditPromotion == *e.promotion) {
-                m_selectedCreditPromotion.reset();
-                emit(makeState<UnSelectCreditPromotionSuccess>());
-            } else {
-                m_selectedCreditPromotion = paymentHeldRecord(currentOrder(), e.promotion);
-            }
-            emit(makeState<FetchPromotionsSuccess>());
+            toggleKeyedPromotion<UnSelectCreditPromotionSuccess>(m_selectedCreditPromotion,
+                                                                 e.promotion, emit);
             co_return;
         });
     on<UnSelectCreditPromotionRequest>(
         [this](const UnSelectCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            if (m_selectedCreditPromotion) {
-                m_selectedCreditPromotion->customizeValue = static_cast<double>(e.value);
-                m_selectedCreditPromotion.reset();
-                initDetailBill();
-            }
-            emit(makeState<UnSelectCreditPromotionSuccess>());
-            emit(makeState<FetchPromotionsSuccess>());
+            finishKeyedPromotion<UnSelectCreditPromotionSuccess>(m_selectedCreditPromotion, e.value,
+                                                                 emit);
             co_return;
         });
     on<RemoveCreditPromotionRequest>(
@@ -605,26 +620,14 @@ void PaymentBloc::registerBillHandlers()
         });
     on<SelectEMoneyPromotionRequest>(
         [this](const SelectEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            if (m_selectedEMoneyPromotion && *m_selectedEMoneyPromotion == *e.promotion) {
-                m_selectedEMoneyPromotion.reset();
-                emit(makeState<UnSelectEMoneyPromotionSuccess>());
-            } else {
-                m_selectedEMoneyPromotion = paymentHeldRecord(currentOrder(), e.promotion);
-            }
-            emit(makeState<FetchPromotionsSuccess>());
+            toggleKeyedPromotion<UnSelectEMoneyPromotionSuccess>(m_selectedEMoneyPromotion,
+                                                                 e.promotion, emit);
             co_return;
         });
     on<UnSelectEMoneyPromotionRequest>(
         [this](const UnSelectEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            if (m_selectedEMoneyPromotion) {
-                m_selectedEMoneyPromotion->customizeValue = static_cast<double>(e.value);
-                m_selectedEMoneyPromotion.reset();
-                initDetailBill();
-            }
-            emit(makeState<UnSelectEMoneyPromotionSuccess>());
-            emit(makeState<FetchPromotionsSuccess>());
+            finishKeyedPromotion<UnSelectEMoneyPromotionSuccess>(m_selectedEMoneyPromotion, e.value,
+                                                                 emit);
             co_return;
         });
     on<RemoveEMoneyPromotionRequest>(

@@ -119,6 +119,12 @@ private:
     QCoro::Task<> settle(bool isCheckBill, Emitter &emit);
     QCoro::Task<> applyCustomer(Emitter &emit);
     void clearSelectedHasPromotionOfOrderItem();
+    // A keyed card or e-money payment: a tap selects the order's record of `promotion` for the
+    // keypad, a second tap on it unselects it; the keypad's value ends the entry.
+    template <class UnSelected>
+    void toggleKeyedPromotion(PromotionPtr &selected, const PromotionPtr &promotion, Emitter &emit);
+    template <class UnSelected>
+    void finishKeyedPromotion(PromotionPtr &selected, qint64 value, Emitter &emit);
     // A customer's coupon that leaves a line goes back to the e-promotion it came from.
     void giveCouponBack(const PromotionPtr &lineDiscount);
 

@@ -1,6 +1,6 @@
 #include "app/domain/catalog/category.h"
 
-#include "app/core/json_extras.h"
+#include "app/core/json_support.h"
 #include "app/core/record_fields.h"
 
 namespace brevane {
