@@ -4,15 +4,8 @@
 
 namespace brevane {
 
-constexpr auto kAppLocaleFields = [] {
-    using namespace record;
-    return fields(field(&AppLocale::languageCode, "languageCode", Required | Compared),
-                  field(&AppLocale::flagImageName, "flagImageName", Compared),
-                  field(&AppLocale::displayName, "displayName", Compared));
-}();
-
-BREVANE_RECORD_JSON(AppLocale, kAppLocaleFields)
-
-BREVANE_RECORD_EQUALITY(AppLocale, kAppLocaleFields)
+BREVANE_RECORD(AppLocale, field(&AppLocale::languageCode, "languageCode", Required | Compared),
+               field(&AppLocale::flagImageName, "flagImageName", Compared),
+               field(&AppLocale::displayName, "displayName", Compared))
 
 } // namespace brevane

@@ -4,22 +4,18 @@
 // key and how it is read; decoding, encoding (keys in table order), equality and hashing all come
 // from that table, so a field added to it can never be missed by one of the four:
 //
-//     constexpr auto kRegionFields = [] {
-//         using namespace record;
-//         return fields(field(&Region::race, "race", Compared),
-//                       field(&Region::raceName, "race_name", Compared));
-//     }();
+//     BREVANE_RECORD(Region, field(&Region::race, "race", Compared),
+//                    field(&Region::raceName, "race_name", Compared))
 //
-//     BREVANE_RECORD_JSON(Region, kRegionFields)     // Region::fromJson, Region::toJson
-//     BREVANE_RECORD_EQUALITY(Region, kRegionFields) // Region::operator==, qHash(Region)
-//
-// A record with rules of its own calls record::decode / record::encode from its own fromJson and
-// toJson. How a field is read and written follows from its member's type (see docs/records.md):
-// QString is a text, an integer type a whole number (a fraction is refused), double a number (a
-// whole number is accepted), bool true or false, a BREVANE_WIRE_ENUM its name, a record (a type
-// with fromJson and toJson) a JSON object, QList a JSON list (of objects for records),
-// std::optional and std::shared_ptr a value or null, Json any value as received. An absent or
-// null key leaves the member as the record initialises it, or sets the field's fallback.
+// defines Region::fromJson, Region::toJson, Region::operator== and qHash(Region). A record with
+// rules of its own declares its table with BREVANE_RECORD_FIELDS and calls record::decode /
+// record::encode from its own fromJson and toJson. How a field is read and written follows from
+// its member's type (see docs/records.md): QString is a text, an integer type a whole number (a
+// fraction is refused), double a number (a whole number is accepted), bool true or false, a
+// BREVANE_WIRE_ENUM its name, a record (a type with fromJson and toJson) a JSON object, QList a
+// JSON list (of objects for records), std::optional and std::shared_ptr a value or null, Json any
+// value as received. An absent or null key leaves the member as the record initialises it, or
+// sets the field's fallback.
 
 #include "app/core/json_support.h"
 #include "app/core/wire_enum.h"
@@ -627,6 +623,21 @@ template <class R, class Table> size_t hash(const R &r, size_t seed, const Table
 }
 
 } // namespace brevane::record
+
+// The table of a record, as a constant `name`; the arguments are its fields (see fields()), and
+// the names of namespace record (field, Compared, ...) are in scope within them.
+#define BREVANE_RECORD_FIELDS(name, ...)                                                           \
+    constexpr auto name = [] {                                                                     \
+        using namespace ::brevane::record;                                                         \
+        return fields(__VA_ARGS__);                                                                \
+    }();
+
+// A record declared by its table alone: the table kTypeFields, Type::fromJson and Type::toJson,
+// Type::operator== and qHash(Type). Used in Type's namespace, in Type's source file.
+#define BREVANE_RECORD(Type, ...)                                                                  \
+    BREVANE_RECORD_FIELDS(k##Type##Fields, __VA_ARGS__)                                            \
+    BREVANE_RECORD_JSON(Type, k##Type##Fields)                                                     \
+    BREVANE_RECORD_EQUALITY(Type, k##Type##Fields)
 
 // Type::fromJson and Type::toJson read and write exactly the table, for a record that has no
 // rules of its own beside it.

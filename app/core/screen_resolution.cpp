@@ -4,14 +4,7 @@
 
 namespace brevane {
 
-constexpr auto kScreenResolutionFields = [] {
-    using namespace record;
-    return fields(field(&ScreenResolution::width, "width", Compared),
-                  field(&ScreenResolution::height, "height", Compared));
-}();
-
-BREVANE_RECORD_JSON(ScreenResolution, kScreenResolutionFields)
-
-BREVANE_RECORD_EQUALITY(ScreenResolution, kScreenResolutionFields)
+BREVANE_RECORD(ScreenResolution, field(&ScreenResolution::width, "width", Compared),
+               field(&ScreenResolution::height, "height", Compared))
 
 } // namespace brevane

@@ -4,12 +4,11 @@
 
 namespace brevane {
 
-constexpr auto kRequestTypeFields = [] {
-    using namespace record;
-    return fields(field(&RequestType::typeRequest, "type_request", Compared),
-                  field(&RequestType::length, "length"), field(&RequestType::sequence, "sequence"),
-                  field(&RequestType::data, "data", Compared));
-}();
+BREVANE_RECORD_FIELDS(kRequestTypeFields,
+                      field(&RequestType::typeRequest, "type_request", Compared),
+                      field(&RequestType::length, "length"),
+                      field(&RequestType::sequence, "sequence"),
+                      field(&RequestType::data, "data", Compared))
 
 RequestType RequestType::fromJson(const Json &j)
 {

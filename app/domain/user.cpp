@@ -80,20 +80,13 @@ Json writeLogTime(const User &u)
 
 } // namespace
 
-constexpr auto kUserFields = [] {
-    using namespace record;
-    return fields(field(&User::code, "code", Compared).readWith(textOrInteger),
-                  field(&User::name, "name", Required), field(&User::displayName, "display_name"),
-                  field(&User::gender, "gender"), field(&User::workType, "work_type"),
-                  field(&User::joinDate, "join_date"), field(&User::leaveDate, "leave_date"),
-                  field(&User::staffType, "staff_type"), field(&User::updatedAt, "updated_at"),
-                  field(&User::authority, "authority"),
-                  custom<User>("log_time", readLogTime, writeLogTime));
-}();
-
-BREVANE_RECORD_JSON(User, kUserFields)
-
-BREVANE_RECORD_EQUALITY(User, kUserFields)
+BREVANE_RECORD(User, field(&User::code, "code", Compared).readWith(textOrInteger),
+               field(&User::name, "name", Required), field(&User::displayName, "display_name"),
+               field(&User::gender, "gender"), field(&User::workType, "work_type"),
+               field(&User::joinDate, "join_date"), field(&User::leaveDate, "leave_date"),
+               field(&User::staffType, "staff_type"), field(&User::updatedAt, "updated_at"),
+               field(&User::authority, "authority"),
+               custom<User>("log_time", readLogTime, writeLogTime))
 
 qint64 User::authorityLevel() const
 {

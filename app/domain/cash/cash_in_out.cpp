@@ -22,23 +22,19 @@ CashInOut CashInOut::forPos(const Pos &pos, const QString &paymentType, const QS
     return c;
 }
 
-constexpr auto kCashInOutFields = [] {
-    using namespace record;
-    return fields(
-        field(&CashInOut::storeId, "store_id"), field(&CashInOut::primaryPosNo, "primary_pos_no"),
-        field(&CashInOut::posNo, "pos_no"), field(&CashInOut::date, "date"),
-        field(&CashInOut::receiptType, "receipt_type"), field(&CashInOut::seqNo, "seq_no"),
-        field(&CashInOut::orderNo, "order_no"), field(&CashInOut::orderTurn, "order_turn"),
-        field(&CashInOut::paymentOrder, "payment_order"),
-        field(&CashInOut::paymentType, "payment_type"),
-        field(&CashInOut::paymentCode, "payment_code"),
-        field(&CashInOut::genSequence, "gen_sequence"),
-        field(&CashInOut::paymentValue, "payment_value"),
-        field(&CashInOut::paymentName, "payment_name"), field(&CashInOut::quantity, "quantity"),
-        field(&CashInOut::totalAmountByPrice, "total_amount_by_price"),
-        field(&CashInOut::totalAmountExcludeVat, "total_amount_exclude_VAT"),
-        field(&CashInOut::isDeleted, "is_deleted"), field(&CashInOut::updateAt, "update_at"));
-}();
+BREVANE_RECORD_FIELDS(
+    kCashInOutFields, field(&CashInOut::storeId, "store_id"),
+    field(&CashInOut::primaryPosNo, "primary_pos_no"), field(&CashInOut::posNo, "pos_no"),
+    field(&CashInOut::date, "date"), field(&CashInOut::receiptType, "receipt_type"),
+    field(&CashInOut::seqNo, "seq_no"), field(&CashInOut::orderNo, "order_no"),
+    field(&CashInOut::orderTurn, "order_turn"), field(&CashInOut::paymentOrder, "payment_order"),
+    field(&CashInOut::paymentType, "payment_type"), field(&CashInOut::paymentCode, "payment_code"),
+    field(&CashInOut::genSequence, "gen_sequence"),
+    field(&CashInOut::paymentValue, "payment_value"),
+    field(&CashInOut::paymentName, "payment_name"), field(&CashInOut::quantity, "quantity"),
+    field(&CashInOut::totalAmountByPrice, "total_amount_by_price"),
+    field(&CashInOut::totalAmountExcludeVat, "total_amount_exclude_VAT"),
+    field(&CashInOut::isDeleted, "is_deleted"), field(&CashInOut::updateAt, "update_at"))
 
 BREVANE_RECORD_JSON(CashInOut, kCashInOutFields)
 

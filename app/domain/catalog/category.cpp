@@ -5,15 +5,12 @@
 
 namespace brevane {
 
-constexpr auto kCategoryFields = [] {
-    using namespace record;
-    return fields(field(&Category::name, "category_name", Required | Compared),
-                  field(&Category::isExpanded, "is_expanded"), field(&Category::color, "color"),
-                  field(&Category::txtColor, "text_color"), field(&Category::zIndex, "z_index"),
-                  field(&Category::id, "category_code", Compared | NullIsEmpty),
-                  field(&Category::subCategories, "classes", Compared | WriteOnly),
-                  field(&Category::displayOrder, "display_order"));
-}();
+BREVANE_RECORD_FIELDS(kCategoryFields, field(&Category::name, "category_name", Required | Compared),
+                      field(&Category::isExpanded, "is_expanded"), field(&Category::color, "color"),
+                      field(&Category::txtColor, "text_color"), field(&Category::zIndex, "z_index"),
+                      field(&Category::id, "category_code", Compared | NullIsEmpty),
+                      field(&Category::subCategories, "classes", Compared | WriteOnly),
+                      field(&Category::displayOrder, "display_order"))
 
 Category Category::fromJson(const Json &j, CatalogLayout layout)
 {

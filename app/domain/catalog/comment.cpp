@@ -5,19 +5,12 @@
 
 namespace brevane {
 
-constexpr auto kCommentFields = [] {
-    using namespace record;
-    return fields(
-        field(&Comment::name, "menu_name"), field(&Comment::code, "menu_code", Required | Compared),
-        field(&Comment::row, "row"), field(&Comment::column, "column"),
-        field(&Comment::color, "color"), field(&Comment::aboveShortName, "above_short_name"),
-        field(&Comment::belowShortName, "below_short_name"),
-        field(&Comment::txtColor, "text_color"));
-}();
-
-BREVANE_RECORD_JSON(Comment, kCommentFields)
-
-BREVANE_RECORD_EQUALITY(Comment, kCommentFields)
+BREVANE_RECORD(Comment, field(&Comment::name, "menu_name"),
+               field(&Comment::code, "menu_code", Required | Compared), field(&Comment::row, "row"),
+               field(&Comment::column, "column"), field(&Comment::color, "color"),
+               field(&Comment::aboveShortName, "above_short_name"),
+               field(&Comment::belowShortName, "below_short_name"),
+               field(&Comment::txtColor, "text_color"))
 
 Comment Comment::placeholder(qint64 row, qint64 column)
 {

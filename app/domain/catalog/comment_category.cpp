@@ -4,19 +4,12 @@
 
 namespace brevane {
 
-constexpr auto kCommentCategoryFields = [] {
-    using namespace record;
-    return fields(field(&CommentCategory::name, "category_name", Required | Compared),
-                  field(&CommentCategory::totalRows, "total_rows", Required | Compared),
-                  field(&CommentCategory::totalColumns, "total_columns", Required | Compared),
-                  field(&CommentCategory::isExpanded, "is_expanded", Compared),
-                  field(&CommentCategory::color, "color"),
-                  field(&CommentCategory::txtColor, "text_color"),
-                  field(&CommentCategory::subCommentCategories, "classes", Compared));
-}();
-
-BREVANE_RECORD_JSON(CommentCategory, kCommentCategoryFields)
-
-BREVANE_RECORD_EQUALITY(CommentCategory, kCommentCategoryFields)
+BREVANE_RECORD(CommentCategory, field(&CommentCategory::name, "category_name", Required | Compared),
+               field(&CommentCategory::totalRows, "total_rows", Required | Compared),
+               field(&CommentCategory::totalColumns, "total_columns", Required | Compared),
+               field(&CommentCategory::isExpanded, "is_expanded", Compared),
+               field(&CommentCategory::color, "color"),
+               field(&CommentCategory::txtColor, "text_color"),
+               field(&CommentCategory::subCommentCategories, "classes", Compared))
 
 } // namespace brevane

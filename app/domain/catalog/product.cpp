@@ -23,26 +23,22 @@ bool listsMode(const QString &modes, QLatin1String mode)
 
 } // namespace
 
-constexpr auto kProductFields = [] {
-    using namespace record;
-    return fields(
-        field(&Product::name, "menu_name", Required | Compared),
-        field(&Product::code, "menu_code", Required | Compared),
-        field(&Product::row, "row", Required), field(&Product::column, "column", Required),
-        field(&Product::color, "color", Shared),
-        field(&Product::aboveShortName, "above_short_name", Required),
-        field(&Product::belowShortName, "below_short_name", Required),
-        field(&Product::txtColor, "text_color", Shared),
-        field(&Product::zIndex, "z_index", Optional, 99), field(&Product::price, "price", Compared),
-        field(&Product::taxType, "tax_type", Shared),
-        field(&Product::toppingType, "topping_type", Shared),
-        field(&Product::toppings, "toppings", Compared), field(&Product::translate, "translate"),
-        field(&Product::remainingQuantity, "remaining_quantity"),
-        field(&Product::isPriceChange, "price_change_flag"),
-        field(&Product::taxCode, "tax_code", Shared), field(&Product::taxName, "tax_name", Shared),
-        field(&Product::taxValue, "tax_value"), field(&Product::barcd, "barcd"),
-        field(&Product::serviceFlag, "service_flag"));
-}();
+BREVANE_RECORD_FIELDS(
+    kProductFields, field(&Product::name, "menu_name", Required | Compared),
+    field(&Product::code, "menu_code", Required | Compared), field(&Product::row, "row", Required),
+    field(&Product::column, "column", Required), field(&Product::color, "color", Shared),
+    field(&Product::aboveShortName, "above_short_name", Required),
+    field(&Product::belowShortName, "below_short_name", Required),
+    field(&Product::txtColor, "text_color", Shared),
+    field(&Product::zIndex, "z_index", Optional, 99), field(&Product::price, "price", Compared),
+    field(&Product::taxType, "tax_type", Shared),
+    field(&Product::toppingType, "topping_type", Shared),
+    field(&Product::toppings, "toppings", Compared), field(&Product::translate, "translate"),
+    field(&Product::remainingQuantity, "remaining_quantity"),
+    field(&Product::isPriceChange, "price_change_flag"),
+    field(&Product::taxCode, "tax_code", Shared), field(&Product::taxName, "tax_name", Shared),
+    field(&Product::taxValue, "tax_value"), field(&Product::barcd, "barcd"),
+    field(&Product::serviceFlag, "service_flag"))
 
 Product Product::fromJson(const Json &j)
 {

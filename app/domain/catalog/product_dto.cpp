@@ -10,22 +10,15 @@ namespace {
 const QString kToday = QStringLiteral("today");
 }
 
-constexpr auto kProductDTOFields = [] {
-    using namespace record;
-    return fields(field(&ProductDTO::checkType, "check_type"),
-                  field(&ProductDTO::openDate, "open_date", Compared | NullIsEmpty),
-                  field(&ProductDTO::quantity, "remaining_quantity"),
-                  field(&ProductDTO::storeCode, "store_code", Compared),
-                  field(&ProductDTO::menuCode, "menu_code", Compared),
-                  field(&ProductDTO::menuName, "menu_name"),
-                  custom<ProductDTO>("insert_or_delete", nullptr, [](const ProductDTO &row) {
-                      return Json(row.markedForDelete ? "delete" : "insert");
-                  }));
-}();
-
-BREVANE_RECORD_JSON(ProductDTO, kProductDTOFields)
-
-BREVANE_RECORD_EQUALITY(ProductDTO, kProductDTOFields)
+BREVANE_RECORD(ProductDTO, field(&ProductDTO::checkType, "check_type"),
+               field(&ProductDTO::openDate, "open_date", Compared | NullIsEmpty),
+               field(&ProductDTO::quantity, "remaining_quantity"),
+               field(&ProductDTO::storeCode, "store_code", Compared),
+               field(&ProductDTO::menuCode, "menu_code", Compared),
+               field(&ProductDTO::menuName, "menu_name"),
+               custom<ProductDTO>("insert_or_delete", nullptr, [](const ProductDTO &row) {
+                   return Json(row.markedForDelete ? "delete" : "insert");
+               }))
 
 ProductDTO ProductDTO::forProduct(const Product &product, const QString &storeCode)
 {

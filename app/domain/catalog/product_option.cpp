@@ -4,21 +4,13 @@
 
 namespace brevane {
 
-constexpr auto kProductOptionFields = [] {
-    using namespace record;
-    return fields(field(&ProductOption::title, "title", Shared | Compared),
-                  field(&ProductOption::isNotCheck, "no_check"),
-                  field(&ProductOption::count, "count"),
-                  field(&ProductOption::parentProductCode, "parent_code", Shared | Compared),
-                  field(&ProductOption::items, "items", Compared),
-                  field(&ProductOption::index, "index", Compared),
-                  field(&ProductOption::toppingType, "topping_type", Compared),
-                  field(&ProductOption::orderBy, "order_by", Shared, u"0"));
-}();
-
-BREVANE_RECORD_JSON(ProductOption, kProductOptionFields)
-
-BREVANE_RECORD_EQUALITY(ProductOption, kProductOptionFields)
+BREVANE_RECORD(ProductOption, field(&ProductOption::title, "title", Shared | Compared),
+               field(&ProductOption::isNotCheck, "no_check"), field(&ProductOption::count, "count"),
+               field(&ProductOption::parentProductCode, "parent_code", Shared | Compared),
+               field(&ProductOption::items, "items", Compared),
+               field(&ProductOption::index, "index", Compared),
+               field(&ProductOption::toppingType, "topping_type", Compared),
+               field(&ProductOption::orderBy, "order_by", Shared, u"0"))
 
 QList<ProductOptionItem> ProductOption::selectedItems() const
 {

@@ -6,32 +6,30 @@
 
 namespace brevane {
 
-constexpr auto kProductOptionItemFields = [] {
-    using namespace record;
-    return fields(field(&ProductOptionItem::code, "menu_code", Required | Compared),
-                  field(&ProductOptionItem::name, "menu_name", Compared),
-                  field(&ProductOptionItem::price, "price"),
-                  field(&ProductOptionItem::quantity, "initial_quantity"),
-                  field(&ProductOptionItem::actualQuanlity, "quantity"),
-                  field(&ProductOptionItem::index, "index", Compared),
-                  field(&ProductOptionItem::toppingType, "topping_type", Shared),
-                  field(&ProductOptionItem::orderBy, "order_by", Shared),
-                  field(&ProductOptionItem::aboveShortName, "above_short_name"),
-                  field(&ProductOptionItem::belowShortName, "below_short_name"),
-                  field(&ProductOptionItem::remainingQuantity, "remaining_quantity"),
-                  field(&ProductOptionItem::toppings, "nested_toppings"),
-                  field(&ProductOptionItem::comments, "comments"),
-                  field(&ProductOptionItem::color, "color", Shared),
-                  field(&ProductOptionItem::txtColor, "text_color", Shared),
-                  field(&ProductOptionItem::isPriceChange, "price_change_flag"),
-                  field(&ProductOptionItem::taxType, "tax_type", Shared),
-                  field(&ProductOptionItem::hasLevel2, "has_level_2"),
-                  field(&ProductOptionItem::taxCode, "tax_code", Shared),
-                  field(&ProductOptionItem::taxName, "tax_name", Shared),
-                  field(&ProductOptionItem::taxValue, "tax_value"),
-                  field(&ProductOptionItem::translate, "translate"),
-                  field(&ProductOptionItem::serviceFlag, "service_flag"));
-}();
+BREVANE_RECORD_FIELDS(kProductOptionItemFields,
+                      field(&ProductOptionItem::code, "menu_code", Required | Compared),
+                      field(&ProductOptionItem::name, "menu_name", Compared),
+                      field(&ProductOptionItem::price, "price"),
+                      field(&ProductOptionItem::quantity, "initial_quantity"),
+                      field(&ProductOptionItem::actualQuanlity, "quantity"),
+                      field(&ProductOptionItem::index, "index", Compared),
+                      field(&ProductOptionItem::toppingType, "topping_type", Shared),
+                      field(&ProductOptionItem::orderBy, "order_by", Shared),
+                      field(&ProductOptionItem::aboveShortName, "above_short_name"),
+                      field(&ProductOptionItem::belowShortName, "below_short_name"),
+                      field(&ProductOptionItem::remainingQuantity, "remaining_quantity"),
+                      field(&ProductOptionItem::toppings, "nested_toppings"),
+                      field(&ProductOptionItem::comments, "comments"),
+                      field(&ProductOptionItem::color, "color", Shared),
+                      field(&ProductOptionItem::txtColor, "text_color", Shared),
+                      field(&ProductOptionItem::isPriceChange, "price_change_flag"),
+                      field(&ProductOptionItem::taxType, "tax_type", Shared),
+                      field(&ProductOptionItem::hasLevel2, "has_level_2"),
+                      field(&ProductOptionItem::taxCode, "tax_code", Shared),
+                      field(&ProductOptionItem::taxName, "tax_name", Shared),
+                      field(&ProductOptionItem::taxValue, "tax_value"),
+                      field(&ProductOptionItem::translate, "translate"),
+                      field(&ProductOptionItem::serviceFlag, "service_flag"))
 
 ProductOptionItem ProductOptionItem::fromJson(const Json &j)
 {

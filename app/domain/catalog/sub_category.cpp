@@ -6,11 +6,9 @@
 
 namespace brevane {
 
-constexpr auto kSubCategoryFields = [] {
-    using namespace record;
-    return fields(kBaseSubCategoryFields, field(&SubCategory::zIndex, "z_index"),
-                  field(&SubCategory::products, "items"));
-}();
+BREVANE_RECORD_FIELDS(kSubCategoryFields, kBaseSubCategoryFields,
+                      field(&SubCategory::zIndex, "z_index"),
+                      field(&SubCategory::products, "items"))
 
 SubCategory SubCategory::fromJson(const Json &j, CatalogLayout layout)
 {

@@ -6,10 +6,8 @@
 
 namespace brevane {
 
-constexpr auto kSubCommentCategoryFields = [] {
-    using namespace record;
-    return fields(kBaseSubCategoryFields, field(&SubCommentCategory::comments, "items", Compared));
-}();
+BREVANE_RECORD_FIELDS(kSubCommentCategoryFields, kBaseSubCategoryFields,
+                      field(&SubCommentCategory::comments, "items", Compared))
 
 SubCommentCategory SubCommentCategory::fromJson(const Json &j)
 {

@@ -4,14 +4,7 @@
 
 namespace brevane {
 
-constexpr auto kMenuStatusInfoFields = [] {
-    using namespace record;
-    return fields(field(&MenuStatusInfo::info, "info", Required | Compared),
-                  field(&MenuStatusInfo::children, "children", Required | Compared));
-}();
-
-BREVANE_RECORD_JSON(MenuStatusInfo, kMenuStatusInfoFields)
-
-BREVANE_RECORD_EQUALITY(MenuStatusInfo, kMenuStatusInfoFields)
+BREVANE_RECORD(MenuStatusInfo, field(&MenuStatusInfo::info, "info", Required | Compared),
+               field(&MenuStatusInfo::children, "children", Required | Compared))
 
 } // namespace brevane

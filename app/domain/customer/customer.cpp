@@ -60,23 +60,23 @@ std::optional<QDateTime> Customer::parseLocalDateTime(const QString &text)
     return QDateTime(date, time, QTimeZone(offset)).toLocalTime();
 }
 
-constexpr auto kCustomerFields = [] {
-    using namespace record;
-    return fields(
-        field(&Customer::id, "id", Compared | NullIsEmpty), field(&Customer::fullName, "full_name"),
-        field(&Customer::phoneNumber, "phone_number", Compared | NullIsEmpty),
-        field(&Customer::dateOfBirth, "date_of_birth"),
-        field(&Customer::todayIsBirth, "today_is_birth"), field(&Customer::email, "email"),
-        field(&Customer::gender, "gender"), field(&Customer::address, "address"),
-        field(&Customer::password, "password"), field(&Customer::levels, "levels"),
-        field(&Customer::levelName, "level_name"), field(&Customer::note, "note"),
-        field(&Customer::uniqueCode, "unique_code"), field(&Customer::qrCodeString, "qr_code"),
-        field(&Customer::totalPoints, "total_point"),
-        field(&Customer::availablePoints, "available_point"),
-        field(&Customer::expirePoints, "expire_point"), field(&Customer::createdDate, "created_at"),
-        field(&Customer::expiredDate, "expire_date"), field(&Customer::crmSource, "crm_source"),
-        field(&Customer::lastLoginTime, "last_login_time"));
-}();
+BREVANE_RECORD_FIELDS(kCustomerFields, field(&Customer::id, "id", Compared | NullIsEmpty),
+                      field(&Customer::fullName, "full_name"),
+                      field(&Customer::phoneNumber, "phone_number", Compared | NullIsEmpty),
+                      field(&Customer::dateOfBirth, "date_of_birth"),
+                      field(&Customer::todayIsBirth, "today_is_birth"),
+                      field(&Customer::email, "email"), field(&Customer::gender, "gender"),
+                      field(&Customer::address, "address"), field(&Customer::password, "password"),
+                      field(&Customer::levels, "levels"), field(&Customer::levelName, "level_name"),
+                      field(&Customer::note, "note"), field(&Customer::uniqueCode, "unique_code"),
+                      field(&Customer::qrCodeString, "qr_code"),
+                      field(&Customer::totalPoints, "total_point"),
+                      field(&Customer::availablePoints, "available_point"),
+                      field(&Customer::expirePoints, "expire_point"),
+                      field(&Customer::createdDate, "created_at"),
+                      field(&Customer::expiredDate, "expire_date"),
+                      field(&Customer::crmSource, "crm_source"),
+                      field(&Customer::lastLoginTime, "last_login_time"))
 
 Customer Customer::fromJson(const Json &j)
 {

@@ -4,13 +4,6 @@
 
 namespace brevane {
 
-constexpr auto kCustomerLevelFields = [] {
-    using namespace record;
-    return fields(field(&CustomerLevel::name, "name", Compared));
-}();
-
-BREVANE_RECORD_JSON(CustomerLevel, kCustomerLevelFields)
-
-BREVANE_RECORD_EQUALITY(CustomerLevel, kCustomerLevelFields)
+BREVANE_RECORD(CustomerLevel, field(&CustomerLevel::name, "name", Compared))
 
 } // namespace brevane

@@ -6,17 +6,10 @@
 
 namespace brevane {
 
-constexpr auto kCustomerPointHistoryFields = [] {
-    using namespace record;
-    return fields(field(&CustomerPointHistory::id, "id", Compared),
-                  field(&CustomerPointHistory::detail, "detail", Required),
-                  field(&CustomerPointHistory::type, "type"),
-                  field(&CustomerPointHistory::point, "point", Required),
-                  field(&CustomerPointHistory::createdAt, "created_at", Required));
-}();
-
-BREVANE_RECORD_JSON(CustomerPointHistory, kCustomerPointHistoryFields)
-
-BREVANE_RECORD_EQUALITY(CustomerPointHistory, kCustomerPointHistoryFields)
+BREVANE_RECORD(CustomerPointHistory, field(&CustomerPointHistory::id, "id", Compared),
+               field(&CustomerPointHistory::detail, "detail", Required),
+               field(&CustomerPointHistory::type, "type"),
+               field(&CustomerPointHistory::point, "point", Required),
+               field(&CustomerPointHistory::createdAt, "created_at", Required))
 
 } // namespace brevane

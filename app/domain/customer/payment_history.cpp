@@ -4,28 +4,21 @@
 
 namespace brevane {
 
-constexpr auto kPaymentHistoryFields = [] {
-    using namespace record;
-    return fields(field(&PaymentHistory::id, "id", Compared),
-                  field(&PaymentHistory::invoiceNumber, "invoice_number", Compared),
-                  field(&PaymentHistory::systemDate, "system_date", Compared),
-                  field(&PaymentHistory::systemTime, "system_time", Compared),
-                  field(&PaymentHistory::total, "total", Compared),
-                  field(&PaymentHistory::createdAt, "created_at", Compared),
-                  field(&PaymentHistory::pposno, "pposno", Compared),
-                  field(&PaymentHistory::posno, "posno", Compared),
-                  field(&PaymentHistory::staffcd, "staffcd", Compared),
-                  field(&PaymentHistory::tablestaff, "tablestaff", Compared),
-                  field(&PaymentHistory::tableno, "tableno", Compared),
-                  field(&PaymentHistory::nyutentm, "nyutentm", Compared),
-                  field(&PaymentHistory::kjymd, "kjymd", Compared),
-                  field(&PaymentHistory::sonin, "sonin", Compared),
-                  field(&PaymentHistory::discountAble, "discount_able", Compared),
-                  field(&PaymentHistory::store, "store", Compared));
-}();
-
-BREVANE_RECORD_JSON(PaymentHistory, kPaymentHistoryFields)
-
-BREVANE_RECORD_EQUALITY(PaymentHistory, kPaymentHistoryFields)
+BREVANE_RECORD(PaymentHistory, field(&PaymentHistory::id, "id", Compared),
+               field(&PaymentHistory::invoiceNumber, "invoice_number", Compared),
+               field(&PaymentHistory::systemDate, "system_date", Compared),
+               field(&PaymentHistory::systemTime, "system_time", Compared),
+               field(&PaymentHistory::total, "total", Compared),
+               field(&PaymentHistory::createdAt, "created_at", Compared),
+               field(&PaymentHistory::pposno, "pposno", Compared),
+               field(&PaymentHistory::posno, "posno", Compared),
+               field(&PaymentHistory::staffcd, "staffcd", Compared),
+               field(&PaymentHistory::tablestaff, "tablestaff", Compared),
+               field(&PaymentHistory::tableno, "tableno", Compared),
+               field(&PaymentHistory::nyutentm, "nyutentm", Compared),
+               field(&PaymentHistory::kjymd, "kjymd", Compared),
+               field(&PaymentHistory::sonin, "sonin", Compared),
+               field(&PaymentHistory::discountAble, "discount_able", Compared),
+               field(&PaymentHistory::store, "store", Compared))
 
 } // namespace brevane

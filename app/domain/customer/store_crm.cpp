@@ -4,14 +4,7 @@
 
 namespace brevane {
 
-constexpr auto kStoreCrmFields = [] {
-    using namespace record;
-    return fields(field(&StoreCrm::name, "name", Compared),
-                  field(&StoreCrm::code, "code", Compared));
-}();
-
-BREVANE_RECORD_JSON(StoreCrm, kStoreCrmFields)
-
-BREVANE_RECORD_EQUALITY(StoreCrm, kStoreCrmFields)
+BREVANE_RECORD(StoreCrm, field(&StoreCrm::name, "name", Compared),
+               field(&StoreCrm::code, "code", Compared))
 
 } // namespace brevane

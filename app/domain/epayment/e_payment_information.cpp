@@ -4,17 +4,10 @@
 
 namespace brevane {
 
-constexpr auto kEPaymentInformationFields = [] {
-    using namespace record;
-    return fields(field(&EPaymentInformation::qrCodeUrl, "qr_code_url", Compared),
-                  field(&EPaymentInformation::status, "status", Compared),
-                  field(&EPaymentInformation::expireAt, "expire_at", Compared),
-                  field(&EPaymentInformation::dataReturnType, "data_return_type", Compared, 0),
-                  field(&EPaymentInformation::redirectUrl, "redirect_url", Compared));
-}();
-
-BREVANE_RECORD_JSON(EPaymentInformation, kEPaymentInformationFields)
-
-BREVANE_RECORD_EQUALITY(EPaymentInformation, kEPaymentInformationFields)
+BREVANE_RECORD(EPaymentInformation, field(&EPaymentInformation::qrCodeUrl, "qr_code_url", Compared),
+               field(&EPaymentInformation::status, "status", Compared),
+               field(&EPaymentInformation::expireAt, "expire_at", Compared),
+               field(&EPaymentInformation::dataReturnType, "data_return_type", Compared, 0),
+               field(&EPaymentInformation::redirectUrl, "redirect_url", Compared))
 
 } // namespace brevane

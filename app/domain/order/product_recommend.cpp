@@ -15,23 +15,18 @@ constexpr double kTaxValue = 8;
 
 } // namespace
 
-constexpr auto kProductRecommendFields = [] {
-    using namespace record;
-    return fields(field(&ProductRecommend::id, "id", Compared),
-                  field(&ProductRecommend::menucd, "menucd", Compared),
-                  field(&ProductRecommend::bumoncd, "bumoncd", Compared),
-                  field(&ProductRecommend::bunruicd, "bunruicd", Compared),
-                  field(&ProductRecommend::menunm, "menunm", Compared),
-                  field(&ProductRecommend::totalBought, "total_bought", Compared),
-                  field(&ProductRecommend::menuName, "menu_name", Compared),
-                  field(&ProductRecommend::imagePath, "image_path", Compared),
-                  field(&ProductRecommend::allergycds, "allergycds", Compared),
-                  field(&ProductRecommend::stuckb, "stuckb", Compared),
-                  field(&ProductRecommend::baika, "baika", Compared),
-                  field(&ProductRecommend::quantity, "quantity", Compared));
-}();
-
-BREVANE_RECORD_JSON(ProductRecommend, kProductRecommendFields)
+BREVANE_RECORD(ProductRecommend, field(&ProductRecommend::id, "id", Compared),
+               field(&ProductRecommend::menucd, "menucd", Compared),
+               field(&ProductRecommend::bumoncd, "bumoncd", Compared),
+               field(&ProductRecommend::bunruicd, "bunruicd", Compared),
+               field(&ProductRecommend::menunm, "menunm", Compared),
+               field(&ProductRecommend::totalBought, "total_bought", Compared),
+               field(&ProductRecommend::menuName, "menu_name", Compared),
+               field(&ProductRecommend::imagePath, "image_path", Compared),
+               field(&ProductRecommend::allergycds, "allergycds", Compared),
+               field(&ProductRecommend::stuckb, "stuckb", Compared),
+               field(&ProductRecommend::baika, "baika", Compared),
+               field(&ProductRecommend::quantity, "quantity", Compared))
 
 ProductRecommend ProductRecommend::copyWiths(std::optional<qint64> newQuantity) const
 {
@@ -83,7 +78,5 @@ OrderItem ProductRecommend::orderItem() const
     line.taxValue = kTaxValue;
     return line;
 }
-
-BREVANE_RECORD_EQUALITY(ProductRecommend, kProductRecommendFields)
 
 } // namespace brevane

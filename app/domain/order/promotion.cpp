@@ -62,34 +62,29 @@ const QString kMoney = QStringLiteral("money");
 
 } // namespace
 
-constexpr auto kPromotionFields = [] {
-    using namespace record;
-    return fields(
-        field(&Promotion::type, "payment_type", Compared),
-        field(&Promotion::code, "payment_code", Compared), field(&Promotion::id, "promotion_id"),
-        field(&Promotion::name, "payment_name", Compared),
-        field(&Promotion::value, "payment_value").writeWith(finiteOr0Json),
-        field(&Promotion::valueType, "value_type"), field(&Promotion::applyType, "apply_type"),
-        field(&Promotion::customerId, "customer_id"), field(&Promotion::qrCode, "qr_code"),
-        field(&Promotion::limit, "limit").writeWith(finiteOr0Json),
-        field(&Promotion::subType, "promotion_sub_type"), field(&Promotion::issueId, "issue_id"),
-        field(&Promotion::items, "items"), field(&Promotion::quantity, "quantity"),
-        field(&Promotion::customizeValue, "customize_value").writeWith(finiteOr0Json),
-        field(&Promotion::applyValueInclude, "monetary_value").writeWith(finiteOr0Json),
-        field(&Promotion::applyValueExclude, "monetary_value_exclude_vat").writeWith(finiteOr0Json),
-        field(&Promotion::aboveShortName, "above_short_name"),
-        field(&Promotion::belowShortName, "below_short_name"),
-        field(&Promotion::crmSource, "crm_source"), field(&Promotion::parentType, "type_code"),
-        field(&Promotion::btnbColor, "btnbcolor"), field(&Promotion::btnfColor, "btnfcolor"),
-        field(&Promotion::promotionTaxs, "promotion_taxs"), field(&Promotion::isPaid, "isPaid"),
-        // An absent key reads as false.
-        field(&Promotion::isPaymentSelected, "isPaymentSelected", Optional, false),
-        field(&Promotion::isShowQR, "isShowQR", Optional, false),
-        field(&Promotion::isPriceChange, "is_change_price"),
-        field(&Promotion::applyForItems, "apply_for_items"));
-}();
-
-BREVANE_RECORD_JSON(Promotion, kPromotionFields)
+BREVANE_RECORD(
+    Promotion, field(&Promotion::type, "payment_type", Compared),
+    field(&Promotion::code, "payment_code", Compared), field(&Promotion::id, "promotion_id"),
+    field(&Promotion::name, "payment_name", Compared),
+    field(&Promotion::value, "payment_value").writeWith(finiteOr0Json),
+    field(&Promotion::valueType, "value_type"), field(&Promotion::applyType, "apply_type"),
+    field(&Promotion::customerId, "customer_id"), field(&Promotion::qrCode, "qr_code"),
+    field(&Promotion::limit, "limit").writeWith(finiteOr0Json),
+    field(&Promotion::subType, "promotion_sub_type"), field(&Promotion::issueId, "issue_id"),
+    field(&Promotion::items, "items"), field(&Promotion::quantity, "quantity"),
+    field(&Promotion::customizeValue, "customize_value").writeWith(finiteOr0Json),
+    field(&Promotion::applyValueInclude, "monetary_value").writeWith(finiteOr0Json),
+    field(&Promotion::applyValueExclude, "monetary_value_exclude_vat").writeWith(finiteOr0Json),
+    field(&Promotion::aboveShortName, "above_short_name"),
+    field(&Promotion::belowShortName, "below_short_name"),
+    field(&Promotion::crmSource, "crm_source"), field(&Promotion::parentType, "type_code"),
+    field(&Promotion::btnbColor, "btnbcolor"), field(&Promotion::btnfColor, "btnfcolor"),
+    field(&Promotion::promotionTaxs, "promotion_taxs"), field(&Promotion::isPaid, "isPaid"),
+    // An absent key reads as false.
+    field(&Promotion::isPaymentSelected, "isPaymentSelected", Optional, false),
+    field(&Promotion::isShowQR, "isShowQR", Optional, false),
+    field(&Promotion::isPriceChange, "is_change_price"),
+    field(&Promotion::applyForItems, "apply_for_items"))
 
 Promotion Promotion::clone(std::optional<qint64> newQuantity) const
 {
@@ -262,7 +257,5 @@ QString Promotion::toString() const
 {
     return QStringLiteral("Type: ") + type + QStringLiteral(", Name: ") + name;
 }
-
-BREVANE_RECORD_EQUALITY(Promotion, kPromotionFields)
 
 } // namespace brevane

@@ -6,20 +6,15 @@
 
 namespace brevane {
 
-constexpr auto kPromotionTaxFields = [] {
-    using namespace record;
-    return fields(
-        field(&PromotionTax::taxCode, "tax_code", Compared),
-        field(&PromotionTax::taxValue, "tax_value", Compared),
-        field(&PromotionTax::amountTaxExcludedSeparate, "amount_tax_excluded_separate", Compared),
-        field(&PromotionTax::amountTaxIncludedSeparate, "amount_tax_included_separate", Compared),
-        field(&PromotionTax::amountTaxExcludedCalcSeparate, "amount_tax_excluded_calc_separate"),
-        field(&PromotionTax::amountTaxIncludedCalcSeparate, "amount_tax_included_calc_separate"),
-        field(&PromotionTax::taxExcludedSeparate, "tax_excluded_separate", Compared),
-        field(&PromotionTax::taxIncludedSeparate, "tax_included_separate", Compared));
-}();
-
-BREVANE_RECORD_JSON(PromotionTax, kPromotionTaxFields)
+BREVANE_RECORD(
+    PromotionTax, field(&PromotionTax::taxCode, "tax_code", Compared),
+    field(&PromotionTax::taxValue, "tax_value", Compared),
+    field(&PromotionTax::amountTaxExcludedSeparate, "amount_tax_excluded_separate", Compared),
+    field(&PromotionTax::amountTaxIncludedSeparate, "amount_tax_included_separate", Compared),
+    field(&PromotionTax::amountTaxExcludedCalcSeparate, "amount_tax_excluded_calc_separate"),
+    field(&PromotionTax::amountTaxIncludedCalcSeparate, "amount_tax_included_calc_separate"),
+    field(&PromotionTax::taxExcludedSeparate, "tax_excluded_separate", Compared),
+    field(&PromotionTax::taxIncludedSeparate, "tax_included_separate", Compared))
 
 QString PromotionTax::toString() const
 {
@@ -35,7 +30,5 @@ QString PromotionTax::toString() const
     }
     return out + QLatin1Char('}');
 }
-
-BREVANE_RECORD_EQUALITY(PromotionTax, kPromotionTaxFields)
 
 } // namespace brevane

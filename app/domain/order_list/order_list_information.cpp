@@ -4,16 +4,9 @@
 
 namespace brevane {
 
-constexpr auto kOrderListInformationFields = [] {
-    using namespace record;
-    return fields(field(&OrderListInformation::orderList, "order_list"),
-                  field(&OrderListInformation::orderTotal, "order_total"),
-                  field(&OrderListInformation::netSales, "net_sales"),
-                  field(&OrderListInformation::flashTotal, "flash_total"));
-}();
-
-BREVANE_RECORD_JSON(OrderListInformation, kOrderListInformationFields)
-
-BREVANE_RECORD_EQUALITY(OrderListInformation, kOrderListInformationFields)
+BREVANE_RECORD(OrderListInformation, field(&OrderListInformation::orderList, "order_list"),
+               field(&OrderListInformation::orderTotal, "order_total"),
+               field(&OrderListInformation::netSales, "net_sales"),
+               field(&OrderListInformation::flashTotal, "flash_total"))
 
 } // namespace brevane

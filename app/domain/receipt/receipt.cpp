@@ -84,41 +84,35 @@ Json writePaymentTime(const Receipt &r)
 
 } // namespace
 
-constexpr auto kReceiptFields = [] {
-    using namespace record;
-    return fields(
-        field(&Receipt::storeCode, "store_code", Required),
-        field(&Receipt::checkNumber, "check_number", Compared),
-        field(&Receipt::receiptNumber, "receipt_number", Compared),
-        field(&Receipt::staffName, "staff_name", Compared),
-        field(&Receipt::openAt, "open_at", Compared),
-        field(&Receipt::tableName, "table_name", Compared),
-        field(&Receipt::customer, "customer", Compared), field(&Receipt::guest, "guest", Compared),
-        field(&Receipt::tip, "tip", Compared),
-        field(&Receipt::billTotalPriceExcludePromotionsAndIncludeTax,
-              "bill_total_price_exclude_promotions_and_include_tax", Compared),
-        field(&Receipt::netSales, "net_sales", Compared),
-        field(&Receipt::subtotal, "subtotal", Compared),
-        field(&Receipt::billDiscount, "bill_discount", Compared),
-        field(&Receipt::taxOnNotTaxedItems, "tax_on_not_taxed_items", Compared),
-        field(&Receipt::taxList, "tax_list"), field(&Receipt::coupon, "coupon", Compared),
-        field(&Receipt::credit, "credit", Compared), field(&Receipt::other, "other", Compared),
-        field(&Receipt::cashReceived, "cash_received", Compared),
-        field(&Receipt::cashChange, "cash_change", Compared),
-        field(&Receipt::items, "items", Compared),
-        field(&Receipt::promotions, "promotions", Compared), field(&Receipt::tax, "tax", Compared),
-        field(&Receipt::isDeleted, "is_deleted", Compared), field(&Receipt::cash, "cash"),
-        field(&Receipt::cashtip, "cashtip"), field(&Receipt::credittip, "credittip"),
-        field(&Receipt::orderSequence, "order_sequence", Compared),
-        field(&Receipt::posno, "posno", Compared),
-        custom<Receipt>("time_payment", readPaymentTime, writePaymentTime),
-        local(&Receipt::timePayment, Compared), local(&Receipt::timePaymentMicroseconds, Compared),
-        field(&Receipt::totalAmount, "total_amount", Compared),
-        field(&Receipt::serviceCharge, "service_charge"), field(&Receipt::qrString, "qr_string"),
-        field(&Receipt::status, "status"));
-}();
-
-BREVANE_RECORD_JSON(Receipt, kReceiptFields)
+BREVANE_RECORD(
+    Receipt, field(&Receipt::storeCode, "store_code", Required),
+    field(&Receipt::checkNumber, "check_number", Compared),
+    field(&Receipt::receiptNumber, "receipt_number", Compared),
+    field(&Receipt::staffName, "staff_name", Compared),
+    field(&Receipt::openAt, "open_at", Compared),
+    field(&Receipt::tableName, "table_name", Compared),
+    field(&Receipt::customer, "customer", Compared), field(&Receipt::guest, "guest", Compared),
+    field(&Receipt::tip, "tip", Compared),
+    field(&Receipt::billTotalPriceExcludePromotionsAndIncludeTax,
+          "bill_total_price_exclude_promotions_and_include_tax", Compared),
+    field(&Receipt::netSales, "net_sales", Compared),
+    field(&Receipt::subtotal, "subtotal", Compared),
+    field(&Receipt::billDiscount, "bill_discount", Compared),
+    field(&Receipt::taxOnNotTaxedItems, "tax_on_not_taxed_items", Compared),
+    field(&Receipt::taxList, "tax_list"), field(&Receipt::coupon, "coupon", Compared),
+    field(&Receipt::credit, "credit", Compared), field(&Receipt::other, "other", Compared),
+    field(&Receipt::cashReceived, "cash_received", Compared),
+    field(&Receipt::cashChange, "cash_change", Compared), field(&Receipt::items, "items", Compared),
+    field(&Receipt::promotions, "promotions", Compared), field(&Receipt::tax, "tax", Compared),
+    field(&Receipt::isDeleted, "is_deleted", Compared), field(&Receipt::cash, "cash"),
+    field(&Receipt::cashtip, "cashtip"), field(&Receipt::credittip, "credittip"),
+    field(&Receipt::orderSequence, "order_sequence", Compared),
+    field(&Receipt::posno, "posno", Compared),
+    custom<Receipt>("time_payment", readPaymentTime, writePaymentTime),
+    local(&Receipt::timePayment, Compared), local(&Receipt::timePaymentMicroseconds, Compared),
+    field(&Receipt::totalAmount, "total_amount", Compared),
+    field(&Receipt::serviceCharge, "service_charge"), field(&Receipt::qrString, "qr_string"),
+    field(&Receipt::status, "status"))
 
 QString Receipt::timePaymentText() const
 {
@@ -204,7 +198,5 @@ double Receipt::getTotalVoucherValue() const
 {
     return sumOfValues(voucherPromotions());
 }
-
-BREVANE_RECORD_EQUALITY(Receipt, kReceiptFields)
 
 } // namespace brevane

@@ -7,17 +7,13 @@
 
 namespace brevane {
 
-constexpr auto kReceiptItemDiscountFields = [] {
-    using namespace record;
-    return fields(field(&ReceiptItemDiscount::paymentType, "payment_type", Compared),
-                  field(&ReceiptItemDiscount::paymentName, "payment_name", Compared),
-                  field(&ReceiptItemDiscount::valueType, "value_type", Compared),
-                  field(&ReceiptItemDiscount::quantity, "quantity", Compared),
-                  field(&ReceiptItemDiscount::paymentValue, "payment_value", Compared),
-                  field(&ReceiptItemDiscount::monetaryValue, "monetary_value", Compared));
-}();
-
-BREVANE_RECORD_JSON(ReceiptItemDiscount, kReceiptItemDiscountFields)
+BREVANE_RECORD(ReceiptItemDiscount,
+               field(&ReceiptItemDiscount::paymentType, "payment_type", Compared),
+               field(&ReceiptItemDiscount::paymentName, "payment_name", Compared),
+               field(&ReceiptItemDiscount::valueType, "value_type", Compared),
+               field(&ReceiptItemDiscount::quantity, "quantity", Compared),
+               field(&ReceiptItemDiscount::paymentValue, "payment_value", Compared),
+               field(&ReceiptItemDiscount::monetaryValue, "monetary_value", Compared))
 
 QString ReceiptItemDiscount::getPaymentValueDisplay(int decimalDigits) const
 {
@@ -31,7 +27,5 @@ QString ReceiptItemDiscount::getPaymentValueDisplay(int decimalDigits) const
         return Pipe::currencyFormat(paymentValue, decimalDigits);
     return QString();
 }
-
-BREVANE_RECORD_EQUALITY(ReceiptItemDiscount, kReceiptItemDiscountFields)
 
 } // namespace brevane

@@ -4,24 +4,19 @@
 
 namespace brevane {
 
-constexpr auto kReceiptMainItemFields = [] {
-    using namespace record;
-    return fields(field(&ReceiptMainItem::menuCode, "menu_code", Required | Compared),
-                  field(&ReceiptMainItem::menuName, "menu_name"),
-                  field(&ReceiptMainItem::quantity, "quantity", Compared),
-                  field(&ReceiptMainItem::price, "price", Compared),
-                  field(&ReceiptMainItem::totalPrice, "total_price"),
-                  field(&ReceiptMainItem::translate, "translate"),
-                  field(&ReceiptMainItem::hasPromotion, "has_promotion", Compared),
-                  field(&ReceiptMainItem::isHalf, "is_half", Compared),
-                  field(&ReceiptMainItem::toppings, "toppings", Compared),
-                  field(&ReceiptMainItem::promotions, "promotions", Compared),
-                  field(&ReceiptMainItem::taxCode, "tax_code", Required),
-                  field(&ReceiptMainItem::taxValue, "tax_value", Required),
-                  field(&ReceiptMainItem::serviceFlag, "service_flag"));
-}();
-
-BREVANE_RECORD_JSON(ReceiptMainItem, kReceiptMainItemFields)
+BREVANE_RECORD(ReceiptMainItem, field(&ReceiptMainItem::menuCode, "menu_code", Required | Compared),
+               field(&ReceiptMainItem::menuName, "menu_name"),
+               field(&ReceiptMainItem::quantity, "quantity", Compared),
+               field(&ReceiptMainItem::price, "price", Compared),
+               field(&ReceiptMainItem::totalPrice, "total_price"),
+               field(&ReceiptMainItem::translate, "translate"),
+               field(&ReceiptMainItem::hasPromotion, "has_promotion", Compared),
+               field(&ReceiptMainItem::isHalf, "is_half", Compared),
+               field(&ReceiptMainItem::toppings, "toppings", Compared),
+               field(&ReceiptMainItem::promotions, "promotions", Compared),
+               field(&ReceiptMainItem::taxCode, "tax_code", Required),
+               field(&ReceiptMainItem::taxValue, "tax_value", Required),
+               field(&ReceiptMainItem::serviceFlag, "service_flag"))
 
 double ReceiptMainItem::toppingsPrice() const
 {
@@ -61,7 +56,5 @@ double ReceiptMainItem::totalItemDiscountValue() const
         sum += d.monetaryValue;
     return sum;
 }
-
-BREVANE_RECORD_EQUALITY(ReceiptMainItem, kReceiptMainItemFields)
 
 } // namespace brevane

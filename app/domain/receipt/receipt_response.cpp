@@ -4,14 +4,7 @@
 
 namespace brevane {
 
-constexpr auto kReceiptResponseFields = [] {
-    using namespace record;
-    return fields(field(&ReceiptResponse::netSales, "net_sales", Compared),
-                  field(&ReceiptResponse::items, "items", Compared));
-}();
-
-BREVANE_RECORD_JSON(ReceiptResponse, kReceiptResponseFields)
-
-BREVANE_RECORD_EQUALITY(ReceiptResponse, kReceiptResponseFields)
+BREVANE_RECORD(ReceiptResponse, field(&ReceiptResponse::netSales, "net_sales", Compared),
+               field(&ReceiptResponse::items, "items", Compared))
 
 } // namespace brevane

@@ -4,15 +4,8 @@
 
 namespace brevane {
 
-constexpr auto kReceiptTaxFields = [] {
-    using namespace record;
-    return fields(field(&ReceiptTax::taxName, "tax_name", Compared),
-                  field(&ReceiptTax::taxValue, "tax_value", Compared),
-                  field(&ReceiptTax::totalPrice, "total_price", Compared));
-}();
-
-BREVANE_RECORD_JSON(ReceiptTax, kReceiptTaxFields)
-
-BREVANE_RECORD_EQUALITY(ReceiptTax, kReceiptTaxFields)
+BREVANE_RECORD(ReceiptTax, field(&ReceiptTax::taxName, "tax_name", Compared),
+               field(&ReceiptTax::taxValue, "tax_value", Compared),
+               field(&ReceiptTax::totalPrice, "total_price", Compared))
 
 } // namespace brevane

@@ -4,15 +4,8 @@
 
 namespace brevane {
 
-constexpr auto kTaxFields = [] {
-    using namespace record;
-    return fields(field(&Tax::taxName, "tax_name", Compared),
-                  field(&Tax::startDate, "start_date", Compared),
-                  field(&Tax::endDate, "end_date", Compared), field(&Tax::tax, "tax", Compared));
-}();
-
-BREVANE_RECORD_JSON(Tax, kTaxFields)
-
-BREVANE_RECORD_EQUALITY(Tax, kTaxFields)
+BREVANE_RECORD(Tax, field(&Tax::taxName, "tax_name", Compared),
+               field(&Tax::startDate, "start_date", Compared),
+               field(&Tax::endDate, "end_date", Compared), field(&Tax::tax, "tax", Compared))
 
 } // namespace brevane

@@ -4,15 +4,10 @@
 
 namespace brevane {
 
-constexpr auto kAppFeatureFields = [] {
-    using namespace record;
-    return fields(field(&AppFeature::featureId, "feature_id", Required | Compared),
-                  field(&AppFeature::featureName, "feature_name", Compared),
-                  field(&AppFeature::isActive, "is_active", Compared),
-                  field(&AppFeature::mandatory, "mandatory", Compared));
-}();
-
-BREVANE_RECORD_JSON(AppFeature, kAppFeatureFields)
+BREVANE_RECORD(AppFeature, field(&AppFeature::featureId, "feature_id", Required | Compared),
+               field(&AppFeature::featureName, "feature_name", Compared),
+               field(&AppFeature::isActive, "is_active", Compared),
+               field(&AppFeature::mandatory, "mandatory", Compared))
 
 bool AppFeature::isOn(const QList<AppFeature> &features, const QString &featureId)
 {
@@ -22,7 +17,5 @@ bool AppFeature::isOn(const QList<AppFeature> &features, const QString &featureI
     }
     return false;
 }
-
-BREVANE_RECORD_EQUALITY(AppFeature, kAppFeatureFields)
 
 } // namespace brevane

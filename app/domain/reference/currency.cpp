@@ -4,15 +4,8 @@
 
 namespace brevane {
 
-constexpr auto kCurrencyFields = [] {
-    using namespace record;
-    return fields(field(&Currency::code, "code", Required | Compared),
-                  field(&Currency::decimalDigit, "decimal_digit", Required | Compared),
-                  field(&Currency::unit, "unit", Required | Compared));
-}();
-
-BREVANE_RECORD_JSON(Currency, kCurrencyFields)
-
-BREVANE_RECORD_EQUALITY(Currency, kCurrencyFields)
+BREVANE_RECORD(Currency, field(&Currency::code, "code", Required | Compared),
+               field(&Currency::decimalDigit, "decimal_digit", Required | Compared),
+               field(&Currency::unit, "unit", Required | Compared))
 
 } // namespace brevane

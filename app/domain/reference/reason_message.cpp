@@ -4,16 +4,9 @@
 
 namespace brevane {
 
-constexpr auto kReasonMessageFields = [] {
-    using namespace record;
-    return fields(field(&ReasonMessage::reasonCode, "reason_code", Required | Compared),
-                  field(&ReasonMessage::reasonDetail, "reason_detail", Compared),
-                  field(&ReasonMessage::aboveShortName, "above_short_name", Compared),
-                  field(&ReasonMessage::belowShortName, "below_short_name", Compared));
-}();
-
-BREVANE_RECORD_JSON(ReasonMessage, kReasonMessageFields)
-
-BREVANE_RECORD_EQUALITY(ReasonMessage, kReasonMessageFields)
+BREVANE_RECORD(ReasonMessage, field(&ReasonMessage::reasonCode, "reason_code", Required | Compared),
+               field(&ReasonMessage::reasonDetail, "reason_detail", Compared),
+               field(&ReasonMessage::aboveShortName, "above_short_name", Compared),
+               field(&ReasonMessage::belowShortName, "below_short_name", Compared))
 
 } // namespace brevane

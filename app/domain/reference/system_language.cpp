@@ -4,13 +4,6 @@
 
 namespace brevane {
 
-constexpr auto kSystemLanguageFields = [] {
-    using namespace record;
-    return fields(field(&SystemLanguage::langcd, "langcd", Required | Compared));
-}();
-
-BREVANE_RECORD_JSON(SystemLanguage, kSystemLanguageFields)
-
-BREVANE_RECORD_EQUALITY(SystemLanguage, kSystemLanguageFields)
+BREVANE_RECORD(SystemLanguage, field(&SystemLanguage::langcd, "langcd", Required | Compared))
 
 } // namespace brevane

@@ -4,15 +4,10 @@
 
 namespace brevane {
 
-constexpr auto kSystemVariableFields = [] {
-    using namespace record;
-    return fields(field(&SystemVariable::code, "code", Required | Compared),
-                  field(&SystemVariable::value, "value", Required | Compared),
-                  field(&SystemVariable::posno, "posno", Required | Compared),
-                  field(&SystemVariable::description, "description", Compared));
-}();
-
-BREVANE_RECORD_JSON(SystemVariable, kSystemVariableFields)
+BREVANE_RECORD(SystemVariable, field(&SystemVariable::code, "code", Required | Compared),
+               field(&SystemVariable::value, "value", Required | Compared),
+               field(&SystemVariable::posno, "posno", Required | Compared),
+               field(&SystemVariable::description, "description", Compared))
 
 const SystemVariable *SystemVariable::find(const QList<SystemVariable> &variables,
                                            const QString &code)
@@ -53,7 +48,5 @@ bool SystemVariable::categoryExpand(const QList<SystemVariable> &variables)
     return !(v->value == QLatin1String("0") || v->value == QLatin1String("false") ||
              v->value.isEmpty());
 }
-
-BREVANE_RECORD_EQUALITY(SystemVariable, kSystemVariableFields)
 
 } // namespace brevane

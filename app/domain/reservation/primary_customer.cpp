@@ -4,13 +4,7 @@
 
 namespace brevane {
 
-constexpr auto kPrimaryCustomerFields = [] {
-    using namespace record;
-    return fields(field(&PrimaryCustomer::customerLiteEmbed, "customer_lite_embed", Compared));
-}();
-
-BREVANE_RECORD_JSON(PrimaryCustomer, kPrimaryCustomerFields)
-
-BREVANE_RECORD_EQUALITY(PrimaryCustomer, kPrimaryCustomerFields)
+BREVANE_RECORD(PrimaryCustomer,
+               field(&PrimaryCustomer::customerLiteEmbed, "customer_lite_embed", Compared))
 
 } // namespace brevane

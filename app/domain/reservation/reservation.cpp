@@ -14,32 +14,26 @@ QString hourMinute(const QDateTime &moment)
 
 } // namespace
 
-constexpr auto kReservationFields = [] {
-    using namespace record;
-    return fields(
-        field(&Reservation::id, "id", Required | Compared),
-        field(&Reservation::startAt, "start_at", Compared),
-        field(&Reservation::updatedAt, "updated_at", Compared),
-        field(&Reservation::shopRef, "shop_ref"), field(&Reservation::numPeople, "num_people"),
-        field(&Reservation::numPeopleAdult, "num_people_adult"),
-        field(&Reservation::numPeopleSenior, "num_people_senior"),
-        field(&Reservation::numPeopleChild, "num_people_child"),
-        field(&Reservation::numPeopleBaby, "num_people_baby"),
-        field(&Reservation::duration, "duration"), field(&Reservation::status, "status", Compared),
-        field(&Reservation::source, "source"), field(&Reservation::tables, "tables"),
-        field(&Reservation::primaryCustomer, "primary_customer"),
-        field(&Reservation::customers, "customers"), field(&Reservation::isUsing, "is_using"),
-        field(&Reservation::openDate, "open_date"),
-        field(&Reservation::orderCode, "order_sequence"),
-        field(&Reservation::usedPosTables, "used_pos_tables"),
-        field(&Reservation::posTablesIsPaid, "pos_tables_is_paid"),
-        field(&Reservation::checkNumber, "check_number"), field(&Reservation::memo, "memo"),
-        field(&Reservation::memo2, "memo2"));
-}();
-
-BREVANE_RECORD_JSON(Reservation, kReservationFields)
-
-BREVANE_RECORD_EQUALITY(Reservation, kReservationFields)
+BREVANE_RECORD(Reservation, field(&Reservation::id, "id", Required | Compared),
+               field(&Reservation::startAt, "start_at", Compared),
+               field(&Reservation::updatedAt, "updated_at", Compared),
+               field(&Reservation::shopRef, "shop_ref"),
+               field(&Reservation::numPeople, "num_people"),
+               field(&Reservation::numPeopleAdult, "num_people_adult"),
+               field(&Reservation::numPeopleSenior, "num_people_senior"),
+               field(&Reservation::numPeopleChild, "num_people_child"),
+               field(&Reservation::numPeopleBaby, "num_people_baby"),
+               field(&Reservation::duration, "duration"),
+               field(&Reservation::status, "status", Compared),
+               field(&Reservation::source, "source"), field(&Reservation::tables, "tables"),
+               field(&Reservation::primaryCustomer, "primary_customer"),
+               field(&Reservation::customers, "customers"),
+               field(&Reservation::isUsing, "is_using"), field(&Reservation::openDate, "open_date"),
+               field(&Reservation::orderCode, "order_sequence"),
+               field(&Reservation::usedPosTables, "used_pos_tables"),
+               field(&Reservation::posTablesIsPaid, "pos_tables_is_paid"),
+               field(&Reservation::checkNumber, "check_number"), field(&Reservation::memo, "memo"),
+               field(&Reservation::memo2, "memo2"))
 
 std::optional<QDateTime> Reservation::startDateTime() const
 {

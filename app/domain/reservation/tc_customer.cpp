@@ -4,22 +4,14 @@
 
 namespace brevane {
 
-constexpr auto kTCCustomerFields = [] {
-    using namespace record;
-    return fields(
-        field(&TCCustomer::id, "id", Required | Compared), field(&TCCustomer::startAt, "start_at"),
-        field(&TCCustomer::updatedAt, "updated_at"),
-        field(&TCCustomer::firstName, "first_name", Compared | NullIsEmpty),
-        field(&TCCustomer::lastName, "last_name", Compared | NullIsEmpty),
-        field(&TCCustomer::kanjiFirstName, "kanji_first_name"),
-        field(&TCCustomer::kanjiLastName, "kanji_last_name"), field(&TCCustomer::sex, "sex"),
-        field(&TCCustomer::title, "title"), field(&TCCustomer::companyName, "company_name"),
-        field(&TCCustomer::phones, "phones"), field(&TCCustomer::emails, "emails"));
-}();
-
-BREVANE_RECORD_JSON(TCCustomer, kTCCustomerFields)
-
-BREVANE_RECORD_EQUALITY(TCCustomer, kTCCustomerFields)
+BREVANE_RECORD(TCCustomer, field(&TCCustomer::id, "id", Required | Compared),
+               field(&TCCustomer::startAt, "start_at"), field(&TCCustomer::updatedAt, "updated_at"),
+               field(&TCCustomer::firstName, "first_name", Compared | NullIsEmpty),
+               field(&TCCustomer::lastName, "last_name", Compared | NullIsEmpty),
+               field(&TCCustomer::kanjiFirstName, "kanji_first_name"),
+               field(&TCCustomer::kanjiLastName, "kanji_last_name"), field(&TCCustomer::sex, "sex"),
+               field(&TCCustomer::title, "title"), field(&TCCustomer::companyName, "company_name"),
+               field(&TCCustomer::phones, "phones"), field(&TCCustomer::emails, "emails"))
 
 std::optional<Phone> TCCustomer::fisrtPhone() const
 {

@@ -4,19 +4,11 @@
 
 namespace brevane {
 
-constexpr auto kTCShopFields = [] {
-    using namespace record;
-    return fields(field(&TCShop::id, "id", Required | Compared),
-                  field(&TCShop::slug, "slug", Compared),
-                  field(&TCShop::country, "country", Compared),
-                  field(&TCShop::currency, "currency", Compared),
-                  field(&TCShop::timeZone, "time_zone", Compared),
-                  field(&TCShop::nameTranslations, "name_translations", Compared),
-                  field(&TCShop::internalNameTranslations, "internal_name_translations", Compared));
-}();
-
-BREVANE_RECORD_JSON(TCShop, kTCShopFields)
-
-BREVANE_RECORD_EQUALITY(TCShop, kTCShopFields)
+BREVANE_RECORD(TCShop, field(&TCShop::id, "id", Required | Compared),
+               field(&TCShop::slug, "slug", Compared), field(&TCShop::country, "country", Compared),
+               field(&TCShop::currency, "currency", Compared),
+               field(&TCShop::timeZone, "time_zone", Compared),
+               field(&TCShop::nameTranslations, "name_translations", Compared),
+               field(&TCShop::internalNameTranslations, "internal_name_translations", Compared))
 
 } // namespace brevane

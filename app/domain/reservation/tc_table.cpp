@@ -4,22 +4,15 @@
 
 namespace brevane {
 
-constexpr auto kTCTableFields = [] {
-    using namespace record;
-    return fields(
-        field(&TCTable::id, "id", Required | Compared),
-        field(&TCTable::startAt, "start_at", Compared),
-        field(&TCTable::updatedAt, "updated_at", Compared), field(&TCTable::name, "name", Compared),
-        field(&TCTable::seatType, "seat_type"), field(&TCTable::sectionId, "section_id"),
-        field(&TCTable::sectionName, "section_name"), field(&TCTable::nameInPos, "name_in_pos"),
-        field(&TCTable::codeInPos, "code_in_pos"), field(&TCTable::size, "size"),
-        field(&TCTable::isOnline, "is_online"),
-        field(&TCTable::posTable, "pos_table").readWith(objectValue));
-}();
-
-BREVANE_RECORD_JSON(TCTable, kTCTableFields)
-
-BREVANE_RECORD_EQUALITY(TCTable, kTCTableFields)
+BREVANE_RECORD(TCTable, field(&TCTable::id, "id", Required | Compared),
+               field(&TCTable::startAt, "start_at", Compared),
+               field(&TCTable::updatedAt, "updated_at", Compared),
+               field(&TCTable::name, "name", Compared), field(&TCTable::seatType, "seat_type"),
+               field(&TCTable::sectionId, "section_id"),
+               field(&TCTable::sectionName, "section_name"),
+               field(&TCTable::nameInPos, "name_in_pos"), field(&TCTable::codeInPos, "code_in_pos"),
+               field(&TCTable::size, "size"), field(&TCTable::isOnline, "is_online"),
+               field(&TCTable::posTable, "pos_table").readWith(objectValue))
 
 bool TCTable::isPosTableReady() const
 {

@@ -4,13 +4,6 @@
 
 namespace brevane {
 
-constexpr auto kTCTranslationsFields = [] {
-    using namespace record;
-    return fields(field(&TCTranslations::en, "en", Compared));
-}();
-
-BREVANE_RECORD_JSON(TCTranslations, kTCTranslationsFields)
-
-BREVANE_RECORD_EQUALITY(TCTranslations, kTCTranslationsFields)
+BREVANE_RECORD(TCTranslations, field(&TCTranslations::en, "en", Compared))
 
 } // namespace brevane

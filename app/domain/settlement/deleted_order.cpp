@@ -4,14 +4,7 @@
 
 namespace brevane::settle_report {
 
-constexpr auto kDeletedOrderFields = [] {
-    using namespace record;
-    return fields(kDeletedItemFields,
-                  field(&DeletedOrder::orderSequence, "order_sequence", Required));
-}();
-
-BREVANE_RECORD_JSON(DeletedOrder, kDeletedOrderFields)
-
-BREVANE_RECORD_EQUALITY(DeletedOrder, kDeletedOrderFields)
+BREVANE_RECORD(DeletedOrder, kDeletedItemFields,
+               field(&DeletedOrder::orderSequence, "order_sequence", Required))
 
 } // namespace brevane::settle_report

@@ -4,19 +4,12 @@
 
 namespace brevane::settle_report {
 
-constexpr auto kDeletedOrderItemFields = [] {
-    using namespace record;
-    return fields(kDeletedItemFields,
-                  field(&DeletedOrderItem::orderSequence, "order_sequence", Required),
-                  field(&DeletedOrderItem::menuName, "menu_name"),
-                  field(&DeletedOrderItem::subQuantity, "sub_quantity"),
-                  field(&DeletedOrderItem::menuType, "menu_type"),
-                  field(&DeletedOrderItem::hasLevel2, "has_level_2"),
-                  field(&DeletedOrderItem::toppings, "toppings"));
-}();
-
-BREVANE_RECORD_JSON(DeletedOrderItem, kDeletedOrderItemFields)
-
-BREVANE_RECORD_EQUALITY(DeletedOrderItem, kDeletedOrderItemFields)
+BREVANE_RECORD(DeletedOrderItem, kDeletedItemFields,
+               field(&DeletedOrderItem::orderSequence, "order_sequence", Required),
+               field(&DeletedOrderItem::menuName, "menu_name"),
+               field(&DeletedOrderItem::subQuantity, "sub_quantity"),
+               field(&DeletedOrderItem::menuType, "menu_type"),
+               field(&DeletedOrderItem::hasLevel2, "has_level_2"),
+               field(&DeletedOrderItem::toppings, "toppings"))
 
 } // namespace brevane::settle_report

@@ -4,15 +4,8 @@
 
 namespace brevane::settle_report {
 
-constexpr auto kDeletedOrderItemListFields = [] {
-    using namespace record;
-    return fields(field(&DeletedOrderItemList::quantity, "quantity", Compared),
-                  field(&DeletedOrderItemList::totalAmount, "total_amount", Compared),
-                  field(&DeletedOrderItemList::items, "items", Compared));
-}();
-
-BREVANE_RECORD_JSON(DeletedOrderItemList, kDeletedOrderItemListFields)
-
-BREVANE_RECORD_EQUALITY(DeletedOrderItemList, kDeletedOrderItemListFields)
+BREVANE_RECORD(DeletedOrderItemList, field(&DeletedOrderItemList::quantity, "quantity", Compared),
+               field(&DeletedOrderItemList::totalAmount, "total_amount", Compared),
+               field(&DeletedOrderItemList::items, "items", Compared))
 
 } // namespace brevane::settle_report

@@ -4,15 +4,8 @@
 
 namespace brevane::settle_report {
 
-constexpr auto kDeletedOrderListFields = [] {
-    using namespace record;
-    return fields(field(&DeletedOrderList::quantity, "quantity", Compared),
-                  field(&DeletedOrderList::totalAmount, "total_amount", Compared),
-                  field(&DeletedOrderList::items, "items", Compared));
-}();
-
-BREVANE_RECORD_JSON(DeletedOrderList, kDeletedOrderListFields)
-
-BREVANE_RECORD_EQUALITY(DeletedOrderList, kDeletedOrderListFields)
+BREVANE_RECORD(DeletedOrderList, field(&DeletedOrderList::quantity, "quantity", Compared),
+               field(&DeletedOrderList::totalAmount, "total_amount", Compared),
+               field(&DeletedOrderList::items, "items", Compared))
 
 } // namespace brevane::settle_report

@@ -4,14 +4,7 @@
 
 namespace brevane::settle_report {
 
-constexpr auto kDeletedReceiptFields = [] {
-    using namespace record;
-    return fields(kDeletedItemFields,
-                  field(&DeletedReceipt::receiptNumber, "receipt_number", Required));
-}();
-
-BREVANE_RECORD_JSON(DeletedReceipt, kDeletedReceiptFields)
-
-BREVANE_RECORD_EQUALITY(DeletedReceipt, kDeletedReceiptFields)
+BREVANE_RECORD(DeletedReceipt, kDeletedItemFields,
+               field(&DeletedReceipt::receiptNumber, "receipt_number", Required))
 
 } // namespace brevane::settle_report

@@ -4,15 +4,8 @@
 
 namespace brevane::settle_report {
 
-constexpr auto kDeletedReceiptListFields = [] {
-    using namespace record;
-    return fields(field(&DeletedReceiptList::quantity, "quantity", Compared),
-                  field(&DeletedReceiptList::totalAmount, "total_amount", Compared),
-                  field(&DeletedReceiptList::items, "items", Compared));
-}();
-
-BREVANE_RECORD_JSON(DeletedReceiptList, kDeletedReceiptListFields)
-
-BREVANE_RECORD_EQUALITY(DeletedReceiptList, kDeletedReceiptListFields)
+BREVANE_RECORD(DeletedReceiptList, field(&DeletedReceiptList::quantity, "quantity", Compared),
+               field(&DeletedReceiptList::totalAmount, "total_amount", Compared),
+               field(&DeletedReceiptList::items, "items", Compared))
 
 } // namespace brevane::settle_report

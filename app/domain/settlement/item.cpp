@@ -6,18 +6,13 @@
 
 namespace brevane::settle_report {
 
-constexpr auto kItemFields = [] {
-    using namespace record;
-    return fields(field(&Item::quantity, "quantity", Compared),
-                  field(&Item::totalAmount, "total_amount", Compared),
-                  field(&Item::paymentType, "payment_type", Compared),
-                  field(&Item::paymentCode, "payment_code", Compared),
-                  field(&Item::paymentName, "payment_name", Compared),
-                  field(&Item::paymentValue, "payment_value", Compared),
-                  field(&Item::valueType, "value_type", Compared));
-}();
-
-BREVANE_RECORD_JSON(Item, kItemFields)
+BREVANE_RECORD(Item, field(&Item::quantity, "quantity", Compared),
+               field(&Item::totalAmount, "total_amount", Compared),
+               field(&Item::paymentType, "payment_type", Compared),
+               field(&Item::paymentCode, "payment_code", Compared),
+               field(&Item::paymentName, "payment_name", Compared),
+               field(&Item::paymentValue, "payment_value", Compared),
+               field(&Item::valueType, "value_type", Compared))
 
 QString Item::getPaymentValueDisplay(int decimalDigits) const
 {
@@ -25,7 +20,5 @@ QString Item::getPaymentValueDisplay(int decimalDigits) const
         return trailingZero(paymentValue) + QLatin1Char('%');
     return Pipe::currencyFormat(paymentValue, decimalDigits);
 }
-
-BREVANE_RECORD_EQUALITY(Item, kItemFields)
 
 } // namespace brevane::settle_report

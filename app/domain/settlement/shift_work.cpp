@@ -4,15 +4,8 @@
 
 namespace brevane::settle_report {
 
-constexpr auto kShiftWorkFields = [] {
-    using namespace record;
-    return fields(field(&ShiftWork::quantity, "quantity", Compared),
-                  field(&ShiftWork::totalAmount, "total_amount", Compared),
-                  field(&ShiftWork::timeName, "time_name", Compared));
-}();
-
-BREVANE_RECORD_JSON(ShiftWork, kShiftWorkFields)
-
-BREVANE_RECORD_EQUALITY(ShiftWork, kShiftWorkFields)
+BREVANE_RECORD(ShiftWork, field(&ShiftWork::quantity, "quantity", Compared),
+               field(&ShiftWork::totalAmount, "total_amount", Compared),
+               field(&ShiftWork::timeName, "time_name", Compared))
 
 } // namespace brevane::settle_report

@@ -4,14 +4,7 @@
 
 namespace brevane {
 
-constexpr auto kRegionFields = [] {
-    using namespace record;
-    return fields(field(&Region::race, "race", Compared),
-                  field(&Region::raceName, "race_name", Compared));
-}();
-
-BREVANE_RECORD_JSON(Region, kRegionFields)
-
-BREVANE_RECORD_EQUALITY(Region, kRegionFields)
+BREVANE_RECORD(Region, field(&Region::race, "race", Compared),
+               field(&Region::raceName, "race_name", Compared))
 
 } // namespace brevane

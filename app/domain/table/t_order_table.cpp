@@ -4,17 +4,10 @@
 
 namespace brevane {
 
-constexpr auto kTOrderTableFields = [] {
-    using namespace record;
-    return fields(field(&TOrderTable::orderSequence, "order_sequence", Compared),
-                  field(&TOrderTable::openDate, "open_date", Compared),
-                  field(&TOrderTable::tableCode, "table_code", Compared),
-                  field(&TOrderTable::tableName, "table_name", Compared),
-                  field(&TOrderTable::externalTablename, "external_tablename", Compared));
-}();
-
-BREVANE_RECORD_JSON(TOrderTable, kTOrderTableFields)
-
-BREVANE_RECORD_EQUALITY(TOrderTable, kTOrderTableFields)
+BREVANE_RECORD(TOrderTable, field(&TOrderTable::orderSequence, "order_sequence", Compared),
+               field(&TOrderTable::openDate, "open_date", Compared),
+               field(&TOrderTable::tableCode, "table_code", Compared),
+               field(&TOrderTable::tableName, "table_name", Compared),
+               field(&TOrderTable::externalTablename, "external_tablename", Compared))
 
 } // namespace brevane

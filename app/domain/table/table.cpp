@@ -17,19 +17,14 @@ std::optional<Json> readTableCode(const char *key, const Json &v)
 
 } // namespace
 
-constexpr auto kTableFields = [] {
-    using namespace record;
-    return fields(
-        field(&Table::id, "table_code", Compared).readWith(readTableCode),
-        field(&Table::name, "table_name", Compared),
-        field(&Table::status, "table_status", Compared),
-        field(&Table::type, "table_type", Compared), field(&Table::tagNumber, "tag_number"),
-        field(&Table::tagName, "tag_name", Compared),
-        field(&Table::areaCode, "area_code", Compared),
-        field(&Table::areaName, "area_name", Compared), field(&Table::order, "order", Compared),
-        field(&Table::tablePosX, "table_pos_x"), field(&Table::tablePosY, "table_pos_y"),
-        field(&Table::tableWidth, "table_width"), field(&Table::tableHeight, "table_height"));
-}();
+BREVANE_RECORD_FIELDS(
+    kTableFields, field(&Table::id, "table_code", Compared).readWith(readTableCode),
+    field(&Table::name, "table_name", Compared), field(&Table::status, "table_status", Compared),
+    field(&Table::type, "table_type", Compared), field(&Table::tagNumber, "tag_number"),
+    field(&Table::tagName, "tag_name", Compared), field(&Table::areaCode, "area_code", Compared),
+    field(&Table::areaName, "area_name", Compared), field(&Table::order, "order", Compared),
+    field(&Table::tablePosX, "table_pos_x"), field(&Table::tablePosY, "table_pos_y"),
+    field(&Table::tableWidth, "table_width"), field(&Table::tableHeight, "table_height"))
 
 Table Table::fromJson(const Json &j)
 {

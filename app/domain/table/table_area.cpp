@@ -4,18 +4,11 @@
 
 namespace brevane {
 
-constexpr auto kTableAreaFields = [] {
-    using namespace record;
-    return fields(field(&TableArea::tagNumber, "tag_number", Compared),
-                  field(&TableArea::tagName, "tag_name", Compared),
-                  field(&TableArea::areaWidth, "area_width", Compared),
-                  field(&TableArea::areaHeight, "area_height", Compared),
-                  field(&TableArea::groundImage, "ground_image", Compared),
-                  field(&TableArea::layoutImage, "layout_image", Compared));
-}();
-
-BREVANE_RECORD_JSON(TableArea, kTableAreaFields)
-
-BREVANE_RECORD_EQUALITY(TableArea, kTableAreaFields)
+BREVANE_RECORD(TableArea, field(&TableArea::tagNumber, "tag_number", Compared),
+               field(&TableArea::tagName, "tag_name", Compared),
+               field(&TableArea::areaWidth, "area_width", Compared),
+               field(&TableArea::areaHeight, "area_height", Compared),
+               field(&TableArea::groundImage, "ground_image", Compared),
+               field(&TableArea::layoutImage, "layout_image", Compared))
 
 } // namespace brevane

@@ -4,12 +4,10 @@
 
 namespace brevane {
 
-constexpr auto kTimeTableFields = [] {
-    using namespace record;
-    return fields(field(&TimeTable::timekbn, "timekbn"), field(&TimeTable::timeno, "timeno"),
-                  field(&TimeTable::timenm, "timenm"), field(&TimeTable::sttime, "sttime"),
-                  field(&TimeTable::edtime, "edtime"), field(&TimeTable::udate, "udate"));
-}();
+BREVANE_RECORD_FIELDS(kTimeTableFields, field(&TimeTable::timekbn, "timekbn"),
+                      field(&TimeTable::timeno, "timeno"), field(&TimeTable::timenm, "timenm"),
+                      field(&TimeTable::sttime, "sttime"), field(&TimeTable::edtime, "edtime"),
+                      field(&TimeTable::udate, "udate"))
 
 BREVANE_RECORD_JSON(TimeTable, kTimeTableFields)
 

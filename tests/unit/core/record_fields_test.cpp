@@ -50,31 +50,20 @@ struct Sample
 
 size_t qHash(const Sample &sample, size_t seed = 0);
 
-constexpr auto kPartFields = [] {
-    using namespace brevane::record;
-    return fields(field(&Part::code, "code", Compared), field(&Part::amount, "amount", Compared));
-}();
+BREVANE_RECORD(Part, field(&Part::code, "code", Compared), field(&Part::amount, "amount", Compared))
 
-BREVANE_RECORD_JSON(Part, kPartFields)
-BREVANE_RECORD_EQUALITY(Part, kPartFields)
-
-constexpr auto kSampleFields = [] {
-    using namespace brevane::record;
-    return fields(
-        field(&Sample::name, "name", Required | Compared), field(&Sample::count, "count", Compared),
-        field(&Sample::price, "price"), field(&Sample::active, "active", Optional, false),
-        field(&Sample::mode, "mode", Shared, u"fallback"), field(&Sample::shade, "shade"),
-        field(&Sample::note, "note", Compared | NullIsEmpty),
-        field(&Sample::id, "id", Compared | NullIsEmpty), field(&Sample::part, "part"),
-        field(&Sample::parts, "parts", Compared), field(&Sample::tags, "tags"),
-        field(&Sample::shared, "shared", Compared), field(&Sample::received, "received", ReadOnly),
-        custom<Sample>("label", nullptr,
-                       [](const Sample &s) { return brevane::json::str(s.name + s.mode); }),
-        local(&Sample::selected, Compared));
-}();
-
-BREVANE_RECORD_JSON(Sample, kSampleFields)
-BREVANE_RECORD_EQUALITY(Sample, kSampleFields)
+BREVANE_RECORD(Sample, field(&Sample::name, "name", Required | Compared),
+               field(&Sample::count, "count", Compared), field(&Sample::price, "price"),
+               field(&Sample::active, "active", Optional, false),
+               field(&Sample::mode, "mode", Shared, u"fallback"), field(&Sample::shade, "shade"),
+               field(&Sample::note, "note", Compared | NullIsEmpty),
+               field(&Sample::id, "id", Compared | NullIsEmpty), field(&Sample::part, "part"),
+               field(&Sample::parts, "parts", Compared), field(&Sample::tags, "tags"),
+               field(&Sample::shared, "shared", Compared),
+               field(&Sample::received, "received", ReadOnly),
+               custom<Sample>("label", nullptr,
+                              [](const Sample &s) { return brevane::json::str(s.name + s.mode); }),
+               local(&Sample::selected, Compared))
 
 std::vector<std::string> keysOf(const Json &j)
 {
