@@ -3,6 +3,7 @@
 
 #include "app/core/file_reader.h"
 #include "app/core/pipe.h"
+#include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/repositories/master_data_repository.h"
 #include "app/repositories/order_repository.h"
@@ -40,6 +41,17 @@ PromotionPtr checkBillHeldRecord(const Order &order, const PromotionPtr &promoti
     return promotion;
 }
 
+void checkBillRemoveEqual(QList<PromotionPtr> &list, const Promotion &promotion)
+{
+    list.removeIf([&promotion](const PromotionPtr &p) { return p && *p == promotion; });
+}
+
+bool checkBillListHolds(const QList<PromotionPtr> &list, const Promotion &promotion)
+{
+    return std::any_of(list.cbegin(), list.cend(),
+                       [&promotion](const PromotionPtr &p) { return p && *p == promotion; });
+}
+
 } // namespace
 
 QString checkBillStateName(const CheckBillState &state)
@@ -59,7 +71,11 @@ QString checkBillStateName(const CheckBillState &state)
                                         "CashInSuccess",
                                         "IncreQuantityCashSuccess",
                                         "PressUseCashTypeSuccess",
-                                        "NeedClearValueKeyboardState"};
+                                        "NeedClearValueKeyboardState",
+                                        "UnSelectCreditPromotionSuccess",
+                                        "UnSelectEMoneyPromotionSuccess",
+                                        "UnSelectVoucherPromotionSuccess",
+                                        "OpenDialogConfirmState"};
     static_assert(std::size(names) == std::variant_size_v<CheckBillState>);
     return QString::fromLatin1(names[state.index()]);
 }
@@ -102,6 +118,9 @@ CheckBillBloc::CheckBillBloc(User user, QList<Order> orders, Pos pos, QList<AppF
         });
     registerCashHandlers();
     registerDenominationHandlers();
+    registerPaymentHandlers();
+    registerVoucherHandlers();
+    registerCustomerHandlers();
 }
 
 CheckBillBloc::~CheckBillBloc() = default;
@@ -133,8 +152,10 @@ QString CheckBillBloc::formatCurrency(double amount) const
 template <class S> S CheckBillBloc::makeState() const
 {
     S state;
-    if constexpr (std::is_same_v<S, CheckBillLoading> ||
-                  std::is_same_v<S, CheckBillDetailViewChosen>) {
+    if constexpr (std::is_same_v<S, CheckBillConfirmCustomerDialog>) {
+        // carries nothing but an empty category list
+    } else if constexpr (std::is_same_v<S, CheckBillLoading> ||
+                         std::is_same_v<S, CheckBillDetailViewChosen>) {
         state.categoryPromotions = m_categoryPromotions;
     } else if constexpr (!std::is_same_v<S, CheckBillPrepareState>) {
         state.promotionPages = m_promotionPages;
@@ -515,6 +536,311 @@ void CheckBillBloc::registerDenominationHandlers()
             }
             emit(makeState<CheckBillPromotionsLoaded>());
         });
+}
+
+// ---- Credit, e-money, unpaid, bill discount, service charge ----
+
+void CheckBillBloc::registerPaymentHandlers()
+{
+    on<CheckBillAddCreditRequest>(
+        [this](const CheckBillAddCreditRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            Order &order = currentOrder();
+            if (order.isContainsPromotion(*e.promotion)) {
+                order.removePromotion(*e.promotion);
+                checkBillRemoveEqual(m_creditPromotions, *e.promotion);
+            } else {
+                m_creditPromotions.append(e.promotion);
+                order.addPromotion(e.promotion);
+            }
+            initDetailBill();
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillSelectCreditRequest>(
+        [this](const CheckBillSelectCreditRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            if (m_selectedCreditPromotion && *m_selectedCreditPromotion == *e.promotion) {
+                m_selectedCreditPromotion.reset();
+                emit(makeState<CheckBillCreditValueEntered>());
+            } else {
+                // The order's own record, so the value keyed for it reaches the money engine.
+                m_selectedCreditPromotion = checkBillHeldRecord(currentOrder(), e.promotion);
+            }
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillCreditValueRequest>(
+        [this](const CheckBillCreditValueRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            if (m_selectedCreditPromotion) {
+                m_selectedCreditPromotion->customizeValue = static_cast<double>(e.value);
+                m_selectedCreditPromotion.reset();
+                initDetailBill();
+            }
+            emit(makeState<CheckBillCreditValueEntered>());
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillRemoveCreditRequest>(
+        [this](const CheckBillRemoveCreditRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            Order &order = currentOrder();
+            if (order.isContainsPromotion(*e.promotion)) {
+                setDefaultValuePromotion(checkBillHeldRecord(order, e.promotion));
+                setDefaultValuePromotion(e.promotion);
+                order.removePromotion(*e.promotion);
+                checkBillRemoveEqual(m_creditPromotions, *e.promotion);
+                initDetailBill();
+            }
+            emit(makeState<CheckBillClearKeyboardState>());
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillAddEMoneyRequest>(
+        [this](const CheckBillAddEMoneyRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            Order &order = currentOrder();
+            if (checkBillListHolds(m_eMoneyPromotions, *e.promotion)) {
+                setDefaultValuePromotion(checkBillHeldRecord(order, e.promotion));
+                setDefaultValuePromotion(e.promotion);
+                checkBillRemoveEqual(m_eMoneyPromotions, *e.promotion);
+                order.removePromotion(*e.promotion);
+            } else if (m_due <= 0) {
+                CheckBillPaymentFailure refused = makeState<CheckBillPaymentFailure>();
+                refused.message = brevane::tr(QStringLiteral("clientError.enoughAmount"));
+                emit(refused);
+                co_return;
+            } else {
+                m_eMoneyPromotions.append(e.promotion);
+                order.addPromotion(e.promotion);
+            }
+            initDetailBill();
+            emit(makeState<CheckBillPromotionsLoadedHideIndicator>());
+        });
+    on<CheckBillRemoveEMoneyRequest>(
+        [this](const CheckBillRemoveEMoneyRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            currentOrder().removePromotion(*e.promotion);
+            checkBillRemoveEqual(m_eMoneyPromotions, *e.promotion);
+            initDetailBill();
+            emit(makeState<CheckBillClearKeyboardState>());
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillSelectEMoneyRequest>(
+        [this](const CheckBillSelectEMoneyRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            if (m_selectedEMoneyPromotion && *m_selectedEMoneyPromotion == *e.promotion) {
+                m_selectedEMoneyPromotion.reset();
+                emit(makeState<CheckBillEMoneyValueEntered>());
+            } else {
+                m_selectedEMoneyPromotion = checkBillHeldRecord(currentOrder(), e.promotion);
+            }
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillEMoneyValueRequest>(
+        [this](const CheckBillEMoneyValueRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            if (m_selectedEMoneyPromotion) {
+                m_selectedEMoneyPromotion->customizeValue = static_cast<double>(e.value);
+                m_selectedEMoneyPromotion.reset();
+                initDetailBill();
+            }
+            emit(makeState<CheckBillEMoneyValueEntered>());
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillAddUnpaidRequest>(
+        [this](const CheckBillAddUnpaidRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            Order &order = currentOrder();
+            if (!m_unpaidPromotion || !(*m_unpaidPromotion == *e.promotion)) {
+                m_unpaidPromotion = e.promotion;
+                order.removeAllUnpaidPromotions();
+                order.addPromotion(e.promotion);
+            } else {
+                m_unpaidPromotion.reset();
+                order.removeAllUnpaidPromotions();
+            }
+            initDetailBill();
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    // A bill discount or service charge pressed again comes off; other bill discounts already on
+    // the order stay.
+    const auto toggleBillPromotion = [this](const PromotionPtr &pressed, PromotionPtr &held) {
+        Order &order = currentOrder();
+        if (!order.isContainsPromotion(*pressed)) {
+            held = std::make_shared<Promotion>(pressed->clone(1));
+            order.addPromotion(held);
+        } else if (held) {
+            order.removePromotion(*held);
+            held.reset();
+        }
+        initDetailBill();
+    };
+    on<CheckBillAddDiscountRequest>(
+        [this, toggleBillPromotion](const CheckBillAddDiscountRequest &e,
+                                    Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            toggleBillPromotion(e.promotion, m_billDiscountPromotion);
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillServiceChargeRequest>(
+        [this, toggleBillPromotion](const CheckBillServiceChargeRequest &e,
+                                    Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            toggleBillPromotion(e.promotion, m_serviceChargePromotion);
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+}
+
+// ---- Vouchers ----
+
+void CheckBillBloc::registerVoucherHandlers()
+{
+    on<CheckBillAddVoucherRequest>(
+        [this](const CheckBillAddVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            auto copy = std::make_shared<Promotion>(e.promotion->clone());
+            // One entry per voucher, whatever its value has grown to: the order never holds the
+            // same voucher twice.
+            auto listed = std::find_if(m_voucherPromotions.begin(), m_voucherPromotions.end(),
+                                       [&copy](const PromotionDTO &entry) {
+                                           return entry.promotion && *entry.promotion == *copy;
+                                       });
+            if (listed != m_voucherPromotions.end()) {
+                listed->increament(decimalDigits());
+            } else {
+                m_voucherPromotions.append(PromotionDTO::createDefaultObject(copy));
+                currentOrder().addPromotion(copy);
+            }
+            initDetailBill();
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillIncreaseVoucherRequest>(
+        [this](const CheckBillIncreaseVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            if (const auto i = m_voucherPromotions.indexOf(e.promotionDTO); i >= 0)
+                m_voucherPromotions[i].increament(decimalDigits());
+            initDetailBill();
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillDecreaseVoucherRequest>(
+        [this](const CheckBillDecreaseVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            if (const auto i = m_voucherPromotions.indexOf(e.promotionDTO); i >= 0) {
+                m_voucherPromotions[i].decreament(decimalDigits());
+                if (m_voucherPromotions[i].quantity == 0) {
+                    if (const PromotionPtr voucher = m_voucherPromotions.takeAt(i).promotion)
+                        currentOrder().removePromotion(*voucher);
+                }
+            }
+            initDetailBill();
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillRemoveVoucherRequest>(
+        [this](const CheckBillRemoveVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            if (const auto i = m_voucherPromotions.indexOf(e.promotionDTO); i >= 0) {
+                if (const PromotionPtr voucher = m_voucherPromotions.takeAt(i).promotion)
+                    currentOrder().removePromotion(*voucher);
+            }
+            initDetailBill();
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillClearVouchersRequest>(
+        [this](const CheckBillClearVouchersRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            m_voucherPromotions.clear();
+            currentOrder().removeAllVouchers();
+            initDetailBill();
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillEditVoucherRequest>(
+        [this](const CheckBillEditVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            for (PromotionDTO &entry : m_voucherPromotions)
+                entry.selected = entry == e.promotionDTO ? !entry.selected : false;
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillVoucherValueRequest>(
+        [this](const CheckBillVoucherValueRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            for (PromotionDTO &entry : m_voucherPromotions) {
+                if (!entry.selected)
+                    continue;
+                const double value = static_cast<double>(e.value);
+                entry.value = value * static_cast<double>(entry.quantity);
+                if (entry.promotion)
+                    entry.promotion->customizeValue = value;
+                entry.selected = false;
+                initDetailBill();
+                break;
+            }
+            emit(makeState<CheckBillVoucherValueEntered>());
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+}
+
+// ---- Customer ----
+
+void CheckBillBloc::registerCustomerHandlers()
+{
+    on<CheckBillConfirmCustomerRequest>(
+        [this](const CheckBillConfirmCustomerRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!m_appliedCustomer)
+                add(CheckBillApplyCustomerRequest{});
+            else if (m_selectedCustomer && !(*m_selectedCustomer == *m_appliedCustomer))
+                emit(makeState<CheckBillConfirmCustomerDialog>());
+            emit(makeState<CheckBillPromotionsLoaded>());
+            co_return;
+        });
+    on<CheckBillApplyCustomerRequest>([this](const CheckBillApplyCustomerRequest &, Emitter &emit) {
+        return applyCustomer(emit);
+    });
+}
+
+QCoro::Task<> CheckBillBloc::applyCustomer(Emitter &emit)
+{
+    if (!m_selectedCustomer || (m_appliedCustomer && *m_selectedCustomer == *m_appliedCustomer))
+        co_return;
+    emit(makeState<CheckBillLoading>());
+    m_appliedCustomer = m_selectedCustomer->copyWiths();
+    co_await m_customerBloc->initCustomer(m_appliedCustomer);
+    if (isClosed())
+        co_return;
+    m_selectedCustomer.reset();
+    try {
+        MasterDataRepository repository;
+        const QString phone = m_appliedCustomer->phoneNumber.value_or(QString());
+        const QList<Promotion> found = co_await repository.getEPromotionList(phone);
+        if (isClosed())
+            co_return;
+        m_ePromotions.clear();
+        for (const Promotion &promotion : found)
+            m_ePromotions.append(std::make_shared<Promotion>(promotion));
+    } catch (const std::exception &e) {
+        // The REST client has shown the failure; the customer stays applied.
+        qCWarning(lcApplication).noquote() << "Check-bill e-promotions failed:" << e.what();
+        co_return;
+    }
+    if (!m_ePromotions.isEmpty()) {
+        if (std::optional<PromotionPageMap> pages = filterEPromotion(m_ePromotions))
+            m_ePromotionPages = *pages;
+    }
+    emit(makeState<CheckBillPromotionsLoaded>());
 }
 
 } // namespace brevane

@@ -97,6 +97,10 @@ private:
     void registerCashHandlers();
     void registerDenominationHandlers();
     void clearCashOnPages();
+    void registerPaymentHandlers();
+    void registerVoucherHandlers();
+    void registerCustomerHandlers();
+    QCoro::Task<> applyCustomer(Emitter &emit);
 
     User m_user;
     QList<Order> m_orders;

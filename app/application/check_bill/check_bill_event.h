@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/domain/order/promotion.h"
+#include "app/domain/order/promotion_dto.h"
 
 #include <QString>
 
@@ -67,12 +68,101 @@ struct CheckBillToggleCashTypeRequest
 struct CheckBillDeleteCashRequest
 {
 };
+// Credit, e-money and unpaid payments, the bill discount and the service charge.
+struct CheckBillAddCreditRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillSelectCreditRequest
+{
+    PromotionPtr promotion;
+};
+// The keypad value for the selected credit payment.
+struct CheckBillCreditValueRequest
+{
+    qint64 value = 0;
+};
+struct CheckBillRemoveCreditRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillAddUnpaidRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillAddEMoneyRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillRemoveEMoneyRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillSelectEMoneyRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillEMoneyValueRequest
+{
+    qint64 value = 0;
+};
+struct CheckBillServiceChargeRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillAddDiscountRequest
+{
+    PromotionPtr promotion;
+};
+// Vouchers.
+struct CheckBillAddVoucherRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillIncreaseVoucherRequest
+{
+    PromotionDTO promotionDTO;
+};
+struct CheckBillDecreaseVoucherRequest
+{
+    PromotionDTO promotionDTO;
+};
+struct CheckBillClearVouchersRequest
+{
+};
+struct CheckBillRemoveVoucherRequest
+{
+    PromotionDTO promotionDTO;
+};
+// The keypad value for the voucher marked for editing.
+struct CheckBillVoucherValueRequest
+{
+    qint64 value = 0;
+};
+struct CheckBillEditVoucherRequest
+{
+    PromotionDTO promotionDTO;
+};
+// The customer dialog was confirmed; the apply follows at once or after the cashier agreed.
+struct CheckBillConfirmCustomerRequest
+{
+};
+struct CheckBillApplyCustomerRequest
+{
+};
 
 using CheckBillEvent = std::variant<
     CheckBillOpenRequest, CheckBillDetailViewRequest, CheckBillOpenCategoryRequest,
     CheckBillCashInRequest, CheckBillInputTipRequest, CheckBillSelectSubTypeRequest,
     CheckBillDenominationPressed, CheckBillSelectCashRequest, CheckBillSetCashQuantityRequest,
     CheckBillIncreaseCashRequest, CheckBillDecreaseCashRequest, CheckBillDeleteCashQuantityRequest,
-    CheckBillRemoveCashRequest, CheckBillToggleCashTypeRequest, CheckBillDeleteCashRequest>;
+    CheckBillRemoveCashRequest, CheckBillToggleCashTypeRequest, CheckBillDeleteCashRequest,
+    CheckBillAddCreditRequest, CheckBillSelectCreditRequest, CheckBillCreditValueRequest,
+    CheckBillRemoveCreditRequest, CheckBillAddUnpaidRequest, CheckBillAddEMoneyRequest,
+    CheckBillRemoveEMoneyRequest, CheckBillSelectEMoneyRequest, CheckBillEMoneyValueRequest,
+    CheckBillServiceChargeRequest, CheckBillAddDiscountRequest, CheckBillAddVoucherRequest,
+    CheckBillIncreaseVoucherRequest, CheckBillDecreaseVoucherRequest, CheckBillClearVouchersRequest,
+    CheckBillRemoveVoucherRequest, CheckBillVoucherValueRequest, CheckBillEditVoucherRequest,
+    CheckBillConfirmCustomerRequest, CheckBillApplyCustomerRequest>;
 
 } // namespace brevane

@@ -70,14 +70,27 @@ struct CheckBillCashTypeToggled : CheckBillStateFields
 struct CheckBillClearKeyboardState : CheckBillStateFields
 {
 };
+struct CheckBillCreditValueEntered : CheckBillStateFields
+{
+};
+struct CheckBillEMoneyValueEntered : CheckBillStateFields
+{
+};
+struct CheckBillVoucherValueEntered : CheckBillStateFields
+{
+};
+// Another customer was chosen while one is applied: the screen asks before applying it.
+struct CheckBillConfirmCustomerDialog : CheckBillStateFields
+{
+};
 
-using CheckBillState =
-    std::variant<CheckBillInitial, CheckBillLoading, CheckBillLoaded, CheckBillPrepareState,
-                 CheckBillPaymentFailure, CheckBillRequestSuccess, CheckBillCategoriesLoaded,
-                 CheckBillPromotionsLoaded, CheckBillPromotionsLoadedHideIndicator,
-                 CheckBillCategoryChanged, CheckBillDetailViewChosen, CheckBillCashInSuccess,
-                 CheckBillCashQuantityApplied, CheckBillCashTypeToggled,
-                 CheckBillClearKeyboardState>;
+using CheckBillState = std::variant<
+    CheckBillInitial, CheckBillLoading, CheckBillLoaded, CheckBillPrepareState,
+    CheckBillPaymentFailure, CheckBillRequestSuccess, CheckBillCategoriesLoaded,
+    CheckBillPromotionsLoaded, CheckBillPromotionsLoadedHideIndicator, CheckBillCategoryChanged,
+    CheckBillDetailViewChosen, CheckBillCashInSuccess, CheckBillCashQuantityApplied,
+    CheckBillCashTypeToggled, CheckBillClearKeyboardState, CheckBillCreditValueEntered,
+    CheckBillEMoneyValueEntered, CheckBillVoucherValueEntered, CheckBillConfirmCustomerDialog>;
 
 // The name the screens and the second display know a state by.
 QString checkBillStateName(const CheckBillState &state);
