@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/application/check_bill/check_bill_event.h"
+#include "app/application/check_bill/check_bill_state.h"
+#include "app/application/customer/customer_bloc.h"
+#include "app/bloc/bloc.h"
+#include "app/domain/customer/customer.h"
+#include "app/domain/order/order.h"
+#include "app/domain/order/promotion_dto.h"
+#include "app/domain/pos.h"
+#include "app/domain/reference/app_feature.h"
+#include "app/domain/user.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace brevane {
+
+// The holder behind the check-bill screen. It settles orders whose bill was already printed as a
+// check, editing the orders it was given in place: every payment the cashier adds is a promotion
+// on the current order, and after every change the money engine recomputes that order with the
+// decimals of the POS currency. No amount is computed here.
+class CheckBillBloc : public Bloc<CheckBillEvent, CheckBillState>
+{
+public:
+    static constexpr int kPromotionPageSize = 24;
+    static constexpr int kEPromotionPageSize = 6;
+
+    CheckBillBloc(User user, QList<Order> orders, Pos pos, QList<AppFeature> features,
+                  QObject *parent = nullptr);
+    ~CheckBillBloc() override;
+
+    QList<Order> &orders() { return m_orders; }
+    const QList<Order> &orders() const { return m_orders; }
+    int currentOrderIndex() const { return m_currentOrderIndex; }
+    Order &currentOrder() { return m_orders[m_currentOrderIndex]; }
+    const Order &currentOrder() const { return m_orders[m_currentOrderIndex]; }
+    const User &user() const { return m_user; }
+    const Pos &pos() const { return m_pos; }
+    int decimalDigits() const;
+    bool isAllPaid() const;
+
+    double subTotal() const { return m_subTotal; }
+    double total() const { return m_total; }
+    double tip() const { return m_tip; }
+    double due() const { return m_due; }
+    double change() const { return m_change; }
+    double cashReceived() const { return m_cashReceived; }
+
+    QString strSubTotal() const { return formatCurrency(m_subTotal); }
+    QString strTotal() const { return formatCurrency(m_total); }
+    QString strTip() const { return formatCurrency(m_tip); }
+    QString strDue() const { return formatCurrency(m_due); }
+    QString strChange() const { return formatCurrency(m_change); }
+    QString displayCash() const { return formatCurrency(m_cashReceived); }
+    // An amount as the check bill shows it. Below 1 shows "0" only for a currency without
+    // decimals: with decimals such an amount is a real amount (0.50) and is formatted.
+    static QString formatCheckBillAmount(double amount, int decimalDigits);
+
+    const QList<Promotion> &categoryPromotions() const { return m_categoryPromotions; }
+    const QString &selectedType() const { return m_selectedType; }
+    const PromotionPagesBySubType &promotionGroups() const { return m_promotionGroups; }
+    bool hasSubType() const { return m_hasSubType; }
+    const PromotionPageMap &promotionPages() const { return m_promotionPages; }
+    const QMap<QString, QString> &selectedSubTypes() const { return m_selectedSubTypes; }
+    const QList<PromotionPtr> &ePromotions() const { return m_ePromotions; }
+    const PromotionPagesBySubType &ePromotionGroups() const { return m_ePromotionGroups; }
+    const PromotionPageMap &ePromotionPages() const { return m_ePromotionPages; }
+
+    qint64 cashQuantity() const { return m_cashQuantity; }
+    bool useCashType() const { return m_useCashType; }
+    const PromotionPtr &billDiscountPromotion() const { return m_billDiscountPromotion; }
+    const QList<PromotionDTO> &voucherPromotions() const { return m_voucherPromotions; }
+    const QList<PromotionPtr> &creditPromotions() const { return m_creditPromotions; }
+    const PromotionPtr &selectedCreditPromotion() const { return m_selectedCreditPromotion; }
+    const PromotionPtr &unpaidPromotion() const { return m_unpaidPromotion; }
+    const QList<PromotionPtr> &eMoneyPromotions() const { return m_eMoneyPromotions; }
+    const PromotionPtr &selectedEMoneyPromotion() const { return m_selectedEMoneyPromotion; }
+    const PromotionPtr &serviceChargePromotion() const { return m_serviceChargePromotion; }
+    const std::optional<Customer> &selectedCustomer() const { return m_selectedCustomer; }
+    const std::optional<Customer> &appliedCustomer() const { return m_appliedCustomer; }
+    CustomerBloc &customerBloc() { return *m_customerBloc; }
+
+private:
+    template <class S> S makeState() const;
+    QString formatCurrency(double amount) const;
+    void initDetailBill();
+
+    QCoro::Task<> openScreen(CheckBillOpenRequest event, Emitter &emit);
+    void takeOverOrderPayments();
+    QCoro::Task<> openCategory(CheckBillOpenCategoryRequest event, Emitter &emit);
+    QCoro::Task<PromotionPageMap> fetchPromotion(QString type);
+    std::optional<PromotionPageMap> filterEPromotion(const QList<PromotionPtr> &ePromotions);
+    void registerCashHandlers();
+    void registerDenominationHandlers();
+    void clearCashOnPages();
+    void registerPaymentHandlers();
+    void registerVoucherHandlers();
+    void registerCustomerHandlers();
+    QCoro::Task<> applyCustomer(Emitter &emit);
+
+    User m_user;
+    QList<Order> m_orders;
+    int m_currentOrderIndex = 0;
+    Pos m_pos;
+    QList<AppFeature> m_features;
+    BlocPtr<CustomerBloc> m_customerBloc;
+
+    double m_subTotal = 0;
+    double m_total = 0;
+    double m_tip = 0;
+    double m_due = 0;
+    double m_change = 0;
+    double m_cashReceived = 0;
+
+    QList<Promotion> m_categoryPromotions;
+    QString m_selectedType;
+    PromotionPagesBySubType m_promotionGroups;
+    bool m_hasSubType = true;
+    PromotionPageMap m_promotionPages;
+    QMap<QString, QString> m_selectedSubTypes;
+    QList<PromotionPtr> m_ePromotions;
+    PromotionPagesBySubType m_ePromotionGroups;
+    PromotionPageMap m_ePromotionPages;
+
+    qint64 m_cashQuantity = 0;
+    bool m_useCashType = false;
+    PromotionPtr m_billDiscountPromotion;
+    QList<PromotionDTO> m_voucherPromotions;
+    QList<PromotionPtr> m_creditPromotions;
+    PromotionPtr m_selectedCreditPromotion;
+    PromotionPtr m_unpaidPromotion;
+    QList<PromotionPtr> m_eMoneyPromotions;
+    PromotionPtr m_selectedEMoneyPromotion;
+    PromotionPtr m_serviceChargePromotion;
+    std::optional<Customer> m_selectedCustomer;
+    std::optional<Customer> m_appliedCustomer;
+};
+
+} // namespace brevane

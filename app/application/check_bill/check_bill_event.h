@@ -1,0 +1,168 @@
+#pragma once
+
+#include "app/domain/order/promotion.h"
+#include "app/domain/order/promotion_dto.h"
+
+#include <QString>
+
+#include <variant>
+
+namespace brevane {
+
+// Events of the check-bill holder. A `promotion` is the record the screen shows, so counts and
+// keyed amounts changed by the holder are seen wherever it is shown.
+
+// Opens the screen with the decimals of the POS currency.
+struct CheckBillOpenRequest
+{
+    int decimalDigits = 0;
+};
+struct CheckBillDetailViewRequest
+{
+};
+struct CheckBillOpenCategoryRequest
+{
+    QString type;
+};
+// Keypad value: a count for the selected denomination, or the cash amount.
+struct CheckBillCashInRequest
+{
+    qint64 value = 0;
+};
+struct CheckBillInputTipRequest
+{
+    double tip = 0;
+};
+struct CheckBillSelectSubTypeRequest
+{
+    QString subType;
+};
+struct CheckBillDenominationPressed
+{
+    PromotionPtr promotion;
+};
+struct CheckBillSelectCashRequest
+{
+    PromotionPtr promotion;
+};
+// The number typed before a denomination button.
+struct CheckBillSetCashQuantityRequest
+{
+    qint64 quantity = 0;
+};
+struct CheckBillIncreaseCashRequest
+{
+};
+struct CheckBillDecreaseCashRequest
+{
+};
+struct CheckBillDeleteCashQuantityRequest
+{
+};
+struct CheckBillRemoveCashRequest
+{
+};
+struct CheckBillToggleCashTypeRequest
+{
+};
+struct CheckBillDeleteCashRequest
+{
+};
+// Credit, e-money and unpaid payments, the bill discount and the service charge.
+struct CheckBillAddCreditRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillSelectCreditRequest
+{
+    PromotionPtr promotion;
+};
+// The keypad value for the selected credit payment.
+struct CheckBillCreditValueRequest
+{
+    qint64 value = 0;
+};
+struct CheckBillRemoveCreditRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillAddUnpaidRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillAddEMoneyRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillRemoveEMoneyRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillSelectEMoneyRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillEMoneyValueRequest
+{
+    qint64 value = 0;
+};
+struct CheckBillServiceChargeRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillAddDiscountRequest
+{
+    PromotionPtr promotion;
+};
+// Vouchers.
+struct CheckBillAddVoucherRequest
+{
+    PromotionPtr promotion;
+};
+struct CheckBillIncreaseVoucherRequest
+{
+    PromotionDTO promotionDTO;
+};
+struct CheckBillDecreaseVoucherRequest
+{
+    PromotionDTO promotionDTO;
+};
+struct CheckBillClearVouchersRequest
+{
+};
+struct CheckBillRemoveVoucherRequest
+{
+    PromotionDTO promotionDTO;
+};
+// The keypad value for the voucher marked for editing.
+struct CheckBillVoucherValueRequest
+{
+    qint64 value = 0;
+};
+struct CheckBillEditVoucherRequest
+{
+    PromotionDTO promotionDTO;
+};
+// The customer dialog was confirmed; the apply follows at once or after the cashier agreed.
+struct CheckBillConfirmCustomerRequest
+{
+};
+struct CheckBillApplyCustomerRequest
+{
+};
+
+using CheckBillEvent = std::variant<
+    CheckBillOpenRequest, CheckBillDetailViewRequest, CheckBillOpenCategoryRequest,
+    CheckBillCashInRequest, CheckBillInputTipRequest, CheckBillSelectSubTypeRequest,
+    CheckBillDenominationPressed, CheckBillSelectCashRequest, CheckBillSetCashQuantityRequest,
+    CheckBillIncreaseCashRequest, CheckBillDecreaseCashRequest, CheckBillDeleteCashQuantityRequest,
+    CheckBillRemoveCashRequest, CheckBillToggleCashTypeRequest, CheckBillDeleteCashRequest,
+    CheckBillAddCreditRequest, CheckBillSelectCreditRequest, CheckBillCreditValueRequest,
+    CheckBillRemoveCreditRequest, CheckBillAddUnpaidRequest, CheckBillAddEMoneyRequest,
+    CheckBillRemoveEMoneyRequest, CheckBillSelectEMoneyRequest, CheckBillEMoneyValueRequest,
+    CheckBillServiceChargeRequest, CheckBillAddDiscountRequest, CheckBillAddVoucherRequest,
+    CheckBillIncreaseVoucherRequest, CheckBillDecreaseVoucherRequest, CheckBillClearVouchersRequest,
+    CheckBillRemoveVoucherRequest, CheckBillVoucherValueRequest, CheckBillEditVoucherRequest,
+    CheckBillConfirmCustomerRequest, CheckBillApplyCustomerRequest>;
+
+} // namespace brevane
