@@ -132,7 +132,11 @@ TEST_P(OverlappingSearches, TheNewerSearchWins)
         const auto all = server.requests().matching("GET", "/pos/customer/search/");
         return all.size() == 2 && all[0].status != 0 && all[1].status != 0;
     }));
-    pumpEvents(100);
+    // Both replies have left the server; the newer result shows once its reply is read, and the
+    // older reply, read before or after it, must leave it in place.
+    ASSERT_TRUE(waitUntil(
+        [&] { return namesOf(bloc->customers()) == QList<QString>{"Linh Nguyen"}; }, 15000));
+    pumpEvents(300);
 
     EXPECT_EQ(namesOf(bloc->customers()), QList<QString>{"Linh Nguyen"});
     const auto *found = std::get_if<CustomerFound>(&seen->back());
