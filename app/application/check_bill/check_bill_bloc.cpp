@@ -466,19 +466,7 @@ void CheckBillBloc::registerDenominationHandlers()
             if (!m_useCashType)
                 co_return;
             emit(makeState<CheckBillLoading>());
-            Order &order = currentOrder();
-            const PromotionPtr &pressed = e.promotion;
-            if (!order.isContainsPromotion(*pressed))
-                order.addPromotion(pressed);
-            if (m_cashQuantity > 0) {
-                const qint64 count = pressed->quantity;
-                pressed->quantity =
-                    count < 1 ? m_cashQuantity : std::min<qint64>(count + m_cashQuantity, 99);
-                order.removePromotion(*pressed);
-                order.addPromotion(pressed);
-            } else if (m_cashQuantity == 0) {
-                pressed->increaseQuantity();
-            }
+            pressDenomination(currentOrder(), e.promotion, m_cashQuantity);
             initDetailBill();
             if (currentOrder().cashReceived >= 1) {
                 m_cashQuantity = 0;
@@ -493,12 +481,8 @@ void CheckBillBloc::registerDenominationHandlers()
             if (!m_useCashType)
                 co_return;
             emit(makeState<CheckBillLoading>());
-            if (const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages)) {
-                selected->increaseQuantity();
-                if (!currentOrder().isContainsPromotion(*selected))
-                    currentOrder().addPromotion(selected);
+            if (increaseSelectedCash(currentOrder(), m_promotionPages))
                 initDetailBill();
-            }
             emit(makeState<CheckBillPromotionsLoaded>());
         });
     on<CheckBillDecreaseCashRequest>(
@@ -506,17 +490,8 @@ void CheckBillBloc::registerDenominationHandlers()
             if (!m_useCashType)
                 co_return;
             emit(makeState<CheckBillLoading>());
-            const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages);
-            if (selected && selected->quantity > 0) {
-                selected->decreaseQuantity();
-                Order &order = currentOrder();
-                if (selected->quantity == 0) {
-                    if (order.cashPromotions().size() == 1)
-                        order.cashReceived = 0;
-                    order.removePromotion(*selected);
-                }
+            if (decreaseSelectedCash(currentOrder(), m_promotionPages))
                 initDetailBill();
-            }
             emit(makeState<CheckBillPromotionsLoaded>());
         });
     on<CheckBillDeleteCashQuantityRequest>(

@@ -897,19 +897,7 @@ void PaymentBloc::registerCashHandlers()
             if (!m_useCashType)
                 co_return;
             emit(makeState<PaymentLoading>());
-            Order &order = currentOrder();
-            const PromotionPtr &pressed = e.promotion;
-            if (!order.isContainsPromotion(*pressed))
-                order.addPromotion(pressed);
-            if (m_cashMultiplier > 0) {
-                const qint64 count = pressed->quantity;
-                pressed->quantity =
-                    count <= 0 ? m_cashMultiplier : std::min<qint64>(count + m_cashMultiplier, 99);
-                order.removePromotion(*pressed);
-                order.addPromotion(pressed);
-            } else if (m_cashMultiplier == 0) {
-                pressed->increaseQuantity();
-            }
+            pressDenomination(currentOrder(), e.promotion, m_cashMultiplier);
             initDetailBill();
             if (currentOrder().cashReceived >= 1) {
                 m_cashMultiplier = 0;
@@ -924,12 +912,8 @@ void PaymentBloc::registerCashHandlers()
             if (!m_useCashType)
                 co_return;
             emit(makeState<PaymentLoading>());
-            if (const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages)) {
-                selected->increaseQuantity();
-                if (!currentOrder().isContainsPromotion(*selected))
-                    currentOrder().addPromotion(selected);
+            if (increaseSelectedCash(currentOrder(), m_promotionPages))
                 initDetailBill();
-            }
             emit(makeState<FetchPromotionsSuccess>());
         });
     on<DecreQuantityCashRequest>(
@@ -937,17 +921,8 @@ void PaymentBloc::registerCashHandlers()
             if (!m_useCashType)
                 co_return;
             emit(makeState<PaymentLoading>());
-            const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages);
-            if (selected && selected->quantity > 0) {
-                selected->decreaseQuantity();
-                Order &order = currentOrder();
-                if (selected->quantity == 0) {
-                    if (order.cashPromotions().size() == 1)
-                        order.cashReceived = 0;
-                    order.removePromotion(*selected);
-                }
+            if (decreaseSelectedCash(currentOrder(), m_promotionPages))
                 initDetailBill();
-            }
             emit(makeState<FetchPromotionsSuccess>());
         });
     on<DeleteQuantityCashRequest>(

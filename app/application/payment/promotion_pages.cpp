@@ -1,5 +1,7 @@
 #include "app/application/payment/promotion_pages.h"
 
+#include <algorithm>
+
 namespace brevane {
 
 PromotionPtr checkIsSelectedCashPromotion(const PromotionPageMap &pages)
@@ -14,6 +16,45 @@ PromotionPtr checkIsSelectedCashPromotion(const PromotionPageMap &pages)
         }
     }
     return found;
+}
+
+void pressDenomination(Order &order, const PromotionPtr &pressed, qint64 typed)
+{
+    if (!order.isContainsPromotion(*pressed))
+        order.addPromotion(pressed);
+    if (typed > 0) {
+        const qint64 count = pressed->quantity;
+        pressed->quantity = count <= 0 ? typed : std::min<qint64>(count + typed, 99);
+        order.removePromotion(*pressed);
+        order.addPromotion(pressed);
+    } else if (typed == 0) {
+        pressed->increaseQuantity();
+    }
+}
+
+bool increaseSelectedCash(Order &order, const PromotionPageMap &pages)
+{
+    const PromotionPtr selected = checkIsSelectedCashPromotion(pages);
+    if (!selected)
+        return false;
+    selected->increaseQuantity();
+    if (!order.isContainsPromotion(*selected))
+        order.addPromotion(selected);
+    return true;
+}
+
+bool decreaseSelectedCash(Order &order, const PromotionPageMap &pages)
+{
+    const PromotionPtr selected = checkIsSelectedCashPromotion(pages);
+    if (!selected || selected->quantity <= 0)
+        return false;
+    selected->decreaseQuantity();
+    if (selected->quantity == 0) {
+        if (order.cashPromotions().size() == 1)
+            order.cashReceived = 0;
+        order.removePromotion(*selected);
+    }
+    return true;
 }
 
 PromotionPtr setDefaultValuePromotion(PromotionPtr promotion)

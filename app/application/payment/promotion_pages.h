@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/domain/order/order.h"
 #include "app/domain/order/promotion.h"
 
 #include <QList>
@@ -24,6 +25,15 @@ inline const QString kDefaultPromotionSubType = QStringLiteral("Default");
 // when nothing is selected. The payment and check-bill holders find the selected cash
 // denomination with it.
 PromotionPtr checkIsSelectedCashPromotion(const PromotionPageMap &pages);
+
+// Cash by denomination, shared by the payment and check-bill holders. A pressed note goes on the
+// order: `typed` pieces at once (adding to what it holds, at most 99) when a count was typed,
+// one more when none was (0), nothing more when the typed count was refused (below 0).
+void pressDenomination(Order &order, const PromotionPtr &pressed, qint64 typed);
+// One more, or one fewer, of the selected note; at none it leaves the order (with the cash
+// received when it was the only note). False when no note is selected (or it holds none).
+bool increaseSelectedCash(Order &order, const PromotionPageMap &pages);
+bool decreaseSelectedCash(Order &order, const PromotionPageMap &pages);
 
 // Clears what was keyed for or applied by `promotion` (customize_value and monetary_value) and
 // returns it, before a payment leaves the order.
