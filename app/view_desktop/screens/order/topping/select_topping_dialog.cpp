@@ -88,12 +88,12 @@ SelectToppingDialog::SelectToppingDialog(QWidget *context, CatalogBloc &catalogB
     m_quantity = NotoSansText::createBoldText(QString(), WindowHelper::adaptiveSizePro(14));
     m_quantity->setObjectName(QStringLiteral("toppingQuantity"));
     m_quantity->setParent(m_body);
-    m_headerRow->addWidget(m_quantity);
+    m_headerRow->addWidget(m_quantity, 0, Qt::AlignVCenter);
     m_productName = NotoSansText::createNormalText(QString(), WindowHelper::adaptiveSizePro(25),
                                                    {.maxLines = 2});
     m_productName->setObjectName(QStringLiteral("toppingProductName"));
     m_productName->setParent(m_body);
-    m_headerRow->addWidget(m_productName, 1);
+    m_headerRow->addWidget(m_productName, 1, Qt::AlignVCenter);
     if (m_soldOutButton) {
         m_soldOut = m_soldOutButton(m_body);
         if (m_soldOut)
@@ -121,6 +121,7 @@ SelectToppingDialog::SelectToppingDialog(QWidget *context, CatalogBloc &catalogB
     m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_chipScroll->horizontalScrollBar()->setFixedHeight(WindowHelper::adaptiveSize(10));
+    m_chipScroll->viewport()->setAutoFillBackground(false);
     m_chipScroll->setFixedHeight(WindowHelper::adaptiveSize(70) + WindowHelper::adaptiveSize(10));
     column->addWidget(m_chipScroll);
 
@@ -173,8 +174,16 @@ void SelectToppingDialog::resizeEvent(QResizeEvent *event)
 
 bool SelectToppingDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_viewport && event->type() == QEvent::Resize)
-        placeStrip();
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_viewport) {
+            placeStrip();
+        } else {
+            for (Page &page : m_pages) {
+                if (page.scroll && watched == page.scroll->viewport())
+                    layoutGrid(page);
+            }
+        }
+    }
     return BarrierDialog::eventFilter(watched, event);
 }
 
@@ -212,6 +221,20 @@ void SelectToppingDialog::goToPage(int index)
     m_turn->setStartValue(m_strip->x());
     m_turn->setEndValue(-index * m_viewport->width());
     m_turn->start();
+}
+
+int SelectToppingDialog::pageOfGroup(qint64 groupIndex) const
+{
+    // The holder names a group by its index. Groups numbered from 1 put it on page index - 1;
+    // groups numbered from 0 would turn one page short, so the page showing that group wins.
+    if (m_catalog) {
+        const QList<ProductOption> &groups = m_catalog->toppings();
+        for (int i = 0; i < groups.size(); ++i) {
+            if (groups[i].index == groupIndex)
+                return i;
+        }
+    }
+    return static_cast<int>(groupIndex) - 1;
 }
 
 void SelectToppingDialog::cancel()
@@ -254,7 +277,7 @@ void SelectToppingDialog::onCatalogState()
             this);
     } else if (const auto *selected = std::get_if<SelectToppingSuccess>(&state)) {
         if (selected->page)
-            goToPage(static_cast<int>(*selected->page) - 1);
+            goToPage(pageOfGroup(*selected->page));
     }
 }
 
@@ -298,6 +321,7 @@ void SelectToppingDialog::rebuildChips()
     }
     row->addStretch();
     m_chipScroll->setWidget(m_chipRow);
+    m_chipRow->setAutoFillBackground(false);
     m_chipScroll->horizontalScrollBar()->setValue(scrolled);
 }
 
@@ -347,6 +371,9 @@ SelectToppingDialog::Page SelectToppingDialog::buildPage(int index, int count)
     page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page.scroll->setWidgetResizable(false);
     page.scroll->setFixedHeight(static_cast<int>(WindowHelper::parsePercentToHeight(m_body, 40)));
+    // The grid lays its cells out again whenever the room it has changes.
+    page.scroll->viewport()->installEventFilter(this);
+    page.scroll->viewport()->setAutoFillBackground(false);
     page.grid = new QWidget;
     page.grid->setObjectName(QStringLiteral("gridview_topping_%1").arg(index + 1));
     const bool showAndChoose = group.toppingType == ProductOptionType::showAndChoose;
@@ -355,6 +382,7 @@ SelectToppingDialog::Page SelectToppingDialog::buildPage(int index, int count)
                                         *m_catalog, m_notifySoldOutItem, page.grid);
     }
     page.scroll->setWidget(page.grid);
+    page.grid->setAutoFillBackground(false);
     column->addWidget(page.scroll);
     column->addStretch();
     return page;

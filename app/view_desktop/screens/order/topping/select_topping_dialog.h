@@ -76,6 +76,8 @@ private:
     };
 
     void onCatalogState();
+    // The page of the group the holder names by its index.
+    int pageOfGroup(qint64 groupIndex) const;
     void rebuild();
     void rebuildHeader();
     void rebuildChips();
