@@ -81,7 +81,7 @@ struct UpdateGuestInformationRequest
 struct SetTableOrderRequested
 {
     QStringList tableCodes;
-    std::function<void(bool moved)> onDone;
+    std::function<void(bool moved)> onDone = {};
 };
 struct PrepareDeleteOrderItemRequest
 {

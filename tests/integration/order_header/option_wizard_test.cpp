@@ -67,10 +67,14 @@ protected:
     {
         terminal.server.setFault("POST", "/pos/categories/",
                                  RouteFault::reply(200, groups).times(1));
+        const size_t asked = terminal.server.requests().count("POST", "/api/pos/categories/");
         catalog->add(
             FetchToppingRequested{productOf(code), nullptr, QStringLiteral("20260115"), {}});
+        // The same product may be open from before: the new answer must have arrived.
         ASSERT_TRUE(waitUntil([&] {
-            return catalog->product() && catalog->product()->code == QLatin1String(code) &&
+            return terminal.server.requests().count("POST", "/api/pos/categories/") > asked &&
+                   catalog->runningHandlers() == 0 && catalog->product() &&
+                   catalog->product()->code == QLatin1String(code) &&
                    std::holds_alternative<ProductFetchSuccess>(catalog->state());
         }));
         wizard = openDialogSelectTopping(navigator, *catalog, *tableOrder, *actions, notify);
