@@ -33,14 +33,24 @@ QPushButton *dialogButton(const QString &label, const QString &background, QWidg
     return button;
 }
 
+TableGuestCustomerPartBuilder &customerPartBuilder()
+{
+    static TableGuestCustomerPartBuilder builder;
+    return builder;
+}
+
 } // namespace
+
+void setTableGuestCustomerPartBuilder(TableGuestCustomerPartBuilder builder)
+{
+    customerPartBuilder() = std::move(builder);
+}
 
 TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, bool showCustomer,
                                    std::optional<Order> order, QWidget *parent)
     : QDialog(parent), m_keyboard(makeBloc<KeyboardBloc>(KeyboardValue(qint64(0)), 2)),
       m_regionCode(std::move(regionCode))
 {
-    (void)showCustomer;
     setObjectName(QStringLiteral("tableGuestDialog"));
     setModal(true);
     setWindowTitle(brevane::tr(QStringLiteral("title.guestInformation")));
@@ -53,6 +63,8 @@ TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, boo
     m_customer = makeBloc<CustomerBloc>(customer);
     m_catalog = makeBloc<CatalogBloc>();
     m_selectedRegion = m_regionCode;
+    if (customerPartBuilder())
+        m_customerPart = customerPartBuilder()(m_customer.get(), showCustomer);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -77,6 +89,8 @@ TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, boo
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background:#E0E0E0;"));
     column->addWidget(line);
+    if (m_customerPart.search)
+        column->addWidget(m_customerPart.search);
 
     column->addWidget(NotoSansText::createBoldText(brevane::tr(QStringLiteral("region")),
                                                    WindowHelper::adaptiveSizePro(18)));
@@ -86,13 +100,20 @@ TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, boo
     regionHolder->setMinimumHeight(WindowHelper::adaptiveSize(40));
     column->addWidget(regionHolder);
 
-    column->addWidget(NotoSansText::createBoldText(brevane::tr(QStringLiteral("number")),
-                                                   WindowHelper::adaptiveSizePro(18)));
+    auto *keypadColumn = new QVBoxLayout;
+    keypadColumn->addWidget(NotoSansText::createBoldText(brevane::tr(QStringLiteral("number")),
+                                                         WindowHelper::adaptiveSizePro(18)));
     auto *keypad = new CustomCalculatorSizeOfGuest(m_keyboard.get(), content);
+    keypadColumn->addWidget(keypad);
+    keypadColumn->addStretch(1);
     auto *keypadRow = new QHBoxLayout;
-    keypadRow->addWidget(keypad);
+    keypadRow->addLayout(keypadColumn);
     keypadRow->addStretch(1);
+    if (m_customerPart.card)
+        keypadRow->addWidget(m_customerPart.card, 0, Qt::AlignTop);
     column->addLayout(keypadRow);
+    if (m_customerPart.panels)
+        column->addWidget(m_customerPart.panels);
     column->addStretch(1);
 
     auto *buttons = new QHBoxLayout;

@@ -22,6 +22,21 @@ namespace brevane {
 
 class SelectOneToggleButton;
 
+// The customer part of the guest dialog: the search above the region row, the card beside the
+// keypad and the panels under them. The desktop view builds it on the dialog's customer holder;
+// a part left null is not shown.
+struct TableGuestCustomerPart
+{
+    QWidget *search = nullptr;
+    QWidget *card = nullptr;
+    QWidget *panels = nullptr;
+};
+using TableGuestCustomerPartBuilder =
+    std::function<TableGuestCustomerPart(CustomerBloc *customerBloc, bool showSearch)>;
+// Installs the builder of the customer part (the desktop view does so when it is loaded); none
+// leaves the dialog without one.
+void setTableGuestCustomerPartBuilder(TableGuestCustomerPartBuilder builder);
+
 // What the guest-information dialog hands back on OK.
 struct TableGuestResult
 {
@@ -57,6 +72,7 @@ public:
     CatalogBloc *catalogBloc() const { return m_catalog.get(); }
     QString selectedRegionCode() const { return m_selectedRegion; }
     SelectOneToggleButton *regionButtons() const { return m_regionButtons; }
+    const TableGuestCustomerPart &customerPart() const { return m_customerPart; }
 
     static constexpr int kWidth = 800;
 
@@ -75,6 +91,7 @@ private:
     QString m_selectedRegion;
     QVBoxLayout *m_regionRow = nullptr;
     SelectOneToggleButton *m_regionButtons = nullptr;
+    TableGuestCustomerPart m_customerPart;
 };
 
 using TableGuestConfirm = std::function<void(const TableGuestResult &result, QWidget *context)>;
