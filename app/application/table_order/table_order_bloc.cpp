@@ -197,6 +197,12 @@ TableOrderBloc::TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<O
             emit(snapshot<ChangPauseScanStatusSuccess>());
             co_return;
         });
+    on<ChangeCommentsOrderItemRequest>(
+        [this](const ChangeCommentsOrderItemRequest &e, Emitter &) -> QCoro::Task<> {
+            if (validIndex(e.index))
+                m_order->items[e.index].comments = e.comments;
+            co_return;
+        });
     on<UpdateTableToOrderRequest>(
         [this](const UpdateTableToOrderRequest &e, Emitter &) -> QCoro::Task<> {
             if (!m_order)

@@ -147,6 +147,13 @@ struct PauseScanBarcodeRequest
 struct CancelPauseScanBarcodeRequest
 {
 };
+// The comments applied in the comment dialog become line `index`'s comments; the lines are
+// redrawn by the refresh that follows the dialog.
+struct ChangeCommentsOrderItemRequest
+{
+    qsizetype index = -1;
+    QList<Comment> comments;
+};
 struct UpdateTableToOrderRequest
 {
     QString tableName;
@@ -162,6 +169,6 @@ using TableOrderEvent = std::variant<
     PrintCheckRequested, FetchTableInformationRequested, ChangeQuantityOrderItemRequest,
     SelectRegionRequested, ApplyRegionRequested, SetRegionRequested, SetPriceToOrderItemRequest,
     ResendRequest, ResendOrderItemRequest, PauseScanBarcodeRequest, CancelPauseScanBarcodeRequest,
-    UpdateTableToOrderRequest>;
+    UpdateTableToOrderRequest, ChangeCommentsOrderItemRequest>;
 
 } // namespace brevane
