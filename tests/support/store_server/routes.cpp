@@ -18,6 +18,7 @@ void installStoreRoutes(StoreServer &server)
     installMasterDataRoutes(server);
     installOrderRoutes(server);
     installPaymentRoutes(server);
+    installCheckBillRoutes(server);
     installTablecheckRoutes(server);
 }
 
