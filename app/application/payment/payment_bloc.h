@@ -170,4 +170,15 @@ private:
     bool m_settled = false;
 };
 
+// Defined here: the holder's source files each build states, and each must see the definition.
+template <class S> S PaymentBloc::makeState() const
+{
+    S state;
+    state.promotionPages = m_promotionPages;
+    state.categoryPromotions = m_categoryPromotions;
+    if constexpr (std::is_same_v<S, FetchPromotionsSuccess>)
+        state.ePromotionPages = m_ePromotionPages;
+    return state;
+}
+
 } // namespace brevane

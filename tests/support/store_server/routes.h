@@ -25,5 +25,6 @@ void installMasterDataRoutes(StoreServer &server); // payment and reduction mast
 void installOrderRoutes(StoreServer &server);      // orders, joins, deletion, cooking status
 void installPaymentRoutes(StoreServer &server);    // check bill, payment, e-payment, currencies
 void installTablecheckRoutes(StoreServer &server); // the reservation service's relay
+void installDownloadRoutes(StoreServer &server);   // installers published for the in-app update
 
 } // namespace brevane::test
