@@ -46,11 +46,12 @@ QWidget *shopInformationRow(const QString &key, const QString &value, bool edita
     const int pad = WindowHelper::adaptiveSize(8);
     layout->setContentsMargins(pad, pad, pad, pad);
     const qreal size = WindowHelper::adaptiveSizePro(20);
-    layout->addWidget(NotoSansText::createNormalText(brevane::tr(key), size), 1);
+    layout->addWidget(NotoSansText::createNormalText(brevane::tr(key), size), 2, Qt::AlignVCenter);
     TextElement *shown = NotoSansText::createBoldText(value, size, {.textAlign = Qt::AlignRight});
     shown->setObjectName(QStringLiteral("value_") + key);
-    layout->addWidget(shown, 1);
+    layout->addWidget(shown, 3, Qt::AlignVCenter);
     const int side = WindowHelper::adaptiveSize(48);
+    row->setMinimumHeight(side + 2 * pad);
     if (editable) {
         auto *edit = new QToolButton;
         edit->setObjectName(QStringLiteral("edit_") + key);
@@ -94,7 +95,10 @@ ShopInfomation::ShopInfomation(QWidget *parent)
 {
     setObjectName(QStringLiteral("shopInfomation"));
     m_acDate = initialAcDate(m_pos->pos().currentOpenDate, Clock::instance().now());
-    setFixedWidth(int(WindowHelper::displaySize(this).width() * 0.6));
+    // About 60 % of the window the form is shown in.
+    const QWidget *frame = WindowHelper::window();
+    const int available = frame ? frame->width() : WindowHelper::displaySize(this).width();
+    setFixedWidth(int(available * 0.6));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);

@@ -8,8 +8,8 @@
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/asset_image.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
-#include "app/widgets/buttons/common_button_widget.h"
 #include "app/widgets/header/staff_info_with_time.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/summary/master_payment_widget.h"
@@ -29,6 +29,41 @@ const RouteRegistration openPosCashRoute(Routes::openPosCash, [](const RouteSett
     // Without lent lines there is nothing to count into: the route then shows as unknown.
     return bloc ? new OpenPosCashScreen(bloc) : nullptr;
 });
+
+// An action of the right column: its picture and its whole label in a white box 64 high.
+class CountActionButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override
+    {
+        return {QPushButton::sizeHint().width(), WindowHelper::adaptiveSize(64)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+QPushButton *countActionButton(const QString &label, const QString &image,
+                               std::function<void()> action)
+{
+    auto *button = new CountActionButton(label);
+    const QPixmap picture = AssetImage::load(image);
+    if (!picture.isNull()) {
+        button->setIcon(QIcon(picture));
+        button->setIconSize(QSize(WindowHelper::adaptiveSize(36), WindowHelper::adaptiveSize(36)));
+    }
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18)));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
+                                         "border-radius: %2px; color: %3; }"
+                                         "QPushButton:hover { background: %4; }")
+                              .arg(QColor::fromRgba(CommonColor::greyBorder).name())
+                              .arg(WindowHelper::adaptiveSize(8))
+                              .arg(QColor::fromRgba(CommonColor::textColor).name(),
+                                   QColor::fromRgba(CommonColor::lightBlue).name()));
+    if (action)
+        QObject::connect(button, &QPushButton::clicked, button, [action] { action(); });
+    return button;
+}
 
 } // namespace
 
@@ -61,6 +96,7 @@ OpenPosCashScreen::OpenPosCashScreen(CashInOutBloc *cashInOut, QWidget *parent)
     auto *column = new QVBoxLayout(right);
     column->setContentsMargins(px(12), px(12), px(12), px(12));
     column->setSpacing(px(12));
+    column->addWidget(new StaffInfoWithTime({}));
     auto *top = new QHBoxLayout;
     auto *back = new QPushButton(brevane::tr(QStringLiteral("action.back")));
     back->setObjectName(QStringLiteral("backButton"));
@@ -71,13 +107,13 @@ OpenPosCashScreen::OpenPosCashScreen(CashInOutBloc *cashInOut, QWidget *parent)
             navigator->pop();
     });
     top->addWidget(back);
-    top->addWidget(new StaffInfoWithTime({}), 1);
+    top->addStretch(1);
     column->addLayout(top);
     column->addStretch(1);
 
     const bool labelled = Platform::isDesktop();
     QPointer<OpenPosCashScreen> self(this);
-    auto *print = new CommonButtonWidget(
+    auto *print = countActionButton(
         labelled ? brevane::tr(QStringLiteral("action.printCheck")) : QString(),
         QStringLiteral("print-check.png"), [self] {
             if (self && self->m_cashInOut)
@@ -86,8 +122,8 @@ OpenPosCashScreen::OpenPosCashScreen(CashInOutBloc *cashInOut, QWidget *parent)
     print->setObjectName(QStringLiteral("printCheckButton"));
     column->addWidget(print);
     auto *drawerButton =
-        new CommonButtonWidget(labelled ? brevane::tr(QStringLiteral("action.drawer")) : QString(),
-                               QStringLiteral("tip.png"), {});
+        countActionButton(labelled ? brevane::tr(QStringLiteral("action.drawer")) : QString(),
+                          QStringLiteral("tip.png"), {});
     auto *drawer = new AuthorizeWrapper(drawerButton, ScreenRoleRequiredName::openCashDrawer,
                                         AuthorizeWrapper::Options::tap([] {
                                             App::instance().posBloc().add(OpenCashDrawerRequest{});
@@ -95,13 +131,13 @@ OpenPosCashScreen::OpenPosCashScreen(CashInOutBloc *cashInOut, QWidget *parent)
     drawer->setObjectName(QStringLiteral("drawerButton"));
     column->addWidget(drawer);
     auto *open =
-        new CommonButtonWidget(labelled ? brevane::tr(QStringLiteral("action.open")) : QString(),
-                               QStringLiteral("payment.png"), [self] {
-                                   if (!self)
-                                       return;
-                                   if (Navigator *navigator = Navigator::of(self))
-                                       navigator->pop(self->totalValue());
-                               });
+        countActionButton(labelled ? brevane::tr(QStringLiteral("action.open")) : QString(),
+                          QStringLiteral("payment.png"), [self] {
+                              if (!self)
+                                  return;
+                              if (Navigator *navigator = Navigator::of(self))
+                                  navigator->pop(self->totalValue());
+                          });
     open->setObjectName(QStringLiteral("openButton"));
     column->addWidget(open);
     m_row->addWidget(right);

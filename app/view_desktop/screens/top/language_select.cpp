@@ -1,5 +1,6 @@
 #include "app/view_desktop/screens/top/language_select.h"
 
+#include "app/core/constants.h"
 #include "app/core/translator.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/noto_sans_text.h"
@@ -11,6 +12,13 @@ LanguageSelect::LanguageSelect(QList<AppLocale> languages, QWidget *parent)
     : QComboBox(parent), m_languages(std::move(languages))
 {
     setObjectName(QStringLiteral("languageSelect"));
+    // English is always offered: it is the language every text falls back to.
+    const AppLocale &english = fallbackLanguage();
+    const bool hasEnglish =
+        std::any_of(m_languages.cbegin(), m_languages.cend(),
+                    [&](const AppLocale &l) { return l.languageCode == english.languageCode; });
+    if (!hasEnglish)
+        m_languages.append(english);
     setFixedWidth(WindowHelper::adaptiveSize(200));
     setMinimumHeight(WindowHelper::adaptiveSize(48));
     setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16)));

@@ -32,7 +32,7 @@ QColor PosControlButton::background() const
 
 QSize PosControlButton::sizeHint() const
 {
-    return {WindowHelper::adaptiveSize(m_width.value_or(240)), WindowHelper::adaptiveSize(96)};
+    return {WindowHelper::adaptiveSize(m_width.value_or(240)), WindowHelper::adaptiveSize(110)};
 }
 
 void PosControlButton::paintEvent(QPaintEvent *)

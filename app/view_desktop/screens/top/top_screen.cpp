@@ -46,14 +46,27 @@ std::function<void()> &topScreenExitHook()
     return hook;
 }
 
-// A station control of the second row: a framed button with a label.
+// A station control of the second row: a framed button with a label, as tall as a finger
+// needs whatever holds it.
+class TopStationButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override
+    {
+        const QSize natural = QPushButton::sizeHint();
+        return {std::max(natural.width(), WindowHelper::adaptiveSize(150)),
+                WindowHelper::adaptiveSize(56)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QPushButton *stationButton(const QString &key, const QString &label, std::function<void()> action)
 {
-    auto *button = new QPushButton(label);
+    auto *button = new TopStationButton(label);
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700));
-    button->setMinimumSize(WindowHelper::adaptiveSize(150), WindowHelper::adaptiveSize(56));
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: white; border: %1px solid black; "
                        "border-radius: %2px; padding: 0 %3px; color: %4; }"
@@ -62,7 +75,8 @@ QPushButton *stationButton(const QString &key, const QString &label, std::functi
             .arg(WindowHelper::adaptiveSize(10))
             .arg(WindowHelper::adaptiveSize(16))
             .arg(QColor::fromRgba(CommonColor::textColor).name()));
-    QObject::connect(button, &QPushButton::clicked, button, [action] { action(); });
+    if (action)
+        QObject::connect(button, &QPushButton::clicked, button, [action] { action(); });
     return button;
 }
 
@@ -318,7 +332,6 @@ QWidget *TopScreen::buildShiftButtons(const Pos &pos)
         const Entry &entry = entries[i];
         auto *button =
             new PosControlButton(brevane::tr(QString::fromLatin1(entry.label)), {}, !entry.enabled);
-        button->setMinimumHeight(WindowHelper::adaptiveSize(110));
         auto *wrapper = new AuthorizeWrapper(
             button, entry.role, AuthorizeWrapper::Options::tap(entry.action, !entry.enabled));
         wrapper->setObjectName(QString::fromLatin1(entry.key));
