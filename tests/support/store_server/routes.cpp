@@ -20,6 +20,7 @@ void installStoreRoutes(StoreServer &server)
     installPaymentRoutes(server);
     installCheckBillRoutes(server);
     installTablecheckRoutes(server);
+    installDownloadRoutes(server);
 }
 
 } // namespace brevane::test

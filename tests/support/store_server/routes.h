@@ -26,5 +26,6 @@ void installOrderRoutes(StoreServer &server);      // orders, joins, deletion, c
 void installPaymentRoutes(StoreServer &server);    // payment, e-payment, currencies
 void installCheckBillRoutes(StoreServer &server);  // settling an order checked before
 void installTablecheckRoutes(StoreServer &server); // the reservation service's relay
+void installDownloadRoutes(StoreServer &server);   // installers published for the in-app update
 
 } // namespace brevane::test
