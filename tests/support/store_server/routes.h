@@ -25,5 +25,6 @@ void installMasterDataRoutes(StoreServer &server); // payment and reduction mast
 void installOrderRoutes(StoreServer &server);      // orders, joins, deletion, cooking status
 void installPaymentRoutes(StoreServer &server);    // check bill, payment, e-payment, currencies
 void installTablecheckRoutes(StoreServer &server); // the reservation service's relay
+void installReceiptRoutes(StoreServer &server);    // the day's receipts: tips, recall, deletion
 
 } // namespace brevane::test
