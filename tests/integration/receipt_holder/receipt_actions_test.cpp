@@ -4,6 +4,7 @@
 #include "tests/integration/receipt_holder/receipt_holder_fixture.h"
 
 #include "app/core/translator.h"
+#include "app/repositories/base_repository/base_pos_repository.h"
 #include "tests/support/json_keys.h"
 
 #include <QDir>
@@ -58,7 +59,10 @@ TEST_F(ReceiptHolderTest, AFailedOrUnreadableListIsOneAlertAndNoSpinner)
         {"server error", RouteFault::error(500, "internalServerError")},
         {"not JSON", RouteFault::malformed()},
         {"items not a list", RouteFault::reply(200, Json{{"items", "none"}})},
+        {"no answer in time", RouteFault::delay(3000)},
     };
+    const auto replyTimeout = BasePosRepository::replyTimeout;
+    BasePosRepository::replyTimeout = std::chrono::milliseconds(300);
     openList();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +73,9 @@ TEST_F(ReceiptHolderTest, AFailedOrUnreadableListIsOneAlertAndNoSpinner)
         EXPECT_TRUE(std::holds_alternative<FetchReceiptListFailed>(bloc->state()));
         pumpEvents(20);
         EXPECT_EQ(alerts.settle().size() + notifier.alerts().size(), 1u);
+        EXPECT_EQ(server.requests().count("GET", "/pos/receipts/"), size_t(2 + (&c - &cases[0])));
     }
+    BasePosRepository::replyTimeout = replyTimeout;
 }
 
 TEST_F(ReceiptHolderTest, DeletionNeedsAReasonThenVoidsPrintsAndRefreshesTheSelection)

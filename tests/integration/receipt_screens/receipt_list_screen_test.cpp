@@ -262,6 +262,7 @@ TEST_F(ReceiptListScreenTest, TheFooterFollowsTheSelectionAndTheStaffsLevel)
     EXPECT_TRUE(reacts("inputTipButton"));
 
     // Recall needs a level-90 password from a cashier.
+    EXPECT_EQ(qobject_cast<AuthorizeWrapper *>(footer("recallButton"))->requiredLevel(), 90);
     tap(footer("recallButton"));
     QDialog *password = SignInTerminal::openDialog();
     ASSERT_NE(password, nullptr);
@@ -403,6 +404,7 @@ TEST_F(ReceiptListScreenTest, TheTipDialogChecksTotalsAndHandsOnlyTheTips)
     auto *keypad = entry->findChild<KeyboardActionWidget *>();
     ASSERT_NE(keypad, nullptr);
     EXPECT_EQ(keypad->displayedValue(), "15,000");
+    shot(QStringLiteral("tip-amount-entry"));
     entry->reject();
     pumpEvents(20);
 

@@ -220,7 +220,10 @@ void ReceiptListScreen::rebuildFooter()
         AuthorizeWrapper::Options options =
             AuthorizeWrapper::Options::tap(std::move(action), disabled);
         options.manageManagerSession = manageSession;
-        return new AuthorizeWrapper(button, role, std::move(options));
+        const QSize size = button->size();
+        auto *wrapper = new AuthorizeWrapper(button, role, std::move(options));
+        wrapper->setFixedSize(size);
+        return wrapper;
     };
 
     add("exitButton", createReceiptButton(
