@@ -169,6 +169,9 @@ QCoro::Task<> ReceiptBloc::fetchReceiptList(FetchReceiptList event, Emitter &emi
 QCoro::Task<> ReceiptBloc::fetchReceiptDetail(FetchReceiptDetail event, Emitter &emit)
 {
     emit(FetchingReceiptDetail{});
+    // A detail holder shows one receipt, never a list.
+    m_receipts.clear();
+    m_total = 0;
     ReceiptRepository repository;
     try {
         Receipt receipt = co_await repository.getReceiptByCheckNo(event.openDate, event.checkNumber,

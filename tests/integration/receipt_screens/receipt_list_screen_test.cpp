@@ -15,6 +15,8 @@
 #include "app/view_desktop/screens/receipt_list/receipt_list_group_widget.h"
 #include "app/view_desktop/screens/receipt_list/receipt_list_screen.h"
 #include "app/view_desktop/screens/receipt_list/receipt_list_util.h"
+#include "app/view_desktop/screens/table/drawer_group_widget.h"
+#include "app/view_desktop/screens/table/tables_screen.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
@@ -161,6 +163,26 @@ protected:
     Navigator *navigator = nullptr;
     ReceiptListScreen *screen = nullptr;
 };
+
+TEST_F(ReceiptListScreenTest, TheFloorsSideDrawerOpensTheList)
+{
+    terminal.signIn(QStringLiteral("9999"));
+    auto *floor = qobject_cast<TablesScreen *>(navigator->pushNamed(Routes::table));
+    ASSERT_NE(floor, nullptr);
+    pumpEvents(50);
+    floor->drawer()->open();
+    pumpEvents(20);
+    floor->drawer()->tapEntry(QStringLiteral("title.receiptListScreen"));
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::receiptList; }));
+    screen = qobject_cast<ReceiptListScreen *>(navigator->currentPage());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()); }));
+    // Exit goes back to the floor.
+    click(footer("exitButton"));
+    pumpEvents(50);
+    EXPECT_EQ(navigator->routeStack().last(), Routes::table);
+}
 
 TEST_F(ReceiptListScreenTest, TheGridShowsStatusTipsAndNetSalesAndARowOpensBothPanels)
 {
