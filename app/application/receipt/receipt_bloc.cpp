@@ -11,6 +11,7 @@
 #include "app/repositories/order_repository.h"
 #include "app/repositories/receipt_repository.h"
 
+#include <QScopeGuard>
 #include <QVariantMap>
 
 namespace brevane {
@@ -361,8 +362,11 @@ QCoro::Task<> ReceiptBloc::updateTip(UpdateTipRequest event, Emitter &emit)
 
 QCoro::Task<> ReceiptBloc::navigateToCheckBill(Emitter &emit)
 {
-    if (!m_selectedReceipt)
+    // One load at a time: a second tap while the order loads would open the screen twice.
+    if (!m_selectedReceipt || m_loadingOrder)
         co_return;
+    m_loadingOrder = true;
+    const auto loadEnded = qScopeGuard([this] { m_loadingOrder = false; });
     const Receipt receipt = *m_selectedReceipt;
     const QVariantMap keys{{QStringLiteral("store_code"), receipt.storeCode},
                            {QStringLiteral("order_sequence"), receipt.orderSequence},

@@ -67,6 +67,7 @@ private:
     double m_total = 0.0;
     QList<Receipt> m_receipts;
     std::optional<ReasonMessage> m_reasonMessage;
+    bool m_loadingOrder = false;
 };
 
 } // namespace brevane

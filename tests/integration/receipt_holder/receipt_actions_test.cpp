@@ -282,6 +282,7 @@ TEST_F(ReceiptHolderTest, ACheckedBillLoadsItsOrderForTheCheckBillScreen)
     select(2);
     const size_t from = seen->size();
     const size_t requests = server.requests().size();
+    bloc->add(ReceiptCheckBillRequest{}); // a second tap while the order loads
     send(ReceiptCheckBillRequest{});
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"ReceiptCheckBillNavigation"}));
     const auto request = server.requests().last("GET", "/pos/order/");
