@@ -21,6 +21,7 @@ void installStoreRoutes(StoreServer &server)
     installCheckBillRoutes(server);
     installTablecheckRoutes(server);
     installDownloadRoutes(server);
+    installReceiptRoutes(server);
 }
 
 } // namespace brevane::test

@@ -27,5 +27,6 @@ void installPaymentRoutes(StoreServer &server);    // payment, e-payment, curren
 void installCheckBillRoutes(StoreServer &server);  // settling an order checked before
 void installTablecheckRoutes(StoreServer &server); // the reservation service's relay
 void installDownloadRoutes(StoreServer &server);   // installers published for the in-app update
+void installReceiptRoutes(StoreServer &server);    // the day's receipts: tips, recall, deletion
 
 } // namespace brevane::test
