@@ -45,6 +45,31 @@ protected:
     }
 };
 
+// The quantity being typed: bold dark digits in a grey box.
+class BottomGroupQuantityBox : public QLabel
+{
+public:
+    BottomGroupQuantityBox() { setAlignment(Qt::AlignCenter); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter p(this);
+        p.setPen(QColor(kBottomGroupBoxBorder));
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
+// A picture key of the line actions, as large as the row allows so it is easy to hit.
+MathActionButton *bottomGroupActionKey(const QString &image, std::function<void()> onPressed)
+{
+    auto *key = new MathActionButton(image, std::move(onPressed));
+    key->setKeySize(QSize(WindowHelper::adaptiveSize(64), WindowHelper::adaptiveSize(72)));
+    key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return key;
+}
+
 QWidget *bottomGroupGuarded(QWidget *control, ScreenRoleRequiredName role,
                             AuthorizeWrapper::Options options, const QString &key)
 {
@@ -99,13 +124,13 @@ QWidget *BottomGroupWidget::buildActionRow()
         if (m_tableOrder)
             m_tableOrder->add(CancelPauseScanBarcodeRequest{});
     };
-    row->addWidget(bottomGroupGuarded(new MathActionButton(QStringLiteral("cancel.png"), {}),
+    row->addWidget(bottomGroupGuarded(bottomGroupActionKey(QStringLiteral("cancel.png"), {}),
                                       ScreenRoleRequiredName::orderDetailItemDelete, remove,
                                       QStringLiteral("delete_order_item_button")),
                    1);
 
     m_toggle = static_cast<AuthorizeWrapper *>(bottomGroupGuarded(
-        new MathActionButton(QStringLiteral("toggle.png"), {}), ScreenRoleRequiredName::orderDetail,
+        bottomGroupActionKey(QStringLiteral("toggle.png"), {}), ScreenRoleRequiredName::orderDetail,
         AuthorizeWrapper::Options::tap([this] {
             if (m_tableOrder)
                 m_tableOrder->add(TogglePrintOrderItemRequest{});
@@ -113,7 +138,7 @@ QWidget *BottomGroupWidget::buildActionRow()
         QStringLiteral("toggle_order_item_button")));
     row->addWidget(m_toggle, 1);
 
-    row->addWidget(bottomGroupGuarded(new MathActionButton(QStringLiteral("minus.png"), {}),
+    row->addWidget(bottomGroupGuarded(bottomGroupActionKey(QStringLiteral("minus.png"), {}),
                                       ScreenRoleRequiredName::orderDetailItemDelete,
                                       AuthorizeWrapper::Options::tap([this] {
                                           if (m_tableOrder)
@@ -123,23 +148,20 @@ QWidget *BottomGroupWidget::buildActionRow()
                                       QStringLiteral("minus_order_item_button")),
                    1);
 
-    auto *plus = new MathActionButton(QStringLiteral("plus.png"), [this] {
+    auto *plus = bottomGroupActionKey(QStringLiteral("plus.png"), [this] {
         if (m_tableOrder)
             m_tableOrder->add(PlusQuantityOrderItemRequested{m_tableOrder->selectedIndex()});
     });
     plus->setObjectName(QStringLiteral("plus_order_item_button"));
     row->addWidget(plus, 1);
 
-    m_quantity = new QLabel;
+    m_quantity = new BottomGroupQuantityBox;
     m_quantity->setObjectName(QStringLiteral("order_quantity_display"));
-    m_quantity->setAlignment(Qt::AlignCenter);
     m_quantity->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(20), 700));
     m_quantity->setFixedSize(WindowHelper::adaptiveSize(85), WindowHelper::adaptiveSize(45));
-    m_quantity->setFrameShape(QFrame::Box);
-    QPalette framePalette = m_quantity->palette();
-    framePalette.setColor(QPalette::WindowText, QColor(kBottomGroupBoxBorder));
-    framePalette.setColor(QPalette::Text, NotoSansText::defaultColor());
-    m_quantity->setPalette(framePalette);
+    QPalette textPalette = m_quantity->palette();
+    textPalette.setColor(QPalette::WindowText, NotoSansText::defaultColor());
+    m_quantity->setPalette(textPalette);
     row->addWidget(m_quantity);
 
     auto *apply = new QWidget;
