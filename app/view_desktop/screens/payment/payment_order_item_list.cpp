@@ -1,4 +1,4 @@
-#include "app/view_desktop/screens/payment/list_order_item_widget.h"
+#include "app/view_desktop/screens/payment/payment_order_item_list.h"
 
 #include "app/application/payment/payment_bloc.h"
 #include "app/core/common_color.h"
@@ -71,7 +71,7 @@ TextElement *paymentLineText(TextElement *text)
 
 } // namespace
 
-ListOrderItemWidget::ListOrderItemWidget(PaymentBloc &payment, QWidget *parent) : QWidget(parent)
+PaymentOrderItemList::PaymentOrderItemList(PaymentBloc &payment, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("listOrderItem"));
     auto *outer = new QVBoxLayout(this);
