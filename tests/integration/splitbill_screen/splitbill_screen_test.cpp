@@ -314,6 +314,21 @@ TEST_F(SplitbillScreenTest, PayOpensThePaymentWithTheSubReceiptsFirst)
     EXPECT_TRUE(onlyReads());
 }
 
+TEST_F(SplitbillScreenTest, StaffBelowThePaymentLevelIsAskedForAPassword)
+{
+    terminal.signOut();
+    terminal.signIn(QStringLiteral("4444")); // level 30
+    SplitbillContent *c = open();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->canPay());
+    c->payWrapper()->tap();
+    ASSERT_TRUE(waitUntil([] { return SignInTerminal::openDialog() != nullptr; }));
+    EXPECT_EQ(navigator->routeStack().last(), Routes::splitBill);
+    SignInTerminal::openDialog()->reject();
+    pumpEvents(20);
+    EXPECT_EQ(navigator->routeStack().last(), Routes::splitBill);
+}
+
 TEST_F(SplitbillScreenTest, GuestButtonsOpenTheDialogWithTheReceiptsGuests)
 {
     SplitbillContent *c = open();
