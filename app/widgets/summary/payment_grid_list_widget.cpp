@@ -115,8 +115,10 @@ void PaymentGridListWidget::rebuildBody()
     const int shownPage = m_pager ? m_pager->currentPage() : 0;
     QLayout *layout = m_body->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     m_pager = nullptr;

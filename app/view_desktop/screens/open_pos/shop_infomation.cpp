@@ -164,8 +164,10 @@ void ShopInfomation::rebuildRows()
 {
     QLayout *layout = m_rows->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     const Pos pos = m_pos ? m_pos->pos() : Pos{};
