@@ -65,10 +65,12 @@ QWidget *settleAction(const QString &key, const QString &label, const QString &i
     }
     button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18)));
     button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
-                                         "border-radius: %2px; color: %3; }")
+                                         "border-radius: %2px; color: %3; }"
+                                         "QPushButton:disabled { background: %4; color: %1; }")
                               .arg(QColor::fromRgba(CommonColor::greyBorder).name())
                               .arg(WindowHelper::adaptiveSize(8))
-                              .arg(QColor::fromRgba(CommonColor::textColor).name()));
+                              .arg(QColor::fromRgba(CommonColor::textColor).name(),
+                                   QColor::fromRgba(CommonColor::disabled).name()));
     auto *wrapper = new AuthorizeWrapper(button, role, AuthorizeWrapper::Options::tap(action));
     wrapper->setObjectName(key);
     return wrapper;
@@ -145,8 +147,19 @@ SettlePosScreen::SettlePosScreen(SettleScreenMode mode, QWidget *parent)
                                        if (self && self->m_pos)
                                            self->m_pos->add(OpenCashDrawerRequest{});
                                    }));
+    if (m_mode.dailyReport) {
+        // Shown for its place among the actions; it does nothing.
+        QWidget *printCash = settleAction(QStringLiteral("printCashButton"),
+                                          brevane::tr(QStringLiteral("action.printCash")),
+                                          QStringLiteral("printer.png"), role, {});
+        static_cast<AuthorizeWrapper *>(printCash)->setDisable(true);
+        static_cast<AuthorizeWrapper *>(printCash)->child()->setEnabled(false);
+        column->addWidget(printCash);
+    }
     column->addWidget(settleAction(QStringLiteral("commandButton"), commandLabel,
-                                   QStringLiteral("payment.png"), role, [self] {
+                                   m_mode.dailyReport ? QStringLiteral("printer.png")
+                                                      : QStringLiteral("payment.png"),
+                                   role, [self] {
                                        if (self)
                                            self->confirmCommand();
                                    }));
@@ -193,11 +206,22 @@ double SettlePosScreen::drawerMustHave() const
 void SettlePosScreen::fetchingData()
 {
     m_paymentMaster->add(FetchPaymentTabList{});
+    // The daily report waits for its time slot.
     if (m_mode.dailyReport)
-        m_report->add(FetchReport{m_mode.timeCode, m_posInfo.currentOpenDate});
-    else
-        m_report->add(FetchReportForSettle{});
+        return;
+    m_report->add(FetchReportForSettle{});
     fetchBalance();
+}
+
+QCoro::Task<> SettlePosScreen::chooseSlot(std::optional<TimeTable> slot)
+{
+    m_mode.timeTable = slot;
+    m_mode.timeCode = slot ? std::optional<QString>(slot->timeno) : std::nullopt;
+    QPointer<SettlePosScreen> self(this);
+    co_await fetchBalance();
+    if (!self)
+        co_return;
+    m_report->add(FetchReport{m_mode.timeCode, m_posInfo.currentOpenDate});
 }
 
 QCoro::Task<> SettlePosScreen::fetchBalance()
@@ -263,8 +287,7 @@ void SettlePosScreen::redrawSummaries()
     const int digits = settleDecimalDigits(m_posInfo);
     const std::optional<Settle> &totals = m_report->totals();
     auto *strip = new PosSummary(m_pos, totals, SettleCashFormulas::netSale(totals),
-                                 m_mode.dailyReport ? m_posInfo.openCash : tomorrowOpenCash(),
-                                 m_mode.dailyReport ? 0.0 : bankDeposit());
+                                 tomorrowOpenCash(), bankDeposit());
     strip->setFixedHeight(int(WindowHelper::parsePercentToHeight(this, 15)));
     m_centre->replaceWidget(m_posSummary, strip);
     m_posSummary->hide();
@@ -322,9 +345,9 @@ void SettlePosScreen::confirmCommand()
                                brevane::tr(QStringLiteral("cashOnHand")),
                                money(counted),
                                brevane::tr(QStringLiteral("tomorrowOpenCash")),
-                               money(m_mode.dailyReport ? 0.0 : tomorrowOpenCash()),
+                               money(tomorrowOpenCash()),
                                brevane::tr(QStringLiteral("bankDeposit")),
-                               money(m_mode.dailyReport ? 0.0 : bankDeposit())};
+                               money(bankDeposit())};
     for (int i = 0; i < texts.size(); ++i) {
         TextElement *text =
             NotoSansText::createNormalText(texts[i], size, {.textAlign = Qt::AlignHCenter});
@@ -340,7 +363,7 @@ void SettlePosScreen::confirmCommand()
         command.command = self->m_mode.dailyReport ? PosCommand::Report : PosCommand::Settle;
         command.pos = self->m_posInfo;
         command.lines = self->m_cashInOut->lines();
-        command.openCash = self->m_mode.dailyReport ? 0.0 : self->tomorrowOpenCash();
+        command.openCash = self->tomorrowOpenCash();
         command.timeCode =
             self->m_mode.dailyReport ? self->m_mode.timeCode : QStringLiteral("__all__");
         self->m_pos->add(command);

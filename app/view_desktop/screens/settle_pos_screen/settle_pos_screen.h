@@ -58,6 +58,12 @@ public:
     void takeTomorrowCash();
     void confirmCommand();
 
+protected:
+    // Daily report mode: reports the slot (none: the whole day). Returns once the cash movements
+    // of the slot have arrived (or failed); the totals follow through the report holder.
+    QCoro::Task<> chooseSlot(std::optional<TimeTable> slot);
+    void close(const QVariant &result);
+
 private:
     void fetchingData();
     QCoro::Task<> fetchBalance();
@@ -66,7 +72,6 @@ private:
     void onPosState();
     void changeScreenStatus(const QString &type);
     void redrawSummaries();
-    void close(const QVariant &result);
 
     SettleScreenMode m_mode;
     QPointer<PosBloc> m_pos;
