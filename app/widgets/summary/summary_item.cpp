@@ -38,12 +38,7 @@ SummaryItem::SummaryItem(QString title, QString value, bool isExpandable, QList<
     layout->setContentsMargins(0, 0, 0, 0);
     if (!isExpandable) {
         qDeleteAll(children);
-        // Lined up with the rows that open: their title is inset and their arrow follows the
-        // value.
-        QWidget *row = summaryRow(m_title, m_value);
-        row->layout()->setContentsMargins(WindowHelper::adaptiveSize(16), 0,
-                                          WindowHelper::adaptiveSize(40), 0);
-        layout->addWidget(row);
+        layout->addWidget(summaryRow(m_title, m_value));
         return;
     }
     m_tile = new ExpansionTile(summaryRow(m_title, m_value), children, this);
