@@ -6,6 +6,7 @@
 #include "app/widgets/buttons/money_button_widget.h"
 #include "app/widgets/summary/pos_summary.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
+#include "tests/support/recording_notifier.h"
 
 #include "app/ui_kit/text_element.h"
 
@@ -183,6 +184,19 @@ TEST_F(SettleScreens, ARefusedSettleFetchesNoReportAndPrintsNothing)
     pumpEvents(300);
     EXPECT_EQ(terminal.errors.settle().size(), 1u);
     EXPECT_TRUE(reports().empty());
+    EXPECT_TRUE(printer.jobs().isEmpty());
+}
+
+TEST_F(SettleScreens, TheDrawerWithoutAPrinterSaysSo)
+{
+    RecordingNotifier notifier;
+    SettlePosScreen *screen = openSettle();
+    ASSERT_NE(screen, nullptr);
+    ReceiptConfig::printerInfo = QString();
+    click(screen->findChild<QWidget *>("drawerButton"));
+    ASSERT_TRUE(waitUntil([&] { return !notifier.alerts().isEmpty(); }));
+    EXPECT_EQ(notifier.alerts(),
+              QStringList{"alert:" + brevane::tr("clientError.printerInfoEmpty")});
     EXPECT_TRUE(printer.jobs().isEmpty());
 }
 
