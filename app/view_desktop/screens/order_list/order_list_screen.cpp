@@ -257,7 +257,7 @@ void OrderListScreen::onState()
         m_payment->setOrder(m_shownOrder);
     } else if (std::holds_alternative<NavigateToCheckBillRequestSuccess>(state)) {
         openCheckBill();
-    } else if (const auto *failure = std::get_if<RequestFailure>(&state)) {
+    } else if (const auto *failure = std::get_if<OrderListRequestFailure>(&state)) {
         DialogService::showAlertDialog(failure->message, this);
     } else if (std::holds_alternative<OpenDialogConfirmDelete>(state)) {
         confirmDelete();
