@@ -19,6 +19,7 @@
 #include "tests/support/input_events.h"
 #include "tests/support/second_display_simulator.h"
 #include "tests/support/signin_test_support.h"
+#include "tests/support/store_server/order_list_demo_day.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -29,40 +30,6 @@
 
 namespace brevane::test {
 namespace {
-
-// Adds to the demo day an order of each further kind, and a staff member who may join.
-void addOrderListDemoDay(StoreServer &server)
-{
-    server.data().update("orders", [](Json &orders) {
-        const Json model = orders[1];
-        auto add = [&](int sequence, const char *status, int guest, const char *startAt,
-                       double total, Json extra) {
-            Json order = model;
-            order["id"] = 100 + sequence;
-            order["order_sequence"] = sequence;
-            order["order_status"] = status;
-            order["guest"] = guest;
-            order["start_at"] = startAt;
-            order["bill_total_price"] = total;
-            order["table_code"] = "X" + std::to_string(sequence);
-            order["table_name"] = "Extra " + std::to_string(sequence);
-            for (auto &[key, value] : extra.items())
-                order[key] = value;
-            orders.push_back(order);
-        };
-        add(5, "CheckBill", 2, "20260115123000", 120000, Json::object());
-        add(6, "PrintCheck", 4, "20260115235900", 30000, Json::object());
-        add(7, "Order", 3, "2026011512", 90000, Json{{"third_party_code", "GRAB-12"}});
-    });
-    server.data().update("staff", [](Json &staff) {
-        Json owner = staff[0];
-        owner["code"] = "S09";
-        owner["name"] = "Pham Van Owner";
-        owner["authority"] = "99";
-        owner["password"] = "9999";
-        staff.push_back(owner);
-    });
-}
 
 class OrderListScreenTest : public ::testing::Test
 {
@@ -195,7 +162,7 @@ TEST_F(OrderListScreenTest, TheGridShowsTheDaysOpenOrdersAndADetailWithItsAmount
     terminal.signIn(QStringLiteral("1111"));
     OrderListScreen *screen = open();
     OrderHeaderDataTableSource *source = grid(screen)->source();
-    EXPECT_EQ(source->rowCount(), 5) << "paid and deleted orders are hidden";
+    EXPECT_EQ(source->rowCount(), 12) << "paid, deleted and -1 guest orders are hidden";
     EXPECT_EQ(cell(screen, 6, OrderHeaderDataTableSource::Time), QStringLiteral("23:59"));
     EXPECT_EQ(cell(screen, 7, OrderHeaderDataTableSource::Time), QString());
     EXPECT_EQ(cell(screen, 7, OrderHeaderDataTableSource::OrderNo), QStringLiteral("7 (GRAB-12)"));
@@ -204,7 +171,7 @@ TEST_F(OrderListScreenTest, TheGridShowsTheDaysOpenOrdersAndADetailWithItsAmount
     EXPECT_FALSE(grid(screen)->showsDelete(rowOf(screen, 5)));
     EXPECT_FALSE(source->canTick(rowOf(screen, 5)));
     EXPECT_EQ(screen->totals().size(), 3);
-    EXPECT_EQ(screen->totals()[0], QStringLiteral("7"));
+    EXPECT_EQ(screen->totals()[0], QStringLiteral("15"));
 
     grid(screen)->tapCell(rowOf(screen, 1), OrderHeaderDataTableSource::Detail);
     settle(screen);
@@ -218,6 +185,7 @@ TEST_F(OrderListScreenTest, TickingCountsRowsHoldsTheRefreshAndANewListStartsAtZ
     terminal.signIn(QStringLiteral("1111"));
     OrderListScreen *screen = open();
     EXPECT_FALSE(screen->isJoinShown()) << "level 80 is below the join's";
+    EXPECT_FALSE(grid(screen)->showsRelease(rowOf(screen, 12)));
     OrderDataTable *table = grid(screen);
     table->tapCell(rowOf(screen, 1), OrderHeaderDataTableSource::OrderNo);
     EXPECT_EQ(screen->tickedCount(), 1);
@@ -257,7 +225,7 @@ TEST_F(OrderListScreenTest, TheListRefreshesOnTheTickAfterTheCountdownAndAfterAF
     ASSERT_TRUE(waitUntil([&] { return listFetches() == fetches + 1; }));
     settle(screen);
     EXPECT_TRUE(std::holds_alternative<OrderListLoaded>(screen->orderList().state()));
-    EXPECT_EQ(grid(screen)->source()->rowCount(), 5) << "the list stays";
+    EXPECT_EQ(grid(screen)->source()->rowCount(), 12) << "the list stays";
     EXPECT_FALSE(grid(screen)->isShowingProgress());
     EXPECT_EQ(terminal.errors.waitFor(1).size(), 1u);
     tick(4);
@@ -282,6 +250,8 @@ TEST_F(OrderListScreenTest, AnOwnerJoinsTwoTickedOrdersAfterConfirmingAndTheOrde
     OrderListScreen *screen = open();
     ASSERT_TRUE(screen->isJoinShown());
     EXPECT_FALSE(screen->isJoinEnabled());
+    EXPECT_TRUE(grid(screen)->showsRelease(rowOf(screen, 12)));
+    EXPECT_FALSE(grid(screen)->showsRelease(rowOf(screen, 1)));
     grid(screen)->tapCell(rowOf(screen, 1), OrderHeaderDataTableSource::OrderNo);
     EXPECT_FALSE(screen->isJoinEnabled());
     grid(screen)->tapCell(rowOf(screen, 2), OrderHeaderDataTableSource::OrderNo);
@@ -364,7 +334,7 @@ TEST_F(OrderListScreenTest, DeletingAsksToConfirmThenForAReason)
     ASSERT_TRUE(waitUntil(
         [&] { return terminal.server.requests().count("POST", "/api/pos/delete-order/") == 1; }));
     settle(screen);
-    EXPECT_EQ(grid(screen)->source()->rowCount(), 4);
+    EXPECT_EQ(grid(screen)->source()->rowCount(), 11);
 }
 
 TEST_F(OrderListScreenTest, EachNewListClearsTheSecondDisplay)
