@@ -298,6 +298,34 @@ TEST_F(OrderListScreenTest, NewOrderAndABillCheckOpenTheirScreens)
     EXPECT_EQ(listFetches(), fetches) << "nothing reloads after a bill check";
 }
 
+TEST_F(OrderListScreenTest, AJoinWithAnEmptyReloadAndABillCheckWithoutAnOrderStayOnTheList)
+{
+    terminal.signIn(QStringLiteral("9999"));
+    OrderListScreen *screen = open();
+    grid(screen)->tapCell(rowOf(screen, 1), OrderHeaderDataTableSource::OrderNo);
+    grid(screen)->tapCell(rowOf(screen, 2), OrderHeaderDataTableSource::OrderNo);
+    terminal.server.setFault(
+        "GET", "/pos/order/list/",
+        RouteFault::reply(200, Json{{"order_list", Json::array()}, {"order_total", 0}}).times(1));
+    screen->orderList().add(OrderCallRequest{QStringLiteral("20260115")});
+    ASSERT_TRUE(waitUntil([] { return !DialogService::contexts().isEmpty(); }));
+    settle(screen);
+    EXPECT_EQ(navigator->routeStack().last(), Routes::orderList);
+    DialogService::closeLatestDialog();
+    pumpEvents(20);
+
+    screen->refreshNow();
+    settle(screen);
+    terminal.server.setFault("GET", "/pos/order/", RouteFault::reply(500).times(1));
+    grid(screen)->tapCell(rowOf(screen, 5), OrderHeaderDataTableSource::Open);
+    ASSERT_TRUE(waitUntil([&] {
+        return std::holds_alternative<NavigateToCheckBillRequestSuccess>(
+            screen->orderList().state());
+    }));
+    pumpEvents(50);
+    EXPECT_EQ(navigator->routeStack().last(), Routes::orderList);
+}
+
 TEST_F(OrderListScreenTest, DeletingAsksToConfirmThenForAReason)
 {
     terminal.signIn(QStringLiteral("1111"));
