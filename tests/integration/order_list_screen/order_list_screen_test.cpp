@@ -10,6 +10,7 @@
 #include "app/view_desktop/screens/order_list/order_header_payment_widget.h"
 #include "app/view_desktop/screens/order_list/order_list_group_widget.h"
 #include "app/view_desktop/screens/order_list/order_list_screen.h"
+#include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
@@ -63,6 +64,7 @@ protected:
         FileReader::secondDisplayUrl.reset();
         OrderDataTable::secondDisplayPort = kSecondDisplayPort;
         TablesScreenRefresh::resetTimeInterval();
+        FileReader::isOrderListFirst = false;
     }
 
     OrderListScreen *open()
@@ -324,6 +326,38 @@ TEST_F(OrderListScreenTest, AJoinWithAnEmptyReloadAndABillCheckWithoutAnOrderSta
     }));
     pumpEvents(50);
     EXPECT_EQ(navigator->routeStack().last(), Routes::orderList);
+}
+
+TEST_F(OrderListScreenTest, AnOwnerReleasesAJoinAfterConfirming)
+{
+    terminal.signIn(QStringLiteral("9999"));
+    OrderListScreen *screen = open();
+    EXPECT_EQ(screen->findChild<QWidget *>("order_list_menu_button"), nullptr);
+    grid(screen)->tapCell(rowOf(screen, 12), OrderHeaderDataTableSource::Release);
+    ASSERT_FALSE(DialogService::contexts().isEmpty());
+    DialogService::contexts().back()->findChild<QPushButton *>("okButton")->click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return terminal.server.requests().count("POST", "/api/pos/table-join/") == 1; }));
+    settle(screen);
+    const Json body = terminal.server.requests().last("POST", "/api/pos/table-join/")->json();
+    EXPECT_EQ(body["action"], "release_join");
+    EXPECT_EQ(body["orders"], Json::parse(R"([{"open_date":"20260115","order_sequence":12}])"));
+    EXPECT_FALSE(grid(screen)->showsRelease(rowOf(screen, 12)));
+}
+
+TEST_F(OrderListScreenTest, WhenTheListComesFirstItsMenuOpensTheSideDrawer)
+{
+    FileReader::isOrderListFirst = true;
+    terminal.signIn(QStringLiteral("1111"));
+    OrderListScreen *screen = open();
+    auto *menu = screen->findChild<QAbstractButton *>("order_list_menu_button");
+    ASSERT_NE(menu, nullptr);
+    menu->click();
+    pumpEvents(20);
+    auto *drawer = screen->findChild<DrawerGroupWidget *>();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(drawer->isOpen());
+    FileReader::isOrderListFirst = false;
 }
 
 TEST_F(OrderListScreenTest, DeletingAsksToConfirmThenForAReason)
