@@ -189,8 +189,13 @@ TEST_F(OrderListScreenTest, TickingCountsRowsHoldsTheRefreshAndANewListStartsAtZ
     EXPECT_FALSE(screen->isJoinShown()) << "level 80 is below the join's";
     EXPECT_FALSE(grid(screen)->showsRelease(rowOf(screen, 12)));
     OrderDataTable *table = grid(screen);
-    table->tapCell(rowOf(screen, 1), OrderHeaderDataTableSource::OrderNo);
+    // A real tap on the tick box of the first row.
+    QTableView *view = table->view();
+    const QRect box = view->visualRect(table->source()->index(rowOf(screen, 1), 0));
+    click(view->viewport(), QPoint(box.left() + 10, box.center().y()));
+    pumpEvents(10);
     EXPECT_EQ(screen->tickedCount(), 1);
+    EXPECT_TRUE(table->source()->header(rowOf(screen, 1)).selected);
     table->tapCell(rowOf(screen, 2), OrderHeaderDataTableSource::OrderNo);
     EXPECT_EQ(screen->tickedCount(), 2);
     table->tapCell(rowOf(screen, 5), OrderHeaderDataTableSource::OrderNo); // a bill check
@@ -358,6 +363,23 @@ TEST_F(OrderListScreenTest, WhenTheListComesFirstItsMenuOpensTheSideDrawer)
     ASSERT_NE(drawer, nullptr);
     EXPECT_TRUE(drawer->isOpen());
     FileReader::isOrderListFirst = false;
+}
+
+TEST_F(OrderListScreenTest, RowButtonsAskForThePasswordOfTheirLevel)
+{
+    terminal.signIn(QStringLiteral("4444")); // level 30
+    OrderListScreen *screen = open();
+    grid(screen)->tapCell(rowOf(screen, 2), OrderHeaderDataTableSource::Delete); // 80
+    ASSERT_NE(SignInTerminal::openDialog(), nullptr);
+    enterPassword(QStringLiteral("1111"));
+    ASSERT_TRUE(waitUntil([] { return !DialogService::contexts().isEmpty(); }))
+        << "the deletion goes on to its confirmation";
+    DialogService::closeLatestDialog();
+    pumpEvents(20);
+
+    grid(screen)->tapCell(rowOf(screen, 2), OrderHeaderDataTableSource::Open); // 30
+    EXPECT_EQ(SignInTerminal::openDialog(), nullptr);
+    EXPECT_EQ(navigator->routeStack().last(), Routes::order);
 }
 
 TEST_F(OrderListScreenTest, DeletingAsksToConfirmThenForAReason)
