@@ -9,7 +9,9 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/snack_bar.h"
 #include "app/view_desktop/screens/payment/action_button_header_widget.h"
+#include "app/view_desktop/screens/payment/payment_by_cash_widget.h"
 #include "app/view_desktop/screens/payment/payment_center.h"
+#include "app/view_desktop/screens/payment/payment_center_credit.h"
 #include "app/view_desktop/screens/payment/payment_center_split_bill.h"
 #include "app/view_desktop/screens/payment/payment_left.h"
 #include "app/view_desktop/screens/payment/payment_right.h"
@@ -231,6 +233,9 @@ void PaymentScreen::rebuild()
     ++m_rebuilds;
     m_left->refresh();
     if (m_centerPanel) {
+        // The old panel hears nothing more from the holders while it waits to be deleted.
+        QObject::disconnect(m_keyboard.get(), nullptr, m_centerPanel, nullptr);
+        QObject::disconnect(m_payment.get(), nullptr, m_centerPanel, nullptr);
         m_centerPanel->hide();
         m_centerPanel->deleteLater();
         m_centerPanel = nullptr;
@@ -247,6 +252,14 @@ QWidget *PaymentScreen::buildCenterPanel()
     const QString &type = m_payment->selectedCategoryType();
     if (type == kPaymentDetailType)
         return new PaymentCenterSplitBill(*m_payment, m_centerArea);
+    if (type == toWire(PaymentType::Cash))
+        return new PaymentByCashWidget(*m_keyboard, *m_payment, m_centerArea);
+    if (type == toWire(PaymentType::Credit))
+        return new PaymentCenterCredit(PaymentCenterCredit::Kind::Credit, *m_keyboard, *m_payment,
+                                       m_centerArea);
+    if (type == toWire(PaymentType::EMoney))
+        return new PaymentCenterCredit(PaymentCenterCredit::Kind::EMoney, *m_keyboard, *m_payment,
+                                       m_centerArea);
     static const QStringList panelsOfTheirOwn = {
         toWire(PaymentType::Cash),     toWire(PaymentType::ItemDiscount),
         toWire(PaymentType::Discount), toWire(PaymentType::Credit),
