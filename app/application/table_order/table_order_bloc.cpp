@@ -55,8 +55,9 @@ QString tableOrderReplyText(const Json &reply, const char *key)
 
 TableOrderBloc::TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<Order> order,
                                QList<AppFeature> features, QObject *parent)
-    : Bloc(TableOrderInitial{}, parent), m_totalText(QStringLiteral("0 đ")), m_customerBloc(customers),
-      m_order(std::move(order)), m_pos(std::move(pos)), m_features(std::move(features))
+    : Bloc(TableOrderInitial{}, parent), m_totalText(QStringLiteral("0 đ")),
+      m_customerBloc(customers), m_order(std::move(order)), m_pos(std::move(pos)),
+      m_features(std::move(features))
 {
     if (customers) {
         connect(customers, &BlocBase::stateChanged, this, [this] {
@@ -194,6 +195,12 @@ TableOrderBloc::TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<O
         [this](const CancelPauseScanBarcodeRequest &, Emitter &emit) -> QCoro::Task<> {
             m_scanPaused = false;
             emit(snapshot<ChangPauseScanStatusSuccess>());
+            co_return;
+        });
+    on<ChangeCommentsOrderItemRequest>(
+        [this](const ChangeCommentsOrderItemRequest &e, Emitter &) -> QCoro::Task<> {
+            if (validIndex(e.index))
+                m_order->items[e.index].comments = e.comments;
             co_return;
         });
     on<UpdateTableToOrderRequest>(
@@ -578,6 +585,8 @@ QCoro::Task<> TableOrderBloc::moveTables(SetTableOrderRequested event, Emitter &
                        : brevane::tr(QStringLiteral("clientNotification.changeTableRefused")));
     }
     emit(snapshot<OrderUpdateSuccess>());
+    if (event.onDone)
+        event.onDone(moved);
 }
 
 } // namespace brevane

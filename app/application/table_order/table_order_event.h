@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -74,9 +75,13 @@ struct UpdateGuestInformationRequest
     std::optional<Customer> customer;
     std::optional<QString> regionCode;
 };
+// Moves the order to the tables. `onDone` (optional) learns the outcome once the server has
+// answered: true when the order now sits on the tables. It is not called when the holder closes
+// first or has no order.
 struct SetTableOrderRequested
 {
     QStringList tableCodes;
+    std::function<void(bool moved)> onDone = {};
 };
 struct PrepareDeleteOrderItemRequest
 {
@@ -142,6 +147,13 @@ struct PauseScanBarcodeRequest
 struct CancelPauseScanBarcodeRequest
 {
 };
+// The comments applied in the comment dialog become line `index`'s comments; the lines are
+// redrawn by the refresh that follows the dialog.
+struct ChangeCommentsOrderItemRequest
+{
+    qsizetype index = -1;
+    QList<Comment> comments;
+};
 struct UpdateTableToOrderRequest
 {
     QString tableName;
@@ -157,6 +169,6 @@ using TableOrderEvent = std::variant<
     PrintCheckRequested, FetchTableInformationRequested, ChangeQuantityOrderItemRequest,
     SelectRegionRequested, ApplyRegionRequested, SetRegionRequested, SetPriceToOrderItemRequest,
     ResendRequest, ResendOrderItemRequest, PauseScanBarcodeRequest, CancelPauseScanBarcodeRequest,
-    UpdateTableToOrderRequest>;
+    UpdateTableToOrderRequest, ChangeCommentsOrderItemRequest>;
 
 } // namespace brevane

@@ -6,6 +6,7 @@
 #include "app/bloc/bloc.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/order.h"
+#include "app/widgets/overlay_dialog.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -22,6 +23,21 @@ namespace brevane {
 
 class SelectOneToggleButton;
 
+// The customer part of the guest dialog: the search above the region row, the card beside the
+// keypad and the panels under them. The desktop view builds it on the dialog's customer holder;
+// a part left null is not shown.
+struct TableGuestCustomerPart
+{
+    QWidget *search = nullptr;
+    QWidget *card = nullptr;
+    QWidget *panels = nullptr;
+};
+using TableGuestCustomerPartBuilder =
+    std::function<TableGuestCustomerPart(CustomerBloc *customerBloc, bool showSearch)>;
+// Installs the builder of the customer part (the desktop view does so when it is loaded); none
+// leaves the dialog without one.
+void setTableGuestCustomerPartBuilder(TableGuestCustomerPartBuilder builder);
+
 // What the guest-information dialog hands back on OK.
 struct TableGuestResult
 {
@@ -37,9 +53,9 @@ struct TableGuestResult
 
 // The guest-information dialog of an open table: the number of guests on its own keypad, the
 // region of the guests and the customer of the order. It works on holders of its own, so nothing
-// the staff does in it reaches the caller's order unless OK hands it back. A tap outside does not
-// close it.
-class TableGuestDialog : public QDialog
+// the staff does in it reaches the caller's order unless OK hands it back. It covers the caller's
+// window; a tap outside does not close it.
+class TableGuestDialog : public OverlayDialog
 {
     Q_OBJECT
 public:
@@ -57,6 +73,7 @@ public:
     CatalogBloc *catalogBloc() const { return m_catalog.get(); }
     QString selectedRegionCode() const { return m_selectedRegion; }
     SelectOneToggleButton *regionButtons() const { return m_regionButtons; }
+    const TableGuestCustomerPart &customerPart() const { return m_customerPart; }
 
     static constexpr int kWidth = 800;
 
@@ -75,6 +92,7 @@ private:
     QString m_selectedRegion;
     QVBoxLayout *m_regionRow = nullptr;
     SelectOneToggleButton *m_regionButtons = nullptr;
+    TableGuestCustomerPart m_customerPart;
 };
 
 using TableGuestConfirm = std::function<void(const TableGuestResult &result, QWidget *context)>;
