@@ -213,8 +213,11 @@ QCoro::Task<SettleReport> PosInfoRepository::getSystemSettleReportForPrinter(QSt
 QCoro::Task<SettleReport>
 PosInfoRepository::getDailyReportForPrinter(QString openDate, std::optional<QString> timeCode) const
 {
-    co_return co_await settleReport(QStringLiteral("daily_report"), openDate,
-                                    std::optional<std::optional<QString>>(timeCode));
+    // The whole day is asked for by leaving the time slot out.
+    std::optional<std::optional<QString>> slot;
+    if (timeCode)
+        slot = timeCode;
+    co_return co_await settleReport(QStringLiteral("daily_report"), openDate, slot);
 }
 
 QCoro::Task<Settle> PosInfoRepository::getGeneratedReportForSettle() const
