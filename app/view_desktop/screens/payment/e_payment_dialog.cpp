@@ -53,6 +53,7 @@ constexpr double kEPaymentFallbackQrSide = 200;
 constexpr double kEPaymentStoreNameSize = 30;
 constexpr double kEPaymentThanksSize = 16;
 constexpr double kEPaymentLabelSize = 20;
+constexpr double kEPaymentTabTextSize = 16;
 constexpr double kEPaymentTickSide = 20;
 constexpr int kEPaymentPageMs = 200;
 constexpr int kEPaymentQrAnimationMs = 500;
@@ -151,7 +152,8 @@ protected:
         const double radius = WindowHelper::adaptiveSizePro(6);
         painter.drawRoundedRect(QRectF(rect()), radius, radius);
         painter.setPen(m_text);
-        painter.setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(kEPaymentLabelSize), 700));
+        painter.setFont(
+            NotoSansText::font(WindowHelper::adaptiveSizePro(kEPaymentTabTextSize), 700));
         const QString shown =
             painter.fontMetrics().elidedText(m_name, Qt::ElideRight, width() - ePaymentUnits(8));
         painter.drawText(rect(), Qt::AlignCenter, shown);
@@ -185,6 +187,8 @@ public:
         setFixedHeight(std::max(side, QFontMetrics(font).height()) + ePaymentUnits(8));
         setMinimumWidth(side + ePaymentUnits(12) + QFontMetrics(font).horizontalAdvance(label));
     }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
     void setTicked(bool ticked)
     {
         m_ticked = ticked;
@@ -295,16 +299,20 @@ public:
     {
         setFixedSize(ePaymentUnits(220), ePaymentUnits(60));
     }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
+        // Outlined, so that it still reads as a button on a payment drawn in white.
+        const double line = WindowHelper::adaptiveSizePro(2);
+        painter.setPen(QPen(QColor::fromRgba(CommonColor::greyBorder), line));
         painter.setBrush(m_fill);
         const double radius = WindowHelper::adaptiveSizePro(8);
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(line, line, -line, -line), radius, radius);
         painter.setPen(m_text);
         painter.setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(22), 700));
         painter.drawText(rect(), Qt::AlignCenter, brevane::tr(QStringLiteral("action.done")));
@@ -791,7 +799,7 @@ EPaymentContentDialog::EPaymentContentDialog(PaymentBloc *paymentBloc,
         row->addWidget(leftScroll, 1);
 
         // Right: the payments of the bill and the QR panel, or nothing for a redirect.
-        auto *rightHost = new QWidget(page->widget);
+        auto *rightHost = new EPaymentPanel(Qt::white, page->widget);
         page->right = new QStackedLayout(rightHost);
         auto *content = new QWidget(rightHost);
         auto *contentColumn = new QVBoxLayout(content);

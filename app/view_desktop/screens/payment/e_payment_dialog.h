@@ -36,6 +36,7 @@ QCoro::Task<bool> openEPaymentDialog(QWidget *context, PaymentBloc *paymentBloc,
 // "done" button that confirms a payment by hand. Every control sits behind the payment role.
 class QRContentDialog : public QWidget
 {
+    Q_OBJECT
 public:
     // What the code area shows.
     enum class Code { None, DrawnQr, Image, FallbackQr, Terminal };
@@ -94,6 +95,7 @@ private:
 // payments and its QR panel on the right).
 class EPaymentContentDialog : public QWidget
 {
+    Q_OBJECT
 public:
     EPaymentContentDialog(PaymentBloc *paymentBloc, AuthenticationBloc *authenticationBloc,
                           QWidget *parent = nullptr);
