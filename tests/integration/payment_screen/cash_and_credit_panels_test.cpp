@@ -72,7 +72,11 @@ TEST_F(PanelsTest, CashQuickFillPutsTheTotalAndApplySetsTheCashCard)
     openCategory(screen, QStringLiteral("Cash"));
     auto *cash = qobject_cast<PaymentByCashWidget *>(screen->centerPanel());
     ASSERT_NE(cash, nullptr);
-    EXPECT_EQ(cash->moneyButtons().size(), 10);
+    qsizetype notes = 0;
+    for (const auto &page : screen->paymentBloc()->promotionPages())
+        notes += page.size();
+    EXPECT_EQ(cash->moneyButtons().size(), notes);
+    EXPECT_GT(notes, 0);
     PaymentBloc &bloc = *screen->paymentBloc();
     press(screen, {"quickfill_btn"});
     EXPECT_EQ(keypadText(screen), Pipe::currencyFormat(bloc.total(), 0));

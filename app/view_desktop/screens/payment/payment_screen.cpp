@@ -9,6 +9,7 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/snack_bar.h"
 #include "app/view_desktop/screens/payment/action_button_header_widget.h"
+#include "app/view_desktop/screens/payment/e_payment_dialog.h"
 #include "app/view_desktop/screens/payment/payment_by_cash_widget.h"
 #include "app/view_desktop/screens/payment/payment_center.h"
 #include "app/view_desktop/screens/payment/payment_center_credit.h"
@@ -40,7 +41,7 @@ const RouteRegistration paymentRoute(Routes::payment, [](const RouteSettings &se
 
 PaymentScreen::EPaymentDialogOpener &ePaymentDialogOpener()
 {
-    static PaymentScreen::EPaymentDialogOpener opener;
+    static PaymentScreen::EPaymentDialogOpener opener = openEPaymentDialog;
     return opener;
 }
 
@@ -55,7 +56,7 @@ const QString kPaymentDetailType = QStringLiteral("Detail");
 
 void PaymentScreen::setEPaymentDialogOpener(EPaymentDialogOpener opener)
 {
-    ePaymentDialogOpener() = std::move(opener);
+    ePaymentDialogOpener() = opener ? std::move(opener) : EPaymentDialogOpener(openEPaymentDialog);
 }
 
 QVariantMap PaymentScreen::routeArgument(const std::optional<Table> &table,
@@ -164,7 +165,7 @@ void PaymentScreen::onPaymentState()
                             {QStringLiteral("backRoute"), Routes::table}});
         }
     } else if (std::holds_alternative<OpenDialogPaymentEmoneyState>(state)) {
-        openEPaymentDialog();
+        showEPaymentDialog();
     } else if (std::holds_alternative<OpenDialogConfirmState>(state)) {
         confirmChangeCustomerDialog([self] {
             if (self && self->m_payment)
@@ -291,15 +292,11 @@ void PaymentScreen::returnToTables()
     }
 }
 
-void PaymentScreen::openEPaymentDialog()
+void PaymentScreen::showEPaymentDialog()
 {
     if (m_ePaymentDialogOpen)
         return;
     const EPaymentDialogOpener &opener = ePaymentDialogOpener();
-    if (!opener) {
-        qCWarning(lcViewDesktop) << "no e-payment dialog: the e-money payment cannot be taken";
-        return;
-    }
     m_ePaymentDialogOpen = true;
     m_right->setPayHeld(true);
     QPointer<PaymentScreen> self(this);
