@@ -19,6 +19,7 @@ void installStoreRoutes(StoreServer &server)
     installOrderRoutes(server);
     installPaymentRoutes(server);
     installTablecheckRoutes(server);
+    installOrderScreenRoutes(server);
 }
 
 } // namespace brevane::test
