@@ -25,6 +25,7 @@ void installMasterDataRoutes(StoreServer &server); // payment and reduction mast
 void installOrderRoutes(StoreServer &server);      // orders, joins, deletion, cooking status
 void installPaymentRoutes(StoreServer &server);    // check bill, payment, e-payment, currencies
 void installTablecheckRoutes(StoreServer &server); // the reservation service's relay
-void installOrderScreenRoutes(StoreServer &server); // the order screen's demo products
+// The order screen's demo products.
+void installOrderScreenRoutes(StoreServer &server);
 
 } // namespace brevane::test
