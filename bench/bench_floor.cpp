@@ -1,15 +1,23 @@
 // Cost of the floor as the desktop sees it: a full load of 200 tables in 10 areas from the
-// stand-in store server, grouped and one area handed out, and a refresh of the same floor.
+// stand-in store server, grouped and one area handed out, and a refresh of the same floor; then
+// the same with the floor's content drawn: 200 tables in one area built into cells and painted
+// in a 1280x720 window, on the first load and on each refresh.
 
 #include "app/application/http_error/http_error_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/core/credential_store.h"
 #include "app/core/file_reader.h"
 #include "app/core/in_memory_credential_store.h"
+#include "app/view_desktop/screens/table/table_cell.h"
+#include "app/view_desktop/screens/table/tables_widget.h"
 #include "tests/support/store_server/store_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -18,11 +26,11 @@ namespace {
 constexpr int kFloorAreas = 10;
 constexpr int kFloorTables = 200;
 
-brevane::Json floorTablesReply()
+brevane::Json floorTablesReply(int areaCount)
 {
     brevane::Json tables = brevane::Json::array();
     for (int i = 0; i < kFloorTables; ++i) {
-        const std::string area = std::to_string(i % kFloorAreas + 1);
+        const std::string area = std::to_string(i % areaCount + 1);
         tables.push_back({{"table_code", "T" + std::to_string(i)},
                           {"table_name", "Table " + std::to_string(i)},
                           {"table_status", i % 3 == 0 ? "Order" : "Ready"},
@@ -40,10 +48,10 @@ brevane::Json floorTablesReply()
     return tables;
 }
 
-brevane::Json floorAreasReply()
+brevane::Json floorAreasReply(int areaCount)
 {
     brevane::Json areas = brevane::Json::array();
-    for (int a = 1; a <= kFloorAreas; ++a)
+    for (int a = 1; a <= areaCount; ++a)
         areas.push_back({{"tag_number", std::to_string(a)}, {"tag_name", "Area"}});
     return areas;
 }
@@ -51,10 +59,12 @@ brevane::Json floorAreasReply()
 // A floor server, terminal settings and one floor holder for a benchmark's life.
 struct FloorBench
 {
-    FloorBench()
+    // The floor of `areaCount` areas; the first load hands out area `shownArea`.
+    explicit FloorBench(int areaCount = kFloorAreas, QString shownArea = QStringLiteral("3"))
+        : areaCount(areaCount)
     {
-        const brevane::Json tables = floorTablesReply();
-        const brevane::Json areas = floorAreasReply();
+        const brevane::Json tables = floorTablesReply(areaCount);
+        const brevane::Json areas = floorAreasReply(areaCount);
         server.route("GET", "/pos/tables/", brevane::test::Access::Public,
                      [tables](const brevane::test::StoreRequest &, brevane::test::StoreServer &) {
                          return brevane::test::StoreReply::ok(tables);
@@ -69,12 +79,13 @@ struct FloorBench
         brevane::FileReader::posNo = QStringLiteral("01");
         httpErrors = brevane::makeBloc<brevane::HttpErrorBloc>();
         floor = brevane::makeBloc<brevane::TableBloc>(*httpErrors);
-        QObject::connect(floor.get(), &brevane::BlocBase::stateChanged, floor.get(), [this] {
-            if (std::holds_alternative<brevane::TableLoadingSuccess>(floor->state()))
-                ++handedOut;
-            if (std::holds_alternative<brevane::TableInitialBottomButton>(floor->state()))
-                floor->add(brevane::FetchingTableByAreaRequested{QStringLiteral("3")});
-        });
+        QObject::connect(
+            floor.get(), &brevane::BlocBase::stateChanged, floor.get(), [this, shownArea] {
+                if (std::holds_alternative<brevane::TableLoadingSuccess>(floor->state()))
+                    ++handedOut;
+                if (std::holds_alternative<brevane::TableInitialBottomButton>(floor->state()))
+                    floor->add(brevane::FetchingTableByAreaRequested{shownArea});
+            });
     }
     ~FloorBench()
     {
@@ -93,8 +104,10 @@ struct FloorBench
         waited.start();
         while (handedOut == before && waited.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        return handedOut > before && floor->tables().size() == kFloorTables / kFloorAreas;
+        return handedOut > before && floor->tables().size() == kFloorTables / areaCount;
     }
+
+    int areaCount;
 
     brevane::test::StoreServer server;
     brevane::InMemoryCredentialStore keychain;
@@ -132,5 +145,80 @@ void BM_FloorRefresh200Tables(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFloorTables);
 }
 BENCHMARK(BM_FloorRefresh200Tables)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor's content over one area of 200 tables, in a shown 1280x720 window, ten cells a row.
+struct FloorContentBench
+{
+    FloorContentBench()
+    {
+        brevane::FileReader::numberOfTableItems = 10;
+        window.resize(1280, 720);
+        window.show();
+    }
+    ~FloorContentBench() { brevane::FileReader::numberOfTableItems = 5; }
+
+    // Runs `start`, waits until the area is handed out and built, and paints the window as the
+    // screen would show it.
+    bool drawn(const std::function<void()> &start)
+    {
+        const int before = bench.handedOut;
+        start();
+        QElapsedTimer waited;
+        waited.start();
+        while ((bench.handedOut == before || !content || content->cells().size() != kFloorTables) &&
+               waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents();
+        window.grab();
+        return content && content->cells().size() == kFloorTables;
+    }
+    // The content is made as the floor screen makes it: it asks for the full load itself.
+    void open()
+    {
+        content = new brevane::TablesWidget(*bench.floor, {}, false, &window);
+        content->setGeometry(window.rect());
+        content->show();
+    }
+
+    FloorBench bench{1, QStringLiteral("1")};
+    QWidget window;
+    brevane::TablesWidget *content = nullptr;
+};
+
+void BM_FloorContentBuild200Tables(benchmark::State &state)
+{
+    for (auto _ : state) {
+        // Each round is the floor opened afresh: a new holder and a new content.
+        state.PauseTiming();
+        auto floor = std::make_unique<FloorContentBench>();
+        state.ResumeTiming();
+        if (!floor->drawn([&] { floor->open(); })) {
+            state.SkipWithError("the floor was not drawn");
+            break;
+        }
+        state.PauseTiming();
+        floor.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFloorTables);
+}
+BENCHMARK(BM_FloorContentBuild200Tables)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FloorContentRefresh200Tables(benchmark::State &state)
+{
+    FloorContentBench floor;
+    if (!floor.drawn([&] { floor.open(); })) {
+        state.SkipWithError("the floor was not drawn");
+        return;
+    }
+    for (auto _ : state) {
+        if (!floor.drawn([&] { floor.bench.floor->add(brevane::RefreshStateTableForDesktop{}); })) {
+            state.SkipWithError("the refresh drew nothing");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFloorTables);
+}
+BENCHMARK(BM_FloorContentRefresh200Tables)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QEvent>
 #include <QPointer>
 
 class QFrame;

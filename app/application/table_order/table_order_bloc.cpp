@@ -592,6 +592,8 @@ QCoro::Task<> TableOrderBloc::moveTables(SetTableOrderRequested event, Emitter &
                        : brevane::tr(QStringLiteral("clientNotification.changeTableRefused")));
     }
     emit(snapshot<OrderUpdateSuccess>());
+    if (event.onDone)
+        event.onDone(moved);
 }
 
 } // namespace brevane

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -74,9 +75,13 @@ struct UpdateGuestInformationRequest
     std::optional<Customer> customer;
     std::optional<QString> regionCode;
 };
+// Moves the order to the tables. `onDone` (optional) learns the outcome once the server has
+// answered: true when the order now sits on the tables. It is not called when the holder closes
+// first or has no order.
 struct SetTableOrderRequested
 {
     QStringList tableCodes;
+    std::function<void(bool moved)> onDone = {};
 };
 struct PrepareDeleteOrderItemRequest
 {

@@ -10,6 +10,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevane {
 
 StaffInfoWithTime::StaffInfoWithTime(Options options, QWidget *parent)
@@ -66,9 +68,27 @@ void StaffInfoWithTime::refresh()
     if (m_bloc && m_bloc->state().status == AuthenticationStatus::authenticated &&
         m_bloc->state().user)
         name = m_bloc->state().user->name;
-    // A long name still fits the fixed button: it ends in an ellipsis.
-    const QFontMetrics metrics(m_staffButton->look().font);
-    m_staffButton->setText(metrics.elidedText(name, Qt::ElideRight, m_staffButton->width() - 6));
+    // A long name must still read: the button grows up to its widest, then the type gets
+    // smaller down to its least size, and only a name longer than that ends in an ellipsis.
+    const int padding = WindowHelper::adaptiveSize(12);
+    const int height = WindowHelper::adaptiveSize(30);
+    const int narrowest = WindowHelper::adaptiveSize(kNarrowestNameWidth);
+    const int widest = WindowHelper::adaptiveSize(kWidestNameWidth);
+    const qreal fullSize = WindowHelper::adaptiveSizePro(m_options.nameFontSize);
+    KeyButton::Look look = m_staffButton->look();
+    QFont font = NotoSansText::font(fullSize, 400);
+    int width = QFontMetrics(font).horizontalAdvance(name) + padding;
+    for (qreal size = fullSize; width > widest && size > fullSize * kLeastNameScale;) {
+        size = std::max(fullSize * kLeastNameScale, size - 1);
+        font = NotoSansText::font(size, 400);
+        width = QFontMetrics(font).horizontalAdvance(name) + padding;
+    }
+    width = std::clamp(width, narrowest, widest);
+    look.font = font;
+    m_staffButton->setLook(look);
+    m_staffButton->setKeySize(QSize(width, height));
+    const QFontMetrics metrics(font);
+    m_staffButton->setText(metrics.elidedText(name, Qt::ElideRight, width - padding / 2));
     m_staffButton->setToolTip(name);
     m_staffButton->update();
 }

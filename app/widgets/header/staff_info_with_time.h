@@ -39,6 +39,12 @@ public:
     KeyButton *staffButton() const { return m_staffButton; }
     RealDateTime *clock() const { return m_clock; }
 
+    // The staff button's width in design pixels: the narrowest, and the widest it grows to for
+    // a long name; beyond that the name's type shrinks to this share of its size.
+    static constexpr double kNarrowestNameWidth = 90;
+    static constexpr double kWidestNameWidth = 220;
+    static constexpr double kLeastNameScale = 0.7;
+
 private:
     void refresh();
     void pressed();
