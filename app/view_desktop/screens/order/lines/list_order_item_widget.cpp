@@ -1,0 +1,147 @@
+#include "app/view_desktop/screens/order/lines/list_order_item_widget.h"
+
+#include "app/application/table_order/table_order_bloc.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/order/lines/order_item_widget.h"
+#include "app/view_desktop/screens/order/lines/order_line_cell.h"
+
+#include <QEasingCurve>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace brevane {
+
+namespace {
+
+// The list's frame: a grey outline around the scrolling rows.
+class OrderLinesFrame : public QWidget
+{
+public:
+    OrderLinesFrame() { setObjectName(QStringLiteral("order_lines_frame")); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(QColor(OrderLineColor::border));
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
+// How far past the end a scroll to the bottom aims: the scroll view stops at its end, so the
+// last line is shown whole even when the list grew since the end was measured.
+constexpr int kOrderLinesScrollOvershoot = 300;
+
+} // namespace
+
+ListOrderItemWidget::ListOrderItemWidget(TableOrderBloc *tableOrder, CatalogBloc *catalog,
+                                         QWidget *parent)
+    : QWidget(parent), m_tableOrder(tableOrder), m_catalog(catalog)
+{
+    m_stack = new QStackedLayout(this);
+    m_empty = new QWidget;
+    m_empty->setObjectName(QStringLiteral("order_lines_empty"));
+    m_frame = new OrderLinesFrame;
+    auto *frameLayout = new QVBoxLayout(m_frame);
+    frameLayout->setContentsMargins(1, 1, 1, 1);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("list_order_item"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(8, 8, 8, 8);
+    m_column->setSpacing(0);
+    m_column->addStretch(1);
+    m_scroll->setWidget(content);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    frameLayout->addWidget(m_scroll);
+    m_stack->addWidget(m_empty);
+    m_stack->addWidget(m_frame);
+    m_stack->setCurrentWidget(m_empty);
+
+    if (m_tableOrder) {
+        connect(m_tableOrder, &BlocBase::stateChanged, this, &ListOrderItemWidget::onState);
+        onState();
+    }
+}
+
+bool ListOrderItemWidget::isEmptyArea() const
+{
+    return m_stack->currentWidget() == m_empty;
+}
+
+void ListOrderItemWidget::onState()
+{
+    if (!m_tableOrder)
+        return;
+    const TableOrderState &state = m_tableOrder->state();
+    showLines(std::visit([](const auto &s) -> const QList<OrderItem> & { return s.items; }, state));
+    if (const auto *failure = std::get_if<TableOrderActionFailure>(&state)) {
+        // An empty message: the REST client has shown the error already.
+        if (!failure->message.isEmpty())
+            DialogService::showAlertDialog(failure->message, this);
+    } else if (std::holds_alternative<ScrollToBottomState>(state)) {
+        scrollToBottom();
+    }
+}
+
+void ListOrderItemWidget::showLines(const QList<OrderItem> &lines)
+{
+    const qsizetype shown = std::min(lines.size(), m_rows.size());
+    for (qsizetype i = 0; i < shown; ++i)
+        m_rows[i]->setLine(lines[i], i);
+    while (m_rows.size() > lines.size()) {
+        OrderItemWidget *row = m_rows.takeLast();
+        m_column->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    for (qsizetype i = m_rows.size(); i < lines.size(); ++i) {
+        auto *row = new OrderItemWidget(lines[i], i, m_tableOrder, m_catalog);
+        // Before the stretch that keeps the rows at the top.
+        m_column->insertWidget(m_column->count() - 1, row);
+        m_rows.append(row);
+    }
+    m_stack->setCurrentWidget(lines.isEmpty() ? m_empty : m_frame);
+}
+
+void ListOrderItemWidget::scrollToBottom()
+{
+    if (isEmptyArea() || !isVisible())
+        return;
+    // Measured once the rows just added have been laid out.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isEmptyArea())
+                return;
+            m_scroll->widget()->layout()->activate();
+            QScrollBar *bar = m_scroll->verticalScrollBar();
+            if (!m_scrolling) {
+                m_scrolling = new QVariantAnimation(this);
+                m_scrolling->setDuration(500);
+                QEasingCurve fastOutSlowIn(QEasingCurve::BezierSpline);
+                fastOutSlowIn.addCubicBezierSegment(QPointF(0.4, 0), QPointF(0.2, 1),
+                                                    QPointF(1, 1));
+                m_scrolling->setEasingCurve(fastOutSlowIn);
+                connect(m_scrolling, &QVariantAnimation::valueChanged, this,
+                        [this](const QVariant &value) {
+                            m_scroll->verticalScrollBar()->setValue(value.toInt());
+                        });
+            }
+            m_scrolling->stop();
+            m_scrolling->setStartValue(bar->value());
+            m_scrolling->setEndValue(bar->maximum() + kOrderLinesScrollOvershoot);
+            m_scrolling->start();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace brevane

@@ -1,0 +1,43 @@
+#include "app/view_desktop/screens/order/lines/order_item_price_widget.h"
+
+#include "app/core/pipe.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QVBoxLayout>
+
+namespace brevane {
+
+OrderItemPriceWidget::OrderItemPriceWidget(const OrderItem &line, int decimalDigits,
+                                           QWidget *parent)
+    : OrderLineCell(parent)
+{
+    setLineSelected(line.selected);
+    NormalTextOptions options;
+    options.color = QColor(line.isNegative ? OrderLineColor::reduction : OrderLineColor::text);
+    options.textAlign = Qt::AlignRight;
+    m_total = NotoSansText::createNormalText(
+        Pipe::currencyFormat(line.totalPriceWithToppings(), decimalDigits),
+        WindowHelper::adaptiveSizePro(16), options);
+    m_unit = NotoSansText::createNormalText(
+        Pipe::currencyFormat(line.priceWithToppings(), decimalDigits),
+        WindowHelper::adaptiveSizePro(10), options);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 4, 6, 4);
+    column->setSpacing(2);
+    column->setAlignment(Qt::AlignTop);
+    column->addWidget(m_total);
+    column->addWidget(m_unit);
+}
+
+QString OrderItemPriceWidget::totalText() const
+{
+    return m_total->text();
+}
+
+QString OrderItemPriceWidget::unitText() const
+{
+    return m_unit->text();
+}
+
+} // namespace brevane

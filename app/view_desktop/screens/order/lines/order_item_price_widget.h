@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/domain/order/order_item.h"
+#include "app/view_desktop/screens/order/lines/order_line_cell.h"
+
+namespace brevane {
+
+class TextElement;
+
+// The price cell of an order line: the line's total with its toppings above the price of one
+// unit with its toppings, right-aligned in the main currency.
+class OrderItemPriceWidget : public OrderLineCell
+{
+    Q_OBJECT
+public:
+    // `decimalDigits` are those of the POS's main currency.
+    OrderItemPriceWidget(const OrderItem &line, int decimalDigits, QWidget *parent = nullptr);
+
+    QString totalText() const;
+    QString unitText() const;
+
+private:
+    TextElement *m_total;
+    TextElement *m_unit;
+};
+
+} // namespace brevane

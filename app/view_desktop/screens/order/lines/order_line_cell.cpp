@@ -1,0 +1,34 @@
+#include "app/view_desktop/screens/order/lines/order_line_cell.h"
+
+#include <QPainter>
+
+namespace brevane {
+
+OrderLineCell::OrderLineCell(QWidget *parent) : QWidget(parent) {}
+
+void OrderLineCell::setLineSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+QColor OrderLineCell::background() const
+{
+    return m_selected ? QColor(OrderLineColor::selected) : QColor(Qt::transparent);
+}
+
+void OrderLineCell::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_selected)
+        p.fillRect(rect(), background());
+    QPen pen{QColor(OrderLineColor::border)};
+    pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+} // namespace brevane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QRgb>
+#include <QWidget>
+
+namespace brevane {
+
+// The colours of the order lines panel that are not among the named screen colours.
+namespace OrderLineColor {
+inline constexpr QRgb selected = 0xFFE0E0E0;  // grey 300: every cell of the selected line
+inline constexpr QRgb border = 0xFFBDBDBD;    // grey 400: cell outlines and the list's frame
+inline constexpr QRgb reduction = 0xFFF44336; // the texts of a line that reduces a sent line
+inline constexpr QRgb text = 0xFF000000;
+} // namespace OrderLineColor
+
+// One cell of an order line row: a dotted grey outline around a box that is grey while its line
+// is selected, so the selected line reads as one grey row. Taps are left to the row, except on
+// the elements a cell makes tappable itself.
+class OrderLineCell : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OrderLineCell(QWidget *parent = nullptr);
+
+    bool isLineSelected() const { return m_selected; }
+    void setLineSelected(bool selected);
+    QColor background() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_selected = false;
+};
+
+} // namespace brevane
