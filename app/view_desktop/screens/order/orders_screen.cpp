@@ -15,13 +15,18 @@
 #include "app/network/second_display_socket.h"
 #include "app/repositories/table_repository.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
-#include "app/view_desktop/dialogs/reason_grid.h"
-#include "app/view_desktop/dialogs/reason_message_button.h"
+#include "app/view_desktop/screens/comment/open_dialog_note_product.h"
 #include "app/view_desktop/screens/order/barcode_key_listener.h"
+#include "app/view_desktop/screens/order/bottom/bottom_group_widget.h"
 #include "app/view_desktop/screens/order/catalog/categories_group_widget.h"
 #include "app/view_desktop/screens/order/catalog/products_group_widget.h"
 #include "app/view_desktop/screens/order/guest/open_table_guest_dialog.h"
+#include "app/view_desktop/screens/order/header/right_header_group_button_widget.h"
 #include "app/view_desktop/screens/order/left_header/left_header_group_button_widget.h"
+#include "app/view_desktop/screens/order/left_header/sold_out_button_widget.h"
+#include "app/view_desktop/screens/order/lines/list_order_item_widget.h"
+#include "app/view_desktop/screens/order/lines/order_reason_dialog.h"
+#include "app/view_desktop/screens/order/topping/select_topping_dialog.h"
 #include "app/view_desktop/screens/order/total_price_group_widget.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
@@ -87,12 +92,46 @@ OrdersScreen::OrdersScreen(OrderScreenArguments arguments, QWidget *parent)
     connect(m_barcode, &BarcodeKeyListener::scanned, this, &OrdersScreen::onBarcode);
 
     buildLayout();
+    connect(this, &OrdersScreen::headerChanged, this, &OrdersScreen::showHeader);
     connect(m_tableBloc.get(), &BlocBase::stateChanged, this, &OrdersScreen::onTableOrderState);
     connect(m_catalogBloc.get(), &BlocBase::stateChanged, this, &OrdersScreen::onCatalogState);
 
     QCoro::Task<> starting = start();
     m_catalogBloc->add(FetchingAllCategoriesRequested{});
     m_tableName = m_table.name;
+    showHeader();
+}
+
+void OrdersScreen::showHeader()
+{
+    QPointer<OrdersScreen> self(this);
+    RightHeaderGroupButtonWidget::Arguments arguments;
+    arguments.tableName = m_tableName;
+    arguments.guestText = m_sizeOfGuestText;
+    arguments.guestCount = m_sizeOfGuest;
+    arguments.regionCode = m_regionCode;
+    arguments.currentArea = m_arguments.currentArea;
+    arguments.startTime = m_startTime;
+    arguments.onTableChanged = [self](const QString &name, const QString &id) {
+        if (self)
+            self->onTableChanged(name, id);
+    };
+    arguments.onGuestInformationChanged = [self](const TableGuestResult &result, QWidget *) {
+        if (self)
+            self->onGuestInformationChanged(result.numberOfGuest, result.regionCode,
+                                            result.customer);
+    };
+    m_rightHeader->setArguments(std::move(arguments));
+}
+
+QCoro::Task<> OrdersScreen::openNote(std::function<void()> onClosed)
+{
+    QPointer<OrdersScreen> self(this);
+    const qsizetype line = m_tableBloc->selectedIndex();
+    QCoro::Task<QString> note = openDialogNoteProduct(this, line, m_tableBloc.get());
+    co_await std::move(note);
+    if (self && onClosed)
+        onClosed();
 }
 
 OrdersScreen::~OrdersScreen()
@@ -147,23 +186,20 @@ void OrdersScreen::buildLayout()
     auto *rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->setSpacing(0);
-    m_rightHeaderSlot = new QWidget(right);
-    m_rightHeaderSlot->setObjectName(QStringLiteral("rightHeaderSlot"));
-    new QVBoxLayout(m_rightHeaderSlot);
-    m_rightHeaderSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    rightColumn->addWidget(m_rightHeaderSlot);
-    m_linesSlot = new QWidget(right);
-    m_linesSlot->setObjectName(QStringLiteral("orderLinesSlot"));
-    new QVBoxLayout(m_linesSlot);
-    m_linesSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    rightColumn->addWidget(m_linesSlot, 1);
+    m_rightHeader = new RightHeaderGroupButtonWidget({}, *m_tableBloc, *m_keyboardBloc, right);
+    rightColumn->addWidget(m_rightHeader);
+    m_orderLines = new ListOrderItemWidget(m_tableBloc.get(), m_catalogBloc.get(), right);
+    rightColumn->addWidget(m_orderLines, 1);
     m_totalBar = new TotalPriceGroupWidget(*m_tableBloc, right);
     rightColumn->addWidget(m_totalBar);
-    m_bottomSlot = new QWidget(right);
-    m_bottomSlot->setObjectName(QStringLiteral("bottomGroupSlot"));
-    new QVBoxLayout(m_bottomSlot);
-    m_bottomSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    rightColumn->addWidget(m_bottomSlot);
+    m_bottomGroup = new BottomGroupWidget(m_tableBloc.get(), m_keyboardQuantityBloc.get(), right);
+    m_bottomGroup->setNoteOpener([self](std::function<void()> onClosed) {
+        if (!self)
+            return;
+        // Left to run: it calls `onClosed` once the dialog has closed.
+        QCoro::Task<> note = self->openNote(std::move(onClosed));
+    });
+    rightColumn->addWidget(m_bottomGroup);
     row->addWidget(right);
 }
 
@@ -428,10 +464,6 @@ void OrdersScreen::onTableOrderState()
     } else if (std::holds_alternative<OpenTableRequestSuccess>(state)) {
         m_tableBloc->add(
             InitialOrderItemsRequested{m_tableBloc->currentTable(), false, -1, QString()});
-    } else if (const auto *failure = std::get_if<TableOrderActionFailure>(&state)) {
-        // The REST client has already alerted when the message is empty.
-        if (!failure->message.isEmpty())
-            DialogService::showAlertDialog(failure->message, this);
     } else if (std::holds_alternative<OrderUpdateSuccess>(state) && m_guestUpdatePending) {
         m_guestUpdatePending = false;
         if (const std::optional<Order> &order = m_tableBloc->order()) {
@@ -529,50 +561,27 @@ void OrdersScreen::onCatalogState()
 
 void OrdersScreen::openToppingDialog()
 {
-    // The option wizard dialog is placed here once it is built.
+    if (m_toppingDialog)
+        return; // one wizard at a time
+    QPointer<OrdersScreen> self(this);
+    OrderActionButtonBloc *mode = m_orderActionButtonBloc.get();
+    m_toppingDialog = openDialogSelectTopping(
+        this, *m_catalogBloc, *m_tableBloc, *m_orderActionButtonBloc,
+        [self](QWidget *, const QString &message) {
+            if (self)
+                self->openDialogNotifySoldOutItem(message);
+        },
+        [mode](QWidget *parent) -> QWidget * {
+            return new SoldOutButtonWidget(*mode, nullptr, parent);
+        });
 }
 
 void OrdersScreen::openReasonDialog(bool wholeLine, qint64 quantity)
 {
-    m_catalogBloc->add(FetchReasonMessageRequested{});
-    QPointer<CatalogBloc> catalog = m_catalogBloc.get();
-    QPointer<TableOrderBloc> order = m_tableBloc.get();
-    QDialog *dialog = DialogService::openDialogReasonMessage(
-        m_catalogBloc.get(),
-        [catalog] { return catalog ? viewOf(catalog->state()).reasons : QList<ReasonMessage>{}; },
-        [order](const ReasonMessage &reason) -> QWidget * {
-            const bool selected = order && order->selectedReason() == reason;
-            auto *button = new ReasonMessageButton(reason, selected, [order, reason] {
-                if (order)
-                    order->add(SelectReasonMessageRequested{reason});
-            });
-            button->setObjectName(QStringLiteral("reason_message_button_") + reason.reasonCode);
-            return button;
-        },
-        this,
-        [order](QDialog *d) {
-            if (order)
-                order->add(ClearReasonMessageRequested{});
-            d->reject();
-        },
-        [order, wholeLine, quantity](QDialog *d) {
-            if (order) {
-                const qsizetype line = order->selectedIndex();
-                if (wholeLine)
-                    order->add(DeleteOrderItemRequest{line});
-                else
-                    order->add(MinusQuantityOrderItemRequested{line, false, quantity});
-            }
-            d->accept();
-        });
-    // The chosen reason shows as soon as the holder has taken it.
-    if (auto *grid = dialog->findChild<ReasonGrid *>()) {
-        QPointer<ReasonGrid> guard(grid);
-        connect(m_tableBloc.get(), &BlocBase::stateChanged, grid, [guard] {
-            if (guard)
-                guard->rebuild();
-        });
-    }
+    OpenDialogReasonMessageState request;
+    request.wholeLine = wholeLine;
+    request.quantity = quantity;
+    openOrderReasonDialog(this, m_tableBloc.get(), m_catalogBloc.get(), request);
 }
 
 void OrdersScreen::observerOrderNext()

@@ -20,6 +20,9 @@ class QVBoxLayout;
 namespace brevane {
 
 class BarcodeKeyListener;
+class BottomGroupWidget;
+class ListOrderItemWidget;
+class RightHeaderGroupButtonWidget;
 class CatalogBloc;
 class CategoriesGroupWidget;
 class CustomerBloc;
@@ -70,6 +73,10 @@ public:
     ProductsGroupWidget *products() const { return m_products; }
     CategoriesGroupWidget *categories() const { return m_categories; }
     TotalPriceGroupWidget *totalBar() const { return m_totalBar; }
+    RightHeaderGroupButtonWidget *rightHeader() const { return m_rightHeader; }
+    ListOrderItemWidget *orderLines() const { return m_orderLines; }
+    BottomGroupWidget *bottomGroup() const { return m_bottomGroup; }
+    QDialog *toppingDialog() const { return m_toppingDialog; }
     BarcodeKeyListener *barcodeListener() const { return m_barcode; }
 
     // The header values, from [guest count, region code] or [guest count, region code, start
@@ -113,6 +120,8 @@ private:
     void openToppingDialog();
     void observerOrderNext();
     void closeScreen(const QVariant &result);
+    void showHeader();
+    QCoro::Task<> openNote(std::function<void()> onClosed);
 
     OrderScreenArguments m_arguments;
     Table m_table;
@@ -133,9 +142,10 @@ private:
     ProductsGroupWidget *m_products = nullptr;
     CategoriesGroupWidget *m_categories = nullptr;
     TotalPriceGroupWidget *m_totalBar = nullptr;
-    QWidget *m_rightHeaderSlot = nullptr;
-    QWidget *m_linesSlot = nullptr;
-    QWidget *m_bottomSlot = nullptr;
+    RightHeaderGroupButtonWidget *m_rightHeader = nullptr;
+    ListOrderItemWidget *m_orderLines = nullptr;
+    BottomGroupWidget *m_bottomGroup = nullptr;
+    QPointer<QDialog> m_toppingDialog;
     BarcodeKeyListener *m_barcode = nullptr;
 
     bool m_firstShow = true;
