@@ -10,6 +10,12 @@ namespace {
 class RoutesTest : public test::FrameFixture
 {
 protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        // The order screen loads its catalog from the store server, which these tests have not.
+        RouteGenerator::unregisterRoute(Routes::order);
+    }
     void TearDown() override
     {
         RouteGenerator::unregisterRoute(Routes::table);

@@ -1,8 +1,4 @@
-<<<<<<<< HEAD:app/view_desktop/screens/payment/payment_order_item_list.cpp
-#include "app/view_desktop/screens/payment/payment_order_item_list.h"
-========
 #include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
->>>>>>>> paymentscr:app/view_desktop/screens/payment/payment_list_order_item_widget.cpp
 
 #include "app/application/payment/payment_bloc.h"
 #include "app/core/common_color.h"
@@ -75,12 +71,8 @@ TextElement *paymentLineText(TextElement *text)
 
 } // namespace
 
-<<<<<<<< HEAD:app/view_desktop/screens/payment/payment_order_item_list.cpp
-PaymentOrderItemList::PaymentOrderItemList(PaymentBloc &payment, QWidget *parent) : QWidget(parent)
-========
 PaymentListOrderItemWidget::PaymentListOrderItemWidget(PaymentBloc &payment, QWidget *parent)
     : QWidget(parent)
->>>>>>>> paymentscr:app/view_desktop/screens/payment/payment_list_order_item_widget.cpp
 {
     setObjectName(QStringLiteral("listOrderItem"));
     auto *outer = new QVBoxLayout(this);
