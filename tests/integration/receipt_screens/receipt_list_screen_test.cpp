@@ -4,6 +4,7 @@
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/receipt/receipt_bloc.h"
 #include "app/core/common_color.h"
+#include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/printing/receipt_config.h"
 #include "app/ui_kit/text_element.h"
@@ -82,9 +83,13 @@ protected:
         }
         ReceiptConfig::printerType = QStringLiteral("0");
         ReceiptConfig::printerInfo = printer.address();
+        // The POS takes its main currency from the configuration.
+        FileReader::mainCurrency = QStringLiteral("VND");
         App::instance().posBloc().add(GetPosInfo{});
-        EXPECT_TRUE(waitUntil(
-            [] { return App::instance().posBloc().pos().currentOpenDate == "20260115"; }));
+        EXPECT_TRUE(waitUntil([] {
+            return std::holds_alternative<PosFetchSuccess>(App::instance().posBloc().state());
+        }));
+        EXPECT_EQ(App::instance().posBloc().pos().currentOpenDate, "20260115");
         window.resize(1280, 720);
         navigator = new Navigator(&window);
         window.setCentralWidget(navigator);
@@ -96,6 +101,10 @@ protected:
     {
         navigator->popUntil(Navigator::withName(Routes::top));
         pumpEvents(20);
+        delete navigator;
+        pumpEvents(20);
+        // Each test fetches its own POS record.
+        App::instance().reset();
         WindowHelper::setWindow(nullptr);
         ReceiptConfig::reset();
     }
