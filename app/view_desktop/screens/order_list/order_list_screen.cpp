@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/order_list/order_list_screen.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/catalog/catalog_bloc.h"
@@ -351,12 +352,8 @@ void OrderListScreen::openCheckBill()
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    navigator->pushNamed(
-        Routes::checkBill,
-        QVariantMap{{QStringLiteral("table"), done.table ? done.table->idText() : QString()},
-                    {QStringLiteral("orders"),
-                     QStringList{QString::fromStdString(done.order->toJson().dump())}},
-                    {QStringLiteral("backRoute"), Routes::table}});
+    navigator->pushNamed(Routes::checkBill,
+                         QVariant::fromValue(CheckBillArguments{done.table, {*done.order}}));
 }
 
 void OrderListScreen::releaseJoin(const OrderHeader &header)

@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/payment/payment_screen.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/core/file_reader.h"
@@ -63,7 +64,8 @@ const QString kPaymentDetailType = QStringLiteral("Detail");
 
 void PaymentScreen::setEPaymentDialogOpener(EPaymentDialogOpener opener)
 {
-    ePaymentDialogOpener() = opener ? std::move(opener) : EPaymentDialogOpener(openPaymentEPaymentDialog);
+    ePaymentDialogOpener() =
+        opener ? std::move(opener) : EPaymentDialogOpener(openPaymentEPaymentDialog);
 }
 
 QVariantMap PaymentScreen::routeArgument(const std::optional<Table> &table,
@@ -161,15 +163,8 @@ void PaymentScreen::onPaymentState()
     QPointer<PaymentScreen> self(this);
     if (const auto *checkBill = std::get_if<TransferImageToCheckBillSuccess>(&state)) {
         if (Navigator *navigator = Navigator::of(this)) {
-            QStringList orderTexts;
-            for (const Order &order : checkBill->orders)
-                orderTexts << QString::fromStdString(order.toJson().dump());
-            navigator->pushNamed(
-                Routes::checkBill,
-                QVariantMap{{QStringLiteral("table"),
-                             checkBill->table ? checkBill->table->idText() : QString()},
-                            {QStringLiteral("orders"), orderTexts},
-                            {QStringLiteral("backRoute"), Routes::table}});
+            navigator->pushNamed(Routes::checkBill, QVariant::fromValue(CheckBillArguments{
+                                                        checkBill->table, checkBill->orders}));
         }
     } else if (std::holds_alternative<OpenDialogPaymentEmoneyState>(state)) {
         showEPaymentDialog();
