@@ -13,7 +13,10 @@
 #include "app/view_desktop/screens/payment/payment_by_cash_widget.h"
 #include "app/view_desktop/screens/payment/payment_center.h"
 #include "app/view_desktop/screens/payment/payment_center_credit.h"
+#include "app/view_desktop/screens/payment/payment_center_disc.h"
+#include "app/view_desktop/screens/payment/payment_center_item_disc.h"
 #include "app/view_desktop/screens/payment/payment_center_split_bill.h"
+#include "app/view_desktop/screens/payment/payment_center_voucher.h"
 #include "app/view_desktop/screens/payment/payment_left.h"
 #include "app/view_desktop/screens/payment/payment_right.h"
 #include "app/view_desktop/shell/app.h"
@@ -255,17 +258,19 @@ QWidget *PaymentScreen::buildCenterPanel()
         return new PaymentCenterSplitBill(*m_payment, m_centerArea);
     if (type == toWire(PaymentType::Cash))
         return new PaymentByCashWidget(*m_keyboard, *m_payment, m_centerArea);
+    if (type == toWire(PaymentType::Discount))
+        return new PaymentCenterDisc(*m_payment, m_centerArea);
+    if (type == toWire(PaymentType::ItemDiscount))
+        return new PaymentCenterItemDisc(*m_keyboard, *m_payment, m_centerArea);
+    if (type == toWire(PaymentType::Voucher))
+        return new PaymentCenterVoucher(*m_keyboard, *m_payment, m_centerArea);
     if (type == toWire(PaymentType::Credit))
         return new PaymentCenterCredit(PaymentCenterCredit::Kind::Credit, *m_keyboard, *m_payment,
                                        m_centerArea);
     if (type == toWire(PaymentType::EMoney))
         return new PaymentCenterCredit(PaymentCenterCredit::Kind::EMoney, *m_keyboard, *m_payment,
                                        m_centerArea);
-    static const QStringList panelsOfTheirOwn = {
-        toWire(PaymentType::Cash),     toWire(PaymentType::ItemDiscount),
-        toWire(PaymentType::Discount), toWire(PaymentType::Credit),
-        toWire(PaymentType::Voucher),  toWire(PaymentType::EMoney)};
-    if (type.isEmpty() || panelsOfTheirOwn.contains(type))
+    if (type.isEmpty())
         return nullptr;
     const QList<Promotion> &categories =
         std::visit([](const auto &s) -> const QList<Promotion> & { return s.categoryPromotions; },
