@@ -223,4 +223,28 @@ TEST_F(CommentDialog, TheSecondDisplayGetsTheOrderAfterOkWithoutACustomerPasswor
     EXPECT_EQ(comments.size(), 3u);
 }
 
+TEST_F(CommentDialog, TheNoteActionOpensTheSelectedLineAndRunsItsCloserAfterOk)
+{
+    // The line just added is the selected one.
+    ASSERT_EQ(holder->selectedIndex(), 0);
+    int closed = 0;
+    openDialogNoteProduct(page, holder.get(), [&] {
+        ++closed;
+        holder->add(RefreshOrderItemsRequest{});
+    });
+    ASSERT_TRUE(waitUntil([&] { return (screen = window.findChild<CommentScreenProduct *>()); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::holds_alternative<CommentLoaded>(screen->commentBloc()->state()); }));
+    pumpEvents(20);
+    EXPECT_EQ(screen->line().menuCode, holder->order()->items.at(0).menuCode);
+    click(cell("C104"));
+    EXPECT_EQ(lineComments(), original);
+    EXPECT_EQ(closed, 0);
+    click(screen->findChild<QAbstractButton *>("commentOkButton"));
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return holder->runningHandlers() == 0; }));
+    EXPECT_EQ(lineComments(), (QStringList{"C101:Less spicy", "C104:No coriander", ":no ice"}));
+    EXPECT_EQ(holder->selectedIndex(), -1);
+}
+
 } // namespace

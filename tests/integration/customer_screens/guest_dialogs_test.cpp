@@ -59,8 +59,15 @@ protected:
     void pressOk()
     {
         auto *ok = dialog->findChild<QPushButton *>("guestDialogOkButton");
-        dialog->findChild<QScrollArea *>()->ensureWidgetVisible(ok);
-        pumpEvents(10);
+        auto *scroll = dialog->findChild<QScrollArea *>();
+        // Settled first: a panel that just appeared may still change the scroll range.
+        ASSERT_TRUE(waitUntil([&] {
+            pumpEvents(20);
+            scroll->ensureWidgetVisible(ok);
+            pumpEvents(20);
+            const QRect shown = ok->visibleRegion().boundingRect();
+            return shown.contains(ok->rect().center());
+        }));
         click(ok);
     }
     void selectMai()

@@ -279,6 +279,7 @@ TEST_F(EPaymentDialog, EachKindOfReplyShowsItsOwnCodeArea)
         ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
         click(content()->backControl(0));
         ASSERT_TRUE(waitUntil([&] { return !content(); }));
+        EXPECT_EQ(clock.activeTickers(), 0) << "closing the dialog ends the polls";
         result.reset();
         eMoney[0]->isShowQR = false;
     }

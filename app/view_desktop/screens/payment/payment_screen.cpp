@@ -42,9 +42,16 @@ const RouteRegistration paymentRoute(Routes::payment, [](const RouteSettings &se
     return PaymentScreen::fromRouteArgument(settings.argument);
 });
 
+// The payment holder's form of the e-payment dialog (the dialog also serves the check bill).
+QCoro::Task<bool> openPaymentEPaymentDialog(QWidget *context, PaymentBloc *payment,
+                                            AuthenticationBloc *authentication)
+{
+    return openEPaymentDialog(context, payment, authentication);
+}
+
 PaymentScreen::EPaymentDialogOpener &ePaymentDialogOpener()
 {
-    static PaymentScreen::EPaymentDialogOpener opener = openEPaymentDialog;
+    static PaymentScreen::EPaymentDialogOpener opener = openPaymentEPaymentDialog;
     return opener;
 }
 
@@ -59,7 +66,7 @@ const QString kPaymentDetailType = QStringLiteral("Detail");
 
 void PaymentScreen::setEPaymentDialogOpener(EPaymentDialogOpener opener)
 {
-    ePaymentDialogOpener() = opener ? std::move(opener) : EPaymentDialogOpener(openEPaymentDialog);
+    ePaymentDialogOpener() = opener ? std::move(opener) : EPaymentDialogOpener(openPaymentEPaymentDialog);
 }
 
 QVariantMap PaymentScreen::routeArgument(const std::optional<Table> &table,
