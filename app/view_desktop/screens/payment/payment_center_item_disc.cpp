@@ -20,6 +20,7 @@
 #include "app/widgets/promotion/promotion_widget.h"
 #include "app/widgets/window_helper.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

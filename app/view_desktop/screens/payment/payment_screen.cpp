@@ -28,6 +28,7 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,7 +67,8 @@ const QString kPaymentDetailType = QStringLiteral("Detail");
 
 void PaymentScreen::setEPaymentDialogOpener(EPaymentDialogOpener opener)
 {
-    ePaymentDialogOpener() = opener ? std::move(opener) : EPaymentDialogOpener(openPaymentEPaymentDialog);
+    ePaymentDialogOpener() =
+        opener ? std::move(opener) : EPaymentDialogOpener(openPaymentEPaymentDialog);
 }
 
 QVariantMap PaymentScreen::routeArgument(const std::optional<Table> &table,
@@ -85,17 +87,25 @@ PaymentScreen *PaymentScreen::fromRouteArgument(const QVariant &argument)
 {
     const QVariantMap map = argument.toMap();
     std::optional<Table> table;
+    const QString tableText = map.value(QStringLiteral("table")).toString().trimmed();
+    if (tableText.startsWith(QLatin1Char('{'))) {
+        try {
+            table = Table::fromJson(Json::parse(tableText.toStdString()));
+        } catch (const std::exception &e) {
+            qCWarning(lcViewDesktop).noquote() << "payment route: table not read:" << e.what();
+        }
+    } else if (!tableText.isEmpty()) {
+        // Callers that know only the table's code (the split bill) pass the code.
+        table = Table{};
+        table->id = Json(tableText.toStdString());
+    }
     QList<Order> orders;
     try {
-        const QString tableText = map.value(QStringLiteral("table")).toString();
-        if (!tableText.isEmpty())
-            table = Table::fromJson(Json::parse(tableText.toStdString()));
         for (const QVariant &text : map.value(QStringLiteral("orders")).toList())
             orders.append(Order::fromJson(Json::parse(text.toString().toStdString())));
     } catch (const std::exception &e) {
-        // A route argument that cannot be read opens the screen without orders.
-        qCWarning(lcViewDesktop).noquote() << "payment route argument not read:" << e.what();
-        table.reset();
+        // Orders that cannot be read open the screen without orders.
+        qCWarning(lcViewDesktop).noquote() << "payment route: orders not read:" << e.what();
         orders.clear();
     }
     QString backRoute = map.value(QStringLiteral("backRoute")).toString();
