@@ -274,6 +274,9 @@ TEST_F(OrderListScreenTest, AnOwnerJoinsTwoTickedOrdersAfterConfirmingAndTheOrde
     EXPECT_EQ(body["orders"].size(), 2u);
     EXPECT_EQ(navigator->currentRoute().argument.toMap()["backRoute"], Routes::orderList);
     EXPECT_EQ(navigator->currentRoute().argument.toMap()["isFromOrderList"], true);
+    const QStringList tables = navigator->currentRoute().argument.toMap()["tables"].toStringList();
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(Json::parse(tables[0].toStdString())["table_code"], "T03");
 
     // Closing the order screen reloads the list.
     const size_t fetches = listFetches();
