@@ -195,7 +195,7 @@ QCoro::Task<> OrderListBloc::join(OrderCallRequest event, Emitter &emit)
             ticked.append(header);
     }
     if (ticked.size() < 2) {
-        RequestFailure failure;
+        OrderListRequestFailure failure;
         failure.message = brevane::tr(QStringLiteral("clientNotification.noItemsForJoin"));
         emit(std::move(failure));
     } else {

@@ -63,10 +63,12 @@ struct DeleteRequestFailure : OrderListStateFields
     QString message; // translated
     BREVANE_ORDER_LIST_STATE(DeleteRequestFailure)
 };
-struct RequestFailure : OrderListStateFields
+// A request refused before it was sent; its text form is "RequestFailure".
+struct OrderListRequestFailure : OrderListStateFields
 {
     QString message; // translated
-    BREVANE_ORDER_LIST_STATE(RequestFailure)
+    static constexpr const char *kName = "RequestFailure";
+    bool operator==(const OrderListRequestFailure &other) const { return sameFields(other); }
 };
 // The orders were joined; `orderHeader` is the order to open (none when the list came back
 // empty).
@@ -86,7 +88,7 @@ struct NavigateToCheckBillRequestSuccess : OrderListStateFields
 using OrderListState =
     std::variant<OrderListInitial, OrderListLoading, OrderListLoaded, OrderDetail,
                  OpenDialogConfirmDelete, DeleteRequestSuccess, DeleteRequestFailure,
-                 RequestFailure, JoinRequestSuccess, NavigateToCheckBillRequestSuccess>;
+                 OrderListRequestFailure, JoinRequestSuccess, NavigateToCheckBillRequestSuccess>;
 
 // The state's text form: its class name.
 inline QString stateText(const OrderListState &state)

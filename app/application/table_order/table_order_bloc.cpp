@@ -310,9 +310,16 @@ QCoro::Task<std::optional<Order>> TableOrderBloc::loadWith(std::optional<Table> 
     QVariant sequence;
     if (m_orderSequence)
         sequence = *m_orderSequence;
-    else if (tableOrder && !tableOrder->orderCode.is_null())
-        sequence = json::toQString(tableOrder->orderCode);
-    else if (!missingAsNone)
+    else if (tableOrder && !tableOrder->orderCode.is_null()) {
+        // A table read from the floor carries the sequence as the server sent it: a number, or
+        // a text holding one.
+        if (const std::optional<qint64> n = tableOrderSequenceOf(tableOrder->orderCode))
+            sequence = *n;
+        else if (tableOrder->orderCode.is_string())
+            sequence = json::toQString(tableOrder->orderCode);
+        else if (!missingAsNone)
+            sequence = QString();
+    } else if (!missingAsNone)
         sequence = QString();
     QVariant date;
     if (m_openDate)

@@ -40,6 +40,8 @@ PaymentGridListWidget::PaymentGridListWidget(QString screenStatus, PaymentMaster
     new QHBoxLayout(m_header);
     layout->addWidget(m_header);
     m_body = new QWidget;
+    // The body takes the height it is given; its pages are cut to fit it, not the other way.
+    m_body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     new QVBoxLayout(m_body);
     m_body->layout()->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_body, 1);
@@ -115,8 +117,10 @@ void PaymentGridListWidget::rebuildBody()
     const int shownPage = m_pager ? m_pager->currentPage() : 0;
     QLayout *layout = m_body->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     m_pager = nullptr;
@@ -165,7 +169,9 @@ void PaymentGridListWidget::rebuildBody()
     m_pager = new CarouselWidget(pages);
     m_pager->setObjectName(QStringLiteral("paymentGridPager"));
     const double pagerHeight = (WindowHelper::adaptiveSizePro(250) / 3.5 + 16) * rows;
-    m_pager->setFixedHeight(std::min(int(pagerHeight), m_body->height()));
+    // The pager never asks for more height than the body has: the rows come from that height.
+    m_pager->setMinimumHeight(0);
+    m_pager->setMaximumHeight(std::min(int(pagerHeight), m_body->height()));
     layout->addWidget(m_pager);
     m_pager->showPage(shownPage, false);
     static_cast<QVBoxLayout *>(layout)->addStretch(1);

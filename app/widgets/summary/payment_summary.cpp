@@ -118,10 +118,13 @@ void PaymentSummary::resizeEvent(QResizeEvent *event)
 void PaymentSummary::rebuild()
 {
     auto *layout = static_cast<QVBoxLayout *>(m_content->layout());
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
+    while (QLayoutItem *item = layout->takeAt(0))
         delete item;
+    // The cards sit in a nested grid: every widget of the content goes, hidden at once so that
+    // nothing old shows until it is deleted.
+    for (QWidget *old : m_content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->deleteLater();
     }
     m_heading = nullptr;
     m_cards.clear();

@@ -5,6 +5,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevane {
 
 SummaryList::SummaryList(QList<SummaryItem *> items, double itemHeight, double width,
@@ -19,7 +21,14 @@ SummaryList::SummaryList(QList<SummaryItem *> items, double itemHeight, double w
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const int rowHeight = WindowHelper::adaptiveSize(itemHeight);
+    // Among rows that open, the others are lined up with them: the title inset like theirs and
+    // the value before the place of their arrow.
+    const bool anyExpandable = std::any_of(m_items.cbegin(), m_items.cend(),
+                                           [](const SummaryItem *i) { return i->isExpandable(); });
     for (SummaryItem *item : m_items) {
+        if (anyExpandable && !item->isExpandable())
+            item->layout()->setContentsMargins(WindowHelper::adaptiveSize(16), 0,
+                                               WindowHelper::adaptiveSize(40), 0);
         if (!item->isExpandable())
             item->setFixedHeight(rowHeight);
         else

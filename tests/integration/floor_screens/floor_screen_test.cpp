@@ -15,6 +15,8 @@
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/header/staff_info_with_time.h"
+#include "app/widgets/keypad/key_button.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
 #include "tests/support/second_display_simulator.h"
@@ -446,4 +448,45 @@ TEST_F(FloorScreen, GrabsTheFloorInGridAndOutletLayout)
         DialogService::contexts().back()->grab().save(dir + "/status-legend.png");
     SUCCEED();
 }
+TEST_F(FloorScreen, AStaffNameReadsWholeInTheHeader)
+{
+    struct Case
+    {
+        const char *name;
+        bool whole; // false: too long even for the widest box at the least size
+    };
+    const Case cases[] = {
+        {"Nguyen Thi Mai", true},
+        {"Nguyen Thi Mai Phuong Anh", true},
+        {"Nguyen Thi Mai Phuong Anh Hoang Bao Chau Ngoc Diep Thanh", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal.server.data().update("staff", [&](Json &list) -> std::optional<Json> {
+            list[0]["name"] = c.name;
+            return list;
+        });
+        terminal.signOut();
+        terminal.signIn(QStringLiteral("1111"));
+        TablesScreen *screen = openFloor();
+        auto *staff = screen->header()->findChild<StaffInfoWithTime *>();
+        ASSERT_NE(staff, nullptr);
+        if (c.whole) {
+            EXPECT_EQ(staff->staffText(), QString::fromLatin1(c.name));
+        } else {
+            EXPECT_TRUE(staff->staffText().endsWith(QChar(0x2026)));
+            EXPECT_EQ(staff->staffButton()->toolTip(), QString::fromLatin1(c.name));
+        }
+        EXPECT_LE(staff->staffButton()->width(),
+                  WindowHelper::adaptiveSize(StaffInfoWithTime::kWidestNameWidth));
+        const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR");
+        if (!dir.isEmpty() && c.whole) {
+            QDir().mkpath(dir);
+            window.grab().save(dir + "/floor-long-staff-name.png");
+        }
+        navigator->pop();
+        pumpEvents(20);
+    }
+}
+
 } // namespace

@@ -226,7 +226,7 @@ TEST_F(OrderListHolder, JoiningOneTickedOrderIsRefused)
     holder->setHeaderSelected(header(2), true);
     run(OrderCallRequest{QStringLiteral("20260115")});
     EXPECT_EQ(names(), (Names{"RequestFailure", "OrderListLoaded"}));
-    EXPECT_EQ(last<RequestFailure>()->message,
+    EXPECT_EQ(last<OrderListRequestFailure>()->message,
               brevane::tr(QStringLiteral("clientNotification.noItemsForJoin")));
     EXPECT_EQ(server.requests().count("POST", "/api/pos/table-join/"), 0u);
 }

@@ -17,7 +17,7 @@
 #include "app/view_desktop/screens/payment/payment_applied_widget.h"
 #include "app/view_desktop/screens/payment/payment_center.h"
 #include "app/view_desktop/screens/payment/payment_center_split_bill.h"
-#include "app/view_desktop/screens/payment/payment_order_item_list.h"
+#include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
 #include "app/view_desktop/screens/payment/payment_right.h"
 #include "app/view_desktop/screens/payment/payment_sub_type_widget.h"
 #include "app/view_desktop/screens/payment/summary_item_disc_widget.h"
@@ -97,7 +97,7 @@ TEST_F(PaymentScreenTest, BillSummaryShowsTheHolderAmountsWithOneTaxRowPerRate)
     EXPECT_EQ(rows[0]->amount(), bloc.strSubTotal());
     for (int i = 0; i < order.taxList.size(); ++i) {
         EXPECT_EQ(rows[1 + i]->label(),
-                  brevane::tr("payment.VAT") + " " + order.taxList[i].first + "%");
+                  brevane::tr("payment.VAT").trimmed() + " " + order.taxList[i].first + "%");
         EXPECT_EQ(rows[1 + i]->amount(), Pipe::currencyFormat(order.taxList[i].second, 0));
     }
     const int t = int(order.taxList.size());
@@ -173,7 +173,7 @@ TEST_F(PaymentScreenTest, ALineCellTapSelectsTheLineInTheItemList)
 {
     PaymentScreen *screen = openPayment(1);
     ASSERT_NE(screen, nullptr);
-    PaymentOrderItemList list(*screen->paymentBloc());
+    PaymentListOrderItemWidget list(*screen->paymentBloc());
     list.resize(600, 400);
     ASSERT_EQ(list.cells().size(), screen->paymentBloc()->currentOrder().items.size());
     QWidget *name = list.cells()[0][1];
@@ -182,7 +182,7 @@ TEST_F(PaymentScreenTest, ALineCellTapSelectsTheLineInTheItemList)
     ASSERT_TRUE(waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; }));
     EXPECT_TRUE(screen->paymentBloc()->currentOrder().items[0].selected);
     // The price cell finds its line by position; a second tap unselects it.
-    PaymentOrderItemList again(*screen->paymentBloc());
+    PaymentListOrderItemWidget again(*screen->paymentBloc());
     click(again.cells()[0][2]);
     ASSERT_TRUE(waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; }));
     EXPECT_FALSE(screen->paymentBloc()->currentOrder().items[0].selected);

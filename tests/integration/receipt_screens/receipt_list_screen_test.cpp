@@ -75,6 +75,11 @@ protected:
             return 0;
         });
         printer.start();
+        if (const QByteArray dir = qgetenv("BREVANE_SHOTS_DIR"); !dir.isEmpty()) {
+            const QString out = QString::fromLocal8Bit(dir) + QStringLiteral("/receipts/slips");
+            QDir().mkpath(out);
+            printer.setOutputDir(out);
+        }
         ReceiptConfig::printerType = QStringLiteral("0");
         ReceiptConfig::printerInfo = printer.address();
         App::instance().posBloc().add(GetPosInfo{});
@@ -474,6 +479,15 @@ TEST(InputTipRules, TipsAndTotalsMoveTogether)
     EXPECT_EQ(tips.creditTip(), 3000);
     EXPECT_TRUE(tips.applyEntry(InputTipWidget::Field::CreditTip, 0));
     EXPECT_EQ(tips.creditTotal(), 55000);
+
+    // An entry starts from the whole part of the amount shown.
+    receipt.cash = 39500.75;
+    InputTipWidget fractional(receipt, *bloc, Pos{});
+    QPointer<QDialog> entry = fractional.openDialogInput(InputTipWidget::Field::CashTotal);
+    ASSERT_FALSE(entry.isNull());
+    EXPECT_EQ(entry->findChild<KeyboardActionWidget *>()->displayedValue(), "39,500");
+    entry->reject();
+    pumpEvents(20);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/widgets/summary/master_payment_widget.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 
 using namespace brevane;
@@ -52,8 +53,12 @@ protected:
     }
     QString rowValue(ShopInfomation *form, const char *key)
     {
-        auto *value = form->findChild<TextElement *>(QStringLiteral("value_") + key);
-        return value ? value->text() : QString();
+        // The row shown now: rows replaced are hidden until they are deleted.
+        for (auto *value : form->findChildren<TextElement *>(QStringLiteral("value_") + key)) {
+            if (value->isVisible())
+                return value->text();
+        }
+        return QString();
     }
     size_t opens() { return terminal.server.requests().count("PUT", "/api/pos/"); }
 };
@@ -71,6 +76,27 @@ TEST_F(OpenPos, TheAccountingDateStartsFromTheOpenDateAndThePickerSpansTenYears)
     EXPECT_EQ(rowValue(form, "acDate"), "2026/01/15");
     EXPECT_EQ(rowValue(form, "storeName"), "Brevane Demo Bistro");
     EXPECT_EQ(rowValue(form, "openCash"), "0");
+}
+
+TEST_F(OpenPos, APickedAccountingDateIsTheDateTheShiftOpensOn)
+{
+    ShopInfomation *form = openForm();
+    ASSERT_NE(form, nullptr);
+    click(form->findChild<QWidget *>("edit_acDate"));
+    ASSERT_NE(topDialog(), nullptr);
+    auto *picker = topDialog()->findChild<QCalendarWidget *>("acDatePicker");
+    ASSERT_NE(picker, nullptr);
+    const int year = clock.now().date().year();
+    EXPECT_EQ(picker->minimumDate(), QDate(year - 5, 1, 1));
+    EXPECT_EQ(picker->maximumDate(), QDate(year + 5, 1, 1));
+    EXPECT_EQ(picker->selectedDate(), QDate(2026, 1, 15));
+    picker->setSelectedDate(QDate(2026, 1, 10));
+    press(topDialog(), "okButton");
+    EXPECT_EQ(rowValue(form, "acDate"), "2026/01/10");
+    click(form->openButton());
+    ASSERT_TRUE(waitUntil([&] { return opens() == 1; }));
+    EXPECT_EQ(terminal.server.requests().last("PUT", "/pos/")->json()["pos_data"]["open_date"],
+              "20260110");
 }
 
 TEST_F(OpenPos, OpeningUncountedSendsOnceThenPrintsOneSlipAndLeavesOnlyTheTopScreen)

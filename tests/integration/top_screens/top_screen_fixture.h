@@ -88,6 +88,15 @@ protected:
             return 0;
         });
     }
+    // The POS record of the store server.
+    Json serverPos(const std::string &posCode = "01")
+    {
+        for (const Json &record : terminal.server.data().get("pos")) {
+            if (record.value("pos_no", "") == posCode)
+                return record;
+        }
+        return Json();
+    }
     // Adds a staff member with this authority and password.
     void addStaff(const std::string &code, const Json &authority, const std::string &password)
     {

@@ -4,7 +4,13 @@
 #include "app/widgets/authorization/input_password.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
 
+#include "app/application/screen_resolution/screen_resolution_bloc.h"
+#include "app/core/translator.h"
+#include "app/view_desktop/screens/top/language_select.h"
+
+#include <QCheckBox>
 #include <QProgressBar>
+#include <QRadioButton>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -260,6 +266,85 @@ TEST_F(TopScreens, ARecordWithoutCurrencySendsTheStaffToTheSettingsWithoutWayBac
     ASSERT_TRUE(
         waitUntil([&] { return navigator->routeStack() == QStringList{"/advanced-setting"}; }));
     EXPECT_EQ(navigator->currentRoute().argument.toMap().value("canBack"), QVariant(false));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TopScreens, TheWindowSizeDialogLocksTheSizesUnderFullScreenAndSendsBothChoices)
+{
+    FileReader::screenResolution = {ScreenResolution{1280, 720}, ScreenResolution{1024, 768}};
+    terminal.signIn(QStringLiteral("1111")); // level 80, the window-size level
+    fetchPos();
+    TopScreen *screen = openTop();
+    click(screen->control("settingButton"));
+    QDialog *dialog = topDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto *first = dialog->findChild<QRadioButton *>("resolution_0");
+    auto *second = dialog->findChild<QRadioButton *>("resolution_1");
+    auto *full = dialog->findChild<QCheckBox *>("fullscreenCheck");
+    ASSERT_TRUE(first && second && full);
+    EXPECT_TRUE(first->isChecked()) << "no size chosen yet: the first";
+    EXPECT_EQ(first->text(), "1280 x 720");
+    EXPECT_TRUE(full->isChecked()) << "full screen until a size is chosen";
+    EXPECT_FALSE(second->isEnabled());
+    full->setChecked(false);
+    second->click();
+    full->setChecked(true);
+    EXPECT_FALSE(second->isEnabled());
+    press(dialog, "okButton");
+    ASSERT_TRUE(waitUntil([] {
+        return std::holds_alternative<ScreenResolutionChangedState>(
+                   App::instance().screenResolutionBloc().state()) &&
+               fieldsOf(App::instance().screenResolutionBloc().state()).isFullScreen;
+    }));
+    const auto &fields = fieldsOf(App::instance().screenResolutionBloc().state());
+    EXPECT_EQ(fields.screenResolution, (ScreenResolution{1024, 768}));
+    FileReader::screenResolution.clear();
+}
+
+TEST_F(TopScreens, ChoosingTheLanguageInUseDoesNothingAndAnotherSwitchesTheTexts)
+{
+    FileReader::languageSupport = {
+        AppLocale{QStringLiteral("ja"), QStringLiteral("ja.png"), QStringLiteral("Japanese")}};
+    fetchPos();
+    TopScreen *screen = openTop();
+    auto *select = screen->findChild<LanguageSelect *>();
+    ASSERT_NE(select, nullptr);
+    EXPECT_FALSE(select->choose(QStringLiteral("en")));
+    EXPECT_TRUE(select->choose(QStringLiteral("ja")));
+    EXPECT_EQ(Translator::instance().language(), "ja");
+    ASSERT_TRUE(waitUntil([&] {
+        auto *login = qobject_cast<QPushButton *>(screen->control("loginButton"));
+        return login && login->text() == brevane::tr("action.logIn") && login->text() != "Log in";
+    }));
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    FileReader::languageSupport.clear();
+}
+
+TEST_F(TopScreens, RecallSettleNotifiesOnSuccessAndFetchesAgainOnFailure)
+{
+    addStaff("A99", "99", "9999");
+    terminal.signIn(QStringLiteral("9999"));
+    setServerPos("01", {{"is_settle", true}});
+    fetchPos();
+    TopScreen *screen = openTop();
+    click(screen->shiftButton("recallSettleButton"));
+    ASSERT_NE(topDialog(), nullptr);
+    press(topDialog(), "okButton");
+    ASSERT_TRUE(waitUntil([] {
+        return dialogText(topDialog()) == brevane::tr("clientNotification.recallSettleSuccess");
+    }));
+    EXPECT_EQ(terminal.server.requests().last("PUT", "/pos/")->json()["command"], "RecallSettle");
+    press(topDialog(), "closeButton");
+
+    const size_t fetches = terminal.server.requests().count("GET", "/api/pos/");
+    terminal.server.setFault("PUT", "/pos/", RouteFault::error(400, "posNotSettled"));
+    click(screen->shiftButton("recallSettleButton"));
+    press(topDialog(), "okButton");
+    ASSERT_TRUE(waitUntil(
+        [&] { return terminal.server.requests().count("GET", "/api/pos/") == fetches + 1; }));
 }
 
 } // namespace

@@ -22,6 +22,7 @@ void installStoreRoutes(StoreServer &server)
     installTablecheckRoutes(server);
     installDownloadRoutes(server);
     installReceiptRoutes(server);
+    installOrderScreenRoutes(server);
 }
 
 } // namespace brevane::test

@@ -28,5 +28,7 @@ void installCheckBillRoutes(StoreServer &server);  // settling an order checked 
 void installTablecheckRoutes(StoreServer &server); // the reservation service's relay
 void installDownloadRoutes(StoreServer &server);   // installers published for the in-app update
 void installReceiptRoutes(StoreServer &server);    // the day's receipts: tips, recall, deletion
+// The order screen's demo products.
+void installOrderScreenRoutes(StoreServer &server);
 
 } // namespace brevane::test

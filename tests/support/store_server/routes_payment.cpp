@@ -17,10 +17,10 @@ using shift::text;
 // Check bill, payment of one order or of a split bill, e-payment, recommendations and the
 // currencies. A paid order stays paid: paying or checking it again is refused. E-payments are
 // kept in "epayments": {"status_script": [...], "status_scripts": {payment type: [...]},
-// "data_return_type": n, "sessions": {key: {"polls", "amount", "type"}}}; each status request of
-// a session answers the next entry of its payment type's script, else of the shared script (the
-// last one from then on), a null entry as an empty reply. Recommendations come from
-// "recommendations":
+// "data_return_type": n, "qr_code_url": text, "sessions": {key: {"polls", "amount", "type"}}}; each
+// status request of a session answers the next entry of its payment type's script, else of the
+// shared script (the last one from then on), a null entry as an empty reply. Recommendations come
+// from "recommendations":
 // {"categories": [...], "products": {customer id: [...]}}.
 
 bool orderIsSettled(const Json &order)
@@ -169,13 +169,14 @@ std::string sessionKey(const Json &body, const std::string &paymentType)
 }
 
 // A started payment: a terminal request waits on the terminal; a QR code comes as an image URL
-// unless "epayments" asks for another "data_return_type".
+// unless "epayments" asks for another "data_return_type" (or another "qr_code_url").
 Json ePaymentReply(const Json &document, const std::string &key, const Json &session,
                    const Json &status)
 {
     const bool terminal = session.value("type", Json(1)) == Json(2);
     const Json returnType = document.value("data_return_type", Json(terminal ? 3 : 1));
-    return Json{{"qr_code_url", terminal ? "" : "https://pay.example/qr/" + key},
+    const Json url = document.value("qr_code_url", Json("https://pay.example/qr/" + key));
+    return Json{{"qr_code_url", terminal ? Json("") : url},
                 {"expire_at", QDateTime::currentSecsSinceEpoch() + 300},
                 {"status", status},
                 {"data_return_type", returnType},

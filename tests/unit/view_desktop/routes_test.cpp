@@ -10,6 +10,12 @@ namespace {
 class RoutesTest : public test::FrameFixture
 {
 protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        // The order screen loads its catalog from the store server, which these tests have not.
+        RouteGenerator::unregisterRoute(Routes::order);
+    }
     void TearDown() override
     {
         RouteGenerator::unregisterRoute(Routes::table);
@@ -32,7 +38,7 @@ TEST_F(RoutesTest, TableListsEveryDesktopRoute)
 
 TEST_F(RoutesTest, RoutesWithoutAScreenAndUnknownNamesOpenUnknownScreen)
 {
-    for (const QString &name : {QStringLiteral("/cash-in-out"), QStringLiteral("/nowhere")}) {
+    for (const QString &name : {QStringLiteral("/about-us-route"), QStringLiteral("/nowhere")}) {
         QWidget *page = navigator->pushNamed(name, 7);
         auto *unknown = qobject_cast<UnknownScreen *>(page);
         ASSERT_NE(unknown, nullptr) << name.toStdString();

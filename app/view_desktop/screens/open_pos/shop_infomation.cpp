@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace brevane {
 
 namespace {
@@ -164,8 +166,10 @@ void ShopInfomation::rebuildRows()
 {
     QLayout *layout = m_rows->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     const Pos pos = m_pos ? m_pos->pos() : Pos{};
@@ -198,11 +202,14 @@ void ShopInfomation::pickAcDate()
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(m_acDate.date());
     calendar->setMinimumSize(WindowHelper::adaptiveSize(420), WindowHelper::adaptiveSize(320));
+    // The pick lives apart from the dialog, which is gone by the time OK is handled.
+    auto picked = std::make_shared<QDate>(m_acDate.date());
+    QObject::connect(calendar, &QCalendarWidget::selectionChanged, calendar,
+                     [picked, calendar] { *picked = calendar->selectedDate(); });
     QPointer<ShopInfomation> self(this);
-    QPointer<QCalendarWidget> picker(calendar);
-    DialogService::showConfirmDialog(calendar, this, [self, picker] {
-        if (self && picker)
-            self->updateAcDate(picker->selectedDate().startOfDay());
+    DialogService::showConfirmDialog(calendar, this, [self, picked] {
+        if (self && picked->isValid())
+            self->updateAcDate(picked->startOfDay());
     });
 }
 

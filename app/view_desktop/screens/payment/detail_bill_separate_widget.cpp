@@ -14,7 +14,7 @@ namespace brevane {
 namespace {
 QString separateBillLabel(const char *key)
 {
-    return brevane::tr(QString::fromLatin1(key));
+    return brevane::tr(QString::fromLatin1(key)).trimmed();
 }
 } // namespace
 

@@ -35,7 +35,7 @@ DetailBillWidget::DetailBillWidget(PaymentBloc &payment, QWidget *parent) : QWid
         const auto &taxes = payment.currentOrder().taxList;
         for (int i = 0; i < taxes.size(); ++i) {
             add(new BillRow(QStringLiteral("vat_%1").arg(i),
-                            billLabel("payment.VAT") + QLatin1Char(' ') + taxes[i].first +
+                            billLabel("payment.VAT").trimmed() + QLatin1Char(' ') + taxes[i].first +
                                 QLatin1Char('%'),
                             Pipe::currencyFormat(taxes[i].second, decimals), {}, this));
         }

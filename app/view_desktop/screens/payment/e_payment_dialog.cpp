@@ -53,6 +53,7 @@ constexpr double kEPaymentFallbackQrSide = 200;
 constexpr double kEPaymentStoreNameSize = 30;
 constexpr double kEPaymentThanksSize = 16;
 constexpr double kEPaymentLabelSize = 20;
+constexpr double kEPaymentTabTextSize = 16;
 constexpr double kEPaymentTickSide = 20;
 constexpr int kEPaymentPageMs = 200;
 constexpr int kEPaymentQrAnimationMs = 500;
@@ -74,12 +75,81 @@ QColor ePaymentFillColour(const Promotion &promotion, double opacity)
     return colour;
 }
 
-// The information a state shows, when it is a started e-payment.
-const EPaymentInformation *ePaymentShownInformation(const PaymentState &state)
+// The information the holder shows now, when it is that of a started e-payment.
+std::optional<EPaymentInformation> ePaymentShownInformation(const EPaymentHolder &holder)
 {
-    const auto *started = std::get_if<GetEPaymentInformationSuccess>(&state);
-    return started && started->information ? &*started->information : nullptr;
+    if (holder.kind() != EPaymentHolder::Kind::InformationShown)
+        return std::nullopt;
+    return holder.information();
 }
+
+// The payment holder's states and events in the dialog's terms.
+class PaymentEPaymentHolder : public EPaymentHolder
+{
+public:
+    explicit PaymentEPaymentHolder(PaymentBloc *bloc) : m_bloc(bloc) {}
+
+    BlocBase *bloc() const override { return m_bloc; }
+    const Order &currentOrder() const override { return m_bloc->currentOrder(); }
+    Pos pos() const override { return m_bloc ? m_bloc->posInformation() : Pos{}; }
+    Kind kind() const override
+    {
+        if (!m_bloc)
+            return Kind::Other;
+        const PaymentState &state = m_bloc->state();
+        if (std::holds_alternative<PaymentLoading>(state))
+            return Kind::Loading;
+        if (std::holds_alternative<GetEPaymentInformationSuccess>(state))
+            return Kind::InformationShown;
+        if (std::holds_alternative<GetEPaymentInformationfailed>(state))
+            return Kind::InformationFailed;
+        if (std::holds_alternative<EPaymentQRCodeExpired>(state))
+            return Kind::Expired;
+        if (std::holds_alternative<SuccessPaymentEmoneyState>(state))
+            return Kind::Paid;
+        if (std::holds_alternative<SelectEMoneyPaymentRequestSuccess>(state))
+            return Kind::PageSelected;
+        if (std::holds_alternative<CloseEPaymentDialogRequestSuccess>(state))
+            return Kind::Closed;
+        return Kind::Other;
+    }
+    std::optional<EPaymentInformation> information() const override
+    {
+        const auto *shown =
+            m_bloc ? std::get_if<GetEPaymentInformationSuccess>(&m_bloc->state()) : nullptr;
+        return shown ? shown->information : std::nullopt;
+    }
+    bool isSuccess() const override
+    {
+        const auto *closed =
+            m_bloc ? std::get_if<CloseEPaymentDialogRequestSuccess>(&m_bloc->state()) : nullptr;
+        return closed && closed->isSuccess;
+    }
+    void selectPage(int index) override { send(SelectEmoneyPaymentRequest{index}); }
+    void requestInformation(const PromotionPtr &promotion, int type) override
+    {
+        send(GetEPaymentInformationRequest{promotion, type});
+    }
+    void resetInformation() override { send(ResetEPaymentInformationRequest{}); }
+    void pollStatus(const PromotionPtr &promotion, int type) override
+    {
+        send(CheckEPaymentStatusRequest{promotion, type});
+    }
+    void confirm(const PromotionPtr &promotion) override
+    {
+        send(EPaymentRequestSuccess{promotion});
+    }
+    void close(bool isSuccess) override { send(CloseEPaymentDialogRequest{isSuccess}); }
+    void expire() override { send(ExpireEPaymentQRCodeRequest{}); }
+
+private:
+    template <class E> void send(E event)
+    {
+        if (m_bloc)
+            m_bloc->add(std::move(event));
+    }
+    QPointer<PaymentBloc> m_bloc;
+};
 
 // The POS's main currency, when it has one.
 std::optional<Currency> ePaymentCurrency(const Pos &pos)
@@ -151,7 +221,8 @@ protected:
         const double radius = WindowHelper::adaptiveSizePro(6);
         painter.drawRoundedRect(QRectF(rect()), radius, radius);
         painter.setPen(m_text);
-        painter.setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(kEPaymentLabelSize), 700));
+        painter.setFont(
+            NotoSansText::font(WindowHelper::adaptiveSizePro(kEPaymentTabTextSize), 700));
         const QString shown =
             painter.fontMetrics().elidedText(m_name, Qt::ElideRight, width() - ePaymentUnits(8));
         painter.drawText(rect(), Qt::AlignCenter, shown);
@@ -185,6 +256,8 @@ public:
         setFixedHeight(std::max(side, QFontMetrics(font).height()) + ePaymentUnits(8));
         setMinimumWidth(side + ePaymentUnits(12) + QFontMetrics(font).horizontalAdvance(label));
     }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
     void setTicked(bool ticked)
     {
         m_ticked = ticked;
@@ -295,16 +368,20 @@ public:
     {
         setFixedSize(ePaymentUnits(220), ePaymentUnits(60));
     }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
+        // Outlined, so that it still reads as a button on a payment drawn in white.
+        const double line = WindowHelper::adaptiveSizePro(2);
+        painter.setPen(QPen(QColor::fromRgba(CommonColor::greyBorder), line));
         painter.setBrush(m_fill);
         const double radius = WindowHelper::adaptiveSizePro(8);
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(line, line, -line, -line), radius, radius);
         painter.setPen(m_text);
         painter.setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(22), 700));
         painter.drawText(rect(), Qt::AlignCenter, brevane::tr(QStringLiteral("action.done")));
@@ -337,14 +414,14 @@ QWidget *ePaymentSummaryTile(const QString &name, const QString &amount, bool bo
 
 // ---- QR panel ----
 
-QRContentDialog::QRContentDialog(PaymentBloc *paymentBloc, PromotionPtr promotion,
+QRContentDialog::QRContentDialog(EPaymentHolderPtr holder, PromotionPtr promotion,
                                  AuthenticationBloc *authenticationBloc, QWidget *parent)
-    : QWidget(parent), m_paymentBloc(paymentBloc), m_promotion(std::move(promotion)),
+    : QWidget(parent), m_holder(std::move(holder)), m_promotion(std::move(promotion)),
       m_authenticationBloc(authenticationBloc),
       m_qrAnimationController(new AnimationController(kEPaymentQrAnimationMs, this)),
       m_textAnimationController(new AnimationController(kEPaymentQrAnimationMs, this))
 {
-    const Pos pos = paymentBloc ? paymentBloc->posInformation() : Pos{};
+    const Pos pos = m_holder->pos();
     const QColor text = ePaymentTextColour(*m_promotion);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(ePaymentUnits(24), ePaymentUnits(12), ePaymentUnits(24),
@@ -422,10 +499,8 @@ QRContentDialog::QRContentDialog(PaymentBloc *paymentBloc, PromotionPtr promotio
     paid->addStretch();
     column->addWidget(m_paid);
 
-    AuthorizeWrapper::Options doneOptions = AuthorizeWrapper::Options::tap([this] {
-        if (m_paymentBloc)
-            m_paymentBloc->add(EPaymentRequestSuccess{m_promotion});
-    });
+    AuthorizeWrapper::Options doneOptions =
+        AuthorizeWrapper::Options::tap([this] { m_holder->confirm(m_promotion); });
     doneOptions.authenticationBloc = m_authenticationBloc;
     m_done = new AuthorizeWrapper(new EPaymentDoneButton(*m_promotion, nullptr),
                                   ScreenRoleRequiredName::payment, doneOptions, this);
@@ -452,9 +527,8 @@ QRContentDialog::QRContentDialog(PaymentBloc *paymentBloc, PromotionPtr promotio
                         qMax(0, qRound(WindowHelper::adaptiveSizePro(kEPaymentDrawnQrBox * grow))));
             }
         });
-    if (paymentBloc)
-        QObject::connect(paymentBloc, &BlocBase::stateChanged, this,
-                         [this] { onState(m_paymentBloc->state()); });
+    if (BlocBase *bloc = m_holder->bloc())
+        QObject::connect(bloc, &BlocBase::stateChanged, this, [this] { onState(); });
     rebuild();
 }
 
@@ -513,12 +587,10 @@ void QRContentDialog::toggleScanToPayment()
     m_isScanQR = ticked;
     m_isUsePax = false;
     rebuild();
-    if (m_paymentBloc) {
-        if (ticked)
-            m_paymentBloc->add(GetEPaymentInformationRequest{m_promotion, 1});
-        else
-            m_paymentBloc->add(ResetEPaymentInformationRequest{});
-    }
+    if (ticked)
+        m_holder->requestInformation(m_promotion, 1);
+    else
+        m_holder->resetInformation();
     turnAnimations();
 }
 
@@ -528,12 +600,10 @@ void QRContentDialog::toggleUsePax()
     m_isUsePax = ticked;
     m_isScanQR = false;
     rebuild();
-    if (m_paymentBloc) {
-        if (ticked)
-            m_paymentBloc->add(GetEPaymentInformationRequest{m_promotion, 2});
-        else
-            m_paymentBloc->add(ResetEPaymentInformationRequest{});
-    }
+    if (ticked)
+        m_holder->requestInformation(m_promotion, 2);
+    else
+        m_holder->resetInformation();
     turnAnimations();
 }
 
@@ -553,18 +623,18 @@ void QRContentDialog::turnAnimations()
     }
 }
 
-void QRContentDialog::onState(const PaymentState &state)
+void QRContentDialog::onState()
 {
-    if (std::holds_alternative<EPaymentQRCodeExpired>(state) ||
-        std::holds_alternative<GetEPaymentInformationfailed>(state)) {
+    const EPaymentHolder::Kind kind = m_holder->kind();
+    if (kind == EPaymentHolder::Kind::Expired || kind == EPaymentHolder::Kind::InformationFailed) {
         m_isScanQR = false;
         m_isUsePax = false;
         m_qrAnimationController->reverse();
         m_textAnimationController->reverse();
     }
     // The code area follows every state: only a started payment of the page shown draws one.
-    const EPaymentInformation *information =
-        m_isCurrent ? ePaymentShownInformation(state) : nullptr;
+    const std::optional<EPaymentInformation> information =
+        m_isCurrent ? ePaymentShownInformation(*m_holder) : std::nullopt;
     if (!information) {
         if (m_code != Code::None) {
             m_code = Code::None;
@@ -673,14 +743,14 @@ struct EPaymentContentDialog::Page
     QWidget *back = nullptr;
 };
 
-EPaymentContentDialog::EPaymentContentDialog(PaymentBloc *paymentBloc,
+EPaymentContentDialog::EPaymentContentDialog(EPaymentHolderPtr holder,
                                              AuthenticationBloc *authenticationBloc,
                                              QWidget *parent)
-    : QWidget(parent), m_paymentBloc(paymentBloc), m_authenticationBloc(authenticationBloc)
+    : QWidget(parent), m_holder(std::move(holder)), m_authenticationBloc(authenticationBloc)
 {
-    if (paymentBloc) {
-        m_order = paymentBloc->currentOrder();
-        m_pos = paymentBloc->posInformation();
+    if (m_holder->bloc()) {
+        m_order = m_holder->currentOrder();
+        m_pos = m_holder->pos();
     }
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -726,12 +796,7 @@ EPaymentContentDialog::EPaymentContentDialog(PaymentBloc *paymentBloc,
         leftColumn->setContentsMargins(ePaymentUnits(24), ePaymentUnits(16), ePaymentUnits(24),
                                        ePaymentUnits(16));
         leftColumn->setSpacing(ePaymentUnits(12));
-        page->back = new EPaymentTapArea(
-            [this] {
-                if (m_paymentBloc)
-                    m_paymentBloc->add(CloseEPaymentDialogRequest{false});
-            },
-            left);
+        page->back = new EPaymentTapArea([this] { m_holder->close(false); }, left);
         page->back->setObjectName(QStringLiteral("e_payment_back"));
         auto *backRow = new QHBoxLayout(page->back);
         backRow->setContentsMargins(0, 0, 0, 0);
@@ -791,7 +856,7 @@ EPaymentContentDialog::EPaymentContentDialog(PaymentBloc *paymentBloc,
         row->addWidget(leftScroll, 1);
 
         // Right: the payments of the bill and the QR panel, or nothing for a redirect.
-        auto *rightHost = new QWidget(page->widget);
+        auto *rightHost = new EPaymentPanel(Qt::white, page->widget);
         page->right = new QStackedLayout(rightHost);
         auto *content = new QWidget(rightHost);
         auto *contentColumn = new QVBoxLayout(content);
@@ -820,7 +885,7 @@ EPaymentContentDialog::EPaymentContentDialog(PaymentBloc *paymentBloc,
         summaryRow->addStretch();
         summaryScroll->setWidget(summary);
         contentColumn->addWidget(summaryScroll);
-        page->qr = new QRContentDialog(paymentBloc, page->promotion, authenticationBloc, content);
+        page->qr = new QRContentDialog(m_holder, page->promotion, authenticationBloc, content);
         contentColumn->addWidget(page->qr, 1);
         page->right->addWidget(content);
         page->right->addWidget(new QWidget(rightHost)); // a redirect: an empty area
@@ -839,9 +904,8 @@ EPaymentContentDialog::EPaymentContentDialog(PaymentBloc *paymentBloc,
                      [this](const QVariant &offset) { placePages(offset.toDouble()); });
     QObject::connect(m_pageAnimation, &QVariantAnimation::finished, this,
                      [this] { onPageChanged(m_currentPage); });
-    if (paymentBloc)
-        QObject::connect(paymentBloc, &BlocBase::stateChanged, this,
-                         [this] { onState(m_paymentBloc->state()); });
+    if (BlocBase *bloc = m_holder->bloc())
+        QObject::connect(bloc, &BlocBase::stateChanged, this, [this] { onState(); });
 }
 
 EPaymentContentDialog::~EPaymentContentDialog()
@@ -876,8 +940,7 @@ void EPaymentContentDialog::selectTab(int index)
     m_selectedIndex = index;
     for (int i = 0; i < m_tabs.size(); ++i)
         static_cast<EPaymentTab *>(m_tabs[i])->setSelected(i == m_selectedIndex);
-    if (m_paymentBloc)
-        m_paymentBloc->add(SelectEmoneyPaymentRequest{index});
+    m_holder->selectPage(index);
     animateToPage(index);
 }
 
@@ -910,8 +973,7 @@ void EPaymentContentDialog::onPageChanged(int page)
     m_selectedIndex = page;
     for (int i = 0; i < m_tabs.size(); ++i)
         static_cast<EPaymentTab *>(m_tabs[i])->setSelected(i == m_selectedIndex);
-    if (m_paymentBloc)
-        m_paymentBloc->add(SelectEmoneyPaymentRequest{page});
+    m_holder->selectPage(page);
 }
 
 void EPaymentContentDialog::placePages(double offset)
@@ -930,17 +992,21 @@ bool EPaymentContentDialog::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void EPaymentContentDialog::updateCountdown(Page &page, const PaymentState &state)
+void EPaymentContentDialog::updateCountdown(Page &page)
 {
-    const EPaymentInformation *information = ePaymentShownInformation(state);
+    const std::optional<EPaymentInformation> information = ePaymentShownInformation(*m_holder);
     const bool redirect =
         information && information->dataReturnType == EPaymentInformation::redirect;
     page.right->setCurrentIndex(redirect ? 1 : 0);
     if (information && !redirect) {
         // Kept while the same payment stays open; a new one starts after the old is gone.
         if (!page.countdown) {
-            page.countdown =
-                new TimeCounting(m_paymentBloc, page.promotion, *information, m_authenticationBloc);
+            const EPaymentHolderPtr holder = m_holder;
+            const PromotionPtr promotion = page.promotion;
+            page.countdown = new TimeCounting(
+                [holder] { holder->expire(); },
+                [holder, promotion](int type) { holder->pollStatus(promotion, type); }, promotion,
+                *information, m_authenticationBloc);
             page.countdownSlot->addWidget(page.countdown);
         }
     } else if (page.countdown) {
@@ -949,21 +1015,22 @@ void EPaymentContentDialog::updateCountdown(Page &page, const PaymentState &stat
     }
 }
 
-void EPaymentContentDialog::onState(const PaymentState &state)
+void EPaymentContentDialog::onState()
 {
     if (m_pages.isEmpty())
         return;
-    updateCountdown(*m_pages[m_currentPage], state);
-    if (std::holds_alternative<SuccessPaymentEmoneyState>(state)) {
+    updateCountdown(*m_pages[m_currentPage]);
+    const EPaymentHolder::Kind kind = m_holder->kind();
+    if (kind == EPaymentHolder::Kind::Paid) {
+        if (m_closeRequested)
+            return; // closing: no page turns any more
         if (m_order.isPaymentSucess()) {
-            if (!m_closeRequested && m_paymentBloc) {
-                m_closeRequested = true;
-                m_paymentBloc->add(CloseEPaymentDialogRequest{true});
-            }
+            m_closeRequested = true;
+            m_holder->close(true);
         } else {
             animateToPage(m_currentPage == m_pages.size() - 1 ? 0 : m_currentPage + 1);
         }
-    } else if (std::holds_alternative<SelectEMoneyPaymentRequestSuccess>(state)) {
+    } else if (kind == EPaymentHolder::Kind::PageSelected) {
         const QList<PromotionPtr> eMoney = m_order.emoneyPromotions();
         for (int i = 0; i < eMoney.size(); ++i) {
             if (eMoney[i]->isPaymentSelected.value_or(false)) {
@@ -976,14 +1043,26 @@ void EPaymentContentDialog::onState(const PaymentState &state)
 
 // ---- Opening ----
 
+EPaymentHolderPtr ePaymentHolderOf(PaymentBloc *paymentBloc)
+{
+    return std::make_shared<PaymentEPaymentHolder>(paymentBloc);
+}
+
 QCoro::Task<bool> openEPaymentDialog(QWidget *context, PaymentBloc *paymentBloc,
+                                     AuthenticationBloc *authenticationBloc)
+{
+    co_return co_await openEPaymentDialog(context, ePaymentHolderOf(paymentBloc),
+                                          authenticationBloc);
+}
+
+QCoro::Task<bool> openEPaymentDialog(QWidget *context, EPaymentHolderPtr holder,
                                      AuthenticationBloc *authenticationBloc)
 {
     QPointer<BarrierDialog> dialog = new BarrierDialog(context, false);
     dialog->card()->setStyleSheet(
         QStringLiteral("QFrame#dialogCard { background: transparent; border: none; }"));
     dialog->cardLayout()->setContentsMargins(0, 0, 0, 0);
-    auto *content = new EPaymentContentDialog(paymentBloc, authenticationBloc, dialog->card());
+    auto *content = new EPaymentContentDialog(holder, authenticationBloc, dialog->card());
     // The design size, kept inside the window it covers.
     QSize size(ePaymentUnits(kEPaymentDialogWidth), ePaymentUnits(kEPaymentDialogHeight));
     if (const QWidget *window = dialog->coveredWindow()) {
@@ -993,17 +1072,14 @@ QCoro::Task<bool> openEPaymentDialog(QWidget *context, PaymentBloc *paymentBloc,
     content->setFixedSize(size);
     dialog->cardLayout()->addWidget(content);
     auto result = std::make_shared<bool>(false);
-    if (paymentBloc) {
-        QObject::connect(
-            paymentBloc, &BlocBase::stateChanged, dialog, [dialog, paymentBloc, result] {
-                const auto *closed =
-                    std::get_if<CloseEPaymentDialogRequestSuccess>(&paymentBloc->state());
-                // It closes once: a later close request finds it gone.
-                if (!closed || !dialog || !dialog->isVisible())
-                    return;
-                *result = closed->isSuccess;
-                dialog->done(closed->isSuccess ? QDialog::Accepted : QDialog::Rejected);
-            });
+    if (BlocBase *bloc = holder->bloc()) {
+        QObject::connect(bloc, &BlocBase::stateChanged, dialog, [dialog, holder, result] {
+            // It closes once: a later close request finds it gone.
+            if (holder->kind() != EPaymentHolder::Kind::Closed || !dialog || !dialog->isVisible())
+                return;
+            *result = holder->isSuccess();
+            dialog->done(*result ? QDialog::Accepted : QDialog::Rejected);
+        });
     }
     dialog->present();
     co_await qCoro(dialog.data(), &QDialog::finished);

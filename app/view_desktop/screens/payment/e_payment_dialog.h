@@ -11,6 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -24,10 +25,54 @@ class AnimationController;
 class AuthorizeWrapper;
 class TimeCounting;
 
-// The e-payment dialog of the payment screen: a modal dialog over the window of `context` that
-// a tap outside does not close, with one page per e-money payment of the current order. It
-// follows `paymentBloc` and gives true once every e-money payment is paid, false when it is
-// closed by its back control. It closes once, whatever arrives after.
+// What the e-payment dialog needs of the holder it drives (the payment or the check-bill
+// holder): the current order and POS, what its latest state says, and its e-payment events.
+class EPaymentHolder
+{
+public:
+    // What the holder's latest state says, as far as the dialog is concerned.
+    enum class Kind {
+        Other,
+        Loading,
+        InformationShown, // the information of a started payment, or none (hidden)
+        InformationFailed,
+        Expired,
+        Paid,
+        PageSelected,
+        Closed,
+    };
+
+    virtual ~EPaymentHolder() = default;
+    // The holder, whose stateChanged the dialog follows; none once it is gone.
+    virtual BlocBase *bloc() const = 0;
+    virtual const Order &currentOrder() const = 0;
+    virtual Pos pos() const = 0;
+    virtual Kind kind() const = 0;
+    // The information of an InformationShown state.
+    virtual std::optional<EPaymentInformation> information() const = 0;
+    // The result of a Closed state.
+    virtual bool isSuccess() const = 0;
+
+    virtual void selectPage(int index) = 0;
+    virtual void requestInformation(const PromotionPtr &promotion, int type) = 0;
+    virtual void resetInformation() = 0;
+    virtual void pollStatus(const PromotionPtr &promotion, int type) = 0;
+    virtual void confirm(const PromotionPtr &promotion) = 0;
+    virtual void close(bool isSuccess) = 0;
+    virtual void expire() = 0;
+};
+using EPaymentHolderPtr = std::shared_ptr<EPaymentHolder>;
+
+// The payment holder as the dialog sees it.
+EPaymentHolderPtr ePaymentHolderOf(PaymentBloc *paymentBloc);
+
+// The e-payment dialog: a modal dialog over the window of `context` that a tap outside does not
+// close, with one page per e-money payment of the current order. It follows the holder and gives
+// true once every e-money payment is paid, false when it is closed by its back control. It
+// closes once, whatever arrives after.
+QCoro::Task<bool> openEPaymentDialog(QWidget *context, EPaymentHolderPtr holder,
+                                     AuthenticationBloc *authenticationBloc);
+// The dialog of the payment screen.
 QCoro::Task<bool> openEPaymentDialog(QWidget *context, PaymentBloc *paymentBloc,
                                      AuthenticationBloc *authenticationBloc);
 
@@ -36,11 +81,12 @@ QCoro::Task<bool> openEPaymentDialog(QWidget *context, PaymentBloc *paymentBloc,
 // "done" button that confirms a payment by hand. Every control sits behind the payment role.
 class QRContentDialog : public QWidget
 {
+    Q_OBJECT
 public:
     // What the code area shows.
     enum class Code { None, DrawnQr, Image, FallbackQr, Terminal };
 
-    QRContentDialog(PaymentBloc *paymentBloc, PromotionPtr promotion,
+    QRContentDialog(EPaymentHolderPtr holder, PromotionPtr promotion,
                     AuthenticationBloc *authenticationBloc, QWidget *parent = nullptr);
     ~QRContentDialog() override;
 
@@ -63,12 +109,12 @@ private:
     void toggleScanToPayment();
     void toggleUsePax();
     void turnAnimations();
-    void onState(const PaymentState &state);
+    void onState();
     void rebuild();
     void showCode(const EPaymentInformation &information);
     void loadCodeImage(const QString &url);
 
-    QPointer<PaymentBloc> m_paymentBloc;
+    EPaymentHolderPtr m_holder;
     PromotionPtr m_promotion;
     QPointer<AuthenticationBloc> m_authenticationBloc;
     bool m_isScanQR = false;
@@ -94,8 +140,9 @@ private:
 // payments and its QR panel on the right).
 class EPaymentContentDialog : public QWidget
 {
+    Q_OBJECT
 public:
-    EPaymentContentDialog(PaymentBloc *paymentBloc, AuthenticationBloc *authenticationBloc,
+    EPaymentContentDialog(EPaymentHolderPtr holder, AuthenticationBloc *authenticationBloc,
                           QWidget *parent = nullptr);
     ~EPaymentContentDialog() override;
 
@@ -119,12 +166,12 @@ protected:
 
 private:
     struct Page;
-    void onState(const PaymentState &state);
+    void onState();
     void onPageChanged(int page);
     void placePages(double offset);
-    void updateCountdown(Page &page, const PaymentState &state);
+    void updateCountdown(Page &page);
 
-    QPointer<PaymentBloc> m_paymentBloc;
+    EPaymentHolderPtr m_holder;
     QPointer<AuthenticationBloc> m_authenticationBloc;
     Order m_order;
     Pos m_pos;

@@ -9,7 +9,10 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/snack_bar.h"
 #include "app/view_desktop/screens/payment/action_button_header_widget.h"
+#include "app/view_desktop/screens/payment/e_payment_dialog.h"
+#include "app/view_desktop/screens/payment/payment_by_cash_widget.h"
 #include "app/view_desktop/screens/payment/payment_center.h"
+#include "app/view_desktop/screens/payment/payment_center_credit.h"
 #include "app/view_desktop/screens/payment/payment_center_split_bill.h"
 #include "app/view_desktop/screens/payment/payment_left.h"
 #include "app/view_desktop/screens/payment/payment_right.h"
@@ -36,9 +39,16 @@ const RouteRegistration paymentRoute(Routes::payment, [](const RouteSettings &se
     return PaymentScreen::fromRouteArgument(settings.argument);
 });
 
+// The payment holder's form of the e-payment dialog (the dialog also serves the check bill).
+QCoro::Task<bool> openPaymentEPaymentDialog(QWidget *context, PaymentBloc *payment,
+                                            AuthenticationBloc *authentication)
+{
+    return openEPaymentDialog(context, payment, authentication);
+}
+
 PaymentScreen::EPaymentDialogOpener &ePaymentDialogOpener()
 {
-    static PaymentScreen::EPaymentDialogOpener opener;
+    static PaymentScreen::EPaymentDialogOpener opener = openPaymentEPaymentDialog;
     return opener;
 }
 
@@ -53,7 +63,7 @@ const QString kPaymentDetailType = QStringLiteral("Detail");
 
 void PaymentScreen::setEPaymentDialogOpener(EPaymentDialogOpener opener)
 {
-    ePaymentDialogOpener() = std::move(opener);
+    ePaymentDialogOpener() = opener ? std::move(opener) : EPaymentDialogOpener(openPaymentEPaymentDialog);
 }
 
 QVariantMap PaymentScreen::routeArgument(const std::optional<Table> &table,
@@ -162,7 +172,7 @@ void PaymentScreen::onPaymentState()
                             {QStringLiteral("backRoute"), Routes::table}});
         }
     } else if (std::holds_alternative<OpenDialogPaymentEmoneyState>(state)) {
-        openEPaymentDialog();
+        showEPaymentDialog();
     } else if (std::holds_alternative<OpenDialogConfirmState>(state)) {
         confirmChangeCustomerDialog([self] {
             if (self && self->m_payment)
@@ -231,6 +241,9 @@ void PaymentScreen::rebuild()
     ++m_rebuilds;
     m_left->refresh();
     if (m_centerPanel) {
+        // The old panel hears nothing more from the holders while it waits to be deleted.
+        QObject::disconnect(m_keyboard.get(), nullptr, m_centerPanel, nullptr);
+        QObject::disconnect(m_payment.get(), nullptr, m_centerPanel, nullptr);
         m_centerPanel->hide();
         m_centerPanel->deleteLater();
         m_centerPanel = nullptr;
@@ -247,6 +260,14 @@ QWidget *PaymentScreen::buildCenterPanel()
     const QString &type = m_payment->selectedCategoryType();
     if (type == kPaymentDetailType)
         return new PaymentCenterSplitBill(*m_payment, m_centerArea);
+    if (type == toWire(PaymentType::Cash))
+        return new PaymentByCashWidget(*m_keyboard, *m_payment, m_centerArea);
+    if (type == toWire(PaymentType::Credit))
+        return new PaymentCenterCredit(PaymentCenterCredit::Kind::Credit, *m_keyboard, *m_payment,
+                                       m_centerArea);
+    if (type == toWire(PaymentType::EMoney))
+        return new PaymentCenterCredit(PaymentCenterCredit::Kind::EMoney, *m_keyboard, *m_payment,
+                                       m_centerArea);
     static const QStringList panelsOfTheirOwn = {
         toWire(PaymentType::Cash),     toWire(PaymentType::ItemDiscount),
         toWire(PaymentType::Discount), toWire(PaymentType::Credit),
@@ -278,15 +299,11 @@ void PaymentScreen::returnToTables()
     }
 }
 
-void PaymentScreen::openEPaymentDialog()
+void PaymentScreen::showEPaymentDialog()
 {
     if (m_ePaymentDialogOpen)
         return;
     const EPaymentDialogOpener &opener = ePaymentDialogOpener();
-    if (!opener) {
-        qCWarning(lcViewDesktop) << "no e-payment dialog: the e-money payment cannot be taken";
-        return;
-    }
     m_ePaymentDialogOpen = true;
     m_right->setPayHeld(true);
     QPointer<PaymentScreen> self(this);

@@ -71,8 +71,8 @@ public:
     static quint16 secondDisplayPort;
 
     // Opens the e-payment dialog over `context` and completes with its result (true when the
-    // e-money was paid). Tests and the e-payment dialog's module install it; without one the
-    // e-payment cannot run and the pay request ends there.
+    // e-money was paid): the e-payment dialog unless another opener is installed (tests); an
+    // empty opener puts the e-payment dialog back.
     using EPaymentDialogOpener = std::function<QCoro::Task<bool>(
         QWidget *context, PaymentBloc *paymentBloc, AuthenticationBloc *authenticationBloc)>;
     static void setEPaymentDialogOpener(EPaymentDialogOpener opener);
@@ -85,7 +85,7 @@ private:
     QWidget *buildCenterPanel();
     // Closes the screen after a payment: back to "/table", or a stack of "/table" alone.
     void returnToTables();
-    void openEPaymentDialog();
+    void showEPaymentDialog();
     void sendToSecondDisplay(const PaymentState &state);
 
     std::optional<Table> m_table;

@@ -5,6 +5,8 @@
 #include "app/core/translator.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/customer/crm_customer_card.h"
+#include "app/view_desktop/screens/customer/search_customer_group.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/widgets/buttons/create_button.h"
 #include "app/widgets/noto_sans_text.h"
@@ -19,74 +21,25 @@ namespace brevane {
 
 namespace {
 
-SelectCustomerParts &selectCustomerParts()
+// The card of the customer chosen in the dialog, following the customer holder's states; its
+// close control clears the choice.
+CRMCustomerCard *selectCustomerCard(CustomerBloc &customers, QWidget *parent)
 {
-    static SelectCustomerParts parts;
-    return parts;
-}
-
-// The chosen customer's name and a clear button, where no customer card is installed.
-QWidget *plainCustomerCard(const std::optional<Customer> &customer, std::function<void()> onClear)
-{
-    auto *card = new QWidget;
+    QPointer<CustomerBloc> holder(&customers);
+    auto *card = new CRMCustomerCard(customers.customer(), QMargins(), [holder] {
+        if (holder)
+            holder->add(ClearCustomerRequest{});
+    });
+    card->setParent(parent);
     card->setObjectName(QStringLiteral("selectCustomerCard"));
-    auto *row = new QHBoxLayout(card);
-    row->addWidget(NotoSansText::createBoldText(customer ? customer->fullName : QStringLiteral("-"),
-                                                WindowHelper::adaptiveSizePro(18)),
-                   1);
-    if (customer) {
-        QWidget *clear =
-            createButton(std::move(onClear), brevane::tr(QStringLiteral("action.clear")));
-        clear->setObjectName(QStringLiteral("selectCustomerClear"));
-        row->addWidget(clear);
-    }
+    QObject::connect(&customers, &BlocBase::stateChanged, card, [holder, card] {
+        if (holder)
+            card->setCustomer(holder->customer());
+    });
     return card;
 }
 
-// The card area of the dialog, built again on every state of the customer holder.
-class SelectCustomerCardArea : public QWidget
-{
-public:
-    SelectCustomerCardArea(CustomerBloc &customers, QWidget *parent)
-        : QWidget(parent), m_customers(&customers)
-    {
-        m_layout = new QVBoxLayout(this);
-        m_layout->setContentsMargins(0, 0, 0, 0);
-        connect(&customers, &BlocBase::stateChanged, this, [this] { rebuild(); });
-        rebuild();
-    }
-
-private:
-    void rebuild()
-    {
-        if (!m_customers)
-            return;
-        if (m_card) {
-            m_card->hide();
-            m_card->deleteLater();
-        }
-        QPointer<CustomerBloc> customers = m_customers;
-        auto onClear = [customers] {
-            if (customers)
-                customers->add(ClearCustomerRequest{});
-        };
-        const auto &makeCard = selectCustomerParts().card;
-        m_card = makeCard ? makeCard(m_customers->customer(), onClear)
-                          : plainCustomerCard(m_customers->customer(), onClear);
-        m_layout->addWidget(m_card);
-    }
-
-    QPointer<CustomerBloc> m_customers;
-    QVBoxLayout *m_layout;
-    QPointer<QWidget> m_card;
-};
-
 } // namespace
-
-void setSelectCustomerParts(SelectCustomerParts parts)
-{
-    selectCustomerParts() = std::move(parts);
-}
 
 QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
                                   PaymentBloc &paymentBloc)
@@ -100,11 +53,9 @@ QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
     column->addWidget(NotoSansText::createBoldText(brevane::tr(QStringLiteral("title.EPromotion")),
                                                    WindowHelper::adaptiveSizePro(28)));
     if (AppFeature::isOn(App::instance().appFeatureBloc().features(),
-                         QStringLiteral("CUSTOMER_CRM_BUTTON")) &&
-        selectCustomerParts().search) {
-        column->addWidget(selectCustomerParts().search(customerBloc));
-    }
-    column->addWidget(new SelectCustomerCardArea(customerBloc, content));
+                         QStringLiteral("CUSTOMER_CRM_BUTTON")))
+        column->addWidget(new SearchCustomerGroup(&customerBloc, content));
+    column->addWidget(selectCustomerCard(customerBloc, content), 1);
     column->addStretch();
     QPointer<QDialog> guard(dialog);
     QPointer<PaymentBloc> payment(&paymentBloc);

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "app/domain/customer/customer.h"
-
-#include <functional>
-#include <optional>
-
 class QDialog;
 class QWidget;
 
@@ -19,15 +14,5 @@ class PaymentBloc;
 // does not close it.
 QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
                                   PaymentBloc &paymentBloc);
-
-// The customer search and card the dialog places; the customer screens install theirs, and
-// until then the dialog shows the chosen customer's name with a clear button and no search.
-struct SelectCustomerParts
-{
-    std::function<QWidget *(CustomerBloc &customerBloc)> search;
-    std::function<QWidget *(const std::optional<Customer> &customer, std::function<void()> onClear)>
-        card;
-};
-void setSelectCustomerParts(SelectCustomerParts parts);
 
 } // namespace brevane

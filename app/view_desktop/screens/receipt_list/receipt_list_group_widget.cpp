@@ -54,8 +54,8 @@ public:
     ReceiptGridRow(std::function<void()> onTap, QWidget *parent)
         : QWidget(parent), m_onTap(std::move(onTap))
     {
+        // A touch reaches it as the mouse press and release the platform makes of it.
         setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_AcceptTouchEvents);
     }
 
 protected:

@@ -32,7 +32,7 @@ namespace brevane {
 
 namespace {
 
-static const RouteRegistration receiptListRoute(Routes::receiptList, [](const RouteSettings &) {
+const RouteRegistration receiptListRoute(Routes::receiptList, [](const RouteSettings &) {
     return new ReceiptListScreen;
 });
 

@@ -33,6 +33,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace brevane {
 
 namespace {
@@ -532,17 +534,30 @@ void TopScreen::openWindowSizeDialog()
         if (index >= 0 && group->button(index))
             group->button(index)->setChecked(true);
     });
-    QPointer<QButtonGroup> choice(group);
-    QPointer<QCheckBox> box(fullScreen);
-    DialogService::showConfirmDialog(content, this, [choice, box, resolutions, selected] {
-        std::optional<ScreenResolution> chosen = selected;
-        if (choice && choice->checkedId() >= 0 && choice->checkedId() < resolutions.size())
-            chosen = resolutions[choice->checkedId()];
-        const bool full = box && box->isChecked();
+    // The choice lives apart from the dialog, which is gone by the time OK is handled.
+    struct WindowSizeChoice
+    {
+        std::optional<ScreenResolution> resolution;
+        bool fullScreen = false;
+    };
+    auto choice =
+        std::make_shared<WindowSizeChoice>(WindowSizeChoice{selected, fullScreen->isChecked()});
+    QObject::connect(group, &QButtonGroup::idClicked, content, [choice, resolutions](int id) {
+        if (id >= 0 && id < resolutions.size())
+            choice->resolution = resolutions[id];
+    });
+    QObject::connect(&bloc, &BlocBase::stateChanged, content, [choice, &bloc] {
+        if (const auto *changed = std::get_if<ScreenResolutionChangedState>(&bloc.state());
+            changed && changed->screenResolution)
+            choice->resolution = changed->screenResolution;
+    });
+    QObject::connect(fullScreen, &QCheckBox::toggled, content,
+                     [choice](bool checked) { choice->fullScreen = checked; });
+    DialogService::showConfirmDialog(content, this, [choice] {
         ScreenResolutionBloc &holder = App::instance().screenResolutionBloc();
-        if (chosen)
-            holder.add(ScreenResolutionChangedEvent{*chosen});
-        holder.add(ScreenResolutionFullScreenChangedEvent{full});
+        if (choice->resolution)
+            holder.add(ScreenResolutionChangedEvent{*choice->resolution});
+        holder.add(ScreenResolutionFullScreenChangedEvent{choice->fullScreen});
     });
 }
 

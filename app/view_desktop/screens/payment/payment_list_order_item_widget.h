@@ -11,11 +11,11 @@ class PaymentBloc;
 // discounts: per line its quantity with the tax rate, its name ("order_item_<n>_name") with
 // the chosen options, and its price, discounted price and tax. Tapping any cell of a line selects
 // it (or unselects it); the selected line is grey.
-class PaymentOrderItemList : public QWidget
+class PaymentListOrderItemWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PaymentOrderItemList(PaymentBloc &payment, QWidget *parent = nullptr);
+    explicit PaymentListOrderItemWidget(PaymentBloc &payment, QWidget *parent = nullptr);
 
     // Per line, its three cells: quantity, name, price.
     const QList<QList<QWidget *>> &cells() const { return m_cells; }

@@ -1,4 +1,4 @@
-#include "app/view_desktop/screens/payment/payment_order_item_list.h"
+#include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
 
 #include "app/application/payment/payment_bloc.h"
 #include "app/core/common_color.h"
@@ -71,7 +71,8 @@ TextElement *paymentLineText(TextElement *text)
 
 } // namespace
 
-PaymentOrderItemList::PaymentOrderItemList(PaymentBloc &payment, QWidget *parent) : QWidget(parent)
+PaymentListOrderItemWidget::PaymentListOrderItemWidget(PaymentBloc &payment, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("listOrderItem"));
     auto *outer = new QVBoxLayout(this);

@@ -1,0 +1,259 @@
+#include "app/application/splitbill/splitbill_bloc.h"
+
+#include "app/application/application_log.h"
+#include "app/core/translator.h"
+#include "app/core/user_notifier.h"
+#include "app/network/api_exception.h"
+#include "app/repositories/customer_repository.h"
+#include "app/repositories/order_repository.h"
+
+#include <QVariantMap>
+
+namespace brevane {
+
+namespace {
+
+// The first line of `lines` equal to `line` (quantities aside), or none.
+OrderItem *splitEqualLine(QList<OrderItem> &lines, const OrderItem &line)
+{
+    for (OrderItem &candidate : lines) {
+        if (candidate == line)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SplitbillBloc::SplitbillBloc(int decimalPlaces, Table table, QObject *parent)
+    : Bloc(SplitbillState{.loading = StateLoading::idle,
+                          .subOrders = {},
+                          .mainOrder = Order(),
+                          .indexSelected = -1,
+                          .decimalPlaces = decimalPlaces,
+                          .table = table},
+           parent),
+      m_decimalPlaces(decimalPlaces), m_table(std::move(table))
+{
+    on<InitOrderRequest>(
+        [this](const InitOrderRequest &e, Emitter &emit) { return init(e, emit); });
+    on<CreateNewSubBillRequest>(
+        [this](const CreateNewSubBillRequest &, Emitter &emit) -> QCoro::Task<> {
+            create(emit);
+            co_return;
+        });
+    on<SelectSubBillRequest>([this](const SelectSubBillRequest &e, Emitter &emit) -> QCoro::Task<> {
+        select(e.index, emit);
+        co_return;
+    });
+    on<DeleteSubBillRequest>([this](const DeleteSubBillRequest &e, Emitter &emit) -> QCoro::Task<> {
+        remove(e.index, emit);
+        co_return;
+    });
+    on<AddQuantityOrderItemRequest>(
+        [this](const AddQuantityOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            moveToSub(e.index, e.quantity, emit);
+            co_return;
+        });
+    on<AddAllQuantityOrderItemRequest>(
+        [this](const AddAllQuantityOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            moveToSub(e.index, std::nullopt, emit);
+            co_return;
+        });
+    on<ReturnQuantityOrderItemRequest>(
+        [this](const ReturnQuantityOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            moveToMain(e.index, e.quantity, emit);
+            co_return;
+        });
+    on<ReturnAllQuantityOrderItemRequest>(
+        [this](const ReturnAllQuantityOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            moveToMain(e.index, std::nullopt, emit);
+            co_return;
+        });
+    on<UpdateGuestInformationMainOrderRequest>(
+        [this](const UpdateGuestInformationMainOrderRequest &e, Emitter &emit) -> QCoro::Task<> {
+            updateGuests(e.customer, e.numberOfGuest, e.regionCode, true, emit);
+            co_return;
+        });
+    on<UpdateGuestInformationSubOrderRequest>(
+        [this](const UpdateGuestInformationSubOrderRequest &e, Emitter &emit) -> QCoro::Task<> {
+            updateGuests(e.customer, e.numberOfGuest, e.regionCode, false, emit);
+            co_return;
+        });
+}
+
+SplitbillState SplitbillBloc::current(StateLoading loading) const
+{
+    return SplitbillState{.loading = loading,
+                          .subOrders = m_subs,
+                          .mainOrder = m_main,
+                          .indexSelected = m_selected,
+                          .decimalPlaces = m_decimalPlaces,
+                          .table = m_table};
+}
+
+bool SplitbillBloc::hasSelection() const
+{
+    return m_selected >= 0 && m_selected < m_subs.size();
+}
+
+QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
+{
+    emit(current(StateLoading::idle));
+    Order loaded;
+    bool readFailed = false;
+    try {
+        ScopedBusy busy(QStringLiteral("Fetching Order..."));
+        OrderRepository repository;
+        const QVariantMap key{{QStringLiteral("store_code"), repository.getStoreNo()},
+                              {QStringLiteral("open_date"), event.openDate},
+                              {QStringLiteral("order_sequence"), event.orderSequence}};
+        loaded = co_await repository.loadOrderWithMergeItem(key);
+    } catch (const ApiException &e) {
+        // The REST client has shown the failure; the main bill stays empty.
+        qCWarning(lcApplication).noquote()
+            << "Split bill: the order could not be loaded:" << e.what();
+        co_return;
+    } catch (const std::exception &e) {
+        // An answer that cannot be read was not reported by the REST client: say it once here.
+        qCWarning(lcApplication).noquote()
+            << "Split bill: the order could not be read:" << e.what();
+        readFailed = true;
+    }
+    if (readFailed) {
+        co_await UserNotifier::instance().showAlert(brevane::tr(QStringLiteral("apiError.common")));
+        co_return;
+    }
+    if (emit.isDone())
+        co_return;
+    // A split starts from the order without payments, discounts or vouchers.
+    loaded.cleanPromotion();
+    if (loaded.customer && loaded.customer->id && !loaded.customer->id->isEmpty()) {
+        std::optional<Customer> profile;
+        try {
+            ScopedBusy busy(QStringLiteral("Fetching Customer Info..."));
+            CustomerRepository repository;
+            profile = co_await repository.getCustomerProfile(*loaded.customer->id, false);
+        } catch (const std::exception &e) {
+            qCWarning(lcApplication).noquote()
+                << "Split bill: the customer could not be read:" << e.what();
+        }
+        if (emit.isDone())
+            co_return;
+        loaded.customer = profile ? std::make_shared<Customer>(*profile) : nullptr;
+    } else {
+        loaded.customer = nullptr;
+    }
+    loaded.estimatePro(m_decimalPlaces);
+    m_main = std::move(loaded);
+    m_orderLoaded = true;
+    emit(current(StateLoading::loadedAndCloseLoading));
+}
+
+void SplitbillBloc::create(Emitter &emit)
+{
+    emit(current(StateLoading::idle));
+    Order sub = m_main.copyWith(1, QList<OrderItem>{});
+    sub.estimatePro(m_decimalPlaces);
+    m_main = m_main.copyWith(m_main.guest - 1);
+    m_subs.prepend(std::move(sub));
+    m_selected = 0;
+    emit(current(StateLoading::loaded));
+}
+
+void SplitbillBloc::select(int index, Emitter &emit)
+{
+    emit(current(StateLoading::idle));
+    m_selected = index >= 0 && index < m_subs.size() ? index : -1;
+    emit(current(StateLoading::loaded));
+}
+
+void SplitbillBloc::remove(int index, Emitter &emit)
+{
+    emit(current(StateLoading::idle));
+    if (index < 0 || index >= m_subs.size()) {
+        emit(current(StateLoading::loaded));
+        return;
+    }
+    const Order deleted = m_subs[index];
+    m_main = m_main.copyWith(m_main.guest + deleted.guest);
+    for (const OrderItem &line : deleted.items) {
+        if (OrderItem *equal = splitEqualLine(m_main.items, line)) {
+            equal->quantity += line.quantity;
+            equal->recaculate();
+        } else {
+            OrderItem copy = line.copyWith();
+            copy.recaculate();
+            m_main.items.append(std::move(copy));
+        }
+    }
+    m_subs.removeAt(index);
+    m_main.estimatePro(m_decimalPlaces);
+    if (m_subs.isEmpty())
+        m_selected = -1;
+    else if (index < m_selected)
+        --m_selected;
+    // The selected one was the last: the new last one is selected, never a place past the end.
+    if (m_selected >= m_subs.size())
+        m_selected = static_cast<int>(m_subs.size()) - 1;
+    emit(current(StateLoading::loaded));
+}
+
+bool SplitbillBloc::move(Order &from, Order &to, int index, std::optional<qint64> quantity)
+{
+    if (index < 0 || index >= from.items.size())
+        return false;
+    OrderItem &line = from.items[index];
+    const qint64 moved = quantity.value_or(line.quantity);
+    // No line may be left below zero, and nothing is moved for nothing.
+    if (moved <= 0 || moved > line.quantity)
+        return false;
+    if (OrderItem *equal = splitEqualLine(to.items, line)) {
+        equal->quantity += moved;
+        equal->recaculate();
+    } else {
+        OrderItem copy = line.copyWith(moved);
+        copy.recaculate();
+        to.items.append(std::move(copy));
+    }
+    line.quantity -= moved;
+    line.recaculate();
+    if (line.quantity == 0)
+        from.items.removeAt(index);
+    return true;
+}
+
+void SplitbillBloc::moveToSub(int index, std::optional<qint64> quantity, Emitter &emit)
+{
+    emit(current(StateLoading::idle));
+    if (hasSelection() && move(m_main, m_subs[m_selected], index, quantity)) {
+        m_main.estimatePro(m_decimalPlaces);
+        m_subs[m_selected].estimatePro(m_decimalPlaces);
+    }
+    emit(current(StateLoading::loaded));
+}
+
+void SplitbillBloc::moveToMain(int index, std::optional<qint64> quantity, Emitter &emit)
+{
+    emit(current(StateLoading::idle));
+    if (hasSelection() && move(m_subs[m_selected], m_main, index, quantity)) {
+        m_main.estimatePro(m_decimalPlaces);
+        m_subs[m_selected].estimatePro(m_decimalPlaces);
+    }
+    emit(current(StateLoading::loaded));
+}
+
+void SplitbillBloc::updateGuests(const std::optional<Customer> &customer, qint64 guests,
+                                 const QString &regionCode, bool mainOrder, Emitter &emit)
+{
+    emit(current(StateLoading::idle));
+    Order *order = mainOrder ? &m_main : (hasSelection() ? &m_subs[m_selected] : nullptr);
+    if (order) {
+        order->customer = customer ? std::make_shared<Customer>(*customer) : nullptr;
+        order->guest = guests;
+        order->regionCode = regionCode;
+    }
+    emit(current(StateLoading::loaded));
+}
+
+} // namespace brevane

@@ -1,0 +1,616 @@
+#include "app/view_desktop/screens/order/orders_screen.h"
+
+#include "app/application/app_feature/app_feature_bloc.h"
+#include "app/application/catalog/catalog_bloc.h"
+#include "app/application/customer/customer_bloc.h"
+#include "app/application/keyboard/keyboard_bloc.h"
+#include "app/application/order_action_button/order_action_button_bloc.h"
+#include "app/application/pos/pos_bloc.h"
+#include "app/application/table_order/table_order_bloc.h"
+#include "app/core/clock.h"
+#include "app/core/common_color.h"
+#include "app/core/file_reader.h"
+#include "app/core/translator.h"
+#include "app/domain/data_request.h"
+#include "app/network/second_display_socket.h"
+#include "app/repositories/table_repository.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/comment/open_dialog_note_product.h"
+#include "app/view_desktop/screens/order/barcode_key_listener.h"
+#include "app/view_desktop/screens/order/bottom/bottom_group_widget.h"
+#include "app/view_desktop/screens/order/catalog/categories_group_widget.h"
+#include "app/view_desktop/screens/order/catalog/products_group_widget.h"
+#include "app/view_desktop/screens/order/guest/open_table_guest_dialog.h"
+#include "app/view_desktop/screens/order/header/right_header_group_button_widget.h"
+#include "app/view_desktop/screens/order/left_header/left_header_group_button_widget.h"
+#include "app/view_desktop/screens/order/left_header/sold_out_button_widget.h"
+#include "app/view_desktop/screens/order/lines/list_order_item_widget.h"
+#include "app/view_desktop/screens/order/lines/order_reason_dialog.h"
+#include "app/view_desktop/screens/order/topping/select_topping_dialog.h"
+#include "app/view_desktop/screens/order/total_price_group_widget.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/view_desktop/view_desktop_log.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+quint16 OrdersScreen::secondDisplayPort = kSecondDisplayPort;
+
+namespace {
+
+const RouteRegistration ordersScreenRoute(Routes::order, [](const RouteSettings &settings) {
+    return new OrdersScreen(OrderScreenArguments::fromRouteArgument(settings.argument));
+});
+
+OrdersScreen::GuestDialog &ordersScreenGuestDialog()
+{
+    static OrdersScreen::GuestDialog dialog;
+    return dialog;
+}
+
+// The header values of an order: [guest count, region code, start time].
+QVariantList ordersScreenHeaderOf(const Order &order)
+{
+    return {order.guest, order.regionCode, order.displayStartTime()};
+}
+
+} // namespace
+
+void OrdersScreen::setGuestDialog(GuestDialog dialog)
+{
+    ordersScreenGuestDialog() = std::move(dialog);
+}
+
+OrdersScreen::OrdersScreen(OrderScreenArguments arguments, QWidget *parent)
+    : QWidget(parent), m_arguments(std::move(arguments))
+{
+    setObjectName(QStringLiteral("ordersScreen"));
+    // Keystrokes of the barcode scanner reach the screen when no control takes them.
+    setFocusPolicy(Qt::StrongFocus);
+    m_table = m_arguments.tables.isEmpty() ? Table{} : m_arguments.tables.first();
+
+    m_orderActionButtonBloc = makeBloc<OrderActionButtonBloc>();
+    m_catalogBloc = makeBloc<CatalogBloc>();
+    m_customerBloc = makeBloc<CustomerBloc>();
+    m_tableBloc =
+        makeBloc<TableOrderBloc>(m_customerBloc.get(), App::instance().posBloc().pos(),
+                                 std::nullopt, App::instance().appFeatureBloc().features());
+    m_keyboardQuantityBloc = makeBloc<KeyboardBloc>(qint64(0), 3);
+    m_keyboardBloc = makeBloc<KeyboardBloc>(qint64(0), 3);
+
+    m_barcode = new BarcodeKeyListener(this);
+    connect(m_barcode, &BarcodeKeyListener::scanned, this, &OrdersScreen::onBarcode);
+
+    buildLayout();
+    connect(this, &OrdersScreen::headerChanged, this, &OrdersScreen::showHeader);
+    connect(m_tableBloc.get(), &BlocBase::stateChanged, this, &OrdersScreen::onTableOrderState);
+    connect(m_catalogBloc.get(), &BlocBase::stateChanged, this, &OrdersScreen::onCatalogState);
+
+    QCoro::Task<> starting = start();
+    m_catalogBloc->add(FetchingAllCategoriesRequested{});
+    m_tableName = m_table.name;
+    showHeader();
+}
+
+void OrdersScreen::showHeader()
+{
+    QPointer<OrdersScreen> self(this);
+    RightHeaderGroupButtonWidget::Arguments arguments;
+    arguments.tableName = m_tableName;
+    arguments.guestText = m_sizeOfGuestText;
+    arguments.guestCount = m_sizeOfGuest;
+    arguments.regionCode = m_regionCode;
+    arguments.currentArea = m_arguments.currentArea;
+    arguments.startTime = m_startTime;
+    arguments.onTableChanged = [self](const QString &name, const QString &id) {
+        if (self)
+            self->onTableChanged(name, id);
+    };
+    arguments.onGuestInformationChanged = [self](const TableGuestResult &result, QWidget *) {
+        if (self)
+            self->onGuestInformationChanged(result.numberOfGuest, result.regionCode,
+                                            result.customer);
+    };
+    m_rightHeader->setArguments(std::move(arguments));
+}
+
+QCoro::Task<> OrdersScreen::openNote(std::function<void()> onClosed)
+{
+    QPointer<OrdersScreen> self(this);
+    const qsizetype line = m_tableBloc->selectedIndex();
+    QCoro::Task<QString> note = openDialogNoteProduct(this, line, m_tableBloc.get());
+    co_await std::move(note);
+    if (self && onClosed)
+        onClosed();
+}
+
+OrdersScreen::~OrdersScreen()
+{
+    // The holders close in this order; their widgets go with the screen afterwards.
+    m_catalogBloc.reset();
+    m_tableBloc.reset();
+    m_orderActionButtonBloc.reset();
+    m_keyboardQuantityBloc.reset();
+    m_keyboardBloc.reset();
+    m_customerBloc.reset();
+}
+
+void OrdersScreen::buildLayout()
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto *left = new QWidget(this);
+    left->setObjectName(QStringLiteral("ordersLeftPane"));
+    auto *leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(0);
+    m_leftHeader = new LeftHeaderGroupButtonWidget(*m_orderActionButtonBloc, *m_tableBloc, left);
+    leftColumn->addWidget(m_leftHeader);
+    QPointer<OrdersScreen> self(this);
+    m_products = new ProductsGroupWidget(
+        *m_catalogBloc,
+        [self](const Product &product) {
+            if (self)
+                self->onPressProduct(product);
+        },
+        true,
+        [self](const QString &message) {
+            if (self)
+                self->openDialogNotifySoldOutItem(message);
+        },
+        m_orderActionButtonBloc.get(), left);
+    leftColumn->addWidget(m_products, 1);
+    m_categories = new CategoriesGroupWidget(*m_catalogBloc, left);
+    leftColumn->addWidget(m_categories);
+    row->addWidget(left, 1);
+
+    auto *right = new QWidget(this);
+    right->setObjectName(QStringLiteral("ordersRightPane"));
+    right->setFixedWidth(WindowHelper::adaptiveSize(400));
+    right->setAutoFillBackground(true);
+    QPalette white = right->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    right->setPalette(white);
+    auto *rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->setSpacing(0);
+    m_rightHeader = new RightHeaderGroupButtonWidget({}, *m_tableBloc, *m_keyboardBloc, right);
+    rightColumn->addWidget(m_rightHeader);
+    m_orderLines = new ListOrderItemWidget(m_tableBloc.get(), m_catalogBloc.get(), right);
+    rightColumn->addWidget(m_orderLines, 1);
+    m_totalBar = new TotalPriceGroupWidget(*m_tableBloc, right);
+    rightColumn->addWidget(m_totalBar);
+    m_bottomGroup = new BottomGroupWidget(m_tableBloc.get(), m_keyboardQuantityBloc.get(), right);
+    m_bottomGroup->setNoteOpener([self](std::function<void()> onClosed) {
+        if (!self)
+            return;
+        // Left to run: it calls `onClosed` once the dialog has closed.
+        QCoro::Task<> note = self->openNote(std::move(onClosed));
+    });
+    rightColumn->addWidget(m_bottomGroup);
+    row->addWidget(right);
+}
+
+QCoro::Task<> OrdersScreen::start()
+{
+    QPointer<OrdersScreen> self(this);
+    // Tables handed over by code are looked up first: whether a table carries an open order
+    // decides how the order is loaded.
+    if (m_arguments.tables.isEmpty() && !m_arguments.tableCodes.isEmpty()) {
+        const QStringList codes = m_arguments.tableCodes;
+        QList<Table> all;
+        try {
+            TableRepository repository;
+            all = co_await repository.fetchAll(true);
+        } catch (const DecodeError &e) {
+            qCWarning(lcViewDesktop).noquote() << "order screen: tables not read:" << e.what();
+        }
+        if (!self)
+            co_return;
+        QList<Table> found;
+        for (const QString &code : codes) {
+            for (const Table &table : all) {
+                if (table.idText() == code) {
+                    found.append(table);
+                    break;
+                }
+            }
+        }
+        if (found.isEmpty()) {
+            // Without the record the table is still known by its code: a free table opens.
+            for (const QString &code : codes) {
+                Table table;
+                table.id = Json(code.toStdString());
+                found.append(table);
+            }
+        }
+        m_arguments.tables = found;
+        m_table = found.first();
+        m_tableName = m_table.name;
+        Q_EMIT headerChanged();
+    }
+    m_started = true;
+    isInitTable();
+}
+
+void OrdersScreen::isInitTable()
+{
+    if (m_arguments.isFromOrderList && m_arguments.orderCode != 0) {
+        m_tableBloc->add(InitialOrderItemsRequested{std::nullopt, true, m_arguments.orderCode,
+                                                    m_arguments.openDate});
+        return;
+    }
+    if (!m_arguments.isFromOrderList && m_table.order) {
+        setSizeOfGuest(ordersScreenHeaderOf(*m_table.order));
+        m_tableBloc->add(InitialOrderItemsRequested{m_table, false, -1, QString()});
+        return;
+    }
+    // A free table or a new order: the guest dialog opens once the screen is on screen.
+    m_guestDialogDue = true;
+    if (isVisible())
+        QTimer::singleShot(0, this, &OrdersScreen::openGuestDialog);
+}
+
+void OrdersScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_firstShow) {
+        m_firstShow = false;
+        setFocus(Qt::OtherFocusReason);
+        if (m_guestDialogDue)
+            QTimer::singleShot(0, this, &OrdersScreen::openGuestDialog);
+    }
+}
+
+void OrdersScreen::openGuestDialog()
+{
+    if (!m_guestDialogDue)
+        return;
+    m_guestDialogDue = false;
+    QPointer<OrdersScreen> self(this);
+    auto done = [self](const QVariantList &values) {
+        if (self)
+            self->setSizeOfGuest(values);
+    };
+    if (const GuestDialog &dialog = ordersScreenGuestDialog()) {
+        dialog(*this, done);
+        return;
+    }
+    QList<Table> tables;
+    if (!m_arguments.tables.isEmpty())
+        tables = m_arguments.tables;
+    initOpenTableGuestDialog(
+        this,
+        [done](std::optional<OpenTableGuestResult> result) {
+            if (result)
+                done({result->guestCount, result->regionCode});
+            else
+                done({});
+        },
+        m_tableBloc.get(), tables, m_keyboardBloc.get(), App::instance().posBloc().pos(),
+        App::instance().appFeatureBloc().isActive(QStringLiteral("CUSTOMER_CRM_BUTTON")));
+}
+
+void OrdersScreen::setSizeOfGuest(const QVariantList &values)
+{
+    if (values.isEmpty()) {
+        m_sizeOfGuest = 0;
+        m_sizeOfGuestText.clear();
+        m_regionCode.clear();
+        m_startTime.clear();
+        Q_EMIT headerChanged();
+        // A cancelled guest dialog leaves the screen: back to the route it came from.
+        if (Navigator *navigator = Navigator::of(this)) {
+            const QString back = m_arguments.backRoute;
+            m_closing = true;
+            if (navigator->routeStack().contains(back))
+                navigator->popUntil(Navigator::withName(back));
+            else
+                navigator->pop();
+        }
+        return;
+    }
+    m_sizeOfGuest = values.value(0).toLongLong();
+    m_sizeOfGuestText = QString::number(m_sizeOfGuest);
+    m_startTime = values.size() >= 3
+                      ? values.value(2).toString()
+                      : Clock::instance().now().toLocalTime().toString(QStringLiteral("H:mm"));
+    setRegionCode(values.value(1).toString());
+    Q_EMIT headerChanged();
+}
+
+void OrdersScreen::setRegionCode(const QString &code)
+{
+    m_regionCode = code;
+}
+
+void OrdersScreen::fetchGeneralInformationTable()
+{
+    if (m_arguments.isFromOrderList && m_arguments.orderCode != 0) {
+        m_tableBloc->add(FetchTableInformationRequested{std::nullopt, true, m_arguments.orderCode,
+                                                        m_arguments.openDate});
+    } else if (!m_arguments.isFromOrderList && m_table.order) {
+        setSizeOfGuest(ordersScreenHeaderOf(*m_table.order));
+        m_tableBloc->add(FetchTableInformationRequested{m_table, false, -1, QString()});
+    }
+}
+
+void OrdersScreen::onTableChanged(const QString &name, const QString &id)
+{
+    m_tableName = name;
+    Q_EMIT headerChanged();
+    m_tableBloc->add(UpdateTableToOrderRequest{name, id});
+}
+
+void OrdersScreen::onGuestInformationChanged(qint64 numberOfGuest, const QString &regionCode,
+                                             const std::optional<Customer> &customer)
+{
+    // Without a loaded order there is nothing to write the guests into: nothing is sent and the
+    // header keeps its values.
+    if (!m_tableBloc->order())
+        return;
+    m_tableBloc->add(SetRegionRequested{regionCode});
+    // The holder writes the new values into its order once the server has taken them; the
+    // header then follows the order, so a refused update leaves it showing the previous values.
+    m_guestUpdatePending = true;
+    m_tableBloc->add(UpdateGuestInformationRequest{numberOfGuest, customer, regionCode});
+    fetchGeneralInformationTable();
+}
+
+void OrdersScreen::onPressProduct(const Product &product)
+{
+    if (m_orderActionButtonBloc->isSoldOutMode()) {
+        m_catalogBloc->add(SoldOutProductRequested{product});
+        return;
+    }
+    if (product.isSoldOut)
+        return; // the grid has shown the sold-out notice
+    m_catalogBloc->add(FetchToppingRequested{
+        product, nullptr, App::instance().posBloc().pos().currentOpenDate, std::nullopt});
+}
+
+void OrdersScreen::submitScanData(const Product &product)
+{
+    if (product.isSoldOut && !m_orderActionButtonBloc->isSoldOutMode()) {
+        openDialogNotifySoldOutItem(brevane::tr(QStringLiteral("clientNotification.itemSoldOut")));
+        return;
+    }
+    onPressProduct(product);
+}
+
+void OrdersScreen::onBarcode(const QString &code)
+{
+    if (m_tableBloc->isScanPaused())
+        return;
+    for (const Product &product : m_catalogBloc->scanList()) {
+        if (product.barcd == code) {
+            submitScanData(product);
+            return;
+        }
+    }
+    DialogService::showAlertDialog(brevane::tr(QStringLiteral("clientError.productNotFound")),
+                                   this);
+}
+
+void OrdersScreen::keyPressEvent(QKeyEvent *event)
+{
+    // Nothing is scanned while a dialog that takes typing has paused the scanner.
+    if (m_tableBloc && !m_tableBloc->isScanPaused() && m_barcode->handleKey(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QDialog *OrdersScreen::openDialogNotifySoldOutItem(const QString &message)
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("soldOutNotice"));
+    content->setFixedSize(WindowHelper::adaptiveSize(400), WindowHelper::adaptiveSize(150));
+    auto *column = new QVBoxLayout(content);
+    auto *text = NotoSansText::createBoldText(message, WindowHelper::adaptiveSizePro(25),
+                                              {.maxLines = 3, .textAlign = Qt::AlignHCenter});
+    text->setObjectName(QStringLiteral("soldOutNoticeText"));
+    column->addWidget(text, 1, Qt::AlignCenter);
+    auto *ok = new QPushButton(brevane::tr(QStringLiteral("action.ok")), content);
+    ok->setObjectName(QStringLiteral("soldOutNoticeOk"));
+    ok->setMinimumSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(44));
+    ok->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18), 700));
+    column->addWidget(ok, 0, Qt::AlignHCenter);
+    QDialog *dialog = DialogService::showDialogWithoutButtons(content, this);
+    QPointer<QDialog> guard(dialog);
+    connect(ok, &QPushButton::clicked, content, [guard] {
+        if (guard)
+            guard->accept();
+    });
+    return dialog;
+}
+
+void OrdersScreen::onTableOrderState()
+{
+    if (!m_tableBloc)
+        return;
+    const TableOrderState &state = m_tableBloc->state();
+    if (FileReader::secondDisplay.value_or(false))
+        observerOrderNext();
+    if (std::holds_alternative<RefreshProductByTableOrderBloc>(state)) {
+        m_catalogBloc->add(RefreshProductRequested{});
+    } else if (std::holds_alternative<ClearValueKeyboardBloc>(state)) {
+        m_keyboardQuantityBloc->add(ClearValue{false});
+    } else if (const auto *reason = std::get_if<OpenDialogReasonMessageState>(&state)) {
+        openReasonDialog(reason->wholeLine, reason->quantity);
+    } else if (std::holds_alternative<TableDetailLoadedSuccess>(state)) {
+        if (const std::optional<Order> &order = m_tableBloc->order())
+            setSizeOfGuest(ordersScreenHeaderOf(*order));
+    } else if (std::holds_alternative<OpenTableRequestFailure>(state)) {
+        QPointer<OrdersScreen> self(this);
+        DialogService::showAlertDialog(brevane::tr(QStringLiteral("clientError.openTableFailed")),
+                                       this, [self] {
+                                           if (self)
+                                               self->closeScreen({});
+                                       });
+    } else if (std::holds_alternative<OpenTableRequestSuccess>(state)) {
+        m_tableBloc->add(
+            InitialOrderItemsRequested{m_tableBloc->currentTable(), false, -1, QString()});
+    } else if (std::holds_alternative<OrderUpdateSuccess>(state) && m_guestUpdatePending) {
+        m_guestUpdatePending = false;
+        if (const std::optional<Order> &order = m_tableBloc->order()) {
+            setSizeOfGuest(ordersScreenHeaderOf(*order));
+            // A refused update leaves the holder's region as the order still has it.
+            if (order->regionCode != m_tableBloc->regionCode())
+                m_tableBloc->add(SetRegionRequested{order->regionCode});
+        }
+    }
+    afterSending();
+}
+
+void OrdersScreen::afterSending()
+{
+    const auto *sent = std::get_if<UpdateProductToTableRequestSuccess>(&m_tableBloc->state());
+    if (!sent)
+        return;
+    if (!sent->isPayment) {
+        closeScreen(m_arguments.currentArea);
+        return;
+    }
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    QVariantMap payment{{QStringLiteral("table"), QString::fromStdString(m_table.toJson().dump())},
+                        {QStringLiteral("backRoute"), Routes::table}};
+    QStringList orders;
+    if (const std::optional<Order> &order = m_tableBloc->order())
+        orders << QString::fromStdString(order->toJson().dump());
+    payment.insert(QStringLiteral("orders"), orders);
+    QPointer<OrdersScreen> self(this);
+    navigator->pushNamed(Routes::payment, payment, [self](const QVariant &) {
+        if (!self || self->m_closing)
+            return;
+        self->m_tableBloc->add(
+            InitialOrderItemsRequested{std::nullopt, self->m_arguments.isFromOrderList,
+                                       self->m_arguments.orderCode, self->m_arguments.openDate});
+    });
+}
+
+void OrdersScreen::closeScreen(const QVariant &result)
+{
+    if (m_closing)
+        return;
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator || navigator->currentPage() != this)
+        return;
+    m_closing = true;
+    navigator->pop(result);
+}
+
+void OrdersScreen::onCatalogState()
+{
+    if (!m_catalogBloc)
+        return;
+    const CatalogState &state = m_catalogBloc->state();
+    const qsizetype selected = m_tableBloc->selectedIndex();
+    if (const auto *failure = std::get_if<CatalogActionFailure>(&state)) {
+        openDialogNotifySoldOutItem(failure->message);
+    } else if (std::holds_alternative<SoldOutProductSuccess>(state)) {
+        m_orderActionButtonBloc->add(SoldOutButtonPress{});
+    } else if (const auto *fetched = std::get_if<FetchToppingSuccess>(&state)) {
+        const std::optional<Product> &tapped = fetched->product;
+        if (!tapped)
+            return;
+        if (tapped->isShow()) {
+            openToppingDialog();
+        } else if (tapped->isNoShow()) {
+            if (fetched->addDirectly)
+                m_tableBloc->add(AddProductToOrder{std::make_shared<Product>(*tapped), 1});
+        } else if (tapped->isShowAndChoose()) {
+            if (fetched->addDirectly && m_catalogBloc->product())
+                m_tableBloc->add(
+                    AddProductToOrder{std::make_shared<Product>(*m_catalogBloc->product()), 1});
+        }
+    } else if (std::holds_alternative<OpenDialogSelectTopping>(state)) {
+        openToppingDialog();
+    } else if (const auto *applied = std::get_if<ApplyToppingToProductRequestedSuccess>(&state)) {
+        if (applied->product)
+            m_tableBloc->add(
+                AddProductToOrder{std::make_shared<Product>(*applied->product), applied->quantity});
+    } else if (const auto *updated = std::get_if<UpdateToppingToProductRequestedSuccess>(&state)) {
+        const std::shared_ptr<OrderItem> &edited = m_catalogBloc->editedLine();
+        const qint64 current = edited ? edited->quantity : 0;
+        for (qint64 i = current; i < updated->quantity; ++i)
+            m_tableBloc->add(PlusQuantityOrderItemRequested{selected});
+        for (qint64 i = updated->quantity; i < current; ++i)
+            m_tableBloc->add(MinusQuantityOrderItemRequested{selected, false, 1});
+        m_catalogBloc->clearEditedLine();
+        m_tableBloc->add(RefreshOrderItemsRequest{});
+    } else if (std::holds_alternative<UpdateToppingToHalfToppingRequestedSuccess>(state)) {
+        m_tableBloc->add(RefreshOrderItemsRequest{});
+    }
+}
+
+void OrdersScreen::openToppingDialog()
+{
+    if (m_toppingDialog)
+        return; // one wizard at a time
+    QPointer<OrdersScreen> self(this);
+    OrderActionButtonBloc *mode = m_orderActionButtonBloc.get();
+    m_toppingDialog = openDialogSelectTopping(
+        this, *m_catalogBloc, *m_tableBloc, *m_orderActionButtonBloc,
+        [self](QWidget *, const QString &message) {
+            if (self)
+                self->openDialogNotifySoldOutItem(message);
+        },
+        [mode](QWidget *parent) -> QWidget * {
+            return new SoldOutButtonWidget(*mode, nullptr, parent);
+        });
+}
+
+void OrdersScreen::openReasonDialog(bool wholeLine, qint64 quantity)
+{
+    OpenDialogReasonMessageState request;
+    request.wholeLine = wholeLine;
+    request.quantity = quantity;
+    openOrderReasonDialog(this, m_tableBloc.get(), m_catalogBloc.get(), request);
+}
+
+void OrdersScreen::observerOrderNext()
+{
+    if (!std::holds_alternative<OrderUpdateSuccess>(m_tableBloc->state()))
+        return;
+    if (!FileReader::secondDisplayUrl || FileReader::secondDisplayUrl->isEmpty())
+        return;
+    DataRequest request;
+    if (const std::optional<Order> &order = m_tableBloc->order())
+        request.order = order->toJson();
+    request.isProcessPayment = false;
+    QPointer<OrdersScreen> self(this);
+    [](QPointer<OrdersScreen> self, DataRequest request) -> QCoro::Task<> {
+        try {
+            const bool sent = co_await mirrorOnSecondDisplay(request, SecondDisplayTag::showOrder,
+                                                             OrdersScreen::secondDisplayPort);
+            if (self && sent)
+                self->m_secondDisplayAlertShown = false;
+        } catch (const SocketException &error) {
+            qCWarning(lcViewDesktop) << "second display:" << error.message();
+            // One alert until the display answers again: every line change sends the order.
+            if (self && !self->m_secondDisplayAlertShown) {
+                self->m_secondDisplayAlertShown = true;
+                DialogService::showAlertDialog(
+                    brevane::tr(QStringLiteral("apiError.connectFailed")), self);
+            }
+        }
+    }(self, std::move(request));
+}
+
+} // namespace brevane

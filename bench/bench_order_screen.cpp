@@ -1,0 +1,103 @@
+// Cost of the order screen's right-hand side after a quantity change: an order of 100 lines,
+// each with two option groups and a topping line, shown by the order lines panel, the total bar
+// and the left header in a 1280x720 window; one iteration changes the quantity of the selected
+// line, lets every panel follow the holder's states and paints the window.
+
+#include "app/application/order_action_button/order_action_button_bloc.h"
+#include "app/application/table_order/table_order_bloc.h"
+#include "app/view_desktop/screens/order/left_header/left_header_group_button_widget.h"
+#include "app/view_desktop/screens/order/lines/list_order_item_widget.h"
+#include "app/view_desktop/screens/order/total_price_group_widget.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kOrderScreenLines = 100;
+
+brevane::ProductOptionItem orderScreenBenchOption(const QString &code, qint64 group)
+{
+    brevane::ProductOptionItem item;
+    item.code = code;
+    item.name = QStringLiteral("Option ") + code;
+    item.price = 5000;
+    item.isSelected = true;
+    item.index = group;
+    return item;
+}
+
+brevane::Order orderScreenBenchOrder()
+{
+    brevane::Order order;
+    order.openDate = QStringLiteral("20260115");
+    order.orderCode = brevane::Json(1);
+    for (int i = 0; i < kOrderScreenLines; ++i) {
+        brevane::OrderItem line;
+        line.menuCode = QStringLiteral("P%1").arg(i);
+        line.menuName = QStringLiteral("Product with a longer name %1").arg(i);
+        line.quantity = 1 + i % 3;
+        line.price = 45000;
+        line.totalPrice = line.price * line.quantity;
+        line.isNew = i >= kOrderScreenLines / 2;
+        line.orderTime = QStringLiteral("1230");
+        line.printStatus = line.isNew ? std::nullopt : std::optional(QStringLiteral("Success"));
+        for (qint64 g = 0; g < 2; ++g) {
+            brevane::ProductOption group;
+            group.title = QStringLiteral("Group %1").arg(g);
+            group.count = 1;
+            group.items = {orderScreenBenchOption(QStringLiteral("O%1%2").arg(i).arg(g), g)};
+            line.toppings.append(group);
+        }
+        brevane::OrderItem topping;
+        topping.menuCode = QStringLiteral("T%1").arg(i);
+        topping.menuName = QStringLiteral("Topping %1").arg(i);
+        topping.quantity = 1;
+        topping.price = 10000;
+        topping.totalPrice = 10000;
+        line.toppingItems = {topping};
+        order.items.append(line);
+    }
+    return order;
+}
+
+void orderScreenSettle(const std::function<bool()> &done)
+{
+    for (int guard = 0; guard < 1000 && !done(); ++guard)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void BM_OrderScreenQuantityChange100Lines(benchmark::State &state)
+{
+    auto holder = brevane::makeBloc<brevane::TableOrderBloc>(nullptr, brevane::Pos{},
+                                                             orderScreenBenchOrder());
+    auto mode = brevane::makeBloc<brevane::OrderActionButtonBloc>();
+    QWidget window;
+    window.resize(1280, 720);
+    auto *column = new QVBoxLayout(&window);
+    column->addWidget(new brevane::LeftHeaderGroupButtonWidget(*mode, *holder));
+    column->addWidget(new brevane::ListOrderItemWidget(holder.get(), nullptr), 1);
+    column->addWidget(new brevane::TotalPriceGroupWidget(*holder));
+    window.show();
+    holder->add(brevane::RefreshOrderItemsRequest{});
+    holder->add(brevane::SelectOrderItemRequest{kOrderScreenLines - 1, false});
+    orderScreenSettle([&] { return holder->selectedIndex() == kOrderScreenLines - 1; });
+    QPixmap frame(window.size());
+    qint64 quantity = 2;
+    for (auto _ : state) {
+        quantity = quantity == 2 ? 3 : 2;
+        holder->add(brevane::ChangeQuantityOrderItemRequest{quantity});
+        orderScreenSettle(
+            [&] { return holder->order()->items[kOrderScreenLines - 1].quantity == quantity; });
+        window.render(&frame);
+    }
+    state.counters["lines"] = kOrderScreenLines;
+}
+BENCHMARK(BM_OrderScreenQuantityChange100Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
