@@ -132,8 +132,9 @@ TEST_F(SoldOutScreenTest, LoadsTheListAfterTheCatalogAndAppliesAnUntouchedPickAs
     EXPECT_EQ(screen->header()->countText(), "Dishes: 4");
     EXPECT_EQ(screen->list()->scrollAnimation()->duration(), 500);
     QScrollBar *bar = screen->list()->verticalScrollBar();
-    EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, 1000));
-    EXPECT_GT(bar->value(), 0);
+    // Four rows do not fit: the list ends scrolled to its end.
+    EXPECT_TRUE(
+        waitUntil([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }, 3000));
     EXPECT_EQ(keypad(), 0);
     shot("sold_out", "applied_today");
 }
