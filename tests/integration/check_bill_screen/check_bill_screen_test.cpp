@@ -10,6 +10,7 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_left.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_right.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+#include "app/view_desktop/screens/payment/e_payment_dialog.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/shell/unknown_screen.h"
@@ -96,6 +97,15 @@ protected:
         QDir().mkpath(dir + "/checkbill2");
         window.grab().save(dir + "/checkbill2/" + name + ".png");
     }
+    // The tile of that name on screen now (a panel being replaced may still hold an old one).
+    QWidget *shownTile(const char *name)
+    {
+        for (QWidget *tile : window.findChildren<QWidget *>(name)) {
+            if (tile->isVisible())
+                return tile;
+        }
+        return nullptr;
+    }
     void tap(AuthorizeWrapper *control)
     {
         ASSERT_TRUE(control);
@@ -158,12 +168,12 @@ TEST_F(CheckBillScreenTest, ACardPaymentIsSubmittedPrintedAndTheScreenReturnsBel
     ASSERT_TRUE(screen);
     // The credit category: a card tile covers the bill.
     screen->checkBillBloc()->add(CheckBillOpenCategoryRequest{QStringLiteral("Credit")});
+    QWidget *visa = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        return screen->center()->view() == CheckBillCenter::View::Promotions &&
-               window.findChild<QWidget *>("promotion_widget_Credit_VISA");
+        visa = shownTile("promotion_widget_Credit_VISA");
+        return screen->center()->view() == CheckBillCenter::View::Promotions && visa &&
+               screen->checkBillBloc()->runningHandlers() == 0;
     }));
-    pumpEvents(20);
-    auto *visa = window.findChild<QWidget *>("promotion_widget_Credit_VISA");
     click(visa->findChild<QWidget *>("authorize_tap_area"));
     ASSERT_TRUE(waitUntil([&] { return screen->checkBillBloc()->due() <= 0; }));
     pumpEvents(20);
@@ -225,6 +235,49 @@ TEST_F(CheckBillScreenTest, ARefusedPaymentShowsItsMessageOnceAndTheTipDialogSta
     click(tipDialog->findChild<QPushButton *>("tip_cancel"));
     pumpEvents(20);
     EXPECT_EQ(screen->checkBillBloc()->tip(), 0);
+}
+
+TEST_F(CheckBillScreenTest, EMoneyGoesThroughTheEPaymentDialogBeforeTheSubmit)
+{
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    screen->checkBillBloc()->add(CheckBillOpenCategoryRequest{QStringLiteral("EMoney")});
+    QWidget *momo = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        momo = shownTile("promotion_widget_EMoney_MOMO");
+        return momo != nullptr && screen->checkBillBloc()->runningHandlers() == 0;
+    }));
+    pumpEvents(20);
+    click(momo->findChild<QWidget *>("authorize_tap_area"));
+    ASSERT_TRUE(waitUntil([&] { return screen->checkBillBloc()->eMoneyPromotions().size() == 1; }));
+    pumpEvents(20);
+
+    // Closed without payment: nothing is sent and the screen stays.
+    tap(screen->right()->payButton());
+    EPaymentContentDialog *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = window.findChild<EPaymentContentDialog *>();
+        return dialog != nullptr;
+    }));
+    pumpEvents(20);
+    click(dialog->backControl(0));
+    ASSERT_TRUE(waitUntil([&] { return !window.findChild<EPaymentContentDialog *>(); }));
+    pumpEvents(20);
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/submit-checkbill/"), 0u);
+
+    // Confirmed by hand: the dialog closes and the check bill is submitted once.
+    QPointer<CheckBillScreen> guard(screen);
+    tap(screen->right()->payButton());
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = window.findChild<EPaymentContentDialog *>();
+        return dialog != nullptr;
+    }));
+    pumpEvents(20);
+    shot("check-bill-e-payment");
+    tap(dialog->qrPanel(0)->doneControl());
+    ASSERT_TRUE(waitUntil([&] { return !guard; }, 15000));
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/submit-checkbill/"), 1u);
+    EXPECT_TRUE(screenStates.contains("OpenDialogPaymentEmoneyState"));
 }
 
 } // namespace

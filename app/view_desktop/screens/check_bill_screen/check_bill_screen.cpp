@@ -10,6 +10,7 @@
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_e_payment_holder.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_left.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_right.h"
 #include "app/view_desktop/shell/app.h"
@@ -100,10 +101,12 @@ void CheckBillScreen::onState(const CheckBillState &state)
 {
     if (FileReader::secondDisplay.value_or(false))
         observerOrderNext(state);
-    if (std::holds_alternative<CheckBillClearKeyboardState>(state) ||
-        std::holds_alternative<CheckBillCashTypeToggled>(state) ||
-        std::holds_alternative<CheckBillCategoryChanged>(state) ||
-        std::holds_alternative<CheckBillCashQuantityApplied>(state)) {
+    if (std::holds_alternative<CheckBillOpenEPaymentDialog>(state)) {
+        openEPayment();
+    } else if (std::holds_alternative<CheckBillClearKeyboardState>(state) ||
+               std::holds_alternative<CheckBillCashTypeToggled>(state) ||
+               std::holds_alternative<CheckBillCategoryChanged>(state) ||
+               std::holds_alternative<CheckBillCashQuantityApplied>(state)) {
         m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
     } else if (std::holds_alternative<CheckBillCategoriesLoaded>(state)) {
         // Asked after every element has seen this state, so none of them misses it.
@@ -139,6 +142,25 @@ void CheckBillScreen::onState(const CheckBillState &state)
                 bloc->add(CheckBillApplyCustomerRequest{});
         });
     }
+}
+
+void CheckBillScreen::openEPayment()
+{
+    // One dialog at a time: a second request while it is open is the same payment.
+    if (m_ePaymentOpen)
+        return;
+    m_ePaymentOpen = true;
+    QPointer<CheckBillScreen> self(this);
+    [](QPointer<CheckBillScreen> self) -> QCoro::Task<> {
+        const bool paid =
+            co_await openEPaymentDialog(self, checkBillEPaymentHolder(self->m_checkBillBloc.get()),
+                                        AuthorizationDialogs::appAuthenticationBloc());
+        if (!self)
+            co_return;
+        self->m_ePaymentOpen = false;
+        if (paid)
+            self->m_checkBillBloc->add(CheckBillHandlePaymentRequest{});
+    }(self);
 }
 
 QDialog *CheckBillScreen::changeNotifyDialog(const QString &changeText, QWidget *context,
