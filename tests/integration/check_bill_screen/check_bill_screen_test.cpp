@@ -19,7 +19,9 @@
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
 #include "tests/support/printer_simulator.h"
+#include "tests/support/second_display_simulator.h"
 #include "tests/support/signin_test_support.h"
+#include "tests/support/unconnectable_port.h"
 
 #include <QDialog>
 #include <QDir>
@@ -278,6 +280,62 @@ TEST_F(CheckBillScreenTest, EMoneyGoesThroughTheEPaymentDialogBeforeTheSubmit)
     ASSERT_TRUE(waitUntil([&] { return !guard; }, 15000));
     EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/submit-checkbill/"), 1u);
     EXPECT_TRUE(screenStates.contains("OpenDialogPaymentEmoneyState"));
+}
+
+TEST_F(CheckBillScreenTest, TheSecondDisplayFollowsTheBillAndAnUnreachableOneAlertsPerState)
+{
+    SecondDisplaySimulator display;
+    FileReader::secondDisplay = true;
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
+    CheckBillScreen::secondDisplayPort = quint16(display.port());
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    display.clear();
+    screen->checkBillBloc()->add(CheckBillCashInRequest{300000});
+    ASSERT_TRUE(waitUntil([&] { return display.messageCount() == 1; }));
+    pumpEvents(100);
+    EXPECT_EQ(display.messageCount(), 1u);
+    // CashInSuccess, with the current order.
+    for (const auto &message : display.messages()) {
+        EXPECT_EQ(message.typeRequest, "Em an com chua");
+        const Json body = message.payloadJson();
+        EXPECT_EQ(body["order"].value("cash_received", Json()), Json(300000));
+        EXPECT_TRUE(body["pos"].is_null());
+    }
+
+    // Unreachable: one alert per mirrored state, two amounts in a row give two.
+    UnconnectablePort closed;
+    CheckBillScreen::secondDisplayPort = quint16(closed.port());
+    screen->checkBillBloc()->add(CheckBillCashInRequest{400000});
+    screen->checkBillBloc()->add(CheckBillCashInRequest{450000});
+    ASSERT_TRUE(waitUntil([&] { return DialogService::contexts().size() == 2; }));
+    pumpEvents(200);
+    EXPECT_EQ(DialogService::contexts().size(), 2);
+    for (QDialog *dialog : DialogService::contexts())
+        dialog->reject();
+
+    // Without a display address nothing is sent and nothing is shown.
+    FileReader::secondDisplayUrl.reset();
+    CheckBillScreen::secondDisplayPort = quint16(display.port());
+    const int accepted = display.connectionsAccepted();
+    screen->checkBillBloc()->add(CheckBillCashInRequest{500000});
+    pumpEvents(300);
+    EXPECT_EQ(display.connectionsAccepted(), accepted);
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
+    CheckBillScreen::secondDisplayPort = 4567;
+    FileReader::secondDisplayUrl.reset();
+}
+
+TEST_F(CheckBillScreenTest, BackReturnsToTheNearestFloorOrOrderList)
+{
+    navigator->pushNamed(Routes::orderList);
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    QPointer<CheckBillScreen> guard(screen);
+    click(screen->right()->backButton());
+    ASSERT_TRUE(waitUntil([&] { return !guard; }));
+    EXPECT_EQ(navigator->routeStack(), (QStringList{Routes::top, Routes::orderList}));
+    EXPECT_TRUE(terminal.server.requests().matching("POST", "/api/pos/submit-checkbill/").empty());
 }
 
 } // namespace
