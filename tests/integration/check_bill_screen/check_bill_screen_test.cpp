@@ -5,6 +5,7 @@
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/printing/receipt_config.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_left.h"
@@ -336,6 +337,52 @@ TEST_F(CheckBillScreenTest, BackReturnsToTheNearestFloorOrOrderList)
     ASSERT_TRUE(waitUntil([&] { return !guard; }));
     EXPECT_EQ(navigator->routeStack(), (QStringList{Routes::top, Routes::orderList}));
     EXPECT_TRUE(terminal.server.requests().matching("POST", "/api/pos/submit-checkbill/").empty());
+}
+
+TEST_F(CheckBillScreenTest, TheCashPanelTakesAnAmountOrCountsNotesAndCoins)
+{
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Cash")});
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->center()->view() == CheckBillCenter::View::Cash &&
+               bloc->runningHandlers() == 0 && shownTile("quickfill_btn");
+    }));
+    pumpEvents(20);
+    EXPECT_FALSE(shownTile("cash_increase")) << "no count buttons outside denomination mode";
+
+    // Quick fill puts the total on the keypad; apply makes it the cash received.
+    click(shownTile("quickfill_btn"));
+    click(shownTile("number_apply_button"));
+    ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == bloc->total(); }));
+    pumpEvents(50);
+    auto *cash = qobject_cast<TextElement *>(shownTile("cash_received"));
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(cash->text(), bloc->displayCash());
+    shot("check-bill-cash");
+
+    // Denomination mode: the name adds one, the count square selects, plus raises it.
+    click(shownTile("useCashType"));
+    ASSERT_TRUE(waitUntil([&] { return bloc->useCashType() && shownTile("cash_increase"); }));
+    QWidget *note = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        note = shownTile("moneyButton_CASH100K");
+        return note && bloc->runningHandlers() == 0;
+    }));
+    click(note, QPoint(note->width() - 10, note->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == 100000; }));
+    pumpEvents(20);
+    note = shownTile("moneyButton_CASH100K");
+    click(note, QPoint(5, note->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
+    pumpEvents(20);
+    click(shownTile("cash_increase"));
+    ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == 200000; }));
+    pumpEvents(20);
+    shot("check-bill-cash-denominations");
+    click(shownTile("cash_clear"));
+    ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == 0; }));
 }
 
 } // namespace
