@@ -173,8 +173,8 @@ TEST_F(CheckBillScreenTest, ACardPaymentIsSubmittedPrintedAndTheScreenReturnsBel
     screen->checkBillBloc()->add(CheckBillOpenCategoryRequest{QStringLiteral("Credit")});
     QWidget *visa = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        visa = shownTile("promotion_widget_Credit_VISA");
-        return screen->center()->view() == CheckBillCenter::View::Promotions && visa &&
+        visa = shownTile("promotion_widget_VISA");
+        return screen->center()->view() == CheckBillCenter::View::Card && visa &&
                screen->checkBillBloc()->runningHandlers() == 0;
     }));
     click(visa->findChild<QWidget *>("authorize_tap_area"));
@@ -247,7 +247,7 @@ TEST_F(CheckBillScreenTest, EMoneyGoesThroughTheEPaymentDialogBeforeTheSubmit)
     screen->checkBillBloc()->add(CheckBillOpenCategoryRequest{QStringLiteral("EMoney")});
     QWidget *momo = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        momo = shownTile("promotion_widget_EMoney_MOMO");
+        momo = shownTile("promotion_widget_MOMO");
         return momo != nullptr && screen->checkBillBloc()->runningHandlers() == 0;
     }));
     pumpEvents(20);
@@ -383,6 +383,50 @@ TEST_F(CheckBillScreenTest, TheCashPanelTakesAnAmountOrCountsNotesAndCoins)
     shot("check-bill-cash-denominations");
     click(shownTile("cash_clear"));
     ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == 0; }));
+}
+
+TEST_F(CheckBillScreenTest, TheCreditPanelKeysTheAmountOfTheRowTapped)
+{
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    const double total = bloc->total();
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Credit")});
+    QWidget *visa = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        visa = shownTile("promotion_widget_VISA");
+        return screen->center()->view() == CheckBillCenter::View::Card && visa &&
+               bloc->runningHandlers() == 0;
+    }));
+    EXPECT_FALSE(shownTile("quickfill_btn")->isEnabled()) << "no quick fill on this panel";
+    click(visa->findChild<QWidget *>("authorize_tap_area"));
+    QWidget *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = shownTile("credit_item_applied_1");
+        return row && bloc->runningHandlers() == 0;
+    }));
+    EXPECT_EQ(bloc->due(), 0);
+
+    // The row puts its amount on the keypad; 50000 applied becomes its amount.
+    click(row);
+    ASSERT_TRUE(waitUntil([&] { return bloc->selectedCreditPromotion() != nullptr; }));
+    pumpEvents(20);
+    auto *keypad = qobject_cast<KeyboardActionWidget *>(shownTile("number_control_keyboard"));
+    ASSERT_TRUE(keypad);
+    EXPECT_EQ(keypad->displayedValue(), Pipe::currencyFormat(total, 0));
+    click(shownTile("clear_btn"));
+    for (const char *key : {"caculatorButton_5", "caculatorButton_0", "caculatorButton_0",
+                            "caculatorButton_0", "caculatorButton_0"})
+        click(shownTile(key));
+    click(shownTile("number_apply_button"));
+    ASSERT_TRUE(waitUntil([&] { return bloc->due() == total - 50000; }));
+    EXPECT_FALSE(bloc->selectedCreditPromotion());
+    pumpEvents(50);
+    shot("check-bill-credit-panel");
+
+    click(shownTile("credit_item_remove_1"));
+    ASSERT_TRUE(waitUntil([&] { return bloc->due() == total; }));
+    EXPECT_TRUE(bloc->currentOrder().creditPromotions().isEmpty());
 }
 
 } // namespace

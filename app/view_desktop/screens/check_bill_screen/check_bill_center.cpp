@@ -5,6 +5,7 @@
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_card_panel.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_cash_panel.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/main_header.h"
@@ -119,13 +120,27 @@ CheckBillCenter::CheckBillCenter(CheckBillBloc *bloc, KeyboardBloc *keyboardBloc
     m_column->setSpacing(0);
     if (bloc)
         QObject::connect(bloc, &BlocBase::stateChanged, this, [this] { rebuild(); });
-    // The cash panel's keypad: an applied value is the cash (or a count), a typed one the count
-    // for the next denomination. Listened to here, once, not by each rebuilt panel.
+    // The panels' keypad, listened to here, once, not by each rebuilt panel. On the cash panel an
+    // applied value is the cash (or a count) and a typed one the count for the next denomination.
     if (keyboardBloc) {
         QObject::connect(keyboardBloc, &BlocBase::stateChanged, this, [this] {
-            if (!m_bloc || !m_keyboardBloc || m_bloc->selectedType() != toWire(PaymentType::Cash))
+            if (!m_bloc || !m_keyboardBloc)
                 return;
             const KeyboardState &typed = m_keyboardBloc->state();
+            const QString type = m_bloc->selectedType();
+            // The credit and e-money panels: an applied value is the tapped row's amount.
+            if (type == toWire(PaymentType::Credit) || type == toWire(PaymentType::EMoney)) {
+                if (const auto *applied = std::get_if<KeyboardApply>(&typed)) {
+                    if (type == toWire(PaymentType::Credit))
+                        m_bloc->add(CheckBillCreditValueRequest{applied->value});
+                    else
+                        m_bloc->add(CheckBillEMoneyValueRequest{applied->value});
+                    m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
+                }
+                return;
+            }
+            if (type != toWire(PaymentType::Cash))
+                return;
             if (const auto *applied = std::get_if<KeyboardApply>(&typed)) {
                 m_bloc->add(CheckBillCashInRequest{applied->value});
             } else if (const auto *pressed = std::get_if<KeyboardPressSuccess>(&typed)) {
@@ -157,6 +172,11 @@ void CheckBillCenter::rebuild()
     if (m_bloc->selectedType() == toWire(PaymentType::Cash)) {
         m_shown = new CheckBillCashPanel(m_bloc, m_keyboardBloc, this);
         m_view = View::Cash;
+        m_title = m_bloc->selectedType();
+    } else if (m_bloc->selectedType() == toWire(PaymentType::Credit) ||
+               m_bloc->selectedType() == toWire(PaymentType::EMoney)) {
+        m_shown = new CheckBillCardPanel(m_bloc, m_keyboardBloc, m_bloc->selectedType(), this);
+        m_view = View::Card;
         m_title = m_bloc->selectedType();
     } else if (m_bloc->selectedType() == QLatin1String("Detail")) {
         m_shown = buildDetailView();
