@@ -16,6 +16,7 @@
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/shell/unknown_screen.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
@@ -427,6 +428,57 @@ TEST_F(CheckBillScreenTest, TheCreditPanelKeysTheAmountOfTheRowTapped)
     click(shownTile("credit_item_remove_1"));
     ASSERT_TRUE(waitUntil([&] { return bloc->due() == total; }));
     EXPECT_TRUE(bloc->currentOrder().creditPromotions().isEmpty());
+}
+
+TEST_F(CheckBillScreenTest, SubTypeTogglesFollowTheOrderOfTheMasterDataAndRememberTheChoice)
+{
+    // Every card carries a sub type: "Zeta" comes first in the master data, then "Alpha".
+    Json master = terminal.server.data().get("master_data");
+    int at = 0;
+    for (Json &promotion : master["promotions"]) {
+        if (promotion.value("payment_type", "") == "Credit")
+            promotion["promotion_sub_type"] = at++ % 2 == 0 ? "Zeta" : "Alpha";
+    }
+    terminal.server.data().set("master_data", master);
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    // The toggle row on screen (a panel being replaced may still hold an old one).
+    const auto shownToggles = [&]() -> SelectOneToggleButton * {
+        for (auto *row : window.findChildren<SelectOneToggleButton *>()) {
+            if (row->isVisible())
+                return row;
+        }
+        return nullptr;
+    };
+    const auto openCredit = [&] {
+        bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Credit")});
+        EXPECT_TRUE(waitUntil([&] {
+            return screen->center()->view() == CheckBillCenter::View::Card &&
+                   bloc->runningHandlers() == 0 && shownToggles();
+        }));
+        pumpEvents(20);
+    };
+    openCredit();
+    SelectOneToggleButton *toggles = shownToggles();
+    ASSERT_TRUE(toggles);
+    EXPECT_EQ(toggles->count(), 2);
+    EXPECT_EQ(toggles->isSelected(), (QList<bool>{true, false}));
+    EXPECT_FALSE(shownTile("promotion_widget_VISA")) << "tiles stay hidden under sub types";
+
+    click(toggles->button(1));
+    ASSERT_TRUE(waitUntil([&] {
+        return bloc->selectedSubTypes().value(QStringLiteral("Credit")) == QLatin1String("Alpha");
+    }));
+
+    // Another category and back: "Alpha" is still the choice.
+    bloc->add(CheckBillDetailViewRequest{});
+    ASSERT_TRUE(
+        waitUntil([&] { return screen->center()->view() == CheckBillCenter::View::Detail; }));
+    openCredit();
+    toggles = shownToggles();
+    ASSERT_TRUE(toggles);
+    EXPECT_EQ(toggles->isSelected(), (QList<bool>{false, true}));
 }
 
 } // namespace

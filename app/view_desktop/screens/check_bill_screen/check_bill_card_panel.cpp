@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_card_panel.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_sub_type_selector.h"
 
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/keyboard/keyboard_bloc.h"
@@ -79,6 +80,7 @@ CheckBillCardPanel::CheckBillCardPanel(CheckBillBloc *bloc, KeyboardBloc *keyboa
         QColor::fromRgba(CommonColor::cerulean),
         checkBillIsCredit(m_type) ? QStringLiteral("credit.png") : QStringLiteral("e-money.png"),
         QStringLiteral("decoration-1.png"), bloc->selectedType(), false));
+    column->addWidget(new CheckBillSubTypeSelector(bloc, this));
     column->addWidget(buildTiles(), 1);
 
     auto *bottom = new QHBoxLayout;

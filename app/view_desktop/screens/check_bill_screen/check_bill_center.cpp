@@ -7,6 +7,7 @@
 #include "app/core/translator.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_card_panel.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_cash_panel.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_sub_type_selector.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/main_header.h"
 #include "app/widgets/order/order_item_price_separate_widget_in_payment.h"
@@ -201,6 +202,7 @@ QWidget *CheckBillCenter::buildPromotionPanel()
     column->addWidget(createMainHeader(QColor::fromRgba(CommonColor::cerulean),
                                        QStringLiteral("unpaid.png"),
                                        QStringLiteral("decoration-1.png"), type, false));
+    column->addWidget(new CheckBillSubTypeSelector(m_bloc, panel));
 
     const CheckBillState &state = m_bloc->state();
     const PromotionPageMap pages =
