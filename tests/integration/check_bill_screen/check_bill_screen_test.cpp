@@ -157,13 +157,29 @@ TEST_F(CheckBillScreenTest, OpensOnTheDetailOfTheOrderWithTheCategoriesOnTheLeft
     shot("check-bill-detail");
 }
 
-TEST_F(CheckBillScreenTest, TheRouteWithoutOrdersOpensTheUnknownScreen)
+TEST_F(CheckBillScreenTest, TheRouteTakesTheOpenersArgumentsAndWithoutOrdersOpensTheUnknownScreen)
 {
     QWidget *page =
         navigator->pushNamed(Routes::checkBill, QVariant::fromValue(CheckBillArguments{}));
     EXPECT_TRUE(qobject_cast<UnknownScreen *>(page));
     page = navigator->pushNamed(Routes::checkBill);
     EXPECT_TRUE(qobject_cast<UnknownScreen *>(page));
+    page = navigator->pushNamed(
+        Routes::checkBill, QVariantMap{{QStringLiteral("orders"), QStringList{"not an order"}}});
+    EXPECT_TRUE(qobject_cast<UnknownScreen *>(page));
+
+    // The openers' own form: the table's code and the orders as their JSON texts.
+    const QString order = QString::fromStdString(demoOrder(1).toJson().dump());
+    page = navigator->pushNamed(Routes::checkBill,
+                                QVariantMap{{QStringLiteral("table"), QStringLiteral("T03")},
+                                            {QStringLiteral("orders"), QStringList{order}},
+                                            {QStringLiteral("backRoute"), Routes::table}});
+    auto *screen = qobject_cast<CheckBillScreen *>(page);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->table()->idText(), "T03");
+    ASSERT_TRUE(
+        waitUntil([&] { return screen->center()->view() == CheckBillCenter::View::Detail; }));
+    EXPECT_EQ(screen->checkBillBloc()->currentOrder().orderCode, Json(1));
 }
 
 TEST_F(CheckBillScreenTest, ACardPaymentIsSubmittedPrintedAndTheScreenReturnsBelow)

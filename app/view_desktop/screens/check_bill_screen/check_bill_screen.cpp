@@ -29,16 +29,46 @@ namespace brevane {
 
 namespace {
 
+// The arguments of "/checkbill-route": CheckBillArguments, or the map the openers send
+// ({"table": code, "tableName", "orders": [order JSON texts], "backRoute"}); none when they hold
+// no order that can be read.
+std::optional<CheckBillArguments> checkBillRouteArguments(const QVariant &argument)
+{
+    if (argument.canConvert<CheckBillArguments>() &&
+        argument.metaType() == QMetaType::fromType<CheckBillArguments>())
+        return argument.value<CheckBillArguments>();
+    if (argument.metaType() != QMetaType::fromType<QVariantMap>())
+        return std::nullopt;
+    const QVariantMap map = argument.toMap();
+    CheckBillArguments arguments;
+    for (const QString &text : map.value(QStringLiteral("orders")).toStringList()) {
+        const Json order = Json::parse(text.toStdString(), nullptr, false);
+        if (!order.is_object()) {
+            qCWarning(lcViewDesktop) << "check bill: an order that cannot be read was left out";
+            continue;
+        }
+        arguments.orders.append(Order::fromJson(order));
+    }
+    const QString tableCode = map.value(QStringLiteral("table")).toString();
+    if (!tableCode.isEmpty()) {
+        Table table;
+        table.id = Json(tableCode.toStdString());
+        table.name = map.value(QStringLiteral("tableName")).toString();
+        arguments.table = table;
+    }
+    if (map.contains(QStringLiteral("backRoute")))
+        arguments.backRoute = map.value(QStringLiteral("backRoute")).toString();
+    return arguments;
+}
+
 // "/checkbill-route" opens the screen only with at least one order to settle.
 const RouteRegistration checkBillRoute(Routes::checkBill,
                                        [](const RouteSettings &settings) -> QWidget * {
-                                           if (!settings.argument.canConvert<CheckBillArguments>())
+                                           std::optional<CheckBillArguments> arguments =
+                                               checkBillRouteArguments(settings.argument);
+                                           if (!arguments || arguments->orders.isEmpty())
                                                return RouteGenerator::onUnknownRoute(settings);
-                                           CheckBillArguments arguments =
-                                               settings.argument.value<CheckBillArguments>();
-                                           if (arguments.orders.isEmpty())
-                                               return RouteGenerator::onUnknownRoute(settings);
-                                           return new CheckBillScreen(std::move(arguments));
+                                           return new CheckBillScreen(std::move(*arguments));
                                        });
 
 // The states the second display follows, and the tag each is sent under.
