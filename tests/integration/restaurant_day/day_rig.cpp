@@ -1,0 +1,194 @@
+#include "tests/integration/restaurant_day/day_rig.h"
+
+#include "app/network/second_display_socket.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+#include "app/view_desktop/screens/comment/comment_screen_product.h"
+#include "app/view_desktop/screens/order_list/order_data_table.h"
+#include "app/view_desktop/screens/table/tables_screen_refresh.h"
+#include "app/widgets/authorization/input_password.h"
+#include "tests/support/store_server/order_state.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace brevane::test {
+
+namespace {
+
+void pointScreensAtDisplay(quint16 port)
+{
+    OrdersScreen::secondDisplayPort = port;
+    TablesScreen::secondDisplayPort = port;
+    PaymentScreen::secondDisplayPort = port;
+    CheckBillScreen::secondDisplayPort = port;
+    OrderDataTable::secondDisplayPort = port;
+    CommentScreenProduct::secondDisplayPort = port;
+}
+
+} // namespace
+
+RestaurantDay::RestaurantDay()
+{
+    if (!printer.start())
+        throw std::runtime_error("the printer simulator cannot listen");
+    Clock::setInstance(&clock);
+    ReceiptConfig::reset();
+    ReceiptConfig::printerType = QStringLiteral("0");
+    ReceiptConfig::printerInfo = printer.address();
+    // What the till's configuration file holds.
+    FileReader::dateFormat = QStringLiteral("yyyy/MM/dd");
+    FileReader::mainCurrency = QStringLiteral("VND");
+    FileReader::numberOfTableItems = 6;
+    FileReader::timeInterval = 30;
+    TablesScreenRefresh::resetTimeInterval();
+    FileReader::secondDisplay = true;
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
+    pointScreensAtDisplay(quint16(display.port()));
+    TopScreen::setExitHook([] {});
+    // The morning: nobody at the till, the shift closed and no order taken yet.
+    terminal.server.data().update("pos", [](Json &list) {
+        for (Json &record : list) {
+            if (record.value("pos_no", "") == "01")
+                record["pos_status"] = "Closed";
+        }
+        return 0;
+    });
+    terminal.server.data().updateAll([](Json &documents) {
+        order_state::startEmptyDay(documents);
+        return 0;
+    });
+    // The sign-in stream has one listener in a process: the test program's holder. The frame's
+    // own holder gets a quiet stream of its own; the guarded controls and the screens follow the
+    // test program's holder, as they follow the application's at the till.
+    App::instance().setAuthenticationRepository(&frameRepository);
+    app = std::make_unique<DesktopApp>();
+    AuthorizationDialogs::setAppAuthenticationBloc(&terminal.auth());
+    app->show();
+    waitUntil([&] { return app->isWindowReady(); });
+    // The till's screen: 1280x720 whatever the offscreen screen measures.
+    app->showNormal();
+    app->resize(1280, 720);
+    pumpEvents(20);
+}
+
+RestaurantDay::~RestaurantDay()
+{
+    navigator()->closeAllDialogs();
+    while (QDialog *dialog = SignInTerminal::openDialog())
+        delete dialog;
+    pumpEvents(20);
+    app.reset();
+    pumpEvents(20);
+    App::instance().reset();
+    App::instance().setAuthenticationRepository(nullptr);
+    AuthorizationDialogs::setAppAuthenticationBloc(&terminal.auth());
+    TopScreen::setExitHook({});
+    Clock::setInstance(nullptr);
+    ReceiptConfig::reset();
+    FileReader::secondDisplay.reset();
+    FileReader::secondDisplayUrl.reset();
+    FileReader::numberOfTableItems = 0;
+    FileReader::timeInterval = 0;
+    TablesScreenRefresh::resetTimeInterval();
+    pointScreensAtDisplay(kSecondDisplayPort);
+}
+
+bool RestaurantDay::waitForRoute(const QString &route, int timeoutMs)
+{
+    const bool reached = waitUntil([&] { return topRoute() == route; }, timeoutMs);
+    pumpEvents(20);
+    return reached;
+}
+
+bool RestaurantDay::tap(const QString &name, int timeoutMs)
+{
+    QWidget *target = nullptr;
+    if (!waitUntil([&] { return (target = find(name)) != nullptr; }, timeoutMs))
+        return false;
+    click(target);
+    pumpEvents(20);
+    return true;
+}
+
+QDialog *RestaurantDay::topDialog()
+{
+    const QList<QDialog *> open = DialogService::contexts();
+    return open.isEmpty() ? nullptr : open.back();
+}
+
+QString RestaurantDay::dialogText(QDialog *dialog)
+{
+    auto *text = dialog ? dialog->findChild<QWidget *>(QStringLiteral("dialogText")) : nullptr;
+    return text ? text->property("text").toString() : QString();
+}
+
+QStringList RestaurantDay::dialogTexts()
+{
+    QStringList texts;
+    for (QDialog *dialog : DialogService::contexts())
+        texts << dialogText(dialog);
+    return texts;
+}
+
+bool RestaurantDay::enterPassword(const QString &password)
+{
+    QDialog *dialog = nullptr;
+    if (!waitUntil([&] { return (dialog = SignInTerminal::openDialog()) != nullptr; }))
+        return false;
+    auto *pad = dialog->findChild<InputPassword *>();
+    if (!pad)
+        return false;
+    for (QChar digit : password) {
+        QWidget *key = pad->findChild<QWidget *>(QStringLiteral("inputKeyboard_") + digit);
+        if (!key)
+            return false;
+        click(key);
+    }
+    click(pad->findChild<QWidget *>(QStringLiteral("input_password_ok")));
+    pumpEvents(20);
+    return true;
+}
+
+void RestaurantDay::shot(const QString &name)
+{
+    pumpEvents(50);
+    const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QImage image = app->grab().toImage();
+    // Dialogs are windows of their own: draw each open one where it stands over the frame.
+    QPainter painter(&image);
+    for (QDialog *dialog : navigator()->openDialogs()) {
+        if (dialog->isVisible())
+            painter.drawPixmap(dialog->mapToGlobal(QPoint()) - app->mapToGlobal(QPoint()),
+                               dialog->grab());
+    }
+    painter.end();
+    EXPECT_TRUE(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+}
+
+void RestaurantDay::tick(int seconds)
+{
+    for (int i = 0; i < seconds; ++i) {
+        clock.advance(1000);
+        pumpEvents(5);
+    }
+}
+
+Json RestaurantDay::serverPos()
+{
+    for (const Json &record : terminal.server.data().get("pos")) {
+        if (record.value("pos_no", "") == "01")
+            return record;
+    }
+    return Json();
+}
+
+Json RestaurantDay::serverOrders()
+{
+    const Json orders = terminal.server.data().get("orders");
+    return orders.is_null() ? Json::array() : orders;
+}
+
+} // namespace brevane::test
