@@ -8,6 +8,7 @@
 #include "app/widgets/authorization/input_password.h"
 #include "tests/support/store_server/order_state.h"
 
+#include <QAbstractAnimation>
 #include <QImage>
 #include <QPainter>
 
@@ -108,6 +109,23 @@ bool RestaurantDay::tap(const QString &name, int timeoutMs)
     click(target);
     pumpEvents(20);
     return true;
+}
+
+bool RestaurantDay::waitForAnimations(int timeoutMs)
+{
+    const bool settled = waitUntil(
+        [] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                for (auto *animation : top->findChildren<QAbstractAnimation *>()) {
+                    if (animation->state() == QAbstractAnimation::Running)
+                        return false;
+                }
+            }
+            return true;
+        },
+        timeoutMs);
+    pumpEvents(20);
+    return settled;
 }
 
 QDialog *RestaurantDay::topDialog()

@@ -69,6 +69,8 @@ protected:
     }
     // Waits for a shown widget named `name` and taps it; false when none showed up.
     static bool tap(const QString &name, int timeoutMs = 5000);
+    // Waits until no animation of any window runs (a page turning, a panel sliding in).
+    static bool waitForAnimations(int timeoutMs = 5000);
     // The alert, confirmation or notice on top, or null.
     static QDialog *topDialog();
     static QString dialogText(QDialog *dialog);

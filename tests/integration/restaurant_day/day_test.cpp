@@ -32,6 +32,28 @@ protected:
     void signInAndSeeTheFloor();
     // Step 3: a free table opened for three, two turns sent to the kitchen.
     void takeTheFirstOrder();
+    // Step 4: a sent line lowered with a manager's password and a reason, another raised.
+    void correctTheOrder();
+
+    // Opens the order of the table shown under this name and waits for its lines.
+    OrdersScreen *openTable(const QString &tableName, qsizetype lines)
+    {
+        TableCell *cell = nullptr;
+        if (!waitUntil([&] { return (cell = cellOf(tableName)) != nullptr; }))
+            return nullptr;
+        click(cell);
+        if (!waitForRoute(Routes::order))
+            return nullptr;
+        auto *screen = page<OrdersScreen>();
+        if (!waitUntil([&] {
+                return screen->tableBloc().order().has_value() &&
+                       screen->tableBloc().order()->items.size() == lines &&
+                       find(QStringLiteral("category_0")) != nullptr;
+            }))
+            return nullptr;
+        pumpEvents(20);
+        return screen;
+    }
 
     TableCell *cellOf(const QString &tableName)
     {
@@ -127,8 +149,11 @@ void DayAtTheTill::takeTheFirstOrder()
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("selectToppingDialog")) != nullptr; }));
     ASSERT_TRUE(tap(QStringLiteral("topping_OP_SUGAR_LESS")));
     shot(QStringLiteral("03b_option_wizard"));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("toppingSelected_OP_SUGAR_LESS")); }));
     ASSERT_TRUE(tap(QStringLiteral("toppingNext")));
+    ASSERT_TRUE(waitForAnimations());
     ASSERT_TRUE(tap(QStringLiteral("topping_OP_ICE_NO")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("toppingSelected_OP_ICE_NO")); }));
     ASSERT_TRUE(tap(QStringLiteral("dialog_ok_button")));
     ASSERT_TRUE(waitUntil([&] { return lines() == 1; }));
     // A chicken pho, then a bun cha with a comment typed for the kitchen.
@@ -191,6 +216,59 @@ void DayAtTheTill::takeTheFirstOrder()
     shot(QStringLiteral("03e_floor_after_sends"));
 }
 
+void DayAtTheTill::correctTheOrder()
+{
+    OrdersScreen *screen = openTable(QStringLiteral("Hall 2"), 4);
+    ASSERT_NE(screen, nullptr);
+    // The chicken pho goes down by one: the cashier may not, the manager's password lets it.
+    // A tap on a sent line selects it and offers to resend it; Escape closes the offer.
+    ASSERT_TRUE(tap(QStringLiteral("order_item_2")));
+    if (QWidget *offer = QApplication::activePopupWidget()) {
+        keyClick(offer, Qt::Key_Escape);
+        pumpEvents(20);
+    }
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(tap(QStringLiteral("minus_order_item_button")));
+    ASSERT_TRUE(enterPassword(QStringLiteral("1111")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("reason_message_button_R02")); }));
+    shot(QStringLiteral("04a_reason"));
+    ASSERT_TRUE(tap(QStringLiteral("reason_message_button_R02")));
+    ASSERT_TRUE(tap(QStringLiteral("submit_reason_code_dialog_button")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("reasonMessageDialog")) == nullptr; }));
+    shot(QStringLiteral("04b_lowered"));
+    EXPECT_EQ(signedInCode(), "S03") << "the cashier stays signed in";
+    // The bun cha goes up by one.
+    ASSERT_TRUE(tap(QStringLiteral("order_item_3")));
+    if (QWidget *offer = QApplication::activePopupWidget()) {
+        keyClick(offer, Qt::Key_Escape);
+        pumpEvents(20);
+    }
+    ASSERT_TRUE(tap(QStringLiteral("plus_order_item_button")));
+    pumpEvents(50);
+    shot(QStringLiteral("04c_raised"));
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table));
+    const Json items = serverOrders()[0]["items"];
+    qint64 phos = 0, bunChas = 0;
+    bool negative = false;
+    for (const Json &item : items) {
+        const qint64 quantity = item.value("quantity", qint64(0));
+        if (item.value("menu_code", "") == "F102") {
+            phos += quantity;
+            if (quantity < 0) {
+                negative = true;
+                EXPECT_EQ(item.value("reason_code", ""), "R02");
+            }
+        }
+        if (item.value("menu_code", "") == "F103")
+            bunChas += quantity;
+    }
+    EXPECT_TRUE(negative) << items.dump();
+    EXPECT_EQ(phos, 0);
+    EXPECT_EQ(bunChas, 2);
+    shot(QStringLiteral("04d_floor"));
+}
+
 TEST_F(DayAtTheTill, FromOpeningToClosing)
 {
     openTheShift();
@@ -200,6 +278,9 @@ TEST_F(DayAtTheTill, FromOpeningToClosing)
     if (HasFatalFailure())
         return;
     takeTheFirstOrder();
+    if (HasFatalFailure())
+        return;
+    correctTheOrder();
 }
 
 } // namespace
