@@ -34,6 +34,8 @@ protected:
     void takeTheFirstOrder();
     // Step 4: a sent line lowered with a manager's password and a reason, another raised.
     void correctTheOrder();
+    // Step 5: the order check, then the check bill.
+    void printTheChecks();
 
     // Opens the order of the table shown under this name and waits for its lines.
     OrdersScreen *openTable(const QString &tableName, qsizetype lines)
@@ -47,7 +49,7 @@ protected:
         auto *screen = page<OrdersScreen>();
         if (!waitUntil([&] {
                 return screen->tableBloc().order().has_value() &&
-                       screen->tableBloc().order()->items.size() == lines &&
+                       (lines < 0 || screen->tableBloc().order()->items.size() == lines) &&
                        find(QStringLiteral("category_0")) != nullptr;
             }))
             return nullptr;
@@ -269,6 +271,30 @@ void DayAtTheTill::correctTheOrder()
     shot(QStringLiteral("04d_floor"));
 }
 
+void DayAtTheTill::printTheChecks()
+{
+    OrdersScreen *screen = openTable(QStringLiteral("Hall 2"), -1);
+    ASSERT_NE(screen, nullptr);
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("orderCheckButton")));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the order check";
+    EXPECT_TRUE(printer.jobs()[0].isCut());
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    shot(QStringLiteral("05a_order_check"));
+
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("print_check_button")) != nullptr; }));
+    pumpEvents(50);
+    shot(QStringLiteral("05b_payment"));
+    ASSERT_TRUE(tap(QStringLiteral("print_check_button")));
+    ASSERT_TRUE(printer.waitForJobs(2, 10000)) << "the check bill";
+    EXPECT_TRUE(printer.jobs()[1].isCut());
+    pumpEvents(50);
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    shot(QStringLiteral("05c_check_bill"));
+}
+
 TEST_F(DayAtTheTill, FromOpeningToClosing)
 {
     openTheShift();
@@ -281,6 +307,9 @@ TEST_F(DayAtTheTill, FromOpeningToClosing)
     if (HasFatalFailure())
         return;
     correctTheOrder();
+    if (HasFatalFailure())
+        return;
+    printTheChecks();
 }
 
 } // namespace
