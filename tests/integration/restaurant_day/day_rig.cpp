@@ -1,10 +1,12 @@
 #include "tests/integration/restaurant_day/day_rig.h"
 
+#include "app/application/table_order/table_order_bloc.h"
 #include "app/network/second_display_socket.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/comment/comment_screen_product.h"
 #include "app/view_desktop/screens/order_list/order_data_table.h"
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/authorization/input_password.h"
 #include "tests/support/store_server/order_state.h"
 
@@ -28,7 +30,7 @@ void pointScreensAtDisplay(quint16 port)
 
 } // namespace
 
-RestaurantDay::RestaurantDay()
+RestaurantDay::RestaurantDay(bool shiftOpen)
 {
     if (!printer.start())
         throw std::runtime_error("the printer simulator cannot listen");
@@ -46,11 +48,11 @@ RestaurantDay::RestaurantDay()
     FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
     pointScreensAtDisplay(quint16(display.port()));
     TopScreen::setExitHook([] {});
-    // The morning: nobody at the till, the shift closed and no order taken yet.
-    terminal.server.data().update("pos", [](Json &list) {
+    // Nobody at the till and no order taken yet.
+    terminal.server.data().update("pos", [shiftOpen](Json &list) {
         for (Json &record : list) {
             if (record.value("pos_no", "") == "01")
-                record["pos_status"] = "Closed";
+                record["pos_status"] = shiftOpen ? "Opened" : "Closed";
         }
         return 0;
     });
@@ -59,11 +61,13 @@ RestaurantDay::RestaurantDay()
         return 0;
     });
     // The sign-in stream has one listener in a process: the test program's holder. The frame's
-    // own holder gets a quiet stream of its own; the guarded controls and the screens follow the
-    // test program's holder, as they follow the application's at the till.
+    // own holder is made first, on a quiet stream of its own; the top screen, the guarded
+    // controls and every other screen follow the test program's holder, as they follow the
+    // application's at the till.
     App::instance().setAuthenticationRepository(&frameRepository);
-    app = std::make_unique<DesktopApp>();
+    App::instance().authenticationBloc();
     AuthorizationDialogs::setAppAuthenticationBloc(&terminal.auth());
+    app = std::make_unique<DesktopApp>();
     app->show();
     waitUntil([&] { return app->isWindowReady(); });
     // The till's screen: 1280x720 whatever the offscreen screen measures.
@@ -191,6 +195,100 @@ void RestaurantDay::tick(int seconds)
     for (int i = 0; i < seconds; ++i) {
         clock.advance(1000);
         pumpEvents(5);
+    }
+}
+
+TableCell *RestaurantDay::cellOf(const QString &tableName)
+{
+    for (TableCell *cell : shown<TableCell>()) {
+        if (cell->name() == tableName)
+            return cell;
+    }
+    return nullptr;
+}
+
+OrdersScreen *RestaurantDay::openTable(const QString &tableName, qsizetype lines)
+{
+    TableCell *cell = nullptr;
+    if (!waitUntil([&] { return (cell = cellOf(tableName)) != nullptr; }))
+        return nullptr;
+    click(cell);
+    if (!waitForRoute(Routes::order))
+        return nullptr;
+    auto *screen = page<OrdersScreen>();
+    if (!waitUntil([&] {
+            return screen->tableBloc().order().has_value() &&
+                   (lines < 0 || screen->tableBloc().order()->items.size() == lines) &&
+                   find(QStringLiteral("category_0")) != nullptr;
+        }))
+        return nullptr;
+    pumpEvents(20);
+    return screen;
+}
+
+OrdersScreen *RestaurantDay::openFreeTable(const QString &tableName, int guests)
+{
+    TableCell *cell = nullptr;
+    if (!waitUntil([&] { return (cell = cellOf(tableName)) != nullptr; }))
+        return nullptr;
+    click(cell);
+    if (!waitForRoute(Routes::order))
+        return nullptr;
+    if (!tap(QStringLiteral("caculatorButtonGuess_") + QString::number(guests)) ||
+        !tap(QStringLiteral("guestDialogOkButton")))
+        return nullptr;
+    auto *screen = page<OrdersScreen>();
+    if (!waitUntil([&] {
+            return screen->tableBloc().order().has_value() &&
+                   find(QStringLiteral("category_0")) != nullptr;
+        }))
+        return nullptr;
+    pumpEvents(20);
+    return screen;
+}
+
+bool RestaurantDay::addProduct(OrdersScreen *screen, int category, const QString &code)
+{
+    const qsizetype before = screen->tableBloc().order()->items.size();
+    if (!tap(QStringLiteral("category_") + QString::number(category)) ||
+        !tap(QStringLiteral("product_tap_") + code))
+        return false;
+    return waitUntil([&] { return screen->tableBloc().order()->items.size() == before + 1; });
+}
+
+bool RestaurantDay::cashierToTheFloor()
+{
+    if (!waitForRoute(Routes::top))
+        return ADD_FAILURE() << "no top screen", false;
+    if (!tap(QStringLiteral("loginButton")) || !enterPassword(QStringLiteral("3333")))
+        return ADD_FAILURE() << "no sign-in", false;
+    if (!waitUntil([&] { return signedInCode() == "S03"; }))
+        return ADD_FAILURE() << "not signed in", false;
+    // The top screen redraws itself for the staff member who signed in: tap the redrawn button.
+    if (!waitUntil([] {
+            auto *order = dynamic_cast<AuthorizeWrapper *>(find(QStringLiteral("order_button")));
+            return order && !order->isDisable();
+        }))
+        return ADD_FAILURE() << "no order button", false;
+    pumpEvents(100);
+    if (!tap(QStringLiteral("order_button")) || !waitForRoute(Routes::table))
+        return ADD_FAILURE() << "no floor", false;
+    if (!waitUntil([] { return !shown<TableCell>().isEmpty(); }))
+        return ADD_FAILURE() << "no tables", false;
+    return true;
+}
+
+void RestaurantDay::dismissAlerts()
+{
+    for (int guard = 0; guard < 10 && !DialogService::contexts().isEmpty(); ++guard) {
+        QDialog *dialog = DialogService::contexts().back();
+        QWidget *button = dialog->findChild<QWidget *>(QStringLiteral("closeButton"));
+        if (!button)
+            button = dialog->findChild<QWidget *>(QStringLiteral("okButton"));
+        if (!button)
+            break;
+        click(button);
+        pumpEvents(20);
     }
 }
 

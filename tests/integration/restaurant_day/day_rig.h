@@ -6,6 +6,7 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/order/orders_screen.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
+#include "app/view_desktop/screens/table/table_cell.h"
 #include "app/view_desktop/screens/table/tables_screen.h"
 #include "app/view_desktop/screens/top/top_screen.h"
 #include "app/view_desktop/shell/app.h"
@@ -35,7 +36,8 @@ namespace brevane::test {
 class RestaurantDay : public ::testing::Test
 {
 protected:
-    RestaurantDay();
+    // The morning before the shift opens, or (shiftOpen) the middle of a day whose shift is open.
+    explicit RestaurantDay(bool shiftOpen = false);
     ~RestaurantDay() override;
 
     Navigator *navigator() const { return app->appView()->navigator(); }
@@ -83,6 +85,21 @@ protected:
     void shot(const QString &name);
     // Moves the application clock on second by second, letting the event loop run in between.
     void tick(int seconds);
+
+    // The floor's cell of the table shown under this name, or null.
+    static TableCell *cellOf(const QString &tableName);
+    // Taps the table of this name on the floor and waits for its order screen to show the order
+    // with `lines` lines (any number when negative) and the catalog.
+    OrdersScreen *openTable(const QString &tableName, qsizetype lines);
+    // Opens a free table for `guests` through the guest dialog and waits for its order screen.
+    OrdersScreen *openFreeTable(const QString &tableName, int guests);
+    // Taps the catalog's category at `index`, then the product, and waits for the line it adds.
+    bool addProduct(OrdersScreen *screen, int category, const QString &code);
+    // With the shift already open: the cashier signs in on the top screen and walks to the floor.
+    bool cashierToTheFloor();
+    // Taps the close or OK button of every open alert, newest first.
+    static void dismissAlerts();
+    QString signedInCode() { return terminal.signedInCode(); }
 
     Json serverPos();
     Json serverOrders();

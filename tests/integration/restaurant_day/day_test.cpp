@@ -8,7 +8,6 @@
 #include "app/view_desktop/screens/open_pos/open_pos_screen.h"
 #include "app/view_desktop/screens/open_pos/shop_infomation.h"
 #include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
-#include "app/view_desktop/screens/table/table_cell.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
 #include "app/widgets/buttons/money_button_widget.h"
 
@@ -36,36 +35,6 @@ protected:
     void correctTheOrder();
     // Step 5: the order check, then the check bill.
     void printTheChecks();
-
-    // Opens the order of the table shown under this name and waits for its lines.
-    OrdersScreen *openTable(const QString &tableName, qsizetype lines)
-    {
-        TableCell *cell = nullptr;
-        if (!waitUntil([&] { return (cell = cellOf(tableName)) != nullptr; }))
-            return nullptr;
-        click(cell);
-        if (!waitForRoute(Routes::order))
-            return nullptr;
-        auto *screen = page<OrdersScreen>();
-        if (!waitUntil([&] {
-                return screen->tableBloc().order().has_value() &&
-                       (lines < 0 || screen->tableBloc().order()->items.size() == lines) &&
-                       find(QStringLiteral("category_0")) != nullptr;
-            }))
-            return nullptr;
-        pumpEvents(20);
-        return screen;
-    }
-
-    TableCell *cellOf(const QString &tableName)
-    {
-        for (TableCell *cell : shown<TableCell>()) {
-            if (cell->name() == tableName)
-                return cell;
-        }
-        return nullptr;
-    }
-    QString signedInCode() { return terminal.signedInCode(); }
 };
 
 void DayAtTheTill::openTheShift()

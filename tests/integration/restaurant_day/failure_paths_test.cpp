@@ -1,0 +1,112 @@
+// The day's failures at the till: the store server refusing or gone, the staff tapping fast.
+#include "tests/integration/restaurant_day/day_rig.h"
+
+#include "app/application/table_order/table_order_bloc.h"
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+class FailuresAtTheTill : public RestaurantDay
+{
+protected:
+    FailuresAtTheTill() : RestaurantDay(true) {}
+
+    // Hall 3 opened for two with a pho and a bun cha typed, nothing sent yet.
+    OrdersScreen *typedOrder()
+    {
+        if (!cashierToTheFloor()) {
+            ADD_FAILURE() << "the floor: " << navigator()->routeStack().join(",").toStdString();
+            return nullptr;
+        }
+        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
+        if (!screen) {
+            ADD_FAILURE() << "Hall 3: " << navigator()->routeStack().join(",").toStdString();
+            return nullptr;
+        }
+        if (!addProduct(screen, 0, QStringLiteral("F102")) ||
+            !addProduct(screen, 0, QStringLiteral("F103"))) {
+            ADD_FAILURE() << "the lines";
+            return nullptr;
+        }
+        return screen;
+    }
+    Json hall3Items()
+    {
+        const Json orders = serverOrders();
+        return orders.empty() ? Json::array() : orders[0].value("items", Json::array());
+    }
+    size_t sends() { return terminal.server.requests().count("PATCH", "/api/pos/tables/"); }
+};
+
+TEST_F(FailuresAtTheTill, AKitchenSendAnswered500KeepsTheLinesAndTheNextSendDeliversThemOnce)
+{
+    OrdersScreen *screen = typedOrder();
+    ASSERT_NE(screen, nullptr);
+    terminal.server.setFault("PATCH", "/pos/tables/",
+                             RouteFault::error(500, "serverError").times(1));
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitUntil([&] { return sends() == 1 && !DialogService::contexts().isEmpty(); }));
+    pumpEvents(100);
+    EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(topRoute(), Routes::order);
+    ASSERT_EQ(screen->tableBloc().order()->items.size(), 2);
+    EXPECT_TRUE(screen->tableBloc().order()->items[0].isNew);
+    EXPECT_TRUE(hall3Items().empty());
+    shot(QStringLiteral("failure_kitchen_500"));
+    dismissAlerts();
+    ASSERT_TRUE(DialogService::contexts().isEmpty());
+
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    EXPECT_EQ(sends(), 2u);
+    EXPECT_EQ(hall3Items().size(), 2u) << "delivered once";
+}
+
+TEST_F(FailuresAtTheTill, TheServerGoneMidOrderLosesNothingAndTheFloorRecoversOnItsNextRefresh)
+{
+    OrdersScreen *screen = typedOrder();
+    ASSERT_NE(screen, nullptr);
+    // The store server goes away: every connection is dropped.
+    const char *routes[][2] = {{"PATCH", "/pos/tables/"},
+                               {"GET", "/pos/tables/"},
+                               {"GET", "/pos/get_all_table_area/"},
+                               {"GET", "/pos/order/"}};
+    for (const auto &[method, path] : routes)
+        terminal.server.setFault(method, path, RouteFault::drop());
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitUntil([&] { return !DialogService::contexts().isEmpty(); }, 10000));
+    pumpEvents(100);
+    EXPECT_EQ(topRoute(), Routes::order);
+    EXPECT_EQ(screen->tableBloc().order()->items.size(), 2) << "nothing typed is lost";
+    shot(QStringLiteral("failure_server_gone"));
+    dismissAlerts();
+
+    // Back again: the same lines go with the next send.
+    terminal.server.clearFaults();
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    EXPECT_EQ(hall3Items().size(), 2u);
+
+    // Gone while the floor refreshes, then back: the next refresh shows the table taken.
+    for (const auto &[method, path] : routes)
+        terminal.server.setFault(method, path, RouteFault::drop());
+    const size_t loads = terminal.server.requests().count("GET", "/api/pos/tables/");
+    tick(FileReader::timeInterval + 1);
+    ASSERT_TRUE(waitUntil(
+        [&] { return terminal.server.requests().count("GET", "/api/pos/tables/") > loads; }));
+    pumpEvents(200);
+    dismissAlerts();
+    terminal.server.clearFaults();
+    tick(FileReader::timeInterval + 1);
+    ASSERT_TRUE(waitUntil([&] {
+        TableCell *cell = cellOf(QStringLiteral("Hall 3"));
+        return cell && cell->guestText() == "2";
+    }));
+    pumpEvents(50);
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    shot(QStringLiteral("failure_floor_recovered"));
+}
+
+} // namespace
