@@ -182,9 +182,11 @@ void RestaurantDay::shot(const QString &name)
     // Dialogs are windows of their own: draw each open one where it stands over the frame.
     QPainter painter(&image);
     for (QDialog *dialog : navigator()->openDialogs()) {
-        if (dialog->isVisible())
-            painter.drawPixmap(dialog->mapToGlobal(QPoint()) - app->mapToGlobal(QPoint()),
-                               dialog->grab());
+        if (!dialog->isVisible())
+            continue;
+        // Drawn without its window background, so a see-through backdrop shows the page under it.
+        dialog->render(&painter, dialog->mapToGlobal(QPoint()) - app->mapToGlobal(QPoint()),
+                       QRegion(), QWidget::DrawChildren);
     }
     painter.end();
     EXPECT_TRUE(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));

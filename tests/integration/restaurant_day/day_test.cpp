@@ -256,6 +256,13 @@ void DayAtTheTill::printTheChecks()
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("print_check_button")) != nullptr; }));
     pumpEvents(50);
     shot(QStringLiteral("05b_payment"));
+    // The customer display shows the bill while it is being paid.
+    ASSERT_TRUE(waitUntil([&] { return display.messageCount() > 0; }));
+    EXPECT_TRUE(display.errors().empty());
+    bool billShown = false;
+    for (const auto &message : display.messages())
+        billShown = billShown || message.payload.find("Bun cha") != std::string::npos;
+    EXPECT_TRUE(billShown);
     ASSERT_TRUE(tap(QStringLiteral("print_check_button")));
     ASSERT_TRUE(printer.waitForJobs(2, 10000)) << "the check bill";
     EXPECT_TRUE(printer.jobs()[1].isCut());
