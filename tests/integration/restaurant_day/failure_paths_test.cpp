@@ -93,17 +93,23 @@ TEST_F(FailuresAtTheTill, TheServerGoneMidOrderLosesNothingAndTheFloorRecoversOn
     for (const auto &[method, path] : routes)
         terminal.server.setFault(method, path, RouteFault::drop());
     const size_t loads = terminal.server.requests().count("GET", "/api/pos/tables/");
-    tick(FileReader::timeInterval + 1);
+    // The countdown runs on the app clock: a second at a time until the floor asks again.
     ASSERT_TRUE(waitUntil(
-        [&] { return terminal.server.requests().count("GET", "/api/pos/tables/") > loads; }));
+        [&] {
+            tick(1);
+            return terminal.server.requests().count("GET", "/api/pos/tables/") > loads;
+        },
+        10000));
     pumpEvents(200);
     dismissAlerts();
     terminal.server.clearFaults();
-    tick(FileReader::timeInterval + 1);
-    ASSERT_TRUE(waitUntil([&] {
-        TableCell *cell = cellOf(QStringLiteral("Hall 3"));
-        return cell && cell->guestText() == "2";
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            tick(1);
+            TableCell *cell = cellOf(QStringLiteral("Hall 3"));
+            return cell && cell->guestText() == "2";
+        },
+        10000));
     pumpEvents(50);
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
     shot(QStringLiteral("failure_floor_recovered"));
