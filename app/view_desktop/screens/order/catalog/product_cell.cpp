@@ -25,7 +25,9 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    QSize sizeHint() const override { return {1, 1}; }
+    // No size of its own: the button then gives the face its whole inner area (a button places
+    // a child with a valid hint at that size, centred).
+    QSize sizeHint() const override { return {}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
