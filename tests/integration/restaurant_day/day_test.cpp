@@ -5,6 +5,7 @@
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/open_pos/open_pos_screen.h"
 #include "app/view_desktop/screens/open_pos/shop_infomation.h"
 #include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
@@ -35,6 +36,8 @@ protected:
     void correctTheOrder();
     // Step 5: the order check, then the check bill.
     void printTheChecks();
+    // Step 6: the bill paid in cash with change; the receipt printed, the table free again.
+    void payTheBill();
 };
 
 void DayAtTheTill::openTheShift()
@@ -271,6 +274,44 @@ void DayAtTheTill::printTheChecks()
     shot(QStringLiteral("05c_check_bill"));
 }
 
+void DayAtTheTill::payTheBill()
+{
+    ASSERT_EQ(topRoute(), Routes::payment);
+    printer.clear();
+    const size_t displayed = display.messageCount();
+    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
+    pumpEvents(100);
+    // 220,000 handed over: typed on the keypad, each key after the panel has followed the last.
+    for (QChar digit : QStringLiteral("220000")) {
+        ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + digit));
+        pumpEvents(50);
+    }
+    ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
+    pumpEvents(50);
+    shot(QStringLiteral("06a_cash"));
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(
+        waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, 10000))
+        << dialogTexts().join("|").toStdString();
+    // 220,000 handed over for 210,200.
+    EXPECT_EQ(find<TextElement>(QStringLiteral("changeText"))->text(), "9,800");
+    shot(QStringLiteral("06b_change"));
+    ASSERT_TRUE(tap(QStringLiteral("changeOk")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+    EXPECT_TRUE(printer.jobs()[0].isCut());
+    EXPECT_GT(display.messageCount(), displayed) << "the customer display followed the payment";
+    const Json order = serverOrders()[0];
+    EXPECT_EQ(order.value("is_paid", false), true) << order.dump().substr(0, 400);
+    // Paid, the table waits to be cleared.
+    ASSERT_TRUE(waitUntil([&] {
+        TableCell *cell = cellOf(QStringLiteral("Hall 2"));
+        return cell && cell->label() == "Clearing";
+    }));
+    shot(QStringLiteral("06c_floor_after_payment"));
+}
+
 TEST_F(DayAtTheTill, FromOpeningToClosing)
 {
     openTheShift();
@@ -286,6 +327,9 @@ TEST_F(DayAtTheTill, FromOpeningToClosing)
     if (HasFatalFailure())
         return;
     printTheChecks();
+    if (HasFatalFailure())
+        return;
+    payTheBill();
 }
 
 } // namespace
