@@ -115,4 +115,36 @@ TEST_F(FailuresAtTheTill, TheServerGoneMidOrderLosesNothingAndTheFloorRecoversOn
     shot(QStringLiteral("failure_floor_recovered"));
 }
 
+TEST_F(FailuresAtTheTill, PayTappedFiveTimesIn50MsRecordsOnePayment)
+{
+    OrdersScreen *screen = typedOrder();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
+    pumpEvents(100);
+    for (QChar digit : QStringLiteral("130000")) {
+        ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + digit));
+        pumpEvents(50);
+    }
+    ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
+    pumpEvents(50);
+    // Five taps on the pay control, 10 ms apart, wherever it stands now.
+    for (int i = 0; i < 5; ++i) {
+        if (QWidget *pay = find(QStringLiteral("paymentButton")))
+            click(pay);
+        pumpEvents(10);
+    }
+    const auto payments = [&] {
+        return terminal.server.requests().count("POST", "/api/pos/table-payment/");
+    };
+    ASSERT_TRUE(waitUntil([&] { return payments() >= 1; }, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    pumpEvents(200);
+    EXPECT_EQ(payments(), 1u);
+    ASSERT_EQ(serverOrders().size(), 1u);
+    EXPECT_EQ(serverOrders()[0].value("is_paid", false), true);
+}
+
 } // namespace
