@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/core/clock.h"
+#include "app/core/file_reader.h"
+#include "app/printing/receipt_config.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/order/orders_screen.h"
+#include "app/view_desktop/screens/payment/payment_screen.h"
+#include "app/view_desktop/screens/table/table_cell.h"
+#include "app/view_desktop/screens/table/tables_screen.h"
+#include "app/view_desktop/screens/top/top_screen.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/app_view.h"
+#include "app/view_desktop/shell/desktop_app.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/window_helper.h"
+#include "tests/support/input_events.h"
+#include "tests/support/printer_simulator.h"
+#include "tests/support/second_display_simulator.h"
+#include "tests/support/signin_test_support.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brevane::test {
+
+// The desktop application as it runs at a till: its window, shell and route table in a 1280x720
+// window, against the stand-in store server of the demo restaurant (POS 01), a network receipt
+// printer and a customer display, all on loopback. The tests only click, tap and type.
+class RestaurantDay : public ::testing::Test
+{
+protected:
+    // The morning before the shift opens, or (shiftOpen) the middle of a day whose shift is open.
+    explicit RestaurantDay(bool shiftOpen = false);
+    ~RestaurantDay() override;
+
+    Navigator *navigator() const { return app->appView()->navigator(); }
+    QString topRoute() const { return navigator()->routeStack().value(navigator()->depth() - 1); }
+    // Waits until the page on top is the page of `route`.
+    bool waitForRoute(const QString &route, int timeoutMs = 5000);
+    template <class T> T *page() const { return qobject_cast<T *>(navigator()->currentPage()); }
+
+    // The shown widgets of type T named `name` in every window of the application, dialogs
+    // included: the last shown one (the one on top) first.
+    template <class T = QWidget> static QList<T *> shown(const QString &name = QString())
+    {
+        QList<T *> found;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            if (auto *self = qobject_cast<T *>(top);
+                self && (name.isEmpty() || top->objectName() == name))
+                found.prepend(self);
+            for (T *child : top->findChildren<T *>(name)) {
+                if (child->isVisible())
+                    found.prepend(child);
+            }
+        }
+        return found;
+    }
+    template <class T = QWidget> static T *find(const QString &name)
+    {
+        const QList<T *> all = shown<T>(name);
+        return all.isEmpty() ? nullptr : all.first();
+    }
+    // Waits for a shown widget named `name` and taps it; false when none showed up.
+    static bool tap(const QString &name, int timeoutMs = 5000);
+    // Waits until no animation of any window runs (a page turning, a panel sliding in).
+    static bool waitForAnimations(int timeoutMs = 5000);
+    // The alert, confirmation or notice on top, or null.
+    static QDialog *topDialog();
+    static QString dialogText(QDialog *dialog);
+    // The texts of every open alert and notice.
+    static QStringList dialogTexts();
+    // Types a staff password into the password dialog that opens and confirms it by its keys.
+    static bool enterPassword(const QString &password);
+
+    // Saves the window as <BREVANE_SHOTS_DIR>/<name>.png when the variable is set.
+    void shot(const QString &name);
+    // Moves the application clock on second by second, letting the event loop run in between.
+    void tick(int seconds);
+
+    // The floor's cell of the table shown under this name, or null.
+    static TableCell *cellOf(const QString &tableName);
+    // Taps the table of this name on the floor and waits for its order screen to show the order
+    // with `lines` lines (any number when negative) and the catalog.
+    OrdersScreen *openTable(const QString &tableName, qsizetype lines);
+    // Opens a free table for `guests` through the guest dialog and waits for its order screen.
+    OrdersScreen *openFreeTable(const QString &tableName, int guests);
+    // Taps the catalog's category at `index`, then the product, and waits for the line it adds.
+    bool addProduct(OrdersScreen *screen, int category, const QString &code);
+    // With the shift already open: the cashier signs in on the top screen and walks to the floor.
+    bool cashierToTheFloor();
+    // Taps the close or OK button of every open alert, newest first.
+    static void dismissAlerts();
+    QString signedInCode() { return terminal.signedInCode(); }
+
+    Json serverPos();
+    Json serverOrders();
+
+    SignInTerminal terminal;
+    AuthenticationRepository frameRepository;
+    PrinterSimulator printer;
+    SecondDisplaySimulator display;
+    ManualClock clock{QDateTime(QDate(2026, 1, 15), QTime(11, 0, 0))};
+    std::unique_ptr<DesktopApp> app;
+};
+
+} // namespace brevane::test

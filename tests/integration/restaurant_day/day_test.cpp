@@ -1,0 +1,335 @@
+// One restaurant day at POS 01, taken step by step through the screens the staff use.
+#include "tests/integration/restaurant_day/day_rig.h"
+
+#include "app/application/authentication/authentication_bloc.h"
+#include "app/application/pos/pos_bloc.h"
+#include "app/application/table/table_bloc.h"
+#include "app/application/table_order/table_order_bloc.h"
+#include "app/ui_kit/text_element.h"
+#include "app/view_desktop/screens/open_pos/open_pos_screen.h"
+#include "app/view_desktop/screens/open_pos/shop_infomation.h"
+#include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
+#include "app/view_desktop/screens/table/tables_widget.h"
+#include "app/widgets/buttons/money_button_widget.h"
+
+#include <QPushButton>
+
+#include <map>
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+constexpr qint64 kOpeningCash = 3 * 100000; // three 100,000 notes
+
+class DayAtTheTill : public RestaurantDay
+{
+protected:
+    // Step 1: the shift opens with a counted drawer and its slip.
+    void openTheShift();
+    // Step 2: the cashier signs in by PIN and walks to the floor.
+    void signInAndSeeTheFloor();
+    // Step 3: a free table opened for three, two turns sent to the kitchen.
+    void takeTheFirstOrder();
+    // Step 4: a sent line lowered with a manager's password and a reason, another raised.
+    void correctTheOrder();
+    // Step 5: the order check, then the check bill.
+    void printTheChecks();
+    // Step 6: the bill paid in cash with change; the receipt printed, the table free again.
+    void payTheBill();
+};
+
+void DayAtTheTill::openTheShift()
+{
+    ASSERT_TRUE(waitForRoute(Routes::top));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("startButton")) != nullptr; }));
+    shot(QStringLiteral("01a_top_closed"));
+    ASSERT_TRUE(tap(QStringLiteral("startButton")));
+    // Nobody is signed in yet: the guard asks for a password that may open the POS.
+    pumpEvents(100);
+    if (SignInTerminal::openDialog()) {
+        ASSERT_TRUE(enterPassword(QStringLiteral("1111")));
+    }
+    ASSERT_TRUE(waitForRoute(Routes::openPos));
+    auto *form = page<OpenPosScreen>()->form();
+    ASSERT_TRUE(tap(QStringLiteral("edit_openCash")));
+    ASSERT_TRUE(waitForRoute(Routes::openPosCash));
+    auto *count = page<OpenPosCashScreen>();
+    ASSERT_TRUE(
+        waitUntil([] { return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")); }));
+    pumpEvents(20);
+    // Three 100,000 notes counted on the keypad.
+    ASSERT_TRUE(tap(QStringLiteral("moneyButton_CASH100K")));
+    ASSERT_TRUE(tap(QStringLiteral("caculatorButton_3")));
+    ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
+    EXPECT_EQ(count->totalValue(), kOpeningCash);
+    shot(QStringLiteral("01b_opening_count"));
+    click(count->findChild<QWidget *>(QStringLiteral("openButton")));
+    ASSERT_TRUE(waitForRoute(Routes::openPos));
+    EXPECT_EQ(form->openCash(), kOpeningCash);
+    shot(QStringLiteral("01c_open_form"));
+    click(form->openButton());
+    ASSERT_TRUE(waitForRoute(Routes::top, 10000));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the opening slip";
+    EXPECT_TRUE(printer.jobs()[0].isCut());
+    EXPECT_FALSE(printer.jobs()[0].rasters.isEmpty());
+    EXPECT_EQ(serverPos().value("pos_status", ""), "Opened");
+    const Json open = terminal.server.requests().last("PUT", "/pos/")->json();
+    EXPECT_EQ(open["command"], "Open");
+    EXPECT_EQ(open["pos_data"]["open_cash"], kOpeningCash);
+    shot(QStringLiteral("01d_top_opened"));
+}
+
+void DayAtTheTill::signInAndSeeTheFloor()
+{
+    if (!signedInCode().isEmpty()) {
+        ASSERT_TRUE(tap(QStringLiteral("logoutButton")));
+    }
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("loginButton")) != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("loginButton")));
+    ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
+    ASSERT_TRUE(waitUntil([&] { return signedInCode() == "S03"; }));
+    ASSERT_TRUE(tap(QStringLiteral("order_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table));
+    auto *floor = page<TablesScreen>();
+    ASSERT_NE(floor, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return cellOf(QStringLiteral("Hall 2")) != nullptr; }));
+    EXPECT_GE(floor->floor().tablesByArea().size(), 2);
+    shot(QStringLiteral("02_floor"));
+}
+
+void DayAtTheTill::takeTheFirstOrder()
+{
+    TableCell *hall2 = cellOf(QStringLiteral("Hall 2"));
+    ASSERT_NE(hall2, nullptr);
+    click(hall2);
+    ASSERT_TRUE(waitForRoute(Routes::order));
+    ASSERT_TRUE(tap(QStringLiteral("caculatorButtonGuess_3")));
+    shot(QStringLiteral("03a_guests"));
+    ASSERT_TRUE(tap(QStringLiteral("guestDialogOkButton")));
+    auto *screen = page<OrdersScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->tableBloc().order().has_value() &&
+               find(QStringLiteral("product_tap_F101")) != nullptr;
+    }));
+    EXPECT_EQ(screen->sizeOfGuest(), 3);
+    const auto lines = [&] { return screen->tableBloc().order()->items.size(); };
+
+    // An iced milk coffee: its sugar and its ice must be chosen in the option wizard.
+    ASSERT_TRUE(tap(QStringLiteral("category_1")));
+    ASSERT_TRUE(tap(QStringLiteral("product_tap_D101")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("selectToppingDialog")) != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("topping_OP_SUGAR_LESS")));
+    shot(QStringLiteral("03b_option_wizard"));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("toppingSelected_OP_SUGAR_LESS")); }));
+    ASSERT_TRUE(tap(QStringLiteral("toppingNext")));
+    ASSERT_TRUE(waitForAnimations());
+    ASSERT_TRUE(tap(QStringLiteral("topping_OP_ICE_NO")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("toppingSelected_OP_ICE_NO")); }));
+    ASSERT_TRUE(tap(QStringLiteral("dialog_ok_button")));
+    ASSERT_TRUE(waitUntil([&] { return lines() == 1; }));
+    // A chicken pho, then a bun cha with a comment typed for the kitchen.
+    ASSERT_TRUE(tap(QStringLiteral("category_0")));
+    ASSERT_TRUE(tap(QStringLiteral("product_tap_F102")));
+    ASSERT_TRUE(waitUntil([&] { return lines() == 2; }));
+    ASSERT_TRUE(tap(QStringLiteral("product_tap_F103")));
+    ASSERT_TRUE(waitUntil([&] { return lines() == 3; }));
+    ASSERT_TRUE(tap(QStringLiteral("order_note_button")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("commentScreenProduct")) != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("commentTab_1")));
+    auto *field = find(QStringLiteral("keyinCommentField"));
+    ASSERT_NE(field, nullptr);
+    keyClicks(field, QStringLiteral("no chili"));
+    shot(QStringLiteral("03c_comment"));
+    ASSERT_TRUE(tap(QStringLiteral("commentOkButton")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("commentScreenProduct")) == nullptr; }));
+    shot(QStringLiteral("03d_order_before_send"));
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table));
+    ASSERT_EQ(serverOrders().size(), 1u);
+    ASSERT_EQ(serverOrders()[0]["items"].size(), 3u) << serverOrders()[0]["items"].dump();
+
+    // Back at the table for a drink: the second turn.
+    ASSERT_TRUE(waitUntil([&] { return cellOf(QStringLiteral("Hall 2")) != nullptr; }));
+    click(cellOf(QStringLiteral("Hall 2")));
+    ASSERT_TRUE(waitForRoute(Routes::order));
+    screen = page<OrdersScreen>();
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->tableBloc().order().has_value() && lines() == 3 &&
+               find(QStringLiteral("category_1")) != nullptr;
+    }));
+    ASSERT_TRUE(tap(QStringLiteral("category_1")));
+    ASSERT_TRUE(tap(QStringLiteral("product_tap_D102")));
+    ASSERT_TRUE(waitUntil([&] { return lines() == 4; }));
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table));
+    const Json items = serverOrders()[0]["items"];
+    ASSERT_EQ(items.size(), 4u);
+    std::map<std::string, Json> byCode;
+    for (const Json &item : items)
+        byCode[item.value("menu_code", "")] = item;
+    // First turn: the coffee with its two choices, the pho, the bun cha with its comment; the
+    // second turn: the black coffee. Every line was printed in the kitchen at 11:00.
+    const std::pair<const char *, std::pair<int, int>> turns[] = {
+        {"D101", {1, 1}}, {"F102", {1, 2}}, {"F103", {1, 3}}, {"D102", {2, 1}}};
+    for (const auto &[code, turnAndLine] : turns) {
+        SCOPED_TRACE(code);
+        const Json &item = byCode[code];
+        EXPECT_EQ(item["order_turn"], turnAndLine.first);
+        EXPECT_EQ(item["order_line"], turnAndLine.second);
+        EXPECT_EQ(item["order_time"], "1100");
+        EXPECT_EQ(item["print_status"], "Success");
+    }
+    ASSERT_EQ(byCode["D101"]["nested_toppings"].size(), 2u);
+    EXPECT_EQ(byCode["D101"]["nested_toppings"][0]["items"][0]["menu_code"], "OP_SUGAR_LESS");
+    EXPECT_EQ(byCode["D101"]["nested_toppings"][1]["items"][0]["menu_code"], "OP_ICE_NO");
+    ASSERT_EQ(byCode["F103"]["comments"].size(), 1u);
+    EXPECT_EQ(byCode["F103"]["comments"][0]["menu_name"], "no chili");
+    shot(QStringLiteral("03e_floor_after_sends"));
+}
+
+void DayAtTheTill::correctTheOrder()
+{
+    OrdersScreen *screen = openTable(QStringLiteral("Hall 2"), 4);
+    ASSERT_NE(screen, nullptr);
+    // The chicken pho goes down by one: the cashier may not, the manager's password lets it.
+    // A tap on a sent line selects it and offers to resend it; Escape closes the offer.
+    ASSERT_TRUE(tap(QStringLiteral("order_item_2")));
+    if (QWidget *offer = QApplication::activePopupWidget()) {
+        keyClick(offer, Qt::Key_Escape);
+        pumpEvents(20);
+    }
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(tap(QStringLiteral("minus_order_item_button")));
+    ASSERT_TRUE(enterPassword(QStringLiteral("1111")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("reason_message_button_R02")); }));
+    shot(QStringLiteral("04a_reason"));
+    ASSERT_TRUE(tap(QStringLiteral("reason_message_button_R02")));
+    ASSERT_TRUE(tap(QStringLiteral("submit_reason_code_dialog_button")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("reasonMessageDialog")) == nullptr; }));
+    shot(QStringLiteral("04b_lowered"));
+    EXPECT_EQ(signedInCode(), "S03") << "the cashier stays signed in";
+    // The bun cha goes up by one.
+    ASSERT_TRUE(tap(QStringLiteral("order_item_3")));
+    if (QWidget *offer = QApplication::activePopupWidget()) {
+        keyClick(offer, Qt::Key_Escape);
+        pumpEvents(20);
+    }
+    ASSERT_TRUE(tap(QStringLiteral("plus_order_item_button")));
+    pumpEvents(50);
+    shot(QStringLiteral("04c_raised"));
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table));
+    const Json items = serverOrders()[0]["items"];
+    qint64 phos = 0, bunChas = 0;
+    bool negative = false;
+    for (const Json &item : items) {
+        const qint64 quantity = item.value("quantity", qint64(0));
+        if (item.value("menu_code", "") == "F102") {
+            phos += quantity;
+            if (quantity < 0) {
+                negative = true;
+                EXPECT_EQ(item.value("reason_code", ""), "R02");
+            }
+        }
+        if (item.value("menu_code", "") == "F103")
+            bunChas += quantity;
+    }
+    EXPECT_TRUE(negative) << items.dump();
+    EXPECT_EQ(phos, 0);
+    EXPECT_EQ(bunChas, 2);
+    shot(QStringLiteral("04d_floor"));
+}
+
+void DayAtTheTill::printTheChecks()
+{
+    OrdersScreen *screen = openTable(QStringLiteral("Hall 2"), -1);
+    ASSERT_NE(screen, nullptr);
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("orderCheckButton")));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the order check";
+    EXPECT_TRUE(printer.jobs()[0].isCut());
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    shot(QStringLiteral("05a_order_check"));
+
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("print_check_button")) != nullptr; }));
+    pumpEvents(50);
+    shot(QStringLiteral("05b_payment"));
+    // The customer display shows the bill while it is being paid.
+    ASSERT_TRUE(waitUntil([&] { return display.messageCount() > 0; }));
+    EXPECT_TRUE(display.errors().empty());
+    bool billShown = false;
+    for (const auto &message : display.messages())
+        billShown = billShown || message.payload.find("Bun cha") != std::string::npos;
+    EXPECT_TRUE(billShown);
+    ASSERT_TRUE(tap(QStringLiteral("print_check_button")));
+    ASSERT_TRUE(printer.waitForJobs(2, 10000)) << "the check bill";
+    EXPECT_TRUE(printer.jobs()[1].isCut());
+    pumpEvents(50);
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    shot(QStringLiteral("05c_check_bill"));
+}
+
+void DayAtTheTill::payTheBill()
+{
+    ASSERT_EQ(topRoute(), Routes::payment);
+    printer.clear();
+    const size_t displayed = display.messageCount();
+    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
+    pumpEvents(100);
+    // 220,000 handed over: typed on the keypad, each key after the panel has followed the last.
+    for (QChar digit : QStringLiteral("220000")) {
+        ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + digit));
+        pumpEvents(50);
+    }
+    ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
+    pumpEvents(50);
+    shot(QStringLiteral("06a_cash"));
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(
+        waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, 10000))
+        << dialogTexts().join("|").toStdString();
+    // 220,000 handed over for 210,200.
+    EXPECT_EQ(find<TextElement>(QStringLiteral("changeText"))->text(), "9,800");
+    shot(QStringLiteral("06b_change"));
+    ASSERT_TRUE(tap(QStringLiteral("changeOk")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+    EXPECT_TRUE(printer.jobs()[0].isCut());
+    EXPECT_GT(display.messageCount(), displayed) << "the customer display followed the payment";
+    const Json order = serverOrders()[0];
+    EXPECT_EQ(order.value("is_paid", false), true) << order.dump().substr(0, 400);
+    // Paid, the table waits to be cleared.
+    ASSERT_TRUE(waitUntil([&] {
+        TableCell *cell = cellOf(QStringLiteral("Hall 2"));
+        return cell && cell->label() == "Clearing";
+    }));
+    shot(QStringLiteral("06c_floor_after_payment"));
+}
+
+TEST_F(DayAtTheTill, FromOpeningToClosing)
+{
+    openTheShift();
+    if (HasFatalFailure())
+        return;
+    signInAndSeeTheFloor();
+    if (HasFatalFailure())
+        return;
+    takeTheFirstOrder();
+    if (HasFatalFailure())
+        return;
+    correctTheOrder();
+    if (HasFatalFailure())
+        return;
+    printTheChecks();
+    if (HasFatalFailure())
+        return;
+    payTheBill();
+}
+
+} // namespace

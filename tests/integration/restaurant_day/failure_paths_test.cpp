@@ -1,0 +1,150 @@
+// The day's failures at the till: the store server refusing or gone, the staff tapping fast.
+#include "tests/integration/restaurant_day/day_rig.h"
+
+#include "app/application/table_order/table_order_bloc.h"
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+class FailuresAtTheTill : public RestaurantDay
+{
+protected:
+    FailuresAtTheTill() : RestaurantDay(true) {}
+
+    // Hall 3 opened for two with a pho and a bun cha typed, nothing sent yet.
+    OrdersScreen *typedOrder()
+    {
+        if (!cashierToTheFloor()) {
+            ADD_FAILURE() << "the floor: " << navigator()->routeStack().join(",").toStdString();
+            return nullptr;
+        }
+        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
+        if (!screen) {
+            ADD_FAILURE() << "Hall 3: " << navigator()->routeStack().join(",").toStdString();
+            return nullptr;
+        }
+        if (!addProduct(screen, 0, QStringLiteral("F102")) ||
+            !addProduct(screen, 0, QStringLiteral("F103"))) {
+            ADD_FAILURE() << "the lines";
+            return nullptr;
+        }
+        return screen;
+    }
+    Json hall3Items()
+    {
+        const Json orders = serverOrders();
+        return orders.empty() ? Json::array() : orders[0].value("items", Json::array());
+    }
+    size_t sends() { return terminal.server.requests().count("PATCH", "/api/pos/tables/"); }
+};
+
+TEST_F(FailuresAtTheTill, AKitchenSendAnswered500KeepsTheLinesAndTheNextSendDeliversThemOnce)
+{
+    OrdersScreen *screen = typedOrder();
+    ASSERT_NE(screen, nullptr);
+    terminal.server.setFault("PATCH", "/pos/tables/",
+                             RouteFault::error(500, "serverError").times(1));
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitUntil([&] { return sends() == 1 && !DialogService::contexts().isEmpty(); }));
+    pumpEvents(100);
+    EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(topRoute(), Routes::order);
+    ASSERT_EQ(screen->tableBloc().order()->items.size(), 2);
+    EXPECT_TRUE(screen->tableBloc().order()->items[0].isNew);
+    EXPECT_TRUE(hall3Items().empty());
+    shot(QStringLiteral("failure_kitchen_500"));
+    dismissAlerts();
+    ASSERT_TRUE(DialogService::contexts().isEmpty());
+
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    EXPECT_EQ(sends(), 2u);
+    EXPECT_EQ(hall3Items().size(), 2u) << "delivered once";
+}
+
+TEST_F(FailuresAtTheTill, TheServerGoneMidOrderLosesNothingAndTheFloorRecoversOnItsNextRefresh)
+{
+    OrdersScreen *screen = typedOrder();
+    ASSERT_NE(screen, nullptr);
+    // The store server goes away: every connection is dropped.
+    const char *routes[][2] = {{"PATCH", "/pos/tables/"},
+                               {"GET", "/pos/tables/"},
+                               {"GET", "/pos/get_all_table_area/"},
+                               {"GET", "/pos/order/"}};
+    for (const auto &[method, path] : routes)
+        terminal.server.setFault(method, path, RouteFault::drop());
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitUntil([&] { return !DialogService::contexts().isEmpty(); }, 10000));
+    pumpEvents(100);
+    EXPECT_EQ(topRoute(), Routes::order);
+    EXPECT_EQ(screen->tableBloc().order()->items.size(), 2) << "nothing typed is lost";
+    shot(QStringLiteral("failure_server_gone"));
+    dismissAlerts();
+
+    // Back again: the same lines go with the next send.
+    terminal.server.clearFaults();
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    EXPECT_EQ(hall3Items().size(), 2u);
+
+    // Gone while the floor refreshes, then back: the next refresh shows the table taken.
+    for (const auto &[method, path] : routes)
+        terminal.server.setFault(method, path, RouteFault::drop());
+    const size_t loads = terminal.server.requests().count("GET", "/api/pos/tables/");
+    // The countdown runs on the app clock: a second at a time until the floor asks again.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            tick(1);
+            return terminal.server.requests().count("GET", "/api/pos/tables/") > loads;
+        },
+        10000));
+    pumpEvents(200);
+    dismissAlerts();
+    terminal.server.clearFaults();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            tick(1);
+            TableCell *cell = cellOf(QStringLiteral("Hall 3"));
+            return cell && cell->guestText() == "2";
+        },
+        10000));
+    pumpEvents(50);
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    shot(QStringLiteral("failure_floor_recovered"));
+}
+
+TEST_F(FailuresAtTheTill, PayTappedFiveTimesIn50MsRecordsOnePayment)
+{
+    OrdersScreen *screen = typedOrder();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
+    pumpEvents(100);
+    for (QChar digit : QStringLiteral("130000")) {
+        ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + digit));
+        pumpEvents(50);
+    }
+    ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
+    pumpEvents(50);
+    // Five taps on the pay control, 10 ms apart, wherever it stands now.
+    for (int i = 0; i < 5; ++i) {
+        if (QWidget *pay = find(QStringLiteral("paymentButton")))
+            click(pay);
+        pumpEvents(10);
+    }
+    const auto payments = [&] {
+        return terminal.server.requests().count("POST", "/api/pos/table-payment/");
+    };
+    ASSERT_TRUE(waitUntil([&] { return payments() >= 1; }, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    pumpEvents(200);
+    EXPECT_EQ(payments(), 1u);
+    ASSERT_EQ(serverOrders().size(), 1u);
+    EXPECT_EQ(serverOrders()[0].value("is_paid", false), true);
+}
+
+} // namespace
