@@ -304,12 +304,19 @@ void DayAtTheTill::payTheBill()
     EXPECT_GT(display.messageCount(), displayed) << "the customer display followed the payment";
     const Json order = serverOrders()[0];
     EXPECT_EQ(order.value("is_paid", false), true) << order.dump().substr(0, 400);
-    // Paid, the table waits to be cleared.
+    // Paid, the table waits to be cleaned: a tap offers the clean dialog, OK frees the table.
     ASSERT_TRUE(waitUntil([&] {
         TableCell *cell = cellOf(QStringLiteral("Hall 2"));
-        return cell && cell->label() == "Clearing";
+        return cell && cell->label() == "Check";
     }));
     shot(QStringLiteral("06c_floor_after_payment"));
+    click(cellOf(QStringLiteral("Hall 2")));
+    ASSERT_TRUE(tap(QStringLiteral("cleanOk")));
+    ASSERT_TRUE(waitUntil([&] {
+        TableCell *cell = cellOf(QStringLiteral("Hall 2"));
+        return cell && cell->label() == "Ready";
+    }));
+    EXPECT_EQ(topRoute(), Routes::table) << "cleaning opens no order";
 }
 
 TEST_F(DayAtTheTill, FromOpeningToClosing)

@@ -34,7 +34,7 @@ StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
         }
         order["check_number"] = checkNumber;
         for (Json *table : order_state::tablesOfOrder(documents, order))
-            (*table)["table_status"] = "clearing";
+            (*table)["table_status"] = "Check"; // waits to be cleaned
         Json &accepted = documents["check_bills"];
         if (!accepted.is_array())
             accepted = Json::array();

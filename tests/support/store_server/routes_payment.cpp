@@ -116,7 +116,7 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill)
                     (*each)["pay_at"] = paidAt;
                 }
                 for (Json *table : tablesOfOrder(documents, order))
-                    (*table)["table_status"] = "clearing";
+                    (*table)["table_status"] = "Check"; // waits to be cleaned
                 paid.insert(&order);
             }
             order["check_number"] = checkNumber;
