@@ -199,18 +199,7 @@ QCoro::Task<> OrderListBloc::join(OrderCallRequest event, Emitter &emit)
         failure.message = brevane::tr(QStringLiteral("clientNotification.noItemsForJoin"));
         emit(std::move(failure));
     } else {
-        try {
-            co_await m_repository.joinOrSplitOrderHeader(ticked, event.openDate,
-                                                         QStringLiteral("join"));
-        } catch (const std::exception &e) {
-            // Told once by the REST client.
-            qCWarning(lcApplication).noquote() << "order list: join failed:" << e.what();
-            co_return;
-        }
-        if (emit.isDone())
-            co_return;
-        co_await filter({}, true, true, emit);
-        if (emit.isDone())
+        if (!co_await joinOrSplit(ticked, event.openDate, QStringLiteral("join"), emit))
             co_return;
         JoinRequestSuccess joined = with<JoinRequestSuccess>(std::nullopt);
         if (!m_orderHeaders.isEmpty())
@@ -276,19 +265,25 @@ QCoro::Task<> OrderListBloc::release(SplitRequest event, Emitter &emit)
     QList<OrderHeader> headers;
     if (event.orderHeader)
         headers.append(*event.orderHeader);
-    try {
-        co_await m_repository.joinOrSplitOrderHeader(headers, event.openDate,
-                                                     QStringLiteral("release_join"));
-    } catch (const std::exception &e) {
-        qCWarning(lcApplication).noquote() << "order list: release failed:" << e.what();
-        co_return;
-    }
-    if (emit.isDone())
-        co_return;
-    co_await filter({}, true, true, emit);
-    if (emit.isDone())
+    if (!co_await joinOrSplit(headers, event.openDate, QStringLiteral("release_join"), emit))
         co_return;
     emit(with<OrderListLoaded>(m_order));
+}
+
+QCoro::Task<bool> OrderListBloc::joinOrSplit(QList<OrderHeader> headers, QString openDate,
+                                             QString action, Emitter &emit)
+{
+    try {
+        co_await m_repository.joinOrSplitOrderHeader(headers, openDate, action);
+    } catch (const std::exception &e) {
+        // Told once by the REST client.
+        qCWarning(lcApplication).noquote() << "order list:" << action << "failed:" << e.what();
+        co_return false;
+    }
+    if (emit.isDone())
+        co_return false;
+    co_await filter({}, true, true, emit);
+    co_return !emit.isDone();
 }
 
 } // namespace brevane

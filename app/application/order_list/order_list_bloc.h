@@ -44,6 +44,10 @@ private:
     QCoro::Task<> join(OrderCallRequest event, Emitter &emit);
     QCoro::Task<> remove(DeleteOrderRequest event, Emitter &emit);
     QCoro::Task<> release(SplitRequest event, Emitter &emit);
+    // Sends a join or its release for `headers` and reloads the list; false when it failed (told
+    // by the REST client) or the handler is gone.
+    QCoro::Task<bool> joinOrSplit(QList<OrderHeader> headers, QString openDate, QString action,
+                                  Emitter &emit);
     // The order of a header in full, run through the money engine; none when it cannot be had.
     QCoro::Task<std::optional<Order>> loadOrder(OrderHeader header);
     void printDeletion(const User &user, const Order &order);

@@ -17,6 +17,26 @@ PrinterSettings reportPrinter()
     return PrinterUtil::getPrinterInfo();
 }
 
+// Loads a settle report of the open day with `fetch`, tells the outcome with Success (keeping the
+// totals on screen) or Failed, then prints it. `what` names the report in the log.
+template <class Success, class Failed, class Fetch>
+QCoro::Task<> printSettleReportOfDay(const ReportBloc &bloc, Fetch fetch, Pos pos, User user,
+                                     const char *what, ReportBloc::Emitter &emit)
+{
+    SettleReport report;
+    PrinterSettings printer;
+    try {
+        report = co_await fetch(pos.currentOpenDate);
+        printer = reportPrinter();
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "report: the" << what << "report failed:" << e.what();
+        emit(Failed{});
+        co_return;
+    }
+    emit(Success{bloc.totals()});
+    co_await SettleReportPrinter::print(pos, user, report, printer);
+}
+
 } // namespace
 
 ReportBloc::ReportBloc(QObject *parent) : Bloc(ReportInitial{}, parent)
@@ -70,38 +90,24 @@ QCoro::Task<> ReportBloc::fetchReportForSettle(Emitter &emit)
 
 QCoro::Task<> ReportBloc::fetchSettleForPrinter(FetchSettleReportForPrinter event, Emitter &emit)
 {
-    PosInfoRepository repository;
-    SettleReport report;
-    PrinterSettings printer;
-    try {
-        report = co_await repository.getSettleReportForPrinter(event.pos.currentOpenDate);
-        printer = reportPrinter();
-    } catch (const std::exception &e) {
-        qCWarning(lcApplication).noquote() << "report: the settle report failed:" << e.what();
-        emit(ReportForPrintFetchFailed{});
-        co_return;
-    }
-    emit(ReportForPrintFetchSuccess{totals()});
-    co_await SettleReportPrinter::print(event.pos, event.user, report, printer);
+    auto fetch = [](QString openDate) -> QCoro::Task<SettleReport> {
+        PosInfoRepository repository;
+        co_return co_await repository.getSettleReportForPrinter(openDate);
+    };
+    co_await printSettleReportOfDay<ReportForPrintFetchSuccess, ReportForPrintFetchFailed>(
+        *this, fetch, event.pos, event.user, "settle", emit);
 }
 
 QCoro::Task<> ReportBloc::fetchSystemSettleForPrinter(FetchSystemSettleReportForPrinter event,
                                                       Emitter &emit)
 {
-    PosInfoRepository repository;
-    SettleReport report;
-    PrinterSettings printer;
-    try {
-        report = co_await repository.getSystemSettleReportForPrinter(event.pos.currentOpenDate);
-        printer = reportPrinter();
-    } catch (const std::exception &e) {
-        qCWarning(lcApplication).noquote()
-            << "report: the system settle report failed:" << e.what();
-        emit(SystemReportForPrintFetchFailed{});
-        co_return;
-    }
-    emit(SystemReportForPrintFetchSuccess{totals()});
-    co_await SettleReportPrinter::print(event.pos, event.user, report, printer);
+    auto fetch = [](QString openDate) -> QCoro::Task<SettleReport> {
+        PosInfoRepository repository;
+        co_return co_await repository.getSystemSettleReportForPrinter(openDate);
+    };
+    co_await printSettleReportOfDay<SystemReportForPrintFetchSuccess,
+                                    SystemReportForPrintFetchFailed>(
+        *this, fetch, event.pos, event.user, "system settle", emit);
 }
 
 QCoro::Task<> ReportBloc::fetchDailyForPrinter(FetchReportForDaily event, Emitter &emit)

@@ -20,6 +20,7 @@
 #include "app/widgets/keypad/key_button.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
+#include "tests/support/navigator_window.h"
 #include "tests/support/second_display_simulator.h"
 #include "tests/support/signin_test_support.h"
 #include "tests/support/unconnectable_port.h"
@@ -50,18 +51,11 @@ protected:
         FileReader::timeInterval = 3;
         FileReader::secondDisplay = false;
         TablesScreenRefresh::resetTimeInterval();
-        window.resize(1280, 720);
-        navigator = new Navigator(&window);
-        window.setCentralWidget(navigator);
-        WindowHelper::setWindow(&window);
-        window.show();
-        navigator->pushNamed(Routes::top);
+        navigator = showNavigatorWindow(window);
     }
     ~FloorScreen() override
     {
-        navigator->popUntil(Navigator::withName(Routes::top));
-        pumpEvents(20);
-        WindowHelper::setWindow(nullptr);
+        closeNavigatorWindow(navigator);
         Clock::setInstance(nullptr);
         FileReader::secondDisplay.reset();
         FileReader::secondDisplayUrl.reset();

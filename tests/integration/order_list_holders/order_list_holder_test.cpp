@@ -11,6 +11,7 @@
 #include "tests/support/printer_simulator.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/store_server/store_server.h"
+#include "tests/support/store_server_terminal.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,8 @@ protected:
     {
         CredentialStore::setInstance(&keychain);
         FileReader::reset();
-        FileReader::apiBaseUrl = server.baseUrl();
-        FileReader::storeId = QStringLiteral("ST01");
-        FileReader::posNo = QStringLiteral("01");
         Translator::instance().setLanguage(QStringLiteral("en"));
-        awaitTask(keychain.write(PreferenceKeys::USER_TOKEN,
-                                 QString::fromStdString(server.issueToken("S01"))));
+        connectToStoreServer(server, keychain);
         server.data().update("orders", [](Json &orders) {
             const Json model = orders[1];
             auto add = [&](int sequence, const char *status, int guest, Json extra) {

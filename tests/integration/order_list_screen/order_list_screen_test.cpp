@@ -19,6 +19,7 @@
 #include "app/widgets/authorization/input_password.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
+#include "tests/support/navigator_window.h"
 #include "tests/support/second_display_simulator.h"
 #include "tests/support/signin_test_support.h"
 #include "tests/support/store_server/order_list_demo_day.h"
@@ -47,19 +48,12 @@ protected:
         EXPECT_TRUE(waitUntil([] {
             return std::holds_alternative<PosFetchSuccess>(App::instance().posBloc().state());
         }));
-        window.resize(1280, 720);
-        navigator = new Navigator(&window);
-        window.setCentralWidget(navigator);
-        WindowHelper::setWindow(&window);
-        window.show();
-        navigator->pushNamed(Routes::top);
+        navigator = showNavigatorWindow(window);
     }
     ~OrderListScreenTest() override
     {
         navigator->closeAllDialogs();
-        navigator->popUntil(Navigator::withName(Routes::top));
-        pumpEvents(20);
-        WindowHelper::setWindow(nullptr);
+        closeNavigatorWindow(navigator);
         Clock::setInstance(nullptr);
         FileReader::secondDisplay.reset();
         FileReader::secondDisplayUrl.reset();

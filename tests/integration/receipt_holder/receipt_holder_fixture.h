@@ -11,6 +11,7 @@
 #include "tests/support/printer_simulator.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/store_server/store_server.h"
+#include "tests/support/store_server_terminal.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,10 @@ protected:
         CredentialStore::setInstance(&keychain);
         FileReader::reset();
         ReceiptConfig::reset();
-        FileReader::apiBaseUrl = server.baseUrl();
-        FileReader::storeId = QStringLiteral("ST01");
-        FileReader::posNo = QStringLiteral("01");
         printer.start();
         ReceiptConfig::printerType = QStringLiteral("0");
         ReceiptConfig::printerInfo = printer.address();
-        awaitTask(keychain.write(PreferenceKeys::USER_TOKEN,
-                                 QString::fromStdString(server.issueToken("S001"))));
+        connectToStoreServer(server, keychain, "S001");
     }
     ~ReceiptHolderTest() override
     {

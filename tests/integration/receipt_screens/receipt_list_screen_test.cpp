@@ -27,6 +27,7 @@
 #include "app/widgets/keypad/keyboard_action_widget.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
+#include "tests/support/navigator_window.h"
 #include "tests/support/printer_simulator.h"
 #include "tests/support/signin_test_support.h"
 
@@ -92,12 +93,7 @@ protected:
             return std::holds_alternative<PosFetchSuccess>(App::instance().posBloc().state());
         }));
         EXPECT_EQ(App::instance().posBloc().pos().currentOpenDate, "20260115");
-        window.resize(1280, 720);
-        navigator = new Navigator(&window);
-        window.setCentralWidget(navigator);
-        WindowHelper::setWindow(&window);
-        window.show();
-        navigator->pushNamed(Routes::top);
+        navigator = showNavigatorWindow(window);
     }
     ~ReceiptListScreenTest() override
     {

@@ -14,17 +14,11 @@ namespace {
 class ShiftScreenShots : public TopScreenTest
 {
 protected:
+    // The page must also fit the window's height without being squeezed.
     void shoot(const QString &name)
     {
-        pumpEvents(50);
-        const QImage image = window.grab().toImage();
+        TopScreenTest::shoot(name);
         EXPECT_LE(navigator->currentPage()->minimumSizeHint().height(), 720) << name.toStdString();
-        EXPECT_EQ(image.size(), QSize(1280, 720)) << name.toStdString();
-        const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        EXPECT_TRUE(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "tests/support/network_test_support.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/store_server/store_server.h"
+#include "tests/support/store_server_terminal.h"
 #include "tests/support/unconnectable_port.h"
 
 #include <QRandomGenerator>
@@ -39,11 +40,7 @@ class SplitbillHolderTest : public ::testing::Test
 protected:
     SplitbillHolderTest()
     {
-        FileReader::apiBaseUrl = server.baseUrl();
-        FileReader::storeId = QStringLiteral("ST01");
-        FileReader::posNo = QStringLiteral("01");
-        awaitTask(env.keychain.write(PreferenceKeys::USER_TOKEN,
-                                     QString::fromStdString(server.issueToken("S01"))));
+        connectToStoreServer(server, env.keychain);
         const Json promotion = server.data().get("master_data")["promotions"][0];
         server.data().updateAll([&](Json &documents) {
             for (Json &order : documents["orders"]) {

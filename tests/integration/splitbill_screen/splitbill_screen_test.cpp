@@ -16,6 +16,7 @@
 #include "app/widgets/order/table_guest_dialog.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
+#include "tests/support/navigator_window.h"
 #include "tests/support/signin_test_support.h"
 
 #include <QAbstractButton>
@@ -40,20 +41,10 @@ protected:
     SplitbillScreenTest()
     {
         terminal.signIn(QStringLiteral("1111"));
-        window.resize(1280, 720);
-        navigator = new Navigator(&window);
-        window.setCentralWidget(navigator);
-        WindowHelper::setWindow(&window);
-        window.show();
-        navigator->pushNamed(Routes::top);
+        navigator = showNavigatorWindow(window);
         pumpEvents(20);
     }
-    ~SplitbillScreenTest() override
-    {
-        navigator->popUntil(Navigator::withName(Routes::top));
-        pumpEvents(20);
-        WindowHelper::setWindow(nullptr);
-    }
+    ~SplitbillScreenTest() override { closeNavigatorWindow(navigator); }
 
     SplitbillContent *open(const char *sequence = "1", const char *tableCode = "T03")
     {

@@ -12,11 +12,13 @@
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
+#include "tests/support/navigator_window.h"
 #include "tests/support/printer_simulator.h"
 #include "tests/support/signin_test_support.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QMainWindow>
 #include <QPushButton>
 
@@ -41,11 +43,7 @@ protected:
         FileReader::mainCurrency = QStringLiteral("VND");
         Clock::setInstance(&clock);
         TopScreen::setExitHook([this] { ++exits; });
-        window.resize(1280, 720);
-        navigator = new Navigator(&window);
-        window.setCentralWidget(navigator);
-        WindowHelper::setWindow(&window);
-        window.show();
+        navigator = showNavigatorWindow(window, false);
     }
     ~TopScreenTest() override
     {
@@ -59,6 +57,20 @@ protected:
         ReceiptConfig::reset();
         FileReader::isOrderListFirst = false;
         FileReader::apiGetLatestVersion.clear();
+    }
+
+    // Draws the whole window after the pending updates and checks it is 1280x720; with
+    // BREVANE_SHOTS_DIR set the picture is saved there as <name>.png for people to look at.
+    void shoot(const QString &name)
+    {
+        pumpEvents(50);
+        const QImage image = window.grab().toImage();
+        EXPECT_EQ(image.size(), QSize(1280, 720)) << name.toStdString();
+        const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        EXPECT_TRUE(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
     }
 
     PosBloc &pos() { return App::instance().posBloc(); }

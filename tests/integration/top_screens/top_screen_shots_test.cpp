@@ -17,18 +17,6 @@ namespace {
 
 class TopScreenShots : public TopScreenTest
 {
-protected:
-    void shoot(const QString &name)
-    {
-        pumpEvents(50);
-        const QImage image = window.grab().toImage();
-        EXPECT_EQ(image.size(), QSize(1280, 720)) << name.toStdString();
-        const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        EXPECT_TRUE(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
-    }
 };
 
 TEST_F(TopScreenShots, TheTopScreenInEachShiftState)
