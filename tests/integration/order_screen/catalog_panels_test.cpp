@@ -4,6 +4,7 @@
 #include "app/view_desktop/screens/order/catalog/product_cell.h"
 #include "app/view_desktop/screens/order/catalog/products_group_widget.h"
 #include "app/view_desktop/screens/order/catalog/sub_category_widget.h"
+#include "app/view_desktop/screens/order/topping/select_topping_dialog.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 
 #include <QPushButton>
@@ -160,8 +161,11 @@ TEST_F(CatalogPanels, EachOptionTypeReachesTheOrderItsOwnWay)
                screen->catalogBloc().product() &&
                screen->catalogBloc().product()->code == QStringLiteral("F101");
     }));
-    pumpEvents(50);
+    ASSERT_TRUE(waitUntil([&] { return screen->toppingDialog() != nullptr; }));
     EXPECT_EQ(lineCount(screen), lines);
+    screen->onPressProduct(catalogProduct(screen, QStringLiteral("F201")));
+    pumpEvents(100);
+    EXPECT_EQ(window.findChildren<SelectToppingDialog *>().size(), 1) << "one wizard at a time";
 }
 
 } // namespace

@@ -25,7 +25,10 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    QSize sizeHint() const override { return {1, 1}; }
+    // As large as any cell: the button shrinks its content to the space it has, so the lines get
+    // the whole face of the cell.
+    QSize sizeHint() const override { return {4000, 2000}; }
+    QSize minimumSizeHint() const override { return {1, 1}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
