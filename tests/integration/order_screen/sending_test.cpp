@@ -111,3 +111,35 @@ TEST_F(OrderSending, ARefusedGuestUpdateLeavesTheHeaderWithTheOrdersValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderSending, TapsOnSendAndPayWhileASendIsUnderWaySendNothingMore)
+{
+    OrdersScreen *screen = openT03();
+    addProduct(screen, QStringLiteral("F102"));
+    terminal.server.setFault("PATCH", "/pos/tables/", RouteFault::delay(300).times(1));
+    QWidget *send = child<QWidget>(screen, QStringLiteral("order_send_button"));
+    QWidget *pay = child<QWidget>(screen, QStringLiteral("order_payment_button"));
+    click(send);
+    pumpEvents(20);
+    click(send);
+    click(pay);
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() != Routes::order; }));
+    pumpEvents(100);
+    EXPECT_EQ(requests("PATCH", "/api/pos/tables/"), 1u);
+    EXPECT_NE(navigator->routeStack().last(), Routes::payment);
+}
+
+TEST_F(OrderSending, TheNoteButtonOpensTheCommentDialogOfTheSelectedNewLine)
+{
+    OrdersScreen *screen = openT03();
+    addProduct(screen, QStringLiteral("F102"));
+    click(child<QWidget>(screen, QStringLiteral("order_note_button")));
+    ASSERT_TRUE(waitUntil([&] { return screen->tableBloc().isScanPaused(); }));
+    ASSERT_TRUE(waitUntil([&] { return !navigator->openDialogs().isEmpty(); }));
+    navigator->closeAllDialogs();
+    ASSERT_TRUE(waitUntil([&] { return !screen->tableBloc().isScanPaused(); }));
+}
+
+} // namespace

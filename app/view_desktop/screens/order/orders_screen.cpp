@@ -446,7 +446,17 @@ void OrdersScreen::onTableOrderState()
     if (FileReader::secondDisplay.value_or(false))
         observerOrderNext();
     if (std::holds_alternative<RefreshProductByTableOrderBloc>(state)) {
-        m_catalogBloc->add(RefreshProductRequested{});
+        // Queued: this state can come while the catalog holder is still announcing the state
+        // that led to it (an option edit's new quantity), and every listener of that state must
+        // see it before the catalog moves on.
+        QPointer<CatalogBloc> catalog = m_catalogBloc.get();
+        QMetaObject::invokeMethod(
+            this,
+            [catalog] {
+                if (catalog)
+                    catalog->add(RefreshProductRequested{});
+            },
+            Qt::QueuedConnection);
     } else if (std::holds_alternative<ClearValueKeyboardBloc>(state)) {
         m_keyboardQuantityBloc->add(ClearValue{false});
     } else if (const auto *reason = std::get_if<OpenDialogReasonMessageState>(&state)) {
