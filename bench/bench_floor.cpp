@@ -1,7 +1,7 @@
 // Cost of the floor as the desktop sees it: a full load of 200 tables in 10 areas from the
 // stand-in store server, grouped and one area handed out, and a refresh of the same floor; then
 // the same with the floor's content drawn: 200 tables in one area built into cells and painted
-// in a 1280x720 window, on the first load and on each refresh.
+// in a 1280x720 window, on the first load, on each refresh, and on a redraw without a request.
 
 #include "app/application/http_error/http_error_bloc.h"
 #include "app/application/table/table_bloc.h"
@@ -220,5 +220,26 @@ void BM_FloorContentRefresh200Tables(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFloorTables);
 }
 BENCHMARK(BM_FloorContentRefresh200Tables)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The user-interface share of a refresh: the same area handed out again from what was loaded
+// (no request), its 200 cells built anew and painted.
+void BM_FloorContentRedraw200Tables(benchmark::State &state)
+{
+    FloorContentBench floor;
+    if (!floor.drawn([&] { floor.open(); })) {
+        state.SkipWithError("the floor was not drawn");
+        return;
+    }
+    for (auto _ : state) {
+        if (!floor.drawn([&] {
+                floor.bench.floor->add(brevane::FetchingTableByAreaRequested{QStringLiteral("1")});
+            })) {
+            state.SkipWithError("the area was not drawn again");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFloorTables);
+}
+BENCHMARK(BM_FloorContentRedraw200Tables)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -147,9 +147,11 @@ QCoro::Task<QList<CashInOut>> PosInfoRepository::cashInOut(QList<CashInOut> line
 
 QCoro::Task<QList<CashInOut>> PosInfoRepository::getCashInOut(std::optional<QString> timeNo) const
 {
-    const QueryParameters query{{QStringLiteral("pos_code"), getPosNo()},
-                                {QStringLiteral("store_code"), getStoreNo()},
-                                {QStringLiteral("time_code"), optionalText(timeNo)}};
+    // The whole day is asked for by leaving the time slot out.
+    QueryParameters query{{QStringLiteral("pos_code"), getPosNo()},
+                          {QStringLiteral("store_code"), getStoreNo()}};
+    if (timeNo)
+        query.append({QStringLiteral("time_code"), *timeNo});
     co_return co_await wrapped<QList<CashInOut>>([&query]() -> QCoro::Task<QList<CashInOut>> {
         ApiClient client = co_await ApiClient::create();
         const ApiResponse reply = co_await client.get(path("/cash-in-out/"), query);
@@ -213,8 +215,11 @@ QCoro::Task<SettleReport> PosInfoRepository::getSystemSettleReportForPrinter(QSt
 QCoro::Task<SettleReport>
 PosInfoRepository::getDailyReportForPrinter(QString openDate, std::optional<QString> timeCode) const
 {
-    co_return co_await settleReport(QStringLiteral("daily_report"), openDate,
-                                    std::optional<std::optional<QString>>(timeCode));
+    // The whole day is asked for by leaving the time slot out.
+    std::optional<std::optional<QString>> slot;
+    if (timeCode)
+        slot = timeCode;
+    co_return co_await settleReport(QStringLiteral("daily_report"), openDate, slot);
 }
 
 QCoro::Task<Settle> PosInfoRepository::getGeneratedReportForSettle() const
@@ -232,11 +237,12 @@ QCoro::Task<Settle> PosInfoRepository::getGeneratedReportForSettle() const
 QCoro::Task<Settle> PosInfoRepository::getGeneratedReport(QString openDate,
                                                           std::optional<QString> timeCode) const
 {
-    const QueryParameters query{{QStringLiteral("pos_code"), getPosNo()},
-                                {QStringLiteral("store_code"), getStoreNo()},
-                                {QStringLiteral("report_type"), QStringLiteral("daily_report")},
-                                {QStringLiteral("open_date"), openDate},
-                                {QStringLiteral("time_code"), optionalText(timeCode)}};
+    QueryParameters query{{QStringLiteral("pos_code"), getPosNo()},
+                          {QStringLiteral("store_code"), getStoreNo()},
+                          {QStringLiteral("report_type"), QStringLiteral("daily_report")},
+                          {QStringLiteral("open_date"), openDate}};
+    if (timeCode)
+        query.append({QStringLiteral("time_code"), *timeCode});
     co_return co_await wrapped<Settle>([&query]() -> QCoro::Task<Settle> {
         ApiClient client = co_await ApiClient::create();
         const ApiResponse reply = co_await client.get(path("/get_generated_report/"), query);

@@ -75,7 +75,14 @@ QString checkBillStateName(const CheckBillState &state)
                                         "UnSelectCreditPromotionSuccess",
                                         "UnSelectEMoneyPromotionSuccess",
                                         "UnSelectVoucherPromotionSuccess",
-                                        "OpenDialogConfirmState"};
+                                        "OpenDialogConfirmState",
+                                        "OpenDialogPaymentEmoneyState",
+                                        "SuccessPaymentEmoneyState",
+                                        "EPaymentQRCodeExpired",
+                                        "GetEPaymentInformationSuccess",
+                                        "GetEPaymentInformationfailed",
+                                        "SelectEMoneyPaymentRequestSuccess",
+                                        "CloseEPaymentDialogRequestSuccess"};
     static_assert(std::size(names) == std::variant_size_v<CheckBillState>);
     return QString::fromLatin1(names[state.index()]);
 }
@@ -87,6 +94,7 @@ CheckBillBloc::CheckBillBloc(User user, QList<Order> orders, Pos pos, QList<AppF
       m_customerBloc(makeBloc<CustomerBloc>())
 {
     m_useCashType = FileReader::useCashType;
+    m_acceptedOrders.resize(m_orders.size());
     QObject::connect(m_customerBloc.get(), &BlocBase::stateChanged, this, [this] {
         const CustomerState &state = m_customerBloc->state();
         if (const auto *selected = std::get_if<CustomerSelected>(&state))
@@ -95,6 +103,8 @@ CheckBillBloc::CheckBillBloc(User user, QList<Order> orders, Pos pos, QList<AppF
             m_selectedCustomer.reset();
     });
 
+    registerSettlementHandlers();
+    registerEPaymentHandlers();
     on<CheckBillOpenRequest>(
         [this](const CheckBillOpenRequest &e, Emitter &emit) { return openScreen(e, emit); });
     on<CheckBillDetailViewRequest>(
@@ -147,23 +157,6 @@ QString CheckBillBloc::formatCheckBillAmount(double amount, int decimalDigits)
 QString CheckBillBloc::formatCurrency(double amount) const
 {
     return formatCheckBillAmount(amount, decimalDigits());
-}
-
-template <class S> S CheckBillBloc::makeState() const
-{
-    S state;
-    if constexpr (std::is_same_v<S, CheckBillConfirmCustomerDialog>) {
-        // carries nothing but an empty category list
-    } else if constexpr (std::is_same_v<S, CheckBillLoading> ||
-                         std::is_same_v<S, CheckBillDetailViewChosen>) {
-        state.categoryPromotions = m_categoryPromotions;
-    } else if constexpr (!std::is_same_v<S, CheckBillPrepareState>) {
-        state.promotionPages = m_promotionPages;
-        state.categoryPromotions = m_categoryPromotions;
-        if constexpr (std::is_same_v<S, CheckBillPromotionsLoaded>)
-            state.ePromotionPages = m_ePromotionPages;
-    }
-    return state;
 }
 
 void CheckBillBloc::initDetailBill()

@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -42,6 +43,8 @@ public:
     const Pos &pos() const { return m_pos; }
     int decimalDigits() const;
     bool isAllPaid() const;
+    // Whether the server accepted the order at `index` (it is never sent again).
+    bool isAccepted(int index) const { return m_acceptedOrders.value(index).has_value(); }
 
     double subTotal() const { return m_subTotal; }
     double total() const { return m_total; }
@@ -88,6 +91,14 @@ private:
     template <class S> S makeState() const;
     QString formatCurrency(double amount) const;
     void initDetailBill();
+
+    void registerSettlementHandlers();
+    void registerEPaymentHandlers();
+    // The current order is paid: moves on to the next unpaid order, or submits every order the
+    // server has not accepted yet, announces the result and starts the printing.
+    QCoro::Task<> settle(Emitter &emit);
+    // Starts printing every accepted order; the alert to show when no printer is configured.
+    QString startReceiptPrinting();
 
     QCoro::Task<> openScreen(CheckBillOpenRequest event, Emitter &emit);
     void takeOverOrderPayments();
@@ -138,6 +149,37 @@ private:
     PromotionPtr m_serviceChargePromotion;
     std::optional<Customer> m_selectedCustomer;
     std::optional<Customer> m_appliedCustomer;
+
+    // What the server answered for an accepted order; an order is submitted until it is
+    // accepted, and never again after.
+    struct AcceptedCheckBill
+    {
+        std::optional<qint64> checkNumber;
+        std::optional<QString> qrString;
+    };
+    QList<std::optional<AcceptedCheckBill>> m_acceptedOrders;
+    bool m_submitting = false;
+    bool m_submitted = false;
+    // The payments whose status poll is on its way; no second poll is sent for them meanwhile.
+    QSet<const Promotion *> m_pollsInFlight;
 };
+
+// Every state carries what its kind says it carries (see CheckBillStateFields).
+template <class S> S CheckBillBloc::makeState() const
+{
+    S state;
+    if constexpr (std::is_same_v<S, CheckBillConfirmCustomerDialog>) {
+        // carries nothing but an empty category list
+    } else if constexpr (std::is_same_v<S, CheckBillLoading> ||
+                         std::is_same_v<S, CheckBillDetailViewChosen>) {
+        state.categoryPromotions = m_categoryPromotions;
+    } else if constexpr (!std::is_same_v<S, CheckBillPrepareState>) {
+        state.promotionPages = m_promotionPages;
+        state.categoryPromotions = m_categoryPromotions;
+        if constexpr (std::is_same_v<S, CheckBillPromotionsLoaded>)
+            state.ePromotionPages = m_ePromotionPages;
+    }
+    return state;
+}
 
 } // namespace brevane

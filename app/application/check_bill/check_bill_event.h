@@ -12,6 +12,52 @@ namespace brevane {
 // Events of the check-bill holder. A `promotion` is the record the screen shows, so counts and
 // keyed amounts changed by the holder are seen wherever it is shown.
 
+// The pay button: checks the current order, then opens the e-payment dialog or settles it.
+struct CheckBillPaymentRequest
+{
+};
+// Settles the current order; once every order is paid they are submitted and printed.
+struct CheckBillHandlePaymentRequest
+{
+};
+// Prints the current order's check bill again.
+struct CheckBillReprintRequest
+{
+};
+
+// E-payment of the e-money payments of the current order. `ePaymentType` is 1 for a QR code, 2
+// for a payment terminal; `index` a position among the order's e-money payments.
+struct CheckBillExpireEPaymentRequest
+{
+};
+struct CheckBillSelectEMoneyPageRequest
+{
+    int index = 0;
+};
+struct CheckBillCloseEPaymentDialogRequest
+{
+    bool isPaymentSuccess = false;
+};
+// The countdown's status poll, once a second.
+struct CheckBillEPaymentStatusRequest
+{
+    PromotionPtr promotion;
+    int ePaymentType = 1;
+};
+// The cashier confirms a payment by hand.
+struct CheckBillEPaymentConfirmed
+{
+    PromotionPtr promotion;
+};
+struct CheckBillEPaymentInformationRequest
+{
+    PromotionPtr promotion;
+    int ePaymentType = 1;
+};
+struct CheckBillResetEPaymentInformationRequest
+{
+};
+
 // Opens the screen with the decimals of the POS currency.
 struct CheckBillOpenRequest
 {
@@ -152,6 +198,10 @@ struct CheckBillApplyCustomerRequest
 };
 
 using CheckBillEvent = std::variant<
+    CheckBillPaymentRequest, CheckBillHandlePaymentRequest, CheckBillReprintRequest,
+    CheckBillExpireEPaymentRequest, CheckBillSelectEMoneyPageRequest,
+    CheckBillCloseEPaymentDialogRequest, CheckBillEPaymentStatusRequest, CheckBillEPaymentConfirmed,
+    CheckBillEPaymentInformationRequest, CheckBillResetEPaymentInformationRequest,
     CheckBillOpenRequest, CheckBillDetailViewRequest, CheckBillOpenCategoryRequest,
     CheckBillCashInRequest, CheckBillInputTipRequest, CheckBillSelectSubTypeRequest,
     CheckBillDenominationPressed, CheckBillSelectCashRequest, CheckBillSetCashQuantityRequest,

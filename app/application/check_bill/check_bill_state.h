@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application/payment/promotion_pages.h"
+#include "app/domain/epayment/e_payment_information.h"
 #include "app/domain/order/promotion.h"
 
 #include <QList>
@@ -84,13 +85,44 @@ struct CheckBillConfirmCustomerDialog : CheckBillStateFields
 {
 };
 
+// The current order holds e-money payments not yet confirmed: the screen opens the e-payment
+// dialog.
+struct CheckBillOpenEPaymentDialog : CheckBillStateFields
+{
+};
+// One e-money payment was confirmed (once per payment).
+struct CheckBillEMoneyPaid : CheckBillStateFields
+{
+};
+struct CheckBillEPaymentExpired : CheckBillStateFields
+{
+};
+// The code or terminal request of an e-money payment; none hides it.
+struct CheckBillEPaymentInformationLoaded : CheckBillStateFields
+{
+    std::optional<EPaymentInformation> ePaymentInformation;
+};
+struct CheckBillEPaymentInformationFailed : CheckBillStateFields
+{
+};
+struct CheckBillEMoneyPageSelected : CheckBillStateFields
+{
+};
+struct CheckBillEPaymentDialogClosed : CheckBillStateFields
+{
+    bool isPaymentSuccess = false;
+};
+
 using CheckBillState = std::variant<
     CheckBillInitial, CheckBillLoading, CheckBillLoaded, CheckBillPrepareState,
     CheckBillPaymentFailure, CheckBillRequestSuccess, CheckBillCategoriesLoaded,
     CheckBillPromotionsLoaded, CheckBillPromotionsLoadedHideIndicator, CheckBillCategoryChanged,
     CheckBillDetailViewChosen, CheckBillCashInSuccess, CheckBillCashQuantityApplied,
     CheckBillCashTypeToggled, CheckBillClearKeyboardState, CheckBillCreditValueEntered,
-    CheckBillEMoneyValueEntered, CheckBillVoucherValueEntered, CheckBillConfirmCustomerDialog>;
+    CheckBillEMoneyValueEntered, CheckBillVoucherValueEntered, CheckBillConfirmCustomerDialog,
+    CheckBillOpenEPaymentDialog, CheckBillEMoneyPaid, CheckBillEPaymentExpired,
+    CheckBillEPaymentInformationLoaded, CheckBillEPaymentInformationFailed,
+    CheckBillEMoneyPageSelected, CheckBillEPaymentDialogClosed>;
 
 // The name the screens and the second display know a state by.
 QString checkBillStateName(const CheckBillState &state);

@@ -117,16 +117,6 @@ QString PaymentBloc::formatCurrency(double amount) const
     return Pipe::currencyFormat(amount, decimalPlaces());
 }
 
-template <class S> S PaymentBloc::makeState() const
-{
-    S state;
-    state.promotionPages = m_promotionPages;
-    state.categoryPromotions = m_categoryPromotions;
-    if constexpr (std::is_same_v<S, FetchPromotionsSuccess>)
-        state.ePromotionPages = m_ePromotionPages;
-    return state;
-}
-
 void PaymentBloc::initDetailBill()
 {
     if (m_orders.isEmpty())

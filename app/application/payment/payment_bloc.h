@@ -170,4 +170,16 @@ private:
     bool m_settled = false;
 };
 
+// Defined here, for every file of the holder: each state carries the pages and categories, and
+// FetchPromotionsSuccess the e-promotion pages as well.
+template <class S> S PaymentBloc::makeState() const
+{
+    S state;
+    state.promotionPages = m_promotionPages;
+    state.categoryPromotions = m_categoryPromotions;
+    if constexpr (std::is_same_v<S, FetchPromotionsSuccess>)
+        state.ePromotionPages = m_ePromotionPages;
+    return state;
+}
+
 } // namespace brevane

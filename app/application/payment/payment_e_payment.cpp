@@ -1,9 +1,9 @@
 #include "app/application/application_log.h"
+#include "app/application/payment/e_payment_steps.h"
 #include "app/application/payment/payment_bloc.h"
 
 #include "app/core/user_notifier.h"
 #include "app/printing/receipt_split_settings.h"
-#include "app/repositories/base_repository/e_payment_request.h"
 #include "app/repositories/order_repository.h"
 
 namespace brevane {
@@ -18,15 +18,7 @@ void PaymentBloc::registerEPaymentHandlers()
     on<SelectEmoneyPaymentRequest>(
         [this](const SelectEmoneyPaymentRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<PaymentLoading>());
-            const QList<PromotionPtr> eMoney = currentOrder().emoneyPromotions();
-            for (qsizetype i = 0; i < eMoney.size(); ++i) {
-                if (i == e.index) {
-                    eMoney[i]->isPaymentSelected = true;
-                } else {
-                    eMoney[i]->isPaymentSelected = false;
-                    eMoney[i]->isShowQR = false;
-                }
-            }
+            e_payment_steps::selectPage(currentOrder().emoneyPromotions(), e.index);
             emit(makeState<SelectEMoneyPaymentRequestSuccess>());
             co_return;
         });
@@ -54,11 +46,16 @@ void PaymentBloc::registerEPaymentHandlers()
             }
             if (isClosed() || !information)
                 co_return;
-            if (information->isPaid()) {
+            switch (e_payment_steps::statusOf(information)) {
+            case e_payment_steps::Status::Paid:
                 e.promotion->isPaid = true;
                 emit(makeState<SuccessPaymentEmoneyState>());
-            } else if (information->isExpired()) {
+                break;
+            case e_payment_steps::Status::Expired:
                 emit(makeState<EPaymentQRCodeExpired>());
+                break;
+            case e_payment_steps::Status::Pending:
+                break;
             }
         });
     on<EPaymentRequestSuccess>(
@@ -73,34 +70,23 @@ void PaymentBloc::registerEPaymentHandlers()
             emit(makeState<PaymentLoading>());
             if (!e.promotion || currentOrder().emoneyPromotions().isEmpty())
                 co_return;
-            std::optional<EPaymentInformation> information;
-            QString refusal;
-            try {
-                OrderRepository repository;
-                information = co_await repository.getEPaymentInformation(
-                    *e.promotion, m_posInformation, currentOrder(), e.type, getMobilePosId());
-            } catch (const EPaymentAmountError &error) {
-                // Refused before sending: the provider takes whole amounts only.
-                qCWarning(lcApplication).noquote() << "e-payment not started:" << error.what();
-                refusal = error.message();
-            } catch (const std::exception &error) {
-                qCWarning(lcApplication).noquote() << "e-payment not started:" << error.what();
+            OrderRepository repository;
+            const e_payment_steps::Start started =
+                co_await e_payment_steps::start(repository.getEPaymentInformation(
+                    *e.promotion, m_posInformation, currentOrder(), e.type, getMobilePosId()));
+            if (started.failed) {
                 if (!isClosed())
                     emit(makeState<GetEPaymentInformationfailed>());
-                co_return;
-            }
-            if (!refusal.isEmpty()) {
-                if (!isClosed())
-                    emit(makeState<GetEPaymentInformationfailed>());
-                co_await UserNotifier::instance().showAlert(refusal);
+                if (!started.refusal.isEmpty())
+                    co_await UserNotifier::instance().showAlert(started.refusal);
                 co_return;
             }
             if (isClosed())
                 co_return;
             e.promotion->isShowQR = !e.promotion->isShowQR.value_or(false);
-            GetEPaymentInformationSuccess started = makeState<GetEPaymentInformationSuccess>();
-            started.information = information;
-            emit(std::move(started));
+            GetEPaymentInformationSuccess shown = makeState<GetEPaymentInformationSuccess>();
+            shown.information = started.information;
+            emit(std::move(shown));
         });
     on<ResetEPaymentInformationRequest>(
         [this](const ResetEPaymentInformationRequest &, Emitter &emit) -> QCoro::Task<> {

@@ -1,5 +1,7 @@
 #include "app/application/application_log.h"
+#include "app/application/payment/e_payment_steps.h"
 #include "app/application/payment/payment_bloc.h"
+#include "app/application/payment/receipt_copies.h"
 
 #include "app/core/custom_exception.h"
 #include "app/core/platform_split_settings.h"
@@ -56,16 +58,6 @@ QList<SettledBillRow> settledBillRows(const Json &reply, qsizetype count)
     return rows;
 }
 
-// The title of the k-th print of one bill (counted from 1): none for the first.
-std::optional<QString> settledReceiptTitle(qint64 k)
-{
-    if (k <= 1)
-        return std::nullopt;
-    if (k == 2)
-        return QStringLiteral("****Copy ****");
-    return QStringLiteral("****Copy %1****").arg(k);
-}
-
 // Shows an alert and lets the caller go on without waiting for it to be closed.
 QCoro::Task<> settlementAlert(QString text)
 {
@@ -86,20 +78,18 @@ struct SettlementPrintJob
     int currentIndex = 0;
 };
 
-// Prints one bill's receipt and its copies; false when one of them failed (its alert has been
-// shown), which ends the bill. With `drawerAfterEach` the drawer opens after every receipt.
+// The receipt of one bill with its copies; with `drawerAfterEach` the drawer opens after every
+// receipt.
 QCoro::Task<bool> printSettledBill(const SettlementPrintJob &job, const Order &bill,
                                    const SettledBillRow &row, bool drawerAfterEach)
 {
-    for (qint64 k = 1; k <= job.copies + 1; ++k) {
-        if (!co_await SalesDocuments::printSalesReceipt(job.pos, bill, settledReceiptTitle(k),
-                                                        job.user, row.checkNumber, row.qrString,
-                                                        job.printer))
-            co_return false;
-        if (drawerAfterEach)
-            co_await PrinterService::openCashDrawer(job.printer.type, job.printer.information);
-    }
-    co_return true;
+    ReceiptCopies receipts;
+    receipts.pos = job.pos;
+    receipts.user = job.user;
+    receipts.printer = job.printer;
+    receipts.copies = job.copies;
+    receipts.drawerAfterEach = drawerAfterEach;
+    co_return co_await receipts.print(bill, row.checkNumber, row.qrString);
 }
 
 // Checks the printer and prints what a settled payment leaves on paper; runs on after the
@@ -197,10 +187,7 @@ void PaymentBloc::registerSettlementHandlers()
             emit(std::move(failure));
             co_return;
         }
-        const QList<PromotionPtr> eMoney = currentOrder().emoneyPromotions();
-        const bool eMoneyPending = std::any_of(eMoney.cbegin(), eMoney.cend(),
-                                               [](const PromotionPtr &p) { return !p->isPaid; });
-        if (eMoneyPending) {
+        if (e_payment_steps::hasUnpaidEMoney(currentOrder())) {
             m_settling = false;
             emit(makeState<OpenDialogPaymentEmoneyState>());
             co_return;

@@ -77,6 +77,7 @@ QCoro::Task<> PosBloc::getPosInfo(Emitter &emit)
         const Pos fetched = co_await m_repository.getPosInfo();
         busy.dismiss();
         BasePosRepository::currentBrandId = fetched.brandId;
+        m_hasFetchedPos = true;
         emit(PosFetchSuccess{fetched});
     } catch (const std::exception &e) {
         busy.dismiss();
@@ -93,6 +94,7 @@ QCoro::Task<> PosBloc::getPosInfoForMb(GetPosInfoForMb event, Emitter &emit)
     try {
         const Pos fetched = co_await m_repository.getPosInfoForMb(event.posCode, event.storeCode,
                                                                   event.originCurrency);
+        m_hasFetchedPos = true;
         emit(PosFetchSuccess{fetched});
     } catch (const std::exception &e) {
         qCWarning(lcApplication).noquote()

@@ -25,7 +25,7 @@ struct SettlePos
     PosCommand command = PosCommand::Settle; // Settle, or Report for a daily report
     Pos pos;
     QList<CashInOut> lines;
-    double openCash = 0.0; // the opening cash of the next day
+    double openCash = 0.0;           // the opening cash of the next day
     std::optional<QString> timeCode; // "__all__" for a settle; a time slot or none for a report
 };
 struct OpenCashChanged
@@ -34,7 +34,8 @@ struct OpenCashChanged
     User user;
 };
 struct GetPosInfo
-{};
+{
+};
 struct GetPosInfoForMb
 {
     QString posCode;
@@ -59,10 +60,11 @@ struct PrintOpenPosDataRequest
     QList<CashInOut> lines;
 };
 struct OpenCashDrawerRequest
-{};
-using PosEvent = std::variant<OpenPos, SettlePos, OpenCashChanged, GetPosInfo, GetPosInfoForMb,
-                              RecallSettlePos, ClosePos, PrintCashInOutRequest,
-                              PrintOpenPosDataRequest, OpenCashDrawerRequest>;
+{
+};
+using PosEvent =
+    std::variant<OpenPos, SettlePos, OpenCashChanged, GetPosInfo, GetPosInfoForMb, RecallSettlePos,
+                 ClosePos, PrintCashInOutRequest, PrintOpenPosDataRequest, OpenCashDrawerRequest>;
 
 // States. Each carries the current POS record. None has value equality: listeners see every
 // emission, also two alike in a row.
@@ -168,6 +170,9 @@ public:
 
     // The POS record of the current state.
     const Pos &pos() const;
+    // Whether a record has come from the server yet. Until then the record is a placeholder
+    // whose shift state is unknown.
+    bool hasFetchedPos() const { return m_hasFetchedPos; }
 
     // The busy texts of the handlers.
     static constexpr const char *kOpening = "Opening pos...";
@@ -189,6 +194,7 @@ private:
     QCoro::Task<> openCashDrawer(Emitter &emit);
 
     PosInfoRepository m_repository;
+    bool m_hasFetchedPos = false;
 };
 
 } // namespace brevane

@@ -4,6 +4,7 @@
 #include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/keypad/custom_calculator_size_of_guest.h"
 #include "app/widgets/noto_sans_text.h"
+#include "app/widgets/order/guest_dialog_scroll_area.h"
 #include "app/widgets/window_helper.h"
 
 #include <QFrame>
@@ -48,7 +49,8 @@ void setTableGuestCustomerPartBuilder(TableGuestCustomerPartBuilder builder)
 
 TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, bool showCustomer,
                                    std::optional<Order> order, QWidget *parent)
-    : QDialog(parent), m_keyboard(makeBloc<KeyboardBloc>(KeyboardValue(qint64(0)), 2)),
+    : OverlayDialog(parent ? parent->window() : WindowHelper::window(), false),
+      m_keyboard(makeBloc<KeyboardBloc>(KeyboardValue(qint64(0)), 2)),
       m_regionCode(std::move(regionCode))
 {
     setObjectName(QStringLiteral("tableGuestDialog"));
@@ -65,14 +67,6 @@ TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, boo
     m_selectedRegion = m_regionCode;
     if (customerPartBuilder())
         m_customerPart = customerPartBuilder()(m_customer.get(), showCustomer);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("tableGuestContent"));
@@ -128,16 +122,14 @@ TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, boo
     buttons->addSpacing(WindowHelper::adaptiveSize(10));
     buttons->addWidget(ok);
     column->addLayout(buttons);
-    scroll->setWidget(content);
+    cardLayout()->setContentsMargins(0, 0, 0, 0);
+    cardLayout()->addWidget(new GuestDialogScrollArea(content, this));
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &TableGuestDialog::confirm);
     connect(m_catalog.get(), &BlocBase::stateChanged, this, &TableGuestDialog::showRegions);
 
-    const int width = WindowHelper::adaptiveSize(kWidth);
-    setFixedWidth(width);
-    resize(width, std::min(content->sizeHint().height() + 2,
-                           WindowHelper::displaySize(parent).height() - 40));
+    card()->setFixedWidth(WindowHelper::adaptiveSize(kWidth));
     m_catalog->add(GetListRegionRequested{});
 }
 
@@ -176,7 +168,7 @@ void TableGuestDialog::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    OverlayDialog::keyPressEvent(event);
 }
 
 void TableGuestDialog::confirm()
@@ -193,7 +185,7 @@ QCoro::Task<> openTableGuestDialog(QWidget *context, qint64 numberOfGuest, QStri
     QPointer<TableGuestDialog> dialog(new TableGuestDialog(
         numberOfGuest, std::move(regionCode), showCustomer, std::move(order), context));
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    dialog->open();
+    dialog->present();
     const int code = co_await qCoro(dialog.data(), &QDialog::finished);
     if (!dialog)
         co_return;

@@ -6,6 +6,7 @@
 #include "app/bloc/bloc.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/order.h"
+#include "app/widgets/overlay_dialog.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -52,9 +53,9 @@ struct TableGuestResult
 
 // The guest-information dialog of an open table: the number of guests on its own keypad, the
 // region of the guests and the customer of the order. It works on holders of its own, so nothing
-// the staff does in it reaches the caller's order unless OK hands it back. A tap outside does not
-// close it.
-class TableGuestDialog : public QDialog
+// the staff does in it reaches the caller's order unless OK hands it back. It covers the caller's
+// window; a tap outside does not close it.
+class TableGuestDialog : public OverlayDialog
 {
     Q_OBJECT
 public:

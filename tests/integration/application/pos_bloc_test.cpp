@@ -187,7 +187,7 @@ TEST_F(PosBlocTest, RepositoryReadsTheValidationsAndWrapsBadReplies)
         awaitTask(repository.getDailyReportForPrinter(pos.currentOpenDate, std::nullopt));
     EXPECT_EQ(daily.paymentList.size(), 10);
     EXPECT_EQ(terminal.server.requests().last("GET", "/pos/settle_report/")->query,
-              "pos_code=01&store_code=ST01&report_type=daily_report&time_code=&open_date=20260115");
+              "pos_code=01&store_code=ST01&report_type=daily_report&open_date=20260115");
 }
 
 TEST_F(PosBlocTest, HandheldFetchAndSalesSummaries)

@@ -186,4 +186,36 @@ TEST_F(CheckBillCustomer, ConfirmingWithNoneAppliedAppliesItAndFetchesItsEPromot
     EXPECT_TRUE(bloc->currentOrder().customer == nullptr) << "the order itself is not changed";
 }
 
+TEST_F(CheckBillCustomer, AnotherCustomerWhileOneIsAppliedIsAskedForThenApplied)
+{
+    open({demoOrder(1), demoOrder(2)});
+    const Customer first = demoCustomer(0);
+    const Customer second = demoCustomer(1);
+    ASSERT_NE(first.phoneNumber, second.phoneNumber);
+    select(first);
+    send(CheckBillConfirmCustomerRequest{});
+    ASSERT_TRUE(waitUntil(
+        [&] { return bloc->appliedCustomer().has_value() && bloc->runningHandlers() == 0; }));
+
+    select(second);
+    server.requests().clear();
+    size_t from = seen->size();
+    send(CheckBillConfirmCustomerRequest{});
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"OpenDialogConfirmState", "FetchPromotionsSuccess"}));
+    EXPECT_TRUE(
+        std::get<CheckBillConfirmCustomerDialog>((*seen)[from]).categoryPromotions.isEmpty());
+    EXPECT_EQ(bloc->appliedCustomer()->phoneNumber, first.phoneNumber) << "not before agreed";
+    EXPECT_TRUE(server.requests().all().empty());
+
+    // The cashier agrees: the second customer is applied with its own e-promotions.
+    from = seen->size();
+    send(CheckBillApplyCustomerRequest{});
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "FetchPromotionsSuccess"}));
+    EXPECT_EQ(bloc->appliedCustomer()->phoneNumber, second.phoneNumber);
+    ASSERT_EQ(requestLines().back(), "POST /pos/master-data/EPromotions/");
+    EXPECT_EQ(server.requests().all().back().json().value("search_text", ""),
+              second.phoneNumber.value_or(QString()).toStdString());
+}
+
 } // namespace

@@ -168,6 +168,32 @@ TEST_F(RightHeaderTest, ARefusedOrFailedMoveLeavesTheHeaderAsItWas)
     }
 }
 
+TEST_F(RightHeaderTest, AFloorThatCannotLoadLeavesTheSpinnerUntilCancel)
+{
+    openOrderOn("H01");
+    RightHeaderGroupButtonWidget *h = header();
+    terminal.server.setFault("GET", "/pos/tables/", RouteFault::error(500, "serverError"));
+    h->tableButton()->wrapper()->tap();
+    ASSERT_TRUE(waitUntil(
+        [&] { return terminal.server.requests().count("GET", "/api/pos/tables/") == 1; }));
+    pumpEvents(50);
+    QDialog *dialog = nullptr;
+    for (QDialog *open : navigator->openDialogs()) {
+        if (open->findChild<ContentDialogChooseTableWidget *>())
+            dialog = open;
+    }
+    ASSERT_NE(dialog, nullptr);
+    auto *chooser = dialog->findChild<ContentDialogChooseTableWidget *>();
+    EXPECT_TRUE(chooser->isShowingSpinner());
+    EXPECT_TRUE(chooser->cells().isEmpty());
+    dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+    pumpEvents(20);
+    // The server error's own alert may still be up; the chooser is gone and nothing moved.
+    for (QDialog *open : navigator->openDialogs())
+        EXPECT_EQ(open->findChild<ContentDialogChooseTableWidget *>(), nullptr);
+    EXPECT_EQ(moveRequests(), 0u);
+}
+
 TEST_F(RightHeaderTest, WithoutALoadedOrderTheTableButtonOpensNothing)
 {
     RightHeaderGroupButtonWidget *h = header();

@@ -10,6 +10,7 @@
 #include "app/view_desktop/screens/order_list/order_header_payment_widget.h"
 #include "app/view_desktop/screens/order_list/order_list_group_widget.h"
 #include "app/view_desktop/screens/order_list/order_list_screen.h"
+#include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
@@ -19,6 +20,7 @@
 #include "tests/support/input_events.h"
 #include "tests/support/second_display_simulator.h"
 #include "tests/support/signin_test_support.h"
+#include "tests/support/store_server/order_list_demo_day.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -29,40 +31,6 @@
 
 namespace brevane::test {
 namespace {
-
-// Adds to the demo day an order of each further kind, and a staff member who may join.
-void addOrderListDemoDay(StoreServer &server)
-{
-    server.data().update("orders", [](Json &orders) {
-        const Json model = orders[1];
-        auto add = [&](int sequence, const char *status, int guest, const char *startAt,
-                       double total, Json extra) {
-            Json order = model;
-            order["id"] = 100 + sequence;
-            order["order_sequence"] = sequence;
-            order["order_status"] = status;
-            order["guest"] = guest;
-            order["start_at"] = startAt;
-            order["bill_total_price"] = total;
-            order["table_code"] = "X" + std::to_string(sequence);
-            order["table_name"] = "Extra " + std::to_string(sequence);
-            for (auto &[key, value] : extra.items())
-                order[key] = value;
-            orders.push_back(order);
-        };
-        add(5, "CheckBill", 2, "20260115123000", 120000, Json::object());
-        add(6, "PrintCheck", 4, "20260115235900", 30000, Json::object());
-        add(7, "Order", 3, "2026011512", 90000, Json{{"third_party_code", "GRAB-12"}});
-    });
-    server.data().update("staff", [](Json &staff) {
-        Json owner = staff[0];
-        owner["code"] = "S09";
-        owner["name"] = "Pham Van Owner";
-        owner["authority"] = "99";
-        owner["password"] = "9999";
-        staff.push_back(owner);
-    });
-}
 
 class OrderListScreenTest : public ::testing::Test
 {
@@ -96,6 +64,7 @@ protected:
         FileReader::secondDisplayUrl.reset();
         OrderDataTable::secondDisplayPort = kSecondDisplayPort;
         TablesScreenRefresh::resetTimeInterval();
+        FileReader::isOrderListFirst = false;
     }
 
     OrderListScreen *open()
@@ -195,7 +164,7 @@ TEST_F(OrderListScreenTest, TheGridShowsTheDaysOpenOrdersAndADetailWithItsAmount
     terminal.signIn(QStringLiteral("1111"));
     OrderListScreen *screen = open();
     OrderHeaderDataTableSource *source = grid(screen)->source();
-    EXPECT_EQ(source->rowCount(), 5) << "paid and deleted orders are hidden";
+    EXPECT_EQ(source->rowCount(), 12) << "paid, deleted and -1 guest orders are hidden";
     EXPECT_EQ(cell(screen, 6, OrderHeaderDataTableSource::Time), QStringLiteral("23:59"));
     EXPECT_EQ(cell(screen, 7, OrderHeaderDataTableSource::Time), QString());
     EXPECT_EQ(cell(screen, 7, OrderHeaderDataTableSource::OrderNo), QStringLiteral("7 (GRAB-12)"));
@@ -204,7 +173,7 @@ TEST_F(OrderListScreenTest, TheGridShowsTheDaysOpenOrdersAndADetailWithItsAmount
     EXPECT_FALSE(grid(screen)->showsDelete(rowOf(screen, 5)));
     EXPECT_FALSE(source->canTick(rowOf(screen, 5)));
     EXPECT_EQ(screen->totals().size(), 3);
-    EXPECT_EQ(screen->totals()[0], QStringLiteral("7"));
+    EXPECT_EQ(screen->totals()[0], QStringLiteral("15"));
 
     grid(screen)->tapCell(rowOf(screen, 1), OrderHeaderDataTableSource::Detail);
     settle(screen);
@@ -218,9 +187,15 @@ TEST_F(OrderListScreenTest, TickingCountsRowsHoldsTheRefreshAndANewListStartsAtZ
     terminal.signIn(QStringLiteral("1111"));
     OrderListScreen *screen = open();
     EXPECT_FALSE(screen->isJoinShown()) << "level 80 is below the join's";
+    EXPECT_FALSE(grid(screen)->showsRelease(rowOf(screen, 12)));
     OrderDataTable *table = grid(screen);
-    table->tapCell(rowOf(screen, 1), OrderHeaderDataTableSource::OrderNo);
+    // A real tap on the tick box of the first row.
+    QTableView *view = table->view();
+    const QRect box = view->visualRect(table->source()->index(rowOf(screen, 1), 0));
+    click(view->viewport(), QPoint(box.left() + 10, box.center().y()));
+    pumpEvents(10);
     EXPECT_EQ(screen->tickedCount(), 1);
+    EXPECT_TRUE(table->source()->header(rowOf(screen, 1)).selected);
     table->tapCell(rowOf(screen, 2), OrderHeaderDataTableSource::OrderNo);
     EXPECT_EQ(screen->tickedCount(), 2);
     table->tapCell(rowOf(screen, 5), OrderHeaderDataTableSource::OrderNo); // a bill check
@@ -257,7 +232,7 @@ TEST_F(OrderListScreenTest, TheListRefreshesOnTheTickAfterTheCountdownAndAfterAF
     ASSERT_TRUE(waitUntil([&] { return listFetches() == fetches + 1; }));
     settle(screen);
     EXPECT_TRUE(std::holds_alternative<OrderListLoaded>(screen->orderList().state()));
-    EXPECT_EQ(grid(screen)->source()->rowCount(), 5) << "the list stays";
+    EXPECT_EQ(grid(screen)->source()->rowCount(), 12) << "the list stays";
     EXPECT_FALSE(grid(screen)->isShowingProgress());
     EXPECT_EQ(terminal.errors.waitFor(1).size(), 1u);
     tick(4);
@@ -282,6 +257,8 @@ TEST_F(OrderListScreenTest, AnOwnerJoinsTwoTickedOrdersAfterConfirmingAndTheOrde
     OrderListScreen *screen = open();
     ASSERT_TRUE(screen->isJoinShown());
     EXPECT_FALSE(screen->isJoinEnabled());
+    EXPECT_TRUE(grid(screen)->showsRelease(rowOf(screen, 12)));
+    EXPECT_FALSE(grid(screen)->showsRelease(rowOf(screen, 1)));
     grid(screen)->tapCell(rowOf(screen, 1), OrderHeaderDataTableSource::OrderNo);
     EXPECT_FALSE(screen->isJoinEnabled());
     grid(screen)->tapCell(rowOf(screen, 2), OrderHeaderDataTableSource::OrderNo);
@@ -328,6 +305,83 @@ TEST_F(OrderListScreenTest, NewOrderAndABillCheckOpenTheirScreens)
     EXPECT_EQ(listFetches(), fetches) << "nothing reloads after a bill check";
 }
 
+TEST_F(OrderListScreenTest, AJoinWithAnEmptyReloadAndABillCheckWithoutAnOrderStayOnTheList)
+{
+    terminal.signIn(QStringLiteral("9999"));
+    OrderListScreen *screen = open();
+    grid(screen)->tapCell(rowOf(screen, 1), OrderHeaderDataTableSource::OrderNo);
+    grid(screen)->tapCell(rowOf(screen, 2), OrderHeaderDataTableSource::OrderNo);
+    terminal.server.setFault(
+        "GET", "/pos/order/list/",
+        RouteFault::reply(200, Json{{"order_list", Json::array()}, {"order_total", 0}}).times(1));
+    screen->orderList().add(OrderCallRequest{QStringLiteral("20260115")});
+    ASSERT_TRUE(waitUntil([] { return !DialogService::contexts().isEmpty(); }));
+    settle(screen);
+    EXPECT_EQ(navigator->routeStack().last(), Routes::orderList);
+    DialogService::closeLatestDialog();
+    pumpEvents(20);
+
+    screen->refreshNow();
+    settle(screen);
+    terminal.server.setFault("GET", "/pos/order/", RouteFault::reply(500).times(1));
+    grid(screen)->tapCell(rowOf(screen, 5), OrderHeaderDataTableSource::Open);
+    ASSERT_TRUE(waitUntil([&] {
+        return std::holds_alternative<NavigateToCheckBillRequestSuccess>(
+            screen->orderList().state());
+    }));
+    pumpEvents(50);
+    EXPECT_EQ(navigator->routeStack().last(), Routes::orderList);
+}
+
+TEST_F(OrderListScreenTest, AnOwnerReleasesAJoinAfterConfirming)
+{
+    terminal.signIn(QStringLiteral("9999"));
+    OrderListScreen *screen = open();
+    EXPECT_EQ(screen->findChild<QWidget *>("order_list_menu_button"), nullptr);
+    grid(screen)->tapCell(rowOf(screen, 12), OrderHeaderDataTableSource::Release);
+    ASSERT_FALSE(DialogService::contexts().isEmpty());
+    DialogService::contexts().back()->findChild<QPushButton *>("okButton")->click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return terminal.server.requests().count("POST", "/api/pos/table-join/") == 1; }));
+    settle(screen);
+    const Json body = terminal.server.requests().last("POST", "/api/pos/table-join/")->json();
+    EXPECT_EQ(body["action"], "release_join");
+    EXPECT_EQ(body["orders"], Json::parse(R"([{"open_date":"20260115","order_sequence":12}])"));
+    EXPECT_FALSE(grid(screen)->showsRelease(rowOf(screen, 12)));
+}
+
+TEST_F(OrderListScreenTest, WhenTheListComesFirstItsMenuOpensTheSideDrawer)
+{
+    FileReader::isOrderListFirst = true;
+    terminal.signIn(QStringLiteral("1111"));
+    OrderListScreen *screen = open();
+    auto *menu = screen->findChild<QAbstractButton *>("order_list_menu_button");
+    ASSERT_NE(menu, nullptr);
+    menu->click();
+    pumpEvents(20);
+    auto *drawer = screen->findChild<DrawerGroupWidget *>();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(drawer->isOpen());
+    FileReader::isOrderListFirst = false;
+}
+
+TEST_F(OrderListScreenTest, RowButtonsAskForThePasswordOfTheirLevel)
+{
+    terminal.signIn(QStringLiteral("4444")); // level 30
+    OrderListScreen *screen = open();
+    grid(screen)->tapCell(rowOf(screen, 2), OrderHeaderDataTableSource::Delete); // 80
+    ASSERT_NE(SignInTerminal::openDialog(), nullptr);
+    enterPassword(QStringLiteral("1111"));
+    ASSERT_TRUE(waitUntil([] { return !DialogService::contexts().isEmpty(); }))
+        << "the deletion goes on to its confirmation";
+    DialogService::closeLatestDialog();
+    pumpEvents(20);
+
+    grid(screen)->tapCell(rowOf(screen, 2), OrderHeaderDataTableSource::Open); // 30
+    EXPECT_EQ(SignInTerminal::openDialog(), nullptr);
+    EXPECT_EQ(navigator->routeStack().last(), Routes::order);
+}
+
 TEST_F(OrderListScreenTest, DeletingAsksToConfirmThenForAReason)
 {
     terminal.signIn(QStringLiteral("1111"));
@@ -364,7 +418,7 @@ TEST_F(OrderListScreenTest, DeletingAsksToConfirmThenForAReason)
     ASSERT_TRUE(waitUntil(
         [&] { return terminal.server.requests().count("POST", "/api/pos/delete-order/") == 1; }));
     settle(screen);
-    EXPECT_EQ(grid(screen)->source()->rowCount(), 4);
+    EXPECT_EQ(grid(screen)->source()->rowCount(), 11);
 }
 
 TEST_F(OrderListScreenTest, EachNewListClearsTheSecondDisplay)

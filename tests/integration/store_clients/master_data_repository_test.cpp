@@ -22,7 +22,7 @@ TEST_F(MasterDataTest, PaymentCategoriesAndOneGroupAreReadForThisStoreAndPos)
 {
     MasterDataRepository repository;
     const QList<Promotion> categories = awaitTask(repository.getCategoryPromotions());
-    EXPECT_EQ(categories.size(), 7);
+    EXPECT_EQ(categories.size(), 9);
     EXPECT_EQ(categories.first().type, "Cash");
     const RecordedRequest payments = *server.requests().last("GET", "/pos/master-data/Payments/");
     EXPECT_EQ(payments.query, "store_code=ST01&pos_code=01");
@@ -58,8 +58,7 @@ TEST_F(MasterDataTest, SeveralTypesAreAskedInOnePath)
         {"cash moves",
          {QStringLiteral("CashIn"), QStringLiteral("CashOut")},
          "/api/pos/master-data/Detail/?type=CashIn&type=CashOut",
-         {QStringLiteral("CHANGEFUND"), QStringLiteral("TIPIN"), QStringLiteral("SUPPLIER"),
-          QStringLiteral("PETTY")},
+         {QStringLiteral("CASHIN"), QStringLiteral("CASHOUT")},
          {"CashIn", "CashOut"}},
         {"none", {}, "/api/pos/master-data/Detail/?", {}, {}},
         {"a type holding delimiters",

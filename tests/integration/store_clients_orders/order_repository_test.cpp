@@ -80,7 +80,7 @@ TEST_F(OrderClient, CheckBillSendsTheOrderUnderThisTerminalAndTheTemplateOnlyWhi
     EXPECT_EQ(sent[0].query, "num_decimal_places=0");
     EXPECT_EQ(sent[1].query, "num_decimal_places=0&promotion_template_id=12");
     EXPECT_EQ(sent[1].json()["pos_code"], "01");
-    EXPECT_EQ(serverOrder(2)["order_status"], "CheckBill");
+    EXPECT_EQ(serverOrder(2)["order_status"], "Paid");
 }
 
 TEST_F(OrderClient, LoadOrderItemsCopiesOnlyTheKeysTheMapHolds)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFrame>
 #include <QPainter>
 #include <QPushButton>
 
@@ -164,15 +165,13 @@ TEST_F(GuestDialogTest, CapturesTheDialogOverThePage)
     ASSERT_TRUE(waitUntil([&] { return regionsShown(); }));
     press("1");
     pumpEvents(30);
-    QImage shot(1280, 720, QImage::Format_ARGB32);
-    shot.fill(QColor(0x61, 0x61, 0x61));
-    QPainter painter(&shot);
-    const QImage dialogImage = dialog()->grab().toImage();
-    EXPECT_LE(dialogImage.height(), 720);
-    EXPECT_EQ(dialogImage.width(), TableGuestDialog::kWidth);
-    painter.drawImage(QPoint((1280 - dialogImage.width()) / 2, (720 - dialogImage.height()) / 2),
-                      dialogImage);
-    painter.end();
+    // The dialog covers the page it was opened over, with its card in the middle.
+    page.resize(1280, 720);
+    pumpEvents(30);
+    EXPECT_EQ(dialog()->geometry(), page.rect());
+    EXPECT_EQ(dialog()->card()->width(), TableGuestDialog::kWidth);
+    EXPECT_LE(dialog()->card()->height(), 720);
+    const QImage shot = page.grab().toImage();
     const QString dir = QCoreApplication::applicationDirPath() + "/captures/elements";
     QDir().mkpath(dir);
     EXPECT_TRUE(shot.save(dir + "/guest_dialog.png"));

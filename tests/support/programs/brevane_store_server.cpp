@@ -7,6 +7,7 @@
 // status; never headers or bodies, which carry tokens and passwords), and stops on SIGINT or
 // SIGTERM.
 
+#include "tests/support/store_server/order_list_demo_day.h"
 #include "tests/support/store_server/store_server.h"
 
 #include <csignal>
@@ -61,6 +62,9 @@ int main(int argc, char **argv)
 
     try {
         brevane::test::StoreServer server(data, port);
+        // The demo day also has an order in each state the order list shows.
+        if (data.size() >= 5 && data.compare(data.size() - 5, 5, "/demo") == 0)
+            brevane::test::addOrderListDemoDay(server);
         std::printf("listening on %s\n", server.baseUrl().toStdString().c_str());
         std::fflush(stdout);
 

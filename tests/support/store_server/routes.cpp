@@ -18,7 +18,10 @@ void installStoreRoutes(StoreServer &server)
     installMasterDataRoutes(server);
     installOrderRoutes(server);
     installPaymentRoutes(server);
+    installCheckBillRoutes(server);
     installTablecheckRoutes(server);
+    installDownloadRoutes(server);
+    installReceiptRoutes(server);
     installOrderScreenRoutes(server);
 }
 

@@ -23,8 +23,11 @@ void installCatalogRoutes(StoreServer &server);    // the catalog, time bands, s
 void installCommentRoutes(StoreServer &server);    // the kitchen comment catalogue
 void installMasterDataRoutes(StoreServer &server); // payment and reduction masters, reasons
 void installOrderRoutes(StoreServer &server);      // orders, joins, deletion, cooking status
-void installPaymentRoutes(StoreServer &server);    // check bill, payment, e-payment, currencies
+void installPaymentRoutes(StoreServer &server);    // payment, e-payment, currencies
+void installCheckBillRoutes(StoreServer &server);  // settling an order checked before
 void installTablecheckRoutes(StoreServer &server); // the reservation service's relay
+void installDownloadRoutes(StoreServer &server);   // installers published for the in-app update
+void installReceiptRoutes(StoreServer &server);    // the day's receipts: tips, recall, deletion
 // The order screen's demo products.
 void installOrderScreenRoutes(StoreServer &server);
 

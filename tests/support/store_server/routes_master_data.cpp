@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace brevane::test::master_data_routes {
 
@@ -47,14 +49,34 @@ StoreReply group(const StoreRequest &request, StoreServer &server)
     return StoreReply::ok(Json{{"result", promotionsOfTypes(server, {name})}});
 }
 
-// GET /pos/master-data/Detail/?type=A&type=B: the promotions of every asked type.
+// GET /pos/master-data/Detail/?type=A&type=B: one group per asked type that has promotions, in
+// the order asked: the type's payment category (or a bare record of the type) holding the
+// promotions of the type under "items".
 StoreReply detail(const StoreRequest &request, StoreServer &server)
 {
-    std::set<std::string> types;
+    std::vector<std::string> types;
     const auto [first, last] = request.queryItems.equal_range("type");
-    for (auto it = first; it != last; ++it)
-        types.insert(it->second);
-    return StoreReply::ok(Json{{"result", promotionsOfTypes(server, types)}});
+    for (auto it = first; it != last; ++it) {
+        if (std::find(types.begin(), types.end(), it->second) == types.end())
+            types.push_back(it->second);
+    }
+    const Json categories = listOf(server, "payment_categories");
+    Json groups = Json::array();
+    for (const std::string &type : types) {
+        const Json items = promotionsOfTypes(server, {type});
+        if (items.empty())
+            continue;
+        Json group = Json{{"payment_type", type}, {"payment_code", type}, {"payment_name", type}};
+        for (const Json &category : categories) {
+            if (text(category.value("payment_type", Json())) == type) {
+                group = category;
+                break;
+            }
+        }
+        group["items"] = items;
+        groups.push_back(group);
+    }
+    return StoreReply::ok(Json{{"result", groups}});
 }
 
 bool containsText(const std::string &haystack, const std::string &needle)

@@ -1,3 +1,4 @@
+#include "tests/support/store_server/routes_payment.h"
 #include "tests/support/store_server/order_state.h"
 #include "tests/support/store_server/routes.h"
 #include "tests/support/store_server/routes_pos_shift.h"
@@ -13,13 +14,13 @@ namespace brevane::test::payment_routes {
 using namespace order_state;
 using shift::text;
 
-namespace {
-
 // Check bill, payment of one order or of a split bill, e-payment, recommendations and the
 // currencies. A paid order stays paid: paying or checking it again is refused. E-payments are
-// kept in "epayments": {"status_script": [...], "sessions": {key: {"polls", "amount", "type"}}};
-// each status request of a session answers the next entry of the script (the last one from then
-// on), a null entry as an empty reply. Recommendations come from "recommendations":
+// kept in "epayments": {"status_script": [...], "status_scripts": {payment type: [...]},
+// "data_return_type": n, "qr_code_url": text, "sessions": {key: {"polls", "amount", "type"}}}; each
+// status request of a session answers the next entry of its payment type's script, else of the
+// shared script (the last one from then on), a null entry as an empty reply. Recommendations come
+// from "recommendations":
 // {"categories": [...], "products": {customer id: [...]}}.
 
 bool orderIsSettled(const Json &order)
@@ -81,6 +82,14 @@ std::int64_t nextCheckNumber(Json &documents)
     return last + 1;
 }
 
+std::string receiptQrText(const Json &order, std::int64_t checkNumber)
+{
+    return "https://receipt.example/" + text(order.value("store_code", Json())) + "/" +
+           text(order.value("open_date", Json())) + "/" + std::to_string(checkNumber);
+}
+
+namespace {
+
 // Pays every bill; all are checked before anything changes. The orders joined into a paid order
 // are paid with it; the tables stay with the order until they are cleaned.
 StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill)
@@ -111,7 +120,8 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill)
                 paid.insert(&order);
             }
             order["check_number"] = checkNumber;
-            rows.push_back(Json{{"check_number", checkNumber}, {"qr_string", nullptr}});
+            rows.push_back(Json{{"check_number", checkNumber},
+                                {"qr_string", receiptQrText(order, checkNumber)}});
         }
         return StoreReply::ok(Json{{"data", rows}});
     });
@@ -142,22 +152,6 @@ StoreReply paySplit(const StoreRequest &request, StoreServer &server)
     return payBills(server, bills, isCheckBill);
 }
 
-// POST /pos/submit-checkbill/: the bill is checked before payment; the order stays open.
-StoreReply checkBill(const StoreRequest &request, StoreServer &server)
-{
-    request.requiredQuery("num_decimal_places");
-    const Json bill = request.jsonObject();
-    return server.data().updateAll([&](Json &documents) {
-        Json &order = settleableOrder(documents, bill);
-        takeAmounts(order, bill);
-        order["order_status"] = "CheckBill";
-        order["is_check"] = true;
-        for (Json *table : tablesOfOrder(documents, order))
-            (*table)["table_status"] = "CheckBill";
-        return StoreReply::ok(Json{{"data", "OK"}});
-    });
-}
-
 Json &ePayments(Json &documents)
 {
     Json &document = documents["epayments"];
@@ -174,13 +168,18 @@ std::string sessionKey(const Json &body, const std::string &paymentType)
            text(body.value("order_sequence", Json())) + "/" + paymentType;
 }
 
-Json ePaymentReply(const std::string &key, const Json &session, const Json &status)
+// A started payment: a terminal request waits on the terminal; a QR code comes as an image URL
+// unless "epayments" asks for another "data_return_type" (or another "qr_code_url").
+Json ePaymentReply(const Json &document, const std::string &key, const Json &session,
+                   const Json &status)
 {
     const bool terminal = session.value("type", Json(1)) == Json(2);
-    return Json{{"qr_code_url", terminal ? "" : "https://pay.example/qr/" + key},
+    const Json returnType = document.value("data_return_type", Json(terminal ? 3 : 1));
+    const Json url = document.value("qr_code_url", Json("https://pay.example/qr/" + key));
+    return Json{{"qr_code_url", terminal ? Json("") : url},
                 {"expire_at", QDateTime::currentSecsSinceEpoch() + 300},
                 {"status", status},
-                {"data_return_type", terminal ? 3 : 1},
+                {"data_return_type", returnType},
                 {"redirect_url", ""}};
 }
 
@@ -200,7 +199,7 @@ StoreReply ePaymentInfo(const StoreRequest &request, StoreServer &server)
         const std::string key = sessionKey(body, paymentType);
         Json session = Json{{"polls", 0}, {"amount", amount}, {"type", type}};
         ePayments(documents)["sessions"][key] = session;
-        return StoreReply::ok(ePaymentReply(key, session, "1"));
+        return StoreReply::ok(ePaymentReply(ePayments(documents), key, session, "1"));
     });
 }
 
@@ -217,14 +216,18 @@ StoreReply ePaymentStatus(const StoreRequest &request, StoreServer &server)
         Json &session = document["sessions"][key];
         const std::int64_t polls = session.value("polls", 0);
         session["polls"] = polls + 1;
-        const Json script = document.value("status_script", Json::array());
+        // A payment's own script ("status_scripts" by payment type) before the shared one.
+        const Json own = document.value("status_scripts", Json::object());
+        const Json script = own.is_object() && own.contains(paymentType)
+                                ? own[paymentType]
+                                : document.value("status_script", Json::array());
         Json status = "1";
         if (script.is_array() && !script.empty())
             status =
                 script[std::min<std::size_t>(static_cast<std::size_t>(polls), script.size() - 1)];
         if (status.is_null())
             return StoreReply::ok(Json());
-        return StoreReply::ok(ePaymentReply(key, session, status));
+        return StoreReply::ok(ePaymentReply(document, key, session, status));
     });
 }
 
@@ -253,7 +256,6 @@ namespace brevane::test {
 
 void installPaymentRoutes(StoreServer &server)
 {
-    server.route("POST", "/pos/submit-checkbill/", Access::Staff, payment_routes::checkBill);
     server.route("POST", "/pos/table-payment/", Access::Staff, payment_routes::payOne);
     server.route("POST", "/pos/splitbill-payment/", Access::Staff, payment_routes::paySplit);
     server.route("POST", "/pos/epayment-info/", Access::Staff, payment_routes::ePaymentInfo);

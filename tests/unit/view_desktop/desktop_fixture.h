@@ -40,6 +40,7 @@ protected:
         config["API_BASE_URL"] = server.baseUrl().toStdString();
         config["POS_NO"] = "01";
         config["STORE_ID"] = "ST01";
+        config["MAIN_CURRENCY"] = "VND";
         FileReader::load(config);
         Translator::instance().setLanguage(QStringLiteral("en"));
     }

@@ -38,7 +38,7 @@ TEST_F(RoutesTest, TableListsEveryDesktopRoute)
 
 TEST_F(RoutesTest, RoutesWithoutAScreenAndUnknownNamesOpenUnknownScreen)
 {
-    for (const QString &name : {QStringLiteral("/cash-in-out"), QStringLiteral("/nowhere")}) {
+    for (const QString &name : {QStringLiteral("/about-us-route"), QStringLiteral("/nowhere")}) {
         QWidget *page = navigator->pushNamed(name, 7);
         auto *unknown = qobject_cast<UnknownScreen *>(page);
         ASSERT_NE(unknown, nullptr) << name.toStdString();

@@ -118,12 +118,11 @@ bool OrderHeaderDataTableSource::setData(const QModelIndex &index, const QVarian
     return true;
 }
 
-Qt::ItemFlags OrderHeaderDataTableSource::flags(const QModelIndex &index) const
+Qt::ItemFlags OrderHeaderDataTableSource::flags(const QModelIndex &) const
 {
-    Qt::ItemFlags f = Qt::ItemIsEnabled;
-    if (index.column() == OrderNo && canTick(index.row()))
-        f |= Qt::ItemIsUserCheckable;
-    return f;
+    // The tick box is drawn from the check state and ticked by the grid's tap on the cell, so a
+    // tap on the box itself does not tick twice.
+    return Qt::ItemIsEnabled;
 }
 
 bool OrderHeaderDataTableSource::isSortable(int column)

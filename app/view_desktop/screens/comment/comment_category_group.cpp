@@ -88,11 +88,6 @@ void CommentCategoryGroup::rebuild()
     const QColor labelColor =
         selected && !selected->txtColor.isEmpty() ? selected->textColor() : QColor(Qt::black);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("commentCategoryScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid = new CommentGrid(kColumns, 3.0);
     QPointer<CommentBloc> bloc = m_bloc;
     for (const CommentCategory &category : loaded->commentCategories) {
@@ -110,8 +105,7 @@ void CommentCategoryGroup::rebuild()
         button->setObjectName(QStringLiteral("commentCategory_") + category.name);
         m_grid->addCell(button);
     }
-    scroll->setWidget(m_grid);
-    m_content = scroll;
+    m_content = createCommentScroll(QStringLiteral("commentCategoryScroll"), m_grid, this);
     layout()->addWidget(m_content);
 }
 

@@ -74,11 +74,6 @@ void CommentGroup::rebuild()
     if (!loaded || !loaded->selectedSubCommentCategory)
         return;
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("commentGridScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid = new CommentGrid(int(loaded->selectedSubCommentCategory->totalColumns), 2.0);
     QPointer<CommentBloc> bloc = m_bloc;
     const QList<Comment> &chosen = m_bloc->comments();
@@ -100,8 +95,7 @@ void CommentGroup::rebuild()
         button->setObjectName(QStringLiteral("comment_") + comment.code);
         m_grid->addCell(button);
     }
-    scroll->setWidget(m_grid);
-    m_content = scroll;
+    m_content = createCommentScroll(QStringLiteral("commentGridScroll"), m_grid, this);
     layout()->addWidget(m_content);
 }
 

@@ -37,4 +37,16 @@ QCoro::Task<QString> openDialogNoteProduct(QWidget *context, qsizetype lineIndex
     co_return *result;
 }
 
+void openDialogNoteProduct(QWidget *context, TableOrderBloc *tableOrderBloc,
+                           std::function<void()> onClosed)
+{
+    const qsizetype line = tableOrderBloc ? tableOrderBloc->selectedIndex() : -1;
+    [](QWidget *context, qsizetype line, QPointer<TableOrderBloc> holder,
+       std::function<void()> onClosed) -> QCoro::Task<> {
+        co_await openDialogNoteProduct(context, line, holder.data());
+        if (onClosed)
+            onClosed();
+    }(context, line, QPointer<TableOrderBloc>(tableOrderBloc), std::move(onClosed));
+}
+
 } // namespace brevane

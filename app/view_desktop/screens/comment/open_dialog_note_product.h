@@ -5,6 +5,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 class QWidget;
 
 namespace brevane {
@@ -17,5 +19,10 @@ class TableOrderBloc;
 // tap outside closed it. The opener redraws the lines afterwards (RefreshOrderItemsRequest).
 QCoro::Task<QString> openDialogNoteProduct(QWidget *context, qsizetype lineIndex,
                                            TableOrderBloc *tableOrderBloc);
+
+// The note action of the order screen: the comment dialog of the holder's selected line, and
+// `onClosed` once it has closed (the order keypad then redraws the lines and resumes scanning).
+void openDialogNoteProduct(QWidget *context, TableOrderBloc *tableOrderBloc,
+                           std::function<void()> onClosed);
 
 } // namespace brevane

@@ -38,7 +38,9 @@ QWidget *suggestionRow(const Customer &customer)
     texts->addWidget(NotoSansText::createNormalText(
         customer.phoneNumber.value_or(QString()), size,
         NormalTextOptions{.color = QColor(CommonColor::kTextColor), .textAlign = Qt::AlignRight}));
-    column->addLayout(texts, 1);
+    column->addStretch(1);
+    column->addLayout(texts);
+    column->addStretch(1);
     auto *line = new QFrame(row);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);

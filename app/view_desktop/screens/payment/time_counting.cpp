@@ -34,8 +34,25 @@ QLabel *countdownLabel(const QString &text, double size, const QColor &colour, Q
 TimeCounting::TimeCounting(PaymentBloc *paymentBloc, PromotionPtr promotion,
                            EPaymentInformation information, AuthenticationBloc *authenticationBloc,
                            QWidget *parent)
-    : QWidget(parent), m_paymentBloc(paymentBloc), m_promotion(std::move(promotion)),
-      m_information(std::move(information)), m_authenticationBloc(authenticationBloc)
+    : TimeCounting(
+          [bloc = QPointer<PaymentBloc>(paymentBloc)] {
+              if (bloc)
+                  bloc->add(ExpireEPaymentQRCodeRequest{});
+          },
+          [bloc = QPointer<PaymentBloc>(paymentBloc), promotion](int type) {
+              if (bloc && promotion)
+                  bloc->add(CheckEPaymentStatusRequest{promotion, type});
+          },
+          promotion, std::move(information), authenticationBloc, parent)
+{
+}
+
+TimeCounting::TimeCounting(std::function<void()> onExpire, std::function<void(int type)> onPoll,
+                           PromotionPtr promotion, EPaymentInformation information,
+                           AuthenticationBloc *authenticationBloc, QWidget *parent)
+    : QWidget(parent), m_onExpire(std::move(onExpire)), m_onPoll(std::move(onPoll)),
+      m_promotion(std::move(promotion)), m_information(std::move(information)),
+      m_authenticationBloc(authenticationBloc)
 {
     const QColor colour = HexColor::label(m_promotion ? m_promotion->btnfColor : QString());
     auto *layout = new QVBoxLayout(this);
@@ -68,12 +85,12 @@ void TimeCounting::tick()
     // Whole seconds, truncated toward zero.
     const qint64 seconds = remainingMs / 1000;
     m_timeText = formatRemaining(seconds);
-    if (seconds < 1 && m_paymentBloc)
-        m_paymentBloc->add(ExpireEPaymentQRCodeRequest{});
+    if (seconds < 1 && m_onExpire)
+        m_onExpire();
     m_timeLabel->setText(m_timeText);
     const int type = m_information.dataReturnType == EPaymentInformation::pax ? 2 : 1;
-    if (m_paymentBloc && m_promotion)
-        m_paymentBloc->add(CheckEPaymentStatusRequest{m_promotion, type});
+    if (m_onPoll)
+        m_onPoll(type);
     // A running countdown keeps the staff signed in.
     if (m_authenticationBloc)
         m_authenticationBloc->setIdleCounter(0);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -25,6 +26,11 @@ class TimeCounting : public QWidget
 public:
     TimeCounting(PaymentBloc *paymentBloc, PromotionPtr promotion, EPaymentInformation information,
                  AuthenticationBloc *authenticationBloc, QWidget *parent = nullptr);
+    // The same for any holder: `onExpire` is told the expiry, `onPoll` asks for the status with
+    // the request type (2 for a terminal payment, else 1).
+    TimeCounting(std::function<void()> onExpire, std::function<void(int type)> onPoll,
+                 PromotionPtr promotion, EPaymentInformation information,
+                 AuthenticationBloc *authenticationBloc, QWidget *parent = nullptr);
     ~TimeCounting() override;
 
     // Empty until the first tick.
@@ -36,7 +42,8 @@ public:
 private:
     void tick();
 
-    QPointer<PaymentBloc> m_paymentBloc;
+    std::function<void()> m_onExpire;
+    std::function<void(int type)> m_onPoll;
     PromotionPtr m_promotion;
     EPaymentInformation m_information;
     QPointer<AuthenticationBloc> m_authenticationBloc;

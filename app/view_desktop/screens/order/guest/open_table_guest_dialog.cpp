@@ -7,10 +7,10 @@
 #include "app/view_desktop/screens/customer/crm_customer_card.h"
 #include "app/view_desktop/screens/customer/customer_panel_area.h"
 #include "app/view_desktop/screens/customer/search_customer_group.h"
-#include "app/view_desktop/screens/order/guest/guest_dialog_scroll_area.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/keypad/custom_calculator_size_of_guest.h"
 #include "app/widgets/noto_sans_text.h"
+#include "app/widgets/order/guest_dialog_scroll_area.h"
 #include "app/widgets/window_helper.h"
 
 #include <QFrame>

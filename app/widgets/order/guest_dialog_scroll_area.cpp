@@ -1,4 +1,4 @@
-#include "app/view_desktop/screens/order/guest/guest_dialog_scroll_area.h"
+#include "app/widgets/order/guest_dialog_scroll_area.h"
 
 #include "app/widgets/overlay_dialog.h"
 #include "app/widgets/window_helper.h"
@@ -16,6 +16,13 @@ GuestDialogScrollArea::GuestDialogScrollArea(QWidget *content, OverlayDialog *di
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(content);
+    // The card is white; so is everything that scrolls in it.
+    for (QWidget *ground : {viewport(), content}) {
+        QPalette palette = ground->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        ground->setPalette(palette);
+        ground->setAutoFillBackground(true);
+    }
 }
 
 QSize GuestDialogScrollArea::sizeHint() const

@@ -1,0 +1,259 @@
+#include "app/application/application_log.h"
+#include "app/application/check_bill/check_bill_bloc.h"
+
+#include "app/application/payment/e_payment_steps.h"
+#include "app/application/payment/receipt_copies.h"
+#include "app/core/custom_exception.h"
+#include "app/core/platform_split_settings.h"
+#include "app/core/translator.h"
+#include "app/core/user_notifier.h"
+#include "app/domain/money/payment_validation.h"
+#include "app/printing/documents/sales_documents.h"
+#include "app/printing/printer_availability.h"
+#include "app/printing/printer_service.h"
+#include "app/printing/printer_util.h"
+#include "app/printing/receipt_config.h"
+#include "app/printing/receipt_split_settings.h"
+#include "app/repositories/order_repository.h"
+
+#include <algorithm>
+
+namespace brevane {
+
+namespace {
+
+// The printer type whose drawer is never pulsed.
+const QString kCheckBillNoDrawerPrinterType = QStringLiteral("3");
+
+// What the check bills leave on paper once every order is accepted. Everything is a copy: the
+// screen leaves at once and the printing runs on after the holder is gone.
+struct CheckBillPrintJob
+{
+    QList<Order> orders;
+    QList<std::optional<QString>> qrStrings;
+    QList<std::optional<qint64>> checkNumbers;
+    ReceiptCopies receipts;
+    bool splitByTax = false;
+    int decimalDigits = 0;
+};
+
+QCoro::Task<> printCheckBillReceipts(CheckBillPrintJob job)
+{
+    try {
+        const PrinterSettings printer = job.receipts.printer;
+        if (!co_await printerAvailable(printer.type, printer.information))
+            co_return;
+        const bool drawerAllowed = printer.type != kCheckBillNoDrawerPrinterType;
+        if (!job.splitByTax) {
+            // Each receipt is its own job, ended by a disconnect; an order that took cash opens
+            // the drawer after each of its prints.
+            job.receipts.disconnectAfterEach = true;
+            for (qsizetype i = 0; i < job.orders.size(); ++i) {
+                const Order &order = job.orders[i];
+                job.receipts.drawerAfterEach = drawerAllowed && order.cashReceived > 0;
+                co_await job.receipts.print(order, order.dpseq.value_or(0), job.qrStrings[i]);
+            }
+            co_return;
+        }
+        // One receipt per tax rate of every order, then one drawer pulse for all of them.
+        bool cashTaken = false;
+        for (qsizetype i = 0; i < job.orders.size(); ++i) {
+            const Order &order = job.orders[i];
+            cashTaken = cashTaken || order.cashReceived > 0;
+            for (Order part : order.separateOrderByTax(job.decimalDigits)) {
+                part.estimatePro(job.decimalDigits);
+                co_await job.receipts.print(part, job.checkNumbers[i].value_or(0),
+                                            job.qrStrings[i]);
+            }
+        }
+        if (drawerAllowed && cashTaken)
+            co_await PrinterService::openCashDrawer(printer.type, printer.information);
+        co_await PrinterService::disconnectPrinter(printer.type, printer.information);
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "check-bill receipts not printed:" << e.what();
+    }
+}
+
+QCoro::Task<> reprintCheckBill(Order order, Pos pos, User user, PrinterSettings printer)
+{
+    try {
+        if (!co_await printerAvailable(printer.type, printer.information))
+            co_return;
+        const qint64 checkNumber = order.dpseq.value_or(0);
+        co_await SalesDocuments::printCheckBill(std::move(order), std::move(pos), std::move(user),
+                                                checkNumber, std::move(printer));
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "check bill not reprinted:" << e.what();
+    }
+}
+
+// Shows an alert without holding up the handler that raised it.
+QCoro::Task<> checkBillAlert(QString text)
+{
+    co_await UserNotifier::instance().showAlert(text);
+}
+
+// The configured printer, or the alert to show when none is configured.
+std::optional<PrinterSettings> checkBillPrinter(QString &problem)
+{
+    try {
+        return PrinterUtil::getPrinterInfo();
+    } catch (const CustomException &e) {
+        problem = e.message();
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void CheckBillBloc::registerSettlementHandlers()
+{
+    on<CheckBillPaymentRequest>(
+        [this](const CheckBillPaymentRequest &, Emitter &emit) -> QCoro::Task<> {
+            // One tap is one settlement: taps while one is on its way, or after every order was
+            // accepted, do nothing.
+            if (std::holds_alternative<CheckBillLoading>(state()) || m_submitting || m_submitted) {
+                qCInfo(lcApplication) << "loading";
+                co_return;
+            }
+            emit(makeState<CheckBillLoading>());
+            emit(makeState<CheckBillPrepareState>());
+            const QString refusal = validatePaymentRequest(m_due, currentOrder());
+            if (!refusal.isEmpty()) {
+                CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
+                failure.message = brevane::tr(refusal);
+                emit(std::move(failure));
+                co_return;
+            }
+            // E-money already confirmed (a submit that failed before) needs no dialog again.
+            if (e_payment_steps::hasUnpaidEMoney(currentOrder())) {
+                emit(makeState<CheckBillOpenEPaymentDialog>());
+                co_return;
+            }
+            co_await settle(emit);
+        });
+    on<CheckBillHandlePaymentRequest>(
+        [this](const CheckBillHandlePaymentRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (m_submitting || m_submitted)
+                co_return;
+            co_await settle(emit);
+        });
+    on<CheckBillReprintRequest>(
+        [this](const CheckBillReprintRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<CheckBillLoading>());
+            QString problem;
+            if (const std::optional<PrinterSettings> printer = checkBillPrinter(problem)) {
+                // Started here and left to run: Loaded does not wait for the paper.
+                QCoro::Task<> printing =
+                    reprintCheckBill(currentOrder().clone(), m_pos, m_user, *printer);
+            }
+            emit(makeState<CheckBillLoaded>());
+            if (!problem.isEmpty()) {
+                QCoro::Task<> alert = checkBillAlert(problem);
+            }
+            co_return;
+        });
+}
+
+QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
+{
+    m_submitting = true;
+    emit(makeState<CheckBillLoading>());
+    currentOrder().isPaid = true;
+    const auto unpaid = std::find_if(m_orders.cbegin(), m_orders.cend(),
+                                     [](const Order &order) { return !order.isPaid; });
+    if (unpaid != m_orders.cend()) {
+        // The next order starts afresh; nothing goes to the server yet.
+        m_currentOrderIndex = int(unpaid - m_orders.cbegin());
+        initDetailBill();
+        m_ePromotions.clear();
+        m_voucherPromotions.clear();
+        m_creditPromotions.clear();
+        m_eMoneyPromotions.clear();
+        m_cashQuantity = 0;
+        m_cashReceived = 0;
+        m_billDiscountPromotion.reset();
+        m_selectedCreditPromotion.reset();
+        m_unpaidPromotion.reset();
+        m_selectedEMoneyPromotion.reset();
+        m_serviceChargePromotion.reset();
+        m_submitting = false;
+        emit(makeState<CheckBillPromotionsLoaded>());
+        co_return;
+    }
+
+    // Every order is sent on its own, in list order; an order the server accepted is never sent
+    // again, so pay after a failure sends only the rest.
+    {
+        ScopedBusy busy(QStringLiteral("Processing..."));
+        for (qsizetype i = 0; i < m_orders.size(); ++i) {
+            if (m_acceptedOrders[i])
+                continue;
+            ApiResponse reply;
+            try {
+                OrderRepository repository;
+                reply = co_await repository.checkBill(m_orders[i], decimalDigits(),
+                                                      promotionTemplateIdToSend());
+            } catch (const std::exception &e) {
+                // The REST client has shown the failure.
+                qCWarning(lcApplication).noquote() << "Exception " << e.what();
+                busy.dismiss();
+                if (isClosed())
+                    co_return;
+                m_submitting = false;
+                emit(makeState<CheckBillPaymentFailure>());
+                co_return;
+            }
+            AcceptedCheckBill accepted;
+            const Json data = reply.data.is_object() ? reply.data.value("data", Json()) : Json();
+            if (data.is_object()) {
+                const Json qr = data.value("qr_string", Json());
+                if (qr.is_string())
+                    accepted.qrString = QString::fromStdString(qr.get<std::string>());
+                const Json number = data.value("check_number", Json());
+                if (number.is_number_integer())
+                    accepted.checkNumber = number.get<qint64>();
+            } else {
+                qCWarning(lcApplication) << "check-bill reply without data; its receipt prints "
+                                            "without QR";
+            }
+            if (isClosed())
+                co_return;
+            m_acceptedOrders[i] = accepted;
+        }
+    }
+    m_submitted = true;
+    m_submitting = false;
+    const QString printerProblem = startReceiptPrinting();
+    CheckBillRequestSuccess done = makeState<CheckBillRequestSuccess>();
+    done.showChange = m_cashReceived > 0 && m_change > 0;
+    emit(std::move(done));
+    if (!printerProblem.isEmpty()) {
+        QCoro::Task<> alert = checkBillAlert(printerProblem);
+    }
+}
+
+QString CheckBillBloc::startReceiptPrinting()
+{
+    QString problem;
+    const std::optional<PrinterSettings> printer = checkBillPrinter(problem);
+    if (printer) {
+        CheckBillPrintJob job;
+        for (qsizetype i = 0; i < m_orders.size(); ++i) {
+            job.orders.append(m_orders[i].clone());
+            job.qrStrings.append(m_acceptedOrders[i]->qrString);
+            job.checkNumbers.append(m_acceptedOrders[i]->checkNumber);
+        }
+        job.receipts.pos = m_pos;
+        job.receipts.user = m_user;
+        job.receipts.printer = *printer;
+        job.receipts.copies = std::max<qint64>(0, ReceiptConfig::numberOfCopies.value_or(0));
+        job.splitByTax = isSplitBill();
+        job.decimalDigits = decimalDigits();
+        // Started here and left to run: the result does not wait for the paper.
+        QCoro::Task<> printing = printCheckBillReceipts(std::move(job));
+    }
+    return problem;
+}
+
+} // namespace brevane

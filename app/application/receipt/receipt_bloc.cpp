@@ -1,0 +1,395 @@
+#include "app/application/receipt/receipt_bloc.h"
+
+#include "app/application/application_log.h"
+#include "app/core/custom_exception.h"
+#include "app/core/translator.h"
+#include "app/core/user_notifier.h"
+#include "app/network/api_exception.h"
+#include "app/printing/documents/sales_documents.h"
+#include "app/printing/printer_availability.h"
+#include "app/printing/printer_util.h"
+#include "app/repositories/order_repository.h"
+#include "app/repositories/receipt_repository.h"
+
+#include <QScopeGuard>
+#include <QVariantMap>
+
+namespace brevane {
+
+namespace {
+
+QString requestFailureText()
+{
+    return brevane::tr(QStringLiteral("clientNotification.requestFailure"));
+}
+
+// A reply the REST client accepted but that is not of the expected shape: nobody has told the
+// staff yet, so this is the one alert.
+QCoro::Task<> alertReceiptReplyUnreadable(DecodeError error)
+{
+    qCWarning(lcApplication).noquote() << "receipt reply not readable:" << error.what();
+    co_await UserNotifier::instance().showAlert(brevane::tr(QStringLiteral("apiError.common")));
+}
+
+QCoro::Task<> alertReceiptProblem(QString text)
+{
+    co_await UserNotifier::instance().showAlert(text);
+}
+
+// The slip of a deleted or recalled receipt. It runs on after the handler (and the screen) that
+// started it, so it holds its own copies; its failures end here, the deletion stands.
+QCoro::Task<> printDeletedReceiptSlip(Pos pos, Receipt receipt)
+{
+    try {
+        const PrinterSettings printer = PrinterUtil::getPrinterInfo();
+        const bool ready = co_await printerAvailable(printer.type, printer.information);
+        if (!ready)
+            co_return;
+        co_await SalesDocuments::printDeletedReceipt(std::move(pos), std::move(receipt), printer);
+    } catch (const CustomException &e) {
+        qCInfo(lcApplication).noquote() << "deletion slip not printed:" << e.message();
+    }
+}
+
+QCoro::Task<> printReceiptAgain(Receipt receipt, Pos pos, PrinterSettings printer)
+{
+    const bool ready = co_await printerAvailable(printer.type, printer.information);
+    if (!ready)
+        co_return;
+    co_await SalesDocuments::printReprint(std::move(receipt), std::move(pos), std::move(printer));
+}
+
+} // namespace
+
+ReceiptBloc::ReceiptBloc(Pos pos, QObject *parent)
+    : Bloc(ReceiptInitial{}, parent), m_pos(std::move(pos))
+{
+    on<FetchReceiptList>(
+        [this](const FetchReceiptList &e, Emitter &emit) { return fetchReceiptList(e, emit); });
+    on<FetchReceiptDetail>(
+        [this](const FetchReceiptDetail &e, Emitter &emit) { return fetchReceiptDetail(e, emit); });
+    on<SelectReceiptRequest>([this](const SelectReceiptRequest &e, Emitter &emit) -> QCoro::Task<> {
+        emit(ReceiptLoading{});
+        m_selectedReceipt = e.receipt;
+        emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+        co_return;
+    });
+    on<DeleteReceiptRequest>(
+        [this](const DeleteReceiptRequest &e, Emitter &emit) { return deleteReceipt(e, emit); });
+    on<RecallReceiptRequest>(
+        [this](const RecallReceiptRequest &e, Emitter &emit) { return recallReceipt(e, emit); });
+    on<PrepareDeleteReceiptRequest>([this](const PrepareDeleteReceiptRequest &, Emitter &emit) {
+        return prepare(false, emit);
+    });
+    on<PrepareRecallReceiptRequest>(
+        [this](const PrepareRecallReceiptRequest &, Emitter &emit) { return prepare(true, emit); });
+    on<RePrintReceiptRequest>(
+        [this](const RePrintReceiptRequest &, Emitter &emit) { return rePrint(emit); });
+    on<ReceiptSelectReasonRequest>(
+        [this](const ReceiptSelectReasonRequest &e, Emitter &emit) -> QCoro::Task<> {
+            if (!m_selectedReceipt)
+                co_return;
+            emit(ReceiptLoading{});
+            m_reasonMessage = e.reasonMessage;
+            emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+        });
+    on<ReceiptClearReasonRequest>(
+        [this](const ReceiptClearReasonRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!m_selectedReceipt)
+                co_return;
+            emit(ReceiptLoading{});
+            m_reasonMessage.reset();
+            emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+        });
+    on<UpdateTipRequest>(
+        [this](const UpdateTipRequest &e, Emitter &emit) { return updateTip(e, emit); });
+    on<ReceiptCheckBillRequest>([this](const ReceiptCheckBillRequest &, Emitter &emit) {
+        return navigateToCheckBill(emit);
+    });
+}
+
+int ReceiptBloc::decimalDigits() const
+{
+    const auto &currency = m_pos.currency;
+    return currency && currency->origin ? currency->origin->decimalDigit : 0;
+}
+
+template <class S> S ReceiptBloc::makeState(std::optional<Receipt> receipt) const
+{
+    S state;
+    state.receipts = m_receipts;
+    state.total = m_total;
+    state.receipt = std::move(receipt);
+    return state;
+}
+
+void ReceiptBloc::followSelection()
+{
+    if (!m_selectedReceipt)
+        return;
+    const qint64 checkNumber = m_selectedReceipt->checkNumber;
+    m_selectedReceipt.reset();
+    for (const Receipt &receipt : std::as_const(m_receipts)) {
+        if (receipt.checkNumber == checkNumber) {
+            m_selectedReceipt = receipt;
+            break;
+        }
+    }
+}
+
+QCoro::Task<bool> ReceiptBloc::loadList(Emitter &emit)
+{
+    ReceiptRepository repository;
+    ReceiptResponse response;
+    try {
+        response = co_await repository.getReceiptList(m_openDate);
+    } catch (const ApiException &e) {
+        qCInfo(lcApplication).noquote() << "receipt list not loaded:" << e.message();
+        emit(FetchReceiptListFailed{});
+        co_return false;
+    } catch (const DecodeError &e) {
+        QCoro::Task<> alert = alertReceiptReplyUnreadable(e);
+        emit(FetchReceiptListFailed{});
+        co_return false;
+    }
+    m_receipts = std::move(response.items);
+    m_total = response.netSales;
+    followSelection();
+    co_return true;
+}
+
+QCoro::Task<> ReceiptBloc::fetchReceiptList(FetchReceiptList event, Emitter &emit)
+{
+    emit(ReceiptLoading{});
+    m_openDate = event.openDate;
+    const bool loaded = co_await loadList(emit);
+    if (loaded)
+        emit(makeState<ReceiptLoaded>());
+}
+
+QCoro::Task<> ReceiptBloc::fetchReceiptDetail(FetchReceiptDetail event, Emitter &emit)
+{
+    emit(FetchingReceiptDetail{});
+    // A detail holder shows one receipt, never a list.
+    m_receipts.clear();
+    m_total = 0;
+    ReceiptRepository repository;
+    try {
+        Receipt receipt = co_await repository.getReceiptByCheckNo(event.openDate, event.checkNumber,
+                                                                  event.posCode);
+        FetchReceiptDetailSuccess success;
+        success.receipt = std::move(receipt);
+        emit(std::move(success));
+    } catch (const ReceiptNotFound &e) {
+        qCInfo(lcApplication).noquote() << "receipt" << event.checkNumber << e.what();
+        emit(FetchReceiptDetailFailed{});
+    } catch (const ApiException &e) {
+        qCInfo(lcApplication).noquote() << "receipt detail not loaded:" << e.message();
+        emit(FetchReceiptDetailFailed{});
+    } catch (const DecodeError &e) {
+        QCoro::Task<> alert = alertReceiptReplyUnreadable(e);
+        emit(FetchReceiptDetailFailed{});
+    }
+}
+
+QCoro::Task<> ReceiptBloc::deleteReceipt(DeleteReceiptRequest event, Emitter &emit)
+{
+    if (!m_selectedReceipt || !m_reasonMessage)
+        co_return;
+    emit(ReceiptLoading{});
+    ScopedBusy busy(QString::fromLatin1(kDeleting));
+    const Receipt receipt = *m_selectedReceipt;
+    bool deleted = false;
+    ReceiptRepository repository;
+    try {
+        deleted = co_await repository.deleteReceipt(receipt, *m_reasonMessage, m_openDate);
+    } catch (const ApiException &e) {
+        qCInfo(lcApplication).noquote() << "receipt not deleted:" << e.message();
+        emit(FetchReceiptListFailed{});
+        co_return;
+    }
+    if (deleted) {
+        QCoro::Task<> printing = printDeletedReceiptSlip(m_pos, receipt);
+    } else {
+        ReceiptRequestFailure failure;
+        failure.message = requestFailureText();
+        emit(std::move(failure));
+    }
+    m_openDate = event.openDate;
+    const bool loaded = co_await loadList(emit);
+    if (loaded)
+        emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+}
+
+QCoro::Task<> ReceiptBloc::recallReceipt(RecallReceiptRequest event, Emitter &emit)
+{
+    if (!m_selectedReceipt || !m_reasonMessage)
+        co_return;
+    emit(ReceiptLoading{});
+    ScopedBusy busy(QString::fromLatin1(kRecalling));
+    const Receipt receipt = *m_selectedReceipt;
+    OrderHeader header;
+    ReceiptRepository repository;
+    try {
+        header = co_await repository.recallReceipt(receipt, *m_reasonMessage, event.openDate);
+    } catch (const ApiException &e) {
+        // The REST client has shown the failure; the list goes on as it was.
+        qCInfo(lcApplication).noquote() << "receipt not recalled:" << e.message();
+        busy.dismiss();
+        emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+        co_return;
+    } catch (const DecodeError &e) {
+        busy.dismiss();
+        QCoro::Task<> alert = alertReceiptReplyUnreadable(e);
+        emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+        co_return;
+    }
+    busy.dismiss();
+    if (!header.orderCode) {
+        ReceiptRequestFailure failure;
+        failure.message = requestFailureText();
+        emit(std::move(failure));
+        emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+        co_return;
+    }
+    m_selectedReceipt.reset();
+    m_reasonMessage.reset();
+    QCoro::Task<> printing = printDeletedReceiptSlip(m_pos, receipt);
+    RecallRequestSuccess success;
+    success.openDate = header.openDate;
+    success.table = header.table.value_or(Table{});
+    success.orderCode = *header.orderCode;
+    emit(std::move(success));
+}
+
+QCoro::Task<> ReceiptBloc::prepare(bool forRecall, Emitter &emit)
+{
+    if (!m_selectedReceipt)
+        co_return;
+    emit(ReceiptLoading{});
+    if (m_selectedReceipt->isDeleted) {
+        ReceiptRequestFailure failure;
+        failure.message = brevane::tr(QStringLiteral("title.noReceiptToDelete"));
+        emit(std::move(failure));
+    } else if (forRecall) {
+        emit(ReceiptConfirmRecall{});
+    } else {
+        emit(ReceiptConfirmDelete{});
+    }
+    emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+}
+
+QCoro::Task<> ReceiptBloc::rePrint(Emitter &emit)
+{
+    if (!m_selectedReceipt)
+        co_return;
+    emit(ReceiptLoading{});
+    PrinterSettings printer;
+    try {
+        printer = PrinterUtil::getPrinterInfo();
+    } catch (const CustomException &e) {
+        // No printer set up: say so, and keep the list as it is.
+        QCoro::Task<> alert = alertReceiptProblem(e.message());
+        emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+        co_return;
+    }
+    QCoro::Task<> printing = printReceiptAgain(*m_selectedReceipt, m_pos, printer);
+    emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+}
+
+void ReceiptBloc::recomputeCashForTip(Receipt &receipt)
+{
+    const double total = receipt.totalAmount;
+    const double tip = receipt.cashtip;
+    // A tip beside a card or other payment: the cash received must cover the tip and whatever
+    // the card did not (coupons counting as paid).
+    const auto besidePayment = [&receipt, total, tip](double paid) {
+        if (tip <= 0)
+            return;
+        if (paid >= total) {
+            receipt.cashReceived = tip;
+            receipt.cashChange = 0;
+            return;
+        }
+        const double due = total - paid - receipt.coupon;
+        if (receipt.cashReceived < tip + due) {
+            receipt.cashReceived = tip + due;
+            receipt.cashChange = 0;
+        } else {
+            receipt.cashChange = receipt.cashReceived - tip - due;
+        }
+    };
+    if (receipt.credit > 0) {
+        besidePayment(receipt.credit);
+    } else if (receipt.other > 0) {
+        besidePayment(receipt.other);
+    } else {
+        const double vouchers = receipt.getTotalVoucherValue();
+        if (total + tip >= receipt.cashReceived + vouchers) {
+            receipt.cashReceived = tip + total - vouchers;
+            receipt.cashChange = 0;
+        } else {
+            receipt.cashChange = receipt.cashReceived + vouchers - tip - total;
+        }
+    }
+}
+
+QCoro::Task<> ReceiptBloc::updateTip(UpdateTipRequest event, Emitter &emit)
+{
+    emit(ReceiptLoading{});
+    Receipt receipt = event.receipt;
+    recomputeCashForTip(receipt);
+    bool saved = false;
+    bool failed = false;
+    ReceiptRepository repository;
+    try {
+        saved = co_await repository.inputTip(receipt, m_openDate);
+    } catch (const ApiException &e) {
+        // Already shown by the REST client.
+        qCInfo(lcApplication).noquote() << "tips not saved:" << e.message();
+        failed = true;
+    }
+    if (!saved && !failed) {
+        ReceiptRequestFailure failure;
+        failure.message = requestFailureText();
+        emit(std::move(failure));
+    }
+    // Whatever the answer, the list shows the tips the server holds now.
+    emit(ReceiptLoading{});
+    co_await loadList(emit);
+    emit(makeState<ReceiptLoaded>());
+}
+
+QCoro::Task<> ReceiptBloc::navigateToCheckBill(Emitter &emit)
+{
+    // One load at a time: a second tap while the order loads would open the screen twice.
+    if (!m_selectedReceipt || m_loadingOrder)
+        co_return;
+    m_loadingOrder = true;
+    const auto loadEnded = qScopeGuard([this] { m_loadingOrder = false; });
+    const Receipt receipt = *m_selectedReceipt;
+    const QVariantMap keys{{QStringLiteral("store_code"), receipt.storeCode},
+                           {QStringLiteral("order_sequence"), receipt.orderSequence},
+                           {QStringLiteral("open_date"), m_openDate}};
+    Order order;
+    {
+        ScopedBusy busy(QString::fromLatin1(kLoadingOrder));
+        OrderRepository repository;
+        try {
+            order = co_await repository.loadOrderItems(keys);
+        } catch (const ApiException &e) {
+            qCInfo(lcApplication).noquote() << "order of the receipt not loaded:" << e.message();
+            co_return;
+        } catch (const DecodeError &e) {
+            busy.dismiss();
+            QCoro::Task<> alert = alertReceiptReplyUnreadable(e);
+            co_return;
+        }
+    }
+    order.estimatePro(decimalDigits());
+    auto navigation = makeState<ReceiptCheckBillNavigation>(receipt);
+    navigation.order = std::move(order);
+    emit(std::move(navigation));
+}
+
+} // namespace brevane

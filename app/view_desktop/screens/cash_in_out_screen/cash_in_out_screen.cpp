@@ -1,0 +1,283 @@
+#include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_screen.h"
+
+#include "app/application/authentication/authentication_bloc.h"
+#include "app/application/pos/pos_bloc.h"
+#include "app/core/common_color.h"
+#include "app/core/translator.h"
+#include "app/repositories/pos_info_repository.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_summary.h"
+#include "app/view_desktop/screens/top/top_screen.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/view_desktop/view_desktop_log.h"
+#include "app/widgets/asset_image.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/header/staff_info_with_time.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/summary/master_payment_widget.h"
+#include "app/widgets/summary/payment_summary.h"
+#include "app/widgets/summary/screen_status_button.h"
+#include "app/widgets/window_helper.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+namespace {
+
+const RouteRegistration cashInOutRoute(Routes::cashInOut,
+                                       [](const RouteSettings &) { return new CashInOutScreen; });
+
+int cashScreenDecimalDigits(const Pos &pos)
+{
+    return pos.currency && pos.currency->origin ? pos.currency->origin->decimalDigit : 0;
+}
+
+// An action of the right column: its picture and its whole label, 64 high.
+class CashMoveActionButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override
+    {
+        return {QPushButton::sizeHint().width(), WindowHelper::adaptiveSize(64)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+QWidget *cashMoveAction(const QString &key, const QString &label, const QString &image,
+                        ScreenRoleRequiredName role, std::function<void()> action)
+{
+    auto *button = new CashMoveActionButton(label);
+    const QPixmap picture = AssetImage::load(image);
+    if (!picture.isNull()) {
+        button->setIcon(QIcon(picture));
+        button->setIconSize(QSize(WindowHelper::adaptiveSize(36), WindowHelper::adaptiveSize(36)));
+    }
+    button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18)));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
+                                         "border-radius: %2px; color: %3; }")
+                              .arg(QColor::fromRgba(CommonColor::greyBorder).name())
+                              .arg(WindowHelper::adaptiveSize(8))
+                              .arg(QColor::fromRgba(CommonColor::textColor).name()));
+    auto *wrapper = new AuthorizeWrapper(button, role, AuthorizeWrapper::Options::tap(action));
+    wrapper->setObjectName(key);
+    return wrapper;
+}
+
+} // namespace
+
+CashInOutScreen::CashInOutScreen(QWidget *parent)
+    : QWidget(parent), m_pos(&App::instance().posBloc()),
+      m_paymentMaster(makeBloc<PaymentMasterBloc>()), m_cashInOut(makeBloc<CashInOutBloc>()),
+      m_keyboard(makeBloc<KeyboardBloc>(qint64(0), 9)), m_posInfo(m_pos->pos())
+{
+    setObjectName(QStringLiteral("CashInOutScreen"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(CommonColor::greyLight));
+    setPalette(palette);
+
+    const auto px = [](double size) { return WindowHelper::adaptiveSize(size); };
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_statusColumn = new QWidget;
+    m_statusColumn->setFixedWidth(0);
+    m_row->addWidget(m_statusColumn);
+    m_panel = new MasterPaymentWidget(
+        m_screenStatus, 0.0, {m_paymentMaster.get(), m_cashInOut.get(), m_keyboard.get(), m_pos});
+    m_row->addWidget(m_panel, 1);
+
+    auto *right = new QWidget;
+    right->setObjectName(QStringLiteral("cashInOutRight"));
+    const QWidget *frame = WindowHelper::window();
+    const int windowWidth = frame ? frame->width() : WindowHelper::displaySize(this).width();
+    right->setFixedWidth(std::max(windowWidth / 5, px(150)));
+    auto *column = new QVBoxLayout(right);
+    column->setContentsMargins(px(10), px(10), px(10), px(10));
+    column->setSpacing(px(10));
+    column->addWidget(new StaffInfoWithTime({}));
+    auto *back = new QPushButton(brevane::tr(QStringLiteral("action.back")));
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setMinimumSize(px(96), px(48));
+    back->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700));
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop();
+    });
+    column->addWidget(back, 0, Qt::AlignLeft);
+    m_summaryHolder = new QVBoxLayout;
+    column->addLayout(m_summaryHolder, 1);
+    QPointer<CashInOutScreen> self(this);
+    column->addWidget(
+        cashMoveAction(QStringLiteral("drawerButton"), brevane::tr(QStringLiteral("action.drawer")),
+                       QStringLiteral("tip.png"), ScreenRoleRequiredName::openCashDrawer, [self] {
+                           if (self && self->m_pos)
+                               self->m_pos->add(OpenCashDrawerRequest{});
+                       }));
+    column->addWidget(cashMoveAction(
+        QStringLiteral("cashInOutPostButton"), brevane::tr(QStringLiteral("payment.cashInOut")),
+        QStringLiteral("payment.png"), ScreenRoleRequiredName::cashInOut, [self] {
+            if (self)
+                self->post();
+        }));
+    m_row->addWidget(right);
+
+    connect(m_paymentMaster.get(), &BlocBase::stateChanged, this,
+            &CashInOutScreen::onPaymentMaster);
+    connect(m_cashInOut.get(), &BlocBase::stateChanged, this, [this] {
+        if (m_panel)
+            m_panel->setTotal(shownTotal());
+        rebuild();
+    });
+    connect(m_pos, &BlocBase::stateChanged, this, &CashInOutScreen::onPosState);
+    rebuild();
+    fetchingData();
+}
+
+CashInOutScreen::~CashInOutScreen() = default;
+
+const QStringList &CashInOutScreen::acceptedTypes()
+{
+    static const QStringList types{QStringLiteral("CashIn"), QStringLiteral("CashOut")};
+    return types;
+}
+
+double CashInOutScreen::shownTotal() const
+{
+    return CashInOutBloc::totalOfType(m_cashInOut->lines(), m_screenStatus);
+}
+
+void CashInOutScreen::fetchingData()
+{
+    m_paymentMaster->add(FetchPaymentTabList{});
+    fetchRecorded();
+}
+
+QCoro::Task<> CashInOutScreen::fetchRecorded()
+{
+    QPointer<CashInOutScreen> self(this);
+    QList<CashInOut> recorded;
+    try {
+        PosInfoRepository repository;
+        recorded = co_await repository.getCashInOut();
+    } catch (const std::exception &e) {
+        // Reported by the error channel; the summary then shows the amounts being entered.
+        qCInfo(lcViewDesktop).noquote()
+            << "cash in/out: the recorded movements failed:" << e.what();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_recorded = recorded;
+    rebuild();
+}
+
+void CashInOutScreen::onPaymentMaster()
+{
+    const PaymentMasterState &state = m_paymentMaster->state();
+    if (const auto *tabs = std::get_if<FetchPaymentTabSuccess>(&state)) {
+        m_tabs = PaymentMasterBloc::acceptedCategories(tabs->categories, acceptedTypes());
+        if (!m_tabs.isEmpty())
+            m_screenStatus = m_tabs.first().type;
+        m_paymentMaster->add(FetchPaymentList{m_tabs});
+        changeScreenStatus(m_screenStatus);
+    } else if (const auto *data = std::get_if<FetchPaymentMasterDataSuccess>(&state)) {
+        m_cashInOut->add(ParsePaymentMasterDataToCashInOutEvent{data->masters(), m_posInfo});
+        changeScreenStatus(m_screenStatus);
+    }
+}
+
+void CashInOutScreen::changeScreenStatus(const QString &type)
+{
+    m_screenStatus = type;
+    auto *status = m_tabs.size() >= 2
+                       ? static_cast<QWidget *>(new ScreenStatusButton(
+                             m_cashInOut.get(), [this](const QString &t) { changeScreenStatus(t); },
+                             m_screenStatus, m_tabs))
+                       : new QWidget;
+    status->setFixedWidth(m_tabs.size() >= 2 ? WindowHelper::adaptiveSize(122) : 0);
+    m_row->replaceWidget(m_statusColumn, status);
+    m_statusColumn->hide();
+    m_statusColumn->deleteLater();
+    m_statusColumn = status;
+
+    auto *panel = new MasterPaymentWidget(
+        m_screenStatus, shownTotal(),
+        {m_paymentMaster.get(), m_cashInOut.get(), m_keyboard.get(), m_pos});
+    m_row->replaceWidget(m_panel, panel);
+    // The old panel hears nothing more: a keypad apply must reach one panel only.
+    QObject::disconnect(m_keyboard.get(), nullptr, m_panel, nullptr);
+    m_panel->hide();
+    m_panel->deleteLater();
+    m_panel = panel;
+}
+
+void CashInOutScreen::rebuild()
+{
+    auto *summary =
+        new CashInOutSummary(m_recorded, m_cashInOut->lines(), cashScreenDecimalDigits(m_posInfo));
+    if (m_summaries) {
+        m_summaryHolder->replaceWidget(m_summaries, summary);
+        m_summaries->hide();
+        m_summaries->deleteLater();
+    } else {
+        m_summaryHolder->addWidget(summary);
+        QPointer<CashInOutScreen> self(this);
+        m_summaryHolder->addWidget(new PaymentSummary(m_cashInOut.get(), m_paymentMaster.get(),
+                                                      m_pos,
+                                                      [self](const QString &type) {
+                                                          if (self)
+                                                              self->changeScreenStatus(type);
+                                                      }),
+                                   1);
+    }
+    m_summaries = summary;
+}
+
+void CashInOutScreen::post()
+{
+    // One post at a time: a second tap, or one while the POS holder is still busy with the
+    // first, would record the same movements twice.
+    if (m_posting || !m_pos || std::holds_alternative<PosCashInOutLoading>(m_pos->state()))
+        return;
+    QList<CashInOut> lines;
+    for (const CashInOut &line : m_cashInOut->lines()) {
+        if (line.totalAmountByPrice > 0)
+            lines.append(line);
+    }
+    if (lines.isEmpty()) {
+        DialogService::showAlertDialog(brevane::tr(QStringLiteral("clientError.cashInOutEmpty")),
+                                       this);
+        return;
+    }
+    AuthenticationBloc *authentication = TopScreen::authentication();
+    const std::optional<User> user =
+        authentication ? authentication->state().user : std::optional<User>{};
+    m_posting = true;
+    m_pos->add(OpenCashChanged{lines, user.value_or(User{})});
+}
+
+void CashInOutScreen::onPosState()
+{
+    if (!m_pos || !m_posting)
+        return;
+    const PosState &state = m_pos->state();
+    if (std::holds_alternative<PosCashInOutSuccess>(state)) {
+        // Recorded: the entered amounts go at once, before anything is fetched again.
+        m_posting = false;
+        m_cashInOut->add(ResetCashInOutListEvent{QStringLiteral("CashIn")});
+        m_cashInOut->add(ResetCashInOutListEvent{QStringLiteral("CashOut")});
+        m_pos->add(GetPosInfo{});
+        fetchingData();
+    } else if (std::holds_alternative<PosCashInOutFailed>(state)) {
+        m_posting = false;
+    }
+}
+
+} // namespace brevane

@@ -1,0 +1,278 @@
+#include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
+
+#include "app/application/check_bill/check_bill_bloc.h"
+#include "app/core/common_color.h"
+#include "app/core/pipe.h"
+#include "app/core/translator.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/order/main_header.h"
+#include "app/widgets/order/order_item_price_separate_widget_in_payment.h"
+#include "app/widgets/order/order_item_product_name_separate_widget.h"
+#include "app/widgets/order/order_item_quantity_separate_widget.h"
+#include "app/widgets/promotion/carousel_widget.h"
+#include "app/widgets/promotion/promotion_widget.h"
+#include "app/widgets/window_helper.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace brevane {
+
+namespace {
+
+constexpr double kCheckBillTileMaxWidth = 250;
+constexpr double kCheckBillTileRatio = 3;
+constexpr double kCheckBillBottomBand = 200;
+
+// A white area.
+class CheckBillWhitePanel : public QWidget
+{
+public:
+    explicit CheckBillWhitePanel(QWidget *parent = nullptr) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+    }
+};
+
+// A label at the left and an amount at the right.
+QWidget *checkBillDetailRow(const QString &label, const QString &amount, bool emphasised,
+                            QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const qreal size = WindowHelper::adaptiveSizePro(16);
+    if (emphasised) {
+        BoldTextOptions options;
+        options.color = QColor::fromRgba(CommonColor::pictonBlue);
+        layout->addWidget(NotoSansText::createBoldText(label, size, options), 1);
+        options.textAlign = Qt::AlignRight;
+        layout->addWidget(NotoSansText::createBoldText(amount, size, options));
+    } else {
+        layout->addWidget(NotoSansText::createNormalText(label, size), 1);
+        NormalTextOptions options;
+        options.textAlign = Qt::AlignRight;
+        layout->addWidget(NotoSansText::createNormalText(amount, size, options));
+    }
+    return row;
+}
+
+QFrame *checkBillLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(CommonColor::greyBorder));
+    line->setPalette(palette);
+    return line;
+}
+
+// The action of a tile of the open category: the generic panel acts for "Unpaid" and
+// "Service"; the other payment kinds take the tile as their own panels do.
+std::function<void()> checkBillTileAction(CheckBillBloc *holder, const QString &type,
+                                          const PromotionPtr &promotion)
+{
+    QPointer<CheckBillBloc> bloc(holder);
+    const auto send = [bloc](auto event) {
+        return [bloc, event] {
+            if (bloc)
+                bloc->add(event);
+        };
+    };
+    if (type == toWire(PaymentType::Unpaid))
+        return send(CheckBillAddUnpaidRequest{promotion});
+    if (type == toWire(PaymentType::Service))
+        return send(CheckBillServiceChargeRequest{promotion});
+    if (type == toWire(PaymentType::Credit))
+        return send(CheckBillAddCreditRequest{promotion});
+    if (type == toWire(PaymentType::EMoney))
+        return send(CheckBillAddEMoneyRequest{promotion});
+    if (type == toWire(PaymentType::Voucher))
+        return send(CheckBillAddVoucherRequest{promotion});
+    if (type == toWire(PaymentType::Discount))
+        return send(CheckBillAddDiscountRequest{promotion});
+    if (type == toWire(PaymentType::Cash))
+        return send(CheckBillDenominationPressed{promotion});
+    return {};
+}
+
+} // namespace
+
+CheckBillCenter::CheckBillCenter(CheckBillBloc *bloc, KeyboardBloc *keyboardBloc, QWidget *parent)
+    : QWidget(parent), m_bloc(bloc), m_keyboardBloc(keyboardBloc)
+{
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    if (bloc)
+        QObject::connect(bloc, &BlocBase::stateChanged, this, [this] { rebuild(); });
+    rebuild();
+}
+
+void CheckBillCenter::rebuild()
+{
+    if (m_shown) {
+        m_column->removeWidget(m_shown);
+        m_shown->hide();
+        m_shown->deleteLater();
+        m_shown = nullptr;
+    }
+    m_view = View::Empty;
+    m_title.clear();
+    if (!m_bloc)
+        return;
+    const CheckBillState &state = m_bloc->state();
+    const bool hasCategories =
+        !std::visit([](const auto &s) { return s.categoryPromotions.isEmpty(); }, state);
+    if (m_bloc->selectedType() == QLatin1String("Detail")) {
+        m_shown = buildDetailView();
+        m_view = View::Detail;
+    } else if (hasCategories) {
+        m_shown = buildPromotionPanel();
+        m_view = View::Promotions;
+    } else {
+        m_shown = new QWidget(this);
+    }
+    m_column->addWidget(m_shown);
+}
+
+QWidget *CheckBillCenter::buildPromotionPanel()
+{
+    auto *panel = new CheckBillWhitePanel(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QString type = m_bloc->selectedType();
+    m_title = type;
+    column->addWidget(createMainHeader(QColor::fromRgba(CommonColor::cerulean),
+                                       QStringLiteral("unpaid.png"),
+                                       QStringLiteral("decoration-1.png"), type, false));
+
+    const CheckBillState &state = m_bloc->state();
+    const PromotionPageMap pages =
+        std::visit([](const auto &s) { return s.promotionPages; }, state);
+    if (!pages.isEmpty() && !m_bloc->hasSubType()) {
+        QList<QWidget *> carouselPages;
+        const int maxWidth = WindowHelper::adaptiveSize(kCheckBillTileMaxWidth);
+        for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+            auto *page = new QWidget;
+            auto *grid = new QGridLayout(page);
+            grid->setSpacing(WindowHelper::adaptiveSize(8));
+            const int available = std::max(1, width() - 2 * WindowHelper::adaptiveSize(8));
+            const int columns = std::max(1, int(std::ceil(double(available) / maxWidth)));
+            const int tileWidth = available / columns;
+            int at = 0;
+            for (const PromotionPtr &promotion : it.value()) {
+                const PromotionPtr unpaid = m_bloc->unpaidPromotion();
+                const bool isUnpaidOpen = type == toWire(PaymentType::Unpaid);
+                auto *tile = new PromotionWidget(
+                    checkBillTileAction(m_bloc, type, promotion), promotion->aboveShortName,
+                    promotion->belowShortName,
+                    [isUnpaidOpen, unpaid, promotion] {
+                        return isUnpaidOpen && unpaid && *unpaid == *promotion;
+                    },
+                    promotion->quantity > 0 && type == toWire(PaymentType::Cash)
+                        ? std::optional<double>(double(promotion->quantity))
+                        : std::nullopt,
+                    promotion->btnbColor, promotion->btnfColor);
+                tile->setObjectName(
+                    QStringLiteral("promotion_widget_%1_%2").arg(promotion->type, promotion->code));
+                tile->setFixedHeight(int(tileWidth / kCheckBillTileRatio));
+                grid->addWidget(tile, at / columns, at % columns);
+                ++at;
+            }
+            grid->setRowStretch(grid->rowCount(), 1);
+            carouselPages.append(page);
+        }
+        column->addWidget(new CarouselWidget(carouselPages, panel), 1);
+    } else {
+        column->addStretch(1);
+    }
+    column->addSpacing(WindowHelper::adaptiveSize(kCheckBillBottomBand));
+    return panel;
+}
+
+QWidget *CheckBillCenter::buildDetailView()
+{
+    auto *panel = new CheckBillWhitePanel(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_title = m_bloc->selectedType();
+    column->addWidget(createMainHeader(QColor::fromRgba(CommonColor::deYork),
+                                       QStringLiteral("item-discount.png"),
+                                       QStringLiteral("decoration-3.png"), m_title, true));
+
+    const Order &order = m_bloc->currentOrder();
+    const int digits = m_bloc->decimalDigits();
+    const int pad = WindowHelper::adaptiveSize(12);
+    auto *card = new QFrame(panel);
+    card->setObjectName(QStringLiteral("check_bill_order_card"));
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(pad, pad, pad, pad);
+    cardColumn->setSpacing(WindowHelper::adaptiveSize(4));
+
+    auto *lines = new QScrollArea(card);
+    lines->setFrameShape(QFrame::NoFrame);
+    lines->setWidgetResizable(true);
+    auto *lineList = new QWidget;
+    auto *lineColumn = new QVBoxLayout(lineList);
+    lineColumn->setContentsMargins(0, 0, 0, 0);
+    for (const OrderItem &line : order.items) {
+        auto *row = new QWidget(lineList);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->addWidget(new OrderItemQuantitySeparateWidget(line, row));
+        rowLayout->addWidget(new OrderItemProductNameSeparateWidget(line, row), 1);
+        rowLayout->addWidget(new OrderItemPriceSeparateWidgetInPayment(line, digits, row));
+        lineColumn->addWidget(row);
+    }
+    lineColumn->addStretch();
+    lines->setWidget(lineList);
+    cardColumn->addWidget(lines, 1);
+
+    // The order's summary: every promotion, then the sub total, the tax and the total.
+    cardColumn->addWidget(checkBillLine(card));
+    for (const PromotionPtr &promotion : order.promotions) {
+        if (!promotion)
+            continue;
+        const QString label =
+            promotion->aboveShortName.isEmpty() ? promotion->name : promotion->aboveShortName;
+        cardColumn->addWidget(checkBillDetailRow(
+            label, Pipe::currencyFormat(promotion->applyValueInclude, digits), false, card));
+    }
+    cardColumn->addWidget(checkBillLine(card));
+    cardColumn->addWidget(checkBillDetailRow(brevane::tr(QStringLiteral("payment.subTotal")),
+                                             Pipe::currencyFormat(order.subTotalAmount, digits),
+                                             false, card));
+    cardColumn->addWidget(checkBillDetailRow(brevane::tr(QStringLiteral("payment.VAT")),
+                                             Pipe::currencyFormat(order.totalTaxInclude, digits),
+                                             false, card));
+    cardColumn->addWidget(checkBillDetailRow(brevane::tr(QStringLiteral("payment.total")),
+                                             Pipe::currencyFormat(order.totalAmount, digits), true,
+                                             card));
+    auto *cardHost = new QWidget(panel);
+    auto *hostLayout = new QVBoxLayout(cardHost);
+    hostLayout->setContentsMargins(pad, pad, pad, pad);
+    hostLayout->addWidget(card);
+    card->setAutoFillBackground(true);
+    QPalette palette = card->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    card->setPalette(palette);
+    card->setFrameShape(QFrame::StyledPanel);
+    column->addWidget(cardHost, 1);
+    return panel;
+}
+
+} // namespace brevane

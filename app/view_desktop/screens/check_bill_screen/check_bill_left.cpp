@@ -1,0 +1,111 @@
+#include "app/view_desktop/screens/check_bill_screen/check_bill_left.h"
+
+#include "app/application/check_bill/check_bill_bloc.h"
+#include "app/core/common_color.h"
+#include "app/core/translator.h"
+#include "app/widgets/promotion/category_promotion_widget.h"
+#include "app/widgets/window_helper.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+namespace {
+
+constexpr double kCheckBillLeftWidth = 110;
+const QString kCheckBillDetailType = QStringLiteral("Detail");
+
+} // namespace
+
+CheckBillLeft::CheckBillLeft(CheckBillBloc *bloc, QWidget *parent) : QWidget(parent), m_bloc(bloc)
+{
+    setFixedWidth(WindowHelper::adaptiveSize(kCheckBillLeftWidth));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    // The column's light grey shows through the scroll area.
+    QPalette ground = content->palette();
+    ground.setColor(QPalette::Window, QColor::fromRgba(CommonColor::greyLight));
+    content->setPalette(ground);
+    content->setAutoFillBackground(true);
+    m_entries = new QVBoxLayout(content);
+    m_entries->setContentsMargins(WindowHelper::adaptiveSize(5), WindowHelper::adaptiveSize(8),
+                                  WindowHelper::adaptiveSize(5), WindowHelper::adaptiveSize(8));
+    m_entries->setSpacing(WindowHelper::adaptiveSize(8));
+    scroll->setWidget(content);
+    scroll->viewport()->setPalette(ground);
+    scroll->viewport()->setAutoFillBackground(true);
+    column->addWidget(scroll);
+    if (bloc)
+        QObject::connect(bloc, &BlocBase::stateChanged, this, [this] { rebuild(); });
+    rebuild();
+}
+
+QStringList CheckBillLeft::entryTitles() const
+{
+    QStringList titles;
+    for (int i = 0; i < m_entries->count(); ++i) {
+        if (const auto *entry =
+                qobject_cast<CategoryPromotionWidget *>(m_entries->itemAt(i)->widget()))
+            titles << entry->title();
+    }
+    return titles;
+}
+
+void CheckBillLeft::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(CommonColor::greyLight));
+}
+
+void CheckBillLeft::rebuild()
+{
+    while (QLayoutItem *item = m_entries->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (!m_bloc)
+        return;
+    const CheckBillState &state = m_bloc->state();
+    if (std::holds_alternative<CheckBillInitial>(state)) {
+        // The column starts the opening of the check bill.
+        m_bloc->add(CheckBillOpenRequest{m_bloc->decimalDigits()});
+        return;
+    }
+    const QList<Promotion> categories =
+        std::visit([](const auto &s) { return s.categoryPromotions; }, state);
+    if (categories.isEmpty())
+        return;
+    QPointer<CheckBillBloc> bloc = m_bloc;
+    for (const Promotion &category : categories) {
+        Promotion shown = category;
+        const QString type = category.type;
+        m_entries->addWidget(new CategoryPromotionWidget(
+            type,
+            [bloc, type] {
+                if (bloc)
+                    bloc->add(CheckBillOpenCategoryRequest{type});
+            },
+            m_bloc->selectedType() == type, shown.nameIconDisplay()));
+    }
+    m_entries->addWidget(new CategoryPromotionWidget(
+        brevane::tr(QStringLiteral("action.detail")),
+        [bloc] {
+            if (bloc)
+                bloc->add(CheckBillDetailViewRequest{});
+        },
+        m_bloc->selectedType() == kCheckBillDetailType,
+        QStringLiteral("open-quantity-dialog.png")));
+    m_entries->addStretch();
+}
+
+} // namespace brevane

@@ -1,0 +1,478 @@
+#include "app/view_desktop/screens/check_bill_screen/check_bill_right.h"
+
+#include "app/application/check_bill/check_bill_bloc.h"
+#include "app/application/keyboard/keyboard_bloc.h"
+#include "app/core/common_color.h"
+#include "app/core/pipe.h"
+#include "app/core/translator.h"
+#include "app/view_desktop/dialogs/barrier_dialog.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/buttons/common_button_widget.h"
+#include "app/widgets/buttons/header_button_widget.h"
+#include "app/widgets/header/staff_info_with_time.h"
+#include "app/widgets/keypad/keyboard_action_widget.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace brevane {
+
+namespace {
+
+constexpr double kCheckBillRightWidth = 300;
+constexpr double kCheckBillAppliedHeight = 165;
+
+int checkBillUnits(double size)
+{
+    return WindowHelper::adaptiveSize(size);
+}
+
+// A white tile with a dashed border; the whole tile runs `onTap` when given.
+class CheckBillDashedTile : public QWidget
+{
+public:
+    CheckBillDashedTile(std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent), m_onTap(std::move(onTap))
+    {
+        if (m_onTap)
+            setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::white);
+        QPen pen(QColor::fromRgba(CommonColor::greyBorder), 1, Qt::DashLine);
+        painter.setPen(pen);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (m_onTap && event->button() == Qt::LeftButton &&
+            rect().contains(event->position().toPoint()))
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+QFrame *checkBillRightLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    return line;
+}
+
+double checkBillKeypadNumber(const KeyboardValue &value)
+{
+    if (const auto *whole = std::get_if<qint64>(&value))
+        return double(*whole);
+    return std::get<QString>(value).toDouble();
+}
+
+} // namespace
+
+CheckBillRight::CheckBillRight(CheckBillBloc *bloc, std::function<void()> onBack,
+                               AuthenticationBloc *authenticationBloc, QWidget *parent)
+    : QWidget(parent), m_bloc(bloc), m_onBack(std::move(onBack)),
+      m_authenticationBloc(authenticationBloc)
+{
+    setFixedWidth(checkBillUnits(kCheckBillRightWidth));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(checkBillUnits(4), checkBillUnits(4), checkBillUnits(4),
+                                 checkBillUnits(4));
+    m_column->setSpacing(checkBillUnits(4));
+
+    // The action buttons are made once; their guards follow the holder's state.
+    const auto guarded = [this](const QString &label, const QString &icon,
+                                ScreenRoleRequiredName role, std::function<void()> action) {
+        auto *button = new CommonButtonWidget(label, icon, {});
+        AuthorizeWrapper::Options options = AuthorizeWrapper::Options::tap(std::move(action));
+        options.authenticationBloc = m_authenticationBloc;
+        return new AuthorizeWrapper(button, role, options, this);
+    };
+    const auto idle = [this] {
+        return m_bloc && !std::holds_alternative<CheckBillLoading>(m_bloc->state());
+    };
+    m_reprint =
+        guarded(brevane::tr(QStringLiteral("action.reprint")), QStringLiteral("print-check.png"),
+                ScreenRoleRequiredName::payment, [this, idle] {
+                    if (idle())
+                        m_bloc->add(CheckBillReprintRequest{});
+                });
+    m_reprint->setObjectName(QStringLiteral("reprint_button"));
+    m_tip = guarded(brevane::tr(QStringLiteral("action.inputTip")), QStringLiteral("tip.png"),
+                    ScreenRoleRequiredName::orderDetail, [this, idle] {
+                        if (idle())
+                            openDialogInput();
+                    });
+    m_tip->setObjectName(QStringLiteral("tip_button"));
+    m_pay = guarded(brevane::tr(QStringLiteral("action.payment")), QStringLiteral("payment-2.png"),
+                    ScreenRoleRequiredName::payment, [this] {
+                        if (m_bloc)
+                            m_bloc->add(CheckBillPaymentRequest{});
+                    });
+    m_pay->setObjectName(QStringLiteral("payment_button"));
+    // The buttons themselves take the design sizes, their guards follow.
+    m_reprint->child()->setFixedSize(checkBillUnits(150), checkBillUnits(50));
+    m_reprint->setFixedSize(checkBillUnits(150), checkBillUnits(50));
+    m_tip->child()->setFixedSize(checkBillUnits(148), checkBillUnits(50));
+    m_tip->setFixedSize(checkBillUnits(148), checkBillUnits(50));
+    m_pay->child()->setFixedHeight(checkBillUnits(105));
+    m_pay->child()->setMinimumWidth(checkBillUnits(100));
+    m_pay->setFixedHeight(checkBillUnits(105));
+
+    if (bloc)
+        QObject::connect(bloc, &BlocBase::stateChanged, this, [this] { rebuild(); });
+    rebuild();
+}
+
+QString CheckBillRight::detailAmount(const QString &key) const
+{
+    for (QWidget *part : m_parts) {
+        if (auto *row = part->findChild<QWidget *>(key)) {
+            if (auto *amount = row->findChild<TextElement *>(QStringLiteral("amount")))
+                return amount->text();
+        }
+    }
+    return QString();
+}
+
+void CheckBillRight::rebuild()
+{
+    for (QWidget *part : std::as_const(m_parts)) {
+        m_column->removeWidget(part);
+        // Hidden at once: deleted later, it must not show under the new one meanwhile.
+        part->hide();
+        part->deleteLater();
+    }
+    m_parts.clear();
+    while (m_column->count() > 0)
+        delete m_column->takeAt(0);
+    if (!m_bloc)
+        return;
+    m_parts << buildHeader() << buildSummary() << buildApplied() << buildDetail();
+    m_column->addWidget(m_parts[0]);
+    m_column->addWidget(m_parts[1], 1);
+    m_column->addWidget(m_parts[2]);
+    m_column->addWidget(m_parts[3]);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(checkBillUnits(4));
+    auto *leftButtons = new QVBoxLayout;
+    leftButtons->setSpacing(checkBillUnits(4));
+    leftButtons->addWidget(m_reprint);
+    leftButtons->addWidget(m_tip);
+    buttons->addLayout(leftButtons);
+    buttons->addWidget(m_pay, 1, Qt::AlignTop);
+    m_column->addLayout(buttons);
+    // A tap on pay while the holder works is not even passed to its guard.
+    m_pay->setDisable(std::holds_alternative<CheckBillLoading>(m_bloc->state()));
+    m_pay->setEnabled(!m_pay->isDisable());
+}
+
+QWidget *CheckBillRight::buildHeader()
+{
+    const Order &order = m_bloc->currentOrder();
+    auto *header = new QWidget(this);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(checkBillUnits(4));
+    row->addWidget(new HeaderButtonWidget(QStringLiteral("table.png"), order.tableName, {}, 70));
+    row->addWidget(
+        new HeaderButtonWidget(QStringLiteral("guests.png"), QString::number(order.guest), {}, 70));
+    StaffInfoWithTime::Options staff;
+    staff.caption = order.displayStartTime();
+    staff.authenticationBloc = m_authenticationBloc;
+    row->addWidget(new StaffInfoWithTime(staff), 1);
+    auto *back = new QPushButton(QStringLiteral("\u2190"), header);
+    back->setObjectName(QStringLiteral("check_bill_back"));
+    back->setFixedSize(checkBillUnits(44), checkBillUnits(44));
+    back->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(22), 700));
+    QObject::connect(back, &QPushButton::clicked, this, [this] {
+        if (m_onBack)
+            m_onBack();
+    });
+    m_back = back;
+    row->addWidget(back);
+    return header;
+}
+
+QWidget *CheckBillRight::buildSummary()
+{
+    const Order &order = m_bloc->currentOrder();
+    const int digits = m_bloc->decimalDigits();
+    const auto &currency = m_bloc->pos().currency;
+    const QString unit = currency && currency->origin ? currency->origin->unit : QString();
+    QPointer<CheckBillBloc> bloc = m_bloc;
+    const auto open = [bloc](const QString &type) {
+        return [bloc, type] {
+            if (bloc)
+                bloc->add(CheckBillOpenCategoryRequest{type});
+        };
+    };
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The reductions give way first when the column is short: they scroll.
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    scroll->setMinimumHeight(checkBillUnits(60));
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(checkBillUnits(4));
+    const qreal headingSize = WindowHelper::adaptiveSizePro(14);
+
+    const auto section = [&](const QString &headingKey, const QString &emptyKey, bool filled,
+                             const QString &title, const QString &value, const QString &type,
+                             std::function<void()> onRemove, bool filledTaps) {
+        column->addWidget(NotoSansText::createBoldText(brevane::tr(headingKey), headingSize));
+        auto *tile = new CheckBillDashedTile(
+            filled && !filledTaps ? std::function<void()>() : open(type), content);
+        tile->setObjectName(QStringLiteral("summary_%1").arg(type));
+        tile->setMinimumHeight(checkBillUnits(48));
+        auto *tileRow = new QHBoxLayout(tile);
+        tileRow->setContentsMargins(checkBillUnits(8), checkBillUnits(4), checkBillUnits(8),
+                                    checkBillUnits(4));
+        if (!filled) {
+            ItalicTextOptions options;
+            auto *text = NotoSansText::createItalicText(brevane::tr(emptyKey),
+                                                        WindowHelper::adaptiveSizePro(13), options);
+            text->setTextAlignment(Qt::AlignCenter);
+            text->setAttribute(Qt::WA_TransparentForMouseEvents);
+            tileRow->addWidget(text, 1);
+        } else {
+            auto *texts = new QVBoxLayout;
+            auto *titleText =
+                NotoSansText::createBoldText(title, WindowHelper::adaptiveSizePro(16));
+            auto *valueText =
+                NotoSansText::createNormalText(value, WindowHelper::adaptiveSizePro(12));
+            titleText->setAttribute(Qt::WA_TransparentForMouseEvents);
+            valueText->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(titleText);
+            texts->addWidget(valueText);
+            tileRow->addLayout(texts, 1);
+            if (onRemove) {
+                auto *remove = new QPushButton(QStringLiteral("\u2715"), tile);
+                remove->setObjectName(QStringLiteral("summary_remove_%1").arg(type));
+                remove->setFixedSize(checkBillUnits(32), checkBillUnits(32));
+                QObject::connect(remove, &QPushButton::clicked, tile, onRemove);
+                tileRow->addWidget(remove);
+            }
+        }
+        column->addWidget(tile);
+    };
+
+    const PromotionPtr service = m_bloc->serviceChargePromotion();
+    section(QStringLiteral("title.serviceChargeTab"), QStringLiteral("serviceCharge.empty"),
+            bool(service), service ? service->name : QString(),
+            service ? service->applyDisplayValue(digits, unit) : QString(),
+            toWire(PaymentType::Service), {}, false);
+    int linesWithDiscount = 0;
+    for (const OrderItem &line : order.items)
+        linesWithDiscount += line.promotions.isEmpty() ? 0 : 1;
+    section(QStringLiteral("title.itemDiscountTab"),
+            QStringLiteral("voucherAndDiscount.applyItemDiscount"), linesWithDiscount > 0,
+            brevane::tr(QStringLiteral("voucherAndDiscount.appliedItemDiscount"),
+                        {QString::number(linesWithDiscount)}),
+            QStringLiteral("-") + Pipe::currencyFormat(order.itemDiscount, digits),
+            toWire(PaymentType::ItemDiscount), {}, false);
+    const PromotionPtr discount = m_bloc->billDiscountPromotion();
+    section(QStringLiteral("voucherAndDiscount.billDiscount"),
+            QStringLiteral("voucherAndDiscount.applyBillDiscount"), bool(discount),
+            discount ? discount->name : QString(),
+            discount ? QStringLiteral("-") + discount->applyDisplayValue(digits, unit) : QString(),
+            toWire(PaymentType::Discount), {}, false);
+    const qsizetype vouchers = m_bloc->voucherPromotions().size();
+    section(
+        QStringLiteral("payment.coupon"),
+        QStringLiteral("voucherAndDiscount.applyCouponAndVoucher"), vouchers > 0,
+        brevane::tr(QStringLiteral("voucherAndDiscount.appliedVoucher"),
+                    {QString::number(vouchers)}),
+        QStringLiteral("-") + Pipe::currencyFormat(order.coupon, digits),
+        toWire(PaymentType::Voucher),
+        [bloc] {
+            if (bloc)
+                bloc->add(CheckBillClearVouchersRequest{});
+        },
+        true);
+    column->addStretch();
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget *CheckBillRight::buildApplied()
+{
+    const Order &order = m_bloc->currentOrder();
+    const int digits = m_bloc->decimalDigits();
+    const auto &currency = m_bloc->pos().currency;
+    const QString unit = currency && currency->origin ? currency->origin->unit : QString();
+    auto *area = new QWidget(this);
+    area->setFixedHeight(checkBillUnits(kCheckBillAppliedHeight));
+    auto *column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(checkBillUnits(4));
+    column->addWidget(checkBillRightLine(area));
+    column->addWidget(
+        NotoSansText::createBoldText(brevane::tr(QStringLiteral("payment.payment")).toUpper(),
+                                     WindowHelper::adaptiveSizePro(18)));
+    auto *scroll = new QScrollArea(area);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *grid = new QGridLayout(content);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(checkBillUnits(4));
+    const QList<PromotionPtr> payments = order.paymentPromotions();
+    if (payments.isEmpty()) {
+        auto *placeholder = new CheckBillDashedTile({}, content);
+        placeholder->setObjectName(QStringLiteral("applied_payments_empty"));
+        placeholder->setMinimumHeight(checkBillUnits(50));
+        auto *row = new QHBoxLayout(placeholder);
+        auto *text = NotoSansText::createItalicText(
+            brevane::tr(QStringLiteral("payment.applyPayment")), WindowHelper::adaptiveSizePro(14));
+        text->setTextAlignment(Qt::AlignCenter);
+        row->addWidget(text);
+        grid->addWidget(placeholder, 0, 0);
+    } else {
+        int at = 0;
+        for (const PromotionPtr &payment : payments) {
+            auto *tile = new CheckBillDashedTile({}, content);
+            tile->setObjectName(QStringLiteral("applied_payment_%1").arg(at));
+            tile->setFixedHeight(checkBillUnits(60));
+            auto *texts = new QVBoxLayout(tile);
+            texts->setContentsMargins(checkBillUnits(6), checkBillUnits(4), checkBillUnits(6),
+                                      checkBillUnits(4));
+            texts->addWidget(
+                NotoSansText::createBoldText(payment->name, WindowHelper::adaptiveSizePro(14)));
+            texts->addWidget(NotoSansText::createNormalText(
+                payment->applyDisplayValue(digits, unit), WindowHelper::adaptiveSizePro(14)));
+            grid->addWidget(tile, at / 2, at % 2);
+            ++at;
+        }
+    }
+    grid->setRowStretch(grid->rowCount(), 1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    return area;
+}
+
+QWidget *CheckBillRight::buildDetail()
+{
+    const Order &order = m_bloc->currentOrder();
+    const int digits = m_bloc->decimalDigits();
+    auto *detail = new QWidget(this);
+    auto *column = new QVBoxLayout(detail);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(checkBillUnits(2));
+    column->addWidget(checkBillRightLine(detail));
+    const qreal size = WindowHelper::adaptiveSizePro(15);
+    const auto row = [&](const QString &key, const QString &label, const QString &amount,
+                         std::optional<QRgb> colour) {
+        auto *line = new QWidget(detail);
+        line->setObjectName(key);
+        auto *layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        TextElement *labelText = nullptr;
+        TextElement *amountText = nullptr;
+        if (colour) {
+            BoldTextOptions options;
+            options.color = QColor::fromRgba(*colour);
+            labelText = NotoSansText::createBoldText(label, size, options);
+            options.textAlign = Qt::AlignRight;
+            amountText = NotoSansText::createBoldText(amount, size, options);
+        } else {
+            labelText = NotoSansText::createNormalText(label, size);
+            NormalTextOptions options;
+            options.textAlign = Qt::AlignRight;
+            amountText = NotoSansText::createNormalText(amount, size, options);
+        }
+        amountText->setObjectName(QStringLiteral("amount"));
+        layout->addWidget(labelText, 1);
+        layout->addWidget(amountText);
+        column->addWidget(line);
+    };
+    row(QStringLiteral("subTotal"), brevane::tr(QStringLiteral("payment.subTotal")),
+        m_bloc->strSubTotal(), std::nullopt);
+    for (int i = 0; i < order.taxList.size(); ++i) {
+        const auto &[rate, amount] = order.taxList[i];
+        row(QStringLiteral("vat_%1").arg(i),
+            brevane::tr(QStringLiteral("payment.VAT")) + QStringLiteral(" ") + rate +
+                QStringLiteral("%"),
+            Pipe::currencyFormat(amount, digits), std::nullopt);
+    }
+    row(QStringLiteral("total"), brevane::tr(QStringLiteral("payment.total")), m_bloc->strTotal(),
+        CommonColor::pictonBlue);
+    column->addWidget(checkBillRightLine(detail));
+    row(QStringLiteral("tip"), brevane::tr(QStringLiteral("payment.tip")), m_bloc->strTip(),
+        std::nullopt);
+    row(QStringLiteral("due"), brevane::tr(QStringLiteral("payment.due")), m_bloc->strDue(),
+        std::nullopt);
+    row(QStringLiteral("change"), brevane::tr(QStringLiteral("payment.change")),
+        m_bloc->strChange(), CommonColor::malachite);
+    return detail;
+}
+
+QDialog *CheckBillRight::openDialogInput()
+{
+    if (!m_bloc)
+        return nullptr;
+    const double tip = m_bloc->tip();
+    const double change = m_bloc->currentOrder().change;
+    const double start = tip > 0 ? tip : change > 0 ? change : 0;
+    const int digits = m_bloc->decimalDigits();
+    KeyboardValue initial = digits > 0 && start != std::floor(start)
+                                ? KeyboardValue(QString::number(start, 'f', digits))
+                                : KeyboardValue(qint64(std::llround(start)));
+    auto keypad = std::make_shared<BlocPtr<KeyboardBloc>>(makeBloc<KeyboardBloc>(initial, 10));
+
+    auto *dialog = new BarrierDialog(this, true);
+    dialog->setObjectName(QStringLiteral("tip_dialog"));
+    auto *content = new QWidget;
+    content->setFixedSize(checkBillUnits(550), checkBillUnits(400));
+    auto *column = new QVBoxLayout(content);
+    column->addWidget(NotoSansText::createBoldText(brevane::tr(QStringLiteral("action.inputTip")),
+                                                   WindowHelper::adaptiveSizePro(30)));
+    QPointer<BarrierDialog> guard(dialog);
+    QPointer<CheckBillBloc> bloc = m_bloc;
+    column->addWidget(new KeyboardActionWidget(
+                          keypad->get(), {},
+                          [guard, bloc, keypad] {
+                              const double value = checkBillKeypadNumber((*keypad)->value());
+                              if (guard)
+                                  guard->accept();
+                              if (bloc)
+                                  bloc->add(CheckBillInputTipRequest{value});
+                          },
+                          digits),
+                      1);
+    auto *cancel = new QPushButton(brevane::tr(QStringLiteral("action.cancel")));
+    cancel->setObjectName(QStringLiteral("tip_cancel"));
+    cancel->setMinimumHeight(checkBillUnits(44));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    column->addWidget(cancel, 0, Qt::AlignRight);
+    dialog->cardLayout()->addWidget(content);
+    // The keypad holder lives as long as the dialog.
+    QObject::connect(dialog, &QObject::destroyed, [keypad]() mutable { keypad.reset(); });
+    dialog->present();
+    return dialog;
+}
+
+} // namespace brevane

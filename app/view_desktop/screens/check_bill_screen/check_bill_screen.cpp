@@ -1,0 +1,222 @@
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+
+#include "app/application/app_feature/app_feature_bloc.h"
+#include "app/application/authentication/authentication_bloc.h"
+#include "app/application/pos/pos_bloc.h"
+#include "app/core/file_reader.h"
+#include "app/core/translator.h"
+#include "app/domain/data_request.h"
+#include "app/network/second_display_socket.h"
+#include "app/view_desktop/dialogs/barrier_dialog.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_left.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_right.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/view_desktop/view_desktop_log.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+namespace {
+
+// "/checkbill-route" opens the screen only with at least one order to settle.
+const RouteRegistration checkBillRoute(Routes::checkBill,
+                                       [](const RouteSettings &settings) -> QWidget * {
+                                           if (!settings.argument.canConvert<CheckBillArguments>())
+                                               return RouteGenerator::onUnknownRoute(settings);
+                                           CheckBillArguments arguments =
+                                               settings.argument.value<CheckBillArguments>();
+                                           if (arguments.orders.isEmpty())
+                                               return RouteGenerator::onUnknownRoute(settings);
+                                           return new CheckBillScreen(std::move(arguments));
+                                       });
+
+// The states the second display follows, and the tag each is sent under.
+std::optional<QString> checkBillMirrorTag(const QString &stateName)
+{
+    static const QStringList showOrder = {QStringLiteral("FetchPromotionsSuccess"),
+                                          QStringLiteral("FetchPromotionsSuccessAndHideIndicator"),
+                                          QStringLiteral("IncreQuantityCashSuccess"),
+                                          QStringLiteral("CashInSuccess"),
+                                          QStringLiteral("SelectEMoneyPaymentRequestSuccess")};
+    if (showOrder.contains(stateName))
+        return SecondDisplayTag::showOrder;
+    if (stateName == QLatin1String("OpenDialogPaymentEmoneyState"))
+        return SecondDisplayTag::openEPayment;
+    return std::nullopt;
+}
+
+// The routes a successful check bill or the back button returns to, nearest first.
+bool checkBillReturnTarget(const QString &name)
+{
+    return name == Routes::table || name == Routes::orderList || name == Routes::top;
+}
+
+} // namespace
+
+CheckBillScreen::CheckBillScreen(CheckBillArguments arguments, QWidget *parent)
+    : QWidget(parent), m_arguments(std::move(arguments))
+{
+    App &app = App::instance();
+    AuthenticationBloc *authentication = AuthorizationDialogs::appAuthenticationBloc();
+    const std::optional<User> user =
+        authentication ? authentication->state().user : std::optional<User>();
+    m_keyboardBloc = makeBloc<KeyboardBloc>(KeyboardValue(qint64(0)), 10);
+    m_checkBillBloc = makeBloc<CheckBillBloc>(user.value_or(User{}), m_arguments.orders,
+                                              app.posBloc().pos(), app.appFeatureBloc().features());
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_left = new CheckBillLeft(m_checkBillBloc.get(), this);
+    m_center = new CheckBillCenter(m_checkBillBloc.get(), m_keyboardBloc.get(), this);
+    m_right = new CheckBillRight(
+        m_checkBillBloc.get(), [this] { returnBelow(); }, nullptr, this);
+    row->addWidget(m_left);
+    row->addWidget(m_center, 1);
+    row->addWidget(m_right);
+
+    QObject::connect(m_checkBillBloc.get(), &BlocBase::stateChanged, this,
+                     [this] { onState(m_checkBillBloc->state()); });
+}
+
+CheckBillScreen::~CheckBillScreen()
+{
+    // The keypad first, then the check bill; printing it started runs on.
+    m_keyboardBloc.reset();
+    m_checkBillBloc.reset();
+}
+
+void CheckBillScreen::onState(const CheckBillState &state)
+{
+    if (FileReader::secondDisplay.value_or(false))
+        observerOrderNext(state);
+    if (std::holds_alternative<CheckBillClearKeyboardState>(state) ||
+        std::holds_alternative<CheckBillCashTypeToggled>(state) ||
+        std::holds_alternative<CheckBillCategoryChanged>(state) ||
+        std::holds_alternative<CheckBillCashQuantityApplied>(state)) {
+        m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
+    } else if (std::holds_alternative<CheckBillCategoriesLoaded>(state)) {
+        // Asked after every element has seen this state, so none of them misses it.
+        QPointer<CheckBillBloc> bloc = m_checkBillBloc.get();
+        QMetaObject::invokeMethod(
+            this,
+            [bloc] {
+                if (bloc)
+                    bloc->add(CheckBillDetailViewRequest{});
+            },
+            Qt::QueuedConnection);
+    } else if (const auto *failure = std::get_if<CheckBillPaymentFailure>(&state)) {
+        if (failure->message)
+            DialogService::showAlertDialog(*failure->message, this);
+    } else if (const auto *success = std::get_if<CheckBillRequestSuccess>(&state)) {
+        if (success->showChange) {
+            QPointer<CheckBillScreen> self(this);
+            changeNotifyDialog(m_checkBillBloc->strChange(), this, [self](QDialog *dialog) {
+                dialog->accept();
+                if (self)
+                    self->returnBelow();
+            });
+        } else {
+            returnBelow();
+        }
+    } else if (std::holds_alternative<CheckBillConfirmCustomerDialog>(state)) {
+        QPointer<CheckBillBloc> bloc = m_checkBillBloc.get();
+        auto *text = NotoSansText::createBoldText(
+            brevane::tr(QStringLiteral("payment.doYouWantToChangeCustomer")),
+            WindowHelper::adaptiveSizePro(18), BoldTextOptions{{}, 0, {}, 2, Qt::AlignHCenter});
+        DialogService::showConfirmDialog(text, this, [bloc] {
+            if (bloc)
+                bloc->add(CheckBillApplyCustomerRequest{});
+        });
+    }
+}
+
+QDialog *CheckBillScreen::changeNotifyDialog(const QString &changeText, QWidget *context,
+                                             std::function<void(QDialog *)> onOk)
+{
+    auto *dialog = new BarrierDialog(context, false);
+    dialog->setObjectName(QStringLiteral("change_dialog"));
+    auto *content = new QWidget;
+    content->setMinimumSize(WindowHelper::adaptiveSize(200), WindowHelper::adaptiveSize(150));
+    auto *column = new QVBoxLayout(content);
+    column->addWidget(NotoSansText::createBoldText(
+        brevane::tr(QStringLiteral("payment.changeByCash")), WindowHelper::adaptiveSizePro(18),
+        BoldTextOptions{{}, 0, {}, 2, Qt::AlignHCenter}));
+    column->addWidget(
+        NotoSansText::createBoldText(changeText, WindowHelper::adaptiveSizePro(26),
+                                     BoldTextOptions{{}, 0, {}, 1, Qt::AlignHCenter}));
+    auto *ok = new QPushButton(brevane::tr(QStringLiteral("action.ok")));
+    ok->setObjectName(QStringLiteral("change_dialog_ok"));
+    ok->setMinimumHeight(WindowHelper::adaptiveSize(44));
+    QPointer<BarrierDialog> guard(dialog);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [guard, onOk] {
+        if (guard && onOk)
+            onOk(guard);
+    });
+    column->addWidget(ok);
+    dialog->cardLayout()->addWidget(content);
+    dialog->present();
+    return dialog;
+}
+
+void CheckBillScreen::returnBelow()
+{
+    if (m_leaving)
+        return;
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    // The nearest of the floor, the order list and the top screen below this screen; the
+    // navigator never goes below it.
+    const QStringList stack = navigator->routeStack();
+    int below = -1;
+    for (int i = int(stack.size()) - 2; i >= 0; --i) {
+        if (checkBillReturnTarget(stack[i])) {
+            below = i;
+            break;
+        }
+    }
+    if (below < 0) {
+        qCWarning(lcViewDesktop) << "check bill: no floor, order list or top screen below";
+        return;
+    }
+    m_leaving = true;
+    const QString target = stack[below];
+    navigator->popUntil(Navigator::withName(target));
+}
+
+void CheckBillScreen::observerOrderNext(const CheckBillState &state)
+{
+    if (!FileReader::secondDisplayUrl || FileReader::secondDisplayUrl->isEmpty())
+        return;
+    const std::optional<QString> tag = checkBillMirrorTag(checkBillStateName(state));
+    if (!tag)
+        return;
+    DataRequest payload;
+    payload.order = m_checkBillBloc->currentOrder().toDisplayJson();
+    if (*tag == SecondDisplayTag::openEPayment)
+        payload.pos = m_checkBillBloc->pos().toJson();
+    QPointer<CheckBillScreen> self(this);
+    [](QPointer<CheckBillScreen> self, DataRequest payload, QString tag) -> QCoro::Task<> {
+        try {
+            co_await mirrorOnSecondDisplay(payload, tag, CheckBillScreen::secondDisplayPort);
+        } catch (const SocketException &error) {
+            qCWarning(lcViewDesktop) << "second display:" << error.message();
+            if (self)
+                DialogService::showAlertDialog(
+                    brevane::tr(QStringLiteral("apiError.connectFailed")), self);
+        }
+    }(self, std::move(payload), *tag);
+}
+
+} // namespace brevane

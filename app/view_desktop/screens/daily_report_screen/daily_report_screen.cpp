@@ -1,0 +1,109 @@
+#include "app/view_desktop/screens/daily_report_screen/daily_report_screen.h"
+
+#include "app/core/translator.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/top/pos_control_button.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QDialog>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+namespace {
+
+const RouteRegistration dailyReportRoute(Routes::dailyReport, [](const RouteSettings &) {
+    return new DailyReportScreen;
+});
+
+SettleScreenMode dailyReportMode()
+{
+    SettleScreenMode mode;
+    mode.dailyReport = true;
+    return mode;
+}
+
+} // namespace
+
+DailyReportScreen::DailyReportScreen(QWidget *parent)
+    : SettlePosScreen(dailyReportMode(), parent), m_timeTable(makeBloc<TimeTableBloc>())
+{
+    setObjectName(QStringLiteral("DailyReportScreen"));
+    connect(m_timeTable.get(), &BlocBase::stateChanged, this, &DailyReportScreen::onTimeTable);
+    m_timeTable->add(LoadTimeTableEvent{});
+}
+
+DailyReportScreen::~DailyReportScreen()
+{
+    if (m_dialog)
+        m_dialog->deleteLater();
+}
+
+void DailyReportScreen::onTimeTable()
+{
+    const auto *loaded = std::get_if<LoadedTimeTableState>(&m_timeTable->state());
+    if (!loaded || m_dialog || m_slotChosen)
+        return;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("timeSlotContent"));
+    content->setMinimumWidth(WindowHelper::adaptiveSize(420));
+    auto *column = new QVBoxLayout(content);
+    column->setSpacing(WindowHelper::adaptiveSize(12));
+    column->addWidget(NotoSansText::createBoldText(
+        brevane::tr(QStringLiteral("title.timeSlotDialog")), WindowHelper::adaptiveSizePro(20),
+        {.textAlign = Qt::AlignHCenter}));
+    QPointer<DailyReportScreen> self(this);
+    const auto addButton = [&](const QString &key, const QString &label,
+                               std::function<void()> action) {
+        auto *button = new PosControlButton(label, std::move(action), false);
+        button->setObjectName(key);
+        column->addWidget(button);
+    };
+    for (const TimeTable &slot : loaded->timeTables) {
+        if (slot.timekbn != QLatin1String("Z"))
+            continue;
+        addButton(QStringLiteral("timeNo") + slot.timeno, slot.timenm, [self, slot] {
+            if (self)
+                self->onSlotChosen(slot);
+        });
+    }
+    addButton(QStringLiteral("timeNoTotal"), brevane::tr(QStringLiteral("action.total")), [self] {
+        if (self)
+            self->onSlotChosen(std::nullopt);
+    });
+    addButton(QStringLiteral("exit"), brevane::tr(QStringLiteral("action.exit")), [self] {
+        if (self)
+            self->onExit();
+    });
+    // Only its buttons close it: a tap beside it does nothing.
+    m_dialog = DialogService::showDialogWithoutButtons(content, this);
+}
+
+void DailyReportScreen::onSlotChosen(std::optional<TimeTable> slot)
+{
+    if (m_slotChosen)
+        return;
+    m_slotChosen = true;
+    reportSlot(std::move(slot));
+}
+
+QCoro::Task<> DailyReportScreen::reportSlot(std::optional<TimeTable> slot)
+{
+    QPointer<DailyReportScreen> self(this);
+    co_await chooseSlot(std::move(slot));
+    // The dialog stays until the slot's movements are in.
+    if (self && self->m_dialog)
+        self->m_dialog->close();
+}
+
+void DailyReportScreen::onExit()
+{
+    if (m_dialog)
+        m_dialog->close();
+    close(QVariant());
+}
+
+} // namespace brevane

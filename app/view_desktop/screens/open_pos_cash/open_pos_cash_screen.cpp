@@ -1,0 +1,220 @@
+#include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
+
+#include "app/application/cash_in_out/cash_in_out_bloc.h"
+#include "app/application/pos/pos_bloc.h"
+#include "app/core/common_color.h"
+#include "app/core/platform.h"
+#include "app/core/translator.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/asset_image.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/header/staff_info_with_time.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/summary/master_payment_widget.h"
+#include "app/widgets/summary/screen_status_button.h"
+#include "app/widgets/window_helper.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+namespace {
+
+const RouteRegistration openPosCashRoute(Routes::openPosCash, [](const RouteSettings &settings) {
+    auto *bloc = dynamic_cast<CashInOutBloc *>(settings.argument.value<QObject *>());
+    // Without lent lines there is nothing to count into: the route then shows as unknown.
+    return bloc ? new OpenPosCashScreen(bloc) : nullptr;
+});
+
+// An action of the right column: its picture and its whole label in a white box 64 high.
+class CountActionButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override
+    {
+        return {QPushButton::sizeHint().width(), WindowHelper::adaptiveSize(64)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+QPushButton *countActionButton(const QString &label, const QString &image,
+                               std::function<void()> action)
+{
+    auto *button = new CountActionButton(label);
+    const QPixmap picture = AssetImage::load(image);
+    if (!picture.isNull()) {
+        button->setIcon(QIcon(picture));
+        button->setIconSize(QSize(WindowHelper::adaptiveSize(36), WindowHelper::adaptiveSize(36)));
+    }
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18)));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
+                                         "border-radius: %2px; color: %3; }"
+                                         "QPushButton:hover { background: %4; }")
+                              .arg(QColor::fromRgba(CommonColor::greyBorder).name())
+                              .arg(WindowHelper::adaptiveSize(8))
+                              .arg(QColor::fromRgba(CommonColor::textColor).name(),
+                                   QColor::fromRgba(CommonColor::lightBlue).name()));
+    if (action)
+        QObject::connect(button, &QPushButton::clicked, button, [action] { action(); });
+    return button;
+}
+
+} // namespace
+
+OpenPosCashScreen::OpenPosCashScreen(CashInOutBloc *cashInOut, QWidget *parent)
+    : QWidget(parent), m_cashInOut(cashInOut), m_paymentMaster(makeBloc<PaymentMasterBloc>()),
+      m_keyboard(makeBloc<KeyboardBloc>(qint64(0), 9)), m_posInfo(App::instance().posBloc().pos())
+{
+    setObjectName(QStringLiteral("OpenPosCashScreen"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(CommonColor::greyLight));
+    setPalette(palette);
+
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_statusColumn = new QWidget;
+    m_statusColumn->setFixedWidth(0);
+    m_row->addWidget(m_statusColumn);
+    m_panel = new MasterPaymentWidget(
+        m_screenStatus, 0.0,
+        {m_paymentMaster.get(), m_cashInOut, m_keyboard.get(), &App::instance().posBloc()});
+    m_row->addWidget(m_panel, 1);
+
+    // The right column: staff and clock with the way back at the top, the actions at the bottom.
+    const auto px = [](double size) { return WindowHelper::adaptiveSize(size); };
+    auto *right = new QWidget;
+    right->setObjectName(QStringLiteral("openPosCashActions"));
+    right->setFixedWidth(px(320));
+    auto *column = new QVBoxLayout(right);
+    column->setContentsMargins(px(12), px(12), px(12), px(12));
+    column->setSpacing(px(12));
+    column->addWidget(new StaffInfoWithTime({}));
+    auto *top = new QHBoxLayout;
+    auto *back = new QPushButton(brevane::tr(QStringLiteral("action.back")));
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setMinimumSize(px(96), px(56));
+    back->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700));
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop();
+    });
+    top->addWidget(back);
+    top->addStretch(1);
+    column->addLayout(top);
+    column->addStretch(1);
+
+    const bool labelled = Platform::isDesktop();
+    QPointer<OpenPosCashScreen> self(this);
+    auto *print = countActionButton(
+        labelled ? brevane::tr(QStringLiteral("action.printCheck")) : QString(),
+        QStringLiteral("print-check.png"), [self] {
+            if (self && self->m_cashInOut)
+                App::instance().posBloc().add(PrintCashInOutRequest{self->m_cashInOut->lines()});
+        });
+    print->setObjectName(QStringLiteral("printCheckButton"));
+    column->addWidget(print);
+    auto *drawerButton =
+        countActionButton(labelled ? brevane::tr(QStringLiteral("action.drawer")) : QString(),
+                          QStringLiteral("tip.png"), {});
+    auto *drawer = new AuthorizeWrapper(drawerButton, ScreenRoleRequiredName::openCashDrawer,
+                                        AuthorizeWrapper::Options::tap([] {
+                                            App::instance().posBloc().add(OpenCashDrawerRequest{});
+                                        }));
+    drawer->setObjectName(QStringLiteral("drawerButton"));
+    column->addWidget(drawer);
+    auto *open =
+        countActionButton(labelled ? brevane::tr(QStringLiteral("action.open")) : QString(),
+                          QStringLiteral("payment.png"), [self] {
+                              if (!self)
+                                  return;
+                              if (Navigator *navigator = Navigator::of(self))
+                                  navigator->pop(self->totalValue());
+                          });
+    open->setObjectName(QStringLiteral("openButton"));
+    column->addWidget(open);
+    m_row->addWidget(right);
+
+    connect(m_paymentMaster.get(), &BlocBase::stateChanged, this,
+            &OpenPosCashScreen::onPaymentMaster);
+    if (m_cashInOut) {
+        connect(m_cashInOut, &BlocBase::stateChanged, this, [this] {
+            if (m_panel)
+                m_panel->setTotal(totalValue());
+        });
+    }
+    m_paymentMaster->add(FetchPaymentTabList{});
+}
+
+QVariant OpenPosCashScreen::argumentFor(CashInOutBloc *cashInOut)
+{
+    return QVariant::fromValue<QObject *>(cashInOut);
+}
+
+const QStringList &OpenPosCashScreen::acceptedTypes()
+{
+    static const QStringList types{QStringLiteral("Cash")};
+    return types;
+}
+
+double OpenPosCashScreen::totalValue() const
+{
+    return m_cashInOut ? CashInOutBloc::totalOfType(m_cashInOut->lines(), m_screenStatus) : 0.0;
+}
+
+void OpenPosCashScreen::onPaymentMaster()
+{
+    const PaymentMasterState &state = m_paymentMaster->state();
+    if (const auto *tabs = std::get_if<FetchPaymentTabSuccess>(&state)) {
+        m_categories = PaymentMasterBloc::acceptedCategories(tabs->categories, acceptedTypes());
+        if (!m_categories.isEmpty())
+            m_screenStatus = m_categories.first().type;
+        rebuildCentre();
+        m_paymentMaster->add(FetchPaymentList{m_categories});
+    } else if (const auto *data = std::get_if<FetchPaymentMasterDataSuccess>(&state)) {
+        // Lines counted on an earlier visit stay: they are built only once for the form.
+        if (m_cashInOut && m_cashInOut->isInitial())
+            m_cashInOut->add(ParsePaymentMasterDataToCashInOutEvent{data->masters(), m_posInfo});
+        rebuildCentre();
+    }
+}
+
+void OpenPosCashScreen::changeScreenStatus(const QString &type)
+{
+    m_screenStatus = type;
+    rebuildCentre();
+}
+
+void OpenPosCashScreen::rebuildCentre()
+{
+    // The category column only shows when there is a choice to make.
+    auto *status = m_categories.size() >= 2
+                       ? static_cast<QWidget *>(new ScreenStatusButton(
+                             m_cashInOut, [this](const QString &type) { changeScreenStatus(type); },
+                             m_screenStatus, m_categories))
+                       : new QWidget;
+    status->setFixedWidth(m_categories.size() >= 2 ? WindowHelper::adaptiveSize(122) : 0);
+    m_row->replaceWidget(m_statusColumn, status);
+    m_statusColumn->hide();
+    m_statusColumn->deleteLater();
+    m_statusColumn = status;
+
+    auto *panel = new MasterPaymentWidget(
+        m_screenStatus, totalValue(),
+        {m_paymentMaster.get(), m_cashInOut, m_keyboard.get(), &App::instance().posBloc()});
+    m_row->replaceWidget(m_panel, panel);
+    // The old panel hears nothing more: a keypad apply must reach one panel only.
+    QObject::disconnect(m_keyboard.get(), nullptr, m_panel, nullptr);
+    m_panel->hide();
+    m_panel->deleteLater();
+    m_panel = panel;
+}
+
+} // namespace brevane

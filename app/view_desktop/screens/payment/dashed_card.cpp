@@ -1,0 +1,62 @@
+#include "app/view_desktop/screens/payment/dashed_card.h"
+
+#include "app/core/constants.h"
+#include "app/widgets/window_helper.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace brevane {
+
+DashedCard::DashedCard(std::function<void()> onTap, QColor fill, bool raised, QWidget *parent)
+    : QWidget(parent), m_onTap(std::move(onTap)), m_fill(fill), m_raised(raised)
+{
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+}
+
+void DashedCard::setOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void DashedCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal inset = m_raised ? WindowHelper::adaptiveSizePro(2) : 0.5;
+    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    if (m_raised) {
+        // A soft shadow: a few widening translucent outlines under the card.
+        for (int i = 1; i <= 2; ++i) {
+            p.setPen(QPen(QColor(0, 0, 0, 18), i));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(box.translated(0, 1));
+        }
+    }
+    p.fillRect(box, m_fill);
+    QPen pen(QColor(0xFF9E9E9E), 1);
+    pen.setDashPattern(Constants::dashPattern);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box);
+}
+
+void DashedCard::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void DashedCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool tapped = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (tapped && m_onTap)
+        m_onTap();
+}
+
+} // namespace brevane

@@ -1,0 +1,54 @@
+#include "app/view_desktop/screens/payment/detail_bill_separate_widget.h"
+
+#include "app/core/common_color.h"
+#include "app/core/pipe.h"
+#include "app/core/translator.h"
+#include "app/domain/order/order.h"
+#include "app/view_desktop/screens/payment/bill_row.h"
+#include "app/widgets/window_helper.h"
+
+#include <QVBoxLayout>
+
+namespace brevane {
+
+namespace {
+QString separateBillLabel(const char *key)
+{
+    return brevane::tr(QString::fromLatin1(key)).trimmed();
+}
+} // namespace
+
+DetailBillSeparateWidget::DetailBillSeparateWidget(const Order &order, int decimalDigits,
+                                                   QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("detailBillSeparate"));
+    auto *column = new QVBoxLayout(this);
+    const int pad = WindowHelper::adaptiveSize(8);
+    column->setContentsMargins(pad, pad, pad, pad);
+    column->setSpacing(0);
+    auto add = [&](BillRow *row) {
+        m_rows.append(row);
+        column->addWidget(row);
+    };
+    int n = 0;
+    for (const PromotionPtr &promotion : order.promotions) {
+        if (!promotion)
+            continue;
+        const QString name =
+            promotion->aboveShortName.isEmpty() ? promotion->name : promotion->aboveShortName;
+        add(new BillRow(QStringLiteral("promotion_%1").arg(n++), name,
+                        Pipe::currencyFormat(promotion->applyValueInclude, decimalDigits), {},
+                        this));
+    }
+    column->addWidget(createBillDivider(this));
+    add(new BillRow(QStringLiteral("subTotal"), separateBillLabel("payment.subTotal"),
+                    Pipe::currencyFormat(order.subTotalAmount, decimalDigits), {}, this));
+    add(new BillRow(QStringLiteral("vat"), separateBillLabel("payment.VAT"),
+                    Pipe::currencyFormat(order.totalTaxInclude, decimalDigits), {}, this));
+    add(new BillRow(QStringLiteral("total"), separateBillLabel("payment.total"),
+                    Pipe::currencyFormat(order.totalAmount, decimalDigits),
+                    {.bold = true, .color = QColor(CommonColor::pictonBlue)}, this));
+}
+
+} // namespace brevane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+namespace brevane {
+
+class DetailBillSeparateWidget;
+class PaymentBloc;
+
+// The bill detail, the first centre of the payment screen ("Detail"): the current order's lines
+// with each line's tax rate, discounts and tax, over the order's tax-separated summary. Only
+// the order being paid now is shown. Nothing here changes the order.
+class PaymentCenterSplitBill : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PaymentCenterSplitBill(PaymentBloc &payment, QWidget *parent = nullptr);
+
+    // The rows of the lines, each holding its quantity, name and price cells.
+    QList<QWidget *> lineRows() const { return m_rows; }
+    DetailBillSeparateWidget *summary() const { return m_summary; }
+
+private:
+    QList<QWidget *> m_rows;
+    DetailBillSeparateWidget *m_summary = nullptr;
+};
+
+} // namespace brevane

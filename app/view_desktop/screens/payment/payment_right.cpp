@@ -1,0 +1,197 @@
+#include "app/view_desktop/screens/payment/payment_right.h"
+
+#include "app/application/payment/payment_bloc.h"
+#include "app/core/translator.h"
+#include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
+#include "app/view_desktop/screens/payment/action_button_header_widget.h"
+#include "app/view_desktop/screens/payment/detail_bill_widget.h"
+#include "app/view_desktop/screens/payment/empty_summary_item_disc_widget.h"
+#include "app/view_desktop/screens/payment/payment_applied_widget.h"
+#include "app/view_desktop/screens/payment/payment_display.h"
+#include "app/view_desktop/screens/payment/summary_item_disc_widget.h"
+#include "app/widgets/asset_image.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+namespace {
+
+QWidget *paymentCardHeading(const char *key, const QString &image)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, WindowHelper::adaptiveSize(4), 0, WindowHelper::adaptiveSize(2));
+    layout->setSpacing(WindowHelper::adaptiveSize(6));
+    auto *mark = new QLabel(row);
+    const int side = WindowHelper::adaptiveSize(12);
+    mark->setPixmap(
+        AssetImage::load(image).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    layout->addWidget(mark);
+    layout->addWidget(NotoSansText::createBoldText(brevane::tr(QString::fromLatin1(key)),
+                                                   WindowHelper::adaptiveSizePro(14)),
+                      1);
+    return row;
+}
+
+} // namespace
+
+PaymentRight::PaymentRight(PaymentBloc &payment, QWidget *parent)
+    : QWidget(parent), m_payment(payment)
+{
+    setObjectName(QStringLiteral("paymentRight"));
+    setFixedWidth(WindowHelper::adaptiveSize(kWidth));
+    m_column = new QVBoxLayout(this);
+    const int pad = WindowHelper::adaptiveSize(6);
+    m_column->setContentsMargins(pad, pad, pad, pad);
+    m_column->setSpacing(pad);
+    m_header = new ActionButtonHeaderWidget(&payment, this);
+    m_column->addWidget(m_header);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("paymentCards"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // 200 high when the window has room; it scrolls anyway, so on a short window it gives way
+    // before the payments, the bill and the actions do.
+    scroll->setMinimumHeight(WindowHelper::adaptiveSize(90));
+    scroll->setMaximumHeight(WindowHelper::adaptiveSize(200));
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_cardsContent = new QWidget(scroll);
+    m_cardsColumn = new QVBoxLayout(m_cardsContent);
+    m_cardsColumn->setContentsMargins(0, 0, pad, 0);
+    m_cardsColumn->setSpacing(0);
+    scroll->setWidget(m_cardsContent);
+    m_column->addWidget(scroll, 1);
+
+    m_applied = new PaymentAppliedWidget(payment, this);
+    m_column->addWidget(m_applied);
+    m_bill = new DetailBillWidget(payment, this);
+    m_column->addWidget(m_bill);
+    m_bottom = new ActionButtonBottomWidget(payment, this);
+    m_column->addWidget(m_bottom);
+    rebuildCards();
+}
+
+void PaymentRight::setPayHeld(bool held)
+{
+    m_payHeld = held;
+    m_bottom->refresh(held);
+}
+
+void PaymentRight::refresh()
+{
+    rebuildCards();
+    auto replace = [this](QWidget *old, QWidget *fresh) {
+        m_column->replaceWidget(old, fresh);
+        old->hide();
+        old->deleteLater();
+    };
+    auto *applied = new PaymentAppliedWidget(m_payment, this);
+    replace(m_applied, applied);
+    m_applied = applied;
+    auto *bill = new DetailBillWidget(m_payment, this);
+    replace(m_bill, bill);
+    m_bill = bill;
+    m_bottom->refresh(m_payHeld);
+}
+
+void PaymentRight::rebuildCards()
+{
+    m_cards.clear();
+    while (QLayoutItem *item = m_cardsColumn->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (m_payment.orders().isEmpty())
+        return;
+    QPointer<PaymentBloc> holder(&m_payment);
+    auto send = [holder](auto event) {
+        return [holder, event] {
+            if (holder)
+                holder->add(event);
+        };
+    };
+    auto open = [&send](PaymentType type) { return send(FetchPromotionsRequest{toWire(type)}); };
+    const Order &order = m_payment.currentOrder();
+    const int decimals = m_payment.decimalPlaces();
+    const QString unit = PaymentDisplay::currencyUnit(m_payment);
+    const CurrencyPosition position = PaymentDisplay::currencyPosition();
+    auto addCard = [this](QWidget *heading, QWidget *card, const QString &key) {
+        card->setObjectName(key);
+        m_cardsColumn->addWidget(heading);
+        m_cardsColumn->addWidget(card);
+        m_cards.append(card);
+    };
+
+    // Service charge: its value is a charge, so it carries no minus sign.
+    QWidget *service;
+    if (const PromotionPtr &charge = m_payment.serviceChargePromotion()) {
+        service = new SummaryItemDiscWidget(charge->name,
+                                            charge->applyDisplayValue(decimals, unit, position),
+                                            send(ClearServiceChargePromotionRequest{}), {});
+    } else {
+        service = new EmptySummaryItemDiscWidget(
+            open(PaymentType::Service), brevane::tr(QStringLiteral("serviceCharge.empty")));
+    }
+    addCard(paymentCardHeading("title.serviceChargeTab", QStringLiteral("rectangle-green.png")),
+            service, QStringLiteral("service_charge_card"));
+
+    QWidget *itemDiscount;
+    const qsizetype discountedLines = order.itemsHasPromotion().size();
+    if (discountedLines > 0) {
+        itemDiscount = new SummaryItemDiscWidget(
+            brevane::tr(QStringLiteral("voucherAndDiscount.appliedItemDiscount"),
+                        {QString::number(discountedLines)}),
+            QStringLiteral("-") + Pipe::currencyFormat(order.itemDiscount, decimals),
+            send(ClearPromotionOfOrderItemsRequest{}), open(PaymentType::ItemDiscount));
+    } else {
+        itemDiscount = new EmptySummaryItemDiscWidget(
+            open(PaymentType::ItemDiscount),
+            brevane::tr(QStringLiteral("voucherAndDiscount.applyItemDiscount")));
+    }
+    addCard(paymentCardHeading("title.itemDiscountTab", QStringLiteral("rectangle-green.png")),
+            itemDiscount, QStringLiteral("item_discount_card"));
+
+    QWidget *billDiscount;
+    if (const PromotionPtr &discount = m_payment.billDiscountPromotion()) {
+        billDiscount = new SummaryItemDiscWidget(
+            discount->name,
+            QStringLiteral("-") + discount->applyDisplayValue(decimals, unit, position),
+            send(RemoveDiscPromotionRequest{}), open(PaymentType::Discount));
+    } else {
+        billDiscount = new EmptySummaryItemDiscWidget(
+            open(PaymentType::Discount),
+            brevane::tr(QStringLiteral("voucherAndDiscount.applyBillDiscount")));
+    }
+    addCard(paymentCardHeading("voucherAndDiscount.billDiscount",
+                               QStringLiteral("rectangle-orange.png")),
+            billDiscount, QStringLiteral("bill_discount_card"));
+
+    QWidget *voucher;
+    if (!m_payment.voucherPromotions().isEmpty()) {
+        voucher = new SummaryItemDiscWidget(
+            brevane::tr(QStringLiteral("voucherAndDiscount.appliedVoucher"),
+                        {QString::number(m_payment.voucherPromotions().size())}),
+            QStringLiteral("-") + Pipe::currencyFormat(order.coupon, decimals),
+            send(ClearVoucherPromotionRequest{}), open(PaymentType::Voucher));
+    } else {
+        voucher = new EmptySummaryItemDiscWidget(
+            open(PaymentType::Voucher),
+            brevane::tr(QStringLiteral("voucherAndDiscount.applyCouponAndVoucher")));
+    }
+    addCard(paymentCardHeading("payment.coupon", QStringLiteral("rectangle-violet.png")), voucher,
+            QStringLiteral("voucher_card"));
+}
+
+} // namespace brevane

@@ -1,0 +1,444 @@
+#include "app/view_desktop/screens/payment/payment_screen.h"
+
+#include "app/application/authentication/authentication_bloc.h"
+#include "app/core/file_reader.h"
+#include "app/core/translator.h"
+#include "app/domain/data_request.h"
+#include "app/network/second_display_socket.h"
+#include "app/view_desktop/dialogs/barrier_dialog.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/dialogs/snack_bar.h"
+#include "app/view_desktop/screens/payment/action_button_header_widget.h"
+#include "app/view_desktop/screens/payment/e_payment_dialog.h"
+#include "app/view_desktop/screens/payment/payment_by_cash_widget.h"
+#include "app/view_desktop/screens/payment/payment_center.h"
+#include "app/view_desktop/screens/payment/payment_center_credit.h"
+#include "app/view_desktop/screens/payment/payment_center_split_bill.h"
+#include "app/view_desktop/screens/payment/payment_left.h"
+#include "app/view_desktop/screens/payment/payment_right.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/view_desktop/view_desktop_log.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/buttons/create_button.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+quint16 PaymentScreen::secondDisplayPort = kSecondDisplayPort;
+
+namespace {
+
+const RouteRegistration paymentRoute(Routes::payment, [](const RouteSettings &settings) {
+    return PaymentScreen::fromRouteArgument(settings.argument);
+});
+
+// The payment holder's form of the e-payment dialog (the dialog also serves the check bill).
+QCoro::Task<bool> openPaymentEPaymentDialog(QWidget *context, PaymentBloc *payment,
+                                            AuthenticationBloc *authentication)
+{
+    return openEPaymentDialog(context, payment, authentication);
+}
+
+PaymentScreen::EPaymentDialogOpener &ePaymentDialogOpener()
+{
+    static PaymentScreen::EPaymentDialogOpener opener = openPaymentEPaymentDialog;
+    return opener;
+}
+
+template <class... S> bool paymentStateIsOneOf(const PaymentState &state)
+{
+    return (std::holds_alternative<S>(state) || ...);
+}
+
+const QString kPaymentDetailType = QStringLiteral("Detail");
+
+} // namespace
+
+void PaymentScreen::setEPaymentDialogOpener(EPaymentDialogOpener opener)
+{
+    ePaymentDialogOpener() = opener ? std::move(opener) : EPaymentDialogOpener(openPaymentEPaymentDialog);
+}
+
+QVariantMap PaymentScreen::routeArgument(const std::optional<Table> &table,
+                                         const QList<Order> &orders, const QString &backRoute)
+{
+    QStringList orderTexts;
+    for (const Order &order : orders)
+        orderTexts << QString::fromStdString(order.toJson().dump());
+    return {{QStringLiteral("table"),
+             table ? QString::fromStdString(table->toJson().dump()) : QString()},
+            {QStringLiteral("orders"), orderTexts},
+            {QStringLiteral("backRoute"), backRoute}};
+}
+
+PaymentScreen *PaymentScreen::fromRouteArgument(const QVariant &argument)
+{
+    const QVariantMap map = argument.toMap();
+    std::optional<Table> table;
+    QList<Order> orders;
+    try {
+        const QString tableText = map.value(QStringLiteral("table")).toString();
+        if (!tableText.isEmpty())
+            table = Table::fromJson(Json::parse(tableText.toStdString()));
+        for (const QVariant &text : map.value(QStringLiteral("orders")).toList())
+            orders.append(Order::fromJson(Json::parse(text.toString().toStdString())));
+    } catch (const std::exception &e) {
+        // A route argument that cannot be read opens the screen without orders.
+        qCWarning(lcViewDesktop).noquote() << "payment route argument not read:" << e.what();
+        table.reset();
+        orders.clear();
+    }
+    QString backRoute = map.value(QStringLiteral("backRoute")).toString();
+    if (backRoute.isEmpty())
+        backRoute = Routes::table;
+    return new PaymentScreen(std::move(table), std::move(orders), backRoute);
+}
+
+PaymentScreen::PaymentScreen(std::optional<Table> table, QList<Order> orders, QString backRoute,
+                             QWidget *parent)
+    : QWidget(parent), m_table(std::move(table)), m_backRoute(std::move(backRoute)),
+      m_keyboard(makeBloc<KeyboardBloc>(KeyboardValue(qint64(0)), 10))
+{
+    setObjectName(QStringLiteral("paymentScreen"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (orders.isEmpty()) {
+        // Nothing to pay: only the way back.
+        auto *column = new QVBoxLayout;
+        column->addWidget(new ActionButtonHeaderWidget(nullptr, this));
+        column->addStretch();
+        row->addStretch(1);
+        row->addLayout(column);
+        return;
+    }
+
+    std::optional<User> user;
+    if (AuthenticationBloc *auth = AuthorizationDialogs::appAuthenticationBloc())
+        user = auth->state().user;
+    m_payment = makeBloc<PaymentBloc>(m_table, user.value_or(User{}), std::move(orders),
+                                      App::instance().posBloc().pos(),
+                                      App::instance().appFeatureBloc().features());
+    connect(m_payment.get(), &BlocBase::stateChanged, this, &PaymentScreen::onPaymentState);
+    connect(m_keyboard.get(), &BlocBase::stateChanged, this, &PaymentScreen::onKeyboardState);
+
+    m_left = new PaymentLeft(*m_payment, this);
+    m_centerArea = new QWidget(this);
+    m_centerArea->setObjectName(QStringLiteral("paymentCenterArea"));
+    auto *center = new QVBoxLayout(m_centerArea);
+    const int pad = WindowHelper::adaptiveSize(6);
+    center->setContentsMargins(pad, pad, pad, pad);
+    m_right = new PaymentRight(*m_payment, this);
+    row->addWidget(m_left);
+    row->addWidget(m_centerArea, 1);
+    row->addWidget(m_right);
+    // The left column's first build opens the screen.
+    m_left->refresh();
+}
+
+PaymentScreen::~PaymentScreen()
+{
+    // The panels refer to the holders: they go first, then the keypad, then the payment holder.
+    delete layout();
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    m_keyboard.reset();
+    m_payment.reset();
+}
+
+void PaymentScreen::onPaymentState()
+{
+    const PaymentState state = m_payment->state();
+    if (FileReader::secondDisplay.value_or(false))
+        sendToSecondDisplay(state);
+
+    QPointer<PaymentScreen> self(this);
+    if (const auto *checkBill = std::get_if<TransferImageToCheckBillSuccess>(&state)) {
+        if (Navigator *navigator = Navigator::of(this)) {
+            QStringList orderTexts;
+            for (const Order &order : checkBill->orders)
+                orderTexts << QString::fromStdString(order.toJson().dump());
+            navigator->pushNamed(
+                Routes::checkBill,
+                QVariantMap{{QStringLiteral("table"),
+                             checkBill->table ? checkBill->table->idText() : QString()},
+                            {QStringLiteral("orders"), orderTexts},
+                            {QStringLiteral("backRoute"), Routes::table}});
+        }
+    } else if (std::holds_alternative<OpenDialogPaymentEmoneyState>(state)) {
+        showEPaymentDialog();
+    } else if (std::holds_alternative<OpenDialogConfirmState>(state)) {
+        confirmChangeCustomerDialog([self] {
+            if (self && self->m_payment)
+                self->m_payment->add(ApplyCustomerRequest{});
+        });
+    } else if (paymentStateIsOneOf<NeedClearValueKeyboardState, PressUseCashTypeSuccess,
+                                   ChangeCategoryPromotionSuccess, IncreQuantityCashSuccess>(
+                   state)) {
+        m_keyboard->add(SetValue{true, KeyboardValue(qint64(0))});
+    } else if (std::holds_alternative<SetQuantityPromotionItemDiscSuccess>(state)) {
+        SnackBarUtil::createSnackBar(
+            brevane::tr(QStringLiteral("clientNotification.quantityUpdateSuccess")))
+            ->showOn(window());
+    } else if (std::holds_alternative<FetchCategoryPromotionsSuccess>(state)) {
+        m_payment->add(SplitBillScreenRequest{});
+    } else if (const auto *failure = std::get_if<PaymentRequestFailure>(&state)) {
+        if (failure->message)
+            DialogService::showAlertDialog(*failure->message, this);
+    } else if (const auto *success = std::get_if<PaymentRequestSuccess>(&state)) {
+        if (success->showChange) {
+            changeNotifyDialog(m_payment->strChange(), [self](QDialog *dialog) {
+                if (dialog)
+                    dialog->accept();
+                if (self)
+                    self->returnToTables();
+            });
+        } else {
+            returnToTables();
+        }
+    }
+    if (!self || !m_payment)
+        return;
+    // The pay button follows at once, so a second tap of a double tap finds it disabled.
+    m_right->setPayHeld(m_ePaymentDialogOpen);
+    scheduleRebuild();
+}
+
+void PaymentScreen::onKeyboardState()
+{
+    const auto *applied = std::get_if<KeyboardApply>(&m_keyboard->state());
+    if (applied && m_payment &&
+        m_payment->selectedCategoryType() == toWire(PaymentType::ItemDiscount))
+        m_payment->add(SetQuantityPromotionRequest{applied->appliedValue});
+}
+
+void PaymentScreen::scheduleRebuild()
+{
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] { rebuildNow(); });
+}
+
+void PaymentScreen::rebuildNow()
+{
+    if (!m_rebuildPending)
+        return;
+    m_rebuildPending = false;
+    rebuild();
+}
+
+void PaymentScreen::rebuild()
+{
+    if (!m_payment)
+        return;
+    ++m_rebuilds;
+    m_left->refresh();
+    if (m_centerPanel) {
+        // The old panel hears nothing more from the holders while it waits to be deleted.
+        QObject::disconnect(m_keyboard.get(), nullptr, m_centerPanel, nullptr);
+        QObject::disconnect(m_payment.get(), nullptr, m_centerPanel, nullptr);
+        m_centerPanel->hide();
+        m_centerPanel->deleteLater();
+        m_centerPanel = nullptr;
+    }
+    if (QWidget *panel = buildCenterPanel()) {
+        m_centerPanel = panel;
+        m_centerArea->layout()->addWidget(panel);
+    }
+    m_right->refresh();
+}
+
+QWidget *PaymentScreen::buildCenterPanel()
+{
+    const QString &type = m_payment->selectedCategoryType();
+    if (type == kPaymentDetailType)
+        return new PaymentCenterSplitBill(*m_payment, m_centerArea);
+    if (type == toWire(PaymentType::Cash))
+        return new PaymentByCashWidget(*m_keyboard, *m_payment, m_centerArea);
+    if (type == toWire(PaymentType::Credit))
+        return new PaymentCenterCredit(PaymentCenterCredit::Kind::Credit, *m_keyboard, *m_payment,
+                                       m_centerArea);
+    if (type == toWire(PaymentType::EMoney))
+        return new PaymentCenterCredit(PaymentCenterCredit::Kind::EMoney, *m_keyboard, *m_payment,
+                                       m_centerArea);
+    static const QStringList panelsOfTheirOwn = {
+        toWire(PaymentType::Cash),     toWire(PaymentType::ItemDiscount),
+        toWire(PaymentType::Discount), toWire(PaymentType::Credit),
+        toWire(PaymentType::Voucher),  toWire(PaymentType::EMoney)};
+    if (type.isEmpty() || panelsOfTheirOwn.contains(type))
+        return nullptr;
+    const QList<Promotion> &categories =
+        std::visit([](const auto &s) -> const QList<Promotion> & { return s.categoryPromotions; },
+                   m_payment->state());
+    if (categories.isEmpty())
+        return nullptr;
+    return new PaymentCenter(*m_payment, m_centerArea);
+}
+
+void PaymentScreen::returnToTables()
+{
+    if (m_returned)
+        return;
+    m_returned = true;
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    if (navigator->routeStack().contains(Routes::table)) {
+        navigator->popUntil(Navigator::withName(Routes::table));
+    } else {
+        // Reached without the floor below (from the order list): the floor becomes the only page.
+        navigator->pushNamedAndRemoveUntil(Routes::table,
+                                           [](const RouteSettings &) { return false; });
+    }
+}
+
+void PaymentScreen::showEPaymentDialog()
+{
+    if (m_ePaymentDialogOpen)
+        return;
+    const EPaymentDialogOpener &opener = ePaymentDialogOpener();
+    m_ePaymentDialogOpen = true;
+    m_right->setPayHeld(true);
+    QPointer<PaymentScreen> self(this);
+    [](QPointer<PaymentScreen> self, EPaymentDialogOpener opener) -> QCoro::Task<> {
+        const bool paid = co_await opener(self, self->m_payment.get(),
+                                          AuthorizationDialogs::appAuthenticationBloc());
+        if (!self || !self->m_payment)
+            co_return;
+        self->m_ePaymentDialogOpen = false;
+        self->m_right->setPayHeld(false);
+        if (paid)
+            self->m_payment->add(HandlePaymentRequest{false});
+    }(self, opener);
+}
+
+void PaymentScreen::sendToSecondDisplay(const PaymentState &state)
+{
+    if (!FileReader::secondDisplayUrl || FileReader::secondDisplayUrl->isEmpty())
+        return;
+    DataRequest payload;
+    QString tag;
+    const Order &order = m_payment->currentOrder();
+    if (paymentStateIsOneOf<FetchPromotionsSuccess, FetchPromotionsSuccessAndHideIndicator,
+                            IncreQuantityCashSuccess, CashInSuccess,
+                            SelectEMoneyPaymentRequestSuccess>(state)) {
+        tag = SecondDisplayTag::showOrder;
+        payload.order = order.toJson();
+    } else if (std::holds_alternative<OpenDialogPaymentEmoneyState>(state)) {
+        tag = SecondDisplayTag::openEPayment;
+        payload.order = order.toJson();
+        payload.pos = m_payment->posInformation().toJson();
+    } else if (const auto *started = std::get_if<GetEPaymentInformationSuccess>(&state)) {
+        tag = SecondDisplayTag::toggleQr;
+        payload.order = order.toJson();
+        payload.pos = m_payment->posInformation().toJson();
+        if (started->information)
+            payload.ePaymentInformation = started->information->toJson();
+    } else if (const auto *closed = std::get_if<CloseEPaymentDialogRequestSuccess>(&state)) {
+        tag = SecondDisplayTag::closeEPayment;
+        payload.order = order.toJson();
+        payload.pos = m_payment->posInformation().toJson();
+        payload.isProcessPayment = closed->isSuccess;
+    } else if (std::holds_alternative<EPaymentQRCodeExpired>(state)) {
+        tag = SecondDisplayTag::toggleQr;
+        payload.order = order.toJson();
+        payload.pos = m_payment->posInformation().toJson();
+    } else {
+        return;
+    }
+    // Each message travels on its own connection; the screen does not wait for it.
+    QPointer<PaymentScreen> self(this);
+    [](QPointer<PaymentScreen> self, DataRequest payload, QString tag) -> QCoro::Task<> {
+        try {
+            co_await mirrorOnSecondDisplay(payload, tag, PaymentScreen::secondDisplayPort);
+        } catch (const SocketException &error) {
+            qCWarning(lcViewDesktop).noquote() << "second display:" << error.message();
+            if (self)
+                DialogService::showAlertDialog(
+                    brevane::tr(QStringLiteral("apiError.connectFailed")), self);
+        } catch (const std::exception &error) {
+            // The payment goes on whatever the display does.
+            qCWarning(lcViewDesktop).noquote() << "second display failed:" << error.what();
+        }
+    }(self, std::move(payload), tag);
+}
+
+QDialog *PaymentScreen::changeNotifyDialog(const QString &changeText,
+                                           std::function<void(QDialog *)> onOk)
+{
+    auto *dialog = new BarrierDialog(this, false);
+    dialog->setObjectName(QStringLiteral("changeNotifyDialog"));
+    auto *content = new QWidget(dialog->card());
+    content->setMinimumSize(WindowHelper::adaptiveSize(200), WindowHelper::adaptiveSize(150));
+    auto *column = new QVBoxLayout(content);
+    const qreal size = WindowHelper::adaptiveSizePro(20);
+    TextElement *title = NotoSansText::createBoldText(
+        brevane::tr(QStringLiteral("payment.changeByCash")), size, {.textAlign = Qt::AlignHCenter});
+    TextElement *change =
+        NotoSansText::createBoldText(changeText, size, {.textAlign = Qt::AlignHCenter});
+    change->setObjectName(QStringLiteral("changeText"));
+    column->addWidget(title);
+    column->addWidget(change);
+    column->addStretch();
+    QPointer<QDialog> guard(dialog);
+    QWidget *ok = createButton(
+        [guard, onOk] {
+            if (onOk)
+                onOk(guard);
+        },
+        brevane::tr(QStringLiteral("action.ok")));
+    ok->setObjectName(QStringLiteral("changeOk"));
+    column->addWidget(ok, 0, Qt::AlignHCenter);
+    dialog->cardLayout()->addWidget(content);
+    DialogService::track(dialog);
+    dialog->present();
+    return dialog;
+}
+
+QDialog *PaymentScreen::confirmChangeCustomerDialog(std::function<void()> onOk)
+{
+    auto *dialog = new BarrierDialog(this, true);
+    dialog->setObjectName(QStringLiteral("confirmChangeCustomerDialog"));
+    auto *content = new QWidget(dialog->card());
+    content->setFixedSize(WindowHelper::adaptiveSize(400), WindowHelper::adaptiveSize(160));
+    auto *column = new QVBoxLayout(content);
+    column->addWidget(NotoSansText::createBoldText(
+        brevane::tr(QStringLiteral("payment.doYouWantToChangeCustomer")),
+        WindowHelper::adaptiveSizePro(20), {.maxLines = 2, .textAlign = Qt::AlignHCenter}));
+    column->addStretch();
+    QPointer<QDialog> guard(dialog);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QWidget *cancel = createButton(
+        [guard] {
+            if (guard)
+                guard->reject();
+        },
+        brevane::tr(QStringLiteral("action.cancel")));
+    cancel->setObjectName(QStringLiteral("confirmCustomerCancel"));
+    QWidget *ok = createButton(
+        [guard, onOk] {
+            if (onOk)
+                onOk();
+            if (guard)
+                guard->accept();
+        },
+        brevane::tr(QStringLiteral("action.ok")));
+    ok->setObjectName(QStringLiteral("confirmCustomerOk"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    dialog->cardLayout()->addWidget(content);
+    DialogService::track(dialog);
+    dialog->present();
+    return dialog;
+}
+
+} // namespace brevane

@@ -1,0 +1,89 @@
+#include "app/view_desktop/screens/payment/select_customer_dialog.h"
+
+#include "app/application/customer/customer_bloc.h"
+#include "app/application/payment/payment_bloc.h"
+#include "app/core/translator.h"
+#include "app/view_desktop/dialogs/barrier_dialog.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/customer/crm_customer_card.h"
+#include "app/view_desktop/screens/customer/search_customer_group.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/widgets/buttons/create_button.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+namespace {
+
+// The card of the customer chosen in the dialog, following the customer holder's states; its
+// close control clears the choice.
+CRMCustomerCard *selectCustomerCard(CustomerBloc &customers, QWidget *parent)
+{
+    QPointer<CustomerBloc> holder(&customers);
+    auto *card = new CRMCustomerCard(customers.customer(), QMargins(), [holder] {
+        if (holder)
+            holder->add(ClearCustomerRequest{});
+    });
+    card->setParent(parent);
+    card->setObjectName(QStringLiteral("selectCustomerCard"));
+    QObject::connect(&customers, &BlocBase::stateChanged, card, [holder, card] {
+        if (holder)
+            card->setCustomer(holder->customer());
+    });
+    return card;
+}
+
+} // namespace
+
+QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
+                                  PaymentBloc &paymentBloc)
+{
+    QCoro::Task<> started = customerBloc.initCustomer(paymentBloc.customer());
+    auto *dialog = new BarrierDialog(context, false);
+    dialog->setObjectName(QStringLiteral("selectCustomerDialog"));
+    auto *content = new QWidget(dialog->card());
+    content->setFixedSize(WindowHelper::adaptiveSize(600), WindowHelper::adaptiveSize(550));
+    auto *column = new QVBoxLayout(content);
+    column->addWidget(NotoSansText::createBoldText(brevane::tr(QStringLiteral("title.EPromotion")),
+                                                   WindowHelper::adaptiveSizePro(28)));
+    if (AppFeature::isOn(App::instance().appFeatureBloc().features(),
+                         QStringLiteral("CUSTOMER_CRM_BUTTON")))
+        column->addWidget(new SearchCustomerGroup(&customerBloc, content));
+    column->addWidget(selectCustomerCard(customerBloc, content), 1);
+    column->addStretch();
+    QPointer<QDialog> guard(dialog);
+    QPointer<PaymentBloc> payment(&paymentBloc);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QWidget *cancel = createButton(
+        [guard] {
+            if (guard)
+                guard->reject();
+        },
+        brevane::tr(QStringLiteral("action.cancel")));
+    cancel->setObjectName(QStringLiteral("selectCustomerCancel"));
+    QWidget *ok = createButton(
+        [guard, payment] {
+            if (payment)
+                payment->add(ConfirmChangeCustomerRequest{});
+            if (guard)
+                guard->accept();
+        },
+        brevane::tr(QStringLiteral("action.ok")));
+    ok->setObjectName(QStringLiteral("selectCustomerOk"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    dialog->cardLayout()->addWidget(content);
+    DialogService::track(dialog);
+    dialog->present();
+    return dialog;
+}
+
+} // namespace brevane

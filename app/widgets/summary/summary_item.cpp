@@ -1,0 +1,48 @@
+#include "app/widgets/summary/summary_item.h"
+
+#include "app/widgets/expansion_tile.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/window_helper.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace brevane {
+
+namespace {
+
+QWidget *summaryRow(const QString &title, const QString &value)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const qreal size = WindowHelper::adaptiveSizePro(16);
+    TextElement *titleText = NotoSansText::createNormalText(title, size);
+    titleText->setObjectName(QStringLiteral("summaryTitle"));
+    layout->addWidget(titleText, 1);
+    TextElement *valueText =
+        NotoSansText::createNormalText(value, size, {.textAlign = Qt::AlignRight});
+    valueText->setObjectName(QStringLiteral("summaryValue"));
+    valueText->setFixedWidth(WindowHelper::adaptiveSize(110));
+    layout->addWidget(valueText);
+    return row;
+}
+
+} // namespace
+
+SummaryItem::SummaryItem(QString title, QString value, bool isExpandable, QList<QWidget *> children,
+                         QWidget *parent)
+    : QWidget(parent), m_title(std::move(title)), m_value(std::move(value))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!isExpandable) {
+        qDeleteAll(children);
+        layout->addWidget(summaryRow(m_title, m_value));
+        return;
+    }
+    m_tile = new ExpansionTile(summaryRow(m_title, m_value), children, this);
+    layout->addWidget(m_tile);
+}
+
+} // namespace brevane

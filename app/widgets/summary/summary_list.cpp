@@ -1,0 +1,45 @@
+#include "app/widgets/summary/summary_list.h"
+
+#include "app/widgets/summary/summary_item.h"
+#include "app/widgets/window_helper.h"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brevane {
+
+SummaryList::SummaryList(QList<SummaryItem *> items, double itemHeight, double width,
+                         QWidget *parent)
+    : QScrollArea(parent), m_items(std::move(items))
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const int rowHeight = WindowHelper::adaptiveSize(itemHeight);
+    // Among rows that open, the others are lined up with them: the title inset like theirs and
+    // the value before the place of their arrow.
+    const bool anyExpandable = std::any_of(m_items.cbegin(), m_items.cend(),
+                                           [](const SummaryItem *i) { return i->isExpandable(); });
+    for (SummaryItem *item : m_items) {
+        if (anyExpandable && !item->isExpandable())
+            item->layout()->setContentsMargins(WindowHelper::adaptiveSize(16), 0,
+                                               WindowHelper::adaptiveSize(40), 0);
+        if (!item->isExpandable())
+            item->setFixedHeight(rowHeight);
+        else
+            item->setMinimumHeight(rowHeight);
+        layout->addWidget(item);
+    }
+    layout->addStretch(1);
+    setWidget(content);
+    setFixedHeight(int(m_items.size() + 1) * rowHeight);
+    if (width > 0)
+        setFixedWidth(WindowHelper::adaptiveSize(width));
+}
+
+} // namespace brevane

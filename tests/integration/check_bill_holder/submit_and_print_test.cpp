@@ -1,0 +1,324 @@
+// Paying a check bill: every order submitted once, in list order, and its receipts, copies and
+// drawer pulses on the printer simulator.
+
+#include "tests/integration/check_bill_holder/check_bill_fixture.h"
+#include "tests/support/printer_simulator.h"
+
+#include "app/core/translator.h"
+
+#include <ZXing/ReadBarcode.h>
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+// The text of the QR code printed on a receipt; "" when it holds none.
+std::string receiptQrText(const QImage &receipt)
+{
+    const QImage gray = receipt.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
+                                ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
+    const ZXing::Result result =
+        ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    return result.isValid() ? QString::fromStdWString(result.text()).toStdString() : std::string();
+}
+
+class CheckBillSubmit : public CheckBillHolderTest
+{
+protected:
+    CheckBillSubmit()
+    {
+        printer.start();
+        ReceiptConfig::printerType = QStringLiteral("0");
+        ReceiptConfig::printerInfo = printer.address();
+        const QString pictures = qEnvironmentVariable("BREVANE_RECEIPT_PNG_DIR");
+        if (!pictures.isEmpty())
+            printer.setOutputDir(pictures);
+        // The paid demo order back on the floor, so three orders can be settled together.
+        changeServerOrder(3, [](Json &order) {
+            order["order_status"] = "Order";
+            order["is_paid"] = false;
+        });
+    }
+    ~CheckBillSubmit() override
+    {
+        bloc.reset();
+        pumpEvents(20);
+    }
+
+    // Three orders, each with its own receipt number.
+    QList<Order> threeOrders()
+    {
+        QList<Order> orders{demoOrder(1), demoOrder(2), demoOrder(3)};
+        for (int i = 0; i < orders.size(); ++i)
+            orders[i].dpseq = 70 + i;
+        return orders;
+    }
+    void pay()
+    {
+        bloc->add(CheckBillPaymentRequest{});
+        ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }, 15000));
+    }
+    void payInCash(qint64 cash = 10000000)
+    {
+        send(CheckBillCashInRequest{cash});
+        pay();
+    }
+    std::vector<RecordedRequest> submits()
+    {
+        return server.requests().matching("POST", "/api/pos/submit-checkbill/");
+    }
+    std::vector<Json> submittedSequences()
+    {
+        std::vector<Json> sequences;
+        for (const RecordedRequest &r : submits())
+            sequences.push_back(r.json().value("order_sequence", Json()));
+        return sequences;
+    }
+    // The QR text the server gave each accepted order, by sequence.
+    std::map<int, std::string> serverQrTexts()
+    {
+        std::map<int, std::string> texts;
+        for (const Json &accepted : server.data().get("check_bills")) {
+            texts[accepted["order_sequence"].get<int>()] =
+                "https://receipt.example/ST01/" + accepted["open_date"].get<std::string>() + "/" +
+                std::to_string(accepted["check_number"].get<std::int64_t>());
+        }
+        return texts;
+    }
+    int receiptsPrinted() const
+    {
+        int n = 0;
+        for (const PrinterJob &job : printer.jobs())
+            n += job.rasters.isEmpty() ? 0 : 1;
+        return n;
+    }
+    int pulses() const
+    {
+        int n = 0;
+        for (const PrinterJob &job : printer.jobs())
+            n += int(job.pulses.size());
+        return n;
+    }
+    // Waits until `receipts` receipts and `pulseCount` pulses are in and the printer is quiet.
+    void waitForPaper(int receipts, int pulseCount)
+    {
+        ASSERT_TRUE(waitUntil(
+            [&] { return receiptsPrinted() >= receipts && pulses() >= pulseCount; }, 30000))
+            << receiptsPrinted() << " receipts, " << pulses() << " pulses";
+        ASSERT_TRUE(printer.waitForIdle(10000));
+        pumpEvents(50);
+    }
+
+    PrinterSimulator printer;
+};
+
+TEST_F(CheckBillSubmit, ThreeOrdersAreSubmittedOnceEachInListOrderAndPrintedWithTheirOwnQr)
+{
+    open(threeOrders());
+    ASSERT_EQ(bloc->orders().size(), 3);
+
+    // The first two are paid without a request.
+    for (int i = 0; i < 2; ++i) {
+        send(CheckBillCashInRequest{10000000});
+        const size_t from = seen->size();
+        pay();
+        EXPECT_EQ(namesSince(from),
+                  (std::vector<std::string>{"Loading", "PrepareCheckBillState", "Loading",
+                                            "FetchPromotionsSuccess"}));
+        EXPECT_EQ(bloc->currentOrderIndex(), i + 1);
+        EXPECT_EQ(bloc->cashReceived(), 0) << "the next order starts afresh";
+        EXPECT_TRUE(submits().empty());
+    }
+
+    const size_t from = seen->size();
+    payInCash();
+    ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
+    EXPECT_TRUE(std::get<CheckBillRequestSuccess>(bloc->state()).showChange);
+    EXPECT_EQ(namesSince(from).back(), "RequestSuccess");
+    EXPECT_EQ(submittedSequences(), (std::vector<Json>{Json(1), Json(2), Json(3)}));
+    for (const RecordedRequest &r : submits()) {
+        EXPECT_EQ(r.query, "num_decimal_places=0");
+        EXPECT_EQ(r.json().value("store_code", Json()), "ST01");
+        EXPECT_EQ(r.json().value("pos_code", Json()), "01");
+        EXPECT_EQ(r.json().value("is_paid", Json()), true);
+    }
+    EXPECT_TRUE(notifier.events.contains("busy:Processing..."));
+    EXPECT_TRUE(notifier.events.contains("done:Processing..."));
+
+    // One receipt per order, each followed by a drawer pulse (each took cash), and each with the
+    // QR text of its own reply.
+    waitForPaper(3, 3);
+    EXPECT_EQ(receiptsPrinted(), 3);
+    EXPECT_EQ(pulses(), 3);
+    const std::map<int, std::string> qr = serverQrTexts();
+    ASSERT_EQ(qr.size(), 3u);
+    std::vector<std::string> printedQr;
+    for (const PrinterJob &job : printer.jobs()) {
+        if (!job.rasters.isEmpty())
+            printedQr.push_back(receiptQrText(job.image()));
+    }
+    EXPECT_EQ(printedQr, (std::vector<std::string>{qr.at(1), qr.at(2), qr.at(3)}));
+    EXPECT_NE(qr.at(1), qr.at(2));
+
+    // Pay once more after the server accepted everything: nothing is sent.
+    pay();
+    EXPECT_EQ(submits().size(), 3u);
+    EXPECT_TRUE(notifier.alerts().isEmpty());
+}
+
+TEST_F(CheckBillSubmit, ARefusedSubmitStopsThereAndPayAgainSendsOnlyTheOrdersNotAccepted)
+{
+    ReceiptConfig::printPromotion = true;
+    ReceiptConfig::promotionTemplateId = 12;
+    open(threeOrders());
+    payInCash();
+    payInCash();
+    // The second order is refused: closed on the server meanwhile.
+    changeServerOrder(2, [](Json &order) { order["is_paid"] = true; });
+    const size_t from = seen->size();
+    payInCash();
+    EXPECT_EQ(namesSince(from).back(), "PaymentRequestFailure");
+    EXPECT_FALSE(std::get<CheckBillPaymentFailure>(bloc->state()).message.has_value());
+    EXPECT_EQ(submittedSequences(), (std::vector<Json>{Json(1), Json(2)}));
+    EXPECT_EQ(submits()[0].query, "num_decimal_places=0&promotion_template_id=12");
+    EXPECT_EQ(alerts.settle().size(), 1u);
+    EXPECT_EQ(notifier.events.last(), "done:Processing...");
+    EXPECT_TRUE(bloc->isAccepted(0));
+    EXPECT_FALSE(bloc->isAccepted(1));
+    pumpEvents(200);
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "nothing is printed before every order is accepted";
+
+    changeServerOrder(2, [](Json &order) { order["is_paid"] = false; });
+    pay();
+    ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
+    EXPECT_EQ(submittedSequences(), (std::vector<Json>{Json(1), Json(2), Json(2), Json(3)}));
+    waitForPaper(3, 3);
+    EXPECT_EQ(receiptsPrinted(), 3);
+}
+
+TEST_F(CheckBillSubmit, CopiesAreTitledAndTheDrawerFollowsTheModeTheCashAndThePrinterType)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<qint64> copies;
+        bool splitByTax;
+        qint64 cash; // 0: the bill is settled by card
+        const char *printerType;
+        int receipts;
+        int pulses;
+    };
+    // Order 2 holds lines under two tax rates.
+    const Case cases[] = {
+        {"one print without copies", std::nullopt, false, 10000000, "0", 1, 1},
+        {"two copies, a pulse after each print", 2, false, 10000000, "0", 3, 3},
+        {"no cash, no pulse", 2, false, 0, "0", 3, 0},
+        {"split by tax: a receipt per rate, one pulse at the end", 1, true, 10000000, "0", 4, 1},
+    };
+    Json original;
+    changeServerOrder(2, [&](Json &order) { original = order; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.clear();
+        server.requests().clear();
+        changeServerOrder(2, [&](Json &order) { order = original; });
+        ReceiptConfig::numberOfCopies = c.copies;
+        FileReader::isSplitBill = c.splitByTax;
+        ReceiptConfig::printerType = QString::fromLatin1(c.printerType);
+        open({demoOrder(2)});
+        if (c.cash > 0) {
+            payInCash(c.cash);
+        } else {
+            openCategory("Credit");
+            const PromotionPtr visa = onPages("VISA");
+            ASSERT_TRUE(visa);
+            const qint64 owed = qint64(bloc->due());
+            send(CheckBillAddCreditRequest{visa});
+            send(CheckBillSelectCreditRequest{visa});
+            send(CheckBillCreditValueRequest{owed});
+            pay();
+        }
+        ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()))
+            << checkBillStateName(bloc->state()).toStdString();
+        EXPECT_EQ(std::get<CheckBillRequestSuccess>(bloc->state()).showChange, c.cash > 0);
+        waitForPaper(c.receipts, c.pulses);
+        EXPECT_EQ(receiptsPrinted(), c.receipts);
+        EXPECT_EQ(pulses(), c.pulses);
+        if (c.splitByTax) {
+            // The last job holds the pulse alone, after every receipt.
+            EXPECT_TRUE(printer.jobs().last().rasters.isEmpty());
+            const std::string qr = serverQrTexts().at(2);
+            for (const PrinterJob &job : printer.jobs()) {
+                if (!job.rasters.isEmpty()) {
+                    EXPECT_EQ(receiptQrText(job.image()), qr);
+                }
+            }
+        }
+        bloc.reset();
+        pumpEvents(20);
+    }
+}
+
+TEST_F(CheckBillSubmit, WithoutAPrinterTheBillIsStillAcceptedAndTheReprintEndsLoaded)
+{
+    ReceiptConfig::printerInfo = QString();
+    const QString noPrinter =
+        QStringLiteral("alert:") + brevane::tr(QStringLiteral("clientError.printerInfoEmpty"));
+    open({demoOrder(1)});
+    send(CheckBillReprintRequest{});
+    EXPECT_TRUE(isCheckBillState<CheckBillLoaded>(bloc->state()));
+    ASSERT_TRUE(waitUntil([&] { return notifier.alerts().size() == 1; }));
+    EXPECT_EQ(notifier.alerts(), QStringList{noPrinter});
+
+    payInCash();
+    EXPECT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
+    ASSERT_TRUE(waitUntil([&] { return notifier.alerts().size() == 2; }));
+    EXPECT_EQ(notifier.alerts(), (QStringList{noPrinter, noPrinter}));
+    EXPECT_EQ(submits().size(), 1u);
+    EXPECT_EQ(notifier.events.filter("busy:").size(), notifier.events.filter("done:").size());
+}
+
+TEST_F(CheckBillSubmit, TheReprintIsOneUntitledCheckBillWithoutPulse)
+{
+    open({demoOrder(1)});
+    send(CheckBillCashInRequest{10000000});
+    const size_t from = seen->size();
+    send(CheckBillReprintRequest{});
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
+    ASSERT_TRUE(printer.waitForJobs(1, 20000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    pumpEvents(200);
+    ASSERT_EQ(printer.jobs().size(), 1);
+    EXPECT_FALSE(printer.jobs()[0].rasters.isEmpty());
+    EXPECT_TRUE(printer.jobs()[0].pulses.isEmpty());
+    EXPECT_TRUE(submits().empty());
+}
+
+TEST_F(CheckBillSubmit, PayWhileBusyIsDroppedAndARefusedPaymentSendsNothing)
+{
+    open({demoOrder(1)});
+    // Nothing paid yet: refused with its translated reason.
+    pay();
+    ASSERT_TRUE(isCheckBillState<CheckBillPaymentFailure>(bloc->state()));
+    EXPECT_EQ(std::get<CheckBillPaymentFailure>(bloc->state()).message,
+              brevane::tr(QStringLiteral("clientError.notEnoughMoney")));
+
+    // Taps against a slow server: one submit.
+    send(CheckBillCashInRequest{10000000});
+    server.setFault("POST", "/pos/submit-checkbill/", RouteFault::delay(600));
+    for (int i = 0; i < 5; ++i) {
+        bloc->add(CheckBillPaymentRequest{});
+        pumpEvents(1);
+    }
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }, 15000));
+    EXPECT_EQ(submits().size(), 1u);
+    EXPECT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
+
+    // Released at once: the receipt still prints.
+    bloc.reset();
+    ASSERT_TRUE(printer.waitForJobs(1, 20000));
+}
+
+} // namespace

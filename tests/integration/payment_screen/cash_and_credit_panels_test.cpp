@@ -1,0 +1,216 @@
+// The cash panel and the card and e-money panels in the running payment screen.
+
+#include "tests/integration/payment_screen/payment_screen_fixture.h"
+
+#include "app/core/common_color.h"
+#include "app/core/pipe.h"
+#include "app/core/translator.h"
+#include "app/view_desktop/screens/payment/credit_item_widget.h"
+#include "app/view_desktop/screens/payment/dashed_card.h"
+#include "app/view_desktop/screens/payment/payment_by_cash_widget.h"
+#include "app/view_desktop/screens/payment/payment_center_credit.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/buttons/money_button_widget.h"
+#include "app/widgets/keypad/keyboard_action_widget.h"
+#include "app/widgets/promotion/promotion_widget.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+class PanelsTest : public PaymentScreenTest
+{
+protected:
+    // Presses keypad keys of the centre panel in order, then lets everything follow.
+    void press(PaymentScreen *screen, std::initializer_list<const char *> keys)
+    {
+        for (const char *key : keys) {
+            auto *button = screen->centerPanel()->findChild<QAbstractButton *>(key);
+            ASSERT_NE(button, nullptr) << key;
+            click(button);
+            settle(screen);
+        }
+    }
+    void settle(PaymentScreen *screen)
+    {
+        ASSERT_TRUE(waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; }));
+        pumpEvents(5);
+        screen->rebuildNow();
+    }
+    QString keypadText(PaymentScreen *screen)
+    {
+        auto *keypad = screen->centerPanel()->findChild<KeyboardActionWidget *>();
+        return keypad ? keypad->displayedValue() : QString();
+    }
+    MoneyButtonWidget *note(PaymentScreen *screen, const QString &code)
+    {
+        return screen->centerPanel()->findChild<MoneyButtonWidget *>("moneyButton_" + code);
+    }
+    // Taps the label part (left) or the quantity box of a note.
+    void tapNote(PaymentScreen *screen, const QString &code, bool badge)
+    {
+        MoneyButtonWidget *button = note(screen, code);
+        ASSERT_NE(button, nullptr) << code.toStdString();
+        const QRect box = button->badgeRect();
+        const QPoint at =
+            badge ? box.center()
+                  : QPoint(box.left() > 10 ? 5 : button->width() - 5, button->height() / 2);
+        click(button, at);
+        settle(screen);
+    }
+};
+
+TEST_F(PanelsTest, CashQuickFillPutsTheTotalAndApplySetsTheCashCard)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    openCategory(screen, QStringLiteral("Cash"));
+    auto *cash = qobject_cast<PaymentByCashWidget *>(screen->centerPanel());
+    ASSERT_NE(cash, nullptr);
+    qsizetype notes = 0;
+    for (const auto &page : screen->paymentBloc()->promotionPages())
+        notes += page.size();
+    EXPECT_EQ(cash->moneyButtons().size(), notes);
+    EXPECT_GT(notes, 0);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    press(screen, {"quickfill_btn"});
+    EXPECT_EQ(keypadText(screen), Pipe::currencyFormat(bloc.total(), 0));
+    press(screen, {"number_apply_button"});
+    EXPECT_EQ(bloc.cashReceived(), bloc.total());
+    auto *received = screen->centerPanel()->findChild<TextElement *>("cashReceived");
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->text(), bloc.displayCash());
+
+    // Plain mode: the notes are drawn but count nothing.
+    tapNote(screen, "CASH10000", false);
+    EXPECT_EQ(note(screen, "CASH10000")->quantity(), 0);
+    // The card's cross clears the cash.
+    click(screen->centerPanel()->findChild<QToolButton *>("cash_clear"));
+    settle(screen);
+    EXPECT_EQ(bloc.cashReceived(), 0);
+}
+
+TEST_F(PanelsTest, CashByDenominationCountsTheKeyedNumberAndActsOnTheSelectedNote)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    openCategory(screen, QStringLiteral("Cash"));
+    PaymentBloc &bloc = *screen->paymentBloc();
+    pumpEvents(20);
+    const int cardY = qobject_cast<PaymentByCashWidget *>(screen->centerPanel())
+                          ->cashCard()
+                          ->mapTo(screen, QPoint(0, 0))
+                          .y();
+    click(qobject_cast<PaymentByCashWidget *>(screen->centerPanel())->useCashTypeButton());
+    settle(screen);
+    ASSERT_TRUE(bloc.useCashType());
+    shoot(QStringLiteral("payment_cash_by_denomination"));
+    auto *cash = qobject_cast<PaymentByCashWidget *>(screen->centerPanel());
+    pumpEvents(20);
+    EXPECT_EQ(cash->cashCard()->mapTo(screen, QPoint(0, 0)).y(), cardY);
+
+    // Keyed 3, then the label of 100,000: three notes.
+    press(screen, {"caculatorButton_3"});
+    tapNote(screen, "CASH100K", false);
+    EXPECT_EQ(note(screen, "CASH100K")->quantity(), 3);
+    EXPECT_EQ(bloc.cashReceived(), 300000);
+    // Without a keyed number one more.
+    tapNote(screen, "CASH100K", false);
+    EXPECT_EQ(note(screen, "CASH100K")->quantity(), 4);
+
+    // The badge selects; plus and minus act on the selected note, cancel clears it.
+    tapNote(screen, "CASH100K", true);
+    EXPECT_TRUE(note(screen, "CASH100K")->isSelected());
+    press(screen, {"cash_plus"});
+    EXPECT_EQ(note(screen, "CASH100K")->quantity(), 5);
+    press(screen, {"cash_minus", "cash_minus"});
+    EXPECT_EQ(note(screen, "CASH100K")->quantity(), 3);
+    // A keyed count applied sets the selected note's count.
+    press(screen, {"caculatorButton_7", "number_apply_button"});
+    EXPECT_EQ(note(screen, "CASH100K")->quantity(), 7);
+    EXPECT_EQ(bloc.cashReceived(), 700000);
+    tapNote(screen, "CASH100K", true);
+    press(screen, {"cash_delete"});
+    EXPECT_EQ(note(screen, "CASH100K")->quantity(), 0);
+    EXPECT_EQ(bloc.cashReceived(), 0);
+}
+
+TEST_F(PanelsTest, CreditEntryPutsItsAmountOnTheKeypadAndApplyKeysIt)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    openCategory(screen, QStringLiteral("Credit"));
+    auto *panel = qobject_cast<PaymentCenterCredit *>(screen->centerPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->items().isEmpty());
+    EXPECT_EQ(panel->totalText(), "0");
+    auto *quickFill = panel->findChild<QAbstractButton *>("quickfill_btn");
+    ASSERT_NE(quickFill, nullptr);
+    EXPECT_FALSE(quickFill->isEnabled());
+
+    PaymentBloc &bloc = *screen->paymentBloc();
+    PromotionWidget *visa = panel->findChild<PromotionWidget *>("promotion_widget_Credit_VISA");
+    ASSERT_NE(visa, nullptr);
+    visa->wrapper()->tap();
+    settle(screen);
+    panel = qobject_cast<PaymentCenterCredit *>(screen->centerPanel());
+    ASSERT_EQ(panel->items().size(), 1);
+    const double present = bloc.currentOrder().creditPromotions().first()->applyValueInclude;
+    EXPECT_EQ(panel->totalText(), Pipe::currencyFormat(present, 0));
+    EXPECT_EQ(panel->findChild<PromotionWidget *>("promotion_widget_Credit_VISA")->background(),
+              QColor(CommonColor::salomie));
+
+    // The entry puts its present amount on the keypad; a keyed amount is applied to it.
+    click(panel->items()[0]->card());
+    settle(screen);
+    EXPECT_EQ(keypadText(screen), Pipe::currencyFormat(present, 0));
+    press(screen, {"clear_btn", "caculatorButton_5", "caculatorButton_0", "thousand_mul_btn",
+                   "number_apply_button"});
+    EXPECT_EQ(bloc.currentOrder().creditPromotions().first()->customizeValue, 50000);
+    EXPECT_EQ(keypadText(screen), "0");
+    panel = qobject_cast<PaymentCenterCredit *>(screen->centerPanel());
+    EXPECT_EQ(panel->totalText(), Pipe::currencyFormat(50000, 0));
+
+    // Applying 0 gives the payment its computed amount again.
+    click(panel->items()[0]->card());
+    settle(screen);
+    press(screen, {"clear_btn", "number_apply_button"});
+    EXPECT_EQ(bloc.currentOrder().creditPromotions().first()->customizeValue, 0);
+    panel = qobject_cast<PaymentCenterCredit *>(screen->centerPanel());
+    EXPECT_EQ(panel->totalText(),
+              Pipe::currencyFormat(bloc.currentOrder().totalCreditPromotion(), 0));
+
+    // Apply with nothing selected only clears the keypad.
+    press(screen, {"caculatorButton_9", "number_apply_button"});
+    EXPECT_EQ(keypadText(screen), "0");
+    EXPECT_EQ(bloc.currentOrder().creditPromotions().first()->customizeValue, 0);
+
+    // The cross takes the payment off.
+    click(panel->items()[0]->removeButton());
+    settle(screen);
+    EXPECT_TRUE(bloc.currentOrder().creditPromotions().isEmpty());
+}
+
+TEST_F(PanelsTest, AnEMoneyTileWithNothingDueSaysSoInOneAlert)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    send(screen, CashInRequest{qint64(bloc.total())});
+    ASSERT_EQ(bloc.due(), 0);
+    openCategory(screen, QStringLiteral("EMoney"));
+    auto *panel = qobject_cast<PaymentCenterCredit *>(screen->centerPanel());
+    ASSERT_NE(panel, nullptr);
+    panel->findChild<PromotionWidget *>("promotion_widget_EMoney_MOMO")->wrapper()->tap();
+    settle(screen);
+    ASSERT_EQ(DialogService::contexts().size(), 1);
+    EXPECT_TRUE(dialogShows(topDialog(), brevane::tr("clientError.enoughAmount")));
+    EXPECT_TRUE(bloc.currentOrder().emoneyPromotions().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+// Paying from the payment screen: change, return to the floor, tip, bill check, the guard on the
+// pay button, e-money and the receipt at the printer.
+
+#include "tests/integration/payment_screen/payment_screen_fixture.h"
+
+#include "app/core/pipe.h"
+#include "app/core/translator.h"
+#include "app/ui_kit/text_element.h"
+#include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
+#include "app/view_desktop/screens/payment/payment_right.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/keypad/keyboard_action_widget.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+constexpr const char *kPaymentPath = "/api/pos/table-payment/";
+
+ActionButtonBottomWidget *bottomOf(PaymentScreen *screen)
+{
+    return screen->right()->bottom();
+}
+
+QString changeTextOf(QDialog *dialog)
+{
+    auto *text = dialog ? dialog->findChild<TextElement *>("changeText") : nullptr;
+    return text ? text->text() : QString();
+}
+
+QPushButton *buttonIn(QDialog *dialog, const char *name)
+{
+    QWidget *element = dialog ? dialog->findChild<QWidget *>(name) : nullptr;
+    return element ? element->findChild<QPushButton *>() : nullptr;
+}
+
+TEST_F(PaymentScreenTest, CashWithChangeShowsTheChangeAndOkReturnsToTheFloor)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    send(screen, CashInRequest{qint64(bloc.total()) + 20000});
+    const QString change = bloc.strChange();
+    EXPECT_EQ(change, Pipe::currencyFormat(20000, 0));
+
+    bottomOf(screen)->payButton()->tap();
+    ASSERT_TRUE(waitUntil([&] { return changeTextOf(topDialog()) == change; }, 10000));
+    EXPECT_EQ(posts(kPaymentPath), 1u);
+    // The screen stays until OK.
+    EXPECT_EQ(navigator->routeStack().last(), Routes::payment);
+    buttonIn(topDialog(), "changeOk")->click();
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }));
+    EXPECT_EQ(navigator->routeStack(), (QStringList{Routes::top, Routes::table}));
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
+}
+
+struct ReturnCase
+{
+    const char *name;
+    bool withFloor;
+    QStringList stackAfter;
+};
+
+TEST_F(PaymentScreenTest, WithoutChangeThePaymentReturnsAtOnceAndAlwaysLandsOnTheFloor)
+{
+    const ReturnCase cases[] = {
+        {"floor below", true, {Routes::top, Routes::table}},
+        {"no floor below", false, {Routes::table}},
+    };
+    int sequence = 1;
+    for (const ReturnCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        navigator->popUntil(Navigator::withName(Routes::top));
+        pumpEvents(20);
+        PaymentScreen *screen = openPayment(sequence++, c.withFloor);
+        ASSERT_NE(screen, nullptr);
+        send(screen, CashInRequest{qint64(screen->paymentBloc()->total())});
+        ASSERT_EQ(screen->paymentBloc()->change(), 0);
+        const size_t before = posts(kPaymentPath);
+        bottomOf(screen)->payButton()->tap();
+        ASSERT_TRUE(waitUntil([&] { return navigator->routeStack() == c.stackAfter; }, 10000))
+            << navigator->routeStack().join(',').toStdString();
+        EXPECT_EQ(posts(kPaymentPath), before + 1);
+        EXPECT_TRUE(DialogService::contexts().isEmpty());
+    }
+}
+
+TEST_F(PaymentScreenTest, ARefusedPaymentShowsItsReasonAndStays)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    bottomOf(screen)->payButton()->tap();
+    ASSERT_TRUE(waitUntil([&] { return topDialog() != nullptr; }));
+    EXPECT_EQ(posts(kPaymentPath), 0u);
+    EXPECT_EQ(navigator->routeStack().last(), Routes::payment);
+    EXPECT_TRUE(dialogShows(topDialog(), brevane::tr("clientError.notEnoughMoney")));
+}
+
+TEST_F(PaymentScreenTest, TipDialogStartsAtTheTipElseTheChangeElseZeroAndOnlyApplyAddsATip)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    auto openTip = [&] {
+        bottomOf(screen)->tipButton()->tap();
+        EXPECT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+        return topDialog();
+    };
+    auto shownValue = [](QDialog *dialog) {
+        auto *keypad = dialog->findChild<KeyboardActionWidget *>();
+        return keypad ? keypad->displayedValue() : QString();
+    };
+
+    QDialog *dialog = openTip();
+    EXPECT_EQ(shownValue(dialog), "0");
+    // Cancel, then a tap outside: neither adds a tip.
+    buttonIn(dialog, "inputDialogCancel")->click();
+    pumpEvents(20);
+    dialog = openTip();
+    click(dialog, QPoint(5, 5));
+    pumpEvents(20);
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
+    EXPECT_EQ(bloc.tip(), 0);
+    EXPECT_EQ(bloc.currentOrder().cashTip, 0);
+
+    // With change and no tip it starts at the change.
+    send(screen, CashInRequest{qint64(bloc.total()) + 5000});
+    dialog = openTip();
+    EXPECT_EQ(shownValue(dialog), Pipe::currencyFormat(5000, 0));
+    // Clear, key 3000 and apply.
+    click(dialog->findChild<QWidget *>("clear_btn"));
+    for (const char *key :
+         {"caculatorButton_3", "caculatorButton_0", "caculatorButton_0", "caculatorButton_0"})
+        click(dialog->findChild<QWidget *>(key));
+    pumpEvents(10);
+    EXPECT_EQ(shownValue(dialog), Pipe::currencyFormat(3000, 0));
+    click(dialog->findChild<QWidget *>("number_apply_button"));
+    ASSERT_TRUE(waitUntil([&] { return bloc.tip() == 3000; }));
+    pumpEvents(20);
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
+
+    // With a tip it starts at the tip.
+    dialog = openTip();
+    EXPECT_EQ(shownValue(dialog), Pipe::currencyFormat(3000, 0));
+    shoot(QStringLiteral("payment_tip_dialog"));
+}
+
+TEST_F(PaymentScreenTest, CheckBillModeSubmitsABillCheckAndOpensTheCheckBillRoute)
+{
+    ReceiptConfig::isCheckBillMode = true;
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    AuthorizeWrapper *check = bottomOf(screen)->checkButton();
+    EXPECT_EQ(check->objectName(), "bill_check_button");
+    check->tap();
+    ASSERT_TRUE(
+        waitUntil([&] { return navigator->routeStack().last() == Routes::checkBill; }, 10000));
+    EXPECT_EQ(posts(kPaymentPath), 1u);
+    const auto request = *terminal.server.requests().last("POST", kPaymentPath);
+    EXPECT_EQ(request.queryItem("is_checkbill"), "true");
+    const QVariantMap argument = navigator->currentRoute().argument.toMap();
+    EXPECT_EQ(argument.value("backRoute").toString(), Routes::table);
+    EXPECT_EQ(argument.value("orders").toStringList().size(), 1);
+}
+
+TEST_F(PaymentScreenTest, AnOrderLevelStaffMemberTappingPayIsAskedForAPassword)
+{
+    terminal.signIn(QStringLiteral("4444"));
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    send(screen, CashInRequest{qint64(screen->paymentBloc()->total())});
+    bottomOf(screen)->payButton()->tap();
+    pumpEvents(20);
+    ASSERT_NE(SignInTerminal::openDialog(), nullptr);
+    EXPECT_EQ(posts(kPaymentPath), 0u);
+    SignInTerminal::openDialog()->reject();
+    pumpEvents(20);
+    EXPECT_EQ(posts(kPaymentPath), 0u);
+    EXPECT_EQ(navigator->routeStack().last(), Routes::payment);
+}
+
+TEST_F(PaymentScreenTest, TapsOnPayWhileLoadingAreIgnoredAndOnePaymentIsSent)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    send(screen, CashInRequest{qint64(screen->paymentBloc()->total())});
+    terminal.server.setFault("POST", "/pos/table-payment/", RouteFault::delay(300).times(1));
+    AuthorizeWrapper *pay = bottomOf(screen)->payButton();
+    pay->tap();
+    EXPECT_TRUE(pay->isDisable());
+    pay->tap();
+    pay->tap();
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }, 10000));
+    pumpEvents(50);
+    EXPECT_EQ(posts(kPaymentPath), 1u);
+}
+
+TEST_F(PaymentScreenTest, EMoneyOpensOneEPaymentDialogWhoseSuccessSubmitsOnceAndPrints)
+{
+    int opened = 0;
+    PaymentScreen::setEPaymentDialogOpener(
+        [&opened](QWidget *, PaymentBloc *, AuthenticationBloc *) -> QCoro::Task<bool> {
+            ++opened;
+            // The customer pays a moment later.
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(50);
+            co_await timer;
+            co_return true;
+        });
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    openCategory(screen, QStringLiteral("EMoney"));
+    const PromotionPtr momo = onPages(screen, "MOMO");
+    ASSERT_TRUE(momo);
+    send(screen, AddEMoneyPromotionRequest{momo});
+    ASSERT_FALSE(bloc.currentOrder().emoneyPromotions().isEmpty());
+    ASSERT_EQ(bloc.due(), 0);
+
+    AuthorizeWrapper *pay = bottomOf(screen)->payButton();
+    pay->tap();
+    pay->tap(); // the second tap of a double tap
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }, 10000));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(posts(kPaymentPath), 1u);
+    ASSERT_TRUE(printer.waitForJobs(1, 15000));
+    bool receipt = false;
+    for (const PrinterJob &job : printer.jobs())
+        receipt = receipt || !job.rasters.isEmpty();
+    EXPECT_TRUE(receipt);
+}
+
+TEST_F(PaymentScreenTest, AKeypadApplyAsksForAnItemDiscountCountOnlyOnTheItemDiscountPanel)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    openCategory(screen, QStringLiteral("ItemDiscount"));
+    const PromotionPtr discount = bloc.promotionPages().first().first();
+    // A line of two with one discount: a count of 2 is taken.
+    int line = -1;
+    for (int i = 0; i < bloc.currentOrder().items.size(); ++i) {
+        if (bloc.currentOrder().items[i].quantity >= 2)
+            line = i;
+    }
+    ASSERT_GE(line, 0) << "the demo order has a line of two";
+    send(screen, PaymentSelectOrderItemRequest{bloc.currentOrder().items[line]});
+    send(screen, AddPromotionToOrderItemRequest{discount});
+    KeyboardBloc &keypad = *screen->keyboardBloc();
+    keypad.add(SetValue{true, KeyboardValue(qint64(2))});
+    keypad.add(ApplyValue{});
+    ASSERT_TRUE(waitUntil([&] {
+        return bloc.currentOrder().items[line].promotions.value(0) &&
+               bloc.currentOrder().items[line].promotions[0]->quantity == 2;
+    }));
+    // Elsewhere an applied value changes no count.
+    openCategory(screen, QStringLiteral("Cash"));
+    keypad.add(SetValue{true, KeyboardValue(qint64(1))});
+    keypad.add(ApplyValue{});
+    pumpEvents(50);
+    EXPECT_EQ(bloc.currentOrder().items[line].promotions[0]->quantity, 2);
+}
+
+} // namespace

@@ -1,0 +1,493 @@
+// The receipt list as staff use it in a 1280x720 window: the grid, the panels, the footer and its
+// roles, deletion and recall with their dialogs, payment of a checked bill and the tip dialog.
+
+#include "app/application/pos/pos_bloc.h"
+#include "app/application/receipt/receipt_bloc.h"
+#include "app/core/common_color.h"
+#include "app/core/translator.h"
+#include "app/printing/receipt_config.h"
+#include "app/ui_kit/text_element.h"
+#include "app/view_desktop/dialogs/reason_grid.h"
+#include "app/view_desktop/dialogs/reason_message_button.h"
+#include "app/view_desktop/screens/receipt_list/input_tip_widget.h"
+#include "app/view_desktop/screens/receipt_list/receipt_detail_widget.h"
+#include "app/view_desktop/screens/receipt_list/receipt_items_widget.h"
+#include "app/view_desktop/screens/receipt_list/receipt_list_group_widget.h"
+#include "app/view_desktop/screens/receipt_list/receipt_list_screen.h"
+#include "app/view_desktop/screens/receipt_list/receipt_list_util.h"
+#include "app/view_desktop/screens/table/drawer_group_widget.h"
+#include "app/view_desktop/screens/table/tables_screen.h"
+#include "app/view_desktop/shell/app.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/keypad/keyboard_action_widget.h"
+#include "app/widgets/window_helper.h"
+#include "tests/support/input_events.h"
+#include "tests/support/printer_simulator.h"
+#include "tests/support/signin_test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+// The shown one among the children of that name (a replaced one may still await deletion).
+template <class W = QWidget> W *shownChild(QWidget *parent, const QString &name)
+{
+    for (W *child : parent->findChildren<W *>(name)) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+QDialog *visibleDialog(const QString &name)
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->objectName() == name && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// POS 01 of the demo store with a level-90 owner and the printer simulator.
+class ReceiptListScreenTest : public ::testing::Test
+{
+protected:
+    ReceiptListScreenTest()
+    {
+        terminal.server.data().update("staff", [](Json &staff) {
+            staff.push_back(Json{{"code", "S09"},
+                                 {"name", "Do Van Quang"},
+                                 {"display_name", "Quang"},
+                                 {"authority", "90"},
+                                 {"password", "9999"}});
+            return 0;
+        });
+        printer.start();
+        if (const QByteArray dir = qgetenv("BREVANE_SHOTS_DIR"); !dir.isEmpty()) {
+            const QString out = QString::fromLocal8Bit(dir) + QStringLiteral("/receipts/slips");
+            QDir().mkpath(out);
+            printer.setOutputDir(out);
+        }
+        ReceiptConfig::printerType = QStringLiteral("0");
+        ReceiptConfig::printerInfo = printer.address();
+        App::instance().posBloc().add(GetPosInfo{});
+        EXPECT_TRUE(waitUntil(
+            [] { return App::instance().posBloc().pos().currentOpenDate == "20260115"; }));
+        window.resize(1280, 720);
+        navigator = new Navigator(&window);
+        window.setCentralWidget(navigator);
+        WindowHelper::setWindow(&window);
+        window.show();
+        navigator->pushNamed(Routes::top);
+    }
+    ~ReceiptListScreenTest() override
+    {
+        navigator->popUntil(Navigator::withName(Routes::top));
+        pumpEvents(20);
+        WindowHelper::setWindow(nullptr);
+        ReceiptConfig::reset();
+    }
+
+    ReceiptListScreen *openScreen(const QString &password = QStringLiteral("9999"))
+    {
+        terminal.signIn(password);
+        screen = qobject_cast<ReceiptListScreen *>(navigator->pushNamed(Routes::receiptList));
+        EXPECT_NE(screen, nullptr);
+        EXPECT_TRUE(waitUntil([&] {
+            return std::holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()) &&
+                   screen->receiptBloc().runningHandlers() == 0;
+        }));
+        pumpEvents(20);
+        return screen;
+    }
+
+    QWidget *row(qint64 checkNumber)
+    {
+        for (QWidget *r : screen->list()->rows()) {
+            if (r->objectName() == QStringLiteral("receiptRow_") + QString::number(checkNumber))
+                return r;
+        }
+        return nullptr;
+    }
+    QString cell(qint64 checkNumber, int column)
+    {
+        QWidget *r = row(checkNumber);
+        auto *label =
+            r ? r->findChild<QLabel *>(QStringLiteral("receiptCell_") + QString::number(column))
+              : nullptr;
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    void tap(QWidget *widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        click(widget);
+        waitUntil([&] { return screen->receiptBloc().runningHandlers() == 0; });
+        pumpEvents(20);
+    }
+    void select(qint64 checkNumber) { tap(row(checkNumber)); }
+    QWidget *footer(const char *name)
+    {
+        return screen->findChild<QWidget *>(QString::fromLatin1(name));
+    }
+    // Whether a footer button takes taps: a guarded one through its wrapper, the exit directly.
+    bool reacts(const char *name)
+    {
+        QWidget *button = footer(name);
+        if (!button)
+            return false;
+        if (auto *wrapper = qobject_cast<AuthorizeWrapper *>(button))
+            return !wrapper->isDisable();
+        return button->isEnabled();
+    }
+    void shot(const QString &name, QWidget *what = nullptr)
+    {
+        const QByteArray dir = qgetenv("BREVANE_SHOTS_DIR");
+        if (dir.isEmpty())
+            return;
+        const QString out = QString::fromLocal8Bit(dir) + QStringLiteral("/receipts");
+        QDir().mkpath(out);
+        pumpEvents(20);
+        (what ? what : static_cast<QWidget *>(&window))->grab().save(out + "/" + name + ".png");
+    }
+
+    SignInTerminal terminal;
+    PrinterSimulator printer;
+    QMainWindow window;
+    Navigator *navigator = nullptr;
+    ReceiptListScreen *screen = nullptr;
+};
+
+TEST_F(ReceiptListScreenTest, TheFloorsSideDrawerOpensTheList)
+{
+    terminal.signIn(QStringLiteral("9999"));
+    auto *floor = qobject_cast<TablesScreen *>(navigator->pushNamed(Routes::table));
+    ASSERT_NE(floor, nullptr);
+    pumpEvents(50);
+    floor->drawer()->open();
+    pumpEvents(20);
+    floor->drawer()->tapEntry(QStringLiteral("title.receiptListScreen"));
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::receiptList; }));
+    screen = qobject_cast<ReceiptListScreen *>(navigator->currentPage());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()); }));
+    // Exit goes back to the floor.
+    click(footer("exitButton"));
+    pumpEvents(50);
+    EXPECT_EQ(navigator->routeStack().last(), Routes::table);
+}
+
+TEST_F(ReceiptListScreenTest, TheGridShowsStatusTipsAndNetSalesAndARowOpensBothPanels)
+{
+    openScreen();
+    ASSERT_EQ(screen->list()->rows().size(), 4);
+    EXPECT_EQ(cell(1, 0), "");
+    EXPECT_EQ(cell(2, 0), "C");
+    EXPECT_EQ(cell(3, 0), "D");
+    EXPECT_EQ(cell(4, 4), "~");
+    EXPECT_EQ(cell(1, 3), "10:10");
+    EXPECT_EQ(cell(1, 6), "10,000");
+    EXPECT_EQ(cell(1, 7), "94,500");
+    const auto cellStyle = [&](qint64 check) {
+        return shownChild<QLabel>(row(check), QStringLiteral("receiptCell_4"))->styleSheet();
+    };
+    EXPECT_TRUE(cellStyle(1).contains(QColor(CommonColor::malachite).name(QColor::HexArgb)));
+    EXPECT_FALSE(cellStyle(4).contains(QColor(CommonColor::malachite).name(QColor::HexArgb)));
+    EXPECT_EQ(screen->list()->netSalesText(),
+              brevane::tr(QStringLiteral("payment.netSale")) + QStringLiteral(": 289,682"));
+    EXPECT_FALSE(screen->items()->isHeaderShown());
+    EXPECT_EQ(shownChild<ReceiptDetailWidget>(screen, QStringLiteral("receiptDetail")), nullptr);
+
+    select(1);
+    EXPECT_TRUE(screen->items()->isHeaderShown());
+    EXPECT_EQ(screen->items()->rowCount(), 2);
+    auto *detail = shownChild<ReceiptDetailWidget>(screen, QStringLiteral("receiptDetail"));
+    ASSERT_NE(detail, nullptr);
+    const auto label = [&](int i) {
+        return detail
+            ->findChild<QLabel *>(QStringLiteral("receiptDetailLabel_") + QString::number(i))
+            ->text();
+    };
+    const QString vat = brevane::tr(QStringLiteral("payment.VAT"));
+    EXPECT_EQ(label(2), brevane::tr(QStringLiteral("payment.serviceCharge")));
+    EXPECT_EQ(label(3), vat + "8%");
+    EXPECT_EQ(label(4), vat + "10%");
+    EXPECT_EQ(label(5), brevane::tr(QStringLiteral("payment.total")));
+    shot(QStringLiteral("list-selected"));
+
+    // Another row replaces both panels; a refresh empties them.
+    select(4);
+    EXPECT_EQ(screen->items()->rowCount(), 1);
+    detail = shownChild<ReceiptDetailWidget>(screen, QStringLiteral("receiptDetail"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(label(3), vat);
+    screen->receiptBloc().add(FetchReceiptList{getOpenDate()});
+    waitUntil([&] { return screen->receiptBloc().runningHandlers() == 0; });
+    pumpEvents(20);
+    EXPECT_FALSE(screen->items()->isHeaderShown());
+    EXPECT_EQ(shownChild<ReceiptDetailWidget>(screen, QStringLiteral("receiptDetail")), nullptr);
+}
+
+TEST(ReceiptItemsCells, ToppingsTwoLevelsDeepAndItemPromotions)
+{
+    const Receipt receipt =
+        Receipt::fromJson(Json::parse(R"({"store_code":"ST01","time_payment":"2026-01-15",
+        "items":[{"menu_code":"F1","menu_name":"Pho","quantity":2,"price":60000,
+                  "total_price":120000,"tax_code":"10","tax_value":10,"has_promotion":true,
+                  "toppings":[{"menu_code":"T1","menu_name":"Noodles","price":5000,
+                               "has_level_2":true,"toppings":[
+                                 {"menu_code":"T11","menu_name":"Chili","price":0},
+                                 {"menu_code":"T12","menu_name":"Lime","price":1000,
+                                  "service_flag":true}]},
+                              {"menu_code":"T2","menu_name":"Beef","price":10000,
+                               "service_flag":true}],
+                  "promotions":[
+                    {"payment_type":"ItemDiscount","payment_name":"Happy hour",
+                     "value_type":"percent","quantity":1,"payment_value":10,
+                     "monetary_value":3000},
+                    {"payment_type":"ItemDiscount","payment_name":"","value_type":"money",
+                     "quantity":2,"payment_value":100,"monetary_value":200}]},
+                 {"menu_code":"D1","menu_name":"Tea","quantity":1,"price":10000,
+                  "total_price":10000,"tax_code":"10","tax_value":10}]})"));
+    const QList<QStringList> pho = ReceiptItemsWidget::cellTexts(receipt.items[0], 0);
+    EXPECT_EQ(pho[0], (QStringList{"Pho", "    >>Noodles", "      Chili,[S] Lime", "    >>[S] Beef",
+                                   "      ", "- Happy hour", "- ItemDiscount"}));
+    EXPECT_EQ(pho[1], (QStringList{"2", "1", "2"}));
+    EXPECT_EQ(pho[2], (QStringList{"76,000", "10.0%", "100"}));
+    EXPECT_EQ(pho[3], (QStringList{"152,000", "3,000", "200"}));
+    const QList<QStringList> tea = ReceiptItemsWidget::cellTexts(receipt.items[1], 0);
+    EXPECT_EQ(tea[0], (QStringList{"Tea", ""})) << "an empty toppings line under the name";
+}
+
+TEST_F(ReceiptListScreenTest, TheFooterFollowsTheSelectionAndTheStaffsLevel)
+{
+    openScreen(QStringLiteral("3333")); // a level-50 cashier
+    EXPECT_EQ(footer("deleteButton"), nullptr);
+    ASSERT_NE(footer("recallButton"), nullptr);
+    for (const char *name : {"exitButton", "drawerButton", "reprintButton"})
+        EXPECT_TRUE(reacts(name)) << name;
+    for (const char *name : {"recallButton", "paymentButton", "inputTipButton"})
+        EXPECT_FALSE(reacts(name)) << name;
+
+    select(2); // a checked bill
+    EXPECT_TRUE(reacts("paymentButton"));
+    EXPECT_TRUE(reacts("recallButton"));
+    select(1);
+    EXPECT_FALSE(reacts("paymentButton"));
+    EXPECT_TRUE(reacts("inputTipButton"));
+
+    // Recall needs a level-90 password from a cashier.
+    EXPECT_EQ(qobject_cast<AuthorizeWrapper *>(footer("recallButton"))->requiredLevel(), 90);
+    tap(footer("recallButton"));
+    QDialog *password = SignInTerminal::openDialog();
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(visibleDialog(QStringLiteral("confirmReceiptDialog")), nullptr);
+    password->reject();
+    pumpEvents(20);
+
+    terminal.signOut();
+    navigator->pop();
+    pumpEvents(20);
+    openScreen(); // the owner sees delete too
+    select(2);
+    EXPECT_FALSE(reacts("deleteButton")) << "a checked bill is paid, not deleted";
+    select(1);
+    EXPECT_TRUE(reacts("deleteButton"));
+}
+
+TEST_F(ReceiptListScreenTest, DeletingAsksThenTakesAReasonAndMarksTheRowWithoutReselecting)
+{
+    openScreen();
+    select(1);
+    tap(footer("deleteButton"));
+    QDialog *confirm = visibleDialog(QStringLiteral("confirmReceiptDialog"));
+    ASSERT_NE(confirm, nullptr);
+    shot(QStringLiteral("confirm-delete"));
+    tap(confirm->findChild<QPushButton *>(QStringLiteral("okButton")));
+    QDialog *reasons = visibleDialog(QStringLiteral("reasonMessageDialog"));
+    ASSERT_NE(reasons, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return reasons->findChild<ReasonGrid *>()->tileCount() == 3; }));
+    EXPECT_EQ(terminal.server.requests().count("GET", "/api/pos/master-data/DeleteReasons/"), 1u);
+    tap(shownChild(reasons, QStringLiteral("reason_message_button_R01")));
+    pumpEvents(20);
+    auto *chosen =
+        shownChild<ReasonMessageButton>(reasons, QStringLiteral("reason_message_button_R01"));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(chosen->isSelectedReason());
+    shot(QStringLiteral("reason-dialog"));
+    const size_t before = terminal.server.requests().size();
+    tap(reasons->findChild<QPushButton *>(QStringLiteral("submit_reason_code_dialog_button")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()); }));
+    pumpEvents(20);
+    std::vector<std::string> lines;
+    const auto all = terminal.server.requests().all();
+    for (size_t i = before; i < all.size(); ++i)
+        lines.push_back(all[i].method + " " + all[i].path);
+    EXPECT_EQ(lines, (std::vector<std::string>{"POST /api/pos/delete-receipt/",
+                                               "GET /api/pos/receipts/"}));
+    EXPECT_EQ(cell(1, 0), "D");
+    for (const char *name : {"deleteButton", "recallButton", "paymentButton", "inputTipButton"})
+        EXPECT_FALSE(reacts(name)) << name;
+    ASSERT_TRUE(printer.waitForJobs(1, 10000));
+    EXPECT_EQ(visibleDialog(QStringLiteral("reasonMessageDialog")), nullptr);
+    EXPECT_TRUE(terminal.errors.settle().empty());
+}
+
+TEST_F(ReceiptListScreenTest, RecallOpensTheOrderAndItsClosingRefreshesTheList)
+{
+    openScreen();
+    select(2);
+    tap(footer("recallButton"));
+    QDialog *confirm = visibleDialog(QStringLiteral("confirmReceiptDialog"));
+    ASSERT_NE(confirm, nullptr);
+    shot(QStringLiteral("confirm-recall"));
+    // OK without a reason: the dialog closes and nothing is sent.
+    tap(confirm->findChild<QPushButton *>(QStringLiteral("okButton")));
+    QDialog *reasons = visibleDialog(QStringLiteral("reasonMessageDialog"));
+    ASSERT_NE(reasons, nullptr);
+    tap(reasons->findChild<QPushButton *>(QStringLiteral("submit_reason_code_dialog_button")));
+    EXPECT_EQ(visibleDialog(QStringLiteral("reasonMessageDialog")), nullptr);
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/recall-receipt/"), 0u);
+
+    tap(footer("recallButton"));
+    tap(visibleDialog(QStringLiteral("confirmReceiptDialog"))
+            ->findChild<QPushButton *>(QStringLiteral("okButton")));
+    reasons = visibleDialog(QStringLiteral("reasonMessageDialog"));
+    ASSERT_TRUE(waitUntil([&] { return reasons->findChild<ReasonGrid *>()->tileCount() == 3; }));
+    tap(shownChild(reasons, QStringLiteral("reason_message_button_R02")));
+    tap(reasons->findChild<QPushButton *>(QStringLiteral("submit_reason_code_dialog_button")));
+    ASSERT_TRUE(waitUntil([&] { return navigator->currentRoute().name == Routes::order; }));
+    const QVariantMap argument = navigator->currentRoute().argument.toMap();
+    EXPECT_EQ(argument.value("backRoute").toString(), Routes::orderList);
+    EXPECT_EQ(argument.value("tables").toStringList(), QStringList{"T03"});
+    EXPECT_EQ(argument.value("orderCode").toLongLong(), 1);
+    EXPECT_EQ(argument.value("openDate").toString(), "20260115");
+    EXPECT_TRUE(argument.value("isFromOrderList").toBool());
+    EXPECT_EQ(terminal.server.requests().last("POST", "/api/pos/recall-receipt/")->json()["status"],
+              "1");
+
+    const size_t lists = terminal.server.requests().count("GET", "/api/pos/receipts/");
+    navigator->pop();
+    ASSERT_TRUE(waitUntil([&] {
+        return terminal.server.requests().count("GET", "/api/pos/receipts/") == lists + 1;
+    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()); }));
+    pumpEvents(20);
+    EXPECT_EQ(cell(2, 0), "D-C");
+}
+
+TEST_F(ReceiptListScreenTest, PayingACheckedBillOpensTheCheckBillScreenWithItsOrder)
+{
+    openScreen();
+    select(2);
+    tap(footer("paymentButton"));
+    ASSERT_TRUE(waitUntil([&] { return navigator->currentRoute().name == Routes::checkBill; }));
+    EXPECT_EQ(
+        terminal.server.requests().last("GET", "/api/pos/order/")->queryItem("order_sequence"),
+        "1");
+    const QVariantMap argument = navigator->currentRoute().argument.toMap();
+    EXPECT_EQ(argument.value("table").toString(), "T03");
+    EXPECT_EQ(argument.value("backRoute").toString(), Routes::table);
+    const QStringList orders = argument.value("orders").toStringList();
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(Order::fromJson(Json::parse(orders[0].toStdString())).orderCode, Json(1));
+}
+
+TEST_F(ReceiptListScreenTest, TheTipDialogChecksTotalsAndHandsOnlyTheTips)
+{
+    openScreen();
+    select(4); // cash only: 15,000 cash of a 20,000 bill with a 5,000 voucher
+    tap(footer("inputTipButton"));
+    QDialog *dialog = visibleDialog(QStringLiteral("inputTipDialog"));
+    ASSERT_NE(dialog, nullptr);
+    auto *tips = dialog->findChild<InputTipWidget *>();
+    ASSERT_NE(tips, nullptr);
+    const auto button = [&](const char *name) {
+        return dialog->findChild<QPushButton *>(QStringLiteral("tipButton_") +
+                                                QString::fromLatin1(name));
+    };
+    EXPECT_FALSE(button("creditTip")->isEnabled());
+    EXPECT_FALSE(button("creditTotal")->isEnabled());
+    EXPECT_TRUE(button("cashTotal")->isEnabled());
+    shot(QStringLiteral("tip-dialog"));
+
+    tap(button("cashTotal"));
+    QDialog *entry = visibleDialog(QStringLiteral("tipAmountDialog"));
+    ASSERT_NE(entry, nullptr);
+    auto *keypad = entry->findChild<KeyboardActionWidget *>();
+    ASSERT_NE(keypad, nullptr);
+    EXPECT_EQ(keypad->displayedValue(), "15,000");
+    shot(QStringLiteral("tip-amount-entry"));
+    entry->reject();
+    pumpEvents(20);
+
+    EXPECT_FALSE(tips->applyEntry(InputTipWidget::Field::CashTotal, 9000));
+    QDialog *error = visibleDialog(QStringLiteral("tipErrorDialog"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->findChild<TextElement *>(QStringLiteral("tipErrorText"))->text(),
+              brevane::tr(QStringLiteral("title.somethingGreaterThanSomething"),
+                          {brevane::tr(QStringLiteral("title.cashTotal")),
+                           brevane::tr(QStringLiteral("title.cashAmount"))}));
+    shot(QStringLiteral("tip-error"));
+    tap(error->findChild<QPushButton *>(QStringLiteral("cancelButton")));
+    EXPECT_EQ(tips->cashTotal(), 15000);
+    EXPECT_EQ(tips->cashTip(), 0);
+
+    EXPECT_TRUE(tips->applyEntry(InputTipWidget::Field::CashTotal, 18000));
+    EXPECT_EQ(tips->cashTip(), 3000);
+    tap(dialog->findChild<QPushButton *>(QStringLiteral("tipOkButton")));
+    ASSERT_TRUE(waitUntil([&] {
+        return terminal.server.requests().count("POST", "/api/pos/receipt-input-tip/") == 1;
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()) &&
+               screen->receiptBloc().runningHandlers() == 0;
+    }));
+    pumpEvents(20);
+    EXPECT_EQ(cell(4, 6), "3,000");
+    EXPECT_EQ(visibleDialog(QStringLiteral("inputTipDialog")), nullptr);
+}
+
+TEST(InputTipRules, TipsAndTotalsMoveTogether)
+{
+    Receipt receipt;
+    receipt.credit = 60000;
+    receipt.credittip = 5000;
+    receipt.cash = 39500;
+    receipt.cashtip = 5000;
+    auto bloc = makeBloc<ReceiptBloc>(Pos{});
+    InputTipWidget tips(receipt, *bloc, Pos{});
+    EXPECT_EQ(tips.creditAmount(), 55000);
+    EXPECT_EQ(tips.cashAmount(), 34500);
+    EXPECT_TRUE(tips.applyEntry(InputTipWidget::Field::CashTip, 1500));
+    EXPECT_EQ(tips.cashTotal(), 36000);
+    EXPECT_TRUE(tips.applyEntry(InputTipWidget::Field::CreditTotal, 58000));
+    EXPECT_EQ(tips.creditTip(), 3000);
+    EXPECT_TRUE(tips.applyEntry(InputTipWidget::Field::CreditTip, 0));
+    EXPECT_EQ(tips.creditTotal(), 55000);
+
+    // An entry starts from the whole part of the amount shown.
+    receipt.cash = 39500.75;
+    InputTipWidget fractional(receipt, *bloc, Pos{});
+    QPointer<QDialog> entry = fractional.openDialogInput(InputTipWidget::Field::CashTotal);
+    ASSERT_FALSE(entry.isNull());
+    EXPECT_EQ(entry->findChild<KeyboardActionWidget *>()->displayedValue(), "39,500");
+    entry->reject();
+    pumpEvents(20);
+}
+
+} // namespace
