@@ -28,6 +28,7 @@
 #include "app/view_desktop/screens/order/lines/order_reason_dialog.h"
 #include "app/view_desktop/screens/order/topping/select_topping_dialog.h"
 #include "app/view_desktop/screens/order/total_price_group_widget.h"
+#include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
@@ -498,12 +499,13 @@ void OrdersScreen::afterSending()
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    QVariantMap payment{{QStringLiteral("table"), QString::fromStdString(m_table.toJson().dump())},
-                        {QStringLiteral("backRoute"), Routes::table}};
-    QStringList orders;
+    // The first table of the screen; a recalled order without one goes with the order's table.
+    const std::optional<Table> table =
+        m_arguments.tables.isEmpty() ? m_tableBloc->currentTable() : std::optional(m_table);
+    QList<Order> orders;
     if (const std::optional<Order> &order = m_tableBloc->order())
-        orders << QString::fromStdString(order->toJson().dump());
-    payment.insert(QStringLiteral("orders"), orders);
+        orders << *order;
+    const QVariantMap payment = PaymentScreen::routeArgument(table, orders, Routes::table);
     QPointer<OrdersScreen> self(this);
     navigator->pushNamed(Routes::payment, payment, [self](const QVariant &) {
         if (!self || self->m_closing)
