@@ -246,4 +246,24 @@ TEST_F(OrderEntry, TheSecondDisplayFollowsTheLinesWithoutTheCustomersPassword)
     EXPECT_EQ(message.payload.find("cust-secret-9"), std::string::npos);
 }
 
+TEST_F(OrderEntry, RepeatedTapsTakeNoMoreThanTheStockLeft)
+{
+    OrdersScreen *screen = openT03();
+    ASSERT_EQ(catalogProduct(screen, QStringLiteral("F103")).remainingQuantity, 4);
+    addProduct(screen, QStringLiteral("F103"));
+    const qsizetype index = lineCount(screen) - 1;
+    for (int tap = 2; tap <= 5; ++tap) {
+        screen->onPressProduct(catalogProduct(screen, QStringLiteral("F103")));
+        ASSERT_TRUE(waitUntil([&] {
+            return std::holds_alternative<ProductFetchSuccess>(screen->catalogBloc().state()) &&
+                   screen->tableBloc().runningHandlers() == 0;
+        }));
+        pumpEvents(20);
+    }
+    EXPECT_EQ(lineCount(screen), index + 1);
+    EXPECT_EQ(screen->tableBloc().order()->items[index].quantity, 4);
+    EXPECT_TRUE(dialogTexts().contains(brevane::tr(
+        QStringLiteral("clientNotification.quantityOfProductNotAvailableForYourOrder"))));
+}
+
 } // namespace

@@ -18,7 +18,8 @@ namespace {
 
 // Pictures of the order screen at 1280x720 for a person to look at, written only when
 // BREVANE_SHOTS_DIR names a folder: an order with options, a topping, a comment, a held and a
-// reduction line; the reason dialog; sold-out mode; the resend pop-up.
+// reduction line; the reason dialog; the option wizard; sold-out mode; the resend pop-up; the
+// sold-out notice.
 class OrderScreenShots : public OrderScreenFixture
 {
 protected:
@@ -134,6 +135,10 @@ TEST_F(OrderScreenShots, OrderReasonDialogSoldOutModeAndResendPopUp)
     }));
     save(QStringLiteral("order_resend_popup"), menu);
     menu->close();
+
+    click(child<QWidget>(screen, QStringLiteral("product_tap_F104")));
+    ASSERT_TRUE(waitUntil([] { return !DialogService::contexts().isEmpty(); }));
+    save(QStringLiteral("order_sold_out_notice"));
 }
 
 } // namespace

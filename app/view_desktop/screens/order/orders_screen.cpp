@@ -536,7 +536,10 @@ void OrdersScreen::onCatalogState()
     if (const auto *failure = std::get_if<CatalogActionFailure>(&state)) {
         openDialogNotifySoldOutItem(failure->message);
     } else if (std::holds_alternative<SoldOutProductSuccess>(state)) {
+        m_stock.clear();
         m_orderActionButtonBloc->add(SoldOutButtonPress{});
+    } else if (std::holds_alternative<CatalogFetchSuccess>(state)) {
+        m_stock.clear();
     } else if (const auto *fetched = std::get_if<FetchToppingSuccess>(&state)) {
         const std::optional<Product> &tapped = fetched->product;
         if (!tapped)
@@ -545,18 +548,16 @@ void OrdersScreen::onCatalogState()
             openToppingDialog();
         } else if (tapped->isNoShow()) {
             if (fetched->addDirectly)
-                m_tableBloc->add(AddProductToOrder{std::make_shared<Product>(*tapped), 1});
+                m_tableBloc->add(AddProductToOrder{stockRecord(*tapped), 1});
         } else if (tapped->isShowAndChoose()) {
             if (fetched->addDirectly && m_catalogBloc->product())
-                m_tableBloc->add(
-                    AddProductToOrder{std::make_shared<Product>(*m_catalogBloc->product()), 1});
+                m_tableBloc->add(AddProductToOrder{stockRecord(*m_catalogBloc->product()), 1});
         }
     } else if (std::holds_alternative<OpenDialogSelectTopping>(state)) {
         openToppingDialog();
     } else if (const auto *applied = std::get_if<ApplyToppingToProductRequestedSuccess>(&state)) {
         if (applied->product)
-            m_tableBloc->add(
-                AddProductToOrder{std::make_shared<Product>(*applied->product), applied->quantity});
+            m_tableBloc->add(AddProductToOrder{stockRecord(*applied->product), applied->quantity});
     } else if (const auto *updated = std::get_if<UpdateToppingToProductRequestedSuccess>(&state)) {
         const std::shared_ptr<OrderItem> &edited = m_catalogBloc->editedLine();
         const qint64 current = edited ? edited->quantity : 0;
@@ -569,6 +570,23 @@ void OrdersScreen::onCatalogState()
     } else if (std::holds_alternative<UpdateToppingToHalfToppingRequestedSuccess>(state)) {
         m_tableBloc->add(RefreshOrderItemsRequest{});
     }
+}
+
+std::shared_ptr<Product> OrdersScreen::stockRecord(const Product &product)
+{
+    std::shared_ptr<Product> &record = m_stock[product.code];
+    if (!record) {
+        record = std::make_shared<Product>(product);
+        return record;
+    }
+    // The product as tapped now (its chosen options), with the stock left on this visit.
+    const std::optional<qint64> left = record->remainingQuantity;
+    *record = product;
+    if (left && product.remainingQuantity) {
+        record->remainingQuantity = std::min(*left, *product.remainingQuantity);
+        record->isSoldOut = *record->remainingQuantity <= 0;
+    }
+    return record;
 }
 
 void OrdersScreen::openToppingDialog()
