@@ -117,9 +117,15 @@ void Navigator::pop(const QVariant &result)
 
 void Navigator::popUntil(const RoutePredicate &until)
 {
+    // Only the page that stays learns that the page it opened has gone (with an empty result):
+    // the callbacks of the pages in between belong to pages that are being removed as well.
+    const auto staysAfterNext = [&] {
+        return m_routes.size() <= 2 || until(m_routes.at(m_routes.size() - 2).settings);
+    };
     bool changed = false;
+    const QVariant noResult;
     while (m_routes.size() > 1 && !until(m_routes.last().settings)) {
-        removeTop(nullptr);
+        removeTop(staysAfterNext() ? &noResult : nullptr);
         changed = true;
     }
     if (changed)

@@ -44,7 +44,8 @@ public:
     // Closes the dialog on top, or else the page on top (never the first page).
     void pop(const QVariant &result = {}) override;
     bool canPop() const;
-    // Pops pages until `until` accepts the page on top.
+    // Pops pages until `until` accepts the page on top; the page left on top gets an empty result
+    // for the page it had opened, as from pop().
     void popUntil(const RoutePredicate &until);
 
     // Makes a shown dialog a route above the pages; it leaves the navigator when it closes.

@@ -65,8 +65,15 @@ TEST_F(OrderSending, PayOpensThePaymentAndReloadsTheOrderWhenItCloses)
     ASSERT_EQ(argument.value("orders").toStringList().size(), 1);
     EXPECT_EQ(Json::parse(argument.value("orders").toStringList()[0].toStdString())["items"].size(),
               3u);
+    bool reloaded = false;
+    QObject listening; // ends the connection with the test
+    QObject::connect(&screen->tableBloc(), &BlocBase::stateChanged, &listening, [&] {
+        reloaded = reloaded ||
+                   std::holds_alternative<TableDetailLoadedSuccess>(screen->tableBloc().state());
+    });
     navigator->pop();
-    ASSERT_TRUE(waitUntil([&] { return requests("GET", "/api/pos/order/") == loads + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return reloaded; }));
+    EXPECT_GT(requests("GET", "/api/pos/order/"), loads);
     EXPECT_EQ(navigator->currentPage(), screen);
 }
 

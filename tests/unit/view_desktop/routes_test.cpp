@@ -80,6 +80,25 @@ TEST_F(RoutesTest, PoppedPageHandsItsResultToTheOpener)
     EXPECT_EQ(navigator->depth(), 1);
 }
 
+TEST_F(RoutesTest, PoppingSeveralPagesTellsOnlyThePageLeftOnTop)
+{
+    // Screens without a page of their own here: each opens UnknownScreen.
+    QStringList calls;
+    navigator->pushNamed(Routes::aboutUs, {}, [&calls](const QVariant &r) {
+        calls << QStringLiteral("first:") + r.toString();
+    });
+    navigator->pushNamed(Routes::advancedSetting, {},
+                         [&calls](const QVariant &) { calls << QStringLiteral("second"); });
+    navigator->pushNamed(Routes::aboutUs, {},
+                         [&calls](const QVariant &) { calls << QStringLiteral("third"); });
+    navigator->popUntil(Navigator::withName(Routes::top));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("first:")});
+    EXPECT_EQ(navigator->routeStack(), QStringList{"/"});
+    // Nothing to pop: nobody is told anything.
+    navigator->popUntil(Navigator::withName(Routes::top));
+    EXPECT_EQ(calls.size(), 1);
+}
+
 TEST_F(RoutesTest, UnknownScreenLeadsBackToAFreshTopScreen)
 {
     navigator->pushNamed(Routes::table);

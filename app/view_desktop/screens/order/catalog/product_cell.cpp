@@ -25,10 +25,9 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    // As large as any cell: the button shrinks its content to the space it has, so the lines get
-    // the whole face of the cell.
-    QSize sizeHint() const override { return {4000, 2000}; }
-    QSize minimumSizeHint() const override { return {1, 1}; }
+    // No size of its own: the button then gives the face its whole inner area (a button places
+    // a child with a valid hint at that size, centred).
+    QSize sizeHint() const override { return {}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
