@@ -293,6 +293,7 @@ QCoro::Task<PromotionPageMap> CheckBillBloc::fetchPromotion(QString type)
     MasterDataRepository repository;
     const QList<Promotion> fetched = co_await repository.getPromotions(type);
     m_hasSubType = true;
+    m_subTypes.clear();
     std::optional<QString> firstSubType;
     if (fetched.isEmpty())
         co_return PromotionPageMap{};
@@ -318,8 +319,11 @@ QCoro::Task<PromotionPageMap> CheckBillBloc::fetchPromotion(QString type)
                 type == toWire(PaymentType::Credit) ? m_creditPromotions : m_eMoneyPromotions;
             list.append(checkBillHeldRecord(order, promotion));
         }
-        if (promotion->subType.value_or(QString()).isEmpty())
+        const QString subType = promotion->subType.value_or(QString());
+        if (subType.isEmpty())
             m_hasSubType = false;
+        else if (!m_subTypes.contains(subType))
+            m_subTypes.append(subType);
         pagePromotionBySubType(m_promotionGroups, promotion, kPromotionPageSize, firstSubType);
     }
     const QString subType = m_selectedSubTypes.value(type, firstSubType.value_or(QString()));

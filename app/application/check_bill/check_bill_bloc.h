@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -67,6 +68,8 @@ public:
     const QString &selectedType() const { return m_selectedType; }
     const PromotionPagesBySubType &promotionGroups() const { return m_promotionGroups; }
     bool hasSubType() const { return m_hasSubType; }
+    // The sub types of the open category, in the order they first appear in its promotions.
+    const QStringList &subTypes() const { return m_subTypes; }
     const PromotionPageMap &promotionPages() const { return m_promotionPages; }
     const QMap<QString, QString> &selectedSubTypes() const { return m_selectedSubTypes; }
     const QList<PromotionPtr> &ePromotions() const { return m_ePromotions; }
@@ -131,6 +134,7 @@ private:
     QString m_selectedType;
     PromotionPagesBySubType m_promotionGroups;
     bool m_hasSubType = true;
+    QStringList m_subTypes;
     PromotionPageMap m_promotionPages;
     QMap<QString, QString> m_selectedSubTypes;
     QList<PromotionPtr> m_ePromotions;

@@ -6,6 +6,10 @@ namespace brevane {
 
 App &App::instance()
 {
+    // The shared sign-in repository is made first so that it outlives the application's holders:
+    // statics end in the reverse order of their making, and the authentication holder lets go
+    // of the repository's stream when it closes at exit.
+    AuthenticationRepository::instance();
     static App app;
     return app;
 }

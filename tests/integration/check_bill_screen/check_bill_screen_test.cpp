@@ -5,20 +5,25 @@
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/printing/receipt_config.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_left.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_right.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+#include "app/view_desktop/screens/payment/e_payment_dialog.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/shell/unknown_screen.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
 #include "tests/support/printer_simulator.h"
+#include "tests/support/second_display_simulator.h"
 #include "tests/support/signin_test_support.h"
+#include "tests/support/unconnectable_port.h"
 
 #include <QDialog>
 #include <QDir>
@@ -96,6 +101,15 @@ protected:
         QDir().mkpath(dir + "/checkbill2");
         window.grab().save(dir + "/checkbill2/" + name + ".png");
     }
+    // The tile of that name on screen now (a panel being replaced may still hold an old one).
+    QWidget *shownTile(const char *name)
+    {
+        for (QWidget *tile : window.findChildren<QWidget *>(name)) {
+            if (tile->isVisible())
+                return tile;
+        }
+        return nullptr;
+    }
     void tap(AuthorizeWrapper *control)
     {
         ASSERT_TRUE(control);
@@ -143,13 +157,29 @@ TEST_F(CheckBillScreenTest, OpensOnTheDetailOfTheOrderWithTheCategoriesOnTheLeft
     shot("check-bill-detail");
 }
 
-TEST_F(CheckBillScreenTest, TheRouteWithoutOrdersOpensTheUnknownScreen)
+TEST_F(CheckBillScreenTest, TheRouteTakesTheOpenersArgumentsAndWithoutOrdersOpensTheUnknownScreen)
 {
     QWidget *page =
         navigator->pushNamed(Routes::checkBill, QVariant::fromValue(CheckBillArguments{}));
     EXPECT_TRUE(qobject_cast<UnknownScreen *>(page));
     page = navigator->pushNamed(Routes::checkBill);
     EXPECT_TRUE(qobject_cast<UnknownScreen *>(page));
+    page = navigator->pushNamed(
+        Routes::checkBill, QVariantMap{{QStringLiteral("orders"), QStringList{"not an order"}}});
+    EXPECT_TRUE(qobject_cast<UnknownScreen *>(page));
+
+    // The openers' own form: the table's code and the orders as their JSON texts.
+    const QString order = QString::fromStdString(demoOrder(1).toJson().dump());
+    page = navigator->pushNamed(Routes::checkBill,
+                                QVariantMap{{QStringLiteral("table"), QStringLiteral("T03")},
+                                            {QStringLiteral("orders"), QStringList{order}},
+                                            {QStringLiteral("backRoute"), Routes::table}});
+    auto *screen = qobject_cast<CheckBillScreen *>(page);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->table()->idText(), "T03");
+    ASSERT_TRUE(
+        waitUntil([&] { return screen->center()->view() == CheckBillCenter::View::Detail; }));
+    EXPECT_EQ(screen->checkBillBloc()->currentOrder().orderCode, Json(1));
 }
 
 TEST_F(CheckBillScreenTest, ACardPaymentIsSubmittedPrintedAndTheScreenReturnsBelow)
@@ -158,12 +188,12 @@ TEST_F(CheckBillScreenTest, ACardPaymentIsSubmittedPrintedAndTheScreenReturnsBel
     ASSERT_TRUE(screen);
     // The credit category: a card tile covers the bill.
     screen->checkBillBloc()->add(CheckBillOpenCategoryRequest{QStringLiteral("Credit")});
+    QWidget *visa = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        return screen->center()->view() == CheckBillCenter::View::Promotions &&
-               window.findChild<QWidget *>("promotion_widget_Credit_VISA");
+        visa = shownTile("promotion_widget_VISA");
+        return screen->center()->view() == CheckBillCenter::View::Card && visa &&
+               screen->checkBillBloc()->runningHandlers() == 0;
     }));
-    pumpEvents(20);
-    auto *visa = window.findChild<QWidget *>("promotion_widget_Credit_VISA");
     click(visa->findChild<QWidget *>("authorize_tap_area"));
     ASSERT_TRUE(waitUntil([&] { return screen->checkBillBloc()->due() <= 0; }));
     pumpEvents(20);
@@ -225,6 +255,246 @@ TEST_F(CheckBillScreenTest, ARefusedPaymentShowsItsMessageOnceAndTheTipDialogSta
     click(tipDialog->findChild<QPushButton *>("tip_cancel"));
     pumpEvents(20);
     EXPECT_EQ(screen->checkBillBloc()->tip(), 0);
+}
+
+TEST_F(CheckBillScreenTest, EMoneyGoesThroughTheEPaymentDialogBeforeTheSubmit)
+{
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    screen->checkBillBloc()->add(CheckBillOpenCategoryRequest{QStringLiteral("EMoney")});
+    QWidget *momo = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        momo = shownTile("promotion_widget_MOMO");
+        return momo != nullptr && screen->checkBillBloc()->runningHandlers() == 0;
+    }));
+    pumpEvents(20);
+    click(momo->findChild<QWidget *>("authorize_tap_area"));
+    ASSERT_TRUE(waitUntil([&] { return screen->checkBillBloc()->eMoneyPromotions().size() == 1; }));
+    pumpEvents(20);
+
+    // Closed without payment: nothing is sent and the screen stays.
+    tap(screen->right()->payButton());
+    EPaymentContentDialog *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = window.findChild<EPaymentContentDialog *>();
+        return dialog != nullptr;
+    }));
+    pumpEvents(20);
+    click(dialog->backControl(0));
+    ASSERT_TRUE(waitUntil([&] { return !window.findChild<EPaymentContentDialog *>(); }));
+    pumpEvents(20);
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/submit-checkbill/"), 0u);
+
+    // Confirmed by hand: the dialog closes and the check bill is submitted once.
+    QPointer<CheckBillScreen> guard(screen);
+    tap(screen->right()->payButton());
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = window.findChild<EPaymentContentDialog *>();
+        return dialog != nullptr;
+    }));
+    pumpEvents(20);
+    shot("check-bill-e-payment");
+    tap(dialog->qrPanel(0)->doneControl());
+    ASSERT_TRUE(waitUntil([&] { return !guard; }, 15000));
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/submit-checkbill/"), 1u);
+    EXPECT_TRUE(screenStates.contains("OpenDialogPaymentEmoneyState"));
+}
+
+TEST_F(CheckBillScreenTest, TheSecondDisplayFollowsTheBillAndAnUnreachableOneAlertsPerState)
+{
+    SecondDisplaySimulator display;
+    FileReader::secondDisplay = true;
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
+    CheckBillScreen::secondDisplayPort = quint16(display.port());
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    display.clear();
+    screen->checkBillBloc()->add(CheckBillCashInRequest{300000});
+    ASSERT_TRUE(waitUntil([&] { return display.messageCount() == 1; }));
+    pumpEvents(100);
+    EXPECT_EQ(display.messageCount(), 1u);
+    // CashInSuccess, with the current order.
+    for (const auto &message : display.messages()) {
+        EXPECT_EQ(message.typeRequest, "Em an com chua");
+        const Json body = message.payloadJson();
+        EXPECT_EQ(body["order"].value("cash_received", Json()), Json(300000));
+        EXPECT_TRUE(body["pos"].is_null());
+    }
+
+    // Unreachable: one alert per mirrored state, two amounts in a row give two.
+    UnconnectablePort closed;
+    CheckBillScreen::secondDisplayPort = quint16(closed.port());
+    screen->checkBillBloc()->add(CheckBillCashInRequest{400000});
+    screen->checkBillBloc()->add(CheckBillCashInRequest{450000});
+    ASSERT_TRUE(waitUntil([&] { return DialogService::contexts().size() == 2; }));
+    pumpEvents(200);
+    EXPECT_EQ(DialogService::contexts().size(), 2);
+    for (QDialog *dialog : DialogService::contexts())
+        dialog->reject();
+
+    // Without a display address nothing is sent and nothing is shown.
+    FileReader::secondDisplayUrl.reset();
+    CheckBillScreen::secondDisplayPort = quint16(display.port());
+    const int accepted = display.connectionsAccepted();
+    screen->checkBillBloc()->add(CheckBillCashInRequest{500000});
+    pumpEvents(300);
+    EXPECT_EQ(display.connectionsAccepted(), accepted);
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
+    CheckBillScreen::secondDisplayPort = 4567;
+    FileReader::secondDisplayUrl.reset();
+}
+
+TEST_F(CheckBillScreenTest, BackReturnsToTheNearestFloorOrOrderList)
+{
+    navigator->pushNamed(Routes::orderList);
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    QPointer<CheckBillScreen> guard(screen);
+    click(screen->right()->backButton());
+    ASSERT_TRUE(waitUntil([&] { return !guard; }));
+    EXPECT_EQ(navigator->routeStack(), (QStringList{Routes::top, Routes::orderList}));
+    EXPECT_TRUE(terminal.server.requests().matching("POST", "/api/pos/submit-checkbill/").empty());
+}
+
+TEST_F(CheckBillScreenTest, TheCashPanelTakesAnAmountOrCountsNotesAndCoins)
+{
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Cash")});
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->center()->view() == CheckBillCenter::View::Cash &&
+               bloc->runningHandlers() == 0 && shownTile("quickfill_btn");
+    }));
+    pumpEvents(20);
+    EXPECT_FALSE(shownTile("cash_increase")) << "no count buttons outside denomination mode";
+
+    // Quick fill puts the total on the keypad; apply makes it the cash received.
+    click(shownTile("quickfill_btn"));
+    click(shownTile("number_apply_button"));
+    ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == bloc->total(); }));
+    pumpEvents(50);
+    auto *cash = qobject_cast<TextElement *>(shownTile("cash_received"));
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(cash->text(), bloc->displayCash());
+    shot("check-bill-cash");
+
+    // Denomination mode: the name adds one, the count square selects, plus raises it.
+    click(shownTile("useCashType"));
+    ASSERT_TRUE(waitUntil([&] { return bloc->useCashType() && shownTile("cash_increase"); }));
+    QWidget *note = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        note = shownTile("moneyButton_CASH100K");
+        return note && bloc->runningHandlers() == 0;
+    }));
+    click(note, QPoint(note->width() - 10, note->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == 100000; }));
+    pumpEvents(20);
+    note = shownTile("moneyButton_CASH100K");
+    click(note, QPoint(5, note->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
+    pumpEvents(20);
+    click(shownTile("cash_increase"));
+    ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == 200000; }));
+    pumpEvents(20);
+    shot("check-bill-cash-denominations");
+    click(shownTile("cash_clear"));
+    ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == 0; }));
+}
+
+TEST_F(CheckBillScreenTest, TheCreditPanelKeysTheAmountOfTheRowTapped)
+{
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    const double total = bloc->total();
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Credit")});
+    QWidget *visa = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        visa = shownTile("promotion_widget_VISA");
+        return screen->center()->view() == CheckBillCenter::View::Card && visa &&
+               bloc->runningHandlers() == 0;
+    }));
+    EXPECT_FALSE(shownTile("quickfill_btn")->isEnabled()) << "no quick fill on this panel";
+    click(visa->findChild<QWidget *>("authorize_tap_area"));
+    QWidget *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = shownTile("credit_item_applied_1");
+        return row && bloc->runningHandlers() == 0;
+    }));
+    EXPECT_EQ(bloc->due(), 0);
+
+    // The row puts its amount on the keypad; 50000 applied becomes its amount.
+    click(row);
+    ASSERT_TRUE(waitUntil([&] { return bloc->selectedCreditPromotion() != nullptr; }));
+    pumpEvents(20);
+    auto *keypad = qobject_cast<KeyboardActionWidget *>(shownTile("number_control_keyboard"));
+    ASSERT_TRUE(keypad);
+    EXPECT_EQ(keypad->displayedValue(), Pipe::currencyFormat(total, 0));
+    click(shownTile("clear_btn"));
+    for (const char *key : {"caculatorButton_5", "caculatorButton_0", "caculatorButton_0",
+                            "caculatorButton_0", "caculatorButton_0"})
+        click(shownTile(key));
+    click(shownTile("number_apply_button"));
+    ASSERT_TRUE(waitUntil([&] { return bloc->due() == total - 50000; }));
+    EXPECT_FALSE(bloc->selectedCreditPromotion());
+    pumpEvents(50);
+    shot("check-bill-credit-panel");
+
+    click(shownTile("credit_item_remove_1"));
+    ASSERT_TRUE(waitUntil([&] { return bloc->due() == total; }));
+    EXPECT_TRUE(bloc->currentOrder().creditPromotions().isEmpty());
+}
+
+TEST_F(CheckBillScreenTest, SubTypeTogglesFollowTheOrderOfTheMasterDataAndRememberTheChoice)
+{
+    // Every card carries a sub type: "Zeta" comes first in the master data, then "Alpha".
+    Json master = terminal.server.data().get("master_data");
+    int at = 0;
+    for (Json &promotion : master["promotions"]) {
+        if (promotion.value("payment_type", "") == "Credit")
+            promotion["promotion_sub_type"] = at++ % 2 == 0 ? "Zeta" : "Alpha";
+    }
+    terminal.server.data().set("master_data", master);
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    // The toggle row on screen (a panel being replaced may still hold an old one).
+    const auto shownToggles = [&]() -> SelectOneToggleButton * {
+        for (auto *row : window.findChildren<SelectOneToggleButton *>()) {
+            if (row->isVisible())
+                return row;
+        }
+        return nullptr;
+    };
+    const auto openCredit = [&] {
+        bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Credit")});
+        EXPECT_TRUE(waitUntil([&] {
+            return screen->center()->view() == CheckBillCenter::View::Card &&
+                   bloc->runningHandlers() == 0 && shownToggles();
+        }));
+        pumpEvents(20);
+    };
+    openCredit();
+    SelectOneToggleButton *toggles = shownToggles();
+    ASSERT_TRUE(toggles);
+    EXPECT_EQ(toggles->count(), 2);
+    EXPECT_EQ(toggles->isSelected(), (QList<bool>{true, false}));
+    EXPECT_FALSE(shownTile("promotion_widget_VISA")) << "tiles stay hidden under sub types";
+
+    click(toggles->button(1));
+    ASSERT_TRUE(waitUntil([&] {
+        return bloc->selectedSubTypes().value(QStringLiteral("Credit")) == QLatin1String("Alpha");
+    }));
+
+    // Another category and back: "Alpha" is still the choice.
+    bloc->add(CheckBillDetailViewRequest{});
+    ASSERT_TRUE(
+        waitUntil([&] { return screen->center()->view() == CheckBillCenter::View::Detail; }));
+    openCredit();
+    toggles = shownToggles();
+    ASSERT_TRUE(toggles);
+    EXPECT_EQ(toggles->isSelected(), (QList<bool>{false, true}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/application/comment/comment_bloc.h"
+#include "app/application/keyboard/keyboard_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/network/second_display_socket.h"
 #include "app/view_desktop/screens/comment/comment_category_group.h"
@@ -9,6 +10,7 @@
 #include "app/view_desktop/screens/comment/keyin_comment_screen.h"
 #include "app/view_desktop/screens/comment/open_dialog_note_product.h"
 #include "app/view_desktop/screens/comment/sub_comment_category_panel.h"
+#include "app/view_desktop/screens/order/bottom/bottom_group_widget.h"
 #include "app/widgets/buttons/gradient_button.h"
 #include "tests/integration/customer_screens/customer_screens_support.h"
 #include "tests/support/second_display_simulator.h"
@@ -244,6 +246,27 @@ TEST_F(CommentDialog, TheNoteActionOpensTheSelectedLineAndRunsItsCloserAfterOk)
     ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
     ASSERT_TRUE(waitUntil([&] { return holder->runningHandlers() == 0; }));
     EXPECT_EQ(lineComments(), (QStringList{"C101:Less spicy", "C104:No coriander", ":no ice"}));
+    EXPECT_EQ(holder->selectedIndex(), -1);
+}
+
+TEST_F(CommentDialog, TheOrderKeypadsNoteButtonPausesScanningUntilTheLinesAreRedrawn)
+{
+    KeyboardBloc quantity(KeyboardValue(qint64(0)), 3);
+    auto *bottom = new BottomGroupWidget(holder.get(), &quantity);
+    bottom->setNoteOpener([this](std::function<void()> onClosed) {
+        openDialogNoteProduct(page, holder.get(), std::move(onClosed));
+    });
+    place(bottom);
+    ASSERT_EQ(holder->selectedIndex(), 0);
+    click(bottom->findChild<QWidget *>("order_note_button"));
+    ASSERT_TRUE(waitUntil([&] { return (screen = window.findChild<CommentScreenProduct *>()); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::holds_alternative<CommentLoaded>(screen->commentBloc()->state()); }));
+    pumpEvents(20);
+    EXPECT_TRUE(holder->isScanPaused());
+    click(screen->findChild<QAbstractButton *>("commentCancelButton"));
+    ASSERT_TRUE(waitUntil([&] { return !holder->isScanPaused(); }));
+    EXPECT_EQ(lineComments(), original);
     EXPECT_EQ(holder->selectedIndex(), -1);
 }
 

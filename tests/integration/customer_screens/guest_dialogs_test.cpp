@@ -4,6 +4,7 @@
 #include "app/view_desktop/screens/customer/customer_detail.h"
 #include "app/view_desktop/screens/customer/customer_history.h"
 #include "app/view_desktop/screens/customer/customer_panel_area.h"
+#include "app/view_desktop/screens/customer/point_history_item.h"
 #include "app/view_desktop/screens/customer/search_customer_group.h"
 #include "app/view_desktop/screens/order/guest/open_table_guest_dialog.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
@@ -150,13 +151,20 @@ TEST_F(NewOrderGuestDialog, TheKeypadTakesThreeDigitsAndAChosenRegionAndCustomer
     click(dialog->customerCard()->detailButton());
     ASSERT_TRUE(waitUntil([&] { return dialog->panels()->detail() != nullptr; }));
     EXPECT_EQ(dialog->panels()->detail()->levelText(), "Gold");
-    dialog->findChild<QScrollArea *>()->ensureWidgetVisible(dialog->panels());
+    // The panel comes into view by itself.
+    EXPECT_TRUE(waitUntil([&] { return !dialog->panels()->visibleRegion().isEmpty(); }));
     shot("customer", "new_order_guest_dialog_points");
     click(dialog->customerCard()->historyButton());
     ASSERT_TRUE(waitUntil(
         [&] { return dialog->panels()->history() && !dialog->panels()->history()->isLoading(); }));
     EXPECT_EQ(dialog->panels()->detail(), nullptr);
-    dialog->findChild<QScrollArea *>()->ensureWidgetVisible(dialog->panels());
+    pumpEvents(50);
+    CustomerHistory *history = dialog->panels()->history();
+    EXPECT_EQ(history->page(0)->findChildren<PointHistoryItem *>().size(), 2);
+    // The page shown is as high as its two rows.
+    EXPECT_GE(history->page(0)->height(),
+              history->page(0)->findChildren<PointHistoryItem *>().at(1)->geometry().bottom());
+    EXPECT_GT(history->page(0)->height(), 0);
     shot("customer", "new_order_guest_dialog_history");
     pressOk();
     ASSERT_TRUE(waitUntil([&] { return tableOrder->order().has_value(); }));

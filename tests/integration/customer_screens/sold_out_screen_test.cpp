@@ -132,8 +132,9 @@ TEST_F(SoldOutScreenTest, LoadsTheListAfterTheCatalogAndAppliesAnUntouchedPickAs
     EXPECT_EQ(screen->header()->countText(), "Dishes: 4");
     EXPECT_EQ(screen->list()->scrollAnimation()->duration(), 500);
     QScrollBar *bar = screen->list()->verticalScrollBar();
-    EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, 1000));
-    EXPECT_GT(bar->value(), 0);
+    // Four rows do not fit: the list ends scrolled to its end.
+    EXPECT_TRUE(
+        waitUntil([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }, 3000));
     EXPECT_EQ(keypad(), 0);
     shot("sold_out", "applied_today");
 }
@@ -195,7 +196,15 @@ TEST_F(SoldOutScreenTest, SetSendsTheRowsThenTheDeletionsAndNeverTheSameDeletion
               (std::vector<std::string>{"F103:insert", "D103:insert", "F104:delete"}));
     const Json stored = terminal.server.data().get("inventories");
     EXPECT_EQ(stored.size(), 2u);
-    // Set does not leave the screen; a second set repeats no deletion already taken.
+    // A second tap while the list is on its way sends nothing more.
+    terminal.server.setFault("POST", "/pos/inventories/", RouteFault::delay(300));
+    click(screen->keyboardGroup()->setButton());
+    click(screen->keyboardGroup()->setButton());
+    ASSERT_TRUE(waitUntil([&] { return screen->soldOutBloc()->runningHandlers() == 0; }));
+    pumpEvents(50);
+    EXPECT_EQ(count("POST", "/api/pos/inventories/"), 2u);
+    terminal.server.clearFaults();
+    // Set does not leave the screen; a set repeats no deletion already taken.
     EXPECT_FALSE(screen.isNull());
     const Json second = set();
     EXPECT_EQ(actions(second), (std::vector<std::string>{"F103:insert", "D103:insert"}));

@@ -4,6 +4,7 @@
 #include "app/core/file_reader.h"
 #include "app/network/second_display_socket.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/floor_header_button.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
@@ -207,6 +208,20 @@ TEST_F(FloorScreen, AReadyTableOpensTheOrderPageAndACheckBillTableWithoutOrderOn
     screen->onTableTapped(bill);
     ASSERT_TRUE(waitUntil([&] { return tableLoads() > loads; }));
     EXPECT_EQ(navigator->routeStack().last(), Routes::table);
+
+    // With its order, a check-bill table opens the check-bill screen on that order.
+    TableRef billed = tableOf(screen, "H03");
+    billed->status = TableStatus::CheckBill;
+    Order order;
+    order.orderCode = 7;
+    billed->order = order;
+    screen->onTableTapped(billed);
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::checkBill; }));
+    EXPECT_NE(qobject_cast<CheckBillScreen *>(navigator->currentPage()), nullptr);
+    const auto argument = navigator->currentRoute().argument.value<CheckBillArguments>();
+    ASSERT_EQ(argument.orders.size(), 1);
+    EXPECT_EQ(argument.orders.front().orderCode, Json(7));
+    EXPECT_EQ(argument.table->idText(), billed->idText());
 }
 
 TEST_F(FloorScreen, OutletScaleFollowsTheAreaAndAnAreaWithoutSizeIsDrawnAtScaleOne)

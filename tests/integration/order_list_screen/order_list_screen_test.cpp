@@ -5,6 +5,7 @@
 #include "app/domain/models/data_table/order_header_data_table_source.h"
 #include "app/network/second_display_socket.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/order_list/order_data_table.h"
 #include "app/view_desktop/screens/order_list/order_detail_widget.h"
 #include "app/view_desktop/screens/order_list/order_header_payment_widget.h"
@@ -273,6 +274,9 @@ TEST_F(OrderListScreenTest, AnOwnerJoinsTwoTickedOrdersAfterConfirmingAndTheOrde
     EXPECT_EQ(body["orders"].size(), 2u);
     EXPECT_EQ(navigator->currentRoute().argument.toMap()["backRoute"], Routes::orderList);
     EXPECT_EQ(navigator->currentRoute().argument.toMap()["isFromOrderList"], true);
+    const QStringList tables = navigator->currentRoute().argument.toMap()["tables"].toStringList();
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(Json::parse(tables[0].toStdString())["table_code"], "T03");
 
     // Closing the order screen reloads the list.
     const size_t fetches = listFetches();
@@ -295,10 +299,13 @@ TEST_F(OrderListScreenTest, NewOrderAndABillCheckOpenTheirScreens)
 
     grid(screen)->tapCell(rowOf(screen, 5), OrderHeaderDataTableSource::Open);
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::checkBill; }));
-    const QVariantMap checkBill = navigator->currentRoute().argument.toMap();
-    EXPECT_EQ(checkBill["table"], QStringLiteral("X5"));
-    EXPECT_EQ(checkBill["backRoute"], Routes::table);
-    EXPECT_EQ(checkBill["orders"].toStringList().size(), 1);
+    // The check-bill screen itself is open with the order, not the unknown-route page.
+    EXPECT_NE(qobject_cast<CheckBillScreen *>(navigator->currentPage()), nullptr);
+    const auto checkBill = navigator->currentRoute().argument.value<CheckBillArguments>();
+    ASSERT_TRUE(checkBill.table.has_value());
+    EXPECT_EQ(checkBill.table->idText(), QStringLiteral("X5"));
+    EXPECT_EQ(checkBill.backRoute, Routes::table);
+    EXPECT_EQ(checkBill.orders.size(), 1);
     const size_t fetches = listFetches();
     navigator->pop();
     pumpEvents(100);

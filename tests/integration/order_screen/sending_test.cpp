@@ -57,9 +57,12 @@ TEST_F(OrderSending, PayOpensThePaymentAndReloadsTheOrderWhenItCloses)
 {
     OrdersScreen *screen = openT03();
     addProduct(screen, QStringLiteral("F102"));
-    const size_t loads = requests("GET", "/api/pos/order/");
+    const size_t before = requests("GET", "/api/pos/order/");
     screen->tableBloc().add(UpdateOrderTableRequested{true});
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::payment; }));
+    // The payment screen reads the order for itself; the reload counted is the order screen's.
+    ASSERT_TRUE(waitUntil([&] { return requests("GET", "/api/pos/order/") == before + 1; }));
+    const size_t loads = before + 1;
     const QVariantMap argument = navigator->currentRoute().argument.toMap();
     EXPECT_EQ(argument.value("backRoute").toString(), Routes::table);
     ASSERT_EQ(argument.value("orders").toStringList().size(), 1);

@@ -420,3 +420,27 @@ TEST_F(PaymentScreenTest, AFailedOpeningOffersARetryThatOpensAgain)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaymentScreenTest, TheRouteTakesATableByItsCodeAndKeepsTheOrdersWhenTheTableIsUnreadable)
+{
+    QVariantMap argument = PaymentScreen::routeArgument(std::nullopt, {demoOrder(1), demoOrder(2)});
+    argument.insert(QStringLiteral("table"), QStringLiteral("T03"));
+    std::unique_ptr<PaymentScreen> byCode(PaymentScreen::fromRouteArgument(argument));
+    ASSERT_NE(byCode->paymentBloc(), nullptr);
+    ASSERT_TRUE(byCode->paymentBloc()->table().has_value());
+    EXPECT_EQ(byCode->paymentBloc()->table()->idText(), "T03");
+    EXPECT_EQ(byCode->paymentBloc()->orders().size(), 2);
+
+    argument.insert(QStringLiteral("table"), QStringLiteral("{not json"));
+    std::unique_ptr<PaymentScreen> unreadable(PaymentScreen::fromRouteArgument(argument));
+    ASSERT_NE(unreadable->paymentBloc(), nullptr);
+    EXPECT_FALSE(unreadable->paymentBloc()->table().has_value());
+    EXPECT_EQ(unreadable->paymentBloc()->orders().size(), 2);
+    byCode.reset();
+    unreadable.reset();
+    pumpEvents(50);
+}
+
+} // namespace

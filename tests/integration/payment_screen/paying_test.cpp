@@ -6,6 +6,7 @@
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/ui_kit/text_element.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
 #include "app/view_desktop/screens/payment/payment_right.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
@@ -164,9 +165,11 @@ TEST_F(PaymentScreenTest, CheckBillModeSubmitsABillCheckAndOpensTheCheckBillRout
     EXPECT_EQ(posts(kPaymentPath), 1u);
     const auto request = *terminal.server.requests().last("POST", kPaymentPath);
     EXPECT_EQ(request.queryItem("is_checkbill"), "true");
-    const QVariantMap argument = navigator->currentRoute().argument.toMap();
-    EXPECT_EQ(argument.value("backRoute").toString(), Routes::table);
-    EXPECT_EQ(argument.value("orders").toStringList().size(), 1);
+    // The check-bill screen itself is open with the order, not the unknown-route page.
+    EXPECT_NE(qobject_cast<CheckBillScreen *>(navigator->currentPage()), nullptr);
+    const auto argument = navigator->currentRoute().argument.value<CheckBillArguments>();
+    EXPECT_EQ(argument.backRoute, Routes::table);
+    EXPECT_EQ(argument.orders.size(), 1);
 }
 
 TEST_F(PaymentScreenTest, AnOrderLevelStaffMemberTappingPayIsAskedForAPassword)

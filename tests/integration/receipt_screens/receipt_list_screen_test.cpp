@@ -4,11 +4,14 @@
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/receipt/receipt_bloc.h"
 #include "app/core/common_color.h"
+#include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/printing/receipt_config.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/reason_grid.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+#include "app/view_desktop/screens/order/orders_screen.h"
 #include "app/view_desktop/screens/receipt_list/input_tip_widget.h"
 #include "app/view_desktop/screens/receipt_list/receipt_detail_widget.h"
 #include "app/view_desktop/screens/receipt_list/receipt_items_widget.h"
@@ -82,9 +85,13 @@ protected:
         }
         ReceiptConfig::printerType = QStringLiteral("0");
         ReceiptConfig::printerInfo = printer.address();
+        // The POS takes its main currency from the configuration.
+        FileReader::mainCurrency = QStringLiteral("VND");
         App::instance().posBloc().add(GetPosInfo{});
-        EXPECT_TRUE(waitUntil(
-            [] { return App::instance().posBloc().pos().currentOpenDate == "20260115"; }));
+        EXPECT_TRUE(waitUntil([] {
+            return std::holds_alternative<PosFetchSuccess>(App::instance().posBloc().state());
+        }));
+        EXPECT_EQ(App::instance().posBloc().pos().currentOpenDate, "20260115");
         window.resize(1280, 720);
         navigator = new Navigator(&window);
         window.setCentralWidget(navigator);
@@ -96,6 +103,10 @@ protected:
     {
         navigator->popUntil(Navigator::withName(Routes::top));
         pumpEvents(20);
+        delete navigator;
+        pumpEvents(20);
+        // Each test fetches its own POS record.
+        App::instance().reset();
         WindowHelper::setWindow(nullptr);
         ReceiptConfig::reset();
     }
@@ -372,7 +383,10 @@ TEST_F(ReceiptListScreenTest, RecallOpensTheOrderAndItsClosingRefreshesTheList)
     ASSERT_TRUE(waitUntil([&] { return navigator->currentRoute().name == Routes::order; }));
     const QVariantMap argument = navigator->currentRoute().argument.toMap();
     EXPECT_EQ(argument.value("backRoute").toString(), Routes::orderList);
-    EXPECT_EQ(argument.value("tables").toStringList(), QStringList{"T03"});
+    const QStringList tables = argument.value("tables").toStringList();
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(Table::fromJson(Json::parse(tables[0].toStdString())).idText(), "T03");
+    EXPECT_NE(qobject_cast<OrdersScreen *>(navigator->currentPage()), nullptr);
     EXPECT_EQ(argument.value("orderCode").toLongLong(), 1);
     EXPECT_EQ(argument.value("openDate").toString(), "20260115");
     EXPECT_TRUE(argument.value("isFromOrderList").toBool());
@@ -399,12 +413,16 @@ TEST_F(ReceiptListScreenTest, PayingACheckedBillOpensTheCheckBillScreenWithItsOr
     EXPECT_EQ(
         terminal.server.requests().last("GET", "/api/pos/order/")->queryItem("order_sequence"),
         "1");
-    const QVariantMap argument = navigator->currentRoute().argument.toMap();
-    EXPECT_EQ(argument.value("table").toString(), "T03");
-    EXPECT_EQ(argument.value("backRoute").toString(), Routes::table);
-    const QStringList orders = argument.value("orders").toStringList();
-    ASSERT_EQ(orders.size(), 1);
-    EXPECT_EQ(Order::fromJson(Json::parse(orders[0].toStdString())).orderCode, Json(1));
+    const auto arguments = navigator->currentRoute().argument.value<CheckBillArguments>();
+    ASSERT_TRUE(arguments.table);
+    EXPECT_EQ(arguments.table->idText(), "T03");
+    EXPECT_EQ(arguments.table->name, "Terrace 3");
+    EXPECT_EQ(arguments.backRoute, Routes::table);
+    ASSERT_EQ(arguments.orders.size(), 1);
+    EXPECT_EQ(arguments.orders[0].orderCode, Json(1));
+    auto *checkBill = qobject_cast<CheckBillScreen *>(navigator->currentPage());
+    ASSERT_NE(checkBill, nullptr);
+    EXPECT_EQ(checkBill->checkBillBloc()->orders().size(), 1);
 }
 
 TEST_F(ReceiptListScreenTest, TheTipDialogChecksTotalsAndHandsOnlyTheTips)

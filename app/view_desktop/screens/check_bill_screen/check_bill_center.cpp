@@ -1,9 +1,13 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
 
 #include "app/application/check_bill/check_bill_bloc.h"
+#include "app/application/keyboard/keyboard_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_card_panel.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_cash_panel.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_sub_type_selector.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/main_header.h"
 #include "app/widgets/order/order_item_price_separate_widget_in_payment.h"
@@ -117,6 +121,37 @@ CheckBillCenter::CheckBillCenter(CheckBillBloc *bloc, KeyboardBloc *keyboardBloc
     m_column->setSpacing(0);
     if (bloc)
         QObject::connect(bloc, &BlocBase::stateChanged, this, [this] { rebuild(); });
+    // The panels' keypad, listened to here, once, not by each rebuilt panel. On the cash panel an
+    // applied value is the cash (or a count) and a typed one the count for the next denomination.
+    if (keyboardBloc) {
+        QObject::connect(keyboardBloc, &BlocBase::stateChanged, this, [this] {
+            if (!m_bloc || !m_keyboardBloc)
+                return;
+            const KeyboardState &typed = m_keyboardBloc->state();
+            const QString type = m_bloc->selectedType();
+            // The credit and e-money panels: an applied value is the tapped row's amount.
+            if (type == toWire(PaymentType::Credit) || type == toWire(PaymentType::EMoney)) {
+                if (const auto *applied = std::get_if<KeyboardApply>(&typed)) {
+                    if (type == toWire(PaymentType::Credit))
+                        m_bloc->add(CheckBillCreditValueRequest{applied->value});
+                    else
+                        m_bloc->add(CheckBillEMoneyValueRequest{applied->value});
+                    m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
+                }
+                return;
+            }
+            if (type != toWire(PaymentType::Cash))
+                return;
+            if (const auto *applied = std::get_if<KeyboardApply>(&typed)) {
+                m_bloc->add(CheckBillCashInRequest{applied->value});
+            } else if (const auto *pressed = std::get_if<KeyboardPressSuccess>(&typed)) {
+                const qint64 whole = std::holds_alternative<qint64>(pressed->value)
+                                         ? std::get<qint64>(pressed->value)
+                                         : qint64(std::get<QString>(pressed->value).toDouble());
+                m_bloc->add(CheckBillSetCashQuantityRequest{whole});
+            }
+        });
+    }
     rebuild();
 }
 
@@ -135,7 +170,16 @@ void CheckBillCenter::rebuild()
     const CheckBillState &state = m_bloc->state();
     const bool hasCategories =
         !std::visit([](const auto &s) { return s.categoryPromotions.isEmpty(); }, state);
-    if (m_bloc->selectedType() == QLatin1String("Detail")) {
+    if (m_bloc->selectedType() == toWire(PaymentType::Cash)) {
+        m_shown = new CheckBillCashPanel(m_bloc, m_keyboardBloc, this);
+        m_view = View::Cash;
+        m_title = m_bloc->selectedType();
+    } else if (m_bloc->selectedType() == toWire(PaymentType::Credit) ||
+               m_bloc->selectedType() == toWire(PaymentType::EMoney)) {
+        m_shown = new CheckBillCardPanel(m_bloc, m_keyboardBloc, m_bloc->selectedType(), this);
+        m_view = View::Card;
+        m_title = m_bloc->selectedType();
+    } else if (m_bloc->selectedType() == QLatin1String("Detail")) {
         m_shown = buildDetailView();
         m_view = View::Detail;
     } else if (hasCategories) {
@@ -158,6 +202,7 @@ QWidget *CheckBillCenter::buildPromotionPanel()
     column->addWidget(createMainHeader(QColor::fromRgba(CommonColor::cerulean),
                                        QStringLiteral("unpaid.png"),
                                        QStringLiteral("decoration-1.png"), type, false));
+    column->addWidget(new CheckBillSubTypeSelector(m_bloc, panel));
 
     const CheckBillState &state = m_bloc->state();
     const PromotionPageMap pages =
@@ -195,7 +240,12 @@ QWidget *CheckBillCenter::buildPromotionPanel()
             grid->setRowStretch(grid->rowCount(), 1);
             carouselPages.append(page);
         }
-        column->addWidget(new CarouselWidget(carouselPages, panel), 1);
+        auto *carousel = new CarouselWidget(carouselPages, panel);
+        // The tiles take the height the panel has: it fits the window.
+        carousel->setMinimumHeight(0);
+        carousel->setMaximumHeight(QWIDGETSIZE_MAX);
+        carousel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        column->addWidget(carousel, 1);
     } else {
         column->addStretch(1);
     }

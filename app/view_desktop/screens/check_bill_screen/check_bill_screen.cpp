@@ -10,6 +10,7 @@
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_e_payment_holder.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_left.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_right.h"
 #include "app/view_desktop/shell/app.h"
@@ -28,16 +29,46 @@ namespace brevane {
 
 namespace {
 
+// The arguments of "/checkbill-route": CheckBillArguments, or the map the openers send
+// ({"table": code, "tableName", "orders": [order JSON texts], "backRoute"}); none when they hold
+// no order that can be read.
+std::optional<CheckBillArguments> checkBillRouteArguments(const QVariant &argument)
+{
+    if (argument.canConvert<CheckBillArguments>() &&
+        argument.metaType() == QMetaType::fromType<CheckBillArguments>())
+        return argument.value<CheckBillArguments>();
+    if (argument.metaType() != QMetaType::fromType<QVariantMap>())
+        return std::nullopt;
+    const QVariantMap map = argument.toMap();
+    CheckBillArguments arguments;
+    for (const QString &text : map.value(QStringLiteral("orders")).toStringList()) {
+        const Json order = Json::parse(text.toStdString(), nullptr, false);
+        if (!order.is_object()) {
+            qCWarning(lcViewDesktop) << "check bill: an order that cannot be read was left out";
+            continue;
+        }
+        arguments.orders.append(Order::fromJson(order));
+    }
+    const QString tableCode = map.value(QStringLiteral("table")).toString();
+    if (!tableCode.isEmpty()) {
+        Table table;
+        table.id = Json(tableCode.toStdString());
+        table.name = map.value(QStringLiteral("tableName")).toString();
+        arguments.table = table;
+    }
+    if (map.contains(QStringLiteral("backRoute")))
+        arguments.backRoute = map.value(QStringLiteral("backRoute")).toString();
+    return arguments;
+}
+
 // "/checkbill-route" opens the screen only with at least one order to settle.
 const RouteRegistration checkBillRoute(Routes::checkBill,
                                        [](const RouteSettings &settings) -> QWidget * {
-                                           if (!settings.argument.canConvert<CheckBillArguments>())
+                                           std::optional<CheckBillArguments> arguments =
+                                               checkBillRouteArguments(settings.argument);
+                                           if (!arguments || arguments->orders.isEmpty())
                                                return RouteGenerator::onUnknownRoute(settings);
-                                           CheckBillArguments arguments =
-                                               settings.argument.value<CheckBillArguments>();
-                                           if (arguments.orders.isEmpty())
-                                               return RouteGenerator::onUnknownRoute(settings);
-                                           return new CheckBillScreen(std::move(arguments));
+                                           return new CheckBillScreen(std::move(*arguments));
                                        });
 
 // The states the second display follows, and the tag each is sent under.
@@ -100,10 +131,12 @@ void CheckBillScreen::onState(const CheckBillState &state)
 {
     if (FileReader::secondDisplay.value_or(false))
         observerOrderNext(state);
-    if (std::holds_alternative<CheckBillClearKeyboardState>(state) ||
-        std::holds_alternative<CheckBillCashTypeToggled>(state) ||
-        std::holds_alternative<CheckBillCategoryChanged>(state) ||
-        std::holds_alternative<CheckBillCashQuantityApplied>(state)) {
+    if (std::holds_alternative<CheckBillOpenEPaymentDialog>(state)) {
+        openEPayment();
+    } else if (std::holds_alternative<CheckBillClearKeyboardState>(state) ||
+               std::holds_alternative<CheckBillCashTypeToggled>(state) ||
+               std::holds_alternative<CheckBillCategoryChanged>(state) ||
+               std::holds_alternative<CheckBillCashQuantityApplied>(state)) {
         m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
     } else if (std::holds_alternative<CheckBillCategoriesLoaded>(state)) {
         // Asked after every element has seen this state, so none of them misses it.
@@ -139,6 +172,25 @@ void CheckBillScreen::onState(const CheckBillState &state)
                 bloc->add(CheckBillApplyCustomerRequest{});
         });
     }
+}
+
+void CheckBillScreen::openEPayment()
+{
+    // One dialog at a time: a second request while it is open is the same payment.
+    if (m_ePaymentOpen)
+        return;
+    m_ePaymentOpen = true;
+    QPointer<CheckBillScreen> self(this);
+    [](QPointer<CheckBillScreen> self) -> QCoro::Task<> {
+        const bool paid =
+            co_await openEPaymentDialog(self, checkBillEPaymentHolder(self->m_checkBillBloc.get()),
+                                        AuthorizationDialogs::appAuthenticationBloc());
+        if (!self)
+            co_return;
+        self->m_ePaymentOpen = false;
+        if (paid)
+            self->m_checkBillBloc->add(CheckBillHandlePaymentRequest{});
+    }(self);
 }
 
 QDialog *CheckBillScreen::changeNotifyDialog(const QString &changeText, QWidget *context,

@@ -65,6 +65,8 @@ public:
 private:
     void onState(const CheckBillState &state);
     void observerOrderNext(const CheckBillState &state);
+    // The e-payment dialog; HandlePaymentRequest follows when every e-money payment is paid.
+    void openEPayment();
 
     CheckBillArguments m_arguments;
     BlocPtr<KeyboardBloc> m_keyboardBloc;
@@ -73,6 +75,7 @@ private:
     CheckBillCenter *m_center = nullptr;
     CheckBillRight *m_right = nullptr;
     bool m_leaving = false;
+    bool m_ePaymentOpen = false;
 };
 
 } // namespace brevane

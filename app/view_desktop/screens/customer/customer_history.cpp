@@ -78,6 +78,7 @@ CustomerHistory::CustomerHistory(CustomerBloc *customerBloc, Pos pos, QWidget *p
         auto *list = new QVBoxLayout(m_pages[i]);
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(WindowHelper::adaptiveSize(8));
+        m_pages[i]->installEventFilter(this);
     }
     column->addWidget(m_viewport);
 
@@ -137,10 +138,17 @@ void CustomerHistory::fillPages()
         }
     }
     if (m_bloc) {
-        for (const CustomerPointHistory &entry : m_bloc->pointHistories())
-            m_pages[0]->layout()->addWidget(new PointHistoryItem(entry, m_pages[0]));
-        for (const PaymentHistory &entry : m_bloc->paymentHistories())
-            m_pages[1]->layout()->addWidget(new PaymentHistoryItem(entry, m_pos, m_pages[1]));
+        // Shown at once: the page's height is measured from its rows right away.
+        for (const CustomerPointHistory &entry : m_bloc->pointHistories()) {
+            auto *row = new PointHistoryItem(entry, m_pages[0]);
+            m_pages[0]->layout()->addWidget(row);
+            row->show();
+        }
+        for (const PaymentHistory &entry : m_bloc->paymentHistories()) {
+            auto *row = new PaymentHistoryItem(entry, m_pos, m_pages[1]);
+            m_pages[1]->layout()->addWidget(row);
+            row->show();
+        }
     }
     fitHeight();
 }
@@ -193,6 +201,12 @@ void CustomerHistory::resizeEvent(QResizeEvent *event)
 
 bool CustomerHistory::eventFilter(QObject *watched, QEvent *event)
 {
+    // A page whose rows change size changes the height of the view.
+    if ((watched == m_pages[0] || watched == m_pages[1]) &&
+        event->type() == QEvent::LayoutRequest) {
+        fitHeight();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != m_viewport)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

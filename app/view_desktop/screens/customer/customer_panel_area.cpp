@@ -8,6 +8,9 @@
 #include "app/view_desktop/shell/app.h"
 #include "app/widgets/order/table_guest_dialog.h"
 
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brevane {
@@ -57,6 +60,7 @@ void CustomerPanelArea::refresh()
     }
     // The points panel shows the customer as selected now; the history panel follows the holder
     // on its own and keeps its tab while it stays.
+    const bool appears = (showDetail && !m_detail) || (showHistory && !m_history);
     if (showDetail) {
         if (m_detail) {
             m_detail->hide();
@@ -70,6 +74,24 @@ void CustomerPanelArea::refresh()
         layout()->addWidget(m_history);
     }
     setVisible(showDetail || showHistory);
+    // A panel that appears below the fold of a scrolling dialog is brought into view, so the
+    // tap on the card visibly shows something.
+    // The history is brought into view again once its rows are there.
+    const bool historyLoaded =
+        showHistory && std::holds_alternative<ShowHistoryCustomerRequestSuccess>(m_bloc->state());
+    if (appears || historyLoaded) {
+        QPointer<CustomerPanelArea> self(this);
+        QTimer::singleShot(0, this, [self] {
+            for (QWidget *w = self ? self->parentWidget() : nullptr; w; w = w->parentWidget()) {
+                if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+                    // Laid out first, so the panel's new height counts.
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                    scroll->ensureWidgetVisible(self, 0, 0);
+                    break;
+                }
+            }
+        });
+    }
 }
 
 CRMCustomerCard *createHolderCustomerCard(CustomerBloc *customerBloc, QWidget *parent)

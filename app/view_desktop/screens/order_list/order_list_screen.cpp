@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/order_list/order_list_screen.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/catalog/catalog_bloc.h"
@@ -249,14 +250,15 @@ void OrderListScreen::refreshHeader()
 
 void OrderListScreen::onState()
 {
-    const OrderListState &state = m_orderList->state();
+    // A copy: the reactions below add events whose states replace the holder's current one.
+    const OrderListState state = m_orderList->state();
     if (std::holds_alternative<OrderListLoaded>(state)) {
         restartCountdown();
     } else if (const auto *detail = std::get_if<OrderDetail>(&state)) {
         m_shownOrder = detail->order;
         m_payment->setOrder(m_shownOrder);
-    } else if (std::holds_alternative<NavigateToCheckBillRequestSuccess>(state)) {
-        openCheckBill();
+    } else if (const auto *checkBill = std::get_if<NavigateToCheckBillRequestSuccess>(&state)) {
+        openCheckBill(*checkBill);
     } else if (const auto *failure = std::get_if<OrderListRequestFailure>(&state)) {
         DialogService::showAlertDialog(failure->message, this);
     } else if (std::holds_alternative<OpenDialogConfirmDelete>(state)) {
@@ -319,7 +321,7 @@ void OrderListScreen::openNewOrder()
                          });
 }
 
-void OrderListScreen::openOrder(const OrderHeader &header)
+void OrderListScreen::openOrder(OrderHeader header)
 {
     if (header.orderStatus == OrderStatus::CheckBill) {
         m_orderList->add(NavigateToCheckBillRequest{header});
@@ -329,9 +331,10 @@ void OrderListScreen::openOrder(const OrderHeader &header)
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
+    // The table as a whole record, so the order screen shows its name at once.
     QStringList tables;
     if (header.table)
-        tables << header.table->idText();
+        tables << QString::fromStdString(header.table->toJson().dump());
     QPointer<OrderListScreen> self(this);
     navigator->pushNamed(
         Routes::order,
@@ -342,21 +345,16 @@ void OrderListScreen::openOrder(const OrderHeader &header)
         });
 }
 
-void OrderListScreen::openCheckBill()
+void OrderListScreen::openCheckBill(const NavigateToCheckBillRequestSuccess &done)
 {
-    const auto &done = std::get<NavigateToCheckBillRequestSuccess>(m_orderList->state());
     // The check bill needs the order: without it the list stays.
     if (!done.order)
         return;
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    navigator->pushNamed(
-        Routes::checkBill,
-        QVariantMap{{QStringLiteral("table"), done.table ? done.table->idText() : QString()},
-                    {QStringLiteral("orders"),
-                     QStringList{QString::fromStdString(done.order->toJson().dump())}},
-                    {QStringLiteral("backRoute"), Routes::table}});
+    navigator->pushNamed(Routes::checkBill,
+                         QVariant::fromValue(CheckBillArguments{done.table, {*done.order}}));
 }
 
 void OrderListScreen::releaseJoin(const OrderHeader &header)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/application/order_list/order_list_state.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/order/order.h"
 #include "app/domain/order_list/order_header.h"
@@ -50,7 +51,8 @@ public:
     QStringList totals() const;
 
     void refreshNow();
-    void openOrder(const OrderHeader &header);
+    // Takes the header by value: clearing the detail first replaces the state it may come from.
+    void openOrder(OrderHeader header);
     void openNewOrder();
 
 private:
@@ -61,7 +63,7 @@ private:
     void confirmJoin();
     void confirmDelete();
     void openReasonDialog();
-    void openCheckBill();
+    void openCheckBill(const NavigateToCheckBillRequestSuccess &done);
     void refreshHeader();
     QString openDate() const;
 

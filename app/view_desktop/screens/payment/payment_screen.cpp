@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/payment/payment_screen.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/core/file_reader.h"
@@ -13,7 +14,10 @@
 #include "app/view_desktop/screens/payment/payment_by_cash_widget.h"
 #include "app/view_desktop/screens/payment/payment_center.h"
 #include "app/view_desktop/screens/payment/payment_center_credit.h"
+#include "app/view_desktop/screens/payment/payment_center_disc.h"
+#include "app/view_desktop/screens/payment/payment_center_item_disc.h"
 #include "app/view_desktop/screens/payment/payment_center_split_bill.h"
+#include "app/view_desktop/screens/payment/payment_center_voucher.h"
 #include "app/view_desktop/screens/payment/payment_left.h"
 #include "app/view_desktop/screens/payment/payment_right.h"
 #include "app/view_desktop/shell/app.h"
@@ -25,6 +29,7 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,7 +68,8 @@ const QString kPaymentDetailType = QStringLiteral("Detail");
 
 void PaymentScreen::setEPaymentDialogOpener(EPaymentDialogOpener opener)
 {
-    ePaymentDialogOpener() = opener ? std::move(opener) : EPaymentDialogOpener(openPaymentEPaymentDialog);
+    ePaymentDialogOpener() =
+        opener ? std::move(opener) : EPaymentDialogOpener(openPaymentEPaymentDialog);
 }
 
 QVariantMap PaymentScreen::routeArgument(const std::optional<Table> &table,
@@ -82,17 +88,25 @@ PaymentScreen *PaymentScreen::fromRouteArgument(const QVariant &argument)
 {
     const QVariantMap map = argument.toMap();
     std::optional<Table> table;
+    const QString tableText = map.value(QStringLiteral("table")).toString().trimmed();
+    if (tableText.startsWith(QLatin1Char('{'))) {
+        try {
+            table = Table::fromJson(Json::parse(tableText.toStdString()));
+        } catch (const std::exception &e) {
+            qCWarning(lcViewDesktop).noquote() << "payment route: table not read:" << e.what();
+        }
+    } else if (!tableText.isEmpty()) {
+        // Callers that know only the table's code (the split bill) pass the code.
+        table = Table{};
+        table->id = Json(tableText.toStdString());
+    }
     QList<Order> orders;
     try {
-        const QString tableText = map.value(QStringLiteral("table")).toString();
-        if (!tableText.isEmpty())
-            table = Table::fromJson(Json::parse(tableText.toStdString()));
         for (const QVariant &text : map.value(QStringLiteral("orders")).toList())
             orders.append(Order::fromJson(Json::parse(text.toString().toStdString())));
     } catch (const std::exception &e) {
-        // A route argument that cannot be read opens the screen without orders.
-        qCWarning(lcViewDesktop).noquote() << "payment route argument not read:" << e.what();
-        table.reset();
+        // Orders that cannot be read open the screen without orders.
+        qCWarning(lcViewDesktop).noquote() << "payment route: orders not read:" << e.what();
         orders.clear();
     }
     QString backRoute = map.value(QStringLiteral("backRoute")).toString();
@@ -161,15 +175,8 @@ void PaymentScreen::onPaymentState()
     QPointer<PaymentScreen> self(this);
     if (const auto *checkBill = std::get_if<TransferImageToCheckBillSuccess>(&state)) {
         if (Navigator *navigator = Navigator::of(this)) {
-            QStringList orderTexts;
-            for (const Order &order : checkBill->orders)
-                orderTexts << QString::fromStdString(order.toJson().dump());
-            navigator->pushNamed(
-                Routes::checkBill,
-                QVariantMap{{QStringLiteral("table"),
-                             checkBill->table ? checkBill->table->idText() : QString()},
-                            {QStringLiteral("orders"), orderTexts},
-                            {QStringLiteral("backRoute"), Routes::table}});
+            navigator->pushNamed(Routes::checkBill, QVariant::fromValue(CheckBillArguments{
+                                                        checkBill->table, checkBill->orders}));
         }
     } else if (std::holds_alternative<OpenDialogPaymentEmoneyState>(state)) {
         showEPaymentDialog();
@@ -262,17 +269,19 @@ QWidget *PaymentScreen::buildCenterPanel()
         return new PaymentCenterSplitBill(*m_payment, m_centerArea);
     if (type == toWire(PaymentType::Cash))
         return new PaymentByCashWidget(*m_keyboard, *m_payment, m_centerArea);
+    if (type == toWire(PaymentType::Discount))
+        return new PaymentCenterDisc(*m_payment, m_centerArea);
+    if (type == toWire(PaymentType::ItemDiscount))
+        return new PaymentCenterItemDisc(*m_keyboard, *m_payment, m_centerArea);
+    if (type == toWire(PaymentType::Voucher))
+        return new PaymentCenterVoucher(*m_keyboard, *m_payment, m_centerArea);
     if (type == toWire(PaymentType::Credit))
         return new PaymentCenterCredit(PaymentCenterCredit::Kind::Credit, *m_keyboard, *m_payment,
                                        m_centerArea);
     if (type == toWire(PaymentType::EMoney))
         return new PaymentCenterCredit(PaymentCenterCredit::Kind::EMoney, *m_keyboard, *m_payment,
                                        m_centerArea);
-    static const QStringList panelsOfTheirOwn = {
-        toWire(PaymentType::Cash),     toWire(PaymentType::ItemDiscount),
-        toWire(PaymentType::Discount), toWire(PaymentType::Credit),
-        toWire(PaymentType::Voucher),  toWire(PaymentType::EMoney)};
-    if (type.isEmpty() || panelsOfTheirOwn.contains(type))
+    if (type.isEmpty())
         return nullptr;
     const QList<Promotion> &categories =
         std::visit([](const auto &s) -> const QList<Promotion> & { return s.categoryPromotions; },

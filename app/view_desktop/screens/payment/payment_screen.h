@@ -43,8 +43,8 @@ public:
                   QString backRoute = QStringLiteral("/table"), QWidget *parent = nullptr);
     ~PaymentScreen() override;
 
-    // The route argument of "/payment": {"table": the table's JSON text, "orders": a list of
-    // the orders' JSON texts, "backRoute"}.
+    // The route argument of "/payment": {"table": the table's JSON text (or only its code),
+    // "orders": a list of the orders' JSON texts, "backRoute"}.
     static QVariantMap routeArgument(const std::optional<Table> &table, const QList<Order> &orders,
                                      const QString &backRoute = QStringLiteral("/table"));
     static PaymentScreen *fromRouteArgument(const QVariant &argument);

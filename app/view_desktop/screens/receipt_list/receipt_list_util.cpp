@@ -3,6 +3,7 @@
 #include "app/application/pos/pos_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
@@ -66,19 +67,23 @@ QPushButton *createReceiptButton(const QString &label, std::function<void()> onT
 QVariantMap recallOrderArguments(const QString &openDate, qint64 orderCode, const Table &table)
 {
     return {{QStringLiteral("currentArea"), QString()},
-            {QStringLiteral("tables"), QStringList{table.idText()}},
+            {QStringLiteral("tables"), QStringList{QString::fromStdString(table.toJson().dump())}},
             {QStringLiteral("backRoute"), Routes::orderList},
             {QStringLiteral("isFromOrderList"), true},
             {QStringLiteral("openDate"), openDate},
             {QStringLiteral("orderCode"), orderCode}};
 }
 
-QVariantMap checkBillArguments(const Order &order)
+QVariant checkBillArguments(const Order &order)
 {
-    return {{QStringLiteral("table"), order.tableId},
-            {QStringLiteral("tableName"), order.tableName},
-            {QStringLiteral("orders"), QStringList{QString::fromStdString(order.toJson().dump())}},
-            {QStringLiteral("backRoute"), Routes::table}};
+    CheckBillArguments arguments;
+    Table table;
+    table.id = Json(order.tableId.toStdString());
+    table.name = order.tableName;
+    arguments.table = table;
+    arguments.orders = {order};
+    arguments.backRoute = Routes::table;
+    return QVariant::fromValue(arguments);
 }
 
 void redirectOrderScreen(QWidget *context, const QString &openDate, qint64 orderCode,

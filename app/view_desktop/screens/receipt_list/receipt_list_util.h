@@ -4,6 +4,7 @@
 #include "app/domain/table/table.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
@@ -25,11 +26,12 @@ QString receiptAmount(double value);
 QPushButton *createReceiptButton(const QString &label, std::function<void()> onTap, bool isDisable,
                                  QWidget *parent = nullptr);
 
-// The argument of the order screen for a recalled receipt's order: its one table, back to the
-// order list afterwards.
+// The argument of the order screen for a recalled receipt's order: its one table (as JSON, with
+// its name), back to the order list afterwards.
 QVariantMap recallOrderArguments(const QString &openDate, qint64 orderCode, const Table &table);
-// The argument of the check-bill screen for the order of a checked bill.
-QVariantMap checkBillArguments(const Order &order);
+// The argument of the check-bill screen for the order of a checked bill: the order's table, the
+// order, and the floor to go back to.
+QVariant checkBillArguments(const Order &order);
 
 // Opens the order screen on a recalled order; `onClosed` runs when it has been closed again.
 void redirectOrderScreen(QWidget *context, const QString &openDate, qint64 orderCode,

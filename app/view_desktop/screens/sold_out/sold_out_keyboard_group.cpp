@@ -106,7 +106,8 @@ SoldOutKeyboardGroup::SoldOutKeyboardGroup(SoldOutBloc *soldOutBloc, KeyboardBlo
 
     m_set = new AuthorizeWrapper(new SoldOutSetFace, ScreenRoleRequiredName::setSoldOut,
                                  AuthorizeWrapper::Options::tap([soldOut] {
-                                     if (soldOut)
+                                     // A second tap while the list is on its way sends nothing.
+                                     if (soldOut && soldOut->runningHandlers() == 0)
                                          soldOut->add(SetSoldOutRequest{});
                                  }),
                                  this);

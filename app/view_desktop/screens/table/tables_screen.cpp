@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/table/tables_screen.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/table/table_bloc.h"
@@ -221,18 +222,14 @@ void TablesScreen::onTableTapped(const TableRef &table)
         if (!navigator)
             return;
         QPointer<TablesScreen> self(this);
-        navigator->pushNamed(
-            Routes::checkBill,
-            QVariantMap{{QStringLiteral("table"), table->idText()},
-                        {QStringLiteral("orders"),
-                         QStringList{QString::fromStdString(table->order->toJson().dump())}},
-                        {QStringLiteral("backRoute"), Routes::table}},
-            [self](const QVariant &) {
-                if (!self)
-                    return;
-                self->m_actions->add(GoToAnotherPageRequest{false});
-                self->refreshCurrentArea();
-            });
+        navigator->pushNamed(Routes::checkBill,
+                             QVariant::fromValue(CheckBillArguments{*table, {*table->order}}),
+                             [self](const QVariant &) {
+                                 if (!self)
+                                     return;
+                                 self->m_actions->add(GoToAnotherPageRequest{false});
+                                 self->refreshCurrentArea();
+                             });
         return;
     }
     QPointer<TablesScreen> self(this);

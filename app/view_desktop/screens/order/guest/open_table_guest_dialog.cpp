@@ -88,9 +88,10 @@ OpenTableGuestDialog::OpenTableGuestDialog(QWidget *context, OpenTableGuestResul
         button->setFixedSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(40));
         buttons->addWidget(button);
     }
-    column->addLayout(buttons);
 
+    // The answer buttons stay below the scrolling content, so they show on a small window too.
     cardLayout()->addWidget(new GuestDialogScrollArea(content, this));
+    cardLayout()->addLayout(buttons);
     card()->setFixedWidth(WindowHelper::adaptiveSize(kWidth));
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,0 +1,102 @@
+// A whole payment through the panels: bill discount, voucher, card and cash, then pay.
+
+#include "tests/integration/payment_screen/payment_screen_fixture.h"
+
+#include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
+#include "app/view_desktop/screens/payment/credit_item_widget.h"
+#include "app/view_desktop/screens/payment/payment_center_credit.h"
+#include "app/view_desktop/screens/payment/payment_center_disc.h"
+#include "app/view_desktop/screens/payment/payment_right.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/promotion/promotion_widget.h"
+
+#include <QAbstractButton>
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+class EndToEndTest : public PaymentScreenTest
+{
+protected:
+    void settle(PaymentScreen *screen)
+    {
+        ASSERT_TRUE(waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; }));
+        pumpEvents(5);
+        screen->rebuildNow();
+    }
+    void press(PaymentScreen *screen, std::initializer_list<const char *> names)
+    {
+        for (const char *name : names) {
+            auto *button = screen->centerPanel()->findChild<QAbstractButton *>(name);
+            ASSERT_NE(button, nullptr) << name;
+            click(button);
+            settle(screen);
+        }
+    }
+};
+
+TEST_F(EndToEndTest, DiscountVoucherCardAndCashArePostedOnceWithTheMoneyEngineAmounts)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc &bloc = *screen->paymentBloc();
+
+    openCategory(screen, QStringLiteral("Discount"));
+    const QString discount = bloc.promotionPages().first().first()->code;
+    screen->centerPanel()->findChild<AuthorizeWrapper *>("promotion_widget_" + discount)->tap();
+    settle(screen);
+    ASSERT_NE(bloc.billDiscountPromotion(), nullptr);
+
+    openCategory(screen, QStringLiteral("Voucher"));
+    screen->centerPanel()->findChild<PromotionWidget *>("promotion_widget_VC50K")->wrapper()->tap();
+    settle(screen);
+    ASSERT_EQ(bloc.voucherPromotions().size(), 1);
+
+    // A card pays 20,000 of it.
+    openCategory(screen, QStringLiteral("Credit"));
+    screen->centerPanel()
+        ->findChild<PromotionWidget *>("promotion_widget_Credit_VISA")
+        ->wrapper()
+        ->tap();
+    settle(screen);
+    auto *credit = qobject_cast<PaymentCenterCredit *>(screen->centerPanel());
+    ASSERT_EQ(credit->items().size(), 1);
+    click(credit->items()[0]->card());
+    settle(screen);
+    press(screen, {"clear_btn", "caculatorButton_2", "caculatorButton_0", "thousand_mul_btn",
+                   "number_apply_button"});
+    ASSERT_EQ(bloc.currentOrder().creditPromotions().first()->customizeValue, 20000);
+
+    // Cash covers the rest, with change.
+    openCategory(screen, QStringLiteral("Cash"));
+    press(screen, {"clear_btn", "caculatorButton_5", "caculatorButton_0", "caculatorButton_0",
+                   "thousand_mul_btn", "number_apply_button"});
+    ASSERT_EQ(bloc.due(), 0);
+    ASSERT_GT(bloc.change(), 0);
+
+    // What the money engine makes of the same order.
+    Order expected = bloc.currentOrder().clone();
+    expected.estimatePro(bloc.decimalPlaces());
+    const Json amounts = expected.toJson();
+
+    screen->right()->bottom()->payButton()->tap();
+    ASSERT_TRUE(waitUntil([&] { return topDialog() != nullptr; }, 10000));
+    ASSERT_EQ(posts("/api/pos/table-payment/"), 1u);
+    const Json body = terminal.server.requests().last("POST", "/api/pos/table-payment/")->json();
+    for (const char *key : {"bill_total_price", "item_discount", "bill_discount",
+                            "bill_total_price_exclude_promotions_and_include_tax", "sotogokei",
+                            "coupon", "credit", "cash_received", "cash_change", "due"}) {
+        EXPECT_EQ(body.value(key, Json()), amounts.value(key, Json())) << key;
+    }
+    EXPECT_GT(body.value("coupon", Json(0)).get<double>(), 0);
+    EXPECT_GT(body.value("bill_discount", Json(0)).get<double>(), 0);
+    ASSERT_TRUE(printer.waitForJobs(1, 15000));
+    bool receipt = false;
+    for (const PrinterJob &job : printer.jobs())
+        receipt = receipt || !job.rasters.isEmpty();
+    EXPECT_TRUE(receipt);
+}
+
+} // namespace
