@@ -4,6 +4,7 @@
 #include "app/view_desktop/screens/order/catalog/product_cell.h"
 #include "app/view_desktop/screens/order/catalog/products_group_widget.h"
 #include "app/view_desktop/screens/order/catalog/sub_category_widget.h"
+#include "app/view_desktop/screens/order/topping/select_topping_dialog.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 
 #include <QPushButton>
@@ -160,8 +161,54 @@ TEST_F(CatalogPanels, EachOptionTypeReachesTheOrderItsOwnWay)
                screen->catalogBloc().product() &&
                screen->catalogBloc().product()->code == QStringLiteral("F101");
     }));
-    pumpEvents(50);
+    ASSERT_TRUE(waitUntil([&] { return screen->toppingDialog() != nullptr; }));
     EXPECT_EQ(lineCount(screen), lines);
+    screen->onPressProduct(catalogProduct(screen, QStringLiteral("F201")));
+    pumpEvents(100);
+    EXPECT_EQ(window.findChildren<SelectToppingDialog *>().size(), 1) << "one wizard at a time";
+}
+
+TEST_F(CatalogPanels, AnOptionEditThatChangesTheQuantityStepsTheLineOnePieceAtATime)
+{
+    OrdersScreen *screen = openT03();
+    struct Case
+    {
+        QString product;
+        qint64 from, to;
+    };
+    for (const Case &c : {Case{"F102", 3, 1}, Case{"F103", 1, 3}}) {
+        addProduct(screen, c.product);
+        const qsizetype index = lineCount(screen) - 1;
+        screen->tableBloc().add(ChangeQuantityOrderItemRequest{c.from});
+        ASSERT_TRUE(waitUntil(
+            [&] { return screen->tableBloc().order()->items[index].quantity == c.from; }));
+        ASSERT_EQ(screen->tableBloc().selectedIndex(), index);
+
+        // The wizard edits the line's options (two sides for each piece) and its quantity.
+        auto line = std::make_shared<OrderItem>(screen->tableBloc().order()->items[index]);
+        screen->catalogBloc().add(FetchToppingRequested{
+            catalogProduct(screen, QStringLiteral("F201")), line, QString(), std::nullopt});
+        ASSERT_TRUE(waitUntil([&] { return screen->toppingDialog() != nullptr; }));
+        for (qint64 q = c.from; q != c.to; q += c.to > c.from ? 1 : -1) {
+            if (c.to > c.from)
+                screen->catalogBloc().add(IncreaseQuantityProductRequested{});
+            else
+                screen->catalogBloc().add(DecreaseQuantityProductRequested{});
+            pumpEvents(10);
+        }
+        ASSERT_EQ(screen->catalogBloc().quantity(), c.to);
+        const ProductOption sides = screen->catalogBloc().toppings().first();
+        for (int item : {0, 2}) {
+            screen->catalogBloc().add(SelectToppingRequested{sides, sides.items[item]});
+            pumpEvents(10);
+        }
+        screen->catalogBloc().add(ApplyToppingToProductRequested{});
+        ASSERT_TRUE(waitUntil([&] {
+            return screen->tableBloc().order()->items[index].quantity == c.to;
+        })) << c.product.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return screen->toppingDialog() == nullptr; }));
+        EXPECT_FALSE(screen->catalogBloc().editedLine());
+    }
 }
 
 } // namespace

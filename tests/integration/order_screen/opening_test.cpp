@@ -2,7 +2,9 @@
 
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/order/guest/open_table_guest_dialog.h"
+#include "app/view_desktop/screens/order/left_header/left_header_group_button_widget.h"
 #include "app/view_desktop/screens/order/total_price_group_widget.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
 
 using namespace brevane;
 using namespace brevane::test;
@@ -91,6 +93,8 @@ TEST_F(OrderScreenOpening, AFreeTableOpensThroughTheGuestDialogAndThenLoadsTheOr
     EXPECT_EQ(screen->tableName(), QStringLiteral("Hall 2"));
     EXPECT_EQ(screen->sizeOfGuest(), 4);
     EXPECT_TRUE(screen->tableBloc().order()->items.isEmpty());
+    EXPECT_TRUE(screen->leftHeader()->orderCheckButton()->isDisable()) << "nothing sent yet";
+    EXPECT_TRUE(screen->leftHeader()->priceChangeButton()->isDisable());
 }
 
 TEST_F(OrderScreenOpening, TheRealGuestDialogOpensOverAFreeTableAfterTheFirstFrame)

@@ -244,6 +244,47 @@ TEST_F(OrderEntry, TheSecondDisplayFollowsTheLinesWithoutTheCustomersPassword)
     EXPECT_FALSE(payload["order"]["customer"].is_null()) << "the customer is shown";
     EXPECT_EQ(message.payload.find("password"), std::string::npos);
     EXPECT_EQ(message.payload.find("cust-secret-9"), std::string::npos);
+
+    // A display that cannot be reached: one alert, however many changes follow.
+    int closedPort = 0;
+    {
+        SecondDisplaySimulator gone;
+        closedPort = gone.port();
+    }
+    OrdersScreen::secondDisplayPort = quint16(closedPort);
+    const QString unreachable = brevane::tr(QStringLiteral("apiError.connectFailed"));
+    const qsizetype selected = screen->tableBloc().selectedIndex();
+    const qint64 quantity = screen->tableBloc().order()->items[selected].quantity;
+    screen->tableBloc().add(PlusQuantityOrderItemRequested{selected});
+    ASSERT_TRUE(waitUntil([&] { return dialogTexts().contains(unreachable); }));
+    screen->tableBloc().add(PlusQuantityOrderItemRequested{selected});
+    pumpEvents(200);
+    EXPECT_EQ(screen->tableBloc().order()->items[selected].quantity, quantity + 2);
+    EXPECT_EQ(dialogTexts().count(unreachable), 1);
+    EXPECT_EQ(lineCount(screen), 4) << "the order itself is unaffected";
+}
+
+TEST_F(OrderEntry, RepeatedTapsTakeNoMoreThanTheStockLeft)
+{
+    OrdersScreen *screen = openT03();
+    ASSERT_EQ(catalogProduct(screen, QStringLiteral("F103")).remainingQuantity, 4);
+    addProduct(screen, QStringLiteral("F103"));
+    const qsizetype index = lineCount(screen) - 1;
+    int updates = 0;
+    QObject listening; // ends the connection with the test
+    QObject::connect(&screen->tableBloc(), &BlocBase::stateChanged, &listening, [&] {
+        if (std::holds_alternative<ScrollToBottomState>(screen->tableBloc().state()))
+            ++updates; // one per product the holder was asked to add
+    });
+    for (int tap = 2; tap <= 5; ++tap) {
+        screen->onPressProduct(catalogProduct(screen, QStringLiteral("F103")));
+        ASSERT_TRUE(waitUntil([&] { return updates == tap - 1; })) << tap;
+        pumpEvents(10);
+    }
+    EXPECT_EQ(lineCount(screen), index + 1);
+    EXPECT_EQ(screen->tableBloc().order()->items[index].quantity, 4);
+    EXPECT_TRUE(dialogTexts().contains(brevane::tr(
+        QStringLiteral("clientNotification.quantityOfProductNotAvailableForYourOrder"))));
 }
 
 } // namespace

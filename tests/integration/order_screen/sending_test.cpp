@@ -68,8 +68,15 @@ TEST_F(OrderSending, PayOpensThePaymentAndReloadsTheOrderWhenItCloses)
     ASSERT_EQ(argument.value("orders").toStringList().size(), 1);
     EXPECT_EQ(Json::parse(argument.value("orders").toStringList()[0].toStdString())["items"].size(),
               3u);
+    bool reloaded = false;
+    QObject listening; // ends the connection with the test
+    QObject::connect(&screen->tableBloc(), &BlocBase::stateChanged, &listening, [&] {
+        reloaded = reloaded ||
+                   std::holds_alternative<TableDetailLoadedSuccess>(screen->tableBloc().state());
+    });
     navigator->pop();
-    ASSERT_TRUE(waitUntil([&] { return requests("GET", "/api/pos/order/") == loads + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return reloaded; }));
+    EXPECT_GT(requests("GET", "/api/pos/order/"), loads);
     EXPECT_EQ(navigator->currentPage(), screen);
 }
 
@@ -111,6 +118,38 @@ TEST_F(OrderSending, ARefusedGuestUpdateLeavesTheHeaderWithTheOrdersValues)
     terminal.server.clearFault("POST", "/pos/guest-info-update/");
     screen->onGuestInformationChanged(5, QStringLiteral("JP"), std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return screen->sizeOfGuest() == 5; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrderSending, TapsOnSendAndPayWhileASendIsUnderWaySendNothingMore)
+{
+    OrdersScreen *screen = openT03();
+    addProduct(screen, QStringLiteral("F102"));
+    terminal.server.setFault("PATCH", "/pos/tables/", RouteFault::delay(300).times(1));
+    QWidget *send = child<QWidget>(screen, QStringLiteral("order_send_button"));
+    QWidget *pay = child<QWidget>(screen, QStringLiteral("order_payment_button"));
+    click(send);
+    pumpEvents(20);
+    click(send);
+    click(pay);
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() != Routes::order; }));
+    pumpEvents(100);
+    EXPECT_EQ(requests("PATCH", "/api/pos/tables/"), 1u);
+    EXPECT_NE(navigator->routeStack().last(), Routes::payment);
+}
+
+TEST_F(OrderSending, TheNoteButtonOpensTheCommentDialogOfTheSelectedNewLine)
+{
+    OrdersScreen *screen = openT03();
+    addProduct(screen, QStringLiteral("F102"));
+    click(child<QWidget>(screen, QStringLiteral("order_note_button")));
+    ASSERT_TRUE(waitUntil([&] { return screen->tableBloc().isScanPaused(); }));
+    ASSERT_TRUE(waitUntil([&] { return !navigator->openDialogs().isEmpty(); }));
+    navigator->closeAllDialogs();
+    ASSERT_TRUE(waitUntil([&] { return !screen->tableBloc().isScanPaused(); }));
 }
 
 } // namespace

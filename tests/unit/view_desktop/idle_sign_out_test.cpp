@@ -2,6 +2,7 @@
 #include "app/repositories/authentication_repository.h"
 #include "app/view_desktop/shell/app_view.h"
 #include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "desktop_fixture.h"
 
@@ -14,7 +15,12 @@ namespace {
 class IdleSignOutTest : public test::DesktopFixture
 {
 protected:
-    IdleSignOutTest() { FileReader::idleTime = 3; }
+    IdleSignOutTest()
+    {
+        FileReader::idleTime = 3;
+        // Any page will do here; the order screen would load its catalog from the store server.
+        RouteGenerator::unregisterRoute(Routes::order);
+    }
 
     AuthenticationBloc &auth() { return App::instance().authenticationBloc(); }
     Navigator *navigator() { return frame->appView()->navigator(); }

@@ -28,6 +28,7 @@
 #include "app/view_desktop/screens/order/lines/order_reason_dialog.h"
 #include "app/view_desktop/screens/order/topping/select_topping_dialog.h"
 #include "app/view_desktop/screens/order/total_price_group_widget.h"
+#include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
@@ -446,7 +447,17 @@ void OrdersScreen::onTableOrderState()
     if (FileReader::secondDisplay.value_or(false))
         observerOrderNext();
     if (std::holds_alternative<RefreshProductByTableOrderBloc>(state)) {
-        m_catalogBloc->add(RefreshProductRequested{});
+        // Queued: this state can come while the catalog holder is still announcing the state
+        // that led to it (an option edit's new quantity), and every listener of that state must
+        // see it before the catalog moves on.
+        QPointer<CatalogBloc> catalog = m_catalogBloc.get();
+        QMetaObject::invokeMethod(
+            this,
+            [catalog] {
+                if (catalog)
+                    catalog->add(RefreshProductRequested{});
+            },
+            Qt::QueuedConnection);
     } else if (std::holds_alternative<ClearValueKeyboardBloc>(state)) {
         m_keyboardQuantityBloc->add(ClearValue{false});
     } else if (const auto *reason = std::get_if<OpenDialogReasonMessageState>(&state)) {
@@ -488,12 +499,13 @@ void OrdersScreen::afterSending()
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    QVariantMap payment{{QStringLiteral("table"), QString::fromStdString(m_table.toJson().dump())},
-                        {QStringLiteral("backRoute"), Routes::table}};
-    QStringList orders;
+    // The first table of the screen; a recalled order without one goes with the order's table.
+    const std::optional<Table> table =
+        m_arguments.tables.isEmpty() ? m_tableBloc->currentTable() : std::optional(m_table);
+    QList<Order> orders;
     if (const std::optional<Order> &order = m_tableBloc->order())
-        orders << QString::fromStdString(order->toJson().dump());
-    payment.insert(QStringLiteral("orders"), orders);
+        orders << *order;
+    const QVariantMap payment = PaymentScreen::routeArgument(table, orders, Routes::table);
     QPointer<OrdersScreen> self(this);
     navigator->pushNamed(Routes::payment, payment, [self](const QVariant &) {
         if (!self || self->m_closing)
@@ -524,7 +536,10 @@ void OrdersScreen::onCatalogState()
     if (const auto *failure = std::get_if<CatalogActionFailure>(&state)) {
         openDialogNotifySoldOutItem(failure->message);
     } else if (std::holds_alternative<SoldOutProductSuccess>(state)) {
+        m_stock.clear();
         m_orderActionButtonBloc->add(SoldOutButtonPress{});
+    } else if (std::holds_alternative<CatalogFetchSuccess>(state)) {
+        m_stock.clear();
     } else if (const auto *fetched = std::get_if<FetchToppingSuccess>(&state)) {
         const std::optional<Product> &tapped = fetched->product;
         if (!tapped)
@@ -533,18 +548,16 @@ void OrdersScreen::onCatalogState()
             openToppingDialog();
         } else if (tapped->isNoShow()) {
             if (fetched->addDirectly)
-                m_tableBloc->add(AddProductToOrder{std::make_shared<Product>(*tapped), 1});
+                m_tableBloc->add(AddProductToOrder{stockRecord(*tapped), 1});
         } else if (tapped->isShowAndChoose()) {
             if (fetched->addDirectly && m_catalogBloc->product())
-                m_tableBloc->add(
-                    AddProductToOrder{std::make_shared<Product>(*m_catalogBloc->product()), 1});
+                m_tableBloc->add(AddProductToOrder{stockRecord(*m_catalogBloc->product()), 1});
         }
     } else if (std::holds_alternative<OpenDialogSelectTopping>(state)) {
         openToppingDialog();
     } else if (const auto *applied = std::get_if<ApplyToppingToProductRequestedSuccess>(&state)) {
         if (applied->product)
-            m_tableBloc->add(
-                AddProductToOrder{std::make_shared<Product>(*applied->product), applied->quantity});
+            m_tableBloc->add(AddProductToOrder{stockRecord(*applied->product), applied->quantity});
     } else if (const auto *updated = std::get_if<UpdateToppingToProductRequestedSuccess>(&state)) {
         const std::shared_ptr<OrderItem> &edited = m_catalogBloc->editedLine();
         const qint64 current = edited ? edited->quantity : 0;
@@ -557,6 +570,23 @@ void OrdersScreen::onCatalogState()
     } else if (std::holds_alternative<UpdateToppingToHalfToppingRequestedSuccess>(state)) {
         m_tableBloc->add(RefreshOrderItemsRequest{});
     }
+}
+
+std::shared_ptr<Product> OrdersScreen::stockRecord(const Product &product)
+{
+    std::shared_ptr<Product> &record = m_stock[product.code];
+    if (!record) {
+        record = std::make_shared<Product>(product);
+        return record;
+    }
+    // The product as tapped now (its chosen options), with the stock left on this visit.
+    const std::optional<qint64> left = record->remainingQuantity;
+    *record = product;
+    if (left && product.remainingQuantity) {
+        record->remainingQuantity = std::min(*left, *product.remainingQuantity);
+        record->isSoldOut = *record->remainingQuantity <= 0;
+    }
+    return record;
 }
 
 void OrdersScreen::openToppingDialog()
