@@ -19,20 +19,33 @@ namespace {
 
 TEST_F(PaymentScreenTest, ALongStaffNameAndEveryCategoryTitleReadWhole)
 {
-    terminal.signIn(QStringLiteral("3333"));
-    PaymentScreen *screen = openPayment(1);
-    ASSERT_NE(screen, nullptr);
-    pumpEvents(20);
-
-    StaffInfoWithTime *staff = screen->right()->header()->staff();
-    ASSERT_NE(staff, nullptr);
-    EXPECT_EQ(staff->staffText(), "Le Thi Hoa");
-    KeyButton *button = staff->staffButton();
-    EXPECT_GE(button->width(),
-              QFontMetricsF(button->look().font).horizontalAdvance(staff->staffText()));
-    const QRect inHeader(button->mapTo(screen->right()->header(), QPoint(0, 0)), button->size());
-    EXPECT_TRUE(screen->right()->header()->rect().contains(inHeader))
-        << "the staff box is not cut by the header";
+    // The manager's name is the longer one: the header's row leaves the box less than its widest.
+    const struct
+    {
+        const char *password;
+        const char *name;
+    } staffMembers[] = {{"3333", "Le Thi Hoa"}, {"1111", "Nguyen Thi Mai"}};
+    PaymentScreen *screen = nullptr;
+    for (const auto &member : staffMembers) {
+        const bool last = &member == &staffMembers[1];
+        SCOPED_TRACE(member.name);
+        terminal.signIn(QString::fromLatin1(member.password));
+        screen = openPayment(1, &member == &staffMembers[0]);
+        ASSERT_NE(screen, nullptr);
+        pumpEvents(20);
+        StaffInfoWithTime *staff = screen->right()->header()->staff();
+        ASSERT_NE(staff, nullptr);
+        EXPECT_EQ(staff->staffText(), member.name);
+        KeyButton *button = staff->staffButton();
+        EXPECT_GE(button->width(),
+                  QFontMetricsF(button->look().font).horizontalAdvance(staff->staffText()));
+        EXPECT_TRUE(staff->rect().contains(button->geometry())) << "the box cuts the button";
+        const QRect inHeader(staff->mapTo(screen->right()->header(), QPoint(0, 0)), staff->size());
+        EXPECT_TRUE(screen->right()->header()->rect().contains(inHeader));
+        if (!last)
+            navigator->pop();
+        pumpEvents(20);
+    }
 
     const QList<CategoryPromotionWidget *> &tiles = screen->left()->tiles();
     ASSERT_FALSE(tiles.isEmpty());
