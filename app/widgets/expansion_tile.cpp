@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cmath>
 
@@ -265,6 +267,14 @@ void ExpansionTile::updateBody()
     m_body->setVisible(present);
     m_arrow->update();
     update();
+}
+
+int ExpansionTile::trailingInset() const
+{
+    const auto *row = qobject_cast<QHBoxLayout *>(m_header->layout());
+    if (!row)
+        return 0;
+    return row->contentsMargins().right() + m_arrow->width() + std::max(0, row->spacing());
 }
 
 QSize ExpansionTile::sizeHint() const

@@ -51,6 +51,9 @@ public:
     // Whether the sub-lines are in the tile (they leave it once it has closed).
     bool childrenPresent() const;
     QWidget *header() const { return m_header; }
+    // The room the header leaves after its title: its right margin, the arrow and the gap
+    // before it. Rows lined up with the title's right edge end this far from the right.
+    int trailingInset() const;
 
     // Flips the open flag (a tap on the header).
     void toggleExpansion();

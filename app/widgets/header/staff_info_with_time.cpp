@@ -68,22 +68,31 @@ void StaffInfoWithTime::refresh()
     if (m_bloc && m_bloc->state().status == AuthenticationStatus::authenticated &&
         m_bloc->state().user)
         name = m_bloc->state().user->name;
-    // A long name must still read: the button grows up to its widest, then the type gets
-    // smaller down to its least size, and only a name longer than that ends in an ellipsis.
+    // A long name must still read: the button grows up to its widest (or the width the row
+    // gives this box, when that is less), then the type gets smaller down to its least size, and
+    // only a name longer than that ends in an ellipsis.
     const int padding = WindowHelper::adaptiveSize(12);
     const int height = WindowHelper::adaptiveSize(30);
     const int narrowest = WindowHelper::adaptiveSize(kNarrowestNameWidth);
-    const int widest = WindowHelper::adaptiveSize(kWidestNameWidth);
     const qreal fullSize = WindowHelper::adaptiveSizePro(m_options.nameFontSize);
     KeyButton::Look look = m_staffButton->look();
-    QFont font = NotoSansText::font(fullSize, 400);
-    int width = QFontMetrics(font).horizontalAdvance(name) + padding;
-    for (qreal size = fullSize; width > widest && size > fullSize * kLeastNameScale;) {
-        size = std::max(fullSize * kLeastNameScale, size - 1);
-        font = NotoSansText::font(size, 400);
-        width = QFontMetrics(font).horizontalAdvance(name) + padding;
-    }
-    width = std::clamp(width, narrowest, widest);
+    const auto fit = [&](int widest, QFont &font) {
+        font = NotoSansText::font(fullSize, 400);
+        int width = QFontMetrics(font).horizontalAdvance(name) + padding;
+        for (qreal size = fullSize; width > widest && size > fullSize * kLeastNameScale;) {
+            size = std::max(fullSize * kLeastNameScale, size - 1);
+            font = NotoSansText::font(size, 400);
+            width = QFontMetrics(font).horizontalAdvance(name) + padding;
+        }
+        return std::clamp(width, std::min(narrowest, widest), widest);
+    };
+    QFont font;
+    const int widest = WindowHelper::adaptiveSize(kWidestNameWidth);
+    m_preferredWidth = fit(widest, font);
+    int width = m_preferredWidth;
+    // Laid out narrower than the button wants: fit the name into what there is.
+    if (testAttribute(Qt::WA_Resized) && this->width() > 0 && this->width() < width)
+        width = fit(this->width(), font);
     look.font = font;
     m_staffButton->setLook(look);
     m_staffButton->setKeySize(QSize(width, height));
@@ -91,6 +100,20 @@ void StaffInfoWithTime::refresh()
     m_staffButton->setText(metrics.elidedText(name, Qt::ElideRight, width - padding / 2));
     m_staffButton->setToolTip(name);
     m_staffButton->update();
+    updateGeometry();
+}
+
+QSize StaffInfoWithTime::sizeHint() const
+{
+    const QSize hint = QWidget::sizeHint();
+    return {std::max(hint.width(), m_preferredWidth), hint.height()};
+}
+
+void StaffInfoWithTime::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (width() < m_preferredWidth || m_staffButton->width() < m_preferredWidth)
+        refresh();
 }
 
 void StaffInfoWithTime::pressed()

@@ -45,6 +45,14 @@ public:
     static constexpr double kWidestNameWidth = 220;
     static constexpr double kLeastNameScale = 0.7;
 
+    // Wide enough for the whole name when the row has room for it.
+    QSize sizeHint() const override;
+
+protected:
+    // A row narrower than the name's button (the payment screen's header) gets the button
+    // fitted to the width it gives, with the same shrinking and eliding.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refresh();
     void pressed();
@@ -53,6 +61,7 @@ private:
     QPointer<AuthenticationBloc> m_bloc;
     KeyButton *m_staffButton = nullptr;
     RealDateTime *m_clock = nullptr;
+    int m_preferredWidth = 0; // the button's width with all the room it may take
 };
 
 } // namespace brevane

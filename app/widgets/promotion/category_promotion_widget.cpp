@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace brevane {
 
 CategoryPromotionWidget::CategoryPromotionWidget(QString title, std::function<void()> onTap,
@@ -33,6 +35,29 @@ QSize CategoryPromotionWidget::sizeHint() const
     return {WindowHelper::adaptiveSize(100), WindowHelper::adaptiveSize(85)};
 }
 
+qreal CategoryPromotionWidget::titleWidth() const
+{
+    return width() - borderWidth() - 8;
+}
+
+QFont CategoryPromotionWidget::titleFont() const
+{
+    const qreal fullSize = WindowHelper::adaptiveSizePro(16);
+    const qreal room = titleWidth();
+    QFont font = NotoSansText::font(fullSize);
+    for (qreal size = fullSize; QFontMetricsF(font).horizontalAdvance(m_title) > room &&
+                                size > fullSize * kLeastTitleScale;) {
+        size = std::max(fullSize * kLeastTitleScale, size - 1);
+        font = NotoSansText::font(size);
+    }
+    return font;
+}
+
+QString CategoryPromotionWidget::shownTitle() const
+{
+    return QFontMetricsF(titleFont()).elidedText(m_title, Qt::ElideRight, titleWidth());
+}
+
 void CategoryPromotionWidget::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -47,7 +72,7 @@ void CategoryPromotionWidget::paintEvent(QPaintEvent *)
 
     const qreal imageWidth = WindowHelper::adaptiveSizePro(50);
     const qreal imageHeight = WindowHelper::adaptiveSizePro(40);
-    const QFont font = NotoSansText::font(WindowHelper::adaptiveSizePro(16));
+    const QFont font = titleFont();
     const qreal textHeight = QFontMetricsF(font).height();
     const qreal top = box.center().y() - (imageHeight + 4 + textHeight) / 2;
     const QRectF imageBox(box.center().x() - imageWidth / 2, top, imageWidth, imageHeight);
@@ -57,8 +82,7 @@ void CategoryPromotionWidget::paintEvent(QPaintEvent *)
     p.setFont(font);
     p.setPen(NotoSansText::defaultColor());
     const QRectF textBox(box.left() + 4, imageBox.bottom() + 4, box.width() - 8, textHeight);
-    p.drawText(textBox, Qt::AlignCenter,
-               QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, textBox.width()));
+    p.drawText(textBox, Qt::AlignCenter, shownTitle());
 }
 
 void CategoryPromotionWidget::enterEvent(QEnterEvent *event)

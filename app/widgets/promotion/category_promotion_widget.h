@@ -23,10 +23,18 @@ public:
     // The frame's width: 3 while selected, else 1.
     int borderWidth() const { return m_selected ? 3 : 1; }
     QColor background() const;
+    // The title's type: 16 where the title fits the tile, smaller for a longer one down to
+    // kLeastTitleScale of that; only a title still too wide then ends in an ellipsis.
+    QFont titleFont() const;
+    // The title as painted with titleFont().
+    QString shownTitle() const;
+    static constexpr double kLeastTitleScale = 0.7;
 
     QSize sizeHint() const override;
 
 protected:
+    // The room the title has under the picture.
+    qreal titleWidth() const;
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

@@ -23,7 +23,8 @@ QWidget *summaryRow(const QString &title, const QString &value)
     TextElement *valueText =
         NotoSansText::createNormalText(value, size, {.textAlign = Qt::AlignRight});
     valueText->setObjectName(QStringLiteral("summaryValue"));
-    valueText->setFixedWidth(WindowHelper::adaptiveSize(110));
+    // Room for a day's totals in the millions; the rest goes to the title.
+    valueText->setFixedWidth(WindowHelper::adaptiveSize(100));
     layout->addWidget(valueText);
     return row;
 }

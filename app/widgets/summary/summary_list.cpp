@@ -1,5 +1,6 @@
 #include "app/widgets/summary/summary_list.h"
 
+#include "app/widgets/expansion_tile.h"
 #include "app/widgets/summary/summary_item.h"
 #include "app/widgets/window_helper.h"
 
@@ -23,12 +24,12 @@ SummaryList::SummaryList(QList<SummaryItem *> items, double itemHeight, double w
     const int rowHeight = WindowHelper::adaptiveSize(itemHeight);
     // Among rows that open, the others are lined up with them: the title inset like theirs and
     // the value before the place of their arrow.
-    const bool anyExpandable = std::any_of(m_items.cbegin(), m_items.cend(),
-                                           [](const SummaryItem *i) { return i->isExpandable(); });
+    const auto expandable = std::find_if(m_items.cbegin(), m_items.cend(),
+                                         [](const SummaryItem *i) { return i->isExpandable(); });
+    const int trailing = expandable != m_items.cend() ? (*expandable)->tile()->trailingInset() : 0;
     for (SummaryItem *item : m_items) {
-        if (anyExpandable && !item->isExpandable())
-            item->layout()->setContentsMargins(WindowHelper::adaptiveSize(16), 0,
-                                               WindowHelper::adaptiveSize(40), 0);
+        if (trailing > 0 && !item->isExpandable())
+            item->layout()->setContentsMargins(WindowHelper::adaptiveSize(16), 0, trailing, 0);
         if (!item->isExpandable())
             item->setFixedHeight(rowHeight);
         else

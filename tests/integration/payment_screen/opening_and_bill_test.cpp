@@ -17,6 +17,7 @@
 #include "app/view_desktop/screens/payment/payment_applied_widget.h"
 #include "app/view_desktop/screens/payment/payment_center.h"
 #include "app/view_desktop/screens/payment/payment_center_split_bill.h"
+#include "app/view_desktop/screens/payment/payment_display.h"
 #include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
 #include "app/view_desktop/screens/payment/payment_right.h"
 #include "app/view_desktop/screens/payment/payment_sub_type_widget.h"
@@ -278,6 +279,15 @@ TEST_F(PaymentScreenTest, UnpaidCentreAppliesTheTappedPromotionAndMarksIt)
     EXPECT_EQ(center->tiles()[0]->background(), QColor(CommonColor::salomie));
     ASSERT_EQ(screen->right()->applied()->items().size(), 1);
     EXPECT_EQ(screen->right()->applied()->items()[0]->type(), "Unpaid");
+    // Without a face value the tile shows the amount the bill computation put on account.
+    const PromotionPtr unpaid = screen->paymentBloc()->currentOrder().unPaidPromotions().value(0);
+    ASSERT_NE(unpaid, nullptr);
+    ASSERT_EQ(unpaid->value, 0);
+    ASSERT_GT(unpaid->applyValueInclude, 0);
+    EXPECT_EQ(screen->right()->applied()->items()[0]->value(),
+              Pipe::currencyFormat(unpaid->applyValueInclude, 0, true,
+                                   PaymentDisplay::currencyUnit(*screen->paymentBloc()),
+                                   PaymentDisplay::currencyPosition()));
 }
 
 TEST_F(PaymentScreenTest, SubTypeRowShowsWhenEveryPromotionHasOneAndRemembersTheChoice)

@@ -2,12 +2,16 @@
 #include "app/application/cash_in_out/cash_in_out_bloc.h"
 #include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_screen.h"
 #include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_summary.h"
+#include "app/widgets/header/staff_info_with_time.h"
+#include "app/widgets/keypad/key_button.h"
 #include "app/widgets/summary/master_payment_widget.h"
 #include "app/widgets/summary/payment_summary.h"
 #include "app/widgets/summary/screen_status_button.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
 #include "tests/support/json_keys.h"
 #include "tests/support/recording_notifier.h"
+
+#include <QFontMetricsF>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -135,6 +139,20 @@ TEST_F(CashInOutScreens, ThePaymentSummaryTileSwitchesTheShownType)
     pumpEvents(20);
     EXPECT_EQ(screen->screenStatus(), "CashOut");
     EXPECT_EQ(screen->cashInOut()->selectedCode(), "");
+}
+
+TEST_F(CashInOutScreens, ALongStaffNameReadsWholeInTheStaffBox)
+{
+    terminal.signIn(QStringLiteral("3333"));
+    CashInOutScreen *screen = openScreen();
+    auto *staff = screen->findChild<StaffInfoWithTime *>();
+    ASSERT_NE(staff, nullptr);
+    EXPECT_EQ(staff->staffText(), "Le Thi Hoa");
+    KeyButton *button = staff->staffButton();
+    EXPECT_GE(button->width(),
+              QFontMetricsF(button->look().font).horizontalAdvance(staff->staffText()));
+    const QRect onScreen(button->mapTo(screen, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(screen->rect().contains(onScreen));
 }
 
 } // namespace

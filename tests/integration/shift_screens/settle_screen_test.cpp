@@ -4,7 +4,9 @@
 #include "app/view_desktop/screens/settle_pos_screen/settle_pos_screen.h"
 #include "app/view_desktop/screens/settle_pos_screen/settle_pos_summary.h"
 #include "app/widgets/buttons/money_button_widget.h"
+#include "app/widgets/expansion_tile.h"
 #include "app/widgets/summary/pos_summary.h"
+#include "app/widgets/summary/summary_item.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
 #include "tests/support/recording_notifier.h"
 
@@ -132,6 +134,43 @@ protected:
         return terminal.server.requests().matching("GET", "/pos/settle_report/");
     }
 };
+
+TEST(SettlePosSummaryLayout, ABreakdownAmountEndsUnderTheAmountsAboveIt)
+{
+    Settle totals;
+    totals.credit = 60000;
+    settle_report::Payment visa;
+    visa.paymentType = QStringLiteral("Credit");
+    settle_report::Item item;
+    item.paymentName = QStringLiteral("Visa");
+    item.totalAmount = 60000;
+    visa.items = {item};
+    totals.paymentList = {visa};
+    SettlePosSummary summary(totals, 0, 0, 0, 0);
+    summary.resize(300, 2000);
+    summary.show();
+    auto *credit = summary.findChild<SummaryItem *>(QStringLiteral("settleRow_payment.credit"));
+    ASSERT_NE(credit, nullptr);
+    ASSERT_NE(credit->tile(), nullptr);
+    credit->tile()->toggleExpansion();
+    pumpEvents(20);
+    const auto rightEdge = [&summary](const QWidget *w) {
+        return w->mapTo(&summary, QPoint(w->width(), 0)).x();
+    };
+    auto *total = summary.findChild<SummaryItem *>(QStringLiteral("settleRow_payment.total"));
+    ASSERT_NE(total, nullptr);
+    const QWidget *totalValue = total->findChild<QWidget *>(QStringLiteral("summaryValue"));
+    const QWidget *creditValue = credit->findChild<QWidget *>(QStringLiteral("summaryValue"));
+    TextElement *visaAmount = nullptr;
+    for (TextElement *text : credit->findChildren<TextElement *>()) {
+        if (text->text() == PosSummary::formatAmount(60000, 0) && text != creditValue)
+            visaAmount = text;
+    }
+    ASSERT_NE(visaAmount, nullptr);
+    ASSERT_TRUE(visaAmount->isVisible());
+    EXPECT_EQ(rightEdge(visaAmount), rightEdge(totalValue));
+    EXPECT_EQ(rightEdge(creditValue), rightEdge(totalValue));
+}
 
 TEST_F(SettleScreens, ThePrimaryPosSettlesThenPrintsBothReportsAndReturnsTrue)
 {

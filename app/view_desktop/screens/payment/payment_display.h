@@ -15,7 +15,8 @@ namespace PaymentDisplay {
 QString currencyUnit(const PaymentBloc &payment);
 // Where the symbol goes (the receipt setting CURRENCY_POSITION).
 CurrencyPosition currencyPosition();
-// The applied amount of `promotion` with the main currency's decimals and symbol.
+// The applied amount of `promotion` with the main currency's decimals and symbol; an amount
+// left on account without a face value shows what it covers.
 QString appliedValue(const PaymentBloc &payment, Promotion &promotion);
 // `amount` with the main currency's decimals, without symbol.
 QString currency(const PaymentBloc &payment, double amount);

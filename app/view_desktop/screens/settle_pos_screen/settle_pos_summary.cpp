@@ -1,6 +1,7 @@
 #include "app/view_desktop/screens/settle_pos_screen/settle_pos_summary.h"
 
 #include "app/core/translator.h"
+#include "app/widgets/expansion_tile.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/summary/pos_summary.h"
 #include "app/widgets/summary/summary_item.h"
@@ -85,6 +86,14 @@ SettlePosSummary::SettlePosSummary(const Settle &totals, double cashInOutBalance
         for (const auto &[name, value] : row.children)
             children.append(settleSubRow(name, value));
         auto *item = new SummaryItem(brevane::tr(row.key), row.value, row.expandable, children);
+        // A breakdown's amount ends under its row's amount, before the place of the arrow.
+        if (item->tile()) {
+            for (QWidget *child : children) {
+                const QMargins margins = child->layout()->contentsMargins();
+                child->layout()->setContentsMargins(margins.left(), 0,
+                                                    item->tile()->trailingInset(), 0);
+            }
+        }
         item->setObjectName(QStringLiteral("settleRow_") + row.key);
         items.append(item);
     }
