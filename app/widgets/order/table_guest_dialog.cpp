@@ -121,9 +121,11 @@ TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, boo
     buttons->addWidget(cancel);
     buttons->addSpacing(WindowHelper::adaptiveSize(10));
     buttons->addWidget(ok);
-    column->addLayout(buttons);
+    // The answer buttons stay below the scrolling content, so they show on a small window too.
+    buttons->setContentsMargins(pad, 0, pad, pad);
     cardLayout()->setContentsMargins(0, 0, 0, 0);
     cardLayout()->addWidget(new GuestDialogScrollArea(content, this));
+    cardLayout()->addLayout(buttons);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &TableGuestDialog::confirm);
