@@ -1,6 +1,7 @@
 // The check-bill screen in the navigator of a 1280x720 window, against the stand-in store server
 // and the printer simulator.
 
+#include "app/application/app_feature/app_feature_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/file_reader.h"
 #include "app/core/pipe.h"
@@ -16,6 +17,7 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_voucher_panel.h"
 #include "app/view_desktop/screens/payment/e_payment_dialog.h"
+#include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/shell/unknown_screen.h"
@@ -727,6 +729,70 @@ TEST_F(CheckBillScreenTest, TheCustomerDialogOfTheVoucherPanelConfirmsOnlyOnOk)
     // OK asks the holder, which has no customer chosen to apply.
     ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0 && !states.isEmpty(); }));
     EXPECT_FALSE(bloc->appliedCustomer());
+}
+
+// Turns the store's CRM feature on or off and waits until the app has it.
+void checkBillSetCrm(SignInTerminal &terminal, bool on)
+{
+    terminal.server.data().updateAll([on](Json &documents) {
+        for (Json &feature : documents["store"]["features"]) {
+            if (feature.value("feature_id", Json()) == Json("CUSTOMER_CRM_BUTTON"))
+                feature["is_active"] = on;
+        }
+        return 0;
+    });
+    AppFeatureBloc &features = App::instance().appFeatureBloc();
+    features.add(FetchAppFeature{});
+    waitUntil([&] {
+        return std::holds_alternative<AppFeatureFetchSuccess>(features.state()) &&
+               AppFeature::isOn(features.features(), QStringLiteral("CUSTOMER_CRM_BUTTON")) == on;
+    });
+}
+
+TEST_F(CheckBillScreenTest, AnEVoucherForOneItemIsDisabledWithoutAMarkedLine)
+{
+    // Two customer vouchers: one for the bill, one for the first line's item.
+    Json master = terminal.server.data().get("master_data");
+    Json bill = master["e_promotions"][0];
+    bill["payment_type"] = "Voucher";
+    bill["type_code"] = "Voucher";
+    bill["payment_code"] = "EV-BILL";
+    bill["payment_name"] = "Member voucher";
+    Json item = bill;
+    item["payment_code"] = "EV-ITEM";
+    item["payment_name"] = "Free drink";
+    item["apply_type"] = "item";
+    item["apply_for_items"] = Json::array({"F101"});
+    master["e_promotions"].push_back(bill);
+    master["e_promotions"].push_back(item);
+    terminal.server.data().set("master_data", master);
+    checkBillSetCrm(terminal, true);
+
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Voucher")});
+    CheckBillVoucherPanel *panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = screen->center()->findChild<CheckBillVoucherPanel *>();
+        return screen->center()->view() == CheckBillCenter::View::Voucher && panel &&
+               panel->eVoucherTiles().size() == 2 && bloc->runningHandlers() == 0;
+    }));
+    pumpEvents(20);
+    auto *forItem = qobject_cast<PromotionWidget *>(shownTile("promotion_widget_Voucher_EV-ITEM"));
+    auto *forBill = qobject_cast<PromotionWidget *>(shownTile("promotion_widget_Voucher_EV-BILL"));
+    ASSERT_TRUE(forItem && forBill);
+    EXPECT_EQ(forItem->background(), QColor::fromRgba(CommonColor::disabled));
+    EXPECT_EQ(forItem->quantityText(), "x1");
+    shot("check-bill-voucher-e-vouchers");
+    forItem->wrapper()->tap();
+    pumpEvents(20);
+    EXPECT_TRUE(bloc->voucherPromotions().isEmpty()) << "a disabled tile does nothing";
+    forBill->wrapper()->tap();
+    ASSERT_TRUE(waitUntil(
+        [&] { return bloc->runningHandlers() == 0 && bloc->voucherPromotions().size() == 1; }));
+    EXPECT_EQ(bloc->voucherPromotions()[0].promotion->code, "EV-BILL");
+    checkBillSetCrm(terminal, false);
 }
 
 } // namespace

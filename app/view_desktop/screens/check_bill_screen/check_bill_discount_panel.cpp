@@ -37,7 +37,6 @@ CheckBillDiscountPanel::CheckBillDiscountPanel(CheckBillBloc *bloc, QWidget *par
     const QString unit = currency && currency->origin ? currency->origin->unit : QString();
 
     QWidget *store = createPaymentCard(this);
-    store->setObjectName(QStringLiteral("checkBillStoreDiscount"));
     auto *storeColumn = new QVBoxLayout(store);
     storeColumn->addWidget(
         createPaymentCardTitle(QStringLiteral("rectangle-orange.png"),

@@ -112,7 +112,6 @@ QWidget *CheckBillVoucherPanel::buildTiles()
 QWidget *CheckBillVoucherPanel::buildEVouchers()
 {
     QWidget *card = createPaymentCard(this);
-    card->setObjectName(QStringLiteral("checkBillEVouchers"));
     auto *column = new QVBoxLayout(card);
     column->addWidget(createPaymentCardTitle(QStringLiteral("rectangle-violet-thin.png"),
                                              brevane::tr(QStringLiteral("title.eVoucherTab"))));
@@ -188,7 +187,6 @@ QWidget *CheckBillVoucherPanel::buildEVouchers()
 QWidget *CheckBillVoucherPanel::buildApplied()
 {
     QWidget *card = createPaymentCard(this);
-    card->setObjectName(QStringLiteral("checkBillAppliedVouchers"));
     auto *column = new QVBoxLayout(card);
     column->addWidget(
         createPaymentCardTitle(QStringLiteral("rectangle-violet-thin.png"),
