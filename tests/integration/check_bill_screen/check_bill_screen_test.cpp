@@ -1,6 +1,8 @@
 // The check-bill screen in the navigator of a 1280x720 window, against the stand-in store server
 // and the printer simulator.
 
+#include "app/application/app_feature/app_feature_bloc.h"
+#include "app/core/common_color.h"
 #include "app/core/file_reader.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
@@ -8,16 +10,21 @@
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_discount_panel.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_item_discount_panel.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_left.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_right.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_voucher_panel.h"
 #include "app/view_desktop/screens/payment/e_payment_dialog.h"
+#include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/shell/unknown_screen.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
+#include "app/widgets/promotion/promotion_widget.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
 #include "tests/support/printer_simulator.h"
@@ -495,6 +502,297 @@ TEST_F(CheckBillScreenTest, SubTypeTogglesFollowTheOrderOfTheMasterDataAndRememb
     toggles = shownToggles();
     ASSERT_TRUE(toggles);
     EXPECT_EQ(toggles->isSelected(), (QList<bool>{false, true}));
+}
+
+// A reduction of `type` worth `rate` per cent, already applied for `amount`.
+PromotionPtr checkBillReduction(PaymentType type, const QString &name, double rate, double amount)
+{
+    auto promotion = std::make_shared<Promotion>();
+    promotion->type = toWire(type);
+    promotion->code = name.toUpper();
+    promotion->name = name;
+    promotion->valueType = QStringLiteral("percent");
+    promotion->value = rate;
+    promotion->applyValueInclude = amount;
+    promotion->quantity = 1;
+    return promotion;
+}
+
+TEST_F(CheckBillScreenTest, TheDiscountViewsShowTheOrdersDiscountsWithoutControls)
+{
+    Order order = demoOrder(1);
+    ASSERT_GE(order.items.size(), 2);
+    order.items[0].taxValue = 8.5;
+    order.items[0].promotions = {
+        checkBillReduction(PaymentType::ItemDiscount, QStringLiteral("Happy"), 10, 0)};
+    order.promotions.append(
+        checkBillReduction(PaymentType::Discount, QStringLiteral("Staff"), 10, 0));
+    // The screen reloads a single order from the store: the store keeps the discounted one.
+    terminal.server.data().update("orders", [&order](Json &list) {
+        for (Json &stored : list) {
+            if (stored.value("order_sequence", Json()) == Json(1))
+                stored = order.toJson();
+        }
+    });
+    CheckBillScreen *screen = openScreen({order});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    const int digits = bloc->decimalDigits();
+
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("ItemDiscount")});
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->center()->view() == CheckBillCenter::View::ItemDiscount &&
+               bloc->runningHandlers() == 0;
+    }));
+    pumpEvents(20);
+    auto *items = screen->center()->findChild<CheckBillItemDiscountPanel *>();
+    ASSERT_TRUE(items);
+    EXPECT_EQ(screen->center()->title(), "ItemDiscount");
+    const Order &shown = bloc->currentOrder();
+    ASSERT_EQ(items->lines().size(), shown.items.size());
+    const OrderItem &first = shown.items[0];
+    const double price = first.totalPrice + first.toppingsPrice();
+    const double off = first.totalDiscountItemIncludeToppingItemDiscountIncludeVAT();
+    ASSERT_GT(off, 0);
+    EXPECT_EQ(items->lines()[0].tax, "8%");
+    EXPECT_EQ(items->lines()[0].prices[0], Pipe::currencyFormat(price, digits));
+    EXPECT_EQ(items->lines()[0].prices[1], Pipe::currencyFormat(price - off, digits));
+    EXPECT_EQ(items->lines()[0].discountedColor, QColor(Qt::red));
+    EXPECT_EQ(items->lines()[1].prices[1], " ...");
+    EXPECT_EQ(items->lines()[1].discountedColor, QColor(Qt::black));
+    // Only the line with a discount is listed below, with its first promotion.
+    ASSERT_EQ(items->discounts().size(), 1);
+    EXPECT_EQ(items->discounts()[0].count, "1");
+    EXPECT_EQ(items->discounts()[0].texts.mid(1, 1), QStringList{"Happy"});
+    EXPECT_EQ(items->discounts()[0].texts[2],
+              "-" + Pipe::currencyFormat(first.promotions.first()->applyValueInclude, digits));
+    EXPECT_TRUE(items->findChildren<QAbstractButton *>().isEmpty()) << "a view only";
+    shot("check-bill-item-discount");
+
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Discount")});
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->center()->view() == CheckBillCenter::View::Discount &&
+               bloc->runningHandlers() == 0;
+    }));
+    pumpEvents(20);
+    auto *bill = screen->center()->findChild<CheckBillDiscountPanel *>();
+    ASSERT_TRUE(bill);
+    const QList<PromotionPtr> discounts = bloc->currentOrder().discountBillPromotions();
+    ASSERT_EQ(discounts.size(), 1);
+    ASSERT_GT(discounts.first()->applyValueInclude, 0);
+    const QString amount = Pipe::currencyFormat(discounts.first()->applyValueInclude, digits);
+    EXPECT_EQ(bill->bodyTexts(), (QStringList{"Staff", "-" + amount + " (Staff[10.0%])"}));
+    EXPECT_EQ(bill->discountedText(), amount);
+    EXPECT_TRUE(bill->findChildren<QAbstractButton *>().isEmpty()) << "a view only";
+    shot("check-bill-discount");
+}
+
+TEST_F(CheckBillScreenTest, TheDiscountViewsOfAnOrderWithoutDiscountsShowTheirEmptyTexts)
+{
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Discount")});
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->center()->view() == CheckBillCenter::View::Discount &&
+               bloc->runningHandlers() == 0;
+    }));
+    auto *bill = screen->center()->findChild<CheckBillDiscountPanel *>();
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bill->bodyTexts(),
+              QStringList{brevane::tr(QStringLiteral("noData.noDiscountApply"))});
+    EXPECT_EQ(bill->discountedText(), "0");
+    pumpEvents(20);
+    shot("check-bill-discount-empty");
+
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("ItemDiscount")});
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->center()->view() == CheckBillCenter::View::ItemDiscount &&
+               bloc->runningHandlers() == 0;
+    }));
+    auto *items = screen->center()->findChild<CheckBillItemDiscountPanel *>();
+    ASSERT_TRUE(items);
+    EXPECT_TRUE(items->discounts().isEmpty());
+    for (const CheckBillItemDiscountPanel::LineView &line : items->lines())
+        EXPECT_EQ(line.prices[1], " ...");
+}
+
+TEST_F(CheckBillScreenTest, TheVoucherPanelCountsEditsAndClearsTheAppliedVouchers)
+{
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    const auto settled = [&] { return bloc->runningHandlers() == 0; };
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Voucher")});
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->center()->view() == CheckBillCenter::View::Voucher &&
+               shownTile("promotion_widget_VC100K") && settled();
+    }));
+    pumpEvents(20);
+    // No customer: the e-voucher box says there is nothing and how to find something.
+    auto *panel = screen->center()->findChild<CheckBillVoucherPanel *>();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->eVoucherTiles().isEmpty());
+    EXPECT_FALSE(shownTile("quickfill_btn")->isEnabled());
+
+    // The same tile twice is one entry of two; another voucher is a second entry.
+    for (const char *tile :
+         {"promotion_widget_VC100K", "promotion_widget_VC100K", "promotion_widget_VC50K"}) {
+        ASSERT_TRUE(waitUntil([&] { return shownTile(tile) && settled(); }));
+        click(shownTile(tile)->findChild<QWidget *>("authorize_tap_area"));
+        ASSERT_TRUE(waitUntil(settled));
+        pumpEvents(10);
+    }
+    ASSERT_EQ(bloc->voucherPromotions().size(), 2);
+    EXPECT_EQ(bloc->voucherPromotions()[0].quantity, 2);
+    // Only the first voucher's value may be changed; the summary counts entries.
+    EXPECT_TRUE(shownTile("edit_voucher_1_btn"));
+    EXPECT_FALSE(shownTile("edit_voucher_2_btn"));
+    auto *count = qobject_cast<TextElement *>(shownTile("check_bill_voucher_count"));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->text(),
+              brevane::tr(QStringLiteral("voucherAndDiscount.appliedVoucher"), {"2"}));
+    // The 50k tile is marked: its entry still has the voucher's own value.
+    auto *tile50 = qobject_cast<PromotionWidget *>(shownTile("promotion_widget_VC50K"));
+    ASSERT_TRUE(tile50);
+    EXPECT_EQ(tile50->background(), QColor::fromRgba(CommonColor::salomie));
+    shot("check-bill-voucher");
+
+    // Edit puts the entry's value on the keypad; the value typed is applied per piece.
+    click(shownTile("edit_voucher_1_btn"));
+    ASSERT_TRUE(waitUntil([&] { return settled() && bloc->voucherPromotions()[0].selected; }));
+    pumpEvents(20);
+    auto *keypad = qobject_cast<KeyboardActionWidget *>(shownTile("number_control_keyboard"));
+    ASSERT_TRUE(keypad);
+    EXPECT_EQ(keypad->displayedValue(), Pipe::currencyFormat(200000, 0));
+    click(shownTile("clear_btn"));
+    for (const char *key : {"caculatorButton_3", "caculatorButton_0", "caculatorButton_0",
+                            "caculatorButton_0", "caculatorButton_0"})
+        click(shownTile(key));
+    click(shownTile("number_apply_button"));
+    ASSERT_TRUE(waitUntil([&] {
+        return settled() && !bloc->voucherPromotions()[0].selected &&
+               bloc->voucherPromotions()[0].value == 60000;
+    }));
+    pumpEvents(20);
+    keypad = qobject_cast<KeyboardActionWidget *>(shownTile("number_control_keyboard"));
+    ASSERT_TRUE(keypad);
+    EXPECT_EQ(keypad->displayedValue(), "0");
+    // Apply without an entry in edit changes nothing.
+    click(shownTile("caculatorButton_5"));
+    click(shownTile("number_apply_button"));
+    ASSERT_TRUE(waitUntil(settled));
+    pumpEvents(20);
+    EXPECT_EQ(bloc->voucherPromotions()[0].value, 60000);
+    EXPECT_EQ(bloc->voucherPromotions()[1].value, 50000);
+
+    click(shownTile("delete_voucher_2_btn"));
+    ASSERT_TRUE(waitUntil([&] { return settled() && bloc->voucherPromotions().size() == 1; }));
+    pumpEvents(20);
+    click(shownTile("check_bill_voucher_clear"));
+    ASSERT_TRUE(waitUntil([&] { return settled() && bloc->voucherPromotions().isEmpty(); }));
+    EXPECT_EQ(bloc->currentOrder().voucherPromotions().size(), 0);
+}
+
+TEST_F(CheckBillScreenTest, TheCustomerDialogOfTheVoucherPanelConfirmsOnlyOnOk)
+{
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Voucher")});
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->center()->view() == CheckBillCenter::View::Voucher &&
+               shownTile("checkBillChooseCustomer") && bloc->runningHandlers() == 0;
+    }));
+    pumpEvents(20);
+    QStringList states;
+    QObject::connect(bloc, &BlocBase::stateChanged, screen,
+                     [&] { states << checkBillStateName(bloc->state()); });
+    for (const char *answer : {"selectCustomerCancel", "selectCustomerOk"}) {
+        click(shownTile("checkBillChooseCustomer"));
+        QDialog *dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = window.findChild<QDialog *>("selectCustomerDialog");
+            return dialog && dialog->isVisible();
+        }));
+        pumpEvents(20);
+        if (QLatin1String(answer) == QLatin1String("selectCustomerCancel"))
+            shot("check-bill-customer-dialog");
+        QPointer<QDialog> guard(dialog);
+        click(dialog->findChild<QWidget *>(answer));
+        ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
+        pumpEvents(20);
+        if (QLatin1String(answer) == QLatin1String("selectCustomerCancel")) {
+            EXPECT_TRUE(states.isEmpty()) << "cancel sends nothing";
+        }
+    }
+    // OK asks the holder, which has no customer chosen to apply.
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0 && !states.isEmpty(); }));
+    EXPECT_FALSE(bloc->appliedCustomer());
+}
+
+// Turns the store's CRM feature on or off and waits until the app has it.
+void checkBillSetCrm(SignInTerminal &terminal, bool on)
+{
+    terminal.server.data().updateAll([on](Json &documents) {
+        for (Json &feature : documents["store"]["features"]) {
+            if (feature.value("feature_id", Json()) == Json("CUSTOMER_CRM_BUTTON"))
+                feature["is_active"] = on;
+        }
+        return 0;
+    });
+    AppFeatureBloc &features = App::instance().appFeatureBloc();
+    features.add(FetchAppFeature{});
+    waitUntil([&] {
+        return std::holds_alternative<AppFeatureFetchSuccess>(features.state()) &&
+               AppFeature::isOn(features.features(), QStringLiteral("CUSTOMER_CRM_BUTTON")) == on;
+    });
+}
+
+TEST_F(CheckBillScreenTest, AnEVoucherForOneItemIsDisabledWithoutAMarkedLine)
+{
+    // Two customer vouchers: one for the bill, one for the first line's item.
+    Json master = terminal.server.data().get("master_data");
+    Json bill = master["e_promotions"][0];
+    bill["payment_type"] = "Voucher";
+    bill["type_code"] = "Voucher";
+    bill["payment_code"] = "EV-BILL";
+    bill["payment_name"] = "Member voucher";
+    Json item = bill;
+    item["payment_code"] = "EV-ITEM";
+    item["payment_name"] = "Free drink";
+    item["apply_type"] = "item";
+    item["apply_for_items"] = Json::array({"F101"});
+    master["e_promotions"].push_back(bill);
+    master["e_promotions"].push_back(item);
+    terminal.server.data().set("master_data", master);
+    checkBillSetCrm(terminal, true);
+
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Voucher")});
+    CheckBillVoucherPanel *panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = screen->center()->findChild<CheckBillVoucherPanel *>();
+        return screen->center()->view() == CheckBillCenter::View::Voucher && panel &&
+               panel->eVoucherTiles().size() == 2 && bloc->runningHandlers() == 0;
+    }));
+    pumpEvents(20);
+    auto *forItem = qobject_cast<PromotionWidget *>(shownTile("promotion_widget_Voucher_EV-ITEM"));
+    auto *forBill = qobject_cast<PromotionWidget *>(shownTile("promotion_widget_Voucher_EV-BILL"));
+    ASSERT_TRUE(forItem && forBill);
+    EXPECT_EQ(forItem->background(), QColor::fromRgba(CommonColor::disabled));
+    EXPECT_EQ(forItem->quantityText(), "x1");
+    shot("check-bill-voucher-e-vouchers");
+    forItem->wrapper()->tap();
+    pumpEvents(20);
+    EXPECT_TRUE(bloc->voucherPromotions().isEmpty()) << "a disabled tile does nothing";
+    forBill->wrapper()->tap();
+    ASSERT_TRUE(waitUntil(
+        [&] { return bloc->runningHandlers() == 0 && bloc->voucherPromotions().size() == 1; }));
+    EXPECT_EQ(bloc->voucherPromotions()[0].promotion->code, "EV-BILL");
+    checkBillSetCrm(terminal, false);
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "app/core/translator.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_card_panel.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_cash_panel.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_discount_panel.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_item_discount_panel.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_sub_type_selector.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_voucher_panel.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/main_header.h"
 #include "app/widgets/order/order_item_price_separate_widget_in_payment.h"
@@ -140,6 +143,14 @@ CheckBillCenter::CheckBillCenter(CheckBillBloc *bloc, KeyboardBloc *keyboardBloc
                 }
                 return;
             }
+            // The voucher panel: an applied value is the value of the voucher in edit.
+            if (type == toWire(PaymentType::Voucher)) {
+                if (const auto *applied = std::get_if<KeyboardApply>(&typed)) {
+                    m_bloc->add(CheckBillVoucherValueRequest{applied->value});
+                    m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
+                }
+                return;
+            }
             if (type != toWire(PaymentType::Cash))
                 return;
             if (const auto *applied = std::get_if<KeyboardApply>(&typed)) {
@@ -178,6 +189,18 @@ void CheckBillCenter::rebuild()
                m_bloc->selectedType() == toWire(PaymentType::EMoney)) {
         m_shown = new CheckBillCardPanel(m_bloc, m_keyboardBloc, m_bloc->selectedType(), this);
         m_view = View::Card;
+        m_title = m_bloc->selectedType();
+    } else if (m_bloc->selectedType() == toWire(PaymentType::Voucher)) {
+        m_shown = new CheckBillVoucherPanel(m_bloc, m_keyboardBloc, this);
+        m_view = View::Voucher;
+        m_title = m_bloc->selectedType();
+    } else if (m_bloc->selectedType() == toWire(PaymentType::ItemDiscount)) {
+        m_shown = new CheckBillItemDiscountPanel(m_bloc, this);
+        m_view = View::ItemDiscount;
+        m_title = m_bloc->selectedType();
+    } else if (m_bloc->selectedType() == toWire(PaymentType::Discount)) {
+        m_shown = new CheckBillDiscountPanel(m_bloc, this);
+        m_view = View::Discount;
         m_title = m_bloc->selectedType();
     } else if (m_bloc->selectedType() == QLatin1String("Detail")) {
         m_shown = buildDetailView();

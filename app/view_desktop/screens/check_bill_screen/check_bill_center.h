@@ -18,7 +18,7 @@ class CheckBillCenter : public QWidget
     Q_OBJECT
 public:
     // What the centre shows now.
-    enum class View { Empty, Detail, Cash, Card, Promotions };
+    enum class View { Empty, Detail, Cash, Card, Voucher, ItemDiscount, Discount, Promotions };
 
     CheckBillCenter(CheckBillBloc *bloc, KeyboardBloc *keyboardBloc, QWidget *parent = nullptr);
 

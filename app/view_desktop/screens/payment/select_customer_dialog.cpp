@@ -45,7 +45,18 @@ CRMCustomerCard *selectCustomerCard(CustomerBloc &customers, QWidget *parent)
 QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
                                   PaymentBloc &paymentBloc)
 {
-    QCoro::Task<> started = customerBloc.initCustomer(paymentBloc.customer());
+    QPointer<PaymentBloc> payment(&paymentBloc);
+    return openDialogSelectCustomer(context, customerBloc, paymentBloc.customer(), [payment] {
+        if (payment)
+            payment->add(ConfirmChangeCustomerRequest{});
+    });
+}
+
+QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
+                                  const std::optional<Customer> &applied,
+                                  std::function<void()> onConfirm)
+{
+    QCoro::Task<> started = customerBloc.initCustomer(applied);
     auto *dialog = new BarrierDialog(context, false);
     dialog->setObjectName(QStringLiteral("selectCustomerDialog"));
     auto *content = new QWidget(dialog->card());
@@ -59,7 +70,6 @@ QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
     column->addWidget(selectCustomerCard(customerBloc, content), 1);
     column->addStretch();
     QPointer<QDialog> guard(dialog);
-    QPointer<PaymentBloc> payment(&paymentBloc);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     QWidget *cancel = createButton(
@@ -70,9 +80,9 @@ QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
         brevane::tr(QStringLiteral("action.cancel")));
     cancel->setObjectName(QStringLiteral("selectCustomerCancel"));
     QWidget *ok = createButton(
-        [guard, payment] {
-            if (payment)
-                payment->add(ConfirmChangeCustomerRequest{});
+        [guard, onConfirm] {
+            if (onConfirm)
+                onConfirm();
             if (guard)
                 guard->accept();
         },

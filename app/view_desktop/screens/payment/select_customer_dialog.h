@@ -1,5 +1,10 @@
 #pragma once
 
+#include "app/domain/customer/customer.h"
+
+#include <functional>
+#include <optional>
+
 class QDialog;
 class QWidget;
 
@@ -14,5 +19,10 @@ class PaymentBloc;
 // does not close it.
 QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
                                   PaymentBloc &paymentBloc);
+// The same dialog for any holder: it starts from `applied`, and OK calls `onConfirm` before it
+// closes.
+QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
+                                  const std::optional<Customer> &applied,
+                                  std::function<void()> onConfirm);
 
 } // namespace brevane
