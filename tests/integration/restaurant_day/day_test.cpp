@@ -2,6 +2,7 @@
 #include "tests/integration/restaurant_day/day_rig.h"
 
 #include "app/application/authentication/authentication_bloc.h"
+#include "app/application/payment/payment_bloc.h"
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
@@ -9,7 +10,10 @@
 #include "app/view_desktop/screens/open_pos/open_pos_screen.h"
 #include "app/view_desktop/screens/open_pos/shop_infomation.h"
 #include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
+#include "app/view_desktop/screens/payment/payment_center_item_disc.h"
+#include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/money_button_widget.h"
 
 #include <QPushButton>
@@ -279,6 +283,43 @@ void DayAtTheTill::payTheBill()
     ASSERT_EQ(topRoute(), Routes::payment);
     printer.clear();
     const size_t displayed = display.messageCount();
+    auto *screen = page<PaymentScreen>();
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc *bill = screen->paymentBloc();
+    const auto settled = [&] { return waitUntil([&] { return bill->runningHandlers() == 0; }); };
+
+    // An item discount on the first line: the line is tapped, then the discount's tile.
+    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_ItemDiscount")));
+    ASSERT_TRUE(waitUntil([&] {
+        auto *panel = qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel());
+        return panel && !panel->guards().isEmpty() && !panel->lines()->cells().isEmpty();
+    }));
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    auto *itemPanel = qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel());
+    click(itemPanel->lines()->cells()[0][1]);
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    click(qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel())->guards()[0]);
+    ASSERT_TRUE(waitUntil([&] { return !bill->currentOrder().itemsHasPromotion().isEmpty(); }))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    shot(QStringLiteral("06a_item_discount"));
+
+    // A discount on the whole bill.
+    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Discount")));
+    ASSERT_TRUE(
+        waitUntil([] { return find(QStringLiteral("promotion_widget_HAPPY10")) != nullptr; }));
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("promotion_widget_HAPPY10")));
+    ASSERT_TRUE(waitUntil([&] { return bill->billDiscountPromotion() != nullptr; }))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    shot(QStringLiteral("06b_bill_discount"));
+
     ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
     pumpEvents(100);
@@ -289,14 +330,15 @@ void DayAtTheTill::payTheBill()
     }
     ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
     pumpEvents(50);
-    shot(QStringLiteral("06a_cash"));
+    shot(QStringLiteral("06c_cash"));
     ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
     ASSERT_TRUE(
         waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, 10000))
         << dialogTexts().join("|").toStdString();
-    // 220,000 handed over for 210,200.
-    EXPECT_EQ(find<TextElement>(QStringLiteral("changeText"))->text(), "9,800");
-    shot(QStringLiteral("06b_change"));
+    // The change shown is the engine's.
+    EXPECT_GT(bill->change(), 0);
+    EXPECT_EQ(find<TextElement>(QStringLiteral("changeText"))->text(), bill->strChange());
+    shot(QStringLiteral("06d_change"));
     ASSERT_TRUE(tap(QStringLiteral("changeOk")));
     ASSERT_TRUE(waitForRoute(Routes::table, 10000));
     ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
@@ -309,7 +351,7 @@ void DayAtTheTill::payTheBill()
         TableCell *cell = cellOf(QStringLiteral("Hall 2"));
         return cell && cell->label() == "Check";
     }));
-    shot(QStringLiteral("06c_floor_after_payment"));
+    shot(QStringLiteral("06e_floor_after_payment"));
     click(cellOf(QStringLiteral("Hall 2")));
     ASSERT_TRUE(tap(QStringLiteral("cleanOk")));
     ASSERT_TRUE(waitUntil([&] {
