@@ -10,6 +10,9 @@
 #include "app/view_desktop/screens/open_pos/open_pos_screen.h"
 #include "app/view_desktop/screens/open_pos/shop_infomation.h"
 #include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
+#include "app/view_desktop/screens/payment/credit_item_widget.h"
+#include "app/view_desktop/screens/payment/dashed_card.h"
+#include "app/view_desktop/screens/payment/payment_center_credit.h"
 #include "app/view_desktop/screens/payment/payment_center_item_disc.h"
 #include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
@@ -320,25 +323,64 @@ void DayAtTheTill::payTheBill()
     pumpEvents(50);
     shot(QStringLiteral("06b_bill_discount"));
 
+    const auto keys = [&](std::initializer_list<const char *> names) {
+        for (const char *name : names) {
+            if (!tap(QString::fromLatin1(name)))
+                return false;
+            pumpEvents(30);
+        }
+        return settled();
+    };
+
+    // 180,000 on a card: the card's entry is selected and the amount keyed on the keypad.
+    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Credit")));
+    ASSERT_TRUE(
+        waitUntil([] { return find(QStringLiteral("promotion_widget_Credit_VISA")) != nullptr; }));
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("promotion_widget_Credit_VISA")));
+    ASSERT_TRUE(waitUntil([&] { return !bill->currentOrder().creditPromotions().isEmpty(); }));
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    auto *cardPanel = qobject_cast<PaymentCenterCredit *>(screen->centerPanel());
+    ASSERT_TRUE(cardPanel && cardPanel->items().size() == 1);
+    click(cardPanel->items()[0]->card());
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    ASSERT_TRUE(keys({"clear_btn", "caculatorButton_1", "caculatorButton_8", "caculatorButton_0",
+                      "thousand_mul_btn", "number_apply_button"}));
+    EXPECT_EQ(bill->currentOrder().creditPromotions().first()->customizeValue, 180000);
+
+    // A 20,000 tip: more than the cash handed over, so the card carries it.
+    ASSERT_TRUE(tap(QStringLiteral("input_tip_button")));
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    pumpEvents(50);
+    ASSERT_TRUE(keys({"clear_btn", "caculatorButton_2", "caculatorButton_0", "thousand_mul_btn",
+                      "number_apply_button"}));
+    ASSERT_TRUE(waitUntil([&] { return bill->tip() == 20000; }));
+    pumpEvents(50);
+    shot(QStringLiteral("06c_card_and_tip"));
+
     ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
     pumpEvents(100);
-    // 220,000 handed over: typed on the keypad, each key after the panel has followed the last.
-    for (QChar digit : QStringLiteral("220000")) {
+    // The rest in cash, 15,000 handed over: typed on the keypad, each key after the panel has
+    // followed the last.
+    for (QChar digit : QStringLiteral("15000")) {
         ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + digit));
         pumpEvents(50);
     }
     ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
     pumpEvents(50);
-    shot(QStringLiteral("06c_cash"));
+    shot(QStringLiteral("06d_cash"));
     ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
     ASSERT_TRUE(
         waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, 10000))
         << dialogTexts().join("|").toStdString();
     // The change shown is the engine's.
-    EXPECT_GT(bill->change(), 0);
+    EXPECT_EQ(bill->change(), 2830);
     EXPECT_EQ(find<TextElement>(QStringLiteral("changeText"))->text(), bill->strChange());
-    shot(QStringLiteral("06d_change"));
+    shot(QStringLiteral("06e_change"));
     ASSERT_TRUE(tap(QStringLiteral("changeOk")));
     ASSERT_TRUE(waitForRoute(Routes::table, 10000));
     ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
@@ -346,12 +388,22 @@ void DayAtTheTill::payTheBill()
     EXPECT_GT(display.messageCount(), displayed) << "the customer display followed the payment";
     const Json order = serverOrders()[0];
     EXPECT_EQ(order.value("is_paid", false), true) << order.dump().substr(0, 400);
+    const auto payment = terminal.server.requests().last("POST", "/pos/table-payment/");
+    ASSERT_TRUE(payment.has_value());
+    // 172,170 due with a 20,000 tip: 180,000 by card carrying the tip, 15,000 in cash, 2,830 back.
+    const Json paid = payment->json();
+    EXPECT_EQ(paid.value("credit", 0.0), 180000);
+    EXPECT_EQ(paid.value("credittip", 0.0), 20000);
+    EXPECT_EQ(paid.value("cashtip", -1.0), 0);
+    EXPECT_EQ(paid.value("cash_received", 0.0), 15000);
+    EXPECT_EQ(paid.value("cash_change", 0.0), 2830);
+    EXPECT_EQ(paid.value("cash", 0.0), 12170);
     // Paid, the table waits to be cleaned: a tap offers the clean dialog, OK frees the table.
     ASSERT_TRUE(waitUntil([&] {
         TableCell *cell = cellOf(QStringLiteral("Hall 2"));
         return cell && cell->label() == "Check";
     }));
-    shot(QStringLiteral("06e_floor_after_payment"));
+    shot(QStringLiteral("06f_floor_after_payment"));
     click(cellOf(QStringLiteral("Hall 2")));
     ASSERT_TRUE(tap(QStringLiteral("cleanOk")));
     ASSERT_TRUE(waitUntil([&] {
