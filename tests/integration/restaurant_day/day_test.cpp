@@ -19,6 +19,7 @@
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/money_button_widget.h"
 
+#include <QImage>
 #include <QPushButton>
 
 #include <map>
@@ -385,6 +386,18 @@ void DayAtTheTill::payTheBill()
     ASSERT_TRUE(waitForRoute(Routes::table, 10000));
     ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
     EXPECT_TRUE(printer.jobs()[0].isCut());
+    // The receipt as printed, dot for dot, against the picture kept with the test.
+    const QImage printed = printer.jobs()[0].image().convertToFormat(QImage::Format_Grayscale8);
+    const QImage golden =
+        QImage(QStringLiteral(BREVANE_SOURCE_DIR
+                              "/tests/integration/restaurant_day/golden/card_and_cash_receipt.png"))
+            .convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(golden.isNull());
+    if (printed != golden) {
+        ADD_FAILURE() << "the receipt differs from the golden picture";
+        if (const QByteArray dir = qgetenv("BREVANE_SHOTS_DIR"); !dir.isEmpty())
+            printed.save(QString::fromLocal8Bit(dir) + QStringLiteral("/06_receipt_printed.png"));
+    }
     EXPECT_GT(display.messageCount(), displayed) << "the customer display followed the payment";
     const Json order = serverOrders()[0];
     EXPECT_EQ(order.value("is_paid", false), true) << order.dump().substr(0, 400);
