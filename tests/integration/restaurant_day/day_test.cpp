@@ -15,6 +15,8 @@
 #include "app/view_desktop/screens/payment/payment_center_credit.h"
 #include "app/view_desktop/screens/payment/payment_center_item_disc.h"
 #include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
+#include "app/view_desktop/screens/table/drawer_group_widget.h"
+#include "app/view_desktop/screens/table/footer_group_widget.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/money_button_widget.h"
@@ -46,6 +48,9 @@ protected:
     void printTheChecks();
     // Step 6: the bill paid in cash with change; the receipt printed, the table free again.
     void payTheBill();
+    // The receipt list, reached from the floor's side drawer: a receipt reprinted (the stand-in
+    // server lists its own receipts of the day, not the payments taken here).
+    void reprintTheReceipt();
 };
 
 void DayAtTheTill::openTheShift()
@@ -426,6 +431,26 @@ void DayAtTheTill::payTheBill()
     EXPECT_EQ(topRoute(), Routes::table) << "cleaning opens no order";
 }
 
+void DayAtTheTill::reprintTheReceipt()
+{
+    auto *floor = page<TablesScreen>();
+    ASSERT_NE(floor, nullptr);
+    printer.clear();
+    click(floor->footer()->menuWrapper());
+    ASSERT_TRUE(waitUntil([&] { return floor->drawer()->isOpen(); }));
+    ASSERT_TRUE(waitForAnimations());
+    ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
+    ASSERT_TRUE(waitForRoute(Routes::receiptList, 10000));
+    ASSERT_TRUE(tap(QStringLiteral("receiptRow_1"), 10000));
+    pumpEvents(100);
+    shot(QStringLiteral("08a_receipt_list"));
+    ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
+    EXPECT_TRUE(printer.jobs()[0].isCut());
+    pumpEvents(100);
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+}
+
 TEST_F(DayAtTheTill, FromOpeningToClosing)
 {
     openTheShift();
@@ -444,6 +469,9 @@ TEST_F(DayAtTheTill, FromOpeningToClosing)
     if (HasFatalFailure())
         return;
     payTheBill();
+    if (HasFatalFailure())
+        return;
+    reprintTheReceipt();
 }
 
 } // namespace

@@ -198,7 +198,8 @@ TEST_F(FailuresAtTheTill, APaymentAnsweredTooLateShowsOneAlertNoReceiptAndPaying
         EXPECT_TRUE(job.isCut() || !job.pulses.isEmpty()) << job.text.toStdString();
 }
 
-TEST_F(FailuresAtTheTill, APrinterRefusingAfterAPaymentKeepsThePaymentAndTheReprintPrintsIt)
+TEST_F(FailuresAtTheTill,
+       APrinterRefusingAfterAPaymentKeepsThePaymentAndTheReceiptListReprintsOnceItIsBack)
 {
     OrdersScreen *screen = typedOrder();
     ASSERT_NE(screen, nullptr);
@@ -218,7 +219,8 @@ TEST_F(FailuresAtTheTill, APrinterRefusingAfterAPaymentKeepsThePaymentAndTheRepr
     ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
     EXPECT_EQ(printer.jobs().size(), 0u);
 
-    // The printer is back: the receipt list reprints the receipt.
+    // The printer is back: the receipt list reprints. The stand-in server's receipt list holds
+    // its own receipts, not the day's payments, so the row tapped is its receipt of that number.
     printer.setRefuseConnections(false);
     auto *floor = page<TablesScreen>();
     ASSERT_NE(floor, nullptr);
