@@ -2,6 +2,7 @@
 #include "tests/integration/restaurant_day/day_rig.h"
 
 #include "app/application/authentication/authentication_bloc.h"
+#include "app/application/payment/payment_bloc.h"
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
@@ -9,9 +10,18 @@
 #include "app/view_desktop/screens/open_pos/open_pos_screen.h"
 #include "app/view_desktop/screens/open_pos/shop_infomation.h"
 #include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
+#include "app/view_desktop/screens/payment/credit_item_widget.h"
+#include "app/view_desktop/screens/payment/dashed_card.h"
+#include "app/view_desktop/screens/payment/payment_center_credit.h"
+#include "app/view_desktop/screens/payment/payment_center_item_disc.h"
+#include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
+#include "app/view_desktop/screens/table/drawer_group_widget.h"
+#include "app/view_desktop/screens/table/footer_group_widget.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/money_button_widget.h"
 
+#include <QImage>
 #include <QPushButton>
 
 #include <map>
@@ -38,6 +48,9 @@ protected:
     void printTheChecks();
     // Step 6: the bill paid in cash with change; the receipt printed, the table free again.
     void payTheBill();
+    // The receipt list, reached from the floor's side drawer: a receipt reprinted (the stand-in
+    // server lists its own receipts of the day, not the payments taken here).
+    void reprintTheReceipt();
 };
 
 void DayAtTheTill::openTheShift()
@@ -279,37 +292,136 @@ void DayAtTheTill::payTheBill()
     ASSERT_EQ(topRoute(), Routes::payment);
     printer.clear();
     const size_t displayed = display.messageCount();
+    auto *screen = page<PaymentScreen>();
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc *bill = screen->paymentBloc();
+    const auto settled = [&] { return waitUntil([&] { return bill->runningHandlers() == 0; }); };
+
+    // An item discount on the first line: the line is tapped, then the discount's tile.
+    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_ItemDiscount")));
+    ASSERT_TRUE(waitUntil([&] {
+        auto *panel = qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel());
+        return panel && !panel->guards().isEmpty() && !panel->lines()->cells().isEmpty();
+    }));
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    auto *itemPanel = qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel());
+    click(itemPanel->lines()->cells()[0][1]);
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    click(qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel())->guards()[0]);
+    ASSERT_TRUE(waitUntil([&] { return !bill->currentOrder().itemsHasPromotion().isEmpty(); }))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    shot(QStringLiteral("06a_item_discount"));
+
+    // A discount on the whole bill.
+    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Discount")));
+    ASSERT_TRUE(
+        waitUntil([] { return find(QStringLiteral("promotion_widget_HAPPY10")) != nullptr; }));
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("promotion_widget_HAPPY10")));
+    ASSERT_TRUE(waitUntil([&] { return bill->billDiscountPromotion() != nullptr; }))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    shot(QStringLiteral("06b_bill_discount"));
+
+    const auto keys = [&](std::initializer_list<const char *> names) {
+        for (const char *name : names) {
+            if (!tap(QString::fromLatin1(name)))
+                return false;
+            pumpEvents(30);
+        }
+        return settled();
+    };
+
+    // 180,000 on a card: the card's entry is selected and the amount keyed on the keypad.
+    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Credit")));
+    ASSERT_TRUE(
+        waitUntil([] { return find(QStringLiteral("promotion_widget_Credit_VISA")) != nullptr; }));
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("promotion_widget_Credit_VISA")));
+    ASSERT_TRUE(waitUntil([&] { return !bill->currentOrder().creditPromotions().isEmpty(); }));
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    auto *cardPanel = qobject_cast<PaymentCenterCredit *>(screen->centerPanel());
+    ASSERT_TRUE(cardPanel && cardPanel->items().size() == 1);
+    click(cardPanel->items()[0]->card());
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    ASSERT_TRUE(keys({"clear_btn", "caculatorButton_1", "caculatorButton_8", "caculatorButton_0",
+                      "thousand_mul_btn", "number_apply_button"}));
+    EXPECT_EQ(bill->currentOrder().creditPromotions().first()->customizeValue, 180000);
+
+    // A 20,000 tip: more than the cash handed over, so the card carries it.
+    ASSERT_TRUE(tap(QStringLiteral("input_tip_button")));
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    pumpEvents(50);
+    ASSERT_TRUE(keys({"clear_btn", "caculatorButton_2", "caculatorButton_0", "thousand_mul_btn",
+                      "number_apply_button"}));
+    ASSERT_TRUE(waitUntil([&] { return bill->tip() == 20000; }));
+    pumpEvents(50);
+    shot(QStringLiteral("06c_card_and_tip"));
+
     ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
     pumpEvents(100);
-    // 220,000 handed over: typed on the keypad, each key after the panel has followed the last.
-    for (QChar digit : QStringLiteral("220000")) {
+    // The rest in cash, 15,000 handed over: typed on the keypad, each key after the panel has
+    // followed the last.
+    for (QChar digit : QStringLiteral("15000")) {
         ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + digit));
         pumpEvents(50);
     }
     ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
     pumpEvents(50);
-    shot(QStringLiteral("06a_cash"));
+    shot(QStringLiteral("06d_cash"));
     ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
     ASSERT_TRUE(
         waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, 10000))
         << dialogTexts().join("|").toStdString();
-    // 220,000 handed over for 210,200.
-    EXPECT_EQ(find<TextElement>(QStringLiteral("changeText"))->text(), "9,800");
-    shot(QStringLiteral("06b_change"));
+    // The change shown is the engine's.
+    EXPECT_EQ(bill->change(), 2830);
+    EXPECT_EQ(find<TextElement>(QStringLiteral("changeText"))->text(), bill->strChange());
+    shot(QStringLiteral("06e_change"));
     ASSERT_TRUE(tap(QStringLiteral("changeOk")));
     ASSERT_TRUE(waitForRoute(Routes::table, 10000));
     ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
     EXPECT_TRUE(printer.jobs()[0].isCut());
+    // The receipt as printed, dot for dot, against the picture kept with the test.
+    const QImage printed = printer.jobs()[0].image().convertToFormat(QImage::Format_Grayscale8);
+    const QImage golden =
+        QImage(QStringLiteral(BREVANE_SOURCE_DIR
+                              "/tests/integration/restaurant_day/golden/card_and_cash_receipt.png"))
+            .convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(golden.isNull());
+    if (printed != golden) {
+        ADD_FAILURE() << "the receipt differs from the golden picture";
+        if (const QByteArray dir = qgetenv("BREVANE_SHOTS_DIR"); !dir.isEmpty())
+            printed.save(QString::fromLocal8Bit(dir) + QStringLiteral("/06_receipt_printed.png"));
+    }
     EXPECT_GT(display.messageCount(), displayed) << "the customer display followed the payment";
     const Json order = serverOrders()[0];
     EXPECT_EQ(order.value("is_paid", false), true) << order.dump().substr(0, 400);
+    const auto payment = terminal.server.requests().last("POST", "/pos/table-payment/");
+    ASSERT_TRUE(payment.has_value());
+    // 172,170 due with a 20,000 tip: 180,000 by card carrying the tip, 15,000 in cash, 2,830 back.
+    const Json paid = payment->json();
+    EXPECT_EQ(paid.value("credit", 0.0), 180000);
+    EXPECT_EQ(paid.value("credittip", 0.0), 20000);
+    EXPECT_EQ(paid.value("cashtip", -1.0), 0);
+    EXPECT_EQ(paid.value("cash_received", 0.0), 15000);
+    EXPECT_EQ(paid.value("cash_change", 0.0), 2830);
+    EXPECT_EQ(paid.value("cash", 0.0), 12170);
     // Paid, the table waits to be cleaned: a tap offers the clean dialog, OK frees the table.
     ASSERT_TRUE(waitUntil([&] {
         TableCell *cell = cellOf(QStringLiteral("Hall 2"));
         return cell && cell->label() == "Check";
     }));
-    shot(QStringLiteral("06c_floor_after_payment"));
+    shot(QStringLiteral("06f_floor_after_payment"));
     click(cellOf(QStringLiteral("Hall 2")));
     ASSERT_TRUE(tap(QStringLiteral("cleanOk")));
     ASSERT_TRUE(waitUntil([&] {
@@ -317,6 +429,26 @@ void DayAtTheTill::payTheBill()
         return cell && cell->label() == "Ready";
     }));
     EXPECT_EQ(topRoute(), Routes::table) << "cleaning opens no order";
+}
+
+void DayAtTheTill::reprintTheReceipt()
+{
+    auto *floor = page<TablesScreen>();
+    ASSERT_NE(floor, nullptr);
+    printer.clear();
+    click(floor->footer()->menuWrapper());
+    ASSERT_TRUE(waitUntil([&] { return floor->drawer()->isOpen(); }));
+    ASSERT_TRUE(waitForAnimations());
+    ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
+    ASSERT_TRUE(waitForRoute(Routes::receiptList, 10000));
+    ASSERT_TRUE(tap(QStringLiteral("receiptRow_1"), 10000));
+    pumpEvents(100);
+    shot(QStringLiteral("08a_receipt_list"));
+    ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
+    EXPECT_TRUE(printer.jobs()[0].isCut());
+    pumpEvents(100);
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
 }
 
 TEST_F(DayAtTheTill, FromOpeningToClosing)
@@ -337,6 +469,9 @@ TEST_F(DayAtTheTill, FromOpeningToClosing)
     if (HasFatalFailure())
         return;
     payTheBill();
+    if (HasFatalFailure())
+        return;
+    reprintTheReceipt();
 }
 
 } // namespace

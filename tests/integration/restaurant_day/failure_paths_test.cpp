@@ -2,6 +2,11 @@
 #include "tests/integration/restaurant_day/day_rig.h"
 
 #include "app/application/table_order/table_order_bloc.h"
+#include "app/repositories/base_repository/base_pos_repository.h"
+#include "app/view_desktop/screens/table/drawer_group_widget.h"
+#include "app/view_desktop/screens/table/footer_group_widget.h"
+
+#include <algorithm>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -38,6 +43,44 @@ protected:
         return orders.empty() ? Json::array() : orders[0].value("items", Json::array());
     }
     size_t sends() { return terminal.server.requests().count("PATCH", "/api/pos/tables/"); }
+    size_t payments()
+    {
+        return terminal.server.requests().count("POST", "/api/pos/table-payment/");
+    }
+
+    // The typed order's payment screen with `cash` handed over, typed on the keypad.
+    bool cashTyped(const QString &cash)
+    {
+        if (!tap(QStringLiteral("order_payment_button")) || !waitForRoute(Routes::payment, 10000) ||
+            !tap(QStringLiteral("category_promotion_widget_Cash")) ||
+            !waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }))
+            return false;
+        pumpEvents(100);
+        for (QChar digit : cash) {
+            if (!tap(QStringLiteral("caculatorButton_") + digit))
+                return false;
+            pumpEvents(50);
+        }
+        if (!tap(QStringLiteral("number_apply_button")))
+            return false;
+        pumpEvents(50);
+        return true;
+    }
+};
+
+// Puts the client's reply timeout back when a test that shortened it ends.
+class ReplyTimeoutGuard
+{
+public:
+    explicit ReplyTimeoutGuard(std::chrono::milliseconds shortened)
+        : m_saved(BasePosRepository::replyTimeout)
+    {
+        BasePosRepository::replyTimeout = shortened;
+    }
+    ~ReplyTimeoutGuard() { BasePosRepository::replyTimeout = m_saved; }
+
+private:
+    std::chrono::milliseconds m_saved;
 };
 
 TEST_F(FailuresAtTheTill, AKitchenSendAnswered500KeepsTheLinesAndTheNextSendDeliversThemOnce)
@@ -113,6 +156,89 @@ TEST_F(FailuresAtTheTill, TheServerGoneMidOrderLosesNothingAndTheFloorRecoversOn
     pumpEvents(50);
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
     shot(QStringLiteral("failure_floor_recovered"));
+}
+
+TEST_F(FailuresAtTheTill, APaymentAnsweredTooLateShowsOneAlertNoReceiptAndPayingAgainPaysOnce)
+{
+    OrdersScreen *screen = typedOrder();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(cashTyped(QStringLiteral("130000")));
+    const ReplyTimeoutGuard timeout(std::chrono::milliseconds(300));
+    // The server holds the first payment past the client's patience and never records it.
+    terminal.server.setFault("POST", "/pos/table-payment/",
+                             RouteFault::drop().after(1500).times(1));
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(
+        waitUntil([&] { return payments() == 1 && !DialogService::contexts().isEmpty(); }, 10000));
+    pumpEvents(200);
+    EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(topRoute(), Routes::payment);
+    EXPECT_EQ(printer.jobs().size(), 0u) << "no receipt for a payment not made";
+    EXPECT_EQ(serverOrders()[0].value("is_paid", false), false);
+    shot(QStringLiteral("failure_payment_timeout"));
+    dismissAlerts();
+    ASSERT_TRUE(DialogService::contexts().isEmpty());
+
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+    pumpEvents(200);
+    EXPECT_EQ(payments(), 2u);
+    const auto answered = terminal.server.requests().matching("POST", "/pos/table-payment/");
+    EXPECT_EQ(std::count_if(answered.begin(), answered.end(),
+                            [](const RecordedRequest &r) { return r.status == 200; }),
+              1);
+    EXPECT_EQ(serverOrders()[0].value("is_paid", false), true);
+    const QList<PrinterJob> jobs = printer.jobs();
+    EXPECT_EQ(
+        std::count_if(jobs.begin(), jobs.end(), [](const PrinterJob &j) { return j.isCut(); }), 1)
+        << "one receipt";
+    for (const PrinterJob &job : jobs)
+        EXPECT_TRUE(job.isCut() || !job.pulses.isEmpty()) << job.text.toStdString();
+}
+
+TEST_F(FailuresAtTheTill,
+       APrinterRefusingAfterAPaymentKeepsThePaymentAndTheReceiptListReprintsOnceItIsBack)
+{
+    OrdersScreen *screen = typedOrder();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(cashTyped(QStringLiteral("130000")));
+    printer.clear();
+    printer.setRefuseConnections(true);
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(waitUntil([&] { return !DialogService::contexts().isEmpty(); }, 10000));
+    pumpEvents(300);
+    EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(payments(), 1u);
+    ASSERT_EQ(serverOrders().size(), 1u);
+    const Json order = serverOrders()[0];
+    EXPECT_EQ(order.value("is_paid", false), true) << "the payment counts";
+    shot(QStringLiteral("failure_printer_refused"));
+    dismissAlerts();
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(printer.jobs().size(), 0u);
+
+    // The printer is back: the receipt list reprints. The stand-in server's receipt list holds
+    // its own receipts, not the day's payments, so the row tapped is its receipt of that number.
+    printer.setRefuseConnections(false);
+    auto *floor = page<TablesScreen>();
+    ASSERT_NE(floor, nullptr);
+    click(floor->footer()->menuWrapper());
+    ASSERT_TRUE(waitUntil([&] { return floor->drawer()->isOpen(); }));
+    ASSERT_TRUE(waitForAnimations());
+    ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
+    ASSERT_TRUE(waitForRoute(Routes::receiptList, 10000));
+    const QString row =
+        QStringLiteral("receiptRow_") + QString::number(order.value("check_number", 0));
+    ASSERT_TRUE(tap(row, 10000)) << order.value("check_number", 0);
+    pumpEvents(100);
+    ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
+    EXPECT_TRUE(printer.jobs()[0].isCut());
+    pumpEvents(100);
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    shot(QStringLiteral("failure_printer_reprinted"));
 }
 
 TEST_F(FailuresAtTheTill, PayTappedFiveTimesIn50MsRecordsOnePayment)
