@@ -13,7 +13,8 @@
 #include "tests/support/store_server/store_server.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +26,22 @@ namespace {
 
 constexpr int kFloorAreas = 10;
 constexpr int kFloorTables = 200;
+
+// Sleeps in the event loop until `done` holds after a state of `floor`, or ten seconds passed. A
+// polling wait would spin the processor while the server works and count that spin as the
+// floor's cost.
+void waitForFloor(brevane::BlocBase &floor, const std::function<bool()> &done)
+{
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QObject::connect(&floor, &brevane::BlocBase::stateChanged, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    loop.exec();
+}
 
 brevane::Json floorTablesReply(int areaCount)
 {
@@ -100,10 +117,7 @@ struct FloorBench
     {
         const int before = handedOut;
         floor->add(std::move(event));
-        QElapsedTimer waited;
-        waited.start();
-        while (handedOut == before && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        waitForFloor(*floor, [&] { return handedOut > before; });
         return handedOut > before && floor->tables().size() == kFloorTables / areaCount;
     }
 
@@ -163,11 +177,10 @@ struct FloorContentBench
     {
         const int before = bench.handedOut;
         start();
-        QElapsedTimer waited;
-        waited.start();
-        while ((bench.handedOut == before || !content || content->cells().size() != kFloorTables) &&
-               waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        // The content follows the holder from its own connection, made before this wait's.
+        waitForFloor(*bench.floor, [&] {
+            return bench.handedOut > before && content && content->cells().size() == kFloorTables;
+        });
         QCoreApplication::processEvents();
         window.grab();
         return content && content->cells().size() == kFloorTables;

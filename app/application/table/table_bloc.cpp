@@ -10,12 +10,13 @@ namespace brevane {
 
 namespace {
 
-TableList sharedTables(const QList<Table> &tables)
+// The decoded list is the holder's alone, so its tables move into the shared records.
+TableList sharedTables(QList<Table> tables)
 {
     TableList refs;
     refs.reserve(tables.size());
-    for (const Table &table : tables)
-        refs.append(std::make_shared<Table>(table));
+    for (Table &table : tables)
+        refs.append(std::make_shared<Table>(std::move(table)));
     return refs;
 }
 
@@ -148,12 +149,26 @@ void TableBloc::group(const TableList &tables, Grouping grouping)
 {
     // Every load starts from an empty map, so a second or repeated load leaves each table once.
     m_tablesByArea.clear();
+    // The repeats a full load drops are found by hash first, so the check stays linear in the
+    // tables; equal tables share the area, so one hash over all areas is enough.
+    QMultiHash<size_t, const Table *> loaded;
     for (const TableRef &table : tables) {
         if (grouping != Grouping::Handheld && !m_areaKeys.contains(table->tagNumber))
             m_areaKeys.append(table->tagNumber);
         TableList &area = m_tablesByArea[table->tagNumber];
-        if (grouping == Grouping::DesktopFullLoad && floorListHolds(area, *table))
-            continue;
+        if (grouping == Grouping::DesktopFullLoad) {
+            const size_t hash = qHash(*table);
+            bool repeated = false;
+            for (auto it = loaded.constFind(hash); it != loaded.cend() && it.key() == hash; ++it) {
+                if (**it == *table && (*it)->tagNumber == table->tagNumber) {
+                    repeated = true;
+                    break;
+                }
+            }
+            if (repeated)
+                continue;
+            loaded.insert(hash, table.get());
+        }
         area.append(table);
     }
 }

@@ -388,6 +388,44 @@ TEST_F(FloorScreen, AnAreaButtonLoadsItsAreaAndIsHighlighted)
     EXPECT_TRUE(areas[1]->property("highlighted").toBool());
 }
 
+// The cells are kept from one area to the next: each must show its own table, placed on the grid
+// and shown, with nothing left over from the area before.
+TEST_F(FloorScreen, CellsFollowTheShownAreaWhenAreasAreSwitchedBackAndForth)
+{
+    TablesScreen *screen = openFloor();
+    const auto expectCellsShowTheArea = [&] {
+        const QList<TableCell *> cells = screen->content()->cells();
+        const TableList &tables = screen->floor().tables();
+        ASSERT_EQ(cells.size(), tables.size());
+        const int cols = screen->content()->columns();
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            EXPECT_EQ(cells[i]->name(), tables[i]->name) << i;
+            EXPECT_EQ(cells[i]->label(), tableStatusLabel(tables[i]->status)) << i;
+            EXPECT_TRUE(cells[i]->isVisibleTo(screen->content())) << i;
+            EXPECT_EQ(cells[i]->x(), (i % cols) * cells[0]->width()) << i;
+            EXPECT_EQ(cells[i]->y(), (i / cols) * cells[0]->width()) << i;
+        }
+    };
+    const auto showArea = [&](int at) {
+        const QList<QAbstractButton *> areas = screen->footer()->areaButtons();
+        ASSERT_GT(areas.size(), at);
+        const QString key = areas[at]->property("areaKey").toString();
+        areas[at]->click();
+        ASSERT_TRUE(waitUntil([&] {
+            return std::holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
+                   screen->currentAreaKey() == key;
+        }));
+        pumpEvents(20);
+    };
+    expectCellsShowTheArea();
+    const qsizetype first = screen->content()->cells().size();
+    showArea(1);
+    expectCellsShowTheArea();
+    EXPECT_NE(screen->content()->cells().size(), first) << "the demo areas differ in size";
+    showArea(0);
+    expectCellsShowTheArea();
+}
+
 TEST_F(FloorScreen, DrawerWithOrderListFirstHoldsFourEntriesAndCashInOutRefreshesOnReturn)
 {
     FileReader::isOrderListFirst = true;

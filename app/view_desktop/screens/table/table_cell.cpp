@@ -36,6 +36,20 @@ QString TableCell::guestText() const
     return m_guest < 1 ? QStringLiteral("-") : QString::number(m_guest);
 }
 
+void TableCell::setContent(QColor color, const QString &label, const QString &name, qint64 guest,
+                           const QString &startTime)
+{
+    if (m_color == color && m_label == label && m_name == name && m_guest == guest &&
+        m_startTime == startTime)
+        return;
+    m_color = color;
+    m_label = label;
+    m_name = name;
+    m_guest = guest;
+    m_startTime = startTime;
+    update();
+}
+
 void TableCell::setFramed(bool framed)
 {
     m_framed = framed;

@@ -27,6 +27,9 @@ public:
     QString guestText() const;
     QString startTime() const { return m_startTime; }
 
+    // Shows another table's content in this card; repaints only when something differs.
+    void setContent(QColor color, const QString &label, const QString &name, qint64 guest,
+                    const QString &startTime);
     void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
     // A grey frame around the card (a chosen table in the chooser).
     void setFramed(bool framed);

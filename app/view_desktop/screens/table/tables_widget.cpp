@@ -125,37 +125,58 @@ void TablesWidget::onFloorState()
 void TablesWidget::build(const TableList &tables)
 {
     m_tables = tables;
-    m_cells.clear();
-    delete m_scroll->takeWidget();
-    m_grid = nullptr;
-    delete m_outlet;
-    m_outlet = nullptr;
-
-    QWidget *host = nullptr;
-    if (m_outletMode) {
-        m_outlet = new QWidget(this);
-        m_outlet->setObjectName(QStringLiteral("outletBox"));
-        host = m_outlet;
-    } else {
-        m_grid = new QWidget;
-        m_grid->setObjectName(QStringLiteral("tableGrid"));
-        host = m_grid;
+    // The cells of the same layout are kept and given the new content: a refresh of an unchanged
+    // floor then repaints nothing and moves nothing. A change of layout starts afresh.
+    QWidget *host = m_outletMode ? m_outlet : m_grid;
+    const bool reuse = host != nullptr;
+    if (!reuse) {
+        m_cells.clear();
+        delete m_scroll->takeWidget();
+        m_grid = nullptr;
+        delete m_outlet;
+        m_outlet = nullptr;
+        if (m_outletMode) {
+            m_outlet = new QWidget(this);
+            m_outlet->setObjectName(QStringLiteral("outletBox"));
+            host = m_outlet;
+        } else {
+            m_grid = new QWidget;
+            m_grid->setObjectName(QStringLiteral("tableGrid"));
+            host = m_grid;
+        }
     }
-    for (const TableRef &table : tables) {
+    m_cells.removeIf([](const QPointer<TableCell> &cell) { return cell.isNull(); });
+    const qsizetype before = m_cells.size();
+    while (m_cells.size() > tables.size())
+        delete m_cells.takeLast().data();
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const TableRef &table = tables[i];
         const Table &t = *table;
         const qint64 guest = t.order ? t.order->guest : 0;
         const QString start = t.order ? t.order->displayStartTime() : QString();
-        auto *cell = createChild(QColor::fromRgb(t.getColorHeader()), tableStatusLabel(t.status),
-                                 t.name, guest, start, host);
+        const QColor color = QColor::fromRgb(t.getColorHeader());
+        const QString label = tableStatusLabel(t.status);
+        TableCell *cell = nullptr;
+        if (i < m_cells.size()) {
+            cell = m_cells[i];
+            cell->setContent(color, label, t.name, guest, start);
+        } else {
+            cell = createChild(color, label, t.name, guest, start, host);
+            m_cells << cell;
+            if (reuse)
+                cell->show();
+        }
         cell->setOnTap([this, table] {
             if (m_onTap)
                 m_onTap(table);
         });
-        m_cells << cell;
     }
-    if (m_grid)
+    if (!reuse && m_grid)
         m_scroll->setWidget(m_grid);
-    layoutContent();
+    // The outlet plan places cells by the tables' positions, which a refresh may change; the
+    // grid only moves when the number of cells or of columns does.
+    if (!reuse || m_outletMode || m_cells.size() != before || columns() != m_gridColumns)
+        layoutContent();
     if (m_outlet)
         m_outlet->show();
     m_scroll->setVisible(!m_outletMode && !m_showingProgress);
@@ -193,6 +214,7 @@ void TablesWidget::layoutContent()
     if (!m_grid)
         return;
     const int cols = columns();
+    m_gridColumns = cols;
     const int scrollBar = m_scroll->verticalScrollBar()->sizeHint().width();
     const int rows = int((m_cells.size() + cols - 1) / cols);
     int side = width() / cols;

@@ -66,6 +66,7 @@ private:
     QWidget *m_outlet = nullptr; // the outlet box
     QWidget *m_progress;
     QList<QPointer<TableCell>> m_cells;
+    int m_gridColumns = 0; // the columns the grid was last laid out with
 };
 
 } // namespace brevane
