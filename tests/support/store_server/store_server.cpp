@@ -139,10 +139,13 @@ void shutDownConnection(const httplib::Request &req)
 void answerJson(httplib::Response &res, int status, const Json &body)
 {
     res.status = status;
+    // With its charset named, the HTTP library leaves the reply uncompressed: compressing a large
+    // reply at its highest setting cost more than a hundred milliseconds per request on loopback.
+    const char *type = "application/json; charset=utf-8";
     if (body.is_null())
-        res.set_content("", "application/json");
+        res.set_content("", type);
     else
-        res.set_content(body.dump(), "application/json");
+        res.set_content(body.dump(), type);
 }
 
 } // namespace
