@@ -6,6 +6,7 @@
 #include "app/core/translator.h"
 #include "app/repositories/pos_info_repository.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/cash_count/cash_count_parts.h"
 #include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_summary.h"
 #include "app/view_desktop/screens/top/top_screen.h"
 #include "app/view_desktop/shell/app.h"
@@ -35,38 +36,6 @@ const RouteRegistration cashInOutRoute(Routes::cashInOut,
 int cashScreenDecimalDigits(const Pos &pos)
 {
     return pos.currency && pos.currency->origin ? pos.currency->origin->decimalDigit : 0;
-}
-
-// An action of the right column: its picture and its whole label, 64 high.
-class CashMoveActionButton : public QPushButton
-{
-public:
-    using QPushButton::QPushButton;
-    QSize sizeHint() const override
-    {
-        return {QPushButton::sizeHint().width(), WindowHelper::adaptiveSize(64)};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-};
-
-QWidget *cashMoveAction(const QString &key, const QString &label, const QString &image,
-                        ScreenRoleRequiredName role, std::function<void()> action)
-{
-    auto *button = new CashMoveActionButton(label);
-    const QPixmap picture = AssetImage::load(image);
-    if (!picture.isNull()) {
-        button->setIcon(QIcon(picture));
-        button->setIconSize(QSize(WindowHelper::adaptiveSize(36), WindowHelper::adaptiveSize(36)));
-    }
-    button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18)));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
-                                         "border-radius: %2px; color: %3; }")
-                              .arg(QColor::fromRgba(CommonColor::greyBorder).name())
-                              .arg(WindowHelper::adaptiveSize(8))
-                              .arg(QColor::fromRgba(CommonColor::textColor).name()));
-    auto *wrapper = new AuthorizeWrapper(button, role, AuthorizeWrapper::Options::tap(action));
-    wrapper->setObjectName(key);
-    return wrapper;
 }
 
 } // namespace
@@ -114,13 +83,13 @@ CashInOutScreen::CashInOutScreen(QWidget *parent)
     m_summaryHolder = new QVBoxLayout;
     column->addLayout(m_summaryHolder, 1);
     QPointer<CashInOutScreen> self(this);
-    column->addWidget(
-        cashMoveAction(QStringLiteral("drawerButton"), brevane::tr(QStringLiteral("action.drawer")),
-                       QStringLiteral("tip.png"), ScreenRoleRequiredName::openCashDrawer, [self] {
-                           if (self && self->m_pos)
-                               self->m_pos->add(OpenCashDrawerRequest{});
-                       }));
-    column->addWidget(cashMoveAction(
+    column->addWidget(guardedCashCountAction(
+        QStringLiteral("drawerButton"), brevane::tr(QStringLiteral("action.drawer")),
+        QStringLiteral("tip.png"), ScreenRoleRequiredName::openCashDrawer, [self] {
+            if (self && self->m_pos)
+                self->m_pos->add(OpenCashDrawerRequest{});
+        }));
+    column->addWidget(guardedCashCountAction(
         QStringLiteral("cashInOutPostButton"), brevane::tr(QStringLiteral("payment.cashInOut")),
         QStringLiteral("payment.png"), ScreenRoleRequiredName::cashInOut, [self] {
             if (self)
@@ -196,26 +165,10 @@ void CashInOutScreen::onPaymentMaster()
 void CashInOutScreen::changeScreenStatus(const QString &type)
 {
     m_screenStatus = type;
-    auto *status = m_tabs.size() >= 2
-                       ? static_cast<QWidget *>(new ScreenStatusButton(
-                             m_cashInOut.get(), [this](const QString &t) { changeScreenStatus(t); },
-                             m_screenStatus, m_tabs))
-                       : new QWidget;
-    status->setFixedWidth(m_tabs.size() >= 2 ? WindowHelper::adaptiveSize(122) : 0);
-    m_row->replaceWidget(m_statusColumn, status);
-    m_statusColumn->hide();
-    m_statusColumn->deleteLater();
-    m_statusColumn = status;
-
-    auto *panel = new MasterPaymentWidget(
-        m_screenStatus, shownTotal(),
-        {m_paymentMaster.get(), m_cashInOut.get(), m_keyboard.get(), m_pos});
-    m_row->replaceWidget(m_panel, panel);
-    // The old panel hears nothing more: a keypad apply must reach one panel only.
-    QObject::disconnect(m_keyboard.get(), nullptr, m_panel, nullptr);
-    m_panel->hide();
-    m_panel->deleteLater();
-    m_panel = panel;
+    replaceCashCountCentre(m_statusColumn, m_row, m_panel, m_row, m_tabs, m_screenStatus,
+                           shownTotal(),
+                           {m_paymentMaster.get(), m_cashInOut.get(), m_keyboard.get(), m_pos},
+                           [this](const QString &t) { changeScreenStatus(t); });
 }
 
 void CashInOutScreen::rebuild()

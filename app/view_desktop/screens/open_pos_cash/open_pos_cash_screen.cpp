@@ -5,6 +5,7 @@
 #include "app/core/common_color.h"
 #include "app/core/platform.h"
 #include "app/core/translator.h"
+#include "app/view_desktop/screens/cash_count/cash_count_parts.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
@@ -30,36 +31,11 @@ const RouteRegistration openPosCashRoute(Routes::openPosCash, [](const RouteSett
     return bloc ? new OpenPosCashScreen(bloc) : nullptr;
 });
 
-// An action of the right column: its picture and its whole label in a white box 64 high.
-class CountActionButton : public QPushButton
-{
-public:
-    using QPushButton::QPushButton;
-    QSize sizeHint() const override
-    {
-        return {QPushButton::sizeHint().width(), WindowHelper::adaptiveSize(64)};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-};
-
+// An action of the right column, running `action` when tapped.
 QPushButton *countActionButton(const QString &label, const QString &image,
                                std::function<void()> action)
 {
-    auto *button = new CountActionButton(label);
-    const QPixmap picture = AssetImage::load(image);
-    if (!picture.isNull()) {
-        button->setIcon(QIcon(picture));
-        button->setIconSize(QSize(WindowHelper::adaptiveSize(36), WindowHelper::adaptiveSize(36)));
-    }
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18)));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
-                                         "border-radius: %2px; color: %3; }"
-                                         "QPushButton:hover { background: %4; }")
-                              .arg(QColor::fromRgba(CommonColor::greyBorder).name())
-                              .arg(WindowHelper::adaptiveSize(8))
-                              .arg(QColor::fromRgba(CommonColor::textColor).name(),
-                                   QColor::fromRgba(CommonColor::lightBlue).name()));
+    QPushButton *button = cashCountActionButton(label, image);
     if (action)
         QObject::connect(button, &QPushButton::clicked, button, [action] { action(); });
     return button;
@@ -194,27 +170,10 @@ void OpenPosCashScreen::changeScreenStatus(const QString &type)
 
 void OpenPosCashScreen::rebuildCentre()
 {
-    // The category column only shows when there is a choice to make.
-    auto *status = m_categories.size() >= 2
-                       ? static_cast<QWidget *>(new ScreenStatusButton(
-                             m_cashInOut, [this](const QString &type) { changeScreenStatus(type); },
-                             m_screenStatus, m_categories))
-                       : new QWidget;
-    status->setFixedWidth(m_categories.size() >= 2 ? WindowHelper::adaptiveSize(122) : 0);
-    m_row->replaceWidget(m_statusColumn, status);
-    m_statusColumn->hide();
-    m_statusColumn->deleteLater();
-    m_statusColumn = status;
-
-    auto *panel = new MasterPaymentWidget(
-        m_screenStatus, totalValue(),
-        {m_paymentMaster.get(), m_cashInOut, m_keyboard.get(), &App::instance().posBloc()});
-    m_row->replaceWidget(m_panel, panel);
-    // The old panel hears nothing more: a keypad apply must reach one panel only.
-    QObject::disconnect(m_keyboard.get(), nullptr, m_panel, nullptr);
-    m_panel->hide();
-    m_panel->deleteLater();
-    m_panel = panel;
+    replaceCashCountCentre(
+        m_statusColumn, m_row, m_panel, m_row, m_categories, m_screenStatus, totalValue(),
+        {m_paymentMaster.get(), m_cashInOut, m_keyboard.get(), &App::instance().posBloc()},
+        [this](const QString &t) { changeScreenStatus(t); });
 }
 
 } // namespace brevane

@@ -8,6 +8,7 @@
 #include "app/core/translator.h"
 #include "app/repositories/pos_info_repository.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/cash_count/cash_count_parts.h"
 #include "app/view_desktop/screens/settle_pos_screen/settle_cash_formulas.h"
 #include "app/view_desktop/screens/settle_pos_screen/settle_pos_summary.h"
 #include "app/view_desktop/screens/top/top_screen.h"
@@ -42,38 +43,12 @@ int settleDecimalDigits(const Pos &pos)
     return pos.currency && pos.currency->origin ? pos.currency->origin->decimalDigit : 0;
 }
 
-class SettleActionButton : public QPushButton
-{
-public:
-    using QPushButton::QPushButton;
-    QSize sizeHint() const override
-    {
-        return {QPushButton::sizeHint().width(), WindowHelper::adaptiveSize(64)};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-};
-
 // An action of the right column behind the settle role; labelled on the desktop only.
 QWidget *settleAction(const QString &key, const QString &label, const QString &image,
                       ScreenRoleRequiredName role, std::function<void()> action)
 {
-    auto *button = new SettleActionButton(Platform::isDesktop() ? label : QString());
-    const QPixmap picture = AssetImage::load(image);
-    if (!picture.isNull()) {
-        button->setIcon(QIcon(picture));
-        button->setIconSize(QSize(WindowHelper::adaptiveSize(36), WindowHelper::adaptiveSize(36)));
-    }
-    button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18)));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
-                                         "border-radius: %2px; color: %3; }"
-                                         "QPushButton:disabled { background: %4; color: %1; }")
-                              .arg(QColor::fromRgba(CommonColor::greyBorder).name())
-                              .arg(WindowHelper::adaptiveSize(8))
-                              .arg(QColor::fromRgba(CommonColor::textColor).name(),
-                                   QColor::fromRgba(CommonColor::disabled).name()));
-    auto *wrapper = new AuthorizeWrapper(button, role, AuthorizeWrapper::Options::tap(action));
-    wrapper->setObjectName(key);
-    return wrapper;
+    return guardedCashCountAction(key, Platform::isDesktop() ? label : QString(), image, role,
+                                  std::move(action));
 }
 
 } // namespace
@@ -260,25 +235,10 @@ void SettlePosScreen::onPaymentMaster()
 void SettlePosScreen::changeScreenStatus(const QString &type)
 {
     m_screenStatus = type;
-    auto *status = m_tabs.size() >= 2
-                       ? static_cast<QWidget *>(new ScreenStatusButton(
-                             m_cashInOut.get(), [this](const QString &t) { changeScreenStatus(t); },
-                             m_screenStatus, m_tabs))
-                       : new QWidget;
-    status->setFixedWidth(m_tabs.size() >= 2 ? WindowHelper::adaptiveSize(122) : 0);
-    m_row->replaceWidget(m_statusColumn, status);
-    m_statusColumn->hide();
-    m_statusColumn->deleteLater();
-    m_statusColumn = status;
-
-    auto *panel = new MasterPaymentWidget(
-        m_screenStatus, countedCash(),
-        {m_paymentMaster.get(), m_cashInOut.get(), m_keyboard.get(), m_pos});
-    m_centre->replaceWidget(m_panel, panel);
-    QObject::disconnect(m_keyboard.get(), nullptr, m_panel, nullptr);
-    m_panel->hide();
-    m_panel->deleteLater();
-    m_panel = panel;
+    replaceCashCountCentre(m_statusColumn, m_row, m_panel, m_centre, m_tabs, m_screenStatus,
+                           countedCash(),
+                           {m_paymentMaster.get(), m_cashInOut.get(), m_keyboard.get(), m_pos},
+                           [this](const QString &t) { changeScreenStatus(t); });
     redrawSummaries();
 }
 

@@ -1,0 +1,88 @@
+#include "app/view_desktop/screens/cash_count/cash_count_parts.h"
+
+#include "app/application/keyboard/keyboard_bloc.h"
+#include "app/core/common_color.h"
+#include "app/widgets/asset_image.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/summary/screen_status_button.h"
+#include "app/widgets/window_helper.h"
+
+#include <QIcon>
+#include <QLayout>
+#include <QPushButton>
+
+namespace brevane {
+
+namespace {
+
+// 64 high whatever its label, so that a picture and a whole label fit.
+class CashCountActionButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override
+    {
+        return {QPushButton::sizeHint().width(), WindowHelper::adaptiveSize(64)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+} // namespace
+
+QPushButton *cashCountActionButton(const QString &label, const QString &image)
+{
+    auto *button = new CashCountActionButton(label);
+    const QPixmap picture = AssetImage::load(image);
+    if (!picture.isNull()) {
+        button->setIcon(QIcon(picture));
+        button->setIconSize(QSize(WindowHelper::adaptiveSize(36), WindowHelper::adaptiveSize(36)));
+    }
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18)));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
+                                         "border-radius: %2px; color: %3; }"
+                                         "QPushButton:hover { background: %4; }"
+                                         "QPushButton:disabled { background: %5; color: %1; }")
+                              .arg(QColor::fromRgba(CommonColor::greyBorder).name())
+                              .arg(WindowHelper::adaptiveSize(8))
+                              .arg(QColor::fromRgba(CommonColor::textColor).name(),
+                                   QColor::fromRgba(CommonColor::lightBlue).name(),
+                                   QColor::fromRgba(CommonColor::disabled).name()));
+    return button;
+}
+
+QWidget *guardedCashCountAction(const QString &key, const QString &label, const QString &image,
+                                ScreenRoleRequiredName role, std::function<void()> action)
+{
+    auto *wrapper = new AuthorizeWrapper(cashCountActionButton(label, image), role,
+                                         AuthorizeWrapper::Options::tap(std::move(action)));
+    wrapper->setObjectName(key);
+    return wrapper;
+}
+
+void replaceCashCountCentre(QWidget *&statusColumn, QLayout *statusRow, MasterPaymentWidget *&panel,
+                            QLayout *panelRow, const QList<Promotion> &types,
+                            const QString &shownType, double total,
+                            const MasterPaymentWidget::Holders &holders,
+                            std::function<void(const QString &)> onTypeChosen)
+{
+    const bool choice = types.size() >= 2;
+    auto *status = choice ? static_cast<QWidget *>(new ScreenStatusButton(
+                                holders.cashInOut, std::move(onTypeChosen), shownType, types))
+                          : new QWidget;
+    status->setFixedWidth(choice ? WindowHelper::adaptiveSize(122) : 0);
+    statusRow->replaceWidget(statusColumn, status);
+    statusColumn->hide();
+    statusColumn->deleteLater();
+    statusColumn = status;
+
+    auto *fresh = new MasterPaymentWidget(shownType, total, holders);
+    panelRow->replaceWidget(panel, fresh);
+    QObject::disconnect(holders.keyboard, nullptr, panel, nullptr);
+    panel->hide();
+    panel->deleteLater();
+    panel = fresh;
+}
+
+} // namespace brevane
