@@ -127,6 +127,9 @@ TEST_P(OverlappingSearches, TheNewerSearchWins)
     bloc->add(SearchCustomerByKeyWord{false, QStringLiteral("tanaka"), false});
     ASSERT_TRUE(
         waitUntil([&] { return server.requests().count("GET", "/pos/customer/search/") == 1; }));
+    // Under load the older reply may already have been read while waiting above; what it showed
+    // then was the newest search. From the newer search on, it must never show again.
+    const size_t statesBefore = seen->size();
     bloc->add(SearchCustomerByKeyWord{false, QStringLiteral("nguyen"), false});
     ASSERT_TRUE(waitUntil([&] {
         const auto all = server.requests().matching("GET", "/pos/customer/search/");
@@ -142,8 +145,8 @@ TEST_P(OverlappingSearches, TheNewerSearchWins)
     const auto *found = std::get_if<CustomerFound>(&seen->back());
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(namesOf(found->customers), QList<QString>{"Linh Nguyen"});
-    for (const CustomerState &state : *seen) {
-        if (const auto *any = std::get_if<CustomerFound>(&state)) {
+    for (size_t i = statesBefore; i < seen->size(); ++i) {
+        if (const auto *any = std::get_if<CustomerFound>(&(*seen)[i])) {
             EXPECT_FALSE(namesOf(any->customers).contains("Mai Tanaka"));
         }
     }
