@@ -2,11 +2,13 @@
 #include "tests/integration/restaurant_day/day_rig.h"
 
 #include "app/application/authentication/authentication_bloc.h"
+#include "app/application/cash_in_out/cash_in_out_bloc.h"
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/ui_kit/text_element.h"
+#include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_screen.h"
 #include "app/view_desktop/screens/open_pos/open_pos_screen.h"
 #include "app/view_desktop/screens/open_pos/shop_infomation.h"
 #include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
@@ -20,6 +22,8 @@
 #include "app/view_desktop/screens/table/tables_widget.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/money_button_widget.h"
+#include "app/widgets/promotion/category_promotion_widget.h"
+#include "app/widgets/summary/screen_status_button.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -472,6 +476,125 @@ TEST_F(DayAtTheTill, FromOpeningToClosing)
     if (HasFatalFailure())
         return;
     reprintTheReceipt();
+}
+
+// The end of the day from the top screen: a cash in and a cash out with their slip, the day's
+// report, the settle with its report, then the POS closed, which ends the application.
+TEST_F(DayAtTheTill, CashMovementsThenSettleThenClose)
+{
+    openTheShift();
+    if (HasFatalFailure())
+        return;
+    int exits = 0;
+    TopScreen::setExitHook([&exits] { ++exits; });
+    const auto passwordIfAsked = [] {
+        pumpEvents(100);
+        if (SignInTerminal::openDialog())
+            return enterPassword(QStringLiteral("1111"));
+        return true;
+    };
+    const auto keyIn = [](const char *code, const char *digits) {
+        if (!tap(QStringLiteral("moneyButton_") + QLatin1String(code)))
+            return false;
+        for (const char *d = digits; *d; ++d) {
+            if (!tap(QStringLiteral("caculatorButton_") + QChar::fromLatin1(*d)))
+                return false;
+        }
+        return tap(QStringLiteral("number_apply_button"));
+    };
+
+    // 200 in as change fund, 50 out as petty cash: posted together, one slip.
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("cashInOutButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitForRoute(Routes::cashInOut));
+    auto *movements = page<CashInOutScreen>();
+    ASSERT_NE(movements, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return movements->cashInOut()->lines().size() == 4; }));
+    pumpEvents(20);
+    ASSERT_TRUE(keyIn("CHANGEFUND", "200"));
+    auto *types = movements->findChild<ScreenStatusButton *>();
+    ASSERT_TRUE(types && types->tiles().size() == 2);
+    click(types->tiles()[1]);
+    pumpEvents(20);
+    ASSERT_EQ(movements->screenStatus(), "CashOut");
+    ASSERT_TRUE(keyIn("PETTY", "50"));
+    shot(QStringLiteral("09a_cash_in_out"));
+    ASSERT_TRUE(tap(QStringLiteral("cashInOutPostButton")));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
+    EXPECT_TRUE(printer.jobs()[0].isCut());
+    const Json posted = terminal.server.requests().last("POST", "/pos/cash-in-out/")->json();
+    ASSERT_TRUE(posted.is_array());
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0]["payment_code"], "CHANGEFUND");
+    EXPECT_EQ(posted[0]["total_amount_by_price"], 200);
+    EXPECT_EQ(posted[1]["payment_code"], "PETTY");
+    EXPECT_EQ(posted[1]["total_amount_by_price"], 50);
+    ASSERT_TRUE(waitUntil([&] { return !movements->isPosting(); }));
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    navigator()->popUntil(Navigator::withName(Routes::top));
+    ASSERT_TRUE(waitForRoute(Routes::top));
+
+    // The whole day's report, before the settle: the server takes no report once settled.
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("dailyReportButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitForRoute(Routes::dailyReport, 10000));
+    ASSERT_TRUE(tap(QStringLiteral("timeNoTotal"), 10000));
+    ASSERT_TRUE(waitUntil(
+        [] { return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")) != nullptr; },
+        10000));
+    pumpEvents(50);
+    ASSERT_TRUE(keyIn("CASH100K", "3"));
+    shot(QStringLiteral("09b_daily_report"));
+    ASSERT_TRUE(tap(QStringLiteral("commandButton")));
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("okButton")));
+    ASSERT_TRUE(waitForRoute(Routes::top, 10000)) << dialogTexts().join("|").toStdString();
+    const Json report = terminal.server.requests().last("PUT", "/pos/")->json();
+    EXPECT_EQ(report["command"], "Report");
+    EXPECT_TRUE(report["time_code"].is_null());
+    ASSERT_TRUE(printer.waitForJobs(1, 20000)) << "the daily report";
+    EXPECT_FALSE(serverPos().value("is_settle", true)) << "a report settles nothing";
+
+    // The settle: confirmed, the drawer counted, the report printed, the shift settled.
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("settleButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("okButton")));
+    ASSERT_TRUE(waitForRoute(Routes::settlePosCash, 10000));
+    ASSERT_TRUE(waitUntil(
+        [] { return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")) != nullptr; },
+        10000));
+    pumpEvents(50);
+    ASSERT_TRUE(keyIn("CASH100K", "3"));
+    shot(QStringLiteral("09c_settle"));
+    ASSERT_TRUE(tap(QStringLiteral("commandButton")));
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("okButton")));
+    ASSERT_TRUE(waitForRoute(Routes::top, 10000)) << dialogTexts().join("|").toStdString();
+    const Json settle = terminal.server.requests().last("PUT", "/pos/")->json();
+    EXPECT_EQ(settle["command"], "Settle");
+    ASSERT_TRUE(printer.waitForJobs(1, 20000)) << "the settle report";
+    EXPECT_TRUE(waitUntil([&] { return serverPos().value("is_settle", false); }))
+        << serverPos().dump();
+    pumpEvents(100);
+    shot(QStringLiteral("09d_top_settled"));
+
+    // Closing the POS ends the application.
+    ASSERT_TRUE(tap(QStringLiteral("closeButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    for (int confirmations = 0; confirmations < 2 && exits == 0; ++confirmations) {
+        if (!waitUntil([&] { return topDialog() != nullptr || exits > 0; }))
+            break;
+        if (exits == 0) {
+            ASSERT_TRUE(tap(QStringLiteral("okButton"))) << dialogTexts().join("|").toStdString();
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return exits == 1; }, 10000));
+    EXPECT_EQ(terminal.server.requests().last("PUT", "/pos/")->json()["command"], "Close");
+    EXPECT_EQ(serverPos().value("pos_status", ""), "Closed");
 }
 
 } // namespace
