@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/payment/payment_screen.h"
+
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 
 #include "app/application/authentication/authentication_bloc.h"
@@ -20,6 +21,7 @@
 #include "app/view_desktop/screens/payment/payment_center_voucher.h"
 #include "app/view_desktop/screens/payment/payment_left.h"
 #include "app/view_desktop/screens/payment/payment_right.h"
+#include "app/view_desktop/screens/payment/select_customer_dialog.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
@@ -302,7 +304,8 @@ void PaymentScreen::returnToTables()
     if (navigator->routeStack().contains(Routes::table)) {
         navigator->popUntil(Navigator::withName(Routes::table));
     } else {
-        // Reached without the floor below (from the order list): the floor becomes the only page.
+        // Reached without the floor below (from the order list): the floor becomes the only
+        // page.
         navigator->pushNamedAndRemoveUntil(Routes::table,
                                            [](const RouteSettings &) { return false; });
     }
@@ -422,32 +425,8 @@ QDialog *PaymentScreen::confirmChangeCustomerDialog(std::function<void()> onOk)
         brevane::tr(QStringLiteral("payment.doYouWantToChangeCustomer")),
         WindowHelper::adaptiveSizePro(20), {.maxLines = 2, .textAlign = Qt::AlignHCenter}));
     column->addStretch();
-    QPointer<QDialog> guard(dialog);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QWidget *cancel = createButton(
-        [guard] {
-            if (guard)
-                guard->reject();
-        },
-        brevane::tr(QStringLiteral("action.cancel")));
-    cancel->setObjectName(QStringLiteral("confirmCustomerCancel"));
-    QWidget *ok = createButton(
-        [guard, onOk] {
-            if (onOk)
-                onOk();
-            if (guard)
-                guard->accept();
-        },
-        brevane::tr(QStringLiteral("action.ok")));
-    ok->setObjectName(QStringLiteral("confirmCustomerOk"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    column->addLayout(buttons);
-    dialog->cardLayout()->addWidget(content);
-    DialogService::track(dialog);
-    dialog->present();
-    return dialog;
+    return presentCancelOkDialog(dialog, content, column, QStringLiteral("confirmCustomer"),
+                                 std::move(onOk));
 }
 
 } // namespace brevane

@@ -69,6 +69,13 @@ QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
         column->addWidget(new SearchCustomerGroup(&customerBloc, content));
     column->addWidget(selectCustomerCard(customerBloc, content), 1);
     column->addStretch();
+    return presentCancelOkDialog(dialog, content, column, QStringLiteral("selectCustomer"),
+                                 std::move(onConfirm));
+}
+
+QDialog *presentCancelOkDialog(BarrierDialog *dialog, QWidget *content, QVBoxLayout *column,
+                               const QString &keyPrefix, std::function<void()> onOk)
+{
     QPointer<QDialog> guard(dialog);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -78,16 +85,16 @@ QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
                 guard->reject();
         },
         brevane::tr(QStringLiteral("action.cancel")));
-    cancel->setObjectName(QStringLiteral("selectCustomerCancel"));
+    cancel->setObjectName(keyPrefix + QStringLiteral("Cancel"));
     QWidget *ok = createButton(
-        [guard, onConfirm] {
-            if (onConfirm)
-                onConfirm();
+        [guard, onOk = std::move(onOk)] {
+            if (onOk)
+                onOk();
             if (guard)
                 guard->accept();
         },
         brevane::tr(QStringLiteral("action.ok")));
-    ok->setObjectName(QStringLiteral("selectCustomerOk"));
+    ok->setObjectName(keyPrefix + QStringLiteral("Ok"));
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     column->addLayout(buttons);

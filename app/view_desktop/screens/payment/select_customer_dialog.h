@@ -6,10 +6,13 @@
 #include <optional>
 
 class QDialog;
+class QString;
+class QVBoxLayout;
 class QWidget;
 
 namespace brevane {
 
+class BarrierDialog;
 class CustomerBloc;
 class PaymentBloc;
 
@@ -24,5 +27,11 @@ QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
 QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
                                   const std::optional<Customer> &applied,
                                   std::function<void()> onConfirm);
+
+// Ends a customer dialog built in `content` (laid out by `column`): Cancel and OK at the bottom
+// right, keyed `<keyPrefix>Cancel` and `<keyPrefix>Ok`; OK calls `onOk` before it closes. Then
+// shows the dialog and returns it.
+QDialog *presentCancelOkDialog(BarrierDialog *dialog, QWidget *content, QVBoxLayout *column,
+                               const QString &keyPrefix, std::function<void()> onOk);
 
 } // namespace brevane
