@@ -1,5 +1,4 @@
 #include "app/view_desktop/screens/order_list/order_list_screen.h"
-#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/catalog/catalog_bloc.h"
@@ -12,6 +11,7 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/reason_grid.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/order/lines/order_lines_context.h"
 #include "app/view_desktop/screens/order_list/order_data_table.h"
 #include "app/view_desktop/screens/order_list/order_detail_widget.h"

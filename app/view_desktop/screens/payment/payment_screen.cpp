@@ -1,7 +1,5 @@
 #include "app/view_desktop/screens/payment/payment_screen.h"
 
-#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
-
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
@@ -10,6 +8,7 @@
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/snack_bar.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/action_button_header_widget.h"
 #include "app/view_desktop/screens/payment/e_payment_dialog.h"
 #include "app/view_desktop/screens/payment/payment_by_cash_widget.h"

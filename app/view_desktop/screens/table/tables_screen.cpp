@@ -1,5 +1,4 @@
 #include "app/view_desktop/screens/table/tables_screen.h"
-#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/table/table_bloc.h"
@@ -9,6 +8,7 @@
 #include "app/domain/data_request.h"
 #include "app/network/second_display_socket.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
 #include "app/view_desktop/screens/table/header_group_widget.h"
