@@ -1,5 +1,7 @@
 #include "app/widgets/noto_sans_text.h"
 
+#include <QFontMetricsF>
+
 #include <cmath>
 
 namespace brevane {
@@ -10,6 +12,19 @@ QFont NotoSansText::font(qreal size, int weight)
     font.setPixelSize(std::max(1, int(std::lround(size))));
     font.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
     return font;
+}
+
+QFont NotoSansText::fittedFont(const QString &text, qreal size, int weight, qreal width,
+                               qreal leastScale)
+{
+    const qreal least = size * leastScale;
+    QFont fitted = font(size, weight);
+    for (qreal current = size;
+         QFontMetricsF(fitted).horizontalAdvance(text) > width && current > least;) {
+        current = std::max(least, current - 1);
+        fitted = font(current, weight);
+    }
+    return fitted;
 }
 
 TextElement *NotoSansText::createNormalText(const QString &text, qreal size,
