@@ -163,6 +163,12 @@ TEST_F(OrderListScreenTest, TheGridShowsTheDaysOpenOrdersAndADetailWithItsAmount
     EXPECT_EQ(cell(screen, 6, OrderHeaderDataTableSource::Time), QStringLiteral("23:59"));
     EXPECT_EQ(cell(screen, 7, OrderHeaderDataTableSource::Time), QString());
     EXPECT_EQ(cell(screen, 7, OrderHeaderDataTableSource::OrderNo), QStringLiteral("7 (GRAB-12)"));
+    // At 1280x720 an order number with its delivery code reads whole.
+    for (int row = 0; row < source->rowCount(); ++row) {
+        const QModelIndex index = source->index(row, OrderHeaderDataTableSource::OrderNo);
+        EXPECT_TRUE(grid(screen)->cellReadsWhole(row, OrderHeaderDataTableSource::OrderNo))
+            << source->data(index, Qt::DisplayRole).toString().toStdString();
+    }
     EXPECT_EQ(cell(screen, 6, OrderHeaderDataTableSource::PrintCheck), QStringLiteral("*"));
     EXPECT_EQ(cell(screen, 5, OrderHeaderDataTableSource::PrintCheck), QString());
     EXPECT_FALSE(grid(screen)->showsDelete(rowOf(screen, 5)));
