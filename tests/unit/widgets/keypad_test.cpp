@@ -5,9 +5,9 @@
 #include "app/widgets/keypad/keyboard_action_widget.h"
 #include "app/widgets/keypad/numpad_button_widget.h"
 #include "app/widgets/keypad/numpad_widget.h"
+#include "tests/support/input_events.h"
 #include "tests/support/test_env.h"
 
-#include "tests/support/input_events.h"
 #include <QAbstractButton>
 #include <QEnterEvent>
 
@@ -168,6 +168,17 @@ TEST(GuestKeypad, TypesWithinTheLimitAndKeepsTheShownCount)
     EXPECT_EQ(pad.numberOfGuest(), 9);
     tap(&pad, "caculatorButtonGuess_0");
     EXPECT_EQ(pad.numberOfGuest(), 90);
+}
+
+TEST(GuestKeypad, TakesDigitsAndBackspaceFromTheKeyboard)
+{
+    auto bloc = makeBloc<KeyboardBloc>(qint64(0), 2);
+    CustomCalculatorSizeOfGuest pad(bloc.get());
+    EXPECT_TRUE(pad.focusPolicy() & Qt::TabFocus) << "Tab reaches the pad";
+    test::keyClicks(&pad, QStringLiteral("4x7"));
+    EXPECT_EQ(pad.numberOfGuest(), 47);
+    test::keyClick(&pad, Qt::Key_Backspace);
+    EXPECT_EQ(pad.displayedValue(), "4");
 }
 
 TEST(InputKeypad, MasksAPasswordAndKeepsItsLeadingZeros)
