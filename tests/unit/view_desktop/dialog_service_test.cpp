@@ -157,6 +157,25 @@ TEST_F(DialogServiceTest, TypingReachesTheFirstFieldInsideAScrollingDialog)
     EXPECT_TRUE(dialog.isNull());
 }
 
+TEST_F(DialogServiceTest, EnterClosesAnAlertOrANotificationAsItsButtonDoes)
+{
+    int closed = 0;
+    QPointer<QDialog> alert =
+        DialogService::showAlertDialog(QStringLiteral("No!"), nullptr, [&closed] { ++closed; });
+    test::pumpEvents();
+    ASSERT_NE(window->focusWidget(), nullptr);
+    test::keyClick(window->focusWidget(), Qt::Key_Return);
+    test::pumpEvents();
+    EXPECT_TRUE(alert.isNull());
+    EXPECT_EQ(closed, 1);
+
+    QPointer<QDialog> note = DialogService::showNotificationDialog(QStringLiteral("Done"), nullptr);
+    test::pumpEvents();
+    test::keyClick(window->focusWidget(), Qt::Key_Enter);
+    test::pumpEvents();
+    EXPECT_TRUE(note.isNull());
+}
+
 TEST_F(DialogServiceTest, ButtonsCloseFirstThenCallBack)
 {
     struct Case
