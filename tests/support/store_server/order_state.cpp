@@ -269,6 +269,8 @@ std::vector<Json *> ordersJoinedTo(Json &documents, const Json &main)
 void startEmptyDay(Json &documents)
 {
     documents["orders"] = Json::array();
+    // The receipts belong to the orders paid: none yet.
+    documents["receipts"] = Json::array();
     for (Json &table : documents["tables"]["tables"]) {
         if (table.contains("order_key"))
             unlinkTable(table, "Ready");

@@ -61,8 +61,8 @@ Json &createOrder(Json &documents, const NewOrder &spec);
 // Links `table` to `order` with `status`, or frees it with `status` (usually "Ready").
 void linkTable(Json &table, const Json &order, const std::string &status);
 void unlinkTable(Json &table, const std::string &status);
-// A business day without orders yet: the demo's orders are dropped and their tables freed, so
-// the next order takes sequence 1.
+// A business day without orders yet: the demo's orders and receipts are dropped and their tables
+// freed, so the next order takes sequence 1 and the next bill check number 1.
 void startEmptyDay(Json &documents);
 
 // Appends `lines` to the order as its next turn: each line gets the order's keys, the turn and
