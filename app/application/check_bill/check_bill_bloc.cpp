@@ -1,14 +1,12 @@
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/application_log.h"
+#include "app/application/payment/settling_order.h"
 
 #include "app/core/file_reader.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/repositories/master_data_repository.h"
-#include "app/repositories/order_repository.h"
-
-#include <QVariantMap>
 
 #include <algorithm>
 #include <memory>
@@ -18,18 +16,6 @@ namespace brevane {
 namespace {
 
 const QString kCheckBillCrmFeature = QStringLiteral("CUSTOMER_CRM_BUTTON");
-
-// The order sequence as the order query takes it: the server sends it as a number or a text.
-QString checkBillSequenceText(const Json &sequence)
-{
-    if (sequence.is_number_integer())
-        return QString::number(sequence.get<qint64>());
-    if (sequence.is_number())
-        return QString::number(sequence.get<double>(), 'f', 0);
-    if (sequence.is_string())
-        return QString::fromStdString(sequence.get<std::string>());
-    return QString();
-}
 
 } // namespace
 
@@ -154,14 +140,7 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
         co_return;
     try {
         if (m_orders.size() == 1) {
-            ScopedBusy busy(QStringLiteral("Fetching Order..."));
-            OrderRepository repository;
-            const Order &order = currentOrder();
-            QVariantMap key{
-                {QStringLiteral("store_code"), repository.getStoreNo()},
-                {QStringLiteral("open_date"), order.openDate},
-                {QStringLiteral("order_sequence"), checkBillSequenceText(order.orderCode)}};
-            Order loaded = co_await repository.loadOrderWithMergeItem(key);
+            Order loaded = co_await reloadSettlingOrder(currentOrder());
             if (isClosed())
                 co_return;
             m_orders[m_currentOrderIndex] = std::move(loaded);
@@ -184,9 +163,7 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
             const QList<Promotion> found = co_await repository.getEPromotionList(searchText);
             if (isClosed())
                 co_return;
-            m_ePromotions.clear();
-            for (const Promotion &promotion : found)
-                m_ePromotions.append(std::make_shared<Promotion>(promotion));
+            m_ePromotions = sharedPromotions(found);
         }
         initDetailBill();
         QList<Promotion> categories;
@@ -241,10 +218,8 @@ QCoro::Task<> CheckBillBloc::openCategory(CheckBillOpenCategoryRequest event, Em
     }
     if (event.type == toWire(PaymentType::Cash))
         m_billPromotions.useCashType = !currentOrder().cashPromotions().isEmpty();
-    if (!m_ePromotions.isEmpty()) {
-        if (std::optional<PromotionPageMap> ePages = filterEPromotion(m_ePromotions))
-            m_ePromotionPages = *ePages;
-    }
+    pageEPromotions(m_ePromotions, m_selectedType, kEPromotionPageSize, m_ePromotionGroups,
+                    m_ePromotionPages);
     emit(makeState<CheckBillCategoryChanged>());
     emit(makeState<CheckBillPromotionsLoaded>());
 }
@@ -265,15 +240,7 @@ QCoro::Task<PromotionPageMap> CheckBillBloc::fetchPromotion(QString type)
     for (const Promotion &value : fetched) {
         auto promotion = std::make_shared<Promotion>(value);
         if (type == toWire(PaymentType::Cash) && promotion->isType(PaymentType::Cash)) {
-            promotion->quantity = 0;
-            if (order.isContainsPromotion(*promotion)) {
-                for (const PromotionPtr &held : order.cashPromotions()) {
-                    if (*held == *promotion)
-                        promotion->quantity = held->quantity;
-                }
-                order.removePromotion(*promotion);
-                order.addPromotion(promotion);
-            }
+            takeOverNoteCount(order, promotion);
         } else if ((type == toWire(PaymentType::Credit) || type == toWire(PaymentType::EMoney)) &&
                    order.isContainsPromotion(*promotion)) {
             QList<PromotionPtr> &list = type == toWire(PaymentType::Credit)
@@ -290,22 +257,6 @@ QCoro::Task<PromotionPageMap> CheckBillBloc::fetchPromotion(QString type)
     }
     const QString subType = m_selectedSubTypes.value(type, firstSubType.value_or(QString()));
     co_return m_promotionGroups.value(subType);
-}
-
-std::optional<PromotionPageMap>
-CheckBillBloc::filterEPromotion(const QList<PromotionPtr> &ePromotions)
-{
-    m_ePromotionGroups.clear();
-    m_ePromotionPages.clear();
-    std::optional<QString> firstSubType;
-    for (const PromotionPtr &promotion : ePromotions) {
-        if (promotion && promotion->type == m_selectedType)
-            pagePromotionBySubType(m_ePromotionGroups, promotion, kEPromotionPageSize,
-                                   firstSubType);
-    }
-    if (!firstSubType)
-        return std::nullopt;
-    return m_ePromotionGroups.value(*firstSubType);
 }
 
 // ---- Cash ----
@@ -638,18 +589,14 @@ QCoro::Task<> CheckBillBloc::applyCustomer(Emitter &emit)
         const QList<Promotion> found = co_await repository.getEPromotionList(phone);
         if (isClosed())
             co_return;
-        m_ePromotions.clear();
-        for (const Promotion &promotion : found)
-            m_ePromotions.append(std::make_shared<Promotion>(promotion));
+        m_ePromotions = sharedPromotions(found);
     } catch (const std::exception &e) {
         // The REST client has shown the failure; the customer stays applied.
         qCWarning(lcApplication).noquote() << "Check-bill e-promotions failed:" << e.what();
         co_return;
     }
-    if (!m_ePromotions.isEmpty()) {
-        if (std::optional<PromotionPageMap> pages = filterEPromotion(m_ePromotions))
-            m_ePromotionPages = *pages;
-    }
+    pageEPromotions(m_ePromotions, m_selectedType, kEPromotionPageSize, m_ePromotionGroups,
+                    m_ePromotionPages);
     emit(makeState<CheckBillPromotionsLoaded>());
 }
 

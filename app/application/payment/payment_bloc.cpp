@@ -1,5 +1,6 @@
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/application_log.h"
+#include "app/application/payment/settling_order.h"
 
 #include "app/core/file_reader.h"
 #include "app/core/pipe.h"
@@ -7,9 +8,6 @@
 #include "app/core/user_notifier.h"
 #include "app/printing/receipt_config.h"
 #include "app/repositories/master_data_repository.h"
-#include "app/repositories/order_repository.h"
-
-#include <QVariantMap>
 
 #include <algorithm>
 #include <memory>
@@ -19,21 +17,8 @@ namespace brevane {
 namespace {
 
 constexpr auto kLoadingPromotionAndPayment = "Loading Promotion and Payment...";
-constexpr auto kFetchingOrder = "Fetching Order...";
 constexpr auto kLoadingEPromotion = "Loading E-Promotion...";
 const QString kCrmFeature = QStringLiteral("CUSTOMER_CRM_BUTTON");
-
-// The order sequence as the order query takes it: the server sends it as a number or a text.
-QString paymentOrderSequenceText(const Json &sequence)
-{
-    if (sequence.is_number_integer())
-        return QString::number(sequence.get<qint64>());
-    if (sequence.is_number())
-        return QString::number(sequence.get<double>(), 'f', 0);
-    if (sequence.is_string())
-        return QString::fromStdString(sequence.get<std::string>());
-    return QString();
-}
 
 bool paymentHasSubType(const Promotion &promotion)
 {
@@ -157,14 +142,7 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
             }
         }
         if (m_orders.size() == 1) {
-            ScopedBusy busy(QString::fromLatin1(kFetchingOrder));
-            OrderRepository repository;
-            const Order &order = currentOrder();
-            QVariantMap parameters{
-                {QStringLiteral("store_code"), repository.getStoreNo()},
-                {QStringLiteral("open_date"), order.openDate},
-                {QStringLiteral("order_sequence"), paymentOrderSequenceText(order.orderCode)}};
-            Order reloaded = co_await repository.loadOrderWithMergeItem(parameters);
+            Order reloaded = co_await reloadSettlingOrder(currentOrder());
             if (isClosed())
                 co_return false;
             m_orders[m_currentIndex] = std::move(reloaded);
@@ -206,9 +184,7 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
             const QString searchText =
                 m_customer ? m_customer->phoneNumber.value_or(QString()) : QString();
             const QList<Promotion> found = co_await repository.getEPromotionList(searchText);
-            m_ePromotions.clear();
-            for (const Promotion &promotion : found)
-                m_ePromotions.append(std::make_shared<Promotion>(promotion));
+            m_ePromotions = sharedPromotions(found);
         }
         co_return true;
     } catch (const std::exception &e) {
@@ -247,10 +223,8 @@ QCoro::Task<> PaymentBloc::openCategory(FetchPromotionsRequest event, Emitter &e
     if (isClosed())
         co_return;
     m_promotionPages = pages;
-    if (!m_ePromotions.isEmpty()) {
-        if (std::optional<PromotionPageMap> ePages = filterEPromotion(m_ePromotions))
-            m_ePromotionPages = *ePages;
-    }
+    pageEPromotions(m_ePromotions, m_selectedCategoryType, kEPromotionPageSize,
+                    m_ePromotionsBySubType, m_ePromotionPages);
     emit(makeState<ChangeCategoryPromotionSuccess>());
     emit(makeState<FetchPromotionsSuccess>());
 }
@@ -279,15 +253,7 @@ QCoro::Task<PromotionPageMap> PaymentBloc::fetchPromotion(QString type)
     for (const Promotion &value : fetched) {
         auto promotion = std::make_shared<Promotion>(value);
         if (promotion->isType(PaymentType::Cash)) {
-            promotion->quantity = 0;
-            if (order.isContainsPromotion(*promotion)) {
-                for (const PromotionPtr &held : order.cashPromotions()) {
-                    if (*held == *promotion)
-                        promotion->quantity = held->quantity;
-                }
-                order.removePromotion(*promotion);
-                order.addPromotion(promotion);
-            }
+            takeOverNoteCount(order, promotion);
         } else if (promotion->isType(PaymentType::Credit) ||
                    promotion->isType(PaymentType::EMoney)) {
             // The list holds the order's record, whose keyed amount the money engine reads.
@@ -304,22 +270,6 @@ QCoro::Task<PromotionPageMap> PaymentBloc::fetchPromotion(QString type)
     }
     const QString subType = m_selectedSubTypes.value(type, firstSubType.value_or(QString()));
     co_return m_promotionsBySubType.value(subType);
-}
-
-std::optional<PromotionPageMap>
-PaymentBloc::filterEPromotion(const QList<PromotionPtr> &ePromotions)
-{
-    m_ePromotionsBySubType.clear();
-    m_ePromotionPages.clear();
-    std::optional<QString> firstSubType;
-    for (const PromotionPtr &promotion : ePromotions) {
-        if (promotion && promotion->type == m_selectedCategoryType)
-            pagePromotionBySubType(m_ePromotionsBySubType, promotion, kEPromotionPageSize,
-                                   firstSubType);
-    }
-    if (!firstSubType)
-        return std::nullopt;
-    return m_ePromotionsBySubType.value(*firstSubType);
 }
 
 // ---- Bill promotions and non-cash payments ----

@@ -108,7 +108,6 @@ private:
     void takeOverOrderPayments();
     QCoro::Task<> openCategory(FetchPromotionsRequest event, Emitter &emit);
     QCoro::Task<PromotionPageMap> fetchPromotion(QString type);
-    std::optional<PromotionPageMap> filterEPromotion(const QList<PromotionPtr> &ePromotions);
 
     void registerBillHandlers();
     void registerItemDiscountHandlers();

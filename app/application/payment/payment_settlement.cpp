@@ -268,19 +268,15 @@ QCoro::Task<> PaymentBloc::applyCustomer(Emitter &emit)
         const QList<Promotion> found = co_await repository.getEPromotionList(phone);
         if (isClosed())
             co_return;
-        m_ePromotions.clear();
-        for (const Promotion &promotion : found)
-            m_ePromotions.append(std::make_shared<Promotion>(promotion));
+        m_ePromotions = sharedPromotions(found);
     } catch (const std::exception &e) {
         // The REST client has shown it; the screen goes on without the customer's coupons.
         qCWarning(lcApplication).noquote() << "customer e-promotions not loaded:" << e.what();
     }
     if (isClosed())
         co_return;
-    if (!m_ePromotions.isEmpty()) {
-        if (std::optional<PromotionPageMap> pages = filterEPromotion(m_ePromotions))
-            m_ePromotionPages = *pages;
-    }
+    pageEPromotions(m_ePromotions, m_selectedCategoryType, PaymentBloc::kEPromotionPageSize,
+                    m_ePromotionsBySubType, m_ePromotionPages);
     emit(makeState<FetchPromotionsSuccess>());
 }
 
