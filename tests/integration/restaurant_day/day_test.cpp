@@ -7,23 +7,38 @@
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
+#include "app/domain/receipt/receipt.h"
+#include "app/printing/documents/deleted_receipt_content.h"
+#include "app/printing/documents/reprint_content.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_screen.h"
 #include "app/view_desktop/screens/open_pos/open_pos_screen.h"
 #include "app/view_desktop/screens/open_pos/shop_infomation.h"
 #include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
+#include "app/view_desktop/screens/order_list/order_data_table.h"
+#include "app/view_desktop/screens/order_list/order_list_group_widget.h"
+#include "app/view_desktop/screens/order_list/order_list_screen.h"
 #include "app/view_desktop/screens/payment/credit_item_widget.h"
 #include "app/view_desktop/screens/payment/dashed_card.h"
 #include "app/view_desktop/screens/payment/payment_center_credit.h"
 #include "app/view_desktop/screens/payment/payment_center_item_disc.h"
+#include "app/view_desktop/screens/payment/payment_center_split_bill.h"
 #include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
+#include "app/view_desktop/screens/settle_pos_screen/settle_pos_screen.h"
+#include "app/view_desktop/screens/settle_pos_screen/settle_pos_summary.h"
+#include "app/view_desktop/screens/splitbill_screen/splitbill_content.h"
+#include "app/view_desktop/screens/splitbill_screen/splitbill_screen.h"
+#include "app/view_desktop/screens/splitbill_screen/sub_receipt_card.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/money_button_widget.h"
+#include "app/widgets/order/order_item_control_button_widnget.h"
 #include "app/widgets/promotion/category_promotion_widget.h"
 #include "app/widgets/summary/screen_status_button.h"
+#include "app/widgets/summary/summary_item.h"
+#include "app/widgets/summary/summary_list.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -44,6 +59,9 @@ protected:
     void openTheShift();
     // Step 2: the cashier signs in by PIN and walks to the floor.
     void signInAndSeeTheFloor();
+    // From the top screen: whoever is signed in signs out, the staff member of `password` signs
+    // in and walks to the floor.
+    void signInAs(const QString &password, const QString &code);
     // Step 3: a free table opened for three, two turns sent to the kitchen.
     void takeTheFirstOrder();
     // Step 4: a sent line lowered with a manager's password and a reason, another raised.
@@ -52,9 +70,46 @@ protected:
     void printTheChecks();
     // Step 6: the bill paid in cash with change; the receipt printed, the table free again.
     void payTheBill();
-    // The receipt list, reached from the floor's side drawer: a receipt reprinted (the stand-in
-    // server lists its own receipts of the day, not the payments taken here).
+    // The receipt list, reached from the floor's side drawer: the receipt of that payment
+    // reprinted.
     void reprintTheReceipt();
+    // Step 9's cash movements, from the top screen: 200 in as change fund, 50 out as petty cash,
+    // one slip.
+    void moveCashInAndOut();
+    // The settle from the top screen: confirmed, three 100,000 notes counted, the report printed.
+    // `onCount` runs on the settle screen once the count is keyed, before the command.
+    void settle(const std::function<void(SettlePosScreen *)> &onCount = {});
+
+    // A tap on the floor's side drawer, then on its entry `key`.
+    void openFromTheDrawer(const QString &key);
+    // Some guarded controls ask for a password when the staff signed in is not enough.
+    static bool passwordIfAsked()
+    {
+        pumpEvents(100);
+        if (SignInTerminal::openDialog())
+            return enterPassword(QStringLiteral("1111"));
+        return true;
+    }
+    // The money button `code` tapped, `digits` keyed for it and applied.
+    static bool keyIn(const char *code, const char *digits)
+    {
+        if (!tap(QStringLiteral("moneyButton_") + QLatin1String(code)))
+            return false;
+        for (const char *d = digits; *d; ++d) {
+            if (!tap(QStringLiteral("caculatorButton_") + QChar::fromLatin1(*d)))
+                return false;
+        }
+        return tap(QStringLiteral("number_apply_button"));
+    }
+    // The receipt the server keeps under this check number (null when none).
+    Json serverReceipt(qint64 checkNumber)
+    {
+        for (const Json &receipt : serverReceipts()) {
+            if (receipt.value("check_number", qint64(0)) == checkNumber)
+                return receipt;
+        }
+        return Json();
+    }
 };
 
 void DayAtTheTill::openTheShift()
@@ -100,20 +155,34 @@ void DayAtTheTill::openTheShift()
 
 void DayAtTheTill::signInAndSeeTheFloor()
 {
-    if (!signedInCode().isEmpty()) {
-        ASSERT_TRUE(tap(QStringLiteral("logoutButton")));
-    }
-    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("loginButton")) != nullptr; }));
-    ASSERT_TRUE(tap(QStringLiteral("loginButton")));
-    ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
-    ASSERT_TRUE(waitUntil([&] { return signedInCode() == "S03"; }));
-    ASSERT_TRUE(tap(QStringLiteral("order_button")));
-    ASSERT_TRUE(waitForRoute(Routes::table));
+    signInAs(QStringLiteral("3333"), QStringLiteral("S03"));
+    if (HasFatalFailure())
+        return;
     auto *floor = page<TablesScreen>();
     ASSERT_NE(floor, nullptr);
     ASSERT_TRUE(waitUntil([&] { return cellOf(QStringLiteral("Hall 2")) != nullptr; }));
     EXPECT_GE(floor->floor().tablesByArea().size(), 2);
     shot(QStringLiteral("02_floor"));
+}
+
+void DayAtTheTill::signInAs(const QString &password, const QString &code)
+{
+    if (!signedInCode().isEmpty()) {
+        ASSERT_TRUE(tap(QStringLiteral("logoutButton")));
+    }
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("loginButton")) != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("loginButton")));
+    ASSERT_TRUE(enterPassword(password));
+    ASSERT_TRUE(waitUntil([&] { return signedInCode() == code; }));
+    // The top screen redraws itself for the staff member who signed in: tap the redrawn button.
+    ASSERT_TRUE(waitUntil([] {
+        auto *order = dynamic_cast<AuthorizeWrapper *>(find(QStringLiteral("order_button")));
+        return order && !order->isDisable();
+    }));
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("order_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table));
+    ASSERT_TRUE(waitUntil([] { return !shown<TableCell>().isEmpty(); }));
 }
 
 void DayAtTheTill::takeTheFirstOrder()
@@ -435,24 +504,101 @@ void DayAtTheTill::payTheBill()
     EXPECT_EQ(topRoute(), Routes::table) << "cleaning opens no order";
 }
 
-void DayAtTheTill::reprintTheReceipt()
+void DayAtTheTill::openFromTheDrawer(const QString &key)
 {
     auto *floor = page<TablesScreen>();
     ASSERT_NE(floor, nullptr);
-    printer.clear();
     click(floor->footer()->menuWrapper());
     ASSERT_TRUE(waitUntil([&] { return floor->drawer()->isOpen(); }));
     ASSERT_TRUE(waitForAnimations());
-    ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
+    ASSERT_TRUE(tap(key));
+}
+
+void DayAtTheTill::reprintTheReceipt()
+{
+    const qint64 checkNumber = serverOrders()[0].value("check_number", qint64(0));
+    const Json kept = serverReceipt(checkNumber);
+    ASSERT_TRUE(kept.is_object()) << "the payment's receipt is kept: " << checkNumber;
+    printer.clear();
+    openFromTheDrawer(QStringLiteral("title.receiptListScreen"));
     ASSERT_TRUE(waitForRoute(Routes::receiptList, 10000));
-    ASSERT_TRUE(tap(QStringLiteral("receiptRow_1"), 10000));
+    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(checkNumber), 10000));
     pumpEvents(100);
     shot(QStringLiteral("08a_receipt_list"));
     ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
     ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
     EXPECT_TRUE(printer.jobs()[0].isCut());
+    // The reprint is that receipt as the server keeps it, dot for dot.
+    const Receipt receipt = Receipt::fromJson(kept);
+    EXPECT_EQ(receipt.credit, 180000);
+    EXPECT_EQ(receipt.cashChange, 2830);
+    EXPECT_EQ(printer.jobs()[0].bytes,
+              printedAs(RePrintContent(receipt, App::instance().posBloc().pos(),
+                                       QString::number(receipt.guest), receipt.tableName)
+                            .build()));
     pumpEvents(100);
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+}
+
+void DayAtTheTill::moveCashInAndOut()
+{
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("cashInOutButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitForRoute(Routes::cashInOut));
+    auto *movements = page<CashInOutScreen>();
+    ASSERT_NE(movements, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return movements->cashInOut()->lines().size() == 4; }));
+    pumpEvents(20);
+    ASSERT_TRUE(keyIn("CHANGEFUND", "200"));
+    auto *types = movements->findChild<ScreenStatusButton *>();
+    ASSERT_TRUE(types && types->tiles().size() == 2);
+    click(types->tiles()[1]);
+    pumpEvents(20);
+    ASSERT_EQ(movements->screenStatus(), "CashOut");
+    ASSERT_TRUE(keyIn("PETTY", "50"));
+    shot(QStringLiteral("09a_cash_in_out"));
+    ASSERT_TRUE(tap(QStringLiteral("cashInOutPostButton")));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
+    EXPECT_TRUE(printer.jobs()[0].isCut());
+    const Json posted = terminal.server.requests().last("POST", "/pos/cash-in-out/")->json();
+    ASSERT_TRUE(posted.is_array());
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0]["payment_code"], "CHANGEFUND");
+    EXPECT_EQ(posted[0]["total_amount_by_price"], 200);
+    EXPECT_EQ(posted[1]["payment_code"], "PETTY");
+    EXPECT_EQ(posted[1]["total_amount_by_price"], 50);
+    ASSERT_TRUE(waitUntil([&] { return !movements->isPosting(); }));
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    navigator()->popUntil(Navigator::withName(Routes::top));
+    ASSERT_TRUE(waitForRoute(Routes::top));
+}
+
+void DayAtTheTill::settle(const std::function<void(SettlePosScreen *)> &onCount)
+{
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("settleButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("okButton")));
+    ASSERT_TRUE(waitForRoute(Routes::settlePosCash, 10000));
+    ASSERT_TRUE(waitUntil(
+        [] { return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")) != nullptr; },
+        10000));
+    pumpEvents(50);
+    ASSERT_TRUE(keyIn("CASH100K", "3"));
+    if (onCount)
+        onCount(page<SettlePosScreen>());
+    ASSERT_TRUE(tap(QStringLiteral("commandButton")));
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("okButton")));
+    ASSERT_TRUE(waitForRoute(Routes::top, 10000)) << dialogTexts().join("|").toStdString();
+    const Json settle = terminal.server.requests().last("PUT", "/pos/")->json();
+    EXPECT_EQ(settle["command"], "Settle");
+    ASSERT_TRUE(printer.waitForJobs(1, 20000)) << "the settle report";
+    EXPECT_TRUE(waitUntil([&] { return serverPos().value("is_settle", false); }))
+        << serverPos().dump();
+    pumpEvents(100);
 }
 
 TEST_F(DayAtTheTill, FromOpeningToClosing)
@@ -487,53 +633,11 @@ TEST_F(DayAtTheTill, CashMovementsThenSettleThenClose)
         return;
     int exits = 0;
     TopScreen::setExitHook([&exits] { ++exits; });
-    const auto passwordIfAsked = [] {
-        pumpEvents(100);
-        if (SignInTerminal::openDialog())
-            return enterPassword(QStringLiteral("1111"));
-        return true;
-    };
-    const auto keyIn = [](const char *code, const char *digits) {
-        if (!tap(QStringLiteral("moneyButton_") + QLatin1String(code)))
-            return false;
-        for (const char *d = digits; *d; ++d) {
-            if (!tap(QStringLiteral("caculatorButton_") + QChar::fromLatin1(*d)))
-                return false;
-        }
-        return tap(QStringLiteral("number_apply_button"));
-    };
 
     // 200 in as change fund, 50 out as petty cash: posted together, one slip.
-    printer.clear();
-    ASSERT_TRUE(tap(QStringLiteral("cashInOutButton")));
-    ASSERT_TRUE(passwordIfAsked());
-    ASSERT_TRUE(waitForRoute(Routes::cashInOut));
-    auto *movements = page<CashInOutScreen>();
-    ASSERT_NE(movements, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return movements->cashInOut()->lines().size() == 4; }));
-    pumpEvents(20);
-    ASSERT_TRUE(keyIn("CHANGEFUND", "200"));
-    auto *types = movements->findChild<ScreenStatusButton *>();
-    ASSERT_TRUE(types && types->tiles().size() == 2);
-    click(types->tiles()[1]);
-    pumpEvents(20);
-    ASSERT_EQ(movements->screenStatus(), "CashOut");
-    ASSERT_TRUE(keyIn("PETTY", "50"));
-    shot(QStringLiteral("09a_cash_in_out"));
-    ASSERT_TRUE(tap(QStringLiteral("cashInOutPostButton")));
-    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
-    EXPECT_TRUE(printer.jobs()[0].isCut());
-    const Json posted = terminal.server.requests().last("POST", "/pos/cash-in-out/")->json();
-    ASSERT_TRUE(posted.is_array());
-    ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[0]["payment_code"], "CHANGEFUND");
-    EXPECT_EQ(posted[0]["total_amount_by_price"], 200);
-    EXPECT_EQ(posted[1]["payment_code"], "PETTY");
-    EXPECT_EQ(posted[1]["total_amount_by_price"], 50);
-    ASSERT_TRUE(waitUntil([&] { return !movements->isPosting(); }));
-    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
-    navigator()->popUntil(Navigator::withName(Routes::top));
-    ASSERT_TRUE(waitForRoute(Routes::top));
+    moveCashInAndOut();
+    if (HasFatalFailure())
+        return;
 
     // The whole day's report, before the settle: the server takes no report once settled.
     printer.clear();
@@ -558,28 +662,9 @@ TEST_F(DayAtTheTill, CashMovementsThenSettleThenClose)
     EXPECT_FALSE(serverPos().value("is_settle", true)) << "a report settles nothing";
 
     // The settle: confirmed, the drawer counted, the report printed, the shift settled.
-    printer.clear();
-    ASSERT_TRUE(tap(QStringLiteral("settleButton")));
-    ASSERT_TRUE(passwordIfAsked());
-    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
-    ASSERT_TRUE(tap(QStringLiteral("okButton")));
-    ASSERT_TRUE(waitForRoute(Routes::settlePosCash, 10000));
-    ASSERT_TRUE(waitUntil(
-        [] { return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")) != nullptr; },
-        10000));
-    pumpEvents(50);
-    ASSERT_TRUE(keyIn("CASH100K", "3"));
-    shot(QStringLiteral("09c_settle"));
-    ASSERT_TRUE(tap(QStringLiteral("commandButton")));
-    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
-    ASSERT_TRUE(tap(QStringLiteral("okButton")));
-    ASSERT_TRUE(waitForRoute(Routes::top, 10000)) << dialogTexts().join("|").toStdString();
-    const Json settle = terminal.server.requests().last("PUT", "/pos/")->json();
-    EXPECT_EQ(settle["command"], "Settle");
-    ASSERT_TRUE(printer.waitForJobs(1, 20000)) << "the settle report";
-    EXPECT_TRUE(waitUntil([&] { return serverPos().value("is_settle", false); }))
-        << serverPos().dump();
-    pumpEvents(100);
+    settle([this](SettlePosScreen *) { shot(QStringLiteral("09c_settle")); });
+    if (HasFatalFailure())
+        return;
     shot(QStringLiteral("09d_top_settled"));
 
     // Closing the POS ends the application.
