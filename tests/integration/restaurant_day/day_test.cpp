@@ -93,9 +93,9 @@ protected:
     void reprintAndDeleteSplitReceipts();
     // The order list from the floor's drawer: the tables of the open orders it shows, in order.
     void seeTheOrderList(const QStringList &openTables, const QString &shotName);
-    // The bill of one card payment or cash payment on the payment screen on top: `card` keyed
-    // (thousands) on the VISA entry when above 0, then `cash` typed and the pay control tapped.
-    void payOnScreen(const char *cardThousands, const QString &cash);
+    // The bill on the payment screen on top: `cardThousands` keyed on the VISA entry when given,
+    // a tip of `tipThousands` when given, then `cash` typed when not empty.
+    void payOnScreen(const char *cardThousands, const char *tipThousands, const QString &cash);
 
     // A tap on the floor's side drawer, then on its entry `key`.
     void openFromTheDrawer(const QString &key);
@@ -618,7 +618,8 @@ void DayAtTheTill::settle(const std::function<void(SettlePosScreen *)> &onCount)
     pumpEvents(100);
 }
 
-void DayAtTheTill::payOnScreen(const char *cardThousands, const QString &cash)
+void DayAtTheTill::payOnScreen(const char *cardThousands, const char *tipThousands,
+                               const QString &cash)
 {
     auto *screen = page<PaymentScreen>();
     ASSERT_NE(screen, nullptr);
@@ -650,6 +651,21 @@ void DayAtTheTill::payOnScreen(const char *cardThousands, const QString &cash)
         }
         ASSERT_TRUE(settled());
     }
+    if (tipThousands) {
+        ASSERT_TRUE(tap(QStringLiteral("input_tip_button")));
+        ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+        pumpEvents(50);
+        QStringList keys{QStringLiteral("clear_btn")};
+        for (const char *d = tipThousands; *d; ++d)
+            keys << QStringLiteral("caculatorButton_") + QChar::fromLatin1(*d);
+        keys << QStringLiteral("thousand_mul_btn") << QStringLiteral("number_apply_button");
+        for (const QString &key : keys) {
+            ASSERT_TRUE(tap(key));
+            pumpEvents(30);
+        }
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(waitUntil([&] { return bill->tip() > 0; }));
+    }
     if (!cash.isEmpty()) {
         ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
         ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
@@ -672,8 +688,9 @@ void DayAtTheTill::payTheFirstTable()
     ASSERT_TRUE(addProduct(screen, 1, QStringLiteral("D102")));
     ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
     ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
-    // 60,000 with tax and 30,000 plus 8%: 92,400, of which 50,000 by card; 50,000 in cash.
-    payOnScreen("50", QStringLiteral("50000"));
+    // 60,000 with tax and 30,000 plus 8%: 92,400, of which 50,000 by card; a 5,000 tip; 50,000
+    // handed over in cash for the 42,400 left and the tip.
+    payOnScreen("50", "5", QStringLiteral("50000"));
     if (HasFatalFailure())
         return;
     printer.clear();
@@ -681,7 +698,7 @@ void DayAtTheTill::payTheFirstTable()
     ASSERT_TRUE(
         waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, 10000))
         << dialogTexts().join("|").toStdString();
-    EXPECT_EQ(page<PaymentScreen>()->paymentBloc()->change(), 7600);
+    EXPECT_EQ(page<PaymentScreen>()->paymentBloc()->change(), 2600);
     ASSERT_TRUE(tap(QStringLiteral("changeOk")));
     ASSERT_TRUE(waitForRoute(Routes::table, 10000));
     ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
@@ -737,7 +754,7 @@ void DayAtTheTill::splitAndPayTheSecondTable()
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("paymentButton")) != nullptr; }));
 
     // The pho by card: nothing goes to the server until the last bill is paid.
-    payOnScreen("60", {});
+    payOnScreen("60", nullptr, {});
     if (HasFatalFailure())
         return;
     shot(QStringLiteral("07c_split_first_by_card"));
@@ -749,7 +766,7 @@ void DayAtTheTill::splitAndPayTheSecondTable()
     EXPECT_EQ(terminal.server.requests().count("POST", "/pos/splitbill-payment/"), 0u);
     // The coffee in cash, 50,000 handed over for 32,400.
     printer.clear();
-    payOnScreen(nullptr, QStringLiteral("50000"));
+    payOnScreen(nullptr, nullptr, QStringLiteral("50000"));
     if (HasFatalFailure())
         return;
     shot(QStringLiteral("07d_split_second_in_cash"));
@@ -772,6 +789,13 @@ void DayAtTheTill::splitAndPayTheSecondTable()
     const auto posted = terminal.server.requests().last("POST", "/pos/splitbill-payment/");
     ASSERT_TRUE(posted.has_value());
     ASSERT_EQ(posted->json().size(), 2u);
+    // The order paid by both bills keeps its two guests and sums their amounts.
+    for (const Json &order : serverOrders()) {
+        if (order.value("table_code", "") == "H03") {
+            EXPECT_EQ(order.value("guest", 0), 2);
+            EXPECT_EQ(order.value("bill_total_price", 0.0), 60000 + 30000);
+        }
+    }
     shot(QStringLiteral("07e_floor_after_split"));
 }
 
@@ -1000,17 +1024,20 @@ TEST_F(DayAtTheTill, SplitBillReceiptListAndTheShiftTotals)
                 bills.push_back(bill);
     ASSERT_EQ(bills.size(), 3u);
     const Json &deletedBill = bills[2];
-    double credit = 0, cash = 0;
+    double credit = 0, cash = 0, cashTips = 0;
     for (const Json &bill : bills) {
         if (&bill == &deletedBill)
             continue;
         cash += bill.value("cash", 0.0);
+        cashTips += bill.value("cashtip", 0.0);
         for (const Json &promotion : bill["promotions"])
             if (promotion.value("payment_type", "") == "Credit")
                 credit += promotion.value("monetary_value", 0.0);
     }
     EXPECT_EQ(credit, 50000 + 60000);
-    EXPECT_EQ(cash, 42400);
+    // The cash taken, net of change, with the tip handed over in cash.
+    EXPECT_EQ(cash, 42400 + 5000);
+    EXPECT_EQ(cashTips, 5000);
     const double drawer = kOpeningCash + cash + 200 - 50;
 
     // Step 10: the settle screen shows those figures, and so does the server's report.
@@ -1046,8 +1073,11 @@ TEST_F(DayAtTheTill, SplitBillReceiptListAndTheShiftTotals)
     for (const Json &group : report["payment_list"])
         byType[group.value("payment_type", "")] = group.value("total_amount", 0.0);
     EXPECT_EQ(byType["Credit"], credit);
-    // The report's cash group lists the notes counted into the drawer; the cash taken is apart.
-    EXPECT_EQ(report.value("cash_amount", 0.0), cash);
+    // The report's cash group lists the notes counted into the drawer; the cash taken is apart,
+    // with and without its tips.
+    EXPECT_EQ(report.value("cash_payment", 0.0), cash);
+    EXPECT_EQ(report.value("cash_amount", 0.0), cash - cashTips);
+    EXPECT_EQ(report.value("cashtip", 0.0), cashTips);
     EXPECT_EQ(byType["CashIn"], 200);
     EXPECT_EQ(byType["CashOut"], 50);
     EXPECT_EQ(report.value("drawer_must_have", 0.0), drawer);
