@@ -97,6 +97,25 @@ std::string receiptQrText(const Json &order, std::int64_t checkNumber)
 
 namespace {
 
+// A further bill of an order split into several: the order's amounts and guests are the sums of
+// its bills, its promotions those of all of them.
+void addSplitAmounts(Json &order, const Json &bill)
+{
+    for (const auto &[key, value] : bill.items()) {
+        if (!order.contains(key))
+            continue;
+        Json &mine = order[key];
+        if (key == "promotions" && mine.is_array() && value.is_array()) {
+            for (const Json &promotion : value)
+                mine.push_back(promotion);
+        } else if (key == "guest" && mine.is_number_integer() && value.is_number_integer()) {
+            mine = mine.get<std::int64_t>() + value.get<std::int64_t>();
+        } else if (mine.is_number_float() && value.is_number()) {
+            mine = mine.get<double>() + value.get<double>();
+        }
+    }
+}
+
 // Pays every bill; all are checked before anything changes. The orders joined into a paid order
 // are paid with it; the tables stay with the order until they are cleaned. Every bill (each part
 // of a split bill too) gets a check number of its own and its receipt.
@@ -115,7 +134,9 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
         for (size_t i = 0; i < orders.size(); ++i) {
             Json &order = *orders[i];
             const std::int64_t checkNumber = nextCheckNumber(documents);
-            if (!paid.count(&order)) {
+            if (paid.count(&order)) {
+                addSplitAmounts(order, bills[i]);
+            } else {
                 takeAmounts(order, bills[i]);
                 std::vector<Json *> settled = ordersJoinedTo(documents, order);
                 settled.push_back(&order);

@@ -356,7 +356,8 @@ Json buildSettleReport(const Json &documents, const ReportScope &scope)
     const double cashIn = f.payments["CashIn"].amount;
     const double cashOut = f.payments["CashOut"].amount;
     const double tipTotal = f.cashTip + f.creditTip;
-    const double drawerMustHave = scope.openCash + f.cash + f.cashTip + cashIn - cashOut;
+    // A receipt's cash is what stayed in the drawer, net of change: its cash tip included.
+    const double drawerMustHave = scope.openCash + f.cash + cashIn - cashOut;
 
     // Sales per time slot of the store's time table.
     Json shiftWork = Json::array();
@@ -465,8 +466,8 @@ Json buildSettleReport(const Json &documents, const ReportScope &scope)
         {"total_with_tip", f.total + tipTotal},
         {"total_vat", f.vat},
         {"cash_payment_count", f.cashPaymentCount},
-        {"cash_payment", f.cash + f.cashTip},
-        {"cash_amount", f.cash},
+        {"cash_payment", f.cash},
+        {"cash_amount", f.cash - f.cashTip},
         {"others", f.others},
         {"credittip", f.creditTip},
         {"cashtip", f.cashTip},
