@@ -784,6 +784,11 @@ TEST_F(CheckBillScreenTest, AnEVoucherForOneItemIsDisabledWithoutAMarkedLine)
     ASSERT_TRUE(forItem && forBill);
     EXPECT_EQ(forItem->background(), QColor::fromRgba(CommonColor::disabled));
     EXPECT_EQ(forItem->quantityText(), "x1");
+    // The box is the narrowest of the panel's three: its title still reads whole.
+    auto *title = panel->findChild<QWidget *>("e_voucher_title")->findChild<TextElement *>();
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->isTruncated(title->width()))
+        << title->visibleLines().join("|").toStdString();
     shot("check-bill-voucher-e-vouchers");
     forItem->wrapper()->tap();
     pumpEvents(20);
