@@ -70,6 +70,9 @@ public:
     static QFont fittedFont(const QString &text, qreal size, int weight, qreal width,
                             qreal leastScale = kLeastFittedScale);
     static constexpr qreal kLeastFittedScale = 0.7;
+    // Keeps `element`'s text whole as its width changes: at each resize its font (of `size` and
+    // `weight`) is made as small as it needs, down to the least scale, before the ellipsis.
+    static void keepFitted(TextElement *element, qreal size, int weight);
 };
 
 } // namespace brevane
