@@ -8,7 +8,9 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -146,6 +148,12 @@ KeyboardActionWidget::KeyboardActionWidget(KeyboardBloc *bloc, std::function<voi
 
     if (m_bloc)
         connect(m_bloc, &BlocBase::stateChanged, this, &KeyboardActionWidget::refresh);
+    // A tapped tile or button beside the pad (a reason, a denomination) takes the keyboard as
+    // Qt gives it; the amount is typed next, so the pad takes it back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now != this && qobject_cast<QAbstractButton *>(now) && now->window() == window())
+            QTimer::singleShot(0, this, &KeyboardActionWidget::takeKeyboardIfFree);
+    });
     refresh();
 }
 

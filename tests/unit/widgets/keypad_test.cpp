@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,14 @@ TEST(ActionKeypadKeyboard, TakesTheKeyboardWhenFreeAndTypesAsItsKeys)
     EXPECT_EQ(applied, 1);
     test::keyClick(pad, Qt::Key_Delete);
     EXPECT_EQ(keyboardWholeNumber(bloc->value()), 0);
+
+    // A tile tapped beside the pad takes the focus as Qt gives it; typing still reaches the pad.
+    auto *tile = new QPushButton(QStringLiteral("Change fund"), &window);
+    column->addWidget(tile);
+    tile->show();
+    tile->setFocus(Qt::MouseFocusReason);
+    test::pumpEvents(20);
+    EXPECT_EQ(window.focusWidget(), pad);
 
     // Under an open dialog a new pad leaves the keyboard where it is.
     auto *dialog = new QDialog(&window);
