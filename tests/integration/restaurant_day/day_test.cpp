@@ -765,6 +765,13 @@ void DayAtTheTill::splitAndPayTheSecondTable()
     PaymentBloc *bills = page<PaymentScreen>()->paymentBloc();
     ASSERT_NE(bills, nullptr);
     ASSERT_EQ(bills->orders().size(), 2);
+    // Bills already split are paid as they are: their detail offers no further split.
+    ASSERT_TRUE(waitUntil([&] {
+        return qobject_cast<PaymentCenterSplitBill *>(page<PaymentScreen>()->centerPanel());
+    }));
+    EXPECT_EQ(
+        qobject_cast<PaymentCenterSplitBill *>(page<PaymentScreen>()->centerPanel())->splitButton(),
+        nullptr);
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("paymentButton")) != nullptr; }));
 
     // The pho by card: nothing goes to the server until the last bill is paid.
