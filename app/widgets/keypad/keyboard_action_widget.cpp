@@ -8,9 +8,16 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
+#include <QAbstractSpinBox>
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brevane {
@@ -40,9 +47,10 @@ KeyboardActionWidget::KeyboardActionWidget(KeyboardBloc *bloc, std::function<voi
                                            std::function<void()> onApply, int decimalDigits,
                                            Qt::Alignment mainAxisAlignment,
                                            Qt::Alignment crossAxisAlignment, QWidget *parent)
-    : QWidget(parent), m_bloc(bloc), m_decimalDigits(decimalDigits)
+    : QWidget(parent), m_bloc(bloc), m_decimalDigits(decimalDigits), m_onApply(onApply)
 {
     setObjectName(QStringLiteral("number_control_keyboard"));
+    setFocusPolicy(Qt::StrongFocus);
     const auto px = [](double size) { return WindowHelper::adaptiveSize(size); };
     auto add = [this](KeyboardEvent event) {
         if (m_bloc)
@@ -139,6 +147,52 @@ KeyboardActionWidget::KeyboardActionWidget(KeyboardBloc *bloc, std::function<voi
     if (m_bloc)
         connect(m_bloc, &BlocBase::stateChanged, this, &KeyboardActionWidget::refresh);
     refresh();
+}
+
+void KeyboardActionWidget::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_bloc && key >= Qt::Key_0 && key <= Qt::Key_9) {
+        m_bloc->add(PressNumber{true, qint64(key - Qt::Key_0)});
+    } else if (m_bloc && key == Qt::Key_Backspace) {
+        m_bloc->add(BackSpace{true});
+    } else if (m_bloc && key == Qt::Key_Delete) {
+        m_bloc->add(SetValue{true, qint64(0)});
+    } else if (m_onApply && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // The owner may rebuild its panel, and this pad with it, while applying.
+        const std::function<void()> apply = m_onApply;
+        apply();
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void KeyboardActionWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Once the page around has settled: a panel shown with the pad may give a field the focus.
+    QTimer::singleShot(0, this, &KeyboardActionWidget::takeKeyboardIfFree);
+}
+
+void KeyboardActionWidget::takeKeyboardIfFree()
+{
+    if (!isVisible() || hasFocus())
+        return;
+    QWidget *top = window();
+    if (QWidget *focused = top->focusWidget();
+        focused && focused->isVisible() &&
+        (qobject_cast<QLineEdit *>(focused) || qobject_cast<QAbstractSpinBox *>(focused) ||
+         qobject_cast<QTextEdit *>(focused) || qobject_cast<QPlainTextEdit *>(focused) ||
+         qobject_cast<KeyboardActionWidget *>(focused)))
+        return;
+    // A dialog over the page keeps the keyboard; a pad inside the dialog may take it.
+    for (QDialog *dialog : top->findChildren<QDialog *>()) {
+        if (dialog->isVisible() && !dialog->isAncestorOf(this))
+            return;
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 QString KeyboardActionWidget::displayedValue() const

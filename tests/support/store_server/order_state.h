@@ -52,7 +52,12 @@ struct NewOrder
     Json customer;    // null for none
     Json reservation; // null for none
     std::string status = "Order";
+    std::string staffName; // who opened it, as the order list shows it
 };
+
+// The name the store shows for a staff member: the display name, else the full name; "" for an
+// unknown code.
+std::string staffDisplayName(const Json &documents, const std::string &staffCode);
 
 // Appends a new order with the next sequence of its store and date and links its tables to it,
 // giving them the order's status. The tables must exist.
