@@ -46,6 +46,7 @@
 #include <QImage>
 #include <QPushButton>
 
+#include <algorithm>
 #include <map>
 
 using namespace brevane;
@@ -395,10 +396,20 @@ void DayAtTheTill::payTheBill()
     }));
     ASSERT_TRUE(settled());
     pumpEvents(50);
-    auto *itemPanel = qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel());
-    click(itemPanel->lines()->cells()[0][1]);
-    ASSERT_TRUE(settled());
-    pumpEvents(50);
+    // A busy machine may rebuild the panel under the tap: tap the line until it is selected.
+    const auto lineSelected = [&] {
+        const QList<OrderItem> &lines = bill->currentOrder().items;
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const OrderItem &line) { return line.selected; });
+    };
+    for (int attempt = 0; attempt < 3 && !lineSelected(); ++attempt) {
+        auto *itemPanel = qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel());
+        ASSERT_NE(itemPanel, nullptr);
+        click(itemPanel->lines()->cells()[0][1]);
+        ASSERT_TRUE(settled());
+        pumpEvents(50);
+    }
+    ASSERT_TRUE(lineSelected());
     click(qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel())->guards()[0]);
     ASSERT_TRUE(waitUntil([&] { return !bill->currentOrder().itemsHasPromotion().isEmpty(); }))
         << dialogTexts().join("|").toStdString();
@@ -722,7 +733,10 @@ void DayAtTheTill::splitAndPayTheSecondTable()
     ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
 
     // The bill detail, the payment screen's first view, leads to the split.
-    ASSERT_TRUE(tap(QStringLiteral("splitBillButton"), 10000));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }));
+    pumpEvents(50);
+    shot(QStringLiteral("07b_bill_detail"));
+    ASSERT_TRUE(tap(QStringLiteral("splitBillButton")));
     ASSERT_TRUE(waitForRoute(Routes::splitBill, 10000));
     SplitbillContent *split = page<SplitbillScreen>()->content();
     ASSERT_TRUE(waitUntil([&] {
@@ -745,19 +759,26 @@ void DayAtTheTill::splitAndPayTheSecondTable()
     }));
     EXPECT_EQ(split->split().state().subOrders[0].items[0].menuCode, "F102");
     EXPECT_EQ(split->split().state().mainOrder.items[0].menuCode, "D102");
-    shot(QStringLiteral("07b_split"));
+    shot(QStringLiteral("07c_split"));
     ASSERT_TRUE(tap(QStringLiteral("orderPaymentButton")));
     ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
     PaymentBloc *bills = page<PaymentScreen>()->paymentBloc();
     ASSERT_NE(bills, nullptr);
     ASSERT_EQ(bills->orders().size(), 2);
+    // Bills already split are paid as they are: their detail offers no further split.
+    ASSERT_TRUE(waitUntil([&] {
+        return qobject_cast<PaymentCenterSplitBill *>(page<PaymentScreen>()->centerPanel());
+    }));
+    EXPECT_EQ(
+        qobject_cast<PaymentCenterSplitBill *>(page<PaymentScreen>()->centerPanel())->splitButton(),
+        nullptr);
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("paymentButton")) != nullptr; }));
 
     // The pho by card: nothing goes to the server until the last bill is paid.
     payOnScreen("60", nullptr, {});
     if (HasFatalFailure())
         return;
-    shot(QStringLiteral("07c_split_first_by_card"));
+    shot(QStringLiteral("07d_split_first_by_card"));
     ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
     ASSERT_TRUE(waitUntil([&] {
         return bills->runningHandlers() == 0 && bills->currentOrder().items.size() == 1 &&
@@ -769,7 +790,7 @@ void DayAtTheTill::splitAndPayTheSecondTable()
     payOnScreen(nullptr, nullptr, QStringLiteral("50000"));
     if (HasFatalFailure())
         return;
-    shot(QStringLiteral("07d_split_second_in_cash"));
+    shot(QStringLiteral("07e_split_second_in_cash"));
     ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
     ASSERT_TRUE(
         waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, 10000))
@@ -796,7 +817,7 @@ void DayAtTheTill::splitAndPayTheSecondTable()
             EXPECT_EQ(order.value("bill_total_price", 0.0), 60000 + 30000);
         }
     }
-    shot(QStringLiteral("07e_floor_after_split"));
+    shot(QStringLiteral("07f_floor_after_split"));
 }
 
 void DayAtTheTill::reprintAndDeleteSplitReceipts()

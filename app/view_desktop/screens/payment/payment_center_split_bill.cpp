@@ -93,7 +93,7 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
     const Table table = *payment.table();
     const QString openDate = order.openDate;
     m_split = new CommonButtonWidget(
-        brevane::tr(QStringLiteral("title.splitScreen")), QStringLiteral("e-money.png"),
+        brevane::tr(QStringLiteral("action.split")), QStringLiteral("e-money.png"),
         [this, sequence, openDate, table] {
             Navigator *navigator = Navigator::of(this);
             if (!navigator)
