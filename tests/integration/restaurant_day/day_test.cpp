@@ -904,6 +904,10 @@ void DayAtTheTill::seeTheOrderList(const QStringList &openTables, const QString 
         shown << header.tableName.value_or(QString());
         EXPECT_EQ(header.orderStatus, OrderStatus::Order) << shown.back().toStdString();
         EXPECT_FALSE(header.isPaid);
+        // Who opened it, when, and what it holds so far.
+        EXPECT_EQ(header.staffName, QStringLiteral("Hoa")) << shown.back().toStdString();
+        EXPECT_EQ(header.startAt.value_or(QString()).size(), 14);
+        EXPECT_GT(header.totalByPrice, 0);
     }
     EXPECT_EQ(shown, openTables);
     ASSERT_TRUE(tap(QStringLiteral("order_list_back_button")));

@@ -143,6 +143,11 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
     return server.data().updateAll([&](Json &documents) {
         Json &order = openOrder(documents, body);
         appendLines(order, lines);
+        // The till sends the whole order with its totals: the day's list shows them.
+        for (const char *total : {"bill_total_price", "sotogokei"}) {
+            if (body.contains(total) && body[total].is_number())
+                order[total] = body[total];
+        }
         return StoreReply::ok(Json{{"result", order}});
     });
 }
