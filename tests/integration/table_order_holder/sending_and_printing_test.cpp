@@ -171,7 +171,14 @@ TEST_F(TableOrderCheckTest, CheckIsPrintedAfterTheHandlerReturned)
 {
     openAndLoad();
     run(AddProductToOrder{product("P001"), 2});
-    sendAndReload();
+    run(UpdateOrderTableRequested{false, false});
+    ASSERT_NE(last<UpdateProductToTableRequestSuccess>(), nullptr);
+    // The order as loaded carries no total of its own; the check computes one on a copy.
+    server.data().update("orders", [](Json &orders) {
+        for (Json &order : orders)
+            order["bill_total_price"] = 0;
+    });
+    reload();
     seen.clear();
     holder->add(PrintCheckRequested{std::nullopt});
     EXPECT_EQ(names(), (Names{"Loading", "OrderUpdateSuccess"}));
