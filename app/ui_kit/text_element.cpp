@@ -188,12 +188,12 @@ void TextElement::paintEvent(QPaintEvent *)
     Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
     for (int i = 0; i < laid.lines.size(); ++i) {
         const QString &line = laid.lines[i];
-        const qreal lineWidth = metrics.horizontalAdvance(line);
+        // Only a line placed from the right or the centre needs its width measured.
         qreal x = 0;
         if (horizontal & Qt::AlignRight)
-            x = width() - lineWidth;
+            x = width() - metrics.horizontalAdvance(line);
         else if (horizontal & Qt::AlignHCenter)
-            x = (width() - lineWidth) / 2;
+            x = (width() - metrics.horizontalAdvance(line)) / 2;
         painter.drawText(QPointF(std::max<qreal>(x, 0), i * lineHeight + baselineOffset), line);
     }
 }
