@@ -1,7 +1,8 @@
 // Cost of the floor as the desktop sees it: a full load of 200 tables in 10 areas from the
 // stand-in store server, grouped and one area handed out, and a refresh of the same floor; then
-// the same with the floor's content drawn: 200 tables in one area built into cells and painted
-// in a 1280x720 window, on the first load, on each refresh, and on a redraw without a request.
+// the same with the floor's content drawn: 50, 100 or 200 tables in one area built into cells and
+// painted in a 1280x720 window, on the first load, on each refresh, and on a redraw without a
+// request.
 
 #include "app/application/http_error/http_error_bloc.h"
 #include "app/application/table/table_bloc.h"
@@ -43,10 +44,10 @@ void waitForFloor(brevane::BlocBase &floor, const std::function<bool()> &done)
     loop.exec();
 }
 
-brevane::Json floorTablesReply(int areaCount)
+brevane::Json floorTablesReply(int areaCount, int tableCount)
 {
     brevane::Json tables = brevane::Json::array();
-    for (int i = 0; i < kFloorTables; ++i) {
+    for (int i = 0; i < tableCount; ++i) {
         const std::string area = std::to_string(i % areaCount + 1);
         tables.push_back({{"table_code", "T" + std::to_string(i)},
                           {"table_name", "Table " + std::to_string(i)},
@@ -76,11 +77,13 @@ brevane::Json floorAreasReply(int areaCount)
 // A floor server, terminal settings and one floor holder for a benchmark's life.
 struct FloorBench
 {
-    // The floor of `areaCount` areas; the first load hands out area `shownArea`.
-    explicit FloorBench(int areaCount = kFloorAreas, QString shownArea = QStringLiteral("3"))
-        : areaCount(areaCount)
+    // The floor of `tableCount` tables in `areaCount` areas; the first load hands out area
+    // `shownArea`.
+    explicit FloorBench(int areaCount = kFloorAreas, QString shownArea = QStringLiteral("3"),
+                        int tableCount = kFloorTables)
+        : areaCount(areaCount), tableCount(tableCount)
     {
-        const brevane::Json tables = floorTablesReply(areaCount);
+        const brevane::Json tables = floorTablesReply(areaCount, tableCount);
         const brevane::Json areas = floorAreasReply(areaCount);
         server.route("GET", "/pos/tables/", brevane::test::Access::Public,
                      [tables](const brevane::test::StoreRequest &, brevane::test::StoreServer &) {
@@ -118,10 +121,11 @@ struct FloorBench
         const int before = handedOut;
         floor->add(std::move(event));
         waitForFloor(*floor, [&] { return handedOut > before; });
-        return handedOut > before && floor->tables().size() == kFloorTables / areaCount;
+        return handedOut > before && floor->tables().size() == tableCount / areaCount;
     }
 
     int areaCount;
+    int tableCount;
 
     brevane::test::StoreServer server;
     brevane::InMemoryCredentialStore keychain;
@@ -160,10 +164,11 @@ void BM_FloorRefresh200Tables(benchmark::State &state)
 }
 BENCHMARK(BM_FloorRefresh200Tables)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor's content over one area of 200 tables, in a shown 1280x720 window, ten cells a row.
+// The floor's content over one area of N tables, in a shown 1280x720 window, ten cells a row.
 struct FloorContentBench
 {
-    FloorContentBench()
+    explicit FloorContentBench(int tableCount)
+        : tables(tableCount), bench{1, QStringLiteral("1"), tableCount}
     {
         brevane::FileReader::numberOfTableItems = 10;
         window.resize(1280, 720);
@@ -179,11 +184,11 @@ struct FloorContentBench
         start();
         // The content follows the holder from its own connection, made before this wait's.
         waitForFloor(*bench.floor, [&] {
-            return bench.handedOut > before && content && content->cells().size() == kFloorTables;
+            return bench.handedOut > before && content && content->cells().size() == tables;
         });
         QCoreApplication::processEvents();
         window.grab();
-        return content && content->cells().size() == kFloorTables;
+        return content && content->cells().size() == tables;
     }
     // The content is made as the floor screen makes it: it asks for the full load itself.
     void open()
@@ -193,17 +198,19 @@ struct FloorContentBench
         content->show();
     }
 
-    FloorBench bench{1, QStringLiteral("1")};
+    int tables;
+    FloorBench bench;
     QWidget window;
     brevane::TablesWidget *content = nullptr;
 };
 
-void BM_FloorContentBuild200Tables(benchmark::State &state)
+void BM_FloorContentBuild(benchmark::State &state)
 {
+    const int tables = int(state.range(0));
     for (auto _ : state) {
         // Each round is the floor opened afresh: a new holder and a new content.
         state.PauseTiming();
-        auto floor = std::make_unique<FloorContentBench>();
+        auto floor = std::make_unique<FloorContentBench>(tables);
         state.ResumeTiming();
         if (!floor->drawn([&] { floor->open(); })) {
             state.SkipWithError("the floor was not drawn");
@@ -213,13 +220,19 @@ void BM_FloorContentBuild200Tables(benchmark::State &state)
         floor.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kFloorTables);
+    state.SetItemsProcessed(state.iterations() * tables);
 }
-BENCHMARK(BM_FloorContentBuild200Tables)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorContentBuild)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-void BM_FloorContentRefresh200Tables(benchmark::State &state)
+void BM_FloorContentRefresh(benchmark::State &state)
 {
-    FloorContentBench floor;
+    const int tables = int(state.range(0));
+    FloorContentBench floor(tables);
     if (!floor.drawn([&] { floor.open(); })) {
         state.SkipWithError("the floor was not drawn");
         return;
@@ -230,15 +243,21 @@ void BM_FloorContentRefresh200Tables(benchmark::State &state)
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kFloorTables);
+    state.SetItemsProcessed(state.iterations() * tables);
 }
-BENCHMARK(BM_FloorContentRefresh200Tables)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorContentRefresh)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The user-interface share of a refresh: the same area handed out again from what was loaded
-// (no request), its 200 cells built anew and painted.
-void BM_FloorContentRedraw200Tables(benchmark::State &state)
+// (no request), its cells given their content again and painted.
+void BM_FloorContentRedraw(benchmark::State &state)
 {
-    FloorContentBench floor;
+    const int tables = int(state.range(0));
+    FloorContentBench floor(tables);
     if (!floor.drawn([&] { floor.open(); })) {
         state.SkipWithError("the floor was not drawn");
         return;
@@ -251,8 +270,13 @@ void BM_FloorContentRedraw200Tables(benchmark::State &state)
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kFloorTables);
+    state.SetItemsProcessed(state.iterations() * tables);
 }
-BENCHMARK(BM_FloorContentRedraw200Tables)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorContentRedraw)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

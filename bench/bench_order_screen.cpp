@@ -1,4 +1,4 @@
-// Cost of the order screen's right-hand side after a quantity change: an order of 100 lines,
+// Cost of the order screen's right-hand side after a quantity change: an order of N lines,
 // each with two option groups and a topping line, shown by the order lines panel, the total bar
 // and the left header in a 1280x720 window; one iteration changes the quantity of the selected
 // line, lets every panel follow the holder's states and paints the window.
@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kOrderScreenLines = 100;
-
 brevane::ProductOptionItem orderScreenBenchOption(const QString &code, qint64 group)
 {
     brevane::ProductOptionItem item;
@@ -31,19 +29,24 @@ brevane::ProductOptionItem orderScreenBenchOption(const QString &code, qint64 gr
     return item;
 }
 
-brevane::Order orderScreenBenchOrder()
+brevane::Order orderScreenBenchOrder(int lines)
 {
     brevane::Order order;
     order.openDate = QStringLiteral("20260115");
     order.orderCode = brevane::Json(1);
-    for (int i = 0; i < kOrderScreenLines; ++i) {
+    for (int i = 0; i < lines; ++i) {
         brevane::OrderItem line;
         line.menuCode = QStringLiteral("P%1").arg(i);
         line.menuName = QStringLiteral("Product with a longer name %1").arg(i);
+        // A line without its product refuses every quantity change.
+        line.product = std::make_shared<brevane::Product>();
+        line.product->code = line.menuCode;
+        line.product->name = line.menuName;
+        line.product->price = 45000;
         line.quantity = 1 + i % 3;
         line.price = 45000;
         line.totalPrice = line.price * line.quantity;
-        line.isNew = i >= kOrderScreenLines / 2;
+        line.isNew = i >= lines / 2;
         line.orderTime = QStringLiteral("1230");
         line.printStatus = line.isNew ? std::nullopt : std::optional(QStringLiteral("Success"));
         for (qint64 g = 0; g < 2; ++g) {
@@ -72,10 +75,11 @@ void orderScreenSettle(const std::function<bool()> &done)
     QCoreApplication::processEvents();
 }
 
-void BM_OrderScreenQuantityChange100Lines(benchmark::State &state)
+void BM_OrderScreenQuantityChange(benchmark::State &state)
 {
+    const int lines = int(state.range(0));
     auto holder = brevane::makeBloc<brevane::TableOrderBloc>(nullptr, brevane::Pos{},
-                                                             orderScreenBenchOrder());
+                                                             orderScreenBenchOrder(lines));
     auto mode = brevane::makeBloc<brevane::OrderActionButtonBloc>();
     QWidget window;
     window.resize(1280, 720);
@@ -85,19 +89,27 @@ void BM_OrderScreenQuantityChange100Lines(benchmark::State &state)
     column->addWidget(new brevane::TotalPriceGroupWidget(*holder));
     window.show();
     holder->add(brevane::RefreshOrderItemsRequest{});
-    holder->add(brevane::SelectOrderItemRequest{kOrderScreenLines - 1, false});
-    orderScreenSettle([&] { return holder->selectedIndex() == kOrderScreenLines - 1; });
+    holder->add(brevane::SelectOrderItemRequest{lines - 1, false});
+    orderScreenSettle([&] { return holder->selectedIndex() == lines - 1; });
     QPixmap frame(window.size());
     qint64 quantity = 2;
     for (auto _ : state) {
         quantity = quantity == 2 ? 3 : 2;
         holder->add(brevane::ChangeQuantityOrderItemRequest{quantity});
-        orderScreenSettle(
-            [&] { return holder->order()->items[kOrderScreenLines - 1].quantity == quantity; });
+        orderScreenSettle([&] { return holder->order()->items[lines - 1].quantity == quantity; });
+        if (holder->order()->items[lines - 1].quantity != quantity) {
+            state.SkipWithError("the quantity was not changed");
+            break;
+        }
         window.render(&frame);
     }
-    state.counters["lines"] = kOrderScreenLines;
+    state.counters["lines"] = lines;
 }
-BENCHMARK(BM_OrderScreenQuantityChange100Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OrderScreenQuantityChange)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

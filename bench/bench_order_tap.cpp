@@ -28,6 +28,11 @@ brevane::Order orderTapBenchOrder(int lines)
         brevane::OrderItem line;
         line.menuCode = QStringLiteral("P%1").arg(i);
         line.menuName = QStringLiteral("Product with a longer name %1").arg(i);
+        // The row shows the product's name; a line without one would draw no name at all.
+        line.product = std::make_shared<brevane::Product>();
+        line.product->code = line.menuCode;
+        line.product->name = line.menuName;
+        line.product->price = 45000;
         line.quantity = 1 + i % 3;
         line.price = 45000;
         line.totalPrice = line.price * line.quantity;

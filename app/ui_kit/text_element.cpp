@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brevane {
@@ -75,7 +76,9 @@ void TextElement::setLetterSpacing(qreal spacing)
 
 void TextElement::changed()
 {
-    m_cachedWidth = -1;
+    for (CachedLayout &cached : m_cached)
+        cached.width = -1;
+    m_naturalWidth = -1;
     updateGeometry();
     update();
 }
@@ -90,16 +93,22 @@ int TextElement::linePixelHeight() const
     return int(std::ceil(QFontMetricsF(m_font).lineSpacing()));
 }
 
-TextElement::Laid TextElement::layOut(int width) const
+const TextElement::Laid &TextElement::layOut(int width) const
 {
-    if (width == m_cachedWidth)
-        return m_cached;
-    Laid laid;
-    if (m_text.isEmpty()) {
-        m_cachedWidth = width;
-        m_cached = laid;
-        return laid;
+    for (int i = 0; i < kCachedWidths; ++i) {
+        if (m_cached[i].width != width)
+            continue;
+        // Moved to the front, so the widths in use push out the ones no longer asked for.
+        std::rotate(m_cached.begin(), m_cached.begin() + i, m_cached.begin() + i + 1);
+        return m_cached.front().laid;
     }
+    std::rotate(m_cached.begin(), m_cached.end() - 1, m_cached.end());
+    CachedLayout &slot = m_cached.front();
+    slot.width = width;
+    slot.laid = Laid{};
+    Laid &laid = slot.laid;
+    if (m_text.isEmpty())
+        return laid;
     const qreal available = std::max(1, width);
     QTextLayout layout(m_text, m_font);
     QTextOption option;
@@ -130,8 +139,6 @@ TextElement::Laid TextElement::layOut(int width) const
         const QString rest = m_text.mid(ranges[shown - 1].first).simplified();
         laid.lines.back() = QFontMetricsF(m_font).elidedText(rest, Qt::ElideRight, available);
     }
-    m_cachedWidth = width;
-    m_cached = laid;
     return laid;
 }
 
@@ -148,12 +155,14 @@ bool TextElement::isTruncated(int width) const
 QSize TextElement::sizeHint() const
 {
     // The natural width: the longest line when nothing needs to wrap.
-    const QFontMetricsF metrics(m_font);
-    qreal widest = 0;
-    for (const QString &line : m_text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    const int width = int(std::ceil(widest)) + 1;
-    return {width, heightForWidth(width)};
+    if (m_naturalWidth < 0) {
+        const QFontMetricsF metrics(m_font);
+        qreal widest = 0;
+        for (const QString &line : m_text.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        m_naturalWidth = int(std::ceil(widest)) + 1;
+    }
+    return {m_naturalWidth, heightForWidth(m_naturalWidth)};
 }
 
 QSize TextElement::minimumSizeHint() const
@@ -171,7 +180,7 @@ void TextElement::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(m_font);
     painter.setPen(m_color);
-    const Laid laid = layOut(width());
+    const Laid &laid = layOut(width());
     const int lineHeight = linePixelHeight();
     const QFontMetricsF metrics(m_font);
     // Centre the glyphs vertically inside a line height that differs from the font's own.
@@ -179,12 +188,12 @@ void TextElement::paintEvent(QPaintEvent *)
     Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
     for (int i = 0; i < laid.lines.size(); ++i) {
         const QString &line = laid.lines[i];
-        const qreal lineWidth = metrics.horizontalAdvance(line);
+        // Only a line placed from the right or the centre needs its width measured.
         qreal x = 0;
         if (horizontal & Qt::AlignRight)
-            x = width() - lineWidth;
+            x = width() - metrics.horizontalAdvance(line);
         else if (horizontal & Qt::AlignHCenter)
-            x = (width() - lineWidth) / 2;
+            x = (width() - metrics.horizontalAdvance(line)) / 2;
         painter.drawText(QPointF(std::max<qreal>(x, 0), i * lineHeight + baselineOffset), line);
     }
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 namespace brevane {
@@ -66,12 +67,22 @@ private:
         QStringList lines;
         bool truncated = false;
     };
-    Laid layOut(int width) const;
+    const Laid &layOut(int width) const;
     void changed();
 
-    // Laying out text is the costly part, and layouts ask for the same width many times.
-    mutable int m_cachedWidth = -1;
-    mutable Laid m_cached;
+    // Laying out text is the costly part. Layouts ask for the same few widths over and over,
+    // taking turns (a scroll area measures its content with and without its scroll bar, a row
+    // at its natural and at its given width), so a handful of widths are kept, the most recent
+    // first; any change of what is laid out forgets them all.
+    static constexpr int kCachedWidths = 4;
+    struct CachedLayout
+    {
+        int width = -1;
+        Laid laid;
+    };
+    mutable std::array<CachedLayout, kCachedWidths> m_cached;
+    // The width of the longest line when nothing wraps; negative until measured.
+    mutable int m_naturalWidth = -1;
 
     QString m_text;
     QFont m_font;

@@ -302,6 +302,53 @@ TEST_F(FloorScreen, TheCellShowsTheGuestCountOrADash)
     EXPECT_EQ(image.pixelColor(6, 8).rgb(), QColor(0xFFB74D).rgb()) << "the status strip";
 }
 
+TEST_F(FloorScreen, ACellPaintedBeforeShowsItsNewContentFrameAndSize)
+{
+    // The cell painted once and changed must look like a new cell made with the change.
+    struct Look
+    {
+        QColor color;
+        const char *label;
+        const char *name;
+        qint64 guest;
+        const char *start;
+        bool framed;
+        QSize size;
+    };
+    auto cellOf = [](const Look &look) {
+        std::unique_ptr<TableCell> cell(
+            createChild(look.color, look.label, look.name, look.guest, look.start));
+        cell->setFramed(look.framed);
+        cell->resize(look.size);
+        return cell;
+    };
+    const Look first{QColor(0xFFB74D), "Check", "A1", 2, "07:00", false, {100, 100}};
+    const struct
+    {
+        const char *name;
+        Look look;
+    } steps[] = {
+        {"status", {QColor(0x4CAF50), "Ready", "A1", 2, "07:00", false, {100, 100}}},
+        {"name and guests", {QColor(0x4CAF50), "Ready", "B12", 7, "07:00", false, {100, 100}}},
+        {"start time", {QColor(0x4CAF50), "Ready", "B12", 7, "08:15", false, {100, 100}}},
+        {"framed", {QColor(0x4CAF50), "Ready", "B12", 7, "08:15", true, {100, 100}}},
+        {"larger", {QColor(0x4CAF50), "Ready", "B12", 7, "08:15", true, {140, 140}}},
+        {"nothing changed", {QColor(0x4CAF50), "Ready", "B12", 7, "08:15", true, {140, 140}}},
+    };
+    std::unique_ptr<TableCell> cell = cellOf(first);
+    const QImage before = cell->grab().toImage();
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        const Look &look = step.look;
+        cell->setContent(look.color, look.label, look.name, look.guest, look.start);
+        cell->setFramed(look.framed);
+        cell->resize(look.size);
+        const QImage shown = cell->grab().toImage();
+        EXPECT_EQ(shown, cellOf(look)->grab().toImage());
+        EXPECT_NE(shown, before);
+    }
+}
+
 bool floorShowsAnyDialog()
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {

@@ -343,5 +343,95 @@ TEST_F(OrderLines, ScrollingToTheBottomShowsTheLastLine)
     EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, 3000));
 }
 
+// What a row shows, read from its cells: each cell's texts with their colours, and its
+// background; then the print-state strip.
+std::string shownByRow(const OrderItemWidget &row)
+{
+    QStringList out;
+    for (OrderLineCell *cell : std::initializer_list<OrderLineCell *>{
+             row.quantityCell(), row.nameCell(), row.priceCell()}) {
+        for (TextElement *text : cell->findChildren<TextElement *>())
+            out << text->text() + QLatin1Char(' ') + text->color().name();
+        out << cell->background().name(QColor::HexArgb);
+    }
+    out << row.stripColor().name();
+    return out.join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(OrderLines, RowsChangedByTheHolderShowWhatNewRowsOfTheirLinesShow)
+{
+    terminal.signIn(QStringLiteral("1111"));
+    Order order;
+    order.storeId = QStringLiteral("ST01");
+    order.openDate = QStringLiteral("20260115");
+    order.orderCode = Json(1);
+    for (int i = 0; i < 3; ++i) {
+        OrderItem line;
+        line.product = std::make_shared<Product>();
+        line.product->code = QStringLiteral("F10%1").arg(i);
+        line.product->name = QStringLiteral("Beef pho %1").arg(i);
+        line.product->price = 65000;
+        line.menuCode = line.product->code;
+        line.quantity = 1;
+        line.price = 65000;
+        line.totalPrice = 65000;
+        line.isNew = i > 0;
+        line.orderTime = QStringLiteral("1145");
+        line.printStatus = line.isNew ? std::nullopt : std::optional(QStringLiteral("Success"));
+        ProductOption size;
+        ProductOptionItem large = optionItem("Large", 1, 3);
+        large.price = 5000;
+        size.items = {large};
+        line.toppings = {size};
+        OrderItem egg;
+        egg.menuName = QStringLiteral("Egg");
+        egg.quantity = 1;
+        egg.price = 10000;
+        egg.totalPrice = 10000;
+        line.toppingItems = {egg};
+        order.items.append(line);
+    }
+    build(order);
+    tableOrder->add(RefreshOrderItemsRequest{});
+    settle();
+    ASSERT_EQ(list->rows().size(), 3);
+
+    // Each step, and a row with the quantity it then shows (none: only the comparison).
+    struct Step
+    {
+        const char *name;
+        TableOrderEvent event;
+        int row = -1;
+        const char *quantity = "";
+    };
+    const Step steps[] = {
+        {"a new line selected", SelectOrderItemRequest{1, false}, 1, "1"},
+        {"its quantity", ChangeQuantityOrderItemRequest{3}, 1, "3"},
+        {"its price", SetPriceToOrderItemRequest{1, 50000, false, false}, 1, "3"},
+        {"another line selected", SelectOrderItemRequest{2, false}, 2, "1"},
+        {"the sent line selected", SelectOrderItemRequest{0, false}, 0, "1"},
+        {"the sent line raised", ChangeQuantityOrderItemRequest{2}},
+        {"deselected", SelectOrderItemRequest{0, false}},
+        {"a line removed", DeleteOrderItemRequest{1}, 1, "1"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        tableOrder->add(step.event);
+        settle();
+        const QList<OrderItem> &lines = tableOrder->order()->items;
+        ASSERT_EQ(list->rows().size(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(row(i)->line().quantity, lines[i].quantity);
+            EXPECT_EQ(row(i)->line().selected, lines[i].selected);
+            OrderItemWidget fresh(lines[i], i, nullptr, nullptr);
+            EXPECT_EQ(shownByRow(*row(i)), shownByRow(fresh));
+        }
+        if (step.row >= 0) {
+            EXPECT_EQ(row(step.row)->quantityCell()->quantityText(),
+                      QString::fromLatin1(step.quantity));
+        }
+    }
+}
 } // namespace
 } // namespace brevane::test

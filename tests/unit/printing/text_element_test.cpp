@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace brevane;
 
@@ -93,4 +95,57 @@ TEST(NotoSansText, EllipsisIsDrawn)
     wide->setFixedWidth(120);
     DocumentRenderer tall(std::move(wide));
     EXPECT_LT(small.size().height(), tall.size().height());
+}
+
+TEST(NotoSansText, LayoutsKeptForSeveralWidthsFollowEveryChange)
+{
+    // Layouts ask for a few widths in turn; what is kept for each must follow every change.
+    std::unique_ptr<TextElement> text(
+        NotoSansText::createNormalText(kLong, 16, {.maxLines = 20, .showFullText = true}));
+    const QList<int> widths = {120, 300, 2000, 80, 120, 300};
+    auto linesAt = [&text](int width) { return text->visibleLines(width).size(); };
+    // More widths than are kept: the oldest are laid out again when asked for.
+    for (int width : widths)
+        text->heightForWidth(width);
+    const qsizetype narrowLines = linesAt(120);
+    EXPECT_GT(narrowLines, linesAt(300));
+    EXPECT_EQ(linesAt(2000), 1);
+
+    struct Change
+    {
+        const char *name;
+        std::function<void(TextElement &)> apply;
+        std::function<void(TextElement &)> check;
+    };
+    const QString shortText = QStringLiteral("Tea");
+    const std::vector<Change> changes = {
+        {"text", [&](TextElement &t) { t.setText(shortText); },
+         [&](TextElement &t) {
+             for (int width : widths)
+                 EXPECT_EQ(t.visibleLines(width), QStringList{shortText}) << width;
+             EXPECT_LT(t.sizeHint().width(), 120);
+         }},
+        {"back to the long text", [&](TextElement &t) { t.setText(kLong); },
+         [&](TextElement &t) {
+             EXPECT_EQ(t.visibleLines(120).size(), narrowLines);
+             EXPECT_GT(t.sizeHint().width(), 300);
+         }},
+        {"line limit", [](TextElement &t) { t.setMaxLines(1); },
+         [&](TextElement &t) {
+             for (int width : {120, 300})
+                 EXPECT_EQ(t.visibleLines(width).size(), 1) << width;
+             EXPECT_EQ(t.heightForWidth(120), t.linePixelHeight());
+         }},
+        {"larger font",
+         [](TextElement &t) {
+             t.setMaxLines(0);
+             t.setTextFont(NotoSansText::font(32));
+         },
+         [&](TextElement &t) { EXPECT_GT(t.visibleLines(120).size(), narrowLines); }},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply(*text);
+        change.check(*text);
+    }
 }

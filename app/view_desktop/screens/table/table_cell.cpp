@@ -47,12 +47,18 @@ void TableCell::setContent(QColor color, const QString &label, const QString &na
     m_name = name;
     m_guest = guest;
     m_startTime = startTime;
-    update();
+    forgetPicture();
 }
 
 void TableCell::setFramed(bool framed)
 {
     m_framed = framed;
+    forgetPicture();
+}
+
+void TableCell::forgetPicture()
+{
+    m_picture = QPixmap();
     update();
 }
 
@@ -71,7 +77,26 @@ void TableCell::mouseReleaseEvent(QMouseEvent *event)
 
 void TableCell::paintEvent(QPaintEvent *)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    const double scale = WindowHelper::adaptiveSizePro(1);
+    if (m_picture.isNull() || m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio ||
+        m_pictureScale != scale) {
+        m_picture = QPixmap(pixels);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        m_pictureScale = scale;
+        QPainter card(&m_picture);
+        paintCard(card);
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, m_picture);
+}
+
+void TableCell::paintCard(QPainter &p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const double radius = WindowHelper::adaptiveSizePro(kCellRadius);
     const QRectF card = QRectF(rect()).adjusted(1, 1, -2, -2);

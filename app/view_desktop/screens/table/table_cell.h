@@ -3,6 +3,7 @@
 #include "app/core/shared_enums.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -42,6 +43,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void paintCard(QPainter &p) const;
+    void forgetPicture();
+
     QColor m_color;
     QString m_label;
     QString m_name;
@@ -49,6 +53,12 @@ private:
     QString m_startTime;
     bool m_framed = false;
     std::function<void()> m_onTap;
+    // The card as last painted: a floor repaints its cells far more often than they change (a
+    // refresh with nothing new, the loading bar shown and hidden, a picture of the window), and
+    // copying a picture costs a fraction of drawing the rounded shapes and fitted texts again.
+    // Made again when the content, the size or the screen scale changes.
+    QPixmap m_picture;
+    double m_pictureScale = 0;
 };
 
 // The cell of one table (colour, status label, name, guest count, start time).

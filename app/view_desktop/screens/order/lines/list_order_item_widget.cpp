@@ -94,9 +94,17 @@ void ListOrderItemWidget::onState()
 
 void ListOrderItemWidget::showLines(const QList<OrderItem> &lines)
 {
+    // The holder announces one change in several states that carry the very same list; a list
+    // shared with the one shown holds the same lines, and the rows already show them.
+    const OrderItemWidget::Context context = OrderItemWidget::Context::current();
+    if (lines.isSharedWith(m_shownLines) && lines.size() == m_rows.size() &&
+        context == m_shownContext)
+        return;
+    m_shownLines = lines;
+    m_shownContext = context;
     const qsizetype shown = std::min(lines.size(), m_rows.size());
     for (qsizetype i = 0; i < shown; ++i)
-        m_rows[i]->setLine(lines[i], i);
+        m_rows[i]->setLine(lines[i], i, context);
     while (m_rows.size() > lines.size()) {
         OrderItemWidget *row = m_rows.takeLast();
         m_column->removeWidget(row);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/domain/order/order_item.h"
+#include "app/view_desktop/screens/order/lines/order_item_widget.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,7 +15,6 @@ class QVariantAnimation;
 namespace brevane {
 
 class CatalogBloc;
-class OrderItemWidget;
 class TableOrderBloc;
 
 // The order lines panel of the order screen: one row per line of the order as the table-order
@@ -48,6 +48,10 @@ private:
     QScrollArea *m_scroll;
     QVBoxLayout *m_column;
     QList<OrderItemWidget *> m_rows;
+    // The lines the rows show, shared with the state that brought them, and what was read of the
+    // app-wide holders for them.
+    QList<OrderItem> m_shownLines;
+    OrderItemWidget::Context m_shownContext;
     QVariantAnimation *m_scrolling = nullptr;
 };
 

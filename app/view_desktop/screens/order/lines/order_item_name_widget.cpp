@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevane {
 
 namespace {
@@ -132,6 +134,25 @@ QList<OrderItemNameRow> OrderItemNameWidget::rowsOf(const OrderItem &line)
         appendOrderItemNameSub(rows, brevane::tr(QStringLiteral("title.reason")) +
                                          QStringLiteral(": ") + reason);
     return rows;
+}
+
+bool OrderItemNameWidget::sameShape(const QList<OrderItemNameRow> &a,
+                                    const QList<OrderItemNameRow> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const OrderItemNameRow &x, const OrderItemNameRow &y) {
+                          return x.kind == y.kind && x.x == y.x && x.y == y.y &&
+                                 x.hasLevel2 == y.hasLevel2 && x.itemIndex == y.itemIndex;
+                      });
+}
+
+void OrderItemNameWidget::showRows(const QList<OrderItemNameRow> &rows, const OrderItem &line)
+{
+    setLineSelected(line.selected);
+    const QColor color(line.isNegative ? OrderLineColor::reduction : OrderLineColor::text);
+    for (qsizetype i = 0; i < rows.size() && i < m_elements.size(); ++i)
+        showText(m_elements[i], rows[i].text, color);
+    m_rows = rows;
 }
 
 OrderItemNameWidget::OrderItemNameWidget(const OrderItem &line, NameAction onName,

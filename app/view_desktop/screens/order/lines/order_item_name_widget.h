@@ -45,6 +45,12 @@ public:
 
     // The rows the cell shows for a line, top to bottom (translated now).
     static QList<OrderItemNameRow> rowsOf(const OrderItem &line);
+    // Whether two lists of rows differ in their texts only: the cell can show the new rows on the
+    // elements it has, whose taps stay the same.
+    static bool sameShape(const QList<OrderItemNameRow> &a, const QList<OrderItemNameRow> &b);
+    // Shows rows of the same shape as those shown (see sameShape()) for a line that changed.
+    void showRows(const QList<OrderItemNameRow> &rows, const OrderItem &line);
+
     // The text of one option-item row.
     static QString optionRowText(const QString &prefix, const ProductOptionItem &item);
 

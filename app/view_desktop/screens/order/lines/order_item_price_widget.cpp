@@ -30,6 +30,15 @@ OrderItemPriceWidget::OrderItemPriceWidget(const OrderItem &line, int decimalDig
     column->addWidget(m_unit);
 }
 
+void OrderItemPriceWidget::showLine(const OrderItem &line, const QString &total,
+                                    const QString &unit)
+{
+    setLineSelected(line.selected);
+    const QColor color(line.isNegative ? OrderLineColor::reduction : OrderLineColor::text);
+    showText(m_total, total, color);
+    showText(m_unit, unit, color);
+}
+
 QString OrderItemPriceWidget::totalText() const
 {
     return m_total->text();

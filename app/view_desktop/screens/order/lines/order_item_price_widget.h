@@ -16,6 +16,9 @@ public:
     // `decimalDigits` are those of the POS's main currency.
     OrderItemPriceWidget(const OrderItem &line, int decimalDigits, QWidget *parent = nullptr);
 
+    // Shows the texts of a line that changed: its total and unit price as formatted for the row.
+    void showLine(const OrderItem &line, const QString &total, const QString &unit);
+
     QString totalText() const;
     QString unitText() const;
 

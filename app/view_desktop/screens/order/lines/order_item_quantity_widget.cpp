@@ -37,6 +37,15 @@ OrderItemQuantityWidget::OrderItemQuantityWidget(const OrderItem &line, qsizetyp
     column->addWidget(m_quantity);
 }
 
+void OrderItemQuantityWidget::showLine(const OrderItem &line)
+{
+    setLineSelected(line.selected);
+    const QColor color(line.isNegative ? OrderLineColor::reduction : OrderLineColor::text);
+    if (m_time)
+        showText(m_time, Pipe::timehhmmFormat(line.orderTime), color);
+    showText(m_quantity, QString::number(line.quantity), color);
+}
+
 QString OrderItemQuantityWidget::timeText() const
 {
     return m_time ? m_time->text() : QString();

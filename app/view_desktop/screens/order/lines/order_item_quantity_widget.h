@@ -18,6 +18,10 @@ class OrderItemQuantityWidget : public OrderLineCell
 public:
     OrderItemQuantityWidget(const OrderItem &line, qsizetype index, QWidget *parent = nullptr);
 
+    // Shows a line that changed and is still new or still sent (the time shows on sent lines
+    // only, so a line that was sent needs a cell of its own).
+    void showLine(const OrderItem &line);
+
     void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
     bool isTappable() const { return bool(m_onTap); }
     // "" for a new line.

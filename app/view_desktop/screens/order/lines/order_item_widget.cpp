@@ -40,8 +40,17 @@ OrderItemWidget::OrderItemWidget(const OrderItem &line, qsizetype index, TableOr
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_look = std::make_shared<Look>(lookOf(m_line, m_index));
+    m_look = std::make_shared<Look>(lookOf(m_line, m_index, Context::current()));
     build();
+}
+
+OrderItemWidget::Context OrderItemWidget::Context::current()
+{
+    Context context;
+    context.decimalDigits = OrderLinesContext::decimalDigits();
+    context.quantityTappable = OrderLinesContext::isFeatureActive(
+        QLatin1String(OrderLinesContext::kAddOrderItemWhenTapping));
+    return context;
 }
 
 QColor OrderItemWidget::printStateColor(const OrderItem &line)
@@ -61,10 +70,11 @@ QColor OrderItemWidget::stripColor() const
     return QColor::fromRgba(m_look->strip);
 }
 
-OrderItemWidget::Look OrderItemWidget::lookOf(const OrderItem &line, qsizetype index) const
+OrderItemWidget::Look OrderItemWidget::lookOf(const OrderItem &line, qsizetype index,
+                                              const Context &context)
 {
     Look look;
-    const int digits = OrderLinesContext::decimalDigits();
+    const int digits = context.decimalDigits;
     look.index = index;
     look.rows = OrderItemNameWidget::rowsOf(line);
     look.time = line.orderTime;
@@ -75,20 +85,44 @@ OrderItemWidget::Look OrderItemWidget::lookOf(const OrderItem &line, qsizetype i
     look.selected = line.selected;
     look.negative = line.isNegative;
     look.isNew = line.isNew;
-    look.quantityTappable = OrderLinesContext::isFeatureActive(
-        QLatin1String(OrderLinesContext::kAddOrderItemWhenTapping));
+    look.quantityTappable = context.quantityTappable;
     return look;
 }
 
 void OrderItemWidget::setLine(const OrderItem &line, qsizetype index)
 {
+    setLine(line, index, Context::current());
+}
+
+void OrderItemWidget::setLine(const OrderItem &line, qsizetype index, const Context &context)
+{
     m_line = line;
     m_index = index;
-    Look look = lookOf(line, index);
+    Look look = lookOf(line, index, context);
     if (look == *m_look)
         return;
+    // The cells' taps and names follow the index, the time shows on sent lines only and the
+    // name cell's taps follow its rows: any of these changing needs new cells.
+    const bool inPlace = look.index == m_look->index && look.isNew == m_look->isNew &&
+                         look.quantityTappable == m_look->quantityTappable &&
+                         OrderItemNameWidget::sameShape(look.rows, m_look->rows);
     *m_look = std::move(look);
-    build();
+    if (inPlace)
+        showInPlace();
+    else
+        build();
+}
+
+void OrderItemWidget::showInPlace()
+{
+    m_quantity->showLine(m_line);
+    m_name->showRows(m_look->rows, m_line);
+    m_price->showLine(m_line, m_look->total, m_look->unit);
+    if (m_strip->palette().color(QPalette::Window) != stripColor()) {
+        QPalette palette = m_strip->palette();
+        palette.setColor(QPalette::Window, stripColor());
+        m_strip->setPalette(palette);
+    }
 }
 
 void OrderItemWidget::build()

@@ -26,9 +26,20 @@ public:
     OrderItemWidget(const OrderItem &line, qsizetype index, TableOrderBloc *tableOrder,
                     CatalogBloc *catalog, QWidget *parent = nullptr);
 
-    // Shows another line (or the same line changed) at an index; the cells are made again only
-    // when something they show changed.
+    // What the rows of the panel read of the app-wide holders, read once for all rows.
+    struct Context
+    {
+        int decimalDigits = 0;
+        bool quantityTappable = false;
+        bool operator==(const Context &) const = default;
+        static Context current();
+    };
+
+    // Shows another line (or the same line changed) at an index. Nothing is touched when the row
+    // would look the same; a line whose rows keep their shape has its texts changed in place;
+    // otherwise the cells are made again.
     void setLine(const OrderItem &line, qsizetype index);
+    void setLine(const OrderItem &line, qsizetype index, const Context &context);
 
     const OrderItem &line() const { return m_line; }
     qsizetype index() const { return m_index; }
@@ -52,8 +63,9 @@ protected:
 
 private:
     struct Look;
-    Look lookOf(const OrderItem &line, qsizetype index) const;
+    static Look lookOf(const OrderItem &line, qsizetype index, const Context &context);
     void build();
+    void showInPlace();
     // The selection rule of a name or option tap; whether a sent line has just been selected.
     bool selectFromTap();
 

@@ -1,5 +1,7 @@
 #include "app/view_desktop/screens/order/lines/order_line_cell.h"
 
+#include "app/ui_kit/text_element.h"
+
 #include <QPainter>
 
 namespace brevane {
@@ -17,6 +19,14 @@ void OrderLineCell::setLineSelected(bool selected)
 QColor OrderLineCell::background() const
 {
     return m_selected ? QColor(OrderLineColor::selected) : QColor(Qt::transparent);
+}
+
+void OrderLineCell::showText(TextElement *element, const QString &text, const QColor &color)
+{
+    if (element->text() != text)
+        element->setText(text);
+    if (element->color() != color)
+        element->setColor(color);
 }
 
 void OrderLineCell::paintEvent(QPaintEvent *)

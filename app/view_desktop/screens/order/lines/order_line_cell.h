@@ -6,6 +6,8 @@
 
 namespace brevane {
 
+class TextElement;
+
 // The colours of the order lines panel that are not among the named screen colours.
 namespace OrderLineColor {
 inline constexpr QRgb selected = 0xFFE0E0E0;  // grey 300: every cell of the selected line
@@ -28,6 +30,10 @@ public:
     QColor background() const;
 
 protected:
+    // Gives a text of the cell another text and colour, touching it only where they differ: a
+    // new text lays the row out again, an unchanged one costs nothing.
+    static void showText(TextElement *element, const QString &text, const QColor &color);
+
     void paintEvent(QPaintEvent *event) override;
 
 private:
