@@ -140,15 +140,18 @@ struct PaymentScreenBench
         return settled;
     }
 
-    // Shows and lays out what changed and paints the whole window, as the next frame would.
+    // Shows and lays out what changed and paints the whole window once, as the next frame
+    // would: the queued shows and layouts first, then one full paint, then whatever is left (the
+    // window's own update request then finds nothing to paint).
     void paint()
     {
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.repaint();
+        QCoreApplication::sendPostedEvents();
     }
 
-    // One event, its states, and the window painted once the holder shows `type`.
-    bool follow(brevane::PaymentEvent event, const QString &type)
+    [[gnu::noinline]] bool follow(brevane::PaymentEvent event, const QString &type)
     {
         screen->paymentBloc()->add(std::move(event));
         const bool settled = settledOn(type);

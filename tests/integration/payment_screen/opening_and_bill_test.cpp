@@ -160,6 +160,32 @@ TEST_F(PaymentScreenTest, DetailShowsTheCurrentOrderLinesWithTheirMarkersAndItsS
     EXPECT_EQ(summary.last()->amount(), Pipe::currencyFormat(order.totalAmount, 0));
 }
 
+TEST_F(PaymentScreenTest, PickingACategoryMovesTheMarkOnTheSameTiles)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    const QList<CategoryPromotionWidget *> before = screen->left()->tiles();
+    ASSERT_GT(before.size(), 1);
+    const int rebuilds = screen->rebuildCount();
+
+    openCategory(screen, QStringLiteral("Unpaid"));
+    ASSERT_GT(screen->rebuildCount(), rebuilds);
+    // The tiles were kept, and only the picked one is marked.
+    EXPECT_EQ(screen->left()->tiles(), before);
+    QStringList selected;
+    for (const CategoryPromotionWidget *tile : screen->left()->tiles()) {
+        if (tile->selected())
+            selected << tile->title();
+    }
+    EXPECT_EQ(selected, QStringList{"Unpaid"});
+
+    click(screen->left()->tiles().last());
+    ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Detail")); }));
+    EXPECT_EQ(screen->left()->tiles(), before);
+    EXPECT_TRUE(before.last()->selected());
+    EXPECT_FALSE(before[before.size() - 2]->selected());
+}
+
 TEST_F(PaymentScreenTest, ALongDetailShowsEveryLineInOrderDownToTheLast)
 {
     // 40 lines: every third a reduction, every fifth with the service charge.
