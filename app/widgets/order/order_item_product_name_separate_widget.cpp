@@ -28,11 +28,20 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {QFontMetrics(font()).horizontalAdvance(m_text), QFontMetrics(font()).height()};
+        // Layouts ask often; the text is measured again only after a change of font.
+        if (m_naturalWidth < 0)
+            m_naturalWidth = QFontMetrics(font()).horizontalAdvance(m_text);
+        return {m_naturalWidth, QFontMetrics(font()).height()};
     }
     QSize minimumSizeHint() const override { return {0, QFontMetrics(font()).height()}; }
 
 protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            m_naturalWidth = -1;
+        QWidget::changeEvent(event);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -47,6 +56,7 @@ protected:
 
 private:
     QString m_text;
+    mutable int m_naturalWidth = -1;
 };
 
 } // namespace
