@@ -217,6 +217,7 @@ TEST_F(PaymentScreenTest, ALongDetailShowsEveryLineInOrderDownToTheLast)
 
     auto *scroll = detail->findChild<QScrollArea *>(QStringLiteral("splitBillLines"));
     ASSERT_NE(scroll, nullptr);
+    pumpEvents(30); // laid out, so the scroll bar knows the list's height
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     pumpEvents(10);
     shoot(QStringLiteral("payment_detail_long_end"));
