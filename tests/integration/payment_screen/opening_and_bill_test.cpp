@@ -160,16 +160,24 @@ TEST_F(PaymentScreenTest, DetailShowsTheCurrentOrderLinesWithTheirMarkersAndItsS
     EXPECT_EQ(summary.last()->amount(), Pipe::currencyFormat(order.totalAmount, 0));
 }
 
-TEST_F(PaymentScreenTest, PickingACategoryMovesTheMarkOnTheSameTiles)
+TEST_F(PaymentScreenTest, PickingACategoryMovesTheMarkOnTheSameTilesAndKeepsTheRightColumn)
 {
     PaymentScreen *screen = openPayment(1);
     ASSERT_NE(screen, nullptr);
     const QList<CategoryPromotionWidget *> before = screen->left()->tiles();
     ASSERT_GT(before.size(), 1);
+    PaymentRight *right = screen->right();
+    const QList<QWidget *> cards = right->cards();
+    PaymentAppliedWidget *applied = right->applied();
+    DetailBillWidget *bill = right->bill();
     const int rebuilds = screen->rebuildCount();
 
     openCategory(screen, QStringLiteral("Unpaid"));
     ASSERT_GT(screen->rebuildCount(), rebuilds);
+    // Nothing on the right changed, so its parts are the ones shown before.
+    EXPECT_EQ(right->cards(), cards);
+    EXPECT_EQ(right->applied(), applied);
+    EXPECT_EQ(right->bill(), bill);
     // The tiles were kept, and only the picked one is marked.
     EXPECT_EQ(screen->left()->tiles(), before);
     QStringList selected;
