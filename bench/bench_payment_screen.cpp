@@ -4,7 +4,7 @@
 //   its holders made, the holder's opening requests answered, the bill detail built) to the
 //   window painted;
 // - one later event: a payment type picked on the left column (the cash panel) or the bill
-//   detail picked again, from the event to the window painted;
+//   detail picked again, from the event to what it changed painted;
 // - a tile tap in a category of four pages of promotions (the generic centre panel).
 // Waits sleep in the event loop, so the processor time is the screen's and the holder's own.
 
@@ -140,9 +140,9 @@ struct PaymentScreenBench
         return settled;
     }
 
-    // Shows and lays out what changed and paints the whole window once, as the next frame
-    // would: the queued shows and layouts first, then one full paint, then whatever is left (the
-    // window's own update request then finds nothing to paint).
+    // Shows and lays out what changed and paints the whole window once, as the first frame of
+    // a page would: the queued shows and layouts first, then one full paint, then whatever is
+    // left (the window's own update request then finds nothing to paint).
     void paint()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
@@ -150,12 +150,15 @@ struct PaymentScreenBench
         window.repaint();
         QCoreApplication::sendPostedEvents();
     }
+    // Shows and lays out what changed and paints what needs it, as the next frame after an
+    // event would (the window's update request paints only what was marked dirty).
+    void paintChanges() { QCoreApplication::sendPostedEvents(); }
 
     [[gnu::noinline]] bool follow(brevane::PaymentEvent event, const QString &type)
     {
         screen->paymentBloc()->add(std::move(event));
         const bool settled = settledOn(type);
-        paint();
+        paintChanges();
         return settled;
     }
 
