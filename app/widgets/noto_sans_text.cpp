@@ -1,5 +1,8 @@
 #include "app/widgets/noto_sans_text.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
+
 #include <cmath>
 
 namespace brevane {
@@ -10,6 +13,61 @@ QFont NotoSansText::font(qreal size, int weight)
     font.setPixelSize(std::max(1, int(std::lround(size))));
     font.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
     return font;
+}
+
+QFont NotoSansText::fittedFont(const QString &text, qreal size, int weight, qreal width,
+                               qreal leastScale)
+{
+    const qreal least = size * leastScale;
+    QFont fitted = font(size, weight);
+    for (qreal current = size;
+         QFontMetricsF(fitted).horizontalAdvance(text) > width && current > least;) {
+        current = std::max(least, current - 1);
+        fitted = font(current, weight);
+    }
+    return fitted;
+}
+
+namespace {
+
+// Refits its element's font whenever the element is resized.
+class NotoSansFitOnResize : public QObject
+{
+public:
+    NotoSansFitOnResize(TextElement *element, qreal size, int weight)
+        : QObject(element), m_element(element), m_size(size), m_weight(weight)
+    {
+        element->installEventFilter(this);
+        refit();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_element && event->type() == QEvent::Resize)
+            refit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void refit()
+    {
+        const QFont font = NotoSansText::fittedFont(m_element->text(), m_size, m_weight,
+                                                    std::max(1, m_element->width()));
+        if (font != m_element->textFont())
+            m_element->setTextFont(font);
+    }
+
+    TextElement *m_element;
+    qreal m_size;
+    int m_weight;
+};
+
+} // namespace
+
+void NotoSansText::keepFitted(TextElement *element, qreal size, int weight)
+{
+    if (element)
+        new NotoSansFitOnResize(element, size, weight);
 }
 
 TextElement *NotoSansText::createNormalText(const QString &text, qreal size,

@@ -65,6 +65,14 @@ public:
 
     // The family at a size in logical pixels and a CSS-like weight (100-900).
     static QFont font(qreal size, int weight = 400);
+    // The family at `size`, made smaller a pixel at a time (down to `leastScale` of it) until
+    // `text` fits in `width`. A text still too wide at the least size is the caller's to elide.
+    static QFont fittedFont(const QString &text, qreal size, int weight, qreal width,
+                            qreal leastScale = kLeastFittedScale);
+    static constexpr qreal kLeastFittedScale = 0.7;
+    // Keeps `element`'s text whole as its width changes: at each resize its font (of `size` and
+    // `weight`) is made as small as it needs, down to the least scale, before the ellipsis.
+    static void keepFitted(TextElement *element, qreal size, int weight);
 };
 
 } // namespace brevane

@@ -2,12 +2,15 @@
 
 #include "app/widgets/window_helper.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,15 +115,25 @@ void OverlayDialog::present()
         activateWindow();
     QWidget *focus = focusWidget();
     if (!focus || !focus->isVisible() || (focus != this && !isAncestorOf(focus))) {
-        // The first control that takes the keyboard, else the dialog itself (Escape, Enter).
+        // The first control that takes the keyboard, else the dialog itself (Escape, Enter). A
+        // scrolling area only moves what it holds: typing goes to the first field inside it.
         QWidget *target = this;
+        QWidget *firstScrollArea = nullptr;
         for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-            if (isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-                (w->focusPolicy() & Qt::TabFocus)) {
-                target = w;
-                break;
+            if (!isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
+                !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (qobject_cast<QAbstractScrollArea *>(w) && !qobject_cast<QTextEdit *>(w) &&
+                !qobject_cast<QPlainTextEdit *>(w)) {
+                if (!firstScrollArea)
+                    firstScrollArea = w;
+                continue;
             }
+            target = w;
+            break;
         }
+        if (target == this && firstScrollArea)
+            target = firstScrollArea;
         target->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -1,14 +1,12 @@
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/application_log.h"
+#include "app/application/payment/settling_order.h"
 
 #include "app/core/file_reader.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/repositories/master_data_repository.h"
-#include "app/repositories/order_repository.h"
-
-#include <QVariantMap>
 
 #include <algorithm>
 #include <memory>
@@ -18,39 +16,6 @@ namespace brevane {
 namespace {
 
 const QString kCheckBillCrmFeature = QStringLiteral("CUSTOMER_CRM_BUTTON");
-
-// The order sequence as the order query takes it: the server sends it as a number or a text.
-QString checkBillSequenceText(const Json &sequence)
-{
-    if (sequence.is_number_integer())
-        return QString::number(sequence.get<qint64>());
-    if (sequence.is_number())
-        return QString::number(sequence.get<double>(), 'f', 0);
-    if (sequence.is_string())
-        return QString::fromStdString(sequence.get<std::string>());
-    return QString();
-}
-
-// The order's own record equal to `promotion`, so what is keyed for it reaches the money engine.
-PromotionPtr checkBillHeldRecord(const Order &order, const PromotionPtr &promotion)
-{
-    for (const PromotionPtr &held : order.promotions) {
-        if (held && *held == *promotion)
-            return held;
-    }
-    return promotion;
-}
-
-void checkBillRemoveEqual(QList<PromotionPtr> &list, const Promotion &promotion)
-{
-    list.removeIf([&promotion](const PromotionPtr &p) { return p && *p == promotion; });
-}
-
-bool checkBillListHolds(const QList<PromotionPtr> &list, const Promotion &promotion)
-{
-    return std::any_of(list.cbegin(), list.cend(),
-                       [&promotion](const PromotionPtr &p) { return p && *p == promotion; });
-}
 
 } // namespace
 
@@ -93,7 +58,7 @@ CheckBillBloc::CheckBillBloc(User user, QList<Order> orders, Pos pos, QList<AppF
       m_pos(std::move(pos)), m_features(std::move(features)),
       m_customerBloc(makeBloc<CustomerBloc>())
 {
-    m_useCashType = FileReader::useCashType;
+    m_billPromotions.useCashType = FileReader::useCashType;
     m_acceptedOrders.resize(m_orders.size());
     QObject::connect(m_customerBloc.get(), &BlocBase::stateChanged, this, [this] {
         const CustomerState &state = m_customerBloc->state();
@@ -163,14 +128,7 @@ void CheckBillBloc::initDetailBill()
 {
     if (m_orders.isEmpty())
         return;
-    Order &order = currentOrder();
-    order.estimatePro(decimalDigits());
-    m_subTotal = order.subTotalAmount;
-    m_total = order.totalAmount;
-    m_tip = order.cashTip + order.creditTip;
-    m_due = order.due;
-    m_change = order.change;
-    m_cashReceived = order.cashReceived;
+    m_amounts.recompute(currentOrder(), decimalDigits());
 }
 
 // ---- Opening ----
@@ -182,14 +140,7 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
         co_return;
     try {
         if (m_orders.size() == 1) {
-            ScopedBusy busy(QStringLiteral("Fetching Order..."));
-            OrderRepository repository;
-            const Order &order = currentOrder();
-            QVariantMap key{
-                {QStringLiteral("store_code"), repository.getStoreNo()},
-                {QStringLiteral("open_date"), order.openDate},
-                {QStringLiteral("order_sequence"), checkBillSequenceText(order.orderCode)}};
-            Order loaded = co_await repository.loadOrderWithMergeItem(key);
+            Order loaded = co_await reloadSettlingOrder(currentOrder());
             if (isClosed())
                 co_return;
             m_orders[m_currentOrderIndex] = std::move(loaded);
@@ -212,9 +163,7 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
             const QList<Promotion> found = co_await repository.getEPromotionList(searchText);
             if (isClosed())
                 co_return;
-            m_ePromotions.clear();
-            for (const Promotion &promotion : found)
-                m_ePromotions.append(std::make_shared<Promotion>(promotion));
+            m_ePromotions = sharedPromotions(found);
         }
         initDetailBill();
         QList<Promotion> categories;
@@ -244,21 +193,10 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
 void CheckBillBloc::takeOverOrderPayments()
 {
     const Order &order = currentOrder();
-    const QList<PromotionPtr> discounts = order.discountBillPromotions();
-    m_billDiscountPromotion = discounts.isEmpty() ? PromotionPtr() : discounts.first();
-    m_voucherPromotions.clear();
-    for (const PromotionPtr &voucher : order.voucherPromotions()) {
-        PromotionDTO entry;
-        entry.promotion = voucher;
-        entry.quantity = voucher->quantity;
-        entry.value = voucher->value;
-        m_voucherPromotions.append(entry);
-    }
-    const QList<PromotionPtr> unpaid = order.unPaidPromotions();
-    m_unpaidPromotion = unpaid.isEmpty() ? PromotionPtr() : unpaid.first();
-    m_creditPromotions = order.creditPromotions();
-    m_eMoneyPromotions = order.emoneyPromotions();
-    m_serviceChargePromotion = order.serviceChargePromotion();
+    m_billPromotions.takeOver(order);
+    m_billPromotions.credits = order.creditPromotions();
+    m_billPromotions.eMoneys = order.emoneyPromotions();
+    m_billPromotions.serviceCharge = order.serviceChargePromotion();
 }
 
 // ---- Category pages ----
@@ -279,11 +217,9 @@ QCoro::Task<> CheckBillBloc::openCategory(CheckBillOpenCategoryRequest event, Em
         co_return;
     }
     if (event.type == toWire(PaymentType::Cash))
-        m_useCashType = !currentOrder().cashPromotions().isEmpty();
-    if (!m_ePromotions.isEmpty()) {
-        if (std::optional<PromotionPageMap> ePages = filterEPromotion(m_ePromotions))
-            m_ePromotionPages = *ePages;
-    }
+        m_billPromotions.useCashType = !currentOrder().cashPromotions().isEmpty();
+    pageEPromotions(m_ePromotions, m_selectedType, kEPromotionPageSize, m_ePromotionGroups,
+                    m_ePromotionPages);
     emit(makeState<CheckBillCategoryChanged>());
     emit(makeState<CheckBillPromotionsLoaded>());
 }
@@ -298,26 +234,19 @@ QCoro::Task<PromotionPageMap> CheckBillBloc::fetchPromotion(QString type)
     if (fetched.isEmpty())
         co_return PromotionPageMap{};
     m_promotionGroups.clear();
-    m_creditPromotions.clear();
-    m_eMoneyPromotions.clear();
+    m_billPromotions.credits.clear();
+    m_billPromotions.eMoneys.clear();
     Order &order = currentOrder();
     for (const Promotion &value : fetched) {
         auto promotion = std::make_shared<Promotion>(value);
         if (type == toWire(PaymentType::Cash) && promotion->isType(PaymentType::Cash)) {
-            promotion->quantity = 0;
-            if (order.isContainsPromotion(*promotion)) {
-                for (const PromotionPtr &held : order.cashPromotions()) {
-                    if (*held == *promotion)
-                        promotion->quantity = held->quantity;
-                }
-                order.removePromotion(*promotion);
-                order.addPromotion(promotion);
-            }
+            takeOverNoteCount(order, promotion);
         } else if ((type == toWire(PaymentType::Credit) || type == toWire(PaymentType::EMoney)) &&
                    order.isContainsPromotion(*promotion)) {
-            QList<PromotionPtr> &list =
-                type == toWire(PaymentType::Credit) ? m_creditPromotions : m_eMoneyPromotions;
-            list.append(checkBillHeldRecord(order, promotion));
+            QList<PromotionPtr> &list = type == toWire(PaymentType::Credit)
+                                            ? m_billPromotions.credits
+                                            : m_billPromotions.eMoneys;
+            list.append(orderRecordOf(order, promotion));
         }
         const QString subType = promotion->subType.value_or(QString());
         if (subType.isEmpty())
@@ -330,52 +259,25 @@ QCoro::Task<PromotionPageMap> CheckBillBloc::fetchPromotion(QString type)
     co_return m_promotionGroups.value(subType);
 }
 
-std::optional<PromotionPageMap>
-CheckBillBloc::filterEPromotion(const QList<PromotionPtr> &ePromotions)
-{
-    m_ePromotionGroups.clear();
-    m_ePromotionPages.clear();
-    std::optional<QString> firstSubType;
-    for (const PromotionPtr &promotion : ePromotions) {
-        if (promotion && promotion->type == m_selectedType)
-            pagePromotionBySubType(m_ePromotionGroups, promotion, kEPromotionPageSize,
-                                   firstSubType);
-    }
-    if (!firstSubType)
-        return std::nullopt;
-    return m_ePromotionGroups.value(*firstSubType);
-}
-
 // ---- Cash ----
-
-void CheckBillBloc::clearCashOnPages()
-{
-    for (const QList<PromotionPtr> &page : std::as_const(m_promotionPages)) {
-        for (const PromotionPtr &promotion : page)
-            promotion->quantity = 0;
-    }
-}
 
 void CheckBillBloc::registerCashHandlers()
 {
     on<CheckBillCashInRequest>(
         [this](const CheckBillCashInRequest &e, Emitter &emit) -> QCoro::Task<> {
             const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages);
-            if (e.value >= 0 && e.value <= 98 && selected && m_useCashType) {
+            if (e.value >= 0 && e.value <= 98 && selected && m_billPromotions.useCashType) {
                 emit(makeState<CheckBillLoading>());
-                Order &order = currentOrder();
-                order.removePromotion(*selected);
-                selected->quantity = e.value;
-                order.addPromotion(selected);
+                BillPromotions::countNote(currentOrder(), selected, e.value);
                 initDetailBill();
                 selected->select();
                 emit(makeState<CheckBillCashQuantityApplied>());
-            } else if (!m_useCashType) {
+            } else if (!m_billPromotions.useCashType) {
                 emit(makeState<CheckBillLoading>());
                 currentOrder().cashReceived = static_cast<double>(e.value);
-                m_cashQuantity = 0;
+                m_billPromotions.cashCount = 0;
                 initDetailBill();
-                clearCashOnPages();
+                BillPromotions::clearNoteCounts(m_promotionPages);
                 emit(makeState<CheckBillCashInSuccess>());
             }
             co_return;
@@ -384,7 +286,6 @@ void CheckBillBloc::registerCashHandlers()
         [this](const CheckBillInputTipRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
             currentOrder().cashTip = e.tip;
-            m_tip = e.tip;
             initDetailBill();
             emit(makeState<CheckBillCashInSuccess>());
             emit(makeState<CheckBillPromotionsLoaded>());
@@ -392,9 +293,7 @@ void CheckBillBloc::registerCashHandlers()
         });
     on<CheckBillRemoveCashRequest>(
         [this](const CheckBillRemoveCashRequest &, Emitter &emit) -> QCoro::Task<> {
-            m_cashQuantity = 0;
-            currentOrder().cashReceived = 0;
-            currentOrder().cashTip = 0;
+            m_billPromotions.dropCash(currentOrder());
             initDetailBill();
             emit(makeState<CheckBillPromotionsLoaded>());
             co_return;
@@ -402,15 +301,7 @@ void CheckBillBloc::registerCashHandlers()
     on<CheckBillToggleCashTypeRequest>(
         [this](const CheckBillToggleCashTypeRequest &, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
-            m_useCashType = !m_useCashType;
-            Order &order = currentOrder();
-            order.cashReceived = 0;
-            if (!m_useCashType) {
-                for (const PromotionPtr &cash : order.cashPromotions()) {
-                    cash->quantity = 0;
-                    order.removePromotion(*cash);
-                }
-            }
+            m_billPromotions.toggleCashType(currentOrder());
             initDetailBill();
             emit(makeState<CheckBillCashTypeToggled>());
             emit(makeState<CheckBillPromotionsLoaded>());
@@ -419,14 +310,7 @@ void CheckBillBloc::registerCashHandlers()
     on<CheckBillDeleteCashRequest>(
         [this](const CheckBillDeleteCashRequest &, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
-            Order &order = currentOrder();
-            order.cashReceived = 0;
-            for (const PromotionPtr &cash : order.cashPromotions()) {
-                cash->quantity = 0;
-                if (cash->isSelected)
-                    cash->select();
-                order.removePromotion(*cash);
-            }
+            BillPromotions::removeAllCash(currentOrder());
             initDetailBill();
             emit(makeState<CheckBillPromotionsLoaded>());
             co_return;
@@ -436,76 +320,59 @@ void CheckBillBloc::registerCashHandlers()
 void CheckBillBloc::registerDenominationHandlers()
 {
     // Every denomination handler is silent while cash is entered as an amount.
+    const auto counting = [this](Emitter &emit) {
+        if (!m_billPromotions.useCashType)
+            return false;
+        emit(makeState<CheckBillLoading>());
+        return true;
+    };
     on<CheckBillSelectCashRequest>(
-        [this](const CheckBillSelectCashRequest &e, Emitter &emit) -> QCoro::Task<> {
-            if (!m_useCashType)
+        [this, counting](const CheckBillSelectCashRequest &e, Emitter &emit) -> QCoro::Task<> {
+            if (!counting(emit))
                 co_return;
-            emit(makeState<CheckBillLoading>());
-            for (const QList<PromotionPtr> &page : std::as_const(m_promotionPages)) {
-                for (const PromotionPtr &promotion : page) {
-                    if (promotion != e.promotion && promotion->isSelected)
-                        promotion->select();
-                }
-            }
-            e.promotion->select();
+            BillPromotions::selectNote(m_promotionPages, e.promotion);
             emit(makeState<CheckBillPromotionsLoaded>());
         });
     on<CheckBillSetCashQuantityRequest>(
-        [this](const CheckBillSetCashQuantityRequest &e, Emitter &emit) -> QCoro::Task<> {
-            if (!m_useCashType)
+        [this, counting](const CheckBillSetCashQuantityRequest &e, Emitter &emit) -> QCoro::Task<> {
+            if (!counting(emit))
                 co_return;
-            emit(makeState<CheckBillLoading>());
-            m_cashQuantity = e.quantity > 99 ? -1 : e.quantity;
+            m_billPromotions.typeCashCount(e.quantity);
             emit(makeState<CheckBillPromotionsLoaded>());
         });
     on<CheckBillDenominationPressed>(
-        [this](const CheckBillDenominationPressed &e, Emitter &emit) -> QCoro::Task<> {
-            if (!m_useCashType)
+        [this, counting](const CheckBillDenominationPressed &e, Emitter &emit) -> QCoro::Task<> {
+            if (!counting(emit))
                 co_return;
-            emit(makeState<CheckBillLoading>());
-            pressDenomination(currentOrder(), e.promotion, m_cashQuantity);
+            pressDenomination(currentOrder(), e.promotion, m_billPromotions.cashCount);
             initDetailBill();
-            if (currentOrder().cashReceived >= 1) {
-                m_cashQuantity = 0;
-                if (const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages))
-                    selected->select();
+            if (m_billPromotions.endNotePress(currentOrder(), m_promotionPages))
                 emit(makeState<CheckBillCashQuantityApplied>());
-            }
             emit(makeState<CheckBillPromotionsLoaded>());
         });
     on<CheckBillIncreaseCashRequest>(
-        [this](const CheckBillIncreaseCashRequest &, Emitter &emit) -> QCoro::Task<> {
-            if (!m_useCashType)
+        [this, counting](const CheckBillIncreaseCashRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!counting(emit))
                 co_return;
-            emit(makeState<CheckBillLoading>());
             if (increaseSelectedCash(currentOrder(), m_promotionPages))
                 initDetailBill();
             emit(makeState<CheckBillPromotionsLoaded>());
         });
     on<CheckBillDecreaseCashRequest>(
-        [this](const CheckBillDecreaseCashRequest &, Emitter &emit) -> QCoro::Task<> {
-            if (!m_useCashType)
+        [this, counting](const CheckBillDecreaseCashRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!counting(emit))
                 co_return;
-            emit(makeState<CheckBillLoading>());
             if (decreaseSelectedCash(currentOrder(), m_promotionPages))
                 initDetailBill();
             emit(makeState<CheckBillPromotionsLoaded>());
         });
     on<CheckBillDeleteCashQuantityRequest>(
-        [this](const CheckBillDeleteCashQuantityRequest &, Emitter &emit) -> QCoro::Task<> {
-            if (!m_useCashType)
+        [this, counting](const CheckBillDeleteCashQuantityRequest &,
+                         Emitter &emit) -> QCoro::Task<> {
+            if (!counting(emit))
                 co_return;
-            emit(makeState<CheckBillLoading>());
-            if (const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages)) {
-                if (selected->isSelected)
-                    selected->select();
-                selected->quantity = 0;
-                Order &order = currentOrder();
-                if (order.cashPromotions().size() == 1)
-                    order.cashReceived = 0;
-                order.removePromotion(*selected);
+            if (BillPromotions::removeSelectedNote(currentOrder(), m_promotionPages))
                 initDetailBill();
-            }
             emit(makeState<CheckBillPromotionsLoaded>());
         });
 }
@@ -514,42 +381,32 @@ void CheckBillBloc::registerDenominationHandlers()
 
 void CheckBillBloc::registerPaymentHandlers()
 {
-    on<CheckBillAddCreditRequest>(
-        [this](const CheckBillAddCreditRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<CheckBillLoading>());
-            Order &order = currentOrder();
-            if (order.isContainsPromotion(*e.promotion)) {
-                order.removePromotion(*e.promotion);
-                checkBillRemoveEqual(m_creditPromotions, *e.promotion);
-            } else {
-                m_creditPromotions.append(e.promotion);
-                order.addPromotion(e.promotion);
-            }
-            initDetailBill();
-            emit(makeState<CheckBillPromotionsLoaded>());
-            co_return;
-        });
+    // Every step here changes the current order and has the money engine recompute it.
+    const auto changeBill = [this](Emitter &emit, const auto &step) {
+        emit(makeState<CheckBillLoading>());
+        step(currentOrder());
+        initDetailBill();
+        emit(makeState<CheckBillPromotionsLoaded>());
+    };
+    on<CheckBillAddCreditRequest>([this, changeBill](const CheckBillAddCreditRequest &e,
+                                                     Emitter &emit) -> QCoro::Task<> {
+        changeBill(emit, [&](Order &order) { m_billPromotions.toggleCredit(order, e.promotion); });
+        co_return;
+    });
     on<CheckBillSelectCreditRequest>(
         [this](const CheckBillSelectCreditRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
-            if (m_selectedCreditPromotion && *m_selectedCreditPromotion == *e.promotion) {
-                m_selectedCreditPromotion.reset();
+            if (BillPromotions::selectKeyed(m_billPromotions.selectedCredit, currentOrder(),
+                                            e.promotion))
                 emit(makeState<CheckBillCreditValueEntered>());
-            } else {
-                // The order's own record, so the value keyed for it reaches the money engine.
-                m_selectedCreditPromotion = checkBillHeldRecord(currentOrder(), e.promotion);
-            }
             emit(makeState<CheckBillPromotionsLoaded>());
             co_return;
         });
     on<CheckBillCreditValueRequest>(
         [this](const CheckBillCreditValueRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
-            if (m_selectedCreditPromotion) {
-                m_selectedCreditPromotion->customizeValue = static_cast<double>(e.value);
-                m_selectedCreditPromotion.reset();
+            if (BillPromotions::enterKeyed(m_billPromotions.selectedCredit, e.value))
                 initDetailBill();
-            }
             emit(makeState<CheckBillCreditValueEntered>());
             emit(makeState<CheckBillPromotionsLoaded>());
             co_return;
@@ -557,14 +414,8 @@ void CheckBillBloc::registerPaymentHandlers()
     on<CheckBillRemoveCreditRequest>(
         [this](const CheckBillRemoveCreditRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
-            Order &order = currentOrder();
-            if (order.isContainsPromotion(*e.promotion)) {
-                setDefaultValuePromotion(checkBillHeldRecord(order, e.promotion));
-                setDefaultValuePromotion(e.promotion);
-                order.removePromotion(*e.promotion);
-                checkBillRemoveEqual(m_creditPromotions, *e.promotion);
+            if (m_billPromotions.removeCredit(currentOrder(), e.promotion))
                 initDetailBill();
-            }
             emit(makeState<CheckBillClearKeyboardState>());
             emit(makeState<CheckBillPromotionsLoaded>());
             co_return;
@@ -572,20 +423,12 @@ void CheckBillBloc::registerPaymentHandlers()
     on<CheckBillAddEMoneyRequest>(
         [this](const CheckBillAddEMoneyRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
-            Order &order = currentOrder();
-            if (checkBillListHolds(m_eMoneyPromotions, *e.promotion)) {
-                setDefaultValuePromotion(checkBillHeldRecord(order, e.promotion));
-                setDefaultValuePromotion(e.promotion);
-                checkBillRemoveEqual(m_eMoneyPromotions, *e.promotion);
-                order.removePromotion(*e.promotion);
-            } else if (m_due <= 0) {
+            if (m_billPromotions.toggleEMoney(currentOrder(), e.promotion, m_amounts.due) ==
+                BillPromotions::EMoneyToggle::Refused) {
                 CheckBillPaymentFailure refused = makeState<CheckBillPaymentFailure>();
                 refused.message = brevane::tr(QStringLiteral("clientError.enoughAmount"));
                 emit(refused);
                 co_return;
-            } else {
-                m_eMoneyPromotions.append(e.promotion);
-                order.addPromotion(e.promotion);
             }
             initDetailBill();
             emit(makeState<CheckBillPromotionsLoadedHideIndicator>());
@@ -593,8 +436,7 @@ void CheckBillBloc::registerPaymentHandlers()
     on<CheckBillRemoveEMoneyRequest>(
         [this](const CheckBillRemoveEMoneyRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
-            currentOrder().removePromotion(*e.promotion);
-            checkBillRemoveEqual(m_eMoneyPromotions, *e.promotion);
+            m_billPromotions.removeEMoney(currentOrder(), e.promotion);
             initDetailBill();
             emit(makeState<CheckBillClearKeyboardState>());
             emit(makeState<CheckBillPromotionsLoaded>());
@@ -603,153 +445,100 @@ void CheckBillBloc::registerPaymentHandlers()
     on<CheckBillSelectEMoneyRequest>(
         [this](const CheckBillSelectEMoneyRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
-            if (m_selectedEMoneyPromotion && *m_selectedEMoneyPromotion == *e.promotion) {
-                m_selectedEMoneyPromotion.reset();
+            if (BillPromotions::selectKeyed(m_billPromotions.selectedEMoney, currentOrder(),
+                                            e.promotion))
                 emit(makeState<CheckBillEMoneyValueEntered>());
-            } else {
-                m_selectedEMoneyPromotion = checkBillHeldRecord(currentOrder(), e.promotion);
-            }
             emit(makeState<CheckBillPromotionsLoaded>());
             co_return;
         });
     on<CheckBillEMoneyValueRequest>(
         [this](const CheckBillEMoneyValueRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
-            if (m_selectedEMoneyPromotion) {
-                m_selectedEMoneyPromotion->customizeValue = static_cast<double>(e.value);
-                m_selectedEMoneyPromotion.reset();
+            if (BillPromotions::enterKeyed(m_billPromotions.selectedEMoney, e.value))
                 initDetailBill();
-            }
             emit(makeState<CheckBillEMoneyValueEntered>());
             emit(makeState<CheckBillPromotionsLoaded>());
             co_return;
         });
-    on<CheckBillAddUnpaidRequest>(
-        [this](const CheckBillAddUnpaidRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<CheckBillLoading>());
-            Order &order = currentOrder();
-            if (!m_unpaidPromotion || !(*m_unpaidPromotion == *e.promotion)) {
-                m_unpaidPromotion = e.promotion;
-                order.removeAllUnpaidPromotions();
-                order.addPromotion(e.promotion);
-            } else {
-                m_unpaidPromotion.reset();
-                order.removeAllUnpaidPromotions();
-            }
-            initDetailBill();
-            emit(makeState<CheckBillPromotionsLoaded>());
-            co_return;
-        });
+    on<CheckBillAddUnpaidRequest>([this, changeBill](const CheckBillAddUnpaidRequest &e,
+                                                     Emitter &emit) -> QCoro::Task<> {
+        changeBill(emit, [&](Order &order) { m_billPromotions.toggleUnpaid(order, e.promotion); });
+        co_return;
+    });
     // A bill discount or service charge pressed again comes off; other bill discounts already on
     // the order stay.
-    const auto toggleBillPromotion = [this](const PromotionPtr &pressed, PromotionPtr &held) {
-        Order &order = currentOrder();
-        if (!order.isContainsPromotion(*pressed)) {
-            held = std::make_shared<Promotion>(pressed->clone(1));
-            order.addPromotion(held);
-        } else if (held) {
-            order.removePromotion(*held);
-            held.reset();
-        }
-        initDetailBill();
-    };
-    on<CheckBillAddDiscountRequest>(
-        [this, toggleBillPromotion](const CheckBillAddDiscountRequest &e,
-                                    Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<CheckBillLoading>());
-            toggleBillPromotion(e.promotion, m_billDiscountPromotion);
-            emit(makeState<CheckBillPromotionsLoaded>());
-            co_return;
+    on<CheckBillAddDiscountRequest>([this, changeBill](const CheckBillAddDiscountRequest &e,
+                                                       Emitter &emit) -> QCoro::Task<> {
+        changeBill(emit, [&](Order &order) {
+            BillPromotions::toggleBillPromotion(order, e.promotion, m_billPromotions.billDiscount);
         });
-    on<CheckBillServiceChargeRequest>(
-        [this, toggleBillPromotion](const CheckBillServiceChargeRequest &e,
-                                    Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<CheckBillLoading>());
-            toggleBillPromotion(e.promotion, m_serviceChargePromotion);
-            emit(makeState<CheckBillPromotionsLoaded>());
-            co_return;
+        co_return;
+    });
+    on<CheckBillServiceChargeRequest>([this, changeBill](const CheckBillServiceChargeRequest &e,
+                                                         Emitter &emit) -> QCoro::Task<> {
+        changeBill(emit, [&](Order &order) {
+            BillPromotions::toggleBillPromotion(order, e.promotion, m_billPromotions.serviceCharge);
         });
+        co_return;
+    });
 }
 
 // ---- Vouchers ----
 
 void CheckBillBloc::registerVoucherHandlers()
 {
-    on<CheckBillAddVoucherRequest>(
-        [this](const CheckBillAddVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<CheckBillLoading>());
-            auto copy = std::make_shared<Promotion>(e.promotion->clone());
-            // One entry per voucher, whatever its value has grown to: the order never holds the
-            // same voucher twice.
-            auto listed = std::find_if(m_voucherPromotions.begin(), m_voucherPromotions.end(),
-                                       [&copy](const PromotionDTO &entry) {
-                                           return entry.promotion && *entry.promotion == *copy;
-                                       });
-            if (listed != m_voucherPromotions.end()) {
-                listed->increament(decimalDigits());
-            } else {
-                m_voucherPromotions.append(PromotionDTO::createDefaultObject(copy));
-                currentOrder().addPromotion(copy);
-            }
-            initDetailBill();
-            emit(makeState<CheckBillPromotionsLoaded>());
-            co_return;
+    // Every voucher step has the money engine recompute the current order.
+    const auto changeVouchers = [this](Emitter &emit, const auto &step) {
+        emit(makeState<CheckBillLoading>());
+        step(currentOrder());
+        initDetailBill();
+        emit(makeState<CheckBillPromotionsLoaded>());
+    };
+    on<CheckBillAddVoucherRequest>([this, changeVouchers](const CheckBillAddVoucherRequest &e,
+                                                          Emitter &emit) -> QCoro::Task<> {
+        changeVouchers(emit, [&](Order &order) {
+            m_billPromotions.addVoucher(order, e.promotion, decimalDigits());
         });
+        co_return;
+    });
     on<CheckBillIncreaseVoucherRequest>(
-        [this](const CheckBillIncreaseVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<CheckBillLoading>());
-            if (const auto i = m_voucherPromotions.indexOf(e.promotionDTO); i >= 0)
-                m_voucherPromotions[i].increament(decimalDigits());
-            initDetailBill();
-            emit(makeState<CheckBillPromotionsLoaded>());
+        [this, changeVouchers](const CheckBillIncreaseVoucherRequest &e,
+                               Emitter &emit) -> QCoro::Task<> {
+            changeVouchers(emit, [&](Order &) {
+                m_billPromotions.increaseVoucher(e.promotionDTO, decimalDigits());
+            });
             co_return;
         });
     on<CheckBillDecreaseVoucherRequest>(
-        [this](const CheckBillDecreaseVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<CheckBillLoading>());
-            if (const auto i = m_voucherPromotions.indexOf(e.promotionDTO); i >= 0) {
-                m_voucherPromotions[i].decreament(decimalDigits());
-                if (m_voucherPromotions[i].quantity == 0) {
-                    if (const PromotionPtr voucher = m_voucherPromotions.takeAt(i).promotion)
-                        currentOrder().removePromotion(*voucher);
-                }
-            }
-            initDetailBill();
-            emit(makeState<CheckBillPromotionsLoaded>());
+        [this, changeVouchers](const CheckBillDecreaseVoucherRequest &e,
+                               Emitter &emit) -> QCoro::Task<> {
+            changeVouchers(emit, [&](Order &order) {
+                m_billPromotions.decreaseVoucher(order, e.promotionDTO, decimalDigits());
+            });
             co_return;
         });
-    on<CheckBillRemoveVoucherRequest>(
-        [this](const CheckBillRemoveVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<CheckBillLoading>());
-            if (const auto i = m_voucherPromotions.indexOf(e.promotionDTO); i >= 0) {
-                if (const PromotionPtr voucher = m_voucherPromotions.takeAt(i).promotion)
-                    currentOrder().removePromotion(*voucher);
-            }
-            initDetailBill();
-            emit(makeState<CheckBillPromotionsLoaded>());
-            co_return;
-        });
-    on<CheckBillClearVouchersRequest>(
-        [this](const CheckBillClearVouchersRequest &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<CheckBillLoading>());
-            m_voucherPromotions.clear();
-            currentOrder().removeAllVouchers();
-            initDetailBill();
-            emit(makeState<CheckBillPromotionsLoaded>());
-            co_return;
-        });
+    on<CheckBillRemoveVoucherRequest>([this, changeVouchers](const CheckBillRemoveVoucherRequest &e,
+                                                             Emitter &emit) -> QCoro::Task<> {
+        changeVouchers(
+            emit, [&](Order &order) { m_billPromotions.removeVoucher(order, e.promotionDTO); });
+        co_return;
+    });
+    on<CheckBillClearVouchersRequest>([this, changeVouchers](const CheckBillClearVouchersRequest &,
+                                                             Emitter &emit) -> QCoro::Task<> {
+        changeVouchers(emit, [&](Order &order) { m_billPromotions.clearVouchers(order); });
+        co_return;
+    });
     on<CheckBillEditVoucherRequest>(
         [this](const CheckBillEditVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
-            for (PromotionDTO &entry : m_voucherPromotions)
-                entry.selected = entry == e.promotionDTO ? !entry.selected : false;
+            m_billPromotions.editVoucher(e.promotionDTO);
             emit(makeState<CheckBillPromotionsLoaded>());
             co_return;
         });
     on<CheckBillVoucherValueRequest>(
         [this](const CheckBillVoucherValueRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
-            for (PromotionDTO &entry : m_voucherPromotions) {
+            for (PromotionDTO &entry : m_billPromotions.vouchers) {
                 if (!entry.selected)
                     continue;
                 const double value = static_cast<double>(e.value);
@@ -800,18 +589,14 @@ QCoro::Task<> CheckBillBloc::applyCustomer(Emitter &emit)
         const QList<Promotion> found = co_await repository.getEPromotionList(phone);
         if (isClosed())
             co_return;
-        m_ePromotions.clear();
-        for (const Promotion &promotion : found)
-            m_ePromotions.append(std::make_shared<Promotion>(promotion));
+        m_ePromotions = sharedPromotions(found);
     } catch (const std::exception &e) {
         // The REST client has shown the failure; the customer stays applied.
         qCWarning(lcApplication).noquote() << "Check-bill e-promotions failed:" << e.what();
         co_return;
     }
-    if (!m_ePromotions.isEmpty()) {
-        if (std::optional<PromotionPageMap> pages = filterEPromotion(m_ePromotions))
-            m_ePromotionPages = *pages;
-    }
+    pageEPromotions(m_ePromotions, m_selectedType, kEPromotionPageSize, m_ePromotionGroups,
+                    m_ePromotionPages);
     emit(makeState<CheckBillPromotionsLoaded>());
 }
 

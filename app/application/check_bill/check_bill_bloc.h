@@ -3,6 +3,7 @@
 #include "app/application/check_bill/check_bill_event.h"
 #include "app/application/check_bill/check_bill_state.h"
 #include "app/application/customer/customer_bloc.h"
+#include "app/application/payment/bill_promotions.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/order.h"
@@ -47,19 +48,19 @@ public:
     // Whether the server accepted the order at `index` (it is never sent again).
     bool isAccepted(int index) const { return m_acceptedOrders.value(index).has_value(); }
 
-    double subTotal() const { return m_subTotal; }
-    double total() const { return m_total; }
-    double tip() const { return m_tip; }
-    double due() const { return m_due; }
-    double change() const { return m_change; }
-    double cashReceived() const { return m_cashReceived; }
+    double subTotal() const { return m_amounts.subTotal; }
+    double total() const { return m_amounts.total; }
+    double tip() const { return m_amounts.tip; }
+    double due() const { return m_amounts.due; }
+    double change() const { return m_amounts.change; }
+    double cashReceived() const { return m_amounts.cashReceived; }
 
-    QString strSubTotal() const { return formatCurrency(m_subTotal); }
-    QString strTotal() const { return formatCurrency(m_total); }
-    QString strTip() const { return formatCurrency(m_tip); }
-    QString strDue() const { return formatCurrency(m_due); }
-    QString strChange() const { return formatCurrency(m_change); }
-    QString displayCash() const { return formatCurrency(m_cashReceived); }
+    QString strSubTotal() const { return formatCurrency(m_amounts.subTotal); }
+    QString strTotal() const { return formatCurrency(m_amounts.total); }
+    QString strTip() const { return formatCurrency(m_amounts.tip); }
+    QString strDue() const { return formatCurrency(m_amounts.due); }
+    QString strChange() const { return formatCurrency(m_amounts.change); }
+    QString displayCash() const { return formatCurrency(m_amounts.cashReceived); }
     // An amount as the check bill shows it. Below 1 shows "0" only for a currency without
     // decimals: with decimals such an amount is a real amount (0.50) and is formatted.
     static QString formatCheckBillAmount(double amount, int decimalDigits);
@@ -76,16 +77,16 @@ public:
     const PromotionPagesBySubType &ePromotionGroups() const { return m_ePromotionGroups; }
     const PromotionPageMap &ePromotionPages() const { return m_ePromotionPages; }
 
-    qint64 cashQuantity() const { return m_cashQuantity; }
-    bool useCashType() const { return m_useCashType; }
-    const PromotionPtr &billDiscountPromotion() const { return m_billDiscountPromotion; }
-    const QList<PromotionDTO> &voucherPromotions() const { return m_voucherPromotions; }
-    const QList<PromotionPtr> &creditPromotions() const { return m_creditPromotions; }
-    const PromotionPtr &selectedCreditPromotion() const { return m_selectedCreditPromotion; }
-    const PromotionPtr &unpaidPromotion() const { return m_unpaidPromotion; }
-    const QList<PromotionPtr> &eMoneyPromotions() const { return m_eMoneyPromotions; }
-    const PromotionPtr &selectedEMoneyPromotion() const { return m_selectedEMoneyPromotion; }
-    const PromotionPtr &serviceChargePromotion() const { return m_serviceChargePromotion; }
+    qint64 cashQuantity() const { return m_billPromotions.cashCount; }
+    bool useCashType() const { return m_billPromotions.useCashType; }
+    const PromotionPtr &billDiscountPromotion() const { return m_billPromotions.billDiscount; }
+    const QList<PromotionDTO> &voucherPromotions() const { return m_billPromotions.vouchers; }
+    const QList<PromotionPtr> &creditPromotions() const { return m_billPromotions.credits; }
+    const PromotionPtr &selectedCreditPromotion() const { return m_billPromotions.selectedCredit; }
+    const PromotionPtr &unpaidPromotion() const { return m_billPromotions.unpaid; }
+    const QList<PromotionPtr> &eMoneyPromotions() const { return m_billPromotions.eMoneys; }
+    const PromotionPtr &selectedEMoneyPromotion() const { return m_billPromotions.selectedEMoney; }
+    const PromotionPtr &serviceChargePromotion() const { return m_billPromotions.serviceCharge; }
     const std::optional<Customer> &selectedCustomer() const { return m_selectedCustomer; }
     const std::optional<Customer> &appliedCustomer() const { return m_appliedCustomer; }
     CustomerBloc &customerBloc() { return *m_customerBloc; }
@@ -107,10 +108,8 @@ private:
     void takeOverOrderPayments();
     QCoro::Task<> openCategory(CheckBillOpenCategoryRequest event, Emitter &emit);
     QCoro::Task<PromotionPageMap> fetchPromotion(QString type);
-    std::optional<PromotionPageMap> filterEPromotion(const QList<PromotionPtr> &ePromotions);
     void registerCashHandlers();
     void registerDenominationHandlers();
-    void clearCashOnPages();
     void registerPaymentHandlers();
     void registerVoucherHandlers();
     void registerCustomerHandlers();
@@ -123,12 +122,7 @@ private:
     QList<AppFeature> m_features;
     BlocPtr<CustomerBloc> m_customerBloc;
 
-    double m_subTotal = 0;
-    double m_total = 0;
-    double m_tip = 0;
-    double m_due = 0;
-    double m_change = 0;
-    double m_cashReceived = 0;
+    BillAmounts m_amounts;
 
     QList<Promotion> m_categoryPromotions;
     QString m_selectedType;
@@ -141,16 +135,7 @@ private:
     PromotionPagesBySubType m_ePromotionGroups;
     PromotionPageMap m_ePromotionPages;
 
-    qint64 m_cashQuantity = 0;
-    bool m_useCashType = false;
-    PromotionPtr m_billDiscountPromotion;
-    QList<PromotionDTO> m_voucherPromotions;
-    QList<PromotionPtr> m_creditPromotions;
-    PromotionPtr m_selectedCreditPromotion;
-    PromotionPtr m_unpaidPromotion;
-    QList<PromotionPtr> m_eMoneyPromotions;
-    PromotionPtr m_selectedEMoneyPromotion;
-    PromotionPtr m_serviceChargePromotion;
+    BillPromotions m_billPromotions;
     std::optional<Customer> m_selectedCustomer;
     std::optional<Customer> m_appliedCustomer;
 

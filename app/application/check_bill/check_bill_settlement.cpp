@@ -118,7 +118,7 @@ void CheckBillBloc::registerSettlementHandlers()
             }
             emit(makeState<CheckBillLoading>());
             emit(makeState<CheckBillPrepareState>());
-            const QString refusal = validatePaymentRequest(m_due, currentOrder());
+            const QString refusal = validatePaymentRequest(m_amounts.due, currentOrder());
             if (!refusal.isEmpty()) {
                 CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
                 failure.message = brevane::tr(refusal);
@@ -167,16 +167,8 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
         m_currentOrderIndex = int(unpaid - m_orders.cbegin());
         initDetailBill();
         m_ePromotions.clear();
-        m_voucherPromotions.clear();
-        m_creditPromotions.clear();
-        m_eMoneyPromotions.clear();
-        m_cashQuantity = 0;
-        m_cashReceived = 0;
-        m_billDiscountPromotion.reset();
-        m_selectedCreditPromotion.reset();
-        m_unpaidPromotion.reset();
-        m_selectedEMoneyPromotion.reset();
-        m_serviceChargePromotion.reset();
+        m_billPromotions.clear();
+        m_amounts.cashReceived = 0;
         m_submitting = false;
         emit(makeState<CheckBillPromotionsLoaded>());
         co_return;
@@ -226,7 +218,7 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
     m_submitting = false;
     const QString printerProblem = startReceiptPrinting();
     CheckBillRequestSuccess done = makeState<CheckBillRequestSuccess>();
-    done.showChange = m_cashReceived > 0 && m_change > 0;
+    done.showChange = m_amounts.cashReceived > 0 && m_amounts.change > 0;
     emit(std::move(done));
     if (!printerProblem.isEmpty()) {
         QCoro::Task<> alert = checkBillAlert(printerProblem);

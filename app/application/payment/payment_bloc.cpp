@@ -1,5 +1,6 @@
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/application_log.h"
+#include "app/application/payment/settling_order.h"
 
 #include "app/core/file_reader.h"
 #include "app/core/pipe.h"
@@ -7,9 +8,6 @@
 #include "app/core/user_notifier.h"
 #include "app/printing/receipt_config.h"
 #include "app/repositories/master_data_repository.h"
-#include "app/repositories/order_repository.h"
-
-#include <QVariantMap>
 
 #include <algorithm>
 #include <memory>
@@ -19,47 +17,12 @@ namespace brevane {
 namespace {
 
 constexpr auto kLoadingPromotionAndPayment = "Loading Promotion and Payment...";
-constexpr auto kFetchingOrder = "Fetching Order...";
 constexpr auto kLoadingEPromotion = "Loading E-Promotion...";
 const QString kCrmFeature = QStringLiteral("CUSTOMER_CRM_BUTTON");
-
-// The order sequence as the order query takes it: the server sends it as a number or a text.
-QString paymentOrderSequenceText(const Json &sequence)
-{
-    if (sequence.is_number_integer())
-        return QString::number(sequence.get<qint64>());
-    if (sequence.is_number())
-        return QString::number(sequence.get<double>(), 'f', 0);
-    if (sequence.is_string())
-        return QString::fromStdString(sequence.get<std::string>());
-    return QString();
-}
 
 bool paymentHasSubType(const Promotion &promotion)
 {
     return !promotion.subType.value_or(QString()).isEmpty();
-}
-
-// The order's own record equal to `promotion`, so what is keyed for it reaches the money engine;
-// the given record when the order holds none.
-PromotionPtr paymentHeldRecord(const Order &order, const PromotionPtr &promotion)
-{
-    for (const PromotionPtr &held : order.promotions) {
-        if (held && *held == *promotion)
-            return held;
-    }
-    return promotion;
-}
-
-void paymentRemoveEqual(QList<PromotionPtr> &list, const Promotion &promotion)
-{
-    list.removeIf([&promotion](const PromotionPtr &p) { return p && *p == promotion; });
-}
-
-bool paymentListHolds(const QList<PromotionPtr> &list, const Promotion &promotion)
-{
-    return std::any_of(list.cbegin(), list.cend(),
-                       [&promotion](const PromotionPtr &p) { return p && *p == promotion; });
 }
 
 PromotionPtr paymentLineDiscount(const OrderItem &line)
@@ -75,7 +38,7 @@ PaymentBloc::PaymentBloc(std::optional<Table> table, User user, QList<Order> ord
       m_orders(std::move(orders)), m_posInformation(std::move(posInformation)),
       m_features(std::move(features)), m_customerBloc(makeBloc<CustomerBloc>())
 {
-    m_useCashType = FileReader::useCashType;
+    m_billPromotions.useCashType = FileReader::useCashType;
     QObject::connect(m_customerBloc.get(), &BlocBase::stateChanged, this, [this] {
         const CustomerState &state = m_customerBloc->state();
         if (const auto *selected = std::get_if<CustomerSelected>(&state))
@@ -121,14 +84,7 @@ void PaymentBloc::initDetailBill()
 {
     if (m_orders.isEmpty())
         return;
-    Order &order = currentOrder();
-    order.estimatePro(decimalPlaces());
-    m_subTotal = order.subTotalAmount;
-    m_total = order.totalAmount;
-    m_tip = order.cashTip + order.creditTip;
-    m_due = order.due;
-    m_change = order.change;
-    m_cashReceived = order.cashReceived;
+    m_amounts.recompute(currentOrder(), decimalPlaces());
 }
 
 const OrderItem *PaymentBloc::orderItemSelectedWithPromotion() const
@@ -144,7 +100,7 @@ const OrderItem *PaymentBloc::orderItemSelectedWithPromotion() const
 
 std::optional<double> PaymentBloc::editingVoucherUnitValue() const
 {
-    for (const PromotionDTO &entry : m_voucherPromotions) {
+    for (const PromotionDTO &entry : m_billPromotions.vouchers) {
         if (entry.selected && entry.promotion)
             return entry.promotion->customizeValue > 0 ? entry.promotion->customizeValue
                                                        : entry.promotion->value;
@@ -186,14 +142,7 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
             }
         }
         if (m_orders.size() == 1) {
-            ScopedBusy busy(QString::fromLatin1(kFetchingOrder));
-            OrderRepository repository;
-            const Order &order = currentOrder();
-            QVariantMap parameters{
-                {QStringLiteral("store_code"), repository.getStoreNo()},
-                {QStringLiteral("open_date"), order.openDate},
-                {QStringLiteral("order_sequence"), paymentOrderSequenceText(order.orderCode)}};
-            Order reloaded = co_await repository.loadOrderWithMergeItem(parameters);
+            Order reloaded = co_await reloadSettlingOrder(currentOrder());
             if (isClosed())
                 co_return false;
             m_orders[m_currentIndex] = std::move(reloaded);
@@ -201,7 +150,7 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
         takeOverOrderPayments();
 
         if (PromotionPtr service = currentOrder().serviceChargePromotion()) {
-            m_serviceChargePromotion = service;
+            m_billPromotions.serviceCharge = service;
         } else if (ReceiptConfig::appendServiceCharge && currentOrder().isContainsServiceCharge() &&
                    std::any_of(m_categoryPromotions.cbegin(), m_categoryPromotions.cend(),
                                [](const Promotion &category) {
@@ -213,8 +162,8 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
             if (isClosed())
                 co_return false;
             if (!services.isEmpty()) {
-                m_serviceChargePromotion = std::make_shared<Promotion>(services.first());
-                currentOrder().addPromotion(m_serviceChargePromotion);
+                m_billPromotions.serviceCharge = std::make_shared<Promotion>(services.first());
+                currentOrder().addPromotion(m_billPromotions.serviceCharge);
             }
         }
         currentOrder().estimatePro(openingDecimalPlaces);
@@ -235,9 +184,7 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
             const QString searchText =
                 m_customer ? m_customer->phoneNumber.value_or(QString()) : QString();
             const QList<Promotion> found = co_await repository.getEPromotionList(searchText);
-            m_ePromotions.clear();
-            for (const Promotion &promotion : found)
-                m_ePromotions.append(std::make_shared<Promotion>(promotion));
+            m_ePromotions = sharedPromotions(found);
         }
         co_return true;
     } catch (const std::exception &e) {
@@ -250,23 +197,12 @@ void PaymentBloc::takeOverOrderPayments()
 {
     // A retried opening starts again from what the reloaded order carries.
     const Order &order = currentOrder();
-    const QList<PromotionPtr> discounts = order.discountBillPromotions();
-    m_billDiscountPromotion = discounts.isEmpty() ? PromotionPtr() : discounts.first();
-    m_voucherPromotions.clear();
-    for (const PromotionPtr &voucher : order.voucherPromotions()) {
-        PromotionDTO entry;
-        entry.promotion = voucher;
-        entry.quantity = voucher->quantity;
-        entry.value = voucher->value;
-        m_voucherPromotions.append(entry);
-    }
-    const QList<PromotionPtr> unpaid = order.unPaidPromotions();
-    m_unpaidPromotion = unpaid.isEmpty() ? PromotionPtr() : unpaid.first();
+    m_billPromotions.takeOver(order);
     if (const QList<PromotionPtr> credit = order.creditPromotions(); !credit.isEmpty())
-        m_creditPromotions = credit;
+        m_billPromotions.credits = credit;
     if (const QList<PromotionPtr> eMoney = order.emoneyPromotions(); !eMoney.isEmpty())
-        m_eMoneyPromotions = eMoney;
-    m_serviceChargePromotion.reset();
+        m_billPromotions.eMoneys = eMoney;
+    m_billPromotions.serviceCharge.reset();
 }
 
 // ---- Category pages ----
@@ -287,10 +223,8 @@ QCoro::Task<> PaymentBloc::openCategory(FetchPromotionsRequest event, Emitter &e
     if (isClosed())
         co_return;
     m_promotionPages = pages;
-    if (!m_ePromotions.isEmpty()) {
-        if (std::optional<PromotionPageMap> ePages = filterEPromotion(m_ePromotions))
-            m_ePromotionPages = *ePages;
-    }
+    pageEPromotions(m_ePromotions, m_selectedCategoryType, kEPromotionPageSize,
+                    m_ePromotionsBySubType, m_ePromotionPages);
     emit(makeState<ChangeCategoryPromotionSuccess>());
     emit(makeState<FetchPromotionsSuccess>());
 }
@@ -312,30 +246,22 @@ QCoro::Task<PromotionPageMap> PaymentBloc::fetchPromotion(QString type)
     // Only the list of the opened type is rebuilt: the other still mirrors what the order holds,
     // so pressing an applied payment of that type takes it off instead of adding it twice.
     if (type == toWire(PaymentType::Credit))
-        m_creditPromotions.clear();
+        m_billPromotions.credits.clear();
     if (type == toWire(PaymentType::EMoney))
-        m_eMoneyPromotions.clear();
+        m_billPromotions.eMoneys.clear();
     Order &order = currentOrder();
     for (const Promotion &value : fetched) {
         auto promotion = std::make_shared<Promotion>(value);
         if (promotion->isType(PaymentType::Cash)) {
-            promotion->quantity = 0;
-            if (order.isContainsPromotion(*promotion)) {
-                for (const PromotionPtr &held : order.cashPromotions()) {
-                    if (*held == *promotion)
-                        promotion->quantity = held->quantity;
-                }
-                order.removePromotion(*promotion);
-                order.addPromotion(promotion);
-            }
+            takeOverNoteCount(order, promotion);
         } else if (promotion->isType(PaymentType::Credit) ||
                    promotion->isType(PaymentType::EMoney)) {
             // The list holds the order's record, whose keyed amount the money engine reads.
             if (order.isContainsPromotion(*promotion)) {
                 QList<PromotionPtr> &list = promotion->isType(PaymentType::Credit)
-                                                ? m_creditPromotions
-                                                : m_eMoneyPromotions;
-                list.append(paymentHeldRecord(order, promotion));
+                                                ? m_billPromotions.credits
+                                                : m_billPromotions.eMoneys;
+                list.append(orderRecordOf(order, promotion));
             }
         }
         if (!paymentHasSubType(*promotion))
@@ -346,22 +272,6 @@ QCoro::Task<PromotionPageMap> PaymentBloc::fetchPromotion(QString type)
     co_return m_promotionsBySubType.value(subType);
 }
 
-std::optional<PromotionPageMap>
-PaymentBloc::filterEPromotion(const QList<PromotionPtr> &ePromotions)
-{
-    m_ePromotionsBySubType.clear();
-    m_ePromotionPages.clear();
-    std::optional<QString> firstSubType;
-    for (const PromotionPtr &promotion : ePromotions) {
-        if (promotion && promotion->type == m_selectedCategoryType)
-            pagePromotionBySubType(m_ePromotionsBySubType, promotion, kEPromotionPageSize,
-                                   firstSubType);
-    }
-    if (!firstSubType)
-        return std::nullopt;
-    return m_ePromotionsBySubType.value(*firstSubType);
-}
-
 // ---- Bill promotions and non-cash payments ----
 
 template <class UnSelected>
@@ -369,12 +279,8 @@ void PaymentBloc::toggleKeyedPromotion(PromotionPtr &selected, const PromotionPt
                                        Emitter &emit)
 {
     emit(makeState<PaymentLoading>());
-    if (selected && *selected == *promotion) {
-        selected.reset();
+    if (BillPromotions::selectKeyed(selected, currentOrder(), promotion))
         emit(makeState<UnSelected>());
-    } else {
-        selected = paymentHeldRecord(currentOrder(), promotion);
-    }
     emit(makeState<FetchPromotionsSuccess>());
 }
 
@@ -382,142 +288,102 @@ template <class UnSelected>
 void PaymentBloc::finishKeyedPromotion(PromotionPtr &selected, qint64 value, Emitter &emit)
 {
     emit(makeState<PaymentLoading>());
-    if (selected) {
-        selected->customizeValue = static_cast<double>(value);
-        selected.reset();
+    if (BillPromotions::enterKeyed(selected, value))
         initDetailBill();
-    }
     emit(makeState<UnSelected>());
     emit(makeState<FetchPromotionsSuccess>());
 }
 
 void PaymentBloc::registerBillHandlers()
 {
+    // Every step here changes the current order and has the money engine recompute it.
+    const auto changeBill = [this](Emitter &emit, const auto &step) {
+        emit(makeState<PaymentLoading>());
+        step(currentOrder());
+        initDetailBill();
+        emit(makeState<FetchPromotionsSuccess>());
+    };
     on<SelectServiceChargePromotionRequest>(
-        [this](const SelectServiceChargePromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            Order &order = currentOrder();
-            if (!order.isContainsPromotion(*e.promotion)) {
-                m_serviceChargePromotion = std::make_shared<Promotion>(e.promotion->clone(1));
-                order.addPromotion(m_serviceChargePromotion);
-            } else if (m_serviceChargePromotion) {
-                order.removePromotion(*e.promotion);
-                m_serviceChargePromotion.reset();
-            }
-            initDetailBill();
-            emit(makeState<FetchPromotionsSuccess>());
+        [this, changeBill](const SelectServiceChargePromotionRequest &e,
+                           Emitter &emit) -> QCoro::Task<> {
+            changeBill(emit, [&](Order &order) {
+                PromotionPtr &held = m_billPromotions.serviceCharge;
+                if (!order.isContainsPromotion(*e.promotion)) {
+                    held = std::make_shared<Promotion>(e.promotion->clone(1));
+                    order.addPromotion(held);
+                } else if (held) {
+                    order.removePromotion(*e.promotion);
+                    held.reset();
+                }
+            });
             co_return;
         });
     on<ClearServiceChargePromotionRequest>(
-        [this](const ClearServiceChargePromotionRequest &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            currentOrder().removeServiceChargePromotion();
-            m_serviceChargePromotion.reset();
-            initDetailBill();
-            emit(makeState<FetchPromotionsSuccess>());
+        [this, changeBill](const ClearServiceChargePromotionRequest &,
+                           Emitter &emit) -> QCoro::Task<> {
+            changeBill(emit, [&](Order &order) {
+                order.removeServiceChargePromotion();
+                m_billPromotions.serviceCharge.reset();
+            });
             co_return;
         });
-    on<AddDiscPromotionRequest>(
-        [this](const AddDiscPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            Order &order = currentOrder();
-            if (!order.isContainsPromotion(*e.promotion)) {
+    on<AddDiscPromotionRequest>([this, changeBill](const AddDiscPromotionRequest &e,
+                                                   Emitter &emit) -> QCoro::Task<> {
+        changeBill(emit, [&](Order &order) {
+            // One bill discount at a time: a new one replaces those on the order.
+            if (!order.isContainsPromotion(*e.promotion))
                 order.removeBillDiscountPromotion();
-                m_billDiscountPromotion = std::make_shared<Promotion>(e.promotion->clone(1));
-                order.addPromotion(m_billDiscountPromotion);
-            } else if (m_billDiscountPromotion) {
-                order.removePromotion(*m_billDiscountPromotion);
-                m_billDiscountPromotion.reset();
-            }
-            initDetailBill();
-            emit(makeState<FetchPromotionsSuccess>());
-            co_return;
+            BillPromotions::toggleBillPromotion(order, e.promotion, m_billPromotions.billDiscount);
         });
+        co_return;
+    });
     on<RemoveDiscPromotionRequest>(
-        [this](const RemoveDiscPromotionRequest &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            Order &order = currentOrder();
-            if (m_billDiscountPromotion && order.isContainsPromotion(*m_billDiscountPromotion)) {
-                order.removePromotion(*m_billDiscountPromotion);
-                m_billDiscountPromotion.reset();
-            }
-            initDetailBill();
-            emit(makeState<FetchPromotionsSuccess>());
+        [this, changeBill](const RemoveDiscPromotionRequest &, Emitter &emit) -> QCoro::Task<> {
+            changeBill(emit, [&](Order &order) {
+                PromotionPtr &held = m_billPromotions.billDiscount;
+                if (held && order.isContainsPromotion(*held)) {
+                    order.removePromotion(*held);
+                    held.reset();
+                }
+            });
             co_return;
         });
 
     on<AddVoucherPromotionRequest>(
-        [this](const AddVoucherPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            auto copy = std::make_shared<Promotion>(e.promotion->clone());
-            // One entry per voucher: a voucher already listed (whatever its value has grown to)
-            // gets one more, so the order never holds the same voucher twice.
-            auto listed = std::find_if(m_voucherPromotions.begin(), m_voucherPromotions.end(),
-                                       [&copy](const PromotionDTO &entry) {
-                                           return entry.promotion && *entry.promotion == *copy;
-                                       });
-            if (listed != m_voucherPromotions.end()) {
-                listed->increament(decimalPlaces());
-            } else {
-                m_voucherPromotions.append(PromotionDTO::createDefaultObject(copy));
-                currentOrder().addPromotion(copy);
-            }
-            initDetailBill();
-            emit(makeState<FetchPromotionsSuccess>());
+        [this, changeBill](const AddVoucherPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
+            changeBill(emit, [&](Order &order) {
+                m_billPromotions.addVoucher(order, e.promotion, decimalPlaces());
+            });
             co_return;
         });
     on<IncreaQuantityVoucherRequest>(
-        [this](const IncreaQuantityVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            const auto i = m_voucherPromotions.indexOf(e.promotionDTO);
-            if (i >= 0)
-                m_voucherPromotions[i].increament(decimalPlaces());
-            initDetailBill();
-            emit(makeState<FetchPromotionsSuccess>());
+        [this, changeBill](const IncreaQuantityVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
+            changeBill(emit, [&](Order &) {
+                m_billPromotions.increaseVoucher(e.promotionDTO, decimalPlaces());
+            });
             co_return;
         });
     on<DecreaQuantityVoucherRequest>(
-        [this](const DecreaQuantityVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            const auto i = m_voucherPromotions.indexOf(e.promotionDTO);
-            if (i >= 0) {
-                m_voucherPromotions[i].decreament(decimalPlaces());
-                if (m_voucherPromotions[i].quantity == 0) {
-                    const PromotionPtr voucher = m_voucherPromotions.takeAt(i).promotion;
-                    if (voucher)
-                        currentOrder().removePromotion(*voucher);
-                }
-            }
-            initDetailBill();
-            emit(makeState<FetchPromotionsSuccess>());
+        [this, changeBill](const DecreaQuantityVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
+            changeBill(emit, [&](Order &order) {
+                m_billPromotions.decreaseVoucher(order, e.promotionDTO, decimalPlaces());
+            });
             co_return;
         });
-    on<RemoveVoucherPromotionRequest>(
-        [this](const RemoveVoucherPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            const auto i = m_voucherPromotions.indexOf(e.promotionDTO);
-            if (i >= 0) {
-                const PromotionPtr voucher = m_voucherPromotions.takeAt(i).promotion;
-                if (voucher)
-                    currentOrder().removePromotion(*voucher);
-            }
-            initDetailBill();
-            emit(makeState<FetchPromotionsSuccess>());
-            co_return;
-        });
+    on<RemoveVoucherPromotionRequest>([this, changeBill](const RemoveVoucherPromotionRequest &e,
+                                                         Emitter &emit) -> QCoro::Task<> {
+        changeBill(emit,
+                   [&](Order &order) { m_billPromotions.removeVoucher(order, e.promotionDTO); });
+        co_return;
+    });
     on<ClearVoucherPromotionRequest>(
-        [this](const ClearVoucherPromotionRequest &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            m_voucherPromotions.clear();
-            currentOrder().removeAllVouchers();
-            initDetailBill();
-            emit(makeState<FetchPromotionsSuccess>());
+        [this, changeBill](const ClearVoucherPromotionRequest &, Emitter &emit) -> QCoro::Task<> {
+            changeBill(emit, [&](Order &order) { m_billPromotions.clearVouchers(order); });
             co_return;
         });
     on<EditVoucherRequest>([this](const EditVoucherRequest &e, Emitter &emit) -> QCoro::Task<> {
         emit(makeState<PaymentLoading>());
-        for (PromotionDTO &entry : m_voucherPromotions)
-            entry.selected = entry == e.promotionDTO ? !entry.selected : false;
+        m_billPromotions.editVoucher(e.promotionDTO);
         emit(makeState<FetchPromotionsSuccess>());
         co_return;
     });
@@ -525,7 +391,7 @@ void PaymentBloc::registerBillHandlers()
         [this](const UnSelectVoucherPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<PaymentLoading>());
             const std::optional<double> unitValue = editingVoucherUnitValue();
-            for (PromotionDTO &entry : m_voucherPromotions) {
+            for (PromotionDTO &entry : m_billPromotions.vouchers) {
                 if (!entry.selected)
                     continue;
                 const double value = static_cast<double>(e.value);
@@ -543,44 +409,28 @@ void PaymentBloc::registerBillHandlers()
             co_return;
         });
 
-    on<AddCreditPromotionRequest>(
-        [this](const AddCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            Order &order = currentOrder();
-            if (order.isContainsPromotion(*e.promotion)) {
-                order.removePromotion(*e.promotion);
-                paymentRemoveEqual(m_creditPromotions, *e.promotion);
-            } else {
-                m_creditPromotions.append(e.promotion);
-                order.addPromotion(e.promotion);
-            }
-            initDetailBill();
-            emit(makeState<FetchPromotionsSuccess>());
-            co_return;
-        });
+    on<AddCreditPromotionRequest>([this, changeBill](const AddCreditPromotionRequest &e,
+                                                     Emitter &emit) -> QCoro::Task<> {
+        changeBill(emit, [&](Order &order) { m_billPromotions.toggleCredit(order, e.promotion); });
+        co_return;
+    });
     on<SelectCreditPromotionRequest>(
         [this](const SelectCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            toggleKeyedPromotion<UnSelectCreditPromotionSuccess>(m_selectedCreditPromotion,
+            toggleKeyedPromotion<UnSelectCreditPromotionSuccess>(m_billPromotions.selectedCredit,
                                                                  e.promotion, emit);
             co_return;
         });
     on<UnSelectCreditPromotionRequest>(
         [this](const UnSelectCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            finishKeyedPromotion<UnSelectCreditPromotionSuccess>(m_selectedCreditPromotion, e.value,
-                                                                 emit);
+            finishKeyedPromotion<UnSelectCreditPromotionSuccess>(m_billPromotions.selectedCredit,
+                                                                 e.value, emit);
             co_return;
         });
     on<RemoveCreditPromotionRequest>(
         [this](const RemoveCreditPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<PaymentLoading>());
-            Order &order = currentOrder();
-            if (order.isContainsPromotion(*e.promotion)) {
-                setDefaultValuePromotion(paymentHeldRecord(order, e.promotion));
-                setDefaultValuePromotion(e.promotion);
-                order.removePromotion(*e.promotion);
-                paymentRemoveEqual(m_creditPromotions, *e.promotion);
+            if (m_billPromotions.removeCredit(currentOrder(), e.promotion))
                 initDetailBill();
-            }
             emit(makeState<NeedClearValueKeyboardState>());
             emit(makeState<FetchPromotionsSuccess>());
             co_return;
@@ -589,20 +439,12 @@ void PaymentBloc::registerBillHandlers()
     on<AddEMoneyPromotionRequest>(
         [this](const AddEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<PaymentLoading>());
-            Order &order = currentOrder();
-            if (paymentListHolds(m_eMoneyPromotions, *e.promotion)) {
-                setDefaultValuePromotion(paymentHeldRecord(order, e.promotion));
-                setDefaultValuePromotion(e.promotion);
-                paymentRemoveEqual(m_eMoneyPromotions, *e.promotion);
-                order.removePromotion(*e.promotion);
-            } else if (m_due <= 0) {
+            if (m_billPromotions.toggleEMoney(currentOrder(), e.promotion, m_amounts.due) ==
+                BillPromotions::EMoneyToggle::Refused) {
                 PaymentRequestFailure refused = makeState<PaymentRequestFailure>();
                 refused.message = brevane::tr(QStringLiteral("clientError.enoughAmount"));
                 emit(refused);
                 co_return;
-            } else {
-                m_eMoneyPromotions.append(e.promotion);
-                order.addPromotion(e.promotion);
             }
             initDetailBill();
             emit(makeState<FetchPromotionsSuccessAndHideIndicator>());
@@ -610,43 +452,31 @@ void PaymentBloc::registerBillHandlers()
         });
     on<SelectEMoneyPromotionRequest>(
         [this](const SelectEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            toggleKeyedPromotion<UnSelectEMoneyPromotionSuccess>(m_selectedEMoneyPromotion,
+            toggleKeyedPromotion<UnSelectEMoneyPromotionSuccess>(m_billPromotions.selectedEMoney,
                                                                  e.promotion, emit);
             co_return;
         });
     on<UnSelectEMoneyPromotionRequest>(
         [this](const UnSelectEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            finishKeyedPromotion<UnSelectEMoneyPromotionSuccess>(m_selectedEMoneyPromotion, e.value,
-                                                                 emit);
+            finishKeyedPromotion<UnSelectEMoneyPromotionSuccess>(m_billPromotions.selectedEMoney,
+                                                                 e.value, emit);
             co_return;
         });
     on<RemoveEMoneyPromotionRequest>(
         [this](const RemoveEMoneyPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<PaymentLoading>());
-            currentOrder().removePromotion(*e.promotion);
-            paymentRemoveEqual(m_eMoneyPromotions, *e.promotion);
+            m_billPromotions.removeEMoney(currentOrder(), e.promotion);
             initDetailBill();
             emit(makeState<NeedClearValueKeyboardState>());
             emit(makeState<FetchPromotionsSuccess>());
             co_return;
         });
 
-    on<AddUnpaidPromotionRequest>(
-        [this](const AddUnpaidPromotionRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<PaymentLoading>());
-            Order &order = currentOrder();
-            if (!m_unpaidPromotion || !(*m_unpaidPromotion == *e.promotion)) {
-                m_unpaidPromotion = e.promotion;
-                order.removeAllUnpaidPromotions();
-                order.addPromotion(e.promotion);
-            } else {
-                m_unpaidPromotion.reset();
-                order.removeAllUnpaidPromotions();
-            }
-            initDetailBill();
-            emit(makeState<FetchPromotionsSuccess>());
-            co_return;
-        });
+    on<AddUnpaidPromotionRequest>([this, changeBill](const AddUnpaidPromotionRequest &e,
+                                                     Emitter &emit) -> QCoro::Task<> {
+        changeBill(emit, [&](Order &order) { m_billPromotions.toggleUnpaid(order, e.promotion); });
+        co_return;
+    });
 }
 
 // ---- Item discounts ----
@@ -819,16 +649,13 @@ void PaymentBloc::registerItemDiscountHandlers()
 void PaymentBloc::registerCashHandlers()
 {
     on<CashInRequest>([this](const CashInRequest &e, Emitter &emit) -> QCoro::Task<> {
-        if (m_useCashType) {
+        if (m_billPromotions.useCashType) {
             const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages);
             // A direct count stays below 99; larger counts come from the number typed first.
             if (!selected || e.value < 0 || e.value > 98)
                 co_return;
             emit(makeState<PaymentLoading>());
-            Order &order = currentOrder();
-            order.removePromotion(*selected);
-            selected->quantity = e.value;
-            order.addPromotion(selected);
+            BillPromotions::countNote(currentOrder(), selected, e.value);
             initDetailBill();
             selected->select();
             emit(makeState<IncreQuantityCashSuccess>());
@@ -836,120 +663,84 @@ void PaymentBloc::registerCashHandlers()
         }
         emit(makeState<PaymentLoading>());
         currentOrder().cashReceived = static_cast<double>(e.value);
-        m_cashMultiplier = 0;
+        m_billPromotions.cashCount = 0;
         initDetailBill();
-        for (const QList<PromotionPtr> &page : std::as_const(m_promotionPages)) {
-            for (const PromotionPtr &promotion : page)
-                promotion->quantity = 0;
-        }
+        BillPromotions::clearNoteCounts(m_promotionPages);
         emit(makeState<CashInSuccess>());
     });
     on<PressUseCashTypeRequest>(
         [this](const PressUseCashTypeRequest &, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<PaymentLoading>());
-            m_useCashType = !m_useCashType;
-            Order &order = currentOrder();
-            order.cashReceived = 0;
-            if (!m_useCashType) {
-                for (const PromotionPtr &cash : order.cashPromotions()) {
-                    cash->quantity = 0;
-                    order.removePromotion(*cash);
-                }
-            }
+            m_billPromotions.toggleCashType(currentOrder());
             initDetailBill();
             emit(makeState<PressUseCashTypeSuccess>());
             emit(makeState<FetchPromotionsSuccess>());
             co_return;
         });
-    on<SelectCashRequest>([this](const SelectCashRequest &e, Emitter &emit) -> QCoro::Task<> {
-        if (!m_useCashType)
-            co_return;
+    // The denomination handlers are silent while cash is keyed as an amount.
+    const auto counting = [this](Emitter &emit) {
+        if (!m_billPromotions.useCashType)
+            return false;
         emit(makeState<PaymentLoading>());
-        for (const QList<PromotionPtr> &page : std::as_const(m_promotionPages)) {
-            for (const PromotionPtr &promotion : page) {
-                if (promotion != e.promotion && promotion->isSelected)
-                    promotion->select();
-            }
-        }
-        e.promotion->select();
-        emit(makeState<FetchPromotionsSuccess>());
-    });
-    on<SetQuantityCashRequest>(
-        [this](const SetQuantityCashRequest &e, Emitter &emit) -> QCoro::Task<> {
-            if (!m_useCashType)
+        return true;
+    };
+    on<SelectCashRequest>(
+        [this, counting](const SelectCashRequest &e, Emitter &emit) -> QCoro::Task<> {
+            if (!counting(emit))
                 co_return;
-            emit(makeState<PaymentLoading>());
-            m_cashMultiplier = e.quantity > 99 ? -1 : e.quantity;
+            BillPromotions::selectNote(m_promotionPages, e.promotion);
+            emit(makeState<FetchPromotionsSuccess>());
+        });
+    on<SetQuantityCashRequest>(
+        [this, counting](const SetQuantityCashRequest &e, Emitter &emit) -> QCoro::Task<> {
+            if (!counting(emit))
+                co_return;
+            m_billPromotions.typeCashCount(e.quantity);
             emit(makeState<FetchPromotionsSuccess>());
         });
     on<MultipleQuantityCashRequest>(
-        [this](const MultipleQuantityCashRequest &e, Emitter &emit) -> QCoro::Task<> {
-            if (!m_useCashType)
+        [this, counting](const MultipleQuantityCashRequest &e, Emitter &emit) -> QCoro::Task<> {
+            if (!counting(emit))
                 co_return;
-            emit(makeState<PaymentLoading>());
-            pressDenomination(currentOrder(), e.promotion, m_cashMultiplier);
+            pressDenomination(currentOrder(), e.promotion, m_billPromotions.cashCount);
             initDetailBill();
-            if (currentOrder().cashReceived >= 1) {
-                m_cashMultiplier = 0;
-                if (const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages))
-                    selected->select();
+            if (m_billPromotions.endNotePress(currentOrder(), m_promotionPages))
                 emit(makeState<IncreQuantityCashSuccess>());
-            }
             emit(makeState<FetchPromotionsSuccess>());
         });
     on<IncreQuantityCashRequest>(
-        [this](const IncreQuantityCashRequest &, Emitter &emit) -> QCoro::Task<> {
-            if (!m_useCashType)
+        [this, counting](const IncreQuantityCashRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!counting(emit))
                 co_return;
-            emit(makeState<PaymentLoading>());
             if (increaseSelectedCash(currentOrder(), m_promotionPages))
                 initDetailBill();
             emit(makeState<FetchPromotionsSuccess>());
         });
     on<DecreQuantityCashRequest>(
-        [this](const DecreQuantityCashRequest &, Emitter &emit) -> QCoro::Task<> {
-            if (!m_useCashType)
+        [this, counting](const DecreQuantityCashRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!counting(emit))
                 co_return;
-            emit(makeState<PaymentLoading>());
             if (decreaseSelectedCash(currentOrder(), m_promotionPages))
                 initDetailBill();
             emit(makeState<FetchPromotionsSuccess>());
         });
     on<DeleteQuantityCashRequest>(
-        [this](const DeleteQuantityCashRequest &, Emitter &emit) -> QCoro::Task<> {
-            if (!m_useCashType)
+        [this, counting](const DeleteQuantityCashRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (!counting(emit))
                 co_return;
-            emit(makeState<PaymentLoading>());
-            if (const PromotionPtr selected = checkIsSelectedCashPromotion(m_promotionPages)) {
-                selected->select();
-                selected->quantity = 0;
-                Order &order = currentOrder();
-                if (order.cashPromotions().size() == 1)
-                    order.cashReceived = 0;
-                order.removePromotion(*selected);
+            if (BillPromotions::removeSelectedNote(currentOrder(), m_promotionPages))
                 initDetailBill();
-            }
             emit(makeState<FetchPromotionsSuccess>());
         });
     on<DeleteCashRequest>([this](const DeleteCashRequest &, Emitter &emit) -> QCoro::Task<> {
         emit(makeState<PaymentLoading>());
-        Order &order = currentOrder();
-        order.cashReceived = 0;
-        for (const PromotionPtr &cash : order.cashPromotions()) {
-            cash->quantity = 0;
-            if (cash->isSelected)
-                cash->select();
-            order.removePromotion(*cash);
-        }
+        BillPromotions::removeAllCash(currentOrder());
         initDetailBill();
         emit(makeState<FetchPromotionsSuccess>());
         co_return;
     });
     on<RemoveCashRequest>([this](const RemoveCashRequest &, Emitter &emit) -> QCoro::Task<> {
-        m_cashMultiplier = 0;
-        Order &order = currentOrder();
-        order.cashReceived = 0;
-        order.cashTip = 0;
+        m_billPromotions.dropCash(currentOrder());
         initDetailBill();
         emit(makeState<FetchPromotionsSuccess>());
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application/customer/customer_bloc.h"
+#include "app/application/payment/bill_promotions.h"
 #include "app/application/payment/payment_event.h"
 #include "app/application/payment/payment_state.h"
 #include "app/bloc/bloc.h"
@@ -51,19 +52,19 @@ public:
     int decimalPlaces() const;
 
     // Amounts copied from the current order after the money engine ran.
-    double subTotal() const { return m_subTotal; }
-    double total() const { return m_total; }
-    double tip() const { return m_tip; }
-    double due() const { return m_due; }
-    double change() const { return m_change; }
-    double cashReceived() const { return m_cashReceived; }
+    double subTotal() const { return m_amounts.subTotal; }
+    double total() const { return m_amounts.total; }
+    double tip() const { return m_amounts.tip; }
+    double due() const { return m_amounts.due; }
+    double change() const { return m_amounts.change; }
+    double cashReceived() const { return m_amounts.cashReceived; }
 
-    QString strDue() const { return formatCurrency(m_due); }
-    QString strTip() const { return formatCurrency(m_tip); }
-    QString strTotal() const { return formatCurrency(m_total); }
-    QString strSubTotal() const { return formatCurrency(m_subTotal); }
-    QString strChange() const { return formatCurrency(m_change); }
-    QString displayCash() const { return formatCurrency(m_cashReceived); }
+    QString strDue() const { return formatCurrency(m_amounts.due); }
+    QString strTip() const { return formatCurrency(m_amounts.tip); }
+    QString strTotal() const { return formatCurrency(m_amounts.total); }
+    QString strSubTotal() const { return formatCurrency(m_amounts.subTotal); }
+    QString strChange() const { return formatCurrency(m_amounts.change); }
+    QString displayCash() const { return formatCurrency(m_amounts.cashReceived); }
 
     // The discounted line chosen for quantity changes; none when no line is chosen.
     const OrderItem *orderItemSelectedWithPromotion() const;
@@ -79,19 +80,19 @@ public:
     const PromotionPagesBySubType &ePromotionsBySubType() const { return m_ePromotionsBySubType; }
     const PromotionPageMap &ePromotionPages() const { return m_ePromotionPages; }
 
-    qint64 cashMultiplier() const { return m_cashMultiplier; }
-    bool useCashType() const { return m_useCashType; }
-    const PromotionPtr &billDiscountPromotion() const { return m_billDiscountPromotion; }
-    const QList<PromotionDTO> &voucherPromotions() const { return m_voucherPromotions; }
+    qint64 cashMultiplier() const { return m_billPromotions.cashCount; }
+    bool useCashType() const { return m_billPromotions.useCashType; }
+    const PromotionPtr &billDiscountPromotion() const { return m_billPromotions.billDiscount; }
+    const QList<PromotionDTO> &voucherPromotions() const { return m_billPromotions.vouchers; }
     // The unit value the voucher in edit is edited by (its keyed value when above 0, else its
     // nominal value), offered to the keypad; none when no voucher is in edit.
     std::optional<double> editingVoucherUnitValue() const;
-    const QList<PromotionPtr> &creditPromotions() const { return m_creditPromotions; }
-    const PromotionPtr &selectedCreditPromotion() const { return m_selectedCreditPromotion; }
-    const PromotionPtr &unpaidPromotion() const { return m_unpaidPromotion; }
-    const QList<PromotionPtr> &eMoneyPromotions() const { return m_eMoneyPromotions; }
-    const PromotionPtr &selectedEMoneyPromotion() const { return m_selectedEMoneyPromotion; }
-    const PromotionPtr &serviceChargePromotion() const { return m_serviceChargePromotion; }
+    const QList<PromotionPtr> &creditPromotions() const { return m_billPromotions.credits; }
+    const PromotionPtr &selectedCreditPromotion() const { return m_billPromotions.selectedCredit; }
+    const PromotionPtr &unpaidPromotion() const { return m_billPromotions.unpaid; }
+    const QList<PromotionPtr> &eMoneyPromotions() const { return m_billPromotions.eMoneys; }
+    const PromotionPtr &selectedEMoneyPromotion() const { return m_billPromotions.selectedEMoney; }
+    const PromotionPtr &serviceChargePromotion() const { return m_billPromotions.serviceCharge; }
     const std::optional<Customer> &pendingCustomer() const { return m_pendingCustomer; }
     const std::optional<Customer> &customer() const { return m_customer; }
     CustomerBloc &customerBloc() { return *m_customerBloc; }
@@ -107,7 +108,6 @@ private:
     void takeOverOrderPayments();
     QCoro::Task<> openCategory(FetchPromotionsRequest event, Emitter &emit);
     QCoro::Task<PromotionPageMap> fetchPromotion(QString type);
-    std::optional<PromotionPageMap> filterEPromotion(const QList<PromotionPtr> &ePromotions);
 
     void registerBillHandlers();
     void registerItemDiscountHandlers();
@@ -136,12 +136,7 @@ private:
     QList<AppFeature> m_features;
     BlocPtr<CustomerBloc> m_customerBloc;
 
-    double m_subTotal = 0;
-    double m_total = 0;
-    double m_tip = 0;
-    double m_due = 0;
-    double m_change = 0;
-    double m_cashReceived = 0;
+    BillAmounts m_amounts;
 
     QList<Promotion> m_categoryPromotions;
     QString m_selectedCategoryType;
@@ -153,16 +148,7 @@ private:
     PromotionPagesBySubType m_ePromotionsBySubType;
     PromotionPageMap m_ePromotionPages;
 
-    qint64 m_cashMultiplier = 0;
-    bool m_useCashType = false;
-    PromotionPtr m_billDiscountPromotion;
-    QList<PromotionDTO> m_voucherPromotions;
-    QList<PromotionPtr> m_creditPromotions;
-    PromotionPtr m_selectedCreditPromotion;
-    PromotionPtr m_unpaidPromotion;
-    QList<PromotionPtr> m_eMoneyPromotions;
-    PromotionPtr m_selectedEMoneyPromotion;
-    PromotionPtr m_serviceChargePromotion;
+    BillPromotions m_billPromotions;
     std::optional<Customer> m_pendingCustomer;
     std::optional<Customer> m_customer;
     // A payment is being checked or submitted; a settled one is never sent again.

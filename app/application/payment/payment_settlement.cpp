@@ -179,7 +179,7 @@ void PaymentBloc::registerSettlementHandlers()
         m_settling = true;
         emit(makeState<PaymentLoading>());
         emit(makeState<PreparePaymentState>());
-        const QString refusal = validatePaymentRequest(m_due, currentOrder());
+        const QString refusal = validatePaymentRequest(m_amounts.due, currentOrder());
         if (!refusal.isEmpty()) {
             m_settling = false;
             PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
@@ -203,7 +203,6 @@ void PaymentBloc::registerSettlementHandlers()
     on<InputTipRequest>([this](const InputTipRequest &e, Emitter &emit) -> QCoro::Task<> {
         emit(makeState<PaymentLoading>());
         currentOrder().cashTip = e.tip;
-        m_tip = e.tip;
         initDetailBill();
         emit(makeState<CashInSuccess>());
         emit(makeState<FetchPromotionsSuccess>());
@@ -269,19 +268,15 @@ QCoro::Task<> PaymentBloc::applyCustomer(Emitter &emit)
         const QList<Promotion> found = co_await repository.getEPromotionList(phone);
         if (isClosed())
             co_return;
-        m_ePromotions.clear();
-        for (const Promotion &promotion : found)
-            m_ePromotions.append(std::make_shared<Promotion>(promotion));
+        m_ePromotions = sharedPromotions(found);
     } catch (const std::exception &e) {
         // The REST client has shown it; the screen goes on without the customer's coupons.
         qCWarning(lcApplication).noquote() << "customer e-promotions not loaded:" << e.what();
     }
     if (isClosed())
         co_return;
-    if (!m_ePromotions.isEmpty()) {
-        if (std::optional<PromotionPageMap> pages = filterEPromotion(m_ePromotions))
-            m_ePromotionPages = *pages;
-    }
+    pageEPromotions(m_ePromotions, m_selectedCategoryType, PaymentBloc::kEPromotionPageSize,
+                    m_ePromotionsBySubType, m_ePromotionPages);
     emit(makeState<FetchPromotionsSuccess>());
 }
 
@@ -296,16 +291,8 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
         m_currentIndex = int(unpaid - m_orders.cbegin());
         initDetailBill();
         m_ePromotions.clear();
-        m_voucherPromotions.clear();
-        m_creditPromotions.clear();
-        m_eMoneyPromotions.clear();
-        m_cashMultiplier = 0;
-        m_cashReceived = 0;
-        m_billDiscountPromotion.reset();
-        m_selectedCreditPromotion.reset();
-        m_unpaidPromotion.reset();
-        m_selectedEMoneyPromotion.reset();
-        m_serviceChargePromotion.reset();
+        m_billPromotions.clear();
+        m_amounts.cashReceived = 0;
         m_settling = false;
         emit(makeState<FetchPromotionsSuccess>());
         co_return;
@@ -363,7 +350,7 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
         emit(std::move(done));
     } else {
         PaymentRequestSuccess done = makeState<PaymentRequestSuccess>();
-        done.showChange = m_cashReceived > 0 && m_change > 0;
+        done.showChange = m_amounts.cashReceived > 0 && m_amounts.change > 0;
         emit(std::move(done));
     }
     if (!printerProblem.isEmpty()) {

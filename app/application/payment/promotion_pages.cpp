@@ -1,6 +1,7 @@
 #include "app/application/payment/promotion_pages.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace brevane {
 
@@ -84,6 +85,43 @@ void pagePromotionBySubType(PromotionPagesBySubType &bySubType, const PromotionP
         pages[last].append(promotion);
     else
         pages.insert(last + 1, {promotion});
+}
+
+void pageEPromotions(const QList<PromotionPtr> &ePromotions, const QString &type, int pageSize,
+                     PromotionPagesBySubType &bySubType, PromotionPageMap &pages)
+{
+    if (ePromotions.isEmpty())
+        return;
+    bySubType.clear();
+    pages.clear();
+    std::optional<QString> firstSubType;
+    for (const PromotionPtr &promotion : ePromotions) {
+        if (promotion && promotion->type == type)
+            pagePromotionBySubType(bySubType, promotion, pageSize, firstSubType);
+    }
+    if (firstSubType)
+        pages = bySubType.value(*firstSubType);
+}
+
+QList<PromotionPtr> sharedPromotions(const QList<Promotion> &found)
+{
+    QList<PromotionPtr> shared;
+    for (const Promotion &promotion : found)
+        shared.append(std::make_shared<Promotion>(promotion));
+    return shared;
+}
+
+void takeOverNoteCount(Order &order, const PromotionPtr &note)
+{
+    note->quantity = 0;
+    if (!order.isContainsPromotion(*note))
+        return;
+    for (const PromotionPtr &held : order.cashPromotions()) {
+        if (*held == *note)
+            note->quantity = held->quantity;
+    }
+    order.removePromotion(*note);
+    order.addPromotion(note);
 }
 
 } // namespace brevane

@@ -45,4 +45,17 @@ PromotionPtr setDefaultValuePromotion(PromotionPtr promotion);
 void pagePromotionBySubType(PromotionPagesBySubType &bySubType, const PromotionPtr &promotion,
                             int pageSize, std::optional<QString> &firstSubType);
 
+// Pages the customer's e-promotions of category `type` by sub-type (`pageSize` a page) and shows
+// the pages of the first sub-type; nothing changes while the customer has no e-promotion.
+void pageEPromotions(const QList<PromotionPtr> &ePromotions, const QString &type, int pageSize,
+                     PromotionPagesBySubType &bySubType, PromotionPageMap &pages);
+
+// The promotions the server sent, as records the pages and the order can share.
+QList<PromotionPtr> sharedPromotions(const QList<Promotion> &found);
+
+// A cash denomination fetched for the pages takes the place of the order's own record of it,
+// with the count the order holds (none when the order holds none), so the pages count the notes
+// on the order.
+void takeOverNoteCount(Order &order, const PromotionPtr &note);
+
 } // namespace brevane

@@ -110,6 +110,8 @@ BarrierDialog *oneButtonDialog(const QString &text, QWidget *context, QRgb borde
     auto *close = new DialogButton(brevane::tr(QStringLiteral("action.close")),
                                    DialogButton::Kind::Primary, dialog->card());
     close->setObjectName(QStringLiteral("closeButton"));
+    // Enter closes the message as a tap on its one button does.
+    close->setDefault(true);
     row->addWidget(close);
     row->addStretch(1);
     dialog->cardLayout()->addLayout(row);

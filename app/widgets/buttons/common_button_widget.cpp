@@ -9,6 +9,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace brevane {
 
 CommonButtonWidget::CommonButtonWidget(QString label, QString icon, std::function<void()> onPressed,
@@ -52,10 +55,10 @@ void CommonButtonWidget::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box, radius, radius);
 
     // The icon and the label are centred together in one row.
+    const LabelFit fit = fitLabel();
     const qreal iconWidth = WindowHelper::adaptiveSizePro(40);
     const qreal gap = showsLabel() ? WindowHelper::adaptiveSizePro(8) : 0;
-    const qreal labelWidth = showsLabel() ? WindowHelper::adaptiveSizePro(60) : 0;
-    const qreal total = iconWidth + gap + labelWidth;
+    const qreal total = iconWidth + gap + fit.width;
     qreal x = box.center().x() - total / 2;
     const QPixmap image = AssetImage::load(m_icon);
     const QRectF iconBox(x, box.top() + (box.height() - iconWidth) / 2, iconWidth, iconWidth);
@@ -67,13 +70,33 @@ void CommonButtonWidget::paintEvent(QPaintEvent *)
     }
     if (showsLabel()) {
         x += iconWidth + gap;
-        const QFont font = NotoSansText::font(WindowHelper::adaptiveSizePro(20));
-        p.setFont(font);
+        p.setFont(fit.font);
         p.setPen(isEnabled() ? QColor(NotoSansText::defaultColor()) : QColor(0xFF9E9E9E));
-        const QRectF field(x, box.top(), labelWidth, box.height());
-        const QString text = QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, labelWidth);
-        p.drawText(field, Qt::AlignLeft | Qt::AlignVCenter, text);
+        const QRectF field(x, box.top(), fit.width, box.height());
+        p.drawText(field, Qt::AlignLeft | Qt::AlignVCenter, fit.text);
     }
+}
+
+CommonButtonWidget::LabelFit CommonButtonWidget::fitLabel() const
+{
+    if (!showsLabel())
+        return {};
+    // The label takes what the box leaves beside the icon: its type gets smaller before a long
+    // label loses its end.
+    const qreal room = std::max<qreal>(0, width() - 1 - 2 * WindowHelper::adaptiveSizePro(8) -
+                                              WindowHelper::adaptiveSizePro(40) -
+                                              WindowHelper::adaptiveSizePro(8));
+    LabelFit fit;
+    fit.font = NotoSansText::fittedFont(m_label, WindowHelper::adaptiveSizePro(20), 400, room);
+    const QFontMetricsF metrics(fit.font);
+    fit.width = std::min(room, std::ceil(metrics.horizontalAdvance(m_label)));
+    fit.text = metrics.elidedText(m_label, Qt::ElideRight, fit.width);
+    return fit;
+}
+
+QString CommonButtonWidget::shownLabel() const
+{
+    return fitLabel().text;
 }
 
 } // namespace brevane

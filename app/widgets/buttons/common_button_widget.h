@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,9 @@ public:
     bool disabled() const { return !isEnabled(); }
     // Whether the label is shown: on the desktop only.
     bool showsLabel() const;
+    // The label as drawn at the button's present width: whole, or cut with an ellipsis when even
+    // the smallest type does not fit.
+    QString shownLabel() const;
 
     QSize sizeHint() const override;
 
@@ -29,6 +33,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct LabelFit
+    {
+        QFont font;
+        qreal width = 0;
+        QString text;
+    };
+    LabelFit fitLabel() const;
+
     QString m_label;
     QString m_icon;
     std::function<void()> m_onPressed;

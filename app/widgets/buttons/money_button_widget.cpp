@@ -67,12 +67,34 @@ void MoneyButtonWidget::paintEvent(QPaintEvent *)
     p.setPen(Qt::white);
     p.drawText(badge, Qt::AlignCenter, QString::number(m_quantity));
 
-    const QFont normal = NotoSansText::font(WindowHelper::adaptiveSizePro(20));
-    p.setFont(normal);
+    QString shown;
+    const QFont labelFont = fitLabel(&shown);
+    p.setFont(labelFont);
     p.setPen(NotoSansText::defaultColor());
-    const QRectF labelArea = box.adjusted(badge.width() + 4, 0, -4, 0);
-    p.drawText(labelArea, Qt::AlignCenter,
-               QFontMetricsF(normal).elidedText(m_label, Qt::ElideRight, labelArea.width()));
+    p.drawText(labelArea(), Qt::AlignCenter, shown);
+}
+
+QRectF MoneyButtonWidget::labelArea() const
+{
+    return QRectF(rect()).adjusted(badgeRect().width() + 4, 0, -4, 0);
+}
+
+QFont MoneyButtonWidget::fitLabel(QString *shown) const
+{
+    // A long reason ("Supplier payment") is set in smaller type before it loses its end.
+    const qreal room = labelArea().width();
+    const QFont font =
+        NotoSansText::fittedFont(m_label, WindowHelper::adaptiveSizePro(20), 400, room);
+    if (shown)
+        *shown = QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, room);
+    return font;
+}
+
+QString MoneyButtonWidget::shownLabel() const
+{
+    QString shown;
+    fitLabel(&shown);
+    return shown;
 }
 
 void MoneyButtonWidget::mousePressEvent(QMouseEvent *event)

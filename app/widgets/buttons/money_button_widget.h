@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +27,9 @@ public:
     QColor badgeColor() const;
     // The badge's area, the rest is the label's.
     QRect badgeRect() const;
+    // The label as drawn at the present width: whole, or cut with an ellipsis when even the
+    // smallest type does not fit.
+    QString shownLabel() const;
 
     QSize sizeHint() const override;
 
@@ -35,6 +39,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QRectF labelArea() const;
+    QFont fitLabel(QString *shown) const;
+
     QString m_label;
     qint64 m_quantity;
     std::function<void()> m_onTap;

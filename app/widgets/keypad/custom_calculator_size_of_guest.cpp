@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace brevane {
@@ -38,6 +39,7 @@ CustomCalculatorSizeOfGuest::CustomCalculatorSizeOfGuest(KeyboardBloc *bloc, QWi
     : QWidget(parent), m_bloc(bloc)
 {
     setObjectName(QStringLiteral("guest_keyboard"));
+    setFocusPolicy(Qt::StrongFocus);
     auto add = [this](KeyboardEvent event) {
         if (m_bloc)
             m_bloc->add(std::move(event));
@@ -92,6 +94,22 @@ CustomCalculatorSizeOfGuest::CustomCalculatorSizeOfGuest(KeyboardBloc *bloc, QWi
     if (m_bloc)
         connect(m_bloc, &BlocBase::stateChanged, this, &CustomCalculatorSizeOfGuest::refresh);
     refresh();
+}
+
+void CustomCalculatorSizeOfGuest::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_bloc && key >= Qt::Key_0 && key <= Qt::Key_9) {
+        m_bloc->add(PressNumber{true, qint64(key - Qt::Key_0)});
+    } else if (m_bloc && key == Qt::Key_Backspace) {
+        m_bloc->add(BackSpace{true});
+    } else if (m_onEnter && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        m_onEnter();
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 QString CustomCalculatorSizeOfGuest::displayedValue() const

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace brevane {
 
 class KeyboardBloc;
@@ -20,6 +22,12 @@ public:
     // The count shown now; the dialog reads it when it closes.
     qint64 numberOfGuest() const { return m_numberOfGuest; }
     QString displayedValue() const;
+    // What Return or Enter typed on the focused pad does (nothing when unset).
+    void setOnEnter(std::function<void()> onEnter) { m_onEnter = std::move(onEnter); }
+
+protected:
+    // Digits and backspace typed on a keyboard count as the keys, once the pad has the focus.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refresh();
@@ -27,6 +35,7 @@ private:
     QPointer<KeyboardBloc> m_bloc;
     qint64 m_numberOfGuest = 0;
     TextElement *m_display = nullptr;
+    std::function<void()> m_onEnter;
 };
 
 } // namespace brevane

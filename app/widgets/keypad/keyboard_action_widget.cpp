@@ -8,9 +8,18 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brevane {
@@ -40,9 +49,10 @@ KeyboardActionWidget::KeyboardActionWidget(KeyboardBloc *bloc, std::function<voi
                                            std::function<void()> onApply, int decimalDigits,
                                            Qt::Alignment mainAxisAlignment,
                                            Qt::Alignment crossAxisAlignment, QWidget *parent)
-    : QWidget(parent), m_bloc(bloc), m_decimalDigits(decimalDigits)
+    : QWidget(parent), m_bloc(bloc), m_decimalDigits(decimalDigits), m_onApply(onApply)
 {
     setObjectName(QStringLiteral("number_control_keyboard"));
+    setFocusPolicy(Qt::StrongFocus);
     const auto px = [](double size) { return WindowHelper::adaptiveSize(size); };
     auto add = [this](KeyboardEvent event) {
         if (m_bloc)
@@ -138,7 +148,59 @@ KeyboardActionWidget::KeyboardActionWidget(KeyboardBloc *bloc, std::function<voi
 
     if (m_bloc)
         connect(m_bloc, &BlocBase::stateChanged, this, &KeyboardActionWidget::refresh);
+    // A tapped tile or button beside the pad (a reason, a denomination) takes the keyboard as
+    // Qt gives it; the amount is typed next, so the pad takes it back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now != this && qobject_cast<QAbstractButton *>(now) && now->window() == window())
+            QTimer::singleShot(0, this, &KeyboardActionWidget::takeKeyboardIfFree);
+    });
     refresh();
+}
+
+void KeyboardActionWidget::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_bloc && key >= Qt::Key_0 && key <= Qt::Key_9) {
+        m_bloc->add(PressNumber{true, qint64(key - Qt::Key_0)});
+    } else if (m_bloc && key == Qt::Key_Backspace) {
+        m_bloc->add(BackSpace{true});
+    } else if (m_bloc && key == Qt::Key_Delete) {
+        m_bloc->add(SetValue{true, qint64(0)});
+    } else if (m_onApply && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // The owner may rebuild its panel, and this pad with it, while applying.
+        const std::function<void()> apply = m_onApply;
+        apply();
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void KeyboardActionWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Once the page around has settled: a panel shown with the pad may give a field the focus.
+    QTimer::singleShot(0, this, &KeyboardActionWidget::takeKeyboardIfFree);
+}
+
+void KeyboardActionWidget::takeKeyboardIfFree()
+{
+    if (!isVisible() || hasFocus())
+        return;
+    QWidget *top = window();
+    if (QWidget *focused = top->focusWidget();
+        focused && focused->isVisible() &&
+        (qobject_cast<QLineEdit *>(focused) || qobject_cast<QAbstractSpinBox *>(focused) ||
+         qobject_cast<QTextEdit *>(focused) || qobject_cast<QPlainTextEdit *>(focused) ||
+         qobject_cast<KeyboardActionWidget *>(focused)))
+        return;
+    // A dialog over the page keeps the keyboard; a pad inside the dialog may take it.
+    for (QDialog *dialog : top->findChildren<QDialog *>()) {
+        if (dialog->isVisible() && !dialog->isAncestorOf(this))
+            return;
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 QString KeyboardActionWidget::displayedValue() const

@@ -31,11 +31,20 @@ public:
     // The amount shown now.
     QString displayedValue() const;
 
+protected:
+    // A keyboard works the pad as its keys do: digits, Backspace, Delete (clear) and Enter
+    // (apply).
+    void keyPressEvent(QKeyEvent *event) override;
+    // A pad that appears takes the keyboard unless a text field has it or a dialog lies above.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void refresh();
+    void takeKeyboardIfFree();
 
     QPointer<KeyboardBloc> m_bloc;
     int m_decimalDigits;
+    std::function<void()> m_onApply;
     TextElement *m_display = nullptr;
 };
 

@@ -19,6 +19,8 @@ QWidget *summaryRow(const QString &title, const QString &value)
     const qreal size = WindowHelper::adaptiveSizePro(16);
     TextElement *titleText = NotoSansText::createNormalText(title, size);
     titleText->setObjectName(QStringLiteral("summaryTitle"));
+    // A long title ("Tomorrow's open cash") gets smaller type before it is cut.
+    NotoSansText::keepFitted(titleText, size, 400);
     layout->addWidget(titleText, 1);
     TextElement *valueText =
         NotoSansText::createNormalText(value, size, {.textAlign = Qt::AlignRight});

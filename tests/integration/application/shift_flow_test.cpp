@@ -103,8 +103,9 @@ TEST(ShiftFlow, OpenCashInCashOutAndSettleReachTheServerAndThePrinter)
         awaitTask(repository.getSettleReportForPrinter(pos.currentOpenDate));
     EXPECT_EQ(report.settleNumber, QStringLiteral("1"));
     EXPECT_EQ(report.cashOnHand, 1450000.0);
-    // 800,000 opening + 220,000 cash sales + 10,000 cash tip + 200,000 in - 70,000 out
-    EXPECT_EQ(report.drawerMustHave, 1160000.0);
+    // 800,000 opening + 220,000 cash taken (250,000 handed over, 30,000 back; the cash tip is in
+    // it) + 200,000 in - 70,000 out
+    EXPECT_EQ(report.drawerMustHave, 1150000.0);
     EXPECT_EQ(report.paymentOf(PaymentType::CashOut).quantity, 2);
     EXPECT_TRUE(
         awaitTask(SettleReportPrinter::print(pos, cashier, report, PrinterUtil::getPrinterInfo())));

@@ -22,8 +22,10 @@
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/shell/unknown_screen.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/buttons/money_button_widget.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
+#include "app/widgets/promotion/carousel_widget.h"
 #include "app/widgets/promotion/promotion_widget.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
@@ -405,6 +407,22 @@ TEST_F(CheckBillScreenTest, TheCashPanelTakesAnAmountOrCountsNotesAndCoins)
     ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == 200000; }));
     pumpEvents(20);
     shot("check-bill-cash-denominations");
+    // Every denomination of the page is in view at 1280x720, none over another.
+    note = shownTile("moneyButton_CASH100K");
+    QWidget *carousel = note->parentWidget();
+    while (carousel && !qobject_cast<CarouselWidget *>(carousel))
+        carousel = carousel->parentWidget();
+    ASSERT_TRUE(carousel);
+    QList<QRect> boxes;
+    for (auto *tile :
+         note->parentWidget()->findChildren<MoneyButtonWidget *>(Qt::FindDirectChildrenOnly))
+        boxes << QRect(tile->mapTo(carousel, QPoint()), tile->size());
+    ASSERT_GT(boxes.size(), 20);
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(carousel->rect().contains(boxes[i])) << i;
+        for (qsizetype j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " and " << j;
+    }
     click(shownTile("cash_clear"));
     ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == 0; }));
 }
@@ -784,6 +802,11 @@ TEST_F(CheckBillScreenTest, AnEVoucherForOneItemIsDisabledWithoutAMarkedLine)
     ASSERT_TRUE(forItem && forBill);
     EXPECT_EQ(forItem->background(), QColor::fromRgba(CommonColor::disabled));
     EXPECT_EQ(forItem->quantityText(), "x1");
+    // The box is the narrowest of the panel's three: its title still reads whole.
+    auto *title = panel->findChild<QWidget *>("e_voucher_title")->findChild<TextElement *>();
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->isTruncated(title->width()))
+        << title->visibleLines().join("|").toStdString();
     shot("check-bill-voucher-e-vouchers");
     forItem->wrapper()->tap();
     pumpEvents(20);

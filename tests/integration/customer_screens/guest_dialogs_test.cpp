@@ -176,6 +176,25 @@ TEST_F(NewOrderGuestDialog, TheKeypadTakesThreeDigitsAndAChosenRegionAndCustomer
     EXPECT_EQ(results[0]->guestCount, 999);
 }
 
+// At the till the count is typed: the pad has the keyboard when the dialog opens, and Enter
+// opens the table with it.
+TEST_F(NewOrderGuestDialog, TypedDigitsGoToTheCountAndEnterOpensTheTable)
+{
+    open(true);
+    QWidget *focused = window.focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), "guest_keyboard");
+    keyClicks(focused, QStringLiteral("12"));
+    EXPECT_EQ(keyboardWholeNumber(guests.value()), 12);
+    EXPECT_TRUE(dialog->searchGroup()->field()->text().isEmpty());
+    keyClick(focused, Qt::Key_Return);
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results[0].has_value());
+    EXPECT_EQ(results[0]->guestCount, 12);
+    ASSERT_TRUE(waitUntil([&] { return tableOrder->order().has_value(); }));
+    EXPECT_EQ(openedBody()["guest"], 12);
+}
+
 TEST_F(NewOrderGuestDialog, WithoutTheCustomerFeatureTheCardShowsButNoSearch)
 {
     open(false);

@@ -177,6 +177,75 @@ TEST_F(EPaymentDialog, TabsTurnThePagesAndBackClosesWithoutSuccess)
     EXPECT_FALSE(content());
 }
 
+// A drag across the page area, begun on `from` (a control of the page), `share` of the page's
+// width to the right (negative: to the left), in steps `stepMs` apart.
+void ePaymentDrag(QWidget *area, QWidget *from, double share, int stepMs)
+{
+    QWidget *top = from->window();
+    QWindow *handle = top->windowHandle();
+    const QPointF start = from->mapTo(top, QPointF(from->rect().center()));
+    constexpr int kSteps = 5;
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons, int step) {
+        QMouseEvent event(type, at, at, top->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        event.setTimestamp(quint64(1000 + step * stepMs));
+        QApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, 0);
+    QPointF at = start;
+    for (int step = 1; step <= kSteps; ++step) {
+        at = start + QPointF(share * area->width() * step / kSteps, 0);
+        send(QEvent::MouseMove, at, Qt::LeftButton, step);
+    }
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton, kSteps);
+}
+
+TEST_F(EPaymentDialog, DragsAndFlicksOnThePagesTurnThemOneAtATime)
+{
+    openDialog();
+    struct Case
+    {
+        const char *name;
+        double share; // of the page's width, to the right positive
+        int stepMs;   // 100: a slow drag; 5: a flick
+        int page;     // shown after it
+        bool chosen;  // the page reached is chosen in the holder
+    };
+    const Case cases[] = {
+        {"a long drag to the left turns to the next page", -0.4, 100, 1, true},
+        {"a short slow drag slides back", 0.1, 100, 1, false},
+        {"past the last page nothing turns", -0.6, 100, 1, false},
+        {"a short flick to the right turns back", 0.08, 5, 0, true},
+        {"before the first page nothing turns", 0.5, 100, 0, false},
+        {"a short flick to the left turns on", -0.08, 5, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = seen->size();
+        const int was = content()->currentPage();
+        // Begun on the back control: a drag is not a tap on what it starts on.
+        ePaymentDrag(content()->pageArea(), content()->backControl(was), c.share, c.stepMs);
+        waitAnimations();
+        ASSERT_FALSE(result.has_value()) << "the back control was not tapped";
+        EXPECT_EQ(content()->currentPage(), c.page);
+        EXPECT_EQ(content()->selectedIndex(), c.page);
+        const QPoint left = content()->backControl(c.page)->mapTo(content()->pageArea(), QPoint());
+        EXPECT_TRUE(left.x() >= 0 && left.x() < content()->pageArea()->width() / 3)
+            << "the page sits in view, not part-way: " << left.x();
+        bool chosen = false;
+        for (size_t i = before; i < seen->size(); ++i)
+            chosen = chosen || isState<SelectEMoneyPaymentRequestSuccess>((*seen)[i]);
+        EXPECT_EQ(chosen, c.chosen);
+        if (c.chosen) {
+            EXPECT_TRUE(eMoney[c.page]->isPaymentSelected.value_or(false));
+        }
+    }
+    // A plain tap still works after the drags.
+    click(content()->backControl(content()->currentPage()));
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(*result);
+}
+
 TEST_F(EPaymentDialog, ScanDrawsTheQrTheCountdownPollsAndExpiry)
 {
     setEPayments([](Json &e) { e["data_return_type"] = 2; });

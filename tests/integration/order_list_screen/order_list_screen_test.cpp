@@ -4,6 +4,7 @@
 #include "app/domain/models/data_table/order_detail_data_table_source.h"
 #include "app/domain/models/data_table/order_header_data_table_source.h"
 #include "app/network/second_display_socket.h"
+#include "app/repositories/table_repository.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/order_list/order_data_table.h"
@@ -163,6 +164,12 @@ TEST_F(OrderListScreenTest, TheGridShowsTheDaysOpenOrdersAndADetailWithItsAmount
     EXPECT_EQ(cell(screen, 6, OrderHeaderDataTableSource::Time), QStringLiteral("23:59"));
     EXPECT_EQ(cell(screen, 7, OrderHeaderDataTableSource::Time), QString());
     EXPECT_EQ(cell(screen, 7, OrderHeaderDataTableSource::OrderNo), QStringLiteral("7 (GRAB-12)"));
+    // At 1280x720 an order number with its delivery code reads whole.
+    for (int row = 0; row < source->rowCount(); ++row) {
+        const QModelIndex index = source->index(row, OrderHeaderDataTableSource::OrderNo);
+        EXPECT_TRUE(grid(screen)->cellReadsWhole(row, OrderHeaderDataTableSource::OrderNo))
+            << source->data(index, Qt::DisplayRole).toString().toStdString();
+    }
     EXPECT_EQ(cell(screen, 6, OrderHeaderDataTableSource::PrintCheck), QStringLiteral("*"));
     EXPECT_EQ(cell(screen, 5, OrderHeaderDataTableSource::PrintCheck), QString());
     EXPECT_FALSE(grid(screen)->showsDelete(rowOf(screen, 5)));
@@ -175,6 +182,28 @@ TEST_F(OrderListScreenTest, TheGridShowsTheDaysOpenOrdersAndADetailWithItsAmount
     ASSERT_EQ(screen->detail()->source()->rowCount(), 2);
     EXPECT_EQ(screen->payment()->values()[0], QStringLiteral("1"));
     EXPECT_NE(screen->payment()->values()[3], QStringLiteral("0"));
+}
+
+// An order opened at the till lists who opened it and at what time.
+TEST_F(OrderListScreenTest, AnOrderOpenedAtTheTillShowsItsStaffAndItsTime)
+{
+    terminal.signIn(QStringLiteral("1111"));
+    Table table;
+    table.id = Json("H01");
+    table.name = QStringLiteral("Hall 1");
+    const QTime before = QTime::currentTime();
+    const Json opened = awaitTask(
+        TableRepository().openTableRequest({table}, 2, QStringLiteral("VN"), nullptr, true));
+    ASSERT_TRUE(opened.contains("order_sequence")) << opened.dump();
+    OrderListScreen *screen = open();
+    const qint64 sequence = opened["order_sequence"].get<qint64>();
+    EXPECT_EQ(cell(screen, sequence, OrderHeaderDataTableSource::Staff), QStringLiteral("Mai"));
+    const QTime shown =
+        QTime::fromString(cell(screen, sequence, OrderHeaderDataTableSource::Time), "HH:mm");
+    ASSERT_TRUE(shown.isValid())
+        << cell(screen, sequence, OrderHeaderDataTableSource::Time).toStdString();
+    const int apart = std::abs(shown.secsTo(QTime(before.hour(), before.minute())));
+    EXPECT_TRUE(apart <= 60 || apart >= 24 * 3600 - 60) << "a minute apart, also over midnight";
 }
 
 TEST_F(OrderListScreenTest, TickingCountsRowsHoldsTheRefreshAndANewListStartsAtZero)

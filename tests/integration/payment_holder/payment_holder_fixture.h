@@ -1,24 +1,11 @@
 #pragma once
 
 #include "app/application/payment/payment_bloc.h"
-#include "app/bloc/bloc.h"
 #include "app/core/app_data.h"
-#include "app/core/credential_store.h"
-#include "app/core/file_reader.h"
-#include "app/core/in_memory_credential_store.h"
-#include "app/core/preference_keys.h"
-#include "app/printing/receipt_config.h"
-#include "tests/support/network_test_support.h"
-#include "tests/support/recording_notifier.h"
-#include "tests/support/store_server/store_server.h"
-#include "tests/support/test_env.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/settling_holder_test.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,71 +31,15 @@ inline std::string paymentStateName(const PaymentState &state)
         state);
 }
 
-// A signed-in POS 01 talking to the stand-in store server with the demo data; the REST client's
-// alerts are collected in `alerts`, the overlays and alerts the holder shows in `notifier`.
-class PaymentHolderTest : public ::testing::Test
+// The payment holder over the stand-in store server (see SettlingHolderTest).
+class PaymentHolderTest : public SettlingHolderTest<PaymentBloc>
 {
 protected:
-    PaymentHolderTest() : server(BREVANE_TEST_FIXTURES "/demo")
-    {
-        CredentialStore::setInstance(&keychain);
-        FileReader::reset();
-        ReceiptConfig::reset();
-        FileReader::apiBaseUrl = server.baseUrl();
-        FileReader::storeId = QStringLiteral("ST01");
-        FileReader::posNo = QStringLiteral("01");
-        awaitTask(keychain.write(PreferenceKeys::USER_TOKEN,
-                                 QString::fromStdString(server.issueToken("S001"))));
-    }
-    ~PaymentHolderTest() override
-    {
-        bloc.reset();
-        pumpEvents(20);
-        ReceiptConfig::reset();
-        FileReader::reset();
-        CredentialStore::setInstance(nullptr);
-    }
-
-    // The demo order of `sequence` as the server hands it out.
-    Order demoOrder(int sequence)
-    {
-        for (const Json &order : server.data().get("orders")) {
-            if (order.value("order_sequence", Json()) == Json(sequence))
-                return Order::fromJson(order);
-        }
-        ADD_FAILURE() << "no demo order " << sequence;
-        return Order{};
-    }
-
-    // Changes the stored order of `sequence` on the server.
-    void changeServerOrder(int sequence, const std::function<void(Json &)> &change)
-    {
-        server.data().updateAll([&](Json &documents) {
-            for (Json &order : documents["orders"]) {
-                if (order.value("order_sequence", Json()) == Json(sequence))
-                    change(order);
-            }
-            return 0;
-        });
-    }
-
-    // Changes the master data ("payment_categories", "promotions", "e_promotions").
-    void changeMasterData(const std::function<void(Json &)> &change)
-    {
-        Json document = server.data().get("master_data");
-        change(document);
-        server.data().set("master_data", document);
-    }
-
     // A holder over `orders`, recording every state it announces.
     void makeHolder(QList<Order> orders, QList<AppFeature> features = {}, Pos pos = {})
     {
-        bloc = makeBloc<PaymentBloc>(std::nullopt, User{}, std::move(orders), std::move(pos),
-                                     std::move(features));
-        seen = std::make_shared<std::vector<PaymentState>>();
-        auto *holder = bloc.get();
-        QObject::connect(holder, &BlocBase::stateChanged, holder,
-                         [s = seen, holder] { s->push_back(holder->state()); });
+        watch(makeBloc<PaymentBloc>(std::nullopt, User{}, std::move(orders), std::move(pos),
+                                    std::move(features)));
     }
 
     // Opens the screen and waits for the opening to end.
@@ -120,13 +51,6 @@ protected:
             return isState<FetchCategoryPromotionsSuccess>(bloc->state()) ||
                    isState<FetchCategoryPromotionsFailure>(bloc->state());
         }));
-    }
-
-    // Sends one event and waits until its handler has announced its last state.
-    template <class E> void send(E event)
-    {
-        bloc->add(std::move(event));
-        ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
     }
 
     // Opens a category and waits for its pages.
@@ -148,35 +72,6 @@ protected:
             names.push_back(paymentStateName((*seen)[i]));
         return names;
     }
-
-    // The promotion shown on the pages with this code.
-    PromotionPtr onPages(const QString &code) const
-    {
-        for (const auto &page : bloc->promotionPages()) {
-            for (const PromotionPtr &p : page) {
-                if (p->code == code)
-                    return p;
-            }
-        }
-        return nullptr;
-    }
-
-    static AppFeature crmFeature(bool active)
-    {
-        AppFeature feature;
-        feature.featureId = QStringLiteral("CUSTOMER_CRM_BUTTON");
-        feature.featureName = QStringLiteral("CUSTOMER_CRM_BUTTON");
-        feature.isActive = active;
-        return feature;
-    }
-
-    TempAppEnv files;
-    InMemoryCredentialStore keychain;
-    StoreServer server;
-    ErrorStreamProbe alerts;
-    RecordingNotifier notifier;
-    BlocPtr<PaymentBloc> bloc;
-    std::shared_ptr<std::vector<PaymentState>> seen;
 };
 
 } // namespace brevane::test

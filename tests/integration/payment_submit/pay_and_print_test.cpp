@@ -31,6 +31,27 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }, 15000));
     }
     size_t posts(const char *path) { return server.requests().count("POST", path); }
+    // What the printer was sent: the jobs holding a receipt and the drawer pulses.
+    struct Printed
+    {
+        int receipts = 0;
+        int pulses = 0;
+    };
+    Printed printed()
+    {
+        Printed out;
+        for (const PrinterJob &job : printer.jobs()) {
+            out.receipts += job.rasters.isEmpty() ? 0 : 1;
+            out.pulses += int(job.pulses.size());
+        }
+        return out;
+    }
+    // Waits for `pulses` drawer pulses, then for the printer to have nothing left to print.
+    bool waitForPulses(int pulses)
+    {
+        return waitUntil([&] { return printed().pulses >= pulses; }, 20000) &&
+               printer.waitForIdle(10000);
+    }
     // Requests whose path contains `part`, whichever trailing slash the client used.
     size_t requestsTo(const std::string &method, const std::string &part)
     {
@@ -64,23 +85,9 @@ TEST_F(PaySubmitTest, CashCoveringTheBillIsPostedOncePrintedAndOpensTheDrawer)
     EXPECT_TRUE(std::get<PaymentRequestSuccess>(seen->back()).showChange);
 
     // Three receipts of the one bill, each followed by a drawer pulse.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            int pulses = 0;
-            for (const PrinterJob &job : printer.jobs())
-                pulses += int(job.pulses.size());
-            return pulses >= 3;
-        },
-        20000));
-    ASSERT_TRUE(printer.waitForIdle(10000));
-    int receipts = 0;
-    int pulses = 0;
-    for (const PrinterJob &job : printer.jobs()) {
-        receipts += job.rasters.isEmpty() ? 0 : 1;
-        pulses += int(job.pulses.size());
-    }
-    EXPECT_EQ(receipts, 3);
-    EXPECT_EQ(pulses, 3);
+    ASSERT_TRUE(waitForPulses(3));
+    EXPECT_EQ(printed().receipts, 3);
+    EXPECT_EQ(printed().pulses, 3);
 
     // Paying again after the server accepted it sends nothing.
     payAndWait();
@@ -155,10 +162,7 @@ TEST_F(PaySubmitTest, TwoSplitBillsPostOnceAndCashOnTheFirstOpensTheDrawer)
     // Two receipts; the drawer follows the first bill's cash.
     ASSERT_TRUE(printer.waitForJobs(2, 20000));
     ASSERT_TRUE(printer.waitForIdle(10000));
-    int pulses = 0;
-    for (const PrinterJob &job : printer.jobs())
-        pulses += int(job.pulses.size());
-    EXPECT_EQ(pulses, 1);
+    EXPECT_EQ(printed().pulses, 1);
 }
 
 TEST_F(PaySubmitTest, SplitByTaxPrintsOneBillPerRateWithCopiesAndOnePulseAtTheEnd)
@@ -173,23 +177,9 @@ TEST_F(PaySubmitTest, SplitByTaxPrintsOneBillPerRateWithCopiesAndOnePulseAtTheEn
     send(CashInRequest{10000000});
     payAndWait();
     ASSERT_TRUE(isState<PaymentRequestSuccess>(bloc->state()));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            int pulses = 0;
-            for (const PrinterJob &job : printer.jobs())
-                pulses += int(job.pulses.size());
-            return pulses >= 1;
-        },
-        20000));
-    ASSERT_TRUE(printer.waitForIdle(10000));
-    int receipts = 0;
-    int pulses = 0;
-    for (const PrinterJob &job : printer.jobs()) {
-        receipts += job.rasters.isEmpty() ? 0 : 1;
-        pulses += int(job.pulses.size());
-    }
-    EXPECT_EQ(receipts, 4); // two bills, each with one copy
-    EXPECT_EQ(pulses, 1);
+    ASSERT_TRUE(waitForPulses(1));
+    EXPECT_EQ(printed().receipts, 4); // two bills, each with one copy
+    EXPECT_EQ(printed().pulses, 1);
     // The last job holds the pulse alone, after every receipt.
     EXPECT_TRUE(printer.jobs().last().rasters.isEmpty());
     EXPECT_EQ(printer.jobs().last().pulses.size(), 1);

@@ -2,6 +2,8 @@
 
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/network/second_display_socket.h"
+#include "app/printing/document_renderer.h"
+#include "app/printing/esc_pos_encoder.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/comment/comment_screen_product.h"
 #include "app/view_desktop/screens/order_list/order_data_table.h"
@@ -12,6 +14,8 @@
 
 #include <QAbstractAnimation>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
 
 namespace brevane::test {
@@ -307,6 +311,35 @@ Json RestaurantDay::serverOrders()
 {
     const Json orders = terminal.server.data().get("orders");
     return orders.is_null() ? Json::array() : orders;
+}
+
+Json RestaurantDay::serverReceipts()
+{
+    const Json receipts = terminal.server.data().get("receipts");
+    return receipts.is_null() ? Json::array() : receipts;
+}
+
+Json RestaurantDay::serverGet(const QString &pathAndQuery)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(
+        QUrl(terminal.server.baseUrl() + QStringLiteral("/api") + pathAndQuery));
+    request.setRawHeader("Authorization",
+                         "Bearer " + QByteArray::fromStdString(terminal.server.issueToken("S01")));
+    QNetworkReply *reply = manager.get(request);
+    waitUntil([reply] { return reply->isFinished(); }, 10000);
+    Json body;
+    if (reply->isFinished() &&
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
+        body = Json::parse(reply->readAll().toStdString(), nullptr, false);
+    delete reply;
+    return body.is_discarded() ? Json() : body;
+}
+
+QByteArray RestaurantDay::printedAs(std::unique_ptr<QWidget> document)
+{
+    const DocumentRenderer renderer(std::move(document));
+    return EscPosEncoder::encodeDocument(renderer);
 }
 
 } // namespace brevane::test

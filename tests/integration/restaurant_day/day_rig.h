@@ -103,6 +103,12 @@ protected:
 
     Json serverPos();
     Json serverOrders();
+    Json serverReceipts();
+    // The store server's answer to a GET of `pathAndQuery` (below "/api") by a signed-in manager;
+    // null when it did not answer 200.
+    Json serverGet(const QString &pathAndQuery);
+    // The bytes the till sends the printer for this document: the job a print of it gives.
+    static QByteArray printedAs(std::unique_ptr<QWidget> document);
 
     SignInTerminal terminal;
     AuthenticationRepository frameRepository;

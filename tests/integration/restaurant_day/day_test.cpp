@@ -3,31 +3,50 @@
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/cash_in_out/cash_in_out_bloc.h"
+#include "app/application/order_list/order_list_bloc.h"
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/pos/pos_bloc.h"
+#include "app/application/splitbill/splitbill_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
+#include "app/domain/models/data_table/order_header_data_table_source.h"
+#include "app/domain/receipt/receipt.h"
+#include "app/printing/documents/deleted_receipt_content.h"
+#include "app/printing/documents/reprint_content.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_screen.h"
 #include "app/view_desktop/screens/open_pos/open_pos_screen.h"
 #include "app/view_desktop/screens/open_pos/shop_infomation.h"
 #include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
+#include "app/view_desktop/screens/order_list/order_data_table.h"
+#include "app/view_desktop/screens/order_list/order_list_group_widget.h"
+#include "app/view_desktop/screens/order_list/order_list_screen.h"
 #include "app/view_desktop/screens/payment/credit_item_widget.h"
 #include "app/view_desktop/screens/payment/dashed_card.h"
 #include "app/view_desktop/screens/payment/payment_center_credit.h"
 #include "app/view_desktop/screens/payment/payment_center_item_disc.h"
+#include "app/view_desktop/screens/payment/payment_center_split_bill.h"
 #include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
+#include "app/view_desktop/screens/settle_pos_screen/settle_pos_screen.h"
+#include "app/view_desktop/screens/settle_pos_screen/settle_pos_summary.h"
+#include "app/view_desktop/screens/splitbill_screen/splitbill_content.h"
+#include "app/view_desktop/screens/splitbill_screen/splitbill_screen.h"
+#include "app/view_desktop/screens/splitbill_screen/sub_receipt_card.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/money_button_widget.h"
+#include "app/widgets/order/order_item_control_button_widnget.h"
 #include "app/widgets/promotion/category_promotion_widget.h"
 #include "app/widgets/summary/screen_status_button.h"
+#include "app/widgets/summary/summary_item.h"
+#include "app/widgets/summary/summary_list.h"
 
 #include <QImage>
 #include <QPushButton>
 
+#include <algorithm>
 #include <map>
 
 using namespace brevane;
@@ -44,6 +63,9 @@ protected:
     void openTheShift();
     // Step 2: the cashier signs in by PIN and walks to the floor.
     void signInAndSeeTheFloor();
+    // From the top screen: whoever is signed in signs out, the staff member of `password` signs
+    // in and walks to the floor.
+    void signInAs(const QString &password, const QString &code);
     // Step 3: a free table opened for three, two turns sent to the kitchen.
     void takeTheFirstOrder();
     // Step 4: a sent line lowered with a manager's password and a reason, another raised.
@@ -52,9 +74,60 @@ protected:
     void printTheChecks();
     // Step 6: the bill paid in cash with change; the receipt printed, the table free again.
     void payTheBill();
-    // The receipt list, reached from the floor's side drawer: a receipt reprinted (the stand-in
-    // server lists its own receipts of the day, not the payments taken here).
+    // The receipt list, reached from the floor's side drawer: the receipt of that payment
+    // reprinted.
     void reprintTheReceipt();
+    // Step 9's cash movements, from the top screen: 200 in as change fund, 50 out as petty cash,
+    // one slip.
+    void moveCashInAndOut();
+    // The settle from the top screen: confirmed, three 100,000 notes counted, the report printed.
+    // `onCount` runs on the settle screen once the count is keyed, before the command.
+    void settle(const std::function<void(SettlePosScreen *)> &onCount = {});
+
+    // Hall 1 for two, a pho and a black coffee paid 50,000 by card and the rest in cash.
+    void payTheFirstTable();
+    // Step 7: Hall 3 for two, a pho and a black coffee sent, then split from the payment screen
+    // into the pho and the coffee; the pho paid by card, the coffee in cash; two receipts.
+    void splitAndPayTheSecondTable();
+    // Step 8, signed in as the owner: the first split receipt reprinted, the second deleted for a
+    // reason with its slip; then the order list.
+    void reprintAndDeleteSplitReceipts();
+    // The order list from the floor's drawer: the tables of the open orders it shows, in order.
+    void seeTheOrderList(const QStringList &openTables, const QString &shotName);
+    // The bill on the payment screen on top: `cardThousands` keyed on the VISA entry when given,
+    // a tip of `tipThousands` when given, then `cash` typed when not empty.
+    void payOnScreen(const char *cardThousands, const char *tipThousands, const QString &cash);
+
+    // A tap on the floor's side drawer, then on its entry `key`.
+    void openFromTheDrawer(const QString &key);
+    // Some guarded controls ask for a password when the staff signed in is not enough.
+    static bool passwordIfAsked()
+    {
+        pumpEvents(100);
+        if (SignInTerminal::openDialog())
+            return enterPassword(QStringLiteral("1111"));
+        return true;
+    }
+    // The money button `code` tapped, `digits` keyed for it and applied.
+    static bool keyIn(const char *code, const char *digits)
+    {
+        if (!tap(QStringLiteral("moneyButton_") + QLatin1String(code)))
+            return false;
+        for (const char *d = digits; *d; ++d) {
+            if (!tap(QStringLiteral("caculatorButton_") + QChar::fromLatin1(*d)))
+                return false;
+        }
+        return tap(QStringLiteral("number_apply_button"));
+    }
+    // The receipt the server keeps under this check number (null when none).
+    Json serverReceipt(qint64 checkNumber)
+    {
+        for (const Json &receipt : serverReceipts()) {
+            if (receipt.value("check_number", qint64(0)) == checkNumber)
+                return receipt;
+        }
+        return Json();
+    }
 };
 
 void DayAtTheTill::openTheShift()
@@ -100,20 +173,34 @@ void DayAtTheTill::openTheShift()
 
 void DayAtTheTill::signInAndSeeTheFloor()
 {
-    if (!signedInCode().isEmpty()) {
-        ASSERT_TRUE(tap(QStringLiteral("logoutButton")));
-    }
-    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("loginButton")) != nullptr; }));
-    ASSERT_TRUE(tap(QStringLiteral("loginButton")));
-    ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
-    ASSERT_TRUE(waitUntil([&] { return signedInCode() == "S03"; }));
-    ASSERT_TRUE(tap(QStringLiteral("order_button")));
-    ASSERT_TRUE(waitForRoute(Routes::table));
+    signInAs(QStringLiteral("3333"), QStringLiteral("S03"));
+    if (HasFatalFailure())
+        return;
     auto *floor = page<TablesScreen>();
     ASSERT_NE(floor, nullptr);
     ASSERT_TRUE(waitUntil([&] { return cellOf(QStringLiteral("Hall 2")) != nullptr; }));
     EXPECT_GE(floor->floor().tablesByArea().size(), 2);
     shot(QStringLiteral("02_floor"));
+}
+
+void DayAtTheTill::signInAs(const QString &password, const QString &code)
+{
+    if (!signedInCode().isEmpty()) {
+        ASSERT_TRUE(tap(QStringLiteral("logoutButton")));
+    }
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("loginButton")) != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("loginButton")));
+    ASSERT_TRUE(enterPassword(password));
+    ASSERT_TRUE(waitUntil([&] { return signedInCode() == code; }));
+    // The top screen redraws itself for the staff member who signed in: tap the redrawn button.
+    ASSERT_TRUE(waitUntil([] {
+        auto *order = dynamic_cast<AuthorizeWrapper *>(find(QStringLiteral("order_button")));
+        return order && !order->isDisable();
+    }));
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("order_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table));
+    ASSERT_TRUE(waitUntil([] { return !shown<TableCell>().isEmpty(); }));
 }
 
 void DayAtTheTill::takeTheFirstOrder()
@@ -309,10 +396,20 @@ void DayAtTheTill::payTheBill()
     }));
     ASSERT_TRUE(settled());
     pumpEvents(50);
-    auto *itemPanel = qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel());
-    click(itemPanel->lines()->cells()[0][1]);
-    ASSERT_TRUE(settled());
-    pumpEvents(50);
+    // A busy machine may rebuild the panel under the tap: tap the line until it is selected.
+    const auto lineSelected = [&] {
+        const QList<OrderItem> &lines = bill->currentOrder().items;
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const OrderItem &line) { return line.selected; });
+    };
+    for (int attempt = 0; attempt < 3 && !lineSelected(); ++attempt) {
+        auto *itemPanel = qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel());
+        ASSERT_NE(itemPanel, nullptr);
+        click(itemPanel->lines()->cells()[0][1]);
+        ASSERT_TRUE(settled());
+        pumpEvents(50);
+    }
+    ASSERT_TRUE(lineSelected());
     click(qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel())->guards()[0]);
     ASSERT_TRUE(waitUntil([&] { return !bill->currentOrder().itemsHasPromotion().isEmpty(); }))
         << dialogTexts().join("|").toStdString();
@@ -435,24 +532,382 @@ void DayAtTheTill::payTheBill()
     EXPECT_EQ(topRoute(), Routes::table) << "cleaning opens no order";
 }
 
-void DayAtTheTill::reprintTheReceipt()
+void DayAtTheTill::openFromTheDrawer(const QString &key)
 {
     auto *floor = page<TablesScreen>();
     ASSERT_NE(floor, nullptr);
-    printer.clear();
     click(floor->footer()->menuWrapper());
     ASSERT_TRUE(waitUntil([&] { return floor->drawer()->isOpen(); }));
     ASSERT_TRUE(waitForAnimations());
-    ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
+    ASSERT_TRUE(tap(key));
+}
+
+void DayAtTheTill::reprintTheReceipt()
+{
+    const qint64 checkNumber = serverOrders()[0].value("check_number", qint64(0));
+    const Json kept = serverReceipt(checkNumber);
+    ASSERT_TRUE(kept.is_object()) << "the payment's receipt is kept: " << checkNumber;
+    printer.clear();
+    openFromTheDrawer(QStringLiteral("title.receiptListScreen"));
     ASSERT_TRUE(waitForRoute(Routes::receiptList, 10000));
-    ASSERT_TRUE(tap(QStringLiteral("receiptRow_1"), 10000));
+    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(checkNumber), 10000));
     pumpEvents(100);
     shot(QStringLiteral("08a_receipt_list"));
     ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
     ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
     EXPECT_TRUE(printer.jobs()[0].isCut());
+    // The reprint is that receipt as the server keeps it, dot for dot.
+    const Receipt receipt = Receipt::fromJson(kept);
+    EXPECT_EQ(receipt.credit, 180000);
+    EXPECT_EQ(receipt.cashChange, 2830);
+    EXPECT_EQ(printer.jobs()[0].bytes,
+              printedAs(RePrintContent(receipt, App::instance().posBloc().pos(),
+                                       QString::number(receipt.guest), receipt.tableName)
+                            .build()));
     pumpEvents(100);
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+}
+
+void DayAtTheTill::moveCashInAndOut()
+{
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("cashInOutButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitForRoute(Routes::cashInOut));
+    auto *movements = page<CashInOutScreen>();
+    ASSERT_NE(movements, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return movements->cashInOut()->lines().size() == 4; }));
+    pumpEvents(20);
+    ASSERT_TRUE(keyIn("CHANGEFUND", "200"));
+    auto *types = movements->findChild<ScreenStatusButton *>();
+    ASSERT_TRUE(types && types->tiles().size() == 2);
+    click(types->tiles()[1]);
+    pumpEvents(20);
+    ASSERT_EQ(movements->screenStatus(), "CashOut");
+    ASSERT_TRUE(keyIn("PETTY", "50"));
+    shot(QStringLiteral("09a_cash_in_out"));
+    ASSERT_TRUE(tap(QStringLiteral("cashInOutPostButton")));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
+    EXPECT_TRUE(printer.jobs()[0].isCut());
+    const Json posted = terminal.server.requests().last("POST", "/pos/cash-in-out/")->json();
+    ASSERT_TRUE(posted.is_array());
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0]["payment_code"], "CHANGEFUND");
+    EXPECT_EQ(posted[0]["total_amount_by_price"], 200);
+    EXPECT_EQ(posted[1]["payment_code"], "PETTY");
+    EXPECT_EQ(posted[1]["total_amount_by_price"], 50);
+    ASSERT_TRUE(waitUntil([&] { return !movements->isPosting(); }));
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    navigator()->popUntil(Navigator::withName(Routes::top));
+    ASSERT_TRUE(waitForRoute(Routes::top));
+}
+
+void DayAtTheTill::settle(const std::function<void(SettlePosScreen *)> &onCount)
+{
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("settleButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("okButton")));
+    ASSERT_TRUE(waitForRoute(Routes::settlePosCash, 10000));
+    ASSERT_TRUE(waitUntil(
+        [] { return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")) != nullptr; },
+        10000));
+    pumpEvents(50);
+    ASSERT_TRUE(keyIn("CASH100K", "3"));
+    if (onCount)
+        onCount(page<SettlePosScreen>());
+    ASSERT_TRUE(tap(QStringLiteral("commandButton")));
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("okButton")));
+    ASSERT_TRUE(waitForRoute(Routes::top, 10000)) << dialogTexts().join("|").toStdString();
+    const Json settle = terminal.server.requests().last("PUT", "/pos/")->json();
+    EXPECT_EQ(settle["command"], "Settle");
+    ASSERT_TRUE(printer.waitForJobs(1, 20000)) << "the settle report";
+    EXPECT_TRUE(waitUntil([&] { return serverPos().value("is_settle", false); }))
+        << serverPos().dump();
+    pumpEvents(100);
+}
+
+void DayAtTheTill::payOnScreen(const char *cardThousands, const char *tipThousands,
+                               const QString &cash)
+{
+    auto *screen = page<PaymentScreen>();
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc *bill = screen->paymentBloc();
+    const auto settled = [&] { return waitUntil([&] { return bill->runningHandlers() == 0; }); };
+    ASSERT_TRUE(settled());
+    if (cardThousands) {
+        ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Credit")));
+        ASSERT_TRUE(waitUntil(
+            [] { return find(QStringLiteral("promotion_widget_Credit_VISA")) != nullptr; }));
+        ASSERT_TRUE(settled());
+        pumpEvents(50);
+        ASSERT_TRUE(tap(QStringLiteral("promotion_widget_Credit_VISA")));
+        ASSERT_TRUE(waitUntil([&] { return !bill->currentOrder().creditPromotions().isEmpty(); }));
+        ASSERT_TRUE(settled());
+        pumpEvents(50);
+        auto *cardPanel = qobject_cast<PaymentCenterCredit *>(screen->centerPanel());
+        ASSERT_TRUE(cardPanel && cardPanel->items().size() == 1);
+        click(cardPanel->items()[0]->card());
+        ASSERT_TRUE(settled());
+        pumpEvents(50);
+        QStringList keys{QStringLiteral("clear_btn")};
+        for (const char *d = cardThousands; *d; ++d)
+            keys << QStringLiteral("caculatorButton_") + QChar::fromLatin1(*d);
+        keys << QStringLiteral("thousand_mul_btn") << QStringLiteral("number_apply_button");
+        for (const QString &key : keys) {
+            ASSERT_TRUE(tap(key));
+            pumpEvents(30);
+        }
+        ASSERT_TRUE(settled());
+    }
+    if (tipThousands) {
+        ASSERT_TRUE(tap(QStringLiteral("input_tip_button")));
+        ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+        pumpEvents(50);
+        QStringList keys{QStringLiteral("clear_btn")};
+        for (const char *d = tipThousands; *d; ++d)
+            keys << QStringLiteral("caculatorButton_") + QChar::fromLatin1(*d);
+        keys << QStringLiteral("thousand_mul_btn") << QStringLiteral("number_apply_button");
+        for (const QString &key : keys) {
+            ASSERT_TRUE(tap(key));
+            pumpEvents(30);
+        }
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(waitUntil([&] { return bill->tip() > 0; }));
+    }
+    if (!cash.isEmpty()) {
+        ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
+        ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
+        pumpEvents(100);
+        for (QChar digit : cash) {
+            ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + digit));
+            pumpEvents(50);
+        }
+        ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
+        pumpEvents(50);
+    }
+    ASSERT_TRUE(settled());
+}
+
+void DayAtTheTill::payTheFirstTable()
+{
+    OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 1"), 2);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(addProduct(screen, 0, QStringLiteral("F102")));
+    ASSERT_TRUE(addProduct(screen, 1, QStringLiteral("D102")));
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    // 60,000 with tax and 30,000 plus 8%: 92,400, of which 50,000 by card; a 5,000 tip; 50,000
+    // handed over in cash for the 42,400 left and the tip.
+    payOnScreen("50", "5", QStringLiteral("50000"));
+    if (HasFatalFailure())
+        return;
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(
+        waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, 10000))
+        << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(page<PaymentScreen>()->paymentBloc()->change(), 2600);
+    ASSERT_TRUE(tap(QStringLiteral("changeOk")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+}
+
+void DayAtTheTill::splitAndPayTheSecondTable()
+{
+    OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(addProduct(screen, 0, QStringLiteral("F102")));
+    ASSERT_TRUE(addProduct(screen, 1, QStringLiteral("D102")));
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table));
+    // Hall 1 is paid, Hall 3 open.
+    seeTheOrderList({QStringLiteral("Hall 3")}, QStringLiteral("07a_order_list_open"));
+    if (HasFatalFailure())
+        return;
+    screen = openTable(QStringLiteral("Hall 3"), 2);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+
+    // The bill detail, the payment screen's first view, leads to the split.
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }));
+    pumpEvents(50);
+    shot(QStringLiteral("07b_bill_detail"));
+    ASSERT_TRUE(tap(QStringLiteral("splitBillButton")));
+    ASSERT_TRUE(waitForRoute(Routes::splitBill, 10000));
+    SplitbillContent *split = page<SplitbillScreen>()->content();
+    ASSERT_TRUE(waitUntil([&] {
+        return split->split().isOrderLoaded() && split->split().runningHandlers() == 0 &&
+               split->split().state().mainOrder.items.size() == 2;
+    }));
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("splitNewButton")));
+    ASSERT_TRUE(waitUntil([&] {
+        return split->cards().size() == 1 && split->mainMoveCells().size() == 2 &&
+               split->split().runningHandlers() == 0;
+    }));
+    pumpEvents(50);
+    // The pho goes to the new receipt.
+    click(split->mainMoveCells()[0]->moveAllButton());
+    ASSERT_TRUE(waitUntil([&] {
+        const SplitbillState &state = split->split().state();
+        return state.subOrders.size() == 1 && state.subOrders[0].items.size() == 1 &&
+               state.mainOrder.items.size() == 1 && split->split().runningHandlers() == 0;
+    }));
+    EXPECT_EQ(split->split().state().subOrders[0].items[0].menuCode, "F102");
+    EXPECT_EQ(split->split().state().mainOrder.items[0].menuCode, "D102");
+    shot(QStringLiteral("07c_split"));
+    ASSERT_TRUE(tap(QStringLiteral("orderPaymentButton")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    PaymentBloc *bills = page<PaymentScreen>()->paymentBloc();
+    ASSERT_NE(bills, nullptr);
+    ASSERT_EQ(bills->orders().size(), 2);
+    // Bills already split are paid as they are: their detail offers no further split.
+    ASSERT_TRUE(waitUntil([&] {
+        return qobject_cast<PaymentCenterSplitBill *>(page<PaymentScreen>()->centerPanel());
+    }));
+    EXPECT_EQ(
+        qobject_cast<PaymentCenterSplitBill *>(page<PaymentScreen>()->centerPanel())->splitButton(),
+        nullptr);
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("paymentButton")) != nullptr; }));
+
+    // The pho by card: nothing goes to the server until the last bill is paid.
+    payOnScreen("60", nullptr, {});
+    if (HasFatalFailure())
+        return;
+    shot(QStringLiteral("07d_split_first_by_card"));
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(waitUntil([&] {
+        return bills->runningHandlers() == 0 && bills->currentOrder().items.size() == 1 &&
+               bills->currentOrder().items[0].menuCode == "D102";
+    }));
+    EXPECT_EQ(terminal.server.requests().count("POST", "/pos/splitbill-payment/"), 0u);
+    // The coffee in cash, 50,000 handed over for 32,400.
+    printer.clear();
+    payOnScreen(nullptr, nullptr, QStringLiteral("50000"));
+    if (HasFatalFailure())
+        return;
+    shot(QStringLiteral("07e_split_second_in_cash"));
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(
+        waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, 10000))
+        << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(bills->change(), 17600);
+    ASSERT_TRUE(tap(QStringLiteral("changeOk")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    // Two receipts, one per bill.
+    const auto receipts = [&] {
+        const QList<PrinterJob> jobs = printer.jobs();
+        return std::count_if(jobs.begin(), jobs.end(),
+                             [](const PrinterJob &job) { return !job.rasters.isEmpty(); });
+    };
+    ASSERT_TRUE(waitUntil([&] { return receipts() >= 2; }, 10000));
+    pumpEvents(200);
+    EXPECT_EQ(receipts(), 2);
+    const auto posted = terminal.server.requests().last("POST", "/pos/splitbill-payment/");
+    ASSERT_TRUE(posted.has_value());
+    ASSERT_EQ(posted->json().size(), 2u);
+    // The order paid by both bills keeps its two guests and sums their amounts.
+    for (const Json &order : serverOrders()) {
+        if (order.value("table_code", "") == "H03") {
+            EXPECT_EQ(order.value("guest", 0), 2);
+            EXPECT_EQ(order.value("bill_total_price", 0.0), 60000 + 30000);
+        }
+    }
+    shot(QStringLiteral("07f_floor_after_split"));
+}
+
+void DayAtTheTill::reprintAndDeleteSplitReceipts()
+{
+    // The split's receipts follow the first table's: the pho's, then the coffee's.
+    const qint64 first = serverReceipts()[1].value("check_number", qint64(0));
+    const qint64 second = serverReceipts()[2].value("check_number", qint64(0));
+    const Json firstKept = serverReceipt(first);
+    const Json secondKept = serverReceipt(second);
+    ASSERT_EQ(firstKept.value("credit", 0.0), 60000);
+    ASSERT_EQ(secondKept.value("cash", 0.0), 32400);
+
+    // Deleting a receipt takes the owner's level: the owner signs in.
+    openFromTheDrawer(QStringLiteral("title.topScreen"));
+    ASSERT_TRUE(waitForRoute(Routes::top));
+    signInAs(QStringLiteral("9999"), QStringLiteral("S09"));
+    if (HasFatalFailure())
+        return;
+    openFromTheDrawer(QStringLiteral("title.receiptListScreen"));
+    ASSERT_TRUE(waitForRoute(Routes::receiptList, 10000));
+
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(first), 10000));
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
+    const Receipt reprinted = Receipt::fromJson(firstKept);
+    EXPECT_EQ(printer.jobs()[0].bytes,
+              printedAs(RePrintContent(reprinted, App::instance().posBloc().pos(),
+                                       QString::number(reprinted.guest), reprinted.tableName)
+                            .build()))
+        << "the reprint is the pho's receipt";
+
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(second)));
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("deleteButton")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("confirmReceiptDialog")) != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("okButton")));
+    ASSERT_TRUE(tap(QStringLiteral("reason_message_button_R01"), 10000));
+    pumpEvents(50);
+    shot(QStringLiteral("08b_delete_reason"));
+    ASSERT_TRUE(tap(QStringLiteral("submit_reason_code_dialog_button")));
+    ASSERT_TRUE(waitUntil([&] { return serverReceipt(second).value("is_deleted", false); }));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the deleted-receipt slip";
+    EXPECT_TRUE(printer.jobs()[0].isCut());
+    EXPECT_EQ(printer.jobs()[0].bytes,
+              printedAs(DeletedReceiptContent(App::instance().posBloc().pos(),
+                                              Receipt::fromJson(secondKept))
+                            .build()))
+        << "the slip is the coffee's receipt";
+    const Json deleted = serverReceipt(second);
+    EXPECT_EQ(deleted.value("reason_code", ""), "R01");
+    EXPECT_EQ(deleted.value("delete_reason", ""), "Customer changed mind");
+    EXPECT_EQ(deleted.value("deleted_by", ""), "Owner");
+    EXPECT_FALSE(deleted.value("deleted_at", "").empty());
+    EXPECT_FALSE(serverReceipt(first).value("is_deleted", true));
+    pumpEvents(100);
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    shot(QStringLiteral("08b_receipt_deleted"));
+    ASSERT_TRUE(tap(QStringLiteral("exitButton")));
+    ASSERT_TRUE(waitForRoute(Routes::table));
+}
+
+void DayAtTheTill::seeTheOrderList(const QStringList &openTables, const QString &shotName)
+{
+    openFromTheDrawer(QStringLiteral("title.orderListScreen"));
+    ASSERT_TRUE(waitForRoute(Routes::orderList, 10000));
+    auto *list = page<OrderListScreen>();
+    ASSERT_NE(list, nullptr);
+    OrderDataTable *grid = list->grid()->table();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return list->orderList().runningHandlers() == 0 && !grid->isShowingProgress() &&
+                   terminal.server.requests().count("GET", "/pos/order/list/") > 0;
+        },
+        10000));
+    pumpEvents(100);
+    shot(shotName);
+    // The list holds the orders still open, with their state; paid ones have left it.
+    QStringList shown;
+    for (int row = 0; row < grid->source()->rowCount(); ++row) {
+        const OrderHeader &header = grid->source()->header(row);
+        shown << header.tableName.value_or(QString());
+        EXPECT_EQ(header.orderStatus, OrderStatus::Order) << shown.back().toStdString();
+        EXPECT_FALSE(header.isPaid);
+    }
+    EXPECT_EQ(shown, openTables);
+    ASSERT_TRUE(tap(QStringLiteral("order_list_back_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table));
 }
 
 TEST_F(DayAtTheTill, FromOpeningToClosing)
@@ -487,53 +942,11 @@ TEST_F(DayAtTheTill, CashMovementsThenSettleThenClose)
         return;
     int exits = 0;
     TopScreen::setExitHook([&exits] { ++exits; });
-    const auto passwordIfAsked = [] {
-        pumpEvents(100);
-        if (SignInTerminal::openDialog())
-            return enterPassword(QStringLiteral("1111"));
-        return true;
-    };
-    const auto keyIn = [](const char *code, const char *digits) {
-        if (!tap(QStringLiteral("moneyButton_") + QLatin1String(code)))
-            return false;
-        for (const char *d = digits; *d; ++d) {
-            if (!tap(QStringLiteral("caculatorButton_") + QChar::fromLatin1(*d)))
-                return false;
-        }
-        return tap(QStringLiteral("number_apply_button"));
-    };
 
     // 200 in as change fund, 50 out as petty cash: posted together, one slip.
-    printer.clear();
-    ASSERT_TRUE(tap(QStringLiteral("cashInOutButton")));
-    ASSERT_TRUE(passwordIfAsked());
-    ASSERT_TRUE(waitForRoute(Routes::cashInOut));
-    auto *movements = page<CashInOutScreen>();
-    ASSERT_NE(movements, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return movements->cashInOut()->lines().size() == 4; }));
-    pumpEvents(20);
-    ASSERT_TRUE(keyIn("CHANGEFUND", "200"));
-    auto *types = movements->findChild<ScreenStatusButton *>();
-    ASSERT_TRUE(types && types->tiles().size() == 2);
-    click(types->tiles()[1]);
-    pumpEvents(20);
-    ASSERT_EQ(movements->screenStatus(), "CashOut");
-    ASSERT_TRUE(keyIn("PETTY", "50"));
-    shot(QStringLiteral("09a_cash_in_out"));
-    ASSERT_TRUE(tap(QStringLiteral("cashInOutPostButton")));
-    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
-    EXPECT_TRUE(printer.jobs()[0].isCut());
-    const Json posted = terminal.server.requests().last("POST", "/pos/cash-in-out/")->json();
-    ASSERT_TRUE(posted.is_array());
-    ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[0]["payment_code"], "CHANGEFUND");
-    EXPECT_EQ(posted[0]["total_amount_by_price"], 200);
-    EXPECT_EQ(posted[1]["payment_code"], "PETTY");
-    EXPECT_EQ(posted[1]["total_amount_by_price"], 50);
-    ASSERT_TRUE(waitUntil([&] { return !movements->isPosting(); }));
-    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
-    navigator()->popUntil(Navigator::withName(Routes::top));
-    ASSERT_TRUE(waitForRoute(Routes::top));
+    moveCashInAndOut();
+    if (HasFatalFailure())
+        return;
 
     // The whole day's report, before the settle: the server takes no report once settled.
     printer.clear();
@@ -558,28 +971,9 @@ TEST_F(DayAtTheTill, CashMovementsThenSettleThenClose)
     EXPECT_FALSE(serverPos().value("is_settle", true)) << "a report settles nothing";
 
     // The settle: confirmed, the drawer counted, the report printed, the shift settled.
-    printer.clear();
-    ASSERT_TRUE(tap(QStringLiteral("settleButton")));
-    ASSERT_TRUE(passwordIfAsked());
-    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
-    ASSERT_TRUE(tap(QStringLiteral("okButton")));
-    ASSERT_TRUE(waitForRoute(Routes::settlePosCash, 10000));
-    ASSERT_TRUE(waitUntil(
-        [] { return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")) != nullptr; },
-        10000));
-    pumpEvents(50);
-    ASSERT_TRUE(keyIn("CASH100K", "3"));
-    shot(QStringLiteral("09c_settle"));
-    ASSERT_TRUE(tap(QStringLiteral("commandButton")));
-    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
-    ASSERT_TRUE(tap(QStringLiteral("okButton")));
-    ASSERT_TRUE(waitForRoute(Routes::top, 10000)) << dialogTexts().join("|").toStdString();
-    const Json settle = terminal.server.requests().last("PUT", "/pos/")->json();
-    EXPECT_EQ(settle["command"], "Settle");
-    ASSERT_TRUE(printer.waitForJobs(1, 20000)) << "the settle report";
-    EXPECT_TRUE(waitUntil([&] { return serverPos().value("is_settle", false); }))
-        << serverPos().dump();
-    pumpEvents(100);
+    settle([this](SettlePosScreen *) { shot(QStringLiteral("09c_settle")); });
+    if (HasFatalFailure())
+        return;
     shot(QStringLiteral("09d_top_settled"));
 
     // Closing the POS ends the application.
@@ -595,6 +989,127 @@ TEST_F(DayAtTheTill, CashMovementsThenSettleThenClose)
     ASSERT_TRUE(waitUntil([&] { return exits == 1; }, 10000));
     EXPECT_EQ(terminal.server.requests().last("PUT", "/pos/")->json()["command"], "Close");
     EXPECT_EQ(serverPos().value("pos_status", ""), "Closed");
+}
+
+// A second table split in two and paid by card and in cash, its receipts reprinted and deleted,
+// then the settle: what the server totals for the shift is what the till took.
+TEST_F(DayAtTheTill, SplitBillReceiptListAndTheShiftTotals)
+{
+    // The owner, the one level allowed to delete a receipt.
+    terminal.server.data().update("staff", [](Json &list) {
+        list.push_back(Json{{"code", "S09"},
+                            {"name", "Do Van Owner"},
+                            {"display_name", "Owner"},
+                            {"authority", "90"},
+                            {"password", "9999"}});
+        return 0;
+    });
+    openTheShift();
+    if (HasFatalFailure())
+        return;
+    signInAndSeeTheFloor();
+    if (HasFatalFailure())
+        return;
+    payTheFirstTable();
+    if (HasFatalFailure())
+        return;
+    splitAndPayTheSecondTable();
+    if (HasFatalFailure())
+        return;
+    reprintAndDeleteSplitReceipts();
+    if (HasFatalFailure())
+        return;
+    // Both orders paid on the server: the order list has none left.
+    for (const Json &order : serverOrders())
+        EXPECT_TRUE(order.value("is_paid", false)) << order.value("table_code", "");
+    EXPECT_EQ(serverOrders().size(), 2u);
+    seeTheOrderList({}, QStringLiteral("08c_order_list"));
+    if (HasFatalFailure())
+        return;
+    openFromTheDrawer(QStringLiteral("title.topScreen"));
+    ASSERT_TRUE(waitForRoute(Routes::top));
+    moveCashInAndOut();
+    if (HasFatalFailure())
+        return;
+
+    // What the till posted, bill by bill, and the bill whose receipt was deleted.
+    std::vector<Json> bills;
+    for (const RecordedRequest &r :
+         terminal.server.requests().matching("POST", "/pos/table-payment/"))
+        if (r.status == 200)
+            bills.push_back(r.json());
+    for (const RecordedRequest &r :
+         terminal.server.requests().matching("POST", "/pos/splitbill-payment/"))
+        if (r.status == 200)
+            for (const Json &bill : r.json())
+                bills.push_back(bill);
+    ASSERT_EQ(bills.size(), 3u);
+    const Json &deletedBill = bills[2];
+    double credit = 0, cash = 0, cashTips = 0;
+    for (const Json &bill : bills) {
+        if (&bill == &deletedBill)
+            continue;
+        cash += bill.value("cash", 0.0);
+        cashTips += bill.value("cashtip", 0.0);
+        for (const Json &promotion : bill["promotions"])
+            if (promotion.value("payment_type", "") == "Credit")
+                credit += promotion.value("monetary_value", 0.0);
+    }
+    EXPECT_EQ(credit, 50000 + 60000);
+    // The cash taken, net of change, with the tip handed over in cash.
+    EXPECT_EQ(cash, 42400 + 5000);
+    EXPECT_EQ(cashTips, 5000);
+    const double drawer = kOpeningCash + cash + 200 - 50;
+
+    // Step 10: the settle screen shows those figures, and so does the server's report.
+    std::map<QString, QString> shown;
+    double drawerShown = -1;
+    settle([&](SettlePosScreen *screen) {
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return find<SettlePosSummary>(QString()) != nullptr; }));
+        pumpEvents(50);
+        shot(QStringLiteral("10_settle"));
+        for (SummaryItem *item : find<SettlePosSummary>(QString())->list()->items())
+            shown[item->title()] = item->value();
+        drawerShown = screen->drawerMustHave();
+    });
+    if (HasFatalFailure())
+        return;
+    const auto digitsOf = [](const QString &text) {
+        QString digits;
+        for (QChar c : text)
+            if (c.isDigit() || c == QLatin1Char('-'))
+                digits += c;
+        return digits.toLongLong();
+    };
+    EXPECT_EQ(digitsOf(shown[brevane::tr(QStringLiteral("payment.credit"))]), credit);
+    EXPECT_EQ(digitsOf(shown[brevane::tr(QStringLiteral("payment.cash"))]), cash);
+    EXPECT_EQ(digitsOf(shown[brevane::tr(QStringLiteral("payment.drawerMustHave"))]), drawer);
+    EXPECT_EQ(drawerShown, drawer);
+
+    const Json report = serverGet(QStringLiteral(
+        "/pos/settle_report/?pos_code=01&store_code=ST01&report_type=settle&open_date=20260115"));
+    ASSERT_TRUE(report.is_object());
+    std::map<std::string, double> byType;
+    for (const Json &group : report["payment_list"])
+        byType[group.value("payment_type", "")] = group.value("total_amount", 0.0);
+    EXPECT_EQ(byType["Credit"], credit);
+    // The report's cash group lists the notes counted into the drawer; the cash taken is apart,
+    // with and without its tips.
+    EXPECT_EQ(report.value("cash_payment", 0.0), cash);
+    EXPECT_EQ(report.value("cash_amount", 0.0), cash - cashTips);
+    EXPECT_EQ(report.value("cashtip", 0.0), cashTips);
+    EXPECT_EQ(byType["CashIn"], 200);
+    EXPECT_EQ(byType["CashOut"], 50);
+    EXPECT_EQ(report.value("drawer_must_have", 0.0), drawer);
+    const Json voided = report["deleted_receipt_list"];
+    EXPECT_EQ(voided.value("quantity", 0), 1);
+    EXPECT_EQ(voided.value("total_amount", 0.0),
+              deletedBill.value("bill_total_price_exclude_promotions_and_include_tax", -1.0));
+    ASSERT_EQ(voided["items"].size(), 1u);
+    EXPECT_EQ(voided["items"][0].value("staff_name", ""), "Owner");
+    EXPECT_EQ(voided["items"][0].value("reason", ""), "Customer changed mind");
+    shot(QStringLiteral("10_top_settled"));
 }
 
 } // namespace

@@ -219,8 +219,7 @@ TEST_F(FailuresAtTheTill,
     ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
     EXPECT_EQ(printer.jobs().size(), 0u);
 
-    // The printer is back: the receipt list reprints. The stand-in server's receipt list holds
-    // its own receipts, not the day's payments, so the row tapped is its receipt of that number.
+    // The printer is back: the receipt list reprints the receipt of that payment.
     printer.setRefuseConnections(false);
     auto *floor = page<TablesScreen>();
     ASSERT_NE(floor, nullptr);

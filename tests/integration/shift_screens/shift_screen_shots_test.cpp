@@ -35,6 +35,10 @@ TEST_F(ShiftScreenShots, CashInAndOutWithBothTypesAndEarlierMovements)
     screen->cashInOut()->add(UpdateSelectedCashInOutItemEvent{QStringLiteral("CHANGEFUND")});
     screen->cashInOut()->add(UpdatePriceCashInOutItemEvent{QStringLiteral("CHANGEFUND"), 300000});
     shoot(QStringLiteral("cash_in_out"));
+    screen->changeScreenStatus(QStringLiteral("CashOut"));
+    screen->cashInOut()->add(UpdateSelectedCashInOutItemEvent{QStringLiteral("SUPPLIER")});
+    pumpEvents(20);
+    shoot(QStringLiteral("cash_out"));
 }
 
 TEST_F(ShiftScreenShots, SettleWithCountedCashAndOpenedRowsAndTheDailyReport)

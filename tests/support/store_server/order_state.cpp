@@ -122,6 +122,17 @@ void unlinkTable(Json &table, const std::string &status)
     table["table_status"] = status;
 }
 
+std::string staffDisplayName(const Json &documents, const std::string &staffCode)
+{
+    for (const Json &staff : documents.value("staff", Json::array())) {
+        if (shift::text(staff.value("code", Json())) != staffCode)
+            continue;
+        const std::string shown = shift::text(staff.value("display_name", Json()));
+        return shown.empty() ? shift::text(staff.value("name", Json())) : shown;
+    }
+    return {};
+}
+
 Json &createOrder(Json &documents, const NewOrder &spec)
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -148,7 +159,9 @@ Json &createOrder(Json &documents, const NewOrder &spec)
     order["guest"] = spec.guest;
     order["bill_total_price"] = 0;
     order["order_type"] = "eat_in";
-    order["start_at"] = now.toString(Qt::ISODate).toStdString();
+    // Year to second in 14 digits, as the order list reads it.
+    order["start_at"] = now.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
+    order["staff_name"] = spec.staffName;
     order["order_status"] = spec.status;
     order["is_paid"] = false;
     order["is_deleted"] = false;
@@ -269,6 +282,8 @@ std::vector<Json *> ordersJoinedTo(Json &documents, const Json &main)
 void startEmptyDay(Json &documents)
 {
     documents["orders"] = Json::array();
+    // The receipts belong to the orders paid: none yet.
+    documents["receipts"] = Json::array();
     for (Json &table : documents["tables"]["tables"]) {
         if (table.contains("order_key"))
             unlinkTable(table, "Ready");

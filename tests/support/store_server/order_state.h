@@ -52,7 +52,12 @@ struct NewOrder
     Json customer;    // null for none
     Json reservation; // null for none
     std::string status = "Order";
+    std::string staffName; // who opened it, as the order list shows it
 };
+
+// The name the store shows for a staff member: the display name, else the full name; "" for an
+// unknown code.
+std::string staffDisplayName(const Json &documents, const std::string &staffCode);
 
 // Appends a new order with the next sequence of its store and date and links its tables to it,
 // giving them the order's status. The tables must exist.
@@ -61,8 +66,8 @@ Json &createOrder(Json &documents, const NewOrder &spec);
 // Links `table` to `order` with `status`, or frees it with `status` (usually "Ready").
 void linkTable(Json &table, const Json &order, const std::string &status);
 void unlinkTable(Json &table, const std::string &status);
-// A business day without orders yet: the demo's orders are dropped and their tables freed, so
-// the next order takes sequence 1.
+// A business day without orders yet: the demo's orders and receipts are dropped and their tables
+// freed, so the next order takes sequence 1 and the next bill check number 1.
 void startEmptyDay(Json &documents);
 
 // Appends `lines` to the order as its next turn: each line gets the order's keys, the turn and

@@ -2,6 +2,7 @@
 #include "tests/support/store_server/order_state.h"
 #include "tests/support/store_server/routes.h"
 #include "tests/support/store_server/routes_pos_shift.h"
+#include "tests/support/store_server/routes_receipts.h"
 #include "tests/support/store_server/store_server.h"
 
 #include <QDateTime>
@@ -79,6 +80,12 @@ std::int64_t nextCheckNumber(Json &documents)
         if (number.is_number_integer())
             last = std::max(last, number.get<std::int64_t>());
     }
+    // A check number names one receipt: those already kept are taken too.
+    for (const Json &receipt : documents.value("receipts", Json::array())) {
+        const Json number = receipt.value("check_number", Json());
+        if (number.is_number_integer())
+            last = std::max(last, number.get<std::int64_t>());
+    }
     return last + 1;
 }
 
@@ -90,9 +97,30 @@ std::string receiptQrText(const Json &order, std::int64_t checkNumber)
 
 namespace {
 
+// A further bill of an order split into several: the order's amounts and guests are the sums of
+// its bills, its promotions those of all of them.
+void addSplitAmounts(Json &order, const Json &bill)
+{
+    for (const auto &[key, value] : bill.items()) {
+        if (!order.contains(key))
+            continue;
+        Json &mine = order[key];
+        if (key == "promotions" && mine.is_array() && value.is_array()) {
+            for (const Json &promotion : value)
+                mine.push_back(promotion);
+        } else if (key == "guest" && mine.is_number_integer() && value.is_number_integer()) {
+            mine = mine.get<std::int64_t>() + value.get<std::int64_t>();
+        } else if (mine.is_number_float() && value.is_number()) {
+            mine = mine.get<double>() + value.get<double>();
+        }
+    }
+}
+
 // Pays every bill; all are checked before anything changes. The orders joined into a paid order
-// are paid with it; the tables stay with the order until they are cleaned.
-StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill)
+// are paid with it; the tables stay with the order until they are cleaned. Every bill (each part
+// of a split bill too) gets a check number of its own and its receipt.
+StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
+                    const std::string &staffCode)
 {
     return server.data().updateAll([&](Json &documents) {
         std::vector<Json *> orders;
@@ -100,12 +128,15 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill)
             orders.push_back(&settleableOrder(documents, bill));
         const std::string paidAt =
             QDateTime::currentDateTime().toString(QStringLiteral("HHmm")).toStdString();
+        const std::string paidAtTime = shift::nowText();
         Json rows = Json::array();
         std::set<Json *> paid;
         for (size_t i = 0; i < orders.size(); ++i) {
             Json &order = *orders[i];
             const std::int64_t checkNumber = nextCheckNumber(documents);
-            if (!paid.count(&order)) {
+            if (paid.count(&order)) {
+                addSplitAmounts(order, bills[i]);
+            } else {
                 takeAmounts(order, bills[i]);
                 std::vector<Json *> settled = ordersJoinedTo(documents, order);
                 settled.push_back(&order);
@@ -120,6 +151,8 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill)
                 paid.insert(&order);
             }
             order["check_number"] = checkNumber;
+            receipt_routes::addReceipt(
+                documents, {order, bills[i], checkNumber, isCheckBill, staffCode, paidAtTime});
             rows.push_back(Json{{"check_number", checkNumber},
                                 {"qr_string", receiptQrText(order, checkNumber)}});
         }
@@ -139,7 +172,7 @@ StoreReply payOne(const StoreRequest &request, StoreServer &server)
 {
     request.requiredQuery("num_decimal_places");
     const bool isCheckBill = flag(request, "is_checkbill");
-    return payBills(server, Json::array({request.jsonObject()}), isCheckBill);
+    return payBills(server, Json::array({request.jsonObject()}), isCheckBill, request.staffCode);
 }
 
 StoreReply paySplit(const StoreRequest &request, StoreServer &server)
@@ -149,7 +182,7 @@ StoreReply paySplit(const StoreRequest &request, StoreServer &server)
     const Json bills = request.json();
     if (!bills.is_array() || bills.empty())
         throw StoreError(400, "malformedRequest");
-    return payBills(server, bills, isCheckBill);
+    return payBills(server, bills, isCheckBill, request.staffCode);
 }
 
 Json &ePayments(Json &documents)

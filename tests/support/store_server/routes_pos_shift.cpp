@@ -108,6 +108,13 @@ bool inTimeSlot(const Json &documents, const std::optional<std::string> &timeCod
 
 namespace {
 
+// A whole number of a record, `fallback` when the key is missing or holds something else.
+std::int64_t wholeOf(const Json &record, const char *key, std::int64_t fallback)
+{
+    const Json value = record.value(key, Json());
+    return value.is_number_integer() ? value.get<std::int64_t>() : fallback;
+}
+
 const char *const kPaymentTypes[] = {"ItemDiscount", "Discount", "Credit",  "Voucher", "EMoney",
                                      "Unpaid",       "CashIn",   "CashOut", "Cash",    "Service"};
 
@@ -253,8 +260,7 @@ Figures sumReceipts(const std::vector<Json> &receipts)
     Figures f;
     for (const Json &r : receipts) {
         f.group += 1;
-        f.guest +=
-            r.value("guest", Json(0)).is_number_integer() ? r["guest"].get<std::int64_t>() : 0;
+        f.guest += wholeOf(r, "guest", 0);
         f.netSales += number(r.value("net_sales", Json()));
         f.subtotal += number(r.value("subtotal", Json()));
         f.serviceCharge += number(r.value("service_charge", Json()));
@@ -271,8 +277,17 @@ Figures sumReceipts(const std::vector<Json> &receipts)
         if (number(r.value("cash", Json())) > 0)
             f.cashPaymentCount += 1;
         for (const Json &item : r.value("items", Json::array())) {
-            if (item.value("quantity", Json(0)).is_number_integer())
-                f.menuCount += item["quantity"].get<std::int64_t>();
+            f.menuCount += wholeOf(item, "quantity", 0);
+            // Item discounts ride on their lines, not on the bill.
+            for (const Json &p : item.value("promotions", Json::array())) {
+                if (text(p.value("payment_type", Json())) != "ItemDiscount")
+                    continue;
+                f.payments["ItemDiscount"].add(
+                    "ItemDiscount", text(p.value("payment_code", Json())),
+                    text(p.value("payment_name", Json())), number(p.value("payment_value", Json())),
+                    text(p.value("value_type", Json())), 1,
+                    number(p.value("monetary_value", Json())));
+            }
         }
         for (const Json &tax : r.value("tax_list", Json::array())) {
             const std::string name = text(tax.value("tax_name", Json()));
@@ -286,10 +301,7 @@ Figures sumReceipts(const std::vector<Json> &receipts)
             const std::string type = text(p.value("payment_type", Json()));
             if (type == "EMoney")
                 f.eMoney += number(p.value("monetary_value", Json()));
-            const std::int64_t count =
-                p.value("quantity", Json(1)).is_number_integer()
-                    ? std::max<std::int64_t>(1, p["quantity"].get<std::int64_t>())
-                    : 1;
+            const std::int64_t count = std::max<std::int64_t>(1, wholeOf(p, "quantity", 1));
             f.payments[type].add(
                 type, text(p.value("payment_code", Json())), text(p.value("payment_name", Json())),
                 number(p.value("payment_value", Json())), text(p.value("value_type", Json())),
@@ -338,9 +350,7 @@ Json buildSettleReport(const Json &documents, const ReportScope &scope)
     // The cash counted into the drawer at the settle, note by note.
     double counted = 0;
     for (const Json &line : scope.countedCash) {
-        const std::int64_t quantity = line.value("quantity", Json(0)).is_number_integer()
-                                          ? line["quantity"].get<std::int64_t>()
-                                          : 0;
+        const std::int64_t quantity = wholeOf(line, "quantity", 0);
         const double amount = number(line.value("total_amount_by_price", Json()));
         counted += amount;
         f.payments["Cash"].add("Cash", text(line.value("payment_code", Json())),
@@ -356,7 +366,8 @@ Json buildSettleReport(const Json &documents, const ReportScope &scope)
     const double cashIn = f.payments["CashIn"].amount;
     const double cashOut = f.payments["CashOut"].amount;
     const double tipTotal = f.cashTip + f.creditTip;
-    const double drawerMustHave = scope.openCash + f.cash + f.cashTip + cashIn - cashOut;
+    // A receipt's cash is what stayed in the drawer, net of change: its cash tip included.
+    const double drawerMustHave = scope.openCash + f.cash + cashIn - cashOut;
 
     // Sales per time slot of the store's time table.
     Json shiftWork = Json::array();
@@ -395,16 +406,12 @@ Json buildSettleReport(const Json &documents, const ReportScope &scope)
         t["quantity"] = t["quantity"].get<std::int64_t>() + 1;
         t["total_amount"] =
             t["total_amount"].get<double>() + number(r.value("total_amount", Json()));
-        t["guest"] =
-            t["guest"].get<std::int64_t>() +
-            (r.value("guest", Json(0)).is_number_integer() ? r["guest"].get<std::int64_t>() : 0);
+        t["guest"] = t["guest"].get<std::int64_t>() + wholeOf(r, "guest", 0);
         for (const Json &item : r.value("items", Json::array())) {
             const auto where = placement.find(text(item.value("menu_code", Json())));
             if (where == placement.end())
                 continue;
-            const std::int64_t quantity = item.value("quantity", Json(0)).is_number_integer()
-                                              ? item["quantity"].get<std::int64_t>()
-                                              : 0;
+            const std::int64_t quantity = wholeOf(item, "quantity", 0);
             const double amount = number(item.value("total_price", Json()));
             const Placement &p = where->second;
             if (!categories.count(p.categoryCode)) {
@@ -465,8 +472,8 @@ Json buildSettleReport(const Json &documents, const ReportScope &scope)
         {"total_with_tip", f.total + tipTotal},
         {"total_vat", f.vat},
         {"cash_payment_count", f.cashPaymentCount},
-        {"cash_payment", f.cash + f.cashTip},
-        {"cash_amount", f.cash},
+        {"cash_payment", f.cash},
+        {"cash_amount", f.cash - f.cashTip},
         {"others", f.others},
         {"credittip", f.creditTip},
         {"cashtip", f.cashTip},

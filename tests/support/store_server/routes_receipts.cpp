@@ -1,20 +1,31 @@
+#include "tests/support/store_server/routes_receipts.h"
 #include "tests/support/store_server/order_state.h"
 #include "tests/support/store_server/routes.h"
+#include "tests/support/store_server/routes_payment.h"
 #include "tests/support/store_server/routes_pos_shift.h"
 #include "tests/support/store_server/store_server.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace brevane::test::receipt_routes {
 
 using namespace order_state;
+using shift::nowText;
 using shift::number;
 using shift::text;
 
 namespace {
 
 // The day's receipts live in "receipts": each one as the terminal reads it, with the server's own
-// keys "posno", "open_date" and "table_code" (the table a recalled order goes back to). A
-// deletion or a recall marks a receipt deleted; a tip stores the tips and cash fields sent with
-// it, and the tips as sent under "tips".
+// keys "posno", "open_date" and "table_code" (the table a recalled order goes back to). Every bill
+// paid through the payment routes adds its receipt. A deletion or a recall marks a receipt
+// deleted with who did it, when and why ("deleted_by", "deleted_at", "delete_reason", read by the
+// shift reports); a tip stores the tips and cash fields sent with it, and the tips as sent under
+// "tips".
 
 Json &receiptList(Json &documents)
 {
@@ -22,6 +33,120 @@ Json &receiptList(Json &documents)
     if (!list.is_array())
         list = Json::array();
     return list;
+}
+
+// A rate as the receipt's tax rows name it: 8 gives "8%", 10.5 gives "10.5%".
+std::string taxRateName(double rate)
+{
+    return QString::number(rate, 'g', 12).toStdString() + "%";
+}
+
+std::int64_t wholeNumber(const Json &value, std::int64_t fallback = 0)
+{
+    return value.is_number_integer() ? value.get<std::int64_t>() : fallback;
+}
+
+// A payment or reduction row of a receipt, from a promotion of the bill.
+Json receiptDiscount(const Json &promotion)
+{
+    return Json{{"payment_type", text(promotion.value("payment_type", Json()))},
+                {"payment_code", text(promotion.value("payment_code", Json()))},
+                {"payment_name", text(promotion.value("payment_name", Json()))},
+                {"value_type", text(promotion.value("value_type", Json()))},
+                {"quantity", wholeNumber(promotion.value("quantity", Json()), 1)},
+                {"payment_value", number(promotion.value("payment_value", Json()))},
+                {"monetary_value", number(promotion.value("monetary_value", Json()))}};
+}
+
+Json receiptDiscounts(const Json &promotions)
+{
+    Json rows = Json::array();
+    if (promotions.is_array()) {
+        for (const Json &promotion : promotions)
+            rows.push_back(receiptDiscount(promotion));
+    }
+    return rows;
+}
+
+// A line of a receipt from a line of the bill; a main line also carries its item discounts.
+Json receiptLine(const Json &item, bool main)
+{
+    Json toppings = Json::array();
+    for (const Json &topping : item.value("toppings", Json::array()))
+        toppings.push_back(receiptLine(topping, false));
+    Json line = {{"menu_code", text(item.value("menu_code", Json()))},
+                 {"menu_name", text(item.value("menu_name", Json()))},
+                 {"quantity", wholeNumber(item.value("quantity", Json()))},
+                 {"price", number(item.value("price", Json()))},
+                 {"total_price", number(item.value("total_price", Json()))},
+                 {"translate", text(item.value("translate", Json()))},
+                 {"tax_code", text(item.value("tax_code", Json()))},
+                 {"tax_value", number(item.value("tax_value", Json()))},
+                 {"service_flag", item.value("service_flag", Json(false)) == Json(true)},
+                 {"toppings", toppings}};
+    if (main) {
+        const Json promotions = receiptDiscounts(item.value("promotions", Json::array()));
+        line["has_promotion"] = !promotions.empty();
+        line["is_half"] = item.value("is_half", Json(false)) == Json(true);
+        line["promotions"] = promotions;
+    } else {
+        line["has_level_2"] = item.value("has_level_2", Json(false)) == Json(true);
+        line["is_optional_topping"] = false;
+    }
+    return line;
+}
+
+// The sales and the tax of each rate over a line and its toppings: what is left of the line after
+// its item discounts and its share of the bill discount, and the tax added on top of it or
+// included in it.
+struct RateTotals
+{
+    std::vector<std::string> order;
+    std::map<std::string, std::pair<double, double>> byRate; // name: sales, tax
+};
+
+void addLineTaxes(const Json &item, RateTotals &totals)
+{
+    double reductions = number(item.value("total_discount", Json()));
+    for (const Json &promotion : item.value("promotions", Json::array()))
+        reductions += number(promotion.value("monetary_value", Json()));
+    const std::string name = taxRateName(number(item.value("tax_value", Json())));
+    if (!totals.byRate.count(name))
+        totals.order.push_back(name);
+    auto &[sales, tax] = totals.byRate[name];
+    sales += number(item.value("total_price", Json())) - reductions;
+    tax +=
+        number(item.value("total_tax", Json())) + number(item.value("total_tax_exclude", Json()));
+    for (const Json &topping : item.value("toppings", Json::array()))
+        addLineTaxes(topping, totals);
+}
+
+std::string staffName(const Json &documents, const std::string &staffCode)
+{
+    for (const Json &staff : documents.value("staff", Json::array())) {
+        if (text(staff.value("code", Json())) != staffCode)
+            continue;
+        const std::string shown = text(staff.value("display_name", Json()));
+        return shown.empty() ? text(staff.value("name", Json())) : shown;
+    }
+    return {};
+}
+
+// A receipt voided by the signed-in staff member for one of the store's reasons.
+void markDeleted(const Json &documents, Json &receipt, const std::string &reason,
+                 const std::string &staffCode)
+{
+    std::string detail = reason;
+    for (const Json &entry :
+         documents.value("store", Json::object()).value("delete_reasons", Json::array())) {
+        if (text(entry.value("reason_code", Json())) == reason)
+            detail = text(entry.value("reason_detail", Json(reason)));
+    }
+    receipt["is_deleted"] = true;
+    receipt["reason_code"] = reason;
+    receipt["delete_reason"] = detail;
+    receipt["deleted_at"] = nowText();
+    receipt["deleted_by"] = staffName(documents, staffCode);
 }
 
 bool knownReason(const Json &documents, const std::string &reason)
@@ -139,8 +264,7 @@ StoreReply recallReceipt(const StoreRequest &request, StoreServer &server)
         if (!order)
             throw StoreError(404, "orderNotFound",
                              Json::array({openDate, text(body.value("odseq", Json()))}));
-        receipt["is_deleted"] = true;
-        receipt["reason_code"] = reason;
+        markDeleted(documents, receipt, reason, request.staffCode);
         receipt["recalled"] = true;
         (*order)["order_status"] = "Order";
         (*order)["is_paid"] = false;
@@ -176,13 +300,92 @@ StoreReply deleteReceipt(const StoreRequest &request, StoreServer &server)
         if (!knownReason(documents, reason))
             throw StoreError(400, "reasonNotFound", Json::array({reason}));
         Json &receipt = liveReceipt(documents, body);
-        receipt["is_deleted"] = true;
-        receipt["reason_code"] = reason;
+        markDeleted(documents, receipt, reason, request.staffCode);
         return StoreReply::ok(Json{{"data", "OK"}});
     });
 }
 
 } // namespace
+
+// The amounts are the bill's as the terminal computed them; the keys, table and times are the
+// order's on the server.
+const Json &addReceipt(Json &documents, const PaidBill &paid)
+{
+    const Json &order = paid.order;
+    const Json &bill = paid.bill;
+    const std::string store = text(order.value("store_code", Json()));
+    const std::string pos = text(order.value("pos_code", Json()));
+    const std::string openDate = text(order.value("open_date", Json()));
+    Json &list = receiptList(documents);
+    std::int64_t receiptNumber = 0;
+    for (const Json &receipt : list) {
+        if (text(receipt.value("store_code", Json())) == store &&
+            text(receipt.value("posno", Json())) == pos &&
+            text(receipt.value("open_date", Json())) == openDate)
+            receiptNumber =
+                std::max(receiptNumber, wholeNumber(receipt.value("receipt_number", Json())));
+    }
+
+    Json items = Json::array();
+    RateTotals rates;
+    for (const Json &item : bill.value("items", Json::array())) {
+        items.push_back(receiptLine(item, true));
+        addLineTaxes(item, rates);
+    }
+    Json taxList = Json::array();
+    double taxes = 0;
+    for (const std::string &name : rates.order) {
+        const auto &[sales, tax] = rates.byRate[name];
+        taxes += tax;
+        taxList.push_back(Json{{"tax_name", name}, {"tax_value", tax}, {"total_price", sales}});
+    }
+    const double total =
+        number(bill.value("bill_total_price_exclude_promotions_and_include_tax", Json()));
+    const double serviceCharge = number(bill.value("total_service_charge", Json()));
+    const double cashTip = number(bill.value("cashtip", Json()));
+    const double creditTip = number(bill.value("credittip", Json()));
+    Json receipt = {
+        {"store_code", store},
+        {"posno", pos},
+        {"open_date", openDate},
+        {"check_number", paid.checkNumber},
+        {"receipt_number", receiptNumber + 1},
+        {"status", paid.isCheckBill ? "CheckBill" : "Normal"},
+        {"is_deleted", false},
+        {"table_code", order.value("table_code", Json())},
+        {"table_name", text(order.value("table_name", Json()))},
+        {"guest", wholeNumber(bill.value("guest", Json()), 1)},
+        {"order_sequence", wholeNumber(order.value("order_sequence", Json()))},
+        {"open_at", text(order.value("open_at", Json()))},
+        {"staff_name", staffName(documents, paid.staffCode)},
+        {"time_payment", paid.paidAt},
+        {"customer", bill.value("customer", Json())},
+        {"subtotal", number(bill.value("bill_total_price", Json()))},
+        {"bill_discount", number(bill.value("bill_discount", Json()))},
+        {"tax_on_not_taxed_items", number(bill.value("tax_on_not_taxed_items", Json()))},
+        {"bill_total_price_exclude_promotions_and_include_tax", total},
+        {"total_amount", total},
+        // Sales without the tax of the lines and without the service charge.
+        {"net_sales", total - taxes - serviceCharge},
+        {"service_charge", serviceCharge},
+        {"tax_list", taxList},
+        {"tax", nullptr},
+        {"coupon", number(bill.value("coupon", Json()))},
+        {"credit", number(bill.value("credit", Json()))},
+        {"other", number(bill.value("other", Json()))},
+        {"cash", number(bill.value("cash", Json()))},
+        {"cashtip", cashTip},
+        {"credittip", creditTip},
+        {"tip", cashTip + creditTip},
+        {"cash_received", number(bill.value("cash_received", Json()))},
+        {"cash_change", number(bill.value("cash_change", Json()))},
+        {"qr_string", payment_routes::receiptQrText(order, paid.checkNumber)},
+        {"items", items},
+        {"promotions", receiptDiscounts(bill.value("promotions", Json::array()))},
+    };
+    list.push_back(std::move(receipt));
+    return list.back();
+}
 
 } // namespace brevane::test::receipt_routes
 

@@ -126,6 +126,7 @@ StoreReply openTables(const StoreRequest &request, StoreServer &server)
         spec.race = text(body.value("race", Json()));
         spec.customer = body.value("customer", Json());
         spec.reservation = body.value("reservation", Json());
+        spec.staffName = staffDisplayName(documents, request.staffCode);
         const Json &order = createOrder(documents, spec);
         return StoreReply::ok(Json{{"result", openedTableResult(order)}});
     });
@@ -183,6 +184,7 @@ StoreReply keepTables(const StoreRequest &request, StoreServer &server)
             spec.openDate = openDate;
             spec.tableCodes = {code};
             spec.status = "Keep";
+            spec.staffName = staffDisplayName(documents, request.staffCode);
             kept.push_back(createOrder(documents, spec));
         }
         for (const Json &pair : released) {

@@ -4,6 +4,10 @@
 #include "app/core/translator.h"
 #include "tests/support/test_env.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace brevane;
@@ -99,4 +103,34 @@ TEST(ManualClock, TicksFireAsTimeAdvances)
     ticker.reset();
     clock.advance(5000);
     EXPECT_EQ(ticks, 3);
+}
+
+// Every text key the application asks for by name has an English text: a key without one would
+// show on screen as the key itself.
+TEST(Translations, EveryKeyAskedForInTheCodeHasAnEnglishText)
+{
+    Translator::instance().setSearchPath(QStringLiteral(BREVANE_SOURCE_DIR "/assets/translations"));
+    Translator::instance().initialise();
+    ASSERT_TRUE(Translator::instance().setLanguage(QStringLiteral("en")));
+    static const QRegularExpression asked(QStringLiteral(
+        R"re(\btr\(\s*QStringLiteral\("([A-Za-z][A-Za-z0-9_]*(?:\.[A-Za-z0-9_]+)+)"\))re"));
+    QStringList missing;
+    QDirIterator files(QStringLiteral(BREVANE_SOURCE_DIR "/app"), {"*.cpp", "*.h"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int keys = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString source = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch &m : asked.globalMatch(source)) {
+            ++keys;
+            if (!Translator::instance().contains(m.captured(1)))
+                missing << file.fileName().section(QLatin1Char('/'), -2) + QLatin1Char(' ') +
+                               m.captured(1);
+        }
+    }
+    EXPECT_GT(keys, 100) << "the search found the keys";
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    Translator::instance().setSearchPath({});
+    Translator::instance().initialise();
 }

@@ -8,10 +8,14 @@
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/authorization/input_password.h"
 #include "frame_fixture.h"
+#include "tests/support/input_events.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace brevane {
 namespace {
@@ -129,6 +133,47 @@ TEST_F(DialogServiceTest, DialogsAreLayersInsideTheMainWindow)
         EXPECT_TRUE(dialog.isNull());
     }
     AuthorizationDialogs::setDialogTracker({});
+}
+
+// A dialog whose content scrolls gives the keyboard to the first field inside it, so typing
+// reaches the field at once rather than the scrolling area around it.
+TEST_F(DialogServiceTest, TypingReachesTheFirstFieldInsideAScrollingDialog)
+{
+    auto *scroll = new QScrollArea;
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->addWidget(new QLabel(QStringLiteral("Customer")));
+    auto *field = new QLineEdit(content);
+    column->addWidget(field);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    QPointer<QDialog> dialog = DialogService::showDialogWithoutButtons(scroll, nullptr);
+    test::pumpEvents();
+    ASSERT_EQ(window->focusWidget(), field);
+    test::keyClicks(window->focusWidget(), QStringLiteral("25"));
+    EXPECT_EQ(field->text(), QStringLiteral("25"));
+    DialogService::closeLatestDialog();
+    test::pumpEvents();
+    EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(DialogServiceTest, EnterClosesAnAlertOrANotificationAsItsButtonDoes)
+{
+    int closed = 0;
+    QPointer<QDialog> alert =
+        DialogService::showAlertDialog(QStringLiteral("No!"), nullptr, [&closed] { ++closed; });
+    test::pumpEvents();
+    ASSERT_NE(window->focusWidget(), nullptr);
+    test::keyClick(window->focusWidget(), Qt::Key_Return);
+    test::pumpEvents();
+    EXPECT_TRUE(alert.isNull());
+    EXPECT_EQ(closed, 1);
+
+    QPointer<QDialog> note = DialogService::showNotificationDialog(QStringLiteral("Done"), nullptr);
+    test::pumpEvents();
+    test::keyClick(window->focusWidget(), Qt::Key_Enter);
+    test::pumpEvents();
+    EXPECT_TRUE(note.isNull());
 }
 
 TEST_F(DialogServiceTest, ButtonsCloseFirstThenCallBack)

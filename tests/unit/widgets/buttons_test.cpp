@@ -112,6 +112,45 @@ TEST(CommonButtonWidget, ADisabledButtonTakesNoTapsAndTheLabelIsForTheDesktopOnl
     Platform::resetOverride();
 }
 
+// Labels of the cash reasons and the action buttons read whole at the widths the screens give
+// them: the type gets smaller first, and only a label too long even then is cut.
+TEST(ButtonLabels, ShrinkBeforeTheyAreCut)
+{
+    struct Case
+    {
+        const char *label;
+        int width;
+        bool whole;
+    };
+    const Case moneyCases[] = {
+        {"Supplier payment", 220, true},
+        {"Petty cash", 220, true},
+        {"500,000", 230, true},
+        {"A reason far too long for any cash button at all", 220, false},
+    };
+    for (const Case &c : moneyCases) {
+        SCOPED_TRACE(c.label);
+        MoneyButtonWidget button(QString::fromUtf8(c.label), 1);
+        button.resize(c.width, 76);
+        EXPECT_EQ(button.shownLabel() == QString::fromUtf8(c.label), c.whole)
+            << button.shownLabel().toStdString();
+        EXPECT_FALSE(button.shownLabel().isEmpty());
+    }
+    const Case actionCases[] = {
+        {"Reprint", 148, true},
+        {"Payment", 138, true},
+        {"Tomorrow's cash", 300, true},
+        {"A caption far too long for any action button", 148, false},
+    };
+    for (const Case &c : actionCases) {
+        SCOPED_TRACE(c.label);
+        CommonButtonWidget button(QString::fromUtf8(c.label), "payment.png", {});
+        button.resize(c.width, 64);
+        EXPECT_EQ(button.shownLabel() == QString::fromUtf8(c.label), c.whole)
+            << button.shownLabel().toStdString();
+    }
+}
+
 TEST(GradientButton, LightensByAFifthOfLightnessUpToWhite)
 {
     struct Case

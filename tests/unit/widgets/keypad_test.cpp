@@ -5,11 +5,15 @@
 #include "app/widgets/keypad/keyboard_action_widget.h"
 #include "app/widgets/keypad/numpad_button_widget.h"
 #include "app/widgets/keypad/numpad_widget.h"
+#include "tests/support/input_events.h"
 #include "tests/support/test_env.h"
 
-#include "tests/support/input_events.h"
 #include <QAbstractButton>
+#include <QDialog>
 #include <QEnterEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +158,63 @@ TEST_F(ActionKeypad, ThousandsLeaveZeroAloneAndQuickFillNeedsAnAction)
     EXPECT_EQ(filled, 1);
 }
 
+// At the cash desk amounts are typed as often as tapped: the pad that appears has the keyboard,
+// unless a text field has it or a dialog lies over the page.
+TEST(ActionKeypadKeyboard, TakesTheKeyboardWhenFreeAndTypesAsItsKeys)
+{
+    auto bloc = makeBloc<KeyboardBloc>(qint64(0), 10);
+    int applied = 0;
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *field = new QLineEdit(&window);
+    column->addWidget(field);
+    window.show();
+    field->setFocus();
+    auto *busy = new KeyboardActionWidget(
+        bloc.get(), nullptr, [] {}, 0);
+    column->addWidget(busy);
+    busy->show();
+    test::pumpEvents(20);
+    EXPECT_EQ(window.focusWidget(), field) << "a field being typed in keeps the keyboard";
+
+    delete field;
+    delete busy;
+    auto *pad = new KeyboardActionWidget(
+        bloc.get(), nullptr, [&] { ++applied; }, 0);
+    column->addWidget(pad);
+    pad->show();
+    test::pumpEvents(20);
+    ASSERT_EQ(window.focusWidget(), pad);
+    test::keyClicks(pad, QStringLiteral("7050"));
+    EXPECT_EQ(keyboardWholeNumber(bloc->value()), 7050);
+    test::keyClick(pad, Qt::Key_Backspace);
+    EXPECT_EQ(pad->displayedValue(), "705");
+    test::keyClick(pad, Qt::Key_Return);
+    EXPECT_EQ(applied, 1);
+    test::keyClick(pad, Qt::Key_Delete);
+    EXPECT_EQ(keyboardWholeNumber(bloc->value()), 0);
+
+    // A tile tapped beside the pad takes the focus as Qt gives it; typing still reaches the pad.
+    auto *tile = new QPushButton(QStringLiteral("Change fund"), &window);
+    column->addWidget(tile);
+    tile->show();
+    tile->setFocus(Qt::MouseFocusReason);
+    test::pumpEvents(20);
+    EXPECT_EQ(window.focusWidget(), pad);
+
+    // Under an open dialog a new pad leaves the keyboard where it is.
+    auto *dialog = new QDialog(&window);
+    auto *inDialog = new QLineEdit(dialog);
+    dialog->show();
+    inDialog->setFocus();
+    auto *under = new KeyboardActionWidget(
+        bloc.get(), nullptr, [] {}, 0);
+    column->addWidget(under);
+    under->show();
+    test::pumpEvents(20);
+    EXPECT_FALSE(under->hasFocus());
+}
+
 TEST(GuestKeypad, TypesWithinTheLimitAndKeepsTheShownCount)
 {
     auto bloc = makeBloc<KeyboardBloc>(qint64(0), 2);
@@ -168,6 +229,17 @@ TEST(GuestKeypad, TypesWithinTheLimitAndKeepsTheShownCount)
     EXPECT_EQ(pad.numberOfGuest(), 9);
     tap(&pad, "caculatorButtonGuess_0");
     EXPECT_EQ(pad.numberOfGuest(), 90);
+}
+
+TEST(GuestKeypad, TakesDigitsAndBackspaceFromTheKeyboard)
+{
+    auto bloc = makeBloc<KeyboardBloc>(qint64(0), 2);
+    CustomCalculatorSizeOfGuest pad(bloc.get());
+    EXPECT_TRUE(pad.focusPolicy() & Qt::TabFocus) << "Tab reaches the pad";
+    test::keyClicks(&pad, QStringLiteral("4x7"));
+    EXPECT_EQ(pad.numberOfGuest(), 47);
+    test::keyClick(&pad, Qt::Key_Backspace);
+    EXPECT_EQ(pad.displayedValue(), "4");
 }
 
 TEST(InputKeypad, MasksAPasswordAndKeepsItsLeadingZeros)

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brevane {
@@ -28,6 +29,59 @@ namespace {
 constexpr double kCashTileMaxWidth = 250;
 constexpr double kCashTileRatio = 3;
 constexpr double kCashIconButton = 50;
+
+constexpr double kCashTileLeastHeight = 40;
+
+// One page of denominations. Its tiles take the height the page is given, up to the height of
+// their width to height ratio and down to a least height, so that every denomination of the
+// page stays in view and none covers another.
+class CheckBillDenominationPage : public QWidget
+{
+public:
+    CheckBillDenominationPage(int columns, int tileHeight)
+        : m_columns(columns), m_tileHeight(tileHeight)
+    {
+        m_grid = new QGridLayout(this);
+        m_grid->setSpacing(WindowHelper::adaptiveSize(8));
+    }
+    void add(QWidget *tile)
+    {
+        m_grid->addWidget(tile, m_tiles.size() / m_columns, m_tiles.size() % m_columns);
+        m_tiles.append(tile);
+        fitTiles();
+    }
+    void finish() { m_grid->setRowStretch(m_grid->rowCount(), 1); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        fitTiles();
+    }
+
+private:
+    void fitTiles()
+    {
+        const int rows = int((m_tiles.size() + m_columns - 1) / m_columns);
+        if (rows == 0)
+            return;
+        const QMargins margins = m_grid->contentsMargins();
+        const int room =
+            height() - margins.top() - margins.bottom() - (rows - 1) * m_grid->verticalSpacing();
+        const int least = WindowHelper::adaptiveSize(kCashTileLeastHeight);
+        const int fitted =
+            height() > 0 ? std::clamp(room / rows, least, m_tileHeight) : m_tileHeight;
+        for (QWidget *tile : std::as_const(m_tiles)) {
+            tile->setMinimumHeight(0);
+            tile->setFixedHeight(fitted);
+        }
+    }
+
+    int m_columns;
+    int m_tileHeight;
+    QGridLayout *m_grid;
+    QList<QWidget *> m_tiles;
+};
 
 // The denomination mode switch: blue while on.
 class CheckBillCashModeToggle : public QWidget
@@ -139,9 +193,6 @@ QWidget *CheckBillCashPanel::buildDenominations()
     QList<QWidget *> carouselPages;
     const int maxWidth = WindowHelper::adaptiveSize(kCashTileMaxWidth);
     for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
-        auto *page = new QWidget;
-        auto *grid = new QGridLayout(page);
-        grid->setSpacing(WindowHelper::adaptiveSize(8));
         // The centre's width: this panel is not laid out yet.
         const QWidget *centre = parentWidget();
         const int available =
@@ -150,7 +201,7 @@ QWidget *CheckBillCashPanel::buildDenominations()
                             2 * WindowHelper::adaptiveSize(8));
         const int columns = std::max(1, int(std::ceil(double(available) / maxWidth)));
         const int tileHeight = int((available / columns) / kCashTileRatio);
-        int at = 0;
+        auto *page = new CheckBillDenominationPage(columns, tileHeight);
         for (const PromotionPtr &promotion : it.value()) {
             auto *tile = new MoneyButtonWidget(
                 promotion->name, promotion->quantity,
@@ -164,11 +215,9 @@ QWidget *CheckBillCashPanel::buildDenominations()
                 },
                 promotion->isSelected);
             tile->setObjectName(QStringLiteral("moneyButton_") + promotion->code);
-            tile->setFixedHeight(tileHeight);
-            grid->addWidget(tile, at / columns, at % columns);
-            ++at;
+            page->add(tile);
         }
-        grid->setRowStretch(grid->rowCount(), 1);
+        page->finish();
         carouselPages.append(page);
     }
     auto *carousel = new CarouselWidget(carouselPages, this);

@@ -113,8 +113,13 @@ QWidget *CheckBillVoucherPanel::buildEVouchers()
 {
     QWidget *card = createPaymentCard(this);
     auto *column = new QVBoxLayout(card);
-    column->addWidget(createPaymentCardTitle(QStringLiteral("rectangle-violet-thin.png"),
-                                             brevane::tr(QStringLiteral("title.eVoucherTab"))));
+    QWidget *title = createPaymentCardTitle(QStringLiteral("rectangle-violet-thin.png"),
+                                            brevane::tr(QStringLiteral("title.eVoucherTab")));
+    // The narrowest of the three boxes: its title gets smaller type before it is cut.
+    title->setObjectName(QStringLiteral("e_voucher_title"));
+    NotoSansText::keepFitted(title->findChild<TextElement *>(), WindowHelper::adaptiveSizePro(16),
+                             700);
+    column->addWidget(title);
     const PromotionPageMap pages =
         std::visit([](const auto &s) { return s.ePromotionPages; }, m_bloc->state());
     if (pages.isEmpty()) {

@@ -16,6 +16,7 @@
 #include "app/widgets/vector_icon.h"
 #include "app/widgets/window_helper.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -32,6 +33,22 @@ quint16 OrderDataTable::secondDisplayPort = kSecondDisplayPort;
 namespace {
 
 constexpr QRgb kOrderGridIcon = 0xFF546E7A;
+
+// Where a cell's text goes: the cell less its tick box and the style's text margins (the item
+// layout keeps one margin around the text's box and the drawing another inside it).
+QRect orderGridTextRect(const QStyleOptionViewItem &option)
+{
+    const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    const int margin =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, option.widget) + 1);
+    QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+    if (option.features & QStyleOptionViewItem::HasCheckIndicator) {
+        const QRect check =
+            style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, option.widget);
+        area.setLeft(check.right() + 1 + margin);
+    }
+    return area;
+}
 
 // Draws the row buttons as icons and the table cell on the order's status colour.
 class OrderGridDelegate : public QStyledItemDelegate
@@ -50,17 +67,15 @@ public:
             const OrderHeader &h = m_table->source()->header(row);
             painter->fillRect(option.rect.adjusted(2, 2, -2, -2),
                               QColor::fromRgba(h.getOrderStatusColor()));
-            QFont font = option.font;
             const QString text = index.data().toString();
-            // Scaled down until the name fits the cell.
-            for (qreal size = font.pointSizeF(); size > 6; size -= 0.5) {
-                font.setPointSizeF(size);
-                if (QFontMetricsF(font).horizontalAdvance(text) <= option.rect.width() - 8)
-                    break;
-            }
+            // Scaled down until the name fits the cell, cut only when it still does not.
+            const qreal room = option.rect.width() - 8;
+            const QFont font =
+                NotoSansText::fittedFont(text, option.font.pixelSize(), option.font.weight(), room);
             painter->setFont(font);
             painter->setPen(NotoSansText::defaultColor());
-            painter->drawText(option.rect, Qt::AlignCenter, text);
+            painter->drawText(option.rect, Qt::AlignCenter,
+                              QFontMetricsF(font).elidedText(text, Qt::ElideRight, room));
             return;
         }
         std::optional<VectorIconKind> icon;
@@ -97,6 +112,38 @@ public:
                  column == OrderHeaderDataTableSource::Total)
             centred.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
         QStyledItemDelegate::paint(painter, centred, index);
+    }
+
+    // The cell's style as the grid draws it.
+    QStyleOptionViewItem cellOption(QTableView *view, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view->viewport());
+        option.font = view->font();
+        option.widget = view;
+        option.rect = view->visualRect(index);
+        initStyleOption(&option, index);
+        return option;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() != OrderHeaderDataTableSource::OrderNo)
+            return;
+        // An order number with its delivery code ("7 (GRAB-12)") may take two lines beside the
+        // tick box; the type gets smaller until each of its words fits the cell's text area.
+        const qreal room = orderGridTextRect(*option).width();
+        QString widest;
+        for (const QString &word : option->text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (QFontMetricsF(option->font).horizontalAdvance(word) >
+                QFontMetricsF(option->font).horizontalAdvance(widest))
+                widest = word;
+        }
+        option->font =
+            NotoSansText::fittedFont(widest, option->font.pixelSize(), option->font.weight(), room);
+        option->fontMetrics = QFontMetrics(option->font);
     }
 
 private:
@@ -241,6 +288,21 @@ void OrderDataTable::resizeEvent(QResizeEvent *event)
     const int width = m_view->viewport()->width();
     for (int c = 0; c < OrderHeaderDataTableSource::ColumnCount; ++c)
         m_view->setColumnWidth(c, width * shares[c] / total);
+}
+
+bool OrderDataTable::cellReadsWhole(int row, int column) const
+{
+    const auto *delegate = static_cast<OrderGridDelegate *>(m_view->itemDelegate());
+    const QStyleOptionViewItem option = delegate->cellOption(m_view, m_source->index(row, column));
+    const QRect area = orderGridTextRect(option);
+    const QFontMetricsF metrics(option.font);
+    const QStringList words = option.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &word : words) {
+        if (metrics.horizontalAdvance(word) > area.width())
+            return false;
+    }
+    const QRectF needed = metrics.boundingRect(QRectF(area), Qt::TextWordWrap, option.text);
+    return needed.height() <= area.height();
 }
 
 bool OrderDataTable::showsRelease(int row) const

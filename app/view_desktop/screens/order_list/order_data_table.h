@@ -29,6 +29,8 @@ public:
 
     OrderHeaderDataTableSource *source() const { return m_source; }
     QTableView *view() const { return m_view; }
+    // Whether a cell's text reads whole (every word on its line, every line inside) as drawn.
+    bool cellReadsWhole(int row, int column) const;
     int sortColumn() const { return m_sortColumn; }
     bool isAscending() const { return m_ascending; }
     // What shows while there are no rows: "" with rows, else the progress or the no-data text.

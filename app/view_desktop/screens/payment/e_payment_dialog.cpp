@@ -16,6 +16,9 @@
 #include "app/widgets/payment/vertical_form_field_layout.h"
 #include "app/widgets/window_helper.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
 #include <QEasingCurve>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -34,6 +37,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace brevane {
@@ -902,8 +906,13 @@ EPaymentContentDialog::EPaymentContentDialog(EPaymentHolderPtr holder,
     m_pageAnimation->setEasingCurve(QEasingCurve::Linear);
     QObject::connect(m_pageAnimation, &QVariantAnimation::valueChanged, this,
                      [this](const QVariant &offset) { placePages(offset.toDouble()); });
-    QObject::connect(m_pageAnimation, &QVariantAnimation::finished, this,
-                     [this] { onPageChanged(m_currentPage); });
+    QObject::connect(m_pageAnimation, &QVariantAnimation::finished, this, [this] {
+        if (m_announcePage)
+            onPageChanged(m_currentPage);
+    });
+    // Drags begin on whatever the page shows (buttons, texts, scroll areas): the dialog watches
+    // the mouse for as long as it is open.
+    qApp->installEventFilter(this);
     if (BlocBase *bloc = m_holder->bloc())
         QObject::connect(bloc, &BlocBase::stateChanged, this, [this] { onState(); });
 }
@@ -949,6 +958,7 @@ void EPaymentContentDialog::animateToPage(int page)
     if (page < 0 || page >= m_pages.size())
         return;
     m_currentPage = page;
+    m_announcePage = true;
     m_pageAnimation->stop();
     m_pageAnimation->setStartValue(m_offset);
     m_pageAnimation->setEndValue(double(page));
@@ -989,7 +999,93 @@ bool EPaymentContentDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_viewport && event->type() == QEvent::Resize)
         placePages(m_offset);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (auto *target = qobject_cast<QWidget *>(watched);
+            target && (target == m_viewport || m_viewport->isAncestorOf(target)) &&
+            followSwipe(target, event))
+            return true;
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool EPaymentContentDialog::followSwipe(QWidget *target, QEvent *event)
+{
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (m_pages.size() < 2 || m_closeRequested)
+        return false;
+    const QPointF at = mouse->globalPosition();
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A scroll bar's handle is dragged for its own band, not for the pages.
+        if (mouse->button() != Qt::LeftButton || qobject_cast<QAbstractSlider *>(target))
+            return false;
+        m_swipe = Swipe{true, false, at, m_offset, at, mouse->timestamp(), 0};
+        return false;
+    }
+    if (!m_swipe.pressed)
+        return false;
+    const QPointF moved = at - m_swipe.start;
+    if (event->type() == QEvent::MouseMove) {
+        if (!m_swipe.dragging) {
+            // A tap that wobbles stays a tap; only a mostly sideways move is a drag.
+            if (std::abs(moved.x()) < QApplication::startDragDistance() ||
+                std::abs(moved.x()) <= std::abs(moved.y()))
+                return false;
+            m_swipe.dragging = true;
+            m_pageAnimation->stop();
+            // The control under the finger lets go: the drag is not a tap on it.
+            if (auto *button = qobject_cast<QAbstractButton *>(target))
+                button->setDown(false);
+        }
+        const quint64 now = mouse->timestamp();
+        if (now > m_swipe.lastTime)
+            m_swipe.velocity = (at.x() - m_swipe.last.x()) / qreal(now - m_swipe.lastTime);
+        m_swipe.last = at;
+        m_swipe.lastTime = now;
+        const double width = std::max(1, m_viewport->width());
+        placePages(
+            std::clamp(m_swipe.startOffset - moved.x() / width, 0.0, double(m_pages.size() - 1)));
+        return true;
+    }
+    // Let go.
+    const bool dragging = m_swipe.dragging;
+    m_swipe.pressed = false;
+    m_swipe.dragging = false;
+    if (!dragging)
+        return false;
+    settleSwipe(m_swipe.velocity);
+    return true;
+}
+
+void EPaymentContentDialog::settleSwipe(qreal velocity)
+{
+    // A quick flick turns the page whatever its length; a slow drag must carry the page a fifth
+    // of the way. Either way the pages move one at a time.
+    constexpr qreal kFlickPixelsPerMs = 0.5;
+    constexpr double kTurnShare = 0.2;
+    const int from = m_currentPage;
+    const double moved = m_offset - double(from);
+    int to = from;
+    if (velocity <= -kFlickPixelsPerMs || (velocity < kFlickPixelsPerMs && moved >= kTurnShare))
+        to = from + 1;
+    else if (velocity >= kFlickPixelsPerMs || moved <= -kTurnShare)
+        to = from - 1;
+    to = std::clamp(to, 0, int(m_pages.size()) - 1);
+    if (to != from) {
+        animateToPage(to);
+        return;
+    }
+    // Back to where it was, without choosing that page again.
+    m_pageAnimation->stop();
+    m_announcePage = false;
+    m_pageAnimation->setStartValue(m_offset);
+    m_pageAnimation->setEndValue(double(from));
+    m_pageAnimation->start();
 }
 
 void EPaymentContentDialog::updateCountdown(Page &page)

@@ -160,6 +160,8 @@ public:
     void selectTab(int index);
     // Moves the paged view to `page` in 200 ms.
     void animateToPage(int page);
+    // The page area, where a horizontal drag or flick turns the pages.
+    QWidget *pageArea() const { return m_viewport; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -170,6 +172,9 @@ private:
     void onPageChanged(int page);
     void placePages(double offset);
     void updateCountdown(Page &page);
+    // A drag on the page area: pressed, moved, let go. True when the event was the drag's.
+    bool followSwipe(QWidget *target, QEvent *event);
+    void settleSwipe(qreal velocity);
 
     EPaymentHolderPtr m_holder;
     QPointer<AuthenticationBloc> m_authenticationBloc;
@@ -183,6 +188,20 @@ private:
     QList<Page *> m_pages;
     QVariantAnimation *m_pageAnimation = nullptr;
     bool m_closeRequested = false;
+    // Whether the running page animation ends on a new page (a drag let go too early slides back
+    // to the page it started from, and that page is not chosen again).
+    bool m_announcePage = true;
+    struct Swipe
+    {
+        bool pressed = false;
+        bool dragging = false;
+        QPointF start;
+        double startOffset = 0;
+        QPointF last;
+        quint64 lastTime = 0;
+        qreal velocity = 0; // pixels a millisecond, to the right positive
+    };
+    Swipe m_swipe;
 };
 
 } // namespace brevane

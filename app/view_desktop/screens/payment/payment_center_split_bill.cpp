@@ -2,7 +2,12 @@
 
 #include "app/application/payment/payment_bloc.h"
 #include "app/core/common_color.h"
+#include "app/core/translator.h"
 #include "app/view_desktop/screens/payment/detail_bill_separate_widget.h"
+#include "app/view_desktop/screens/splitbill_screen/splitbill_screen.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/buttons/common_button_widget.h"
 #include "app/widgets/order/main_header.h"
 #include "app/widgets/order/order_item_price_separate_widget_in_payment.h"
 #include "app/widgets/order/order_item_product_name_separate_widget.h"
@@ -106,6 +111,32 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
     m_summary = new DetailBillSeparateWidget(order, decimals, item);
     itemColumn->addWidget(m_summary);
     boxRow->addWidget(item, 1);
+
+    // One order of a table, kept on the server, may be split into bills paid apart.
+    const QString sequence = QString::fromStdString(
+        order.orderCode.is_number_integer() ? std::to_string(order.orderCode.get<qint64>())
+        : order.orderCode.is_string()       ? order.orderCode.get<std::string>()
+                                            : std::string());
+    if (payment.orders().size() != 1 || !payment.table() || sequence.isEmpty())
+        return;
+    const Table table = *payment.table();
+    const QString openDate = order.openDate;
+    m_split = new CommonButtonWidget(
+        brevane::tr(QStringLiteral("action.split")), QStringLiteral("e-money.png"),
+        [this, sequence, openDate, table] {
+            Navigator *navigator = Navigator::of(this);
+            if (!navigator)
+                return;
+            // Paying the split bills comes back here only through their own payment screen.
+            if (navigator->routeStack().contains(Routes::splitBill))
+                navigator->popUntil(Navigator::withName(Routes::splitBill));
+            else
+                navigator->pushNamed(Routes::splitBill,
+                                     SplitbillScreen::argument(sequence, openDate, table));
+        },
+        false, this);
+    m_split->setObjectName(QStringLiteral("splitBillButton"));
+    column->addWidget(m_split, 0, Qt::AlignRight);
 }
 
 } // namespace brevane

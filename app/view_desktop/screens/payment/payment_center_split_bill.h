@@ -4,12 +4,14 @@
 
 namespace brevane {
 
+class CommonButtonWidget;
 class DetailBillSeparateWidget;
 class PaymentBloc;
 
 // The bill detail, the first centre of the payment screen ("Detail"): the current order's lines
 // with each line's tax rate, discounts and tax, over the order's tax-separated summary. Only
-// the order being paid now is shown. Nothing here changes the order.
+// the order being paid now is shown. Nothing here changes the order; a lone order of a table
+// offers the way to its split bill under it.
 class PaymentCenterSplitBill : public QWidget
 {
     Q_OBJECT
@@ -19,10 +21,13 @@ public:
     // The rows of the lines, each holding its quantity, name and price cells.
     QList<QWidget *> lineRows() const { return m_rows; }
     DetailBillSeparateWidget *summary() const { return m_summary; }
+    // Opens the split bill of the order; null unless one order of a table is being paid.
+    CommonButtonWidget *splitButton() const { return m_split; }
 
 private:
     QList<QWidget *> m_rows;
     DetailBillSeparateWidget *m_summary = nullptr;
+    CommonButtonWidget *m_split = nullptr;
 };
 
 } // namespace brevane

@@ -64,7 +64,8 @@ OpenTableGuestDialog::OpenTableGuestDialog(QWidget *context, OpenTableGuestResul
     auto *keypadColumn = new QVBoxLayout;
     keypadColumn->addWidget(NotoSansText::createBoldText(brevane::tr(QStringLiteral("number")),
                                                          WindowHelper::adaptiveSizePro(18)));
-    keypadColumn->addWidget(new CustomCalculatorSizeOfGuest(m_guestKeyboard, content));
+    auto *guestPad = new CustomCalculatorSizeOfGuest(m_guestKeyboard, content);
+    keypadColumn->addWidget(guestPad);
     keypadColumn->addStretch(1);
     auto *keypadRow = new QHBoxLayout;
     keypadRow->addLayout(keypadColumn);
@@ -96,6 +97,9 @@ OpenTableGuestDialog::OpenTableGuestDialog(QWidget *context, OpenTableGuestResul
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &OpenTableGuestDialog::confirm);
+    // The count is what staff key first: typed digits go to it, Enter opens the table.
+    guestPad->setOnEnter([this] { confirm(); });
+    guestPad->setFocus(Qt::OtherFocusReason);
     connect(m_catalog.get(), &BlocBase::stateChanged, this, &OpenTableGuestDialog::showRegions);
     m_catalog->add(GetListRegionRequested{});
 }
