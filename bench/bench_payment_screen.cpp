@@ -1,7 +1,12 @@
-// Cost of the payment screen following its holder: one event whose two states (loading, then
-// the result) rebuild the screen, for an order of 100 lines shown in the bill detail and for a
-// category of four pages of promotions in the centre. Measured on a 1280x720 screen against the
-// stand-in store server, the old panels' deletion included.
+// Cost of the payment screen in a 1280x720 window against the stand-in store server, for an
+// order of 25, 50 and 100 lines:
+// - opening: from "/payment" pushed on the navigator (the route's argument read, the screen and
+//   its holders made, the holder's opening requests answered, the bill detail built) to the
+//   window painted;
+// - one later event: a payment type picked on the left column (the cash panel) or the bill
+//   detail picked again, from the event to what it changed painted;
+// - a tile tap in a category of four pages of promotions (the generic centre panel).
+// Waits sleep in the event loop, so the processor time is the screen's and the holder's own.
 
 #include "app/application/payment/payment_bloc.h"
 #include "app/core/credential_store.h"
@@ -9,40 +14,46 @@
 #include "app/core/in_memory_credential_store.h"
 #include "app/core/preference_keys.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
 #include "tests/support/store_server/store_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kPaymentBenchLines = 100;
 constexpr int kPaymentBenchPromotions = 4 * brevane::PaymentBloc::kPromotionPageSize;
 
+// Sleeps in the event loop until `done` holds, or ten seconds passed.
 bool paymentBenchWait(const std::function<bool()> &done)
 {
     QElapsedTimer waited;
     waited.start();
+    QTimer wake;
+    wake.start(100);
     while (!done() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done();
 }
 
-// The demo day with order 1 grown to 100 lines and 96 unpaid promotions, and a payment screen
-// of that order opened on its bill detail.
+// The demo day with order 1 grown to `lines` lines and 96 unpaid promotions, a navigator in a
+// 1280x720 window, and the route argument of that order's payment.
 struct PaymentScreenBench
 {
-    PaymentScreenBench() : server(BREVANE_TEST_FIXTURES "/demo")
+    explicit PaymentScreenBench(int lines) : server(BREVANE_TEST_FIXTURES "/demo")
     {
-        server.data().updateAll([](brevane::Json &documents) {
+        server.data().updateAll([lines](brevane::Json &documents) {
             for (brevane::Json &order : documents["orders"]) {
                 if (order.value("order_sequence", brevane::Json()) != brevane::Json(1))
                     continue;
                 const brevane::Json line = order["items"][0];
                 order["items"] = brevane::Json::array();
-                for (int i = 0; i < kPaymentBenchLines; ++i) {
+                for (int i = 0; i < lines; ++i) {
                     brevane::Json copy = line;
                     copy["order_line"] = i + 1;
                     order["items"].push_back(copy);
@@ -78,74 +89,157 @@ struct PaymentScreenBench
             if (o.value("order_sequence", brevane::Json()) == brevane::Json(1))
                 order = brevane::Order::fromJson(o);
         }
-        screen =
-            std::make_unique<brevane::PaymentScreen>(std::nullopt, QList<brevane::Order>{order});
-        screen->resize(1280, 720);
-        screen->show();
-        opened = settledOn(QStringLiteral("Detail"));
+        argument = brevane::PaymentScreen::routeArgument(std::nullopt, {order});
+
+        window.resize(1280, 720);
+        navigator = new brevane::Navigator(&window);
+        window.setCentralWidget(navigator);
+        // The page below: "/payment" without orders shows only its back button.
+        navigator->pushNamed(brevane::Routes::payment);
+        window.show();
+        QCoreApplication::processEvents();
     }
     ~PaymentScreenBench()
     {
-        screen.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        close();
         brevane::CredentialStore::setInstance(nullptr);
         brevane::FileReader::apiBaseUrl.reset();
     }
 
-    bool settledOn(const QString &type)
+    // Pushes the payment of the order and waits for its bill detail: the holder idle on it and
+    // the panels rebuilt from its last state.
+    bool open()
     {
-        return paymentBenchWait([&] {
-            brevane::PaymentBloc *bloc = screen->paymentBloc();
-            return bloc->runningHandlers() == 0 && bloc->selectedCategoryType() == type &&
-                   !std::holds_alternative<brevane::PaymentLoading>(bloc->state());
-        });
+        screen = qobject_cast<brevane::PaymentScreen *>(
+            navigator->pushNamed(brevane::Routes::payment, argument));
+        return screen && settledOn(QStringLiteral("Detail"));
     }
-
-    // One event, its two states, and the rebuilt screen laid out.
-    void follow(brevane::PaymentEvent event)
+    [[gnu::noinline]] bool openAndPaint()
     {
-        screen->paymentBloc()->add(std::move(event));
-        screen->rebuildNow();
+        const bool opened = open();
+        paint();
+        return opened;
+    }
+    void close()
+    {
+        if (screen)
+            navigator->pop();
+        screen = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
 
+    bool settledOn(const QString &type)
+    {
+        const bool settled = paymentBenchWait([&] {
+            brevane::PaymentBloc *bloc = screen->paymentBloc();
+            return bloc->runningHandlers() == 0 && bloc->selectedCategoryType() == type &&
+                   !std::holds_alternative<brevane::PaymentLoading>(bloc->state());
+        });
+        screen->rebuildNow();
+        return settled;
+    }
+
+    // Shows and lays out what changed and paints the whole window once, as the first frame of
+    // a page would: the queued shows and layouts first, then one full paint, then whatever is
+    // left (the window's own update request then finds nothing to paint).
+    void paint()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.repaint();
+        QCoreApplication::sendPostedEvents();
+    }
+    // Shows and lays out what changed and paints what needs it, as the next frame after an
+    // event would (the window's update request paints only what was marked dirty).
+    void paintChanges() { QCoreApplication::sendPostedEvents(); }
+
+    [[gnu::noinline]] bool follow(brevane::PaymentEvent event, const QString &type)
+    {
+        screen->paymentBloc()->add(std::move(event));
+        const bool settled = settledOn(type);
+        paintChanges();
+        return settled;
+    }
+
     brevane::test::StoreServer server;
     brevane::InMemoryCredentialStore keychain;
-    std::unique_ptr<brevane::PaymentScreen> screen;
-    bool opened = false;
+    QVariantMap argument;
+    QMainWindow window;
+    brevane::Navigator *navigator = nullptr;
+    brevane::PaymentScreen *screen = nullptr;
 };
 
-void BM_PaymentScreenDetailOf100Lines(benchmark::State &state)
+void BM_PaymentScreenOpen(benchmark::State &state)
 {
-    PaymentScreenBench bench;
-    if (!bench.opened) {
-        state.SkipWithError("the payment screen did not open");
+    const int lines = int(state.range(0));
+    PaymentScreenBench bench(lines);
+    for (auto _ : state) {
+        if (!bench.openAndPaint()) {
+            state.SkipWithError("the payment screen did not open on its bill detail");
+            return;
+        }
+        state.PauseTiming();
+        bench.close();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_PaymentScreenOpen)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Arguments: the lines, then what is picked: 0 the cash payment type (from the bill detail),
+// 1 the bill detail (from the cash panel).
+void BM_PaymentScreenTypePicked(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    const bool detail = state.range(1) == 1;
+    const QString cash = brevane::toWire(brevane::PaymentType::Cash);
+    PaymentScreenBench bench(lines);
+    if (!bench.open()) {
+        state.SkipWithError("the payment screen did not open on its bill detail");
         return;
     }
-    for (auto _ : state)
-        bench.follow(brevane::SplitBillScreenRequest{});
-    state.SetItemsProcessed(state.iterations() * kPaymentBenchLines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool ready = detail ? bench.follow(brevane::FetchPromotionsRequest{cash}, cash)
+                                  : bench.follow(brevane::SplitBillScreenRequest{}, "Detail");
+        state.ResumeTiming();
+        const bool picked = detail ? bench.follow(brevane::SplitBillScreenRequest{}, "Detail")
+                                   : bench.follow(brevane::FetchPromotionsRequest{cash}, cash);
+        if (!ready || !picked) {
+            state.SkipWithError("the payment type was not picked");
+            return;
+        }
+    }
+    state.counters["lines"] = lines;
 }
-BENCHMARK(BM_PaymentScreenDetailOf100Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaymentScreenTypePicked)
+    ->ArgsProduct({{25, 50, 100}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_PaymentScreenCategoryOfFourPages(benchmark::State &state)
 {
-    PaymentScreenBench bench;
-    if (!bench.opened) {
-        state.SkipWithError("the payment screen did not open");
-        return;
-    }
-    bench.screen->paymentBloc()->add(brevane::FetchPromotionsRequest{QStringLiteral("Unpaid")});
-    if (!bench.settledOn(QStringLiteral("Unpaid")) ||
+    PaymentScreenBench bench(100);
+    const QString unpaid = brevane::toWire(brevane::PaymentType::Unpaid);
+    if (!bench.open() || !bench.follow(brevane::FetchPromotionsRequest{unpaid}, unpaid) ||
         bench.screen->paymentBloc()->promotionPages().size() != 4) {
         state.SkipWithError("the category did not open on four pages");
         return;
     }
     const brevane::PromotionPtr first =
         bench.screen->paymentBloc()->promotionPages().first().first();
-    for (auto _ : state)
-        bench.follow(brevane::AddUnpaidPromotionRequest{first});
+    for (auto _ : state) {
+        if (!bench.follow(brevane::AddUnpaidPromotionRequest{first}, unpaid)) {
+            state.SkipWithError("the tile tap was not followed");
+            return;
+        }
+    }
     state.SetItemsProcessed(state.iterations() * kPaymentBenchPromotions);
 }
 BENCHMARK(BM_PaymentScreenCategoryOfFourPages)->Unit(benchmark::kMillisecond)->UseRealTime();

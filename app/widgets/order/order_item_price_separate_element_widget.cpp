@@ -37,15 +37,22 @@ QSize OrderItemPriceSeparateElementWidget::minimumSizeHint() const
 void OrderItemPriceSeparateElementWidget::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QRect area = rect().adjusted(0, 0, -kRightMargin, 0);
+    paintText(p, rect(), m_text, font(), m_color);
+}
+
+void OrderItemPriceSeparateElementWidget::paintText(QPainter &painter, const QRect &area,
+                                                    const QString &text, const QFont &font,
+                                                    const QColor &color)
+{
+    const QRect box = area.adjusted(0, 0, -kRightMargin, 0);
     // An amount is never cut: one too wide for the cell is drawn smaller.
-    QFont shown = font();
-    const int natural = QFontMetrics(shown).horizontalAdvance(m_text);
-    if (natural > area.width() && natural > 0 && area.width() > 0)
-        shown.setPixelSize(std::max(6, shown.pixelSize() * area.width() / natural));
-    p.setFont(shown);
-    p.setPen(m_color);
-    p.drawText(area, Qt::AlignRight | Qt::AlignVCenter, m_text);
+    QFont shown = font;
+    const int natural = QFontMetrics(shown).horizontalAdvance(text);
+    if (natural > box.width() && natural > 0 && box.width() > 0)
+        shown.setPixelSize(std::max(6, shown.pixelSize() * box.width() / natural));
+    painter.setFont(shown);
+    painter.setPen(color);
+    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
 }
 
 } // namespace brevane

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace brevane {
 
 // One price text of an order-line price cell: "Noto Sans" at the given size and colour, against
@@ -21,6 +23,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // Draws `text` as this element draws it when it covers `area` (cells that draw several
+    // price texts themselves use it).
+    static void paintText(QPainter &painter, const QRect &area, const QString &text,
+                          const QFont &font, const QColor &color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -6,26 +6,61 @@
 #include "app/widgets/order/order_item_price_separate_widget.h"
 #include "app/widgets/window_helper.h"
 
-#include <QVBoxLayout>
+#include <QFontMetrics>
+#include <QPainter>
 
 namespace brevane {
+
+namespace {
+// The cell's margin above and below its texts.
+constexpr int kPriceInPaymentPad = 2;
+const QColor kPriceInPaymentRed(0xFFF44336);
+} // namespace
 
 OrderItemPriceSeparateWidgetInPayment::OrderItemPriceSeparateWidgetInPayment(const OrderItem &line,
                                                                              int decimalDigits,
                                                                              QWidget *parent)
-    : OrderItemSeparateCell(line, parent), m_texts(texts(line, decimalDigits))
+    : OrderItemSeparateCell(line, parent), m_texts(texts(line, decimalDigits)),
+      m_priceFont(NotoSansText::font(16)), m_detailFont(NotoSansText::font(12))
 {
+    // The four texts are painted here rather than by four child elements: a bill of many lines
+    // would otherwise make, lay out and measure four widgets per line.
     setFixedWidth(WindowHelper::adaptiveSize(100));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 2, 0, 2);
-    column->setSpacing(0);
-    column->addStretch(1);
-    const QColor red(0xFFF44336);
-    const QColor colors[] = {NotoSansText::defaultColor(), red, red, NotoSansText::defaultColor()};
-    for (int i = 0; i < m_texts.size(); ++i)
-        column->addWidget(
-            new OrderItemPriceSeparateElementWidget(m_texts[i], i == 0 ? 16 : 12, colors[i], this));
-    column->addStretch(1);
+}
+
+int OrderItemPriceSeparateWidgetInPayment::textsHeight() const
+{
+    return QFontMetrics(m_priceFont).height() +
+           int(m_texts.size() - 1) * QFontMetrics(m_detailFont).height();
+}
+
+QSize OrderItemPriceSeparateWidgetInPayment::sizeHint() const
+{
+    // The width is fixed; only the height of the texts counts.
+    return {minimumWidth(), textsHeight() + 2 * kPriceInPaymentPad};
+}
+
+QSize OrderItemPriceSeparateWidgetInPayment::minimumSizeHint() const
+{
+    return {0, textsHeight() + 2 * kPriceInPaymentPad};
+}
+
+void OrderItemPriceSeparateWidgetInPayment::paintEvent(QPaintEvent *event)
+{
+    OrderItemSeparateCell::paintEvent(event);
+    QPainter painter(this);
+    // The texts sit in the middle of the cell, the price in black, the two discounts in red and
+    // the tax in black.
+    const int free = std::max(0, height() - 2 * kPriceInPaymentPad - textsHeight());
+    int y = kPriceInPaymentPad + free / 2;
+    for (int i = 0; i < m_texts.size(); ++i) {
+        const QFont &font = i == 0 ? m_priceFont : m_detailFont;
+        const int lineHeight = QFontMetrics(font).height();
+        const QColor color = i == 1 || i == 2 ? kPriceInPaymentRed : NotoSansText::defaultColor();
+        OrderItemPriceSeparateElementWidget::paintText(painter, QRect(0, y, width(), lineHeight),
+                                                       m_texts[i], font, color);
+        y += lineHeight;
+    }
 }
 
 QStringList OrderItemPriceSeparateWidgetInPayment::texts(const OrderItem &line, int decimalDigits)

@@ -2,6 +2,7 @@
 
 #include "app/widgets/order/order_item_separate_cell.h"
 
+#include <QFont>
 #include <QStringList>
 
 namespace brevane {
@@ -21,8 +22,19 @@ public:
 
     QStringList shownTexts() const { return m_texts; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    // The height of the four texts one under the other.
+    int textsHeight() const;
+
     QStringList m_texts;
+    QFont m_priceFont;
+    QFont m_detailFont;
 };
 
 } // namespace brevane

@@ -15,8 +15,21 @@ namespace brevane {
 
 namespace {
 
-// One line of text drawn smaller when the cell is too narrow for it, so the whole name stays
+// Draws `text` in `area`, smaller when the area is too narrow for it, so the whole name stays
 // readable instead of being cut.
+void paintFittedNameLine(QPainter &painter, const QRect &area, const QString &text,
+                         const QFont &font)
+{
+    QFont shown = font;
+    const qreal natural = QFontMetricsF(shown).horizontalAdvance(text);
+    if (natural > area.width() && area.width() > 0)
+        shown.setPixelSize(std::max(6, int(shown.pixelSize() * area.width() / natural)));
+    painter.setFont(shown);
+    painter.setPen(NotoSansText::defaultColor());
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+// One line of text drawn smaller when the cell is too narrow for it.
 class FittedLine : public QWidget
 {
 public:
@@ -28,25 +41,29 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {QFontMetrics(font()).horizontalAdvance(m_text), QFontMetrics(font()).height()};
+        // Layouts ask often; the text is measured again only after a change of font.
+        if (m_naturalWidth < 0)
+            m_naturalWidth = QFontMetrics(font()).horizontalAdvance(m_text);
+        return {m_naturalWidth, QFontMetrics(font()).height()};
     }
     QSize minimumSizeHint() const override { return {0, QFontMetrics(font()).height()}; }
 
 protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            m_naturalWidth = -1;
+        QWidget::changeEvent(event);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        QFont shown = font();
-        const qreal natural = QFontMetricsF(shown).horizontalAdvance(m_text);
-        if (natural > width() && width() > 0)
-            shown.setPixelSize(std::max(6, int(shown.pixelSize() * width() / natural)));
-        p.setFont(shown);
-        p.setPen(NotoSansText::defaultColor());
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+        paintFittedNameLine(p, rect(), m_text, font());
     }
 
 private:
     QString m_text;
+    mutable int m_naturalWidth = -1;
 };
 
 } // namespace
@@ -54,21 +71,57 @@ private:
 OrderItemProductNameSeparateWidget::OrderItemProductNameSeparateWidget(const OrderItem &line,
                                                                        QWidget *parent)
     : OrderItemSeparateCell(line, parent), m_name(nameText(line)),
-      m_toppings(line.displayToppingTitleArrow())
+      m_toppings(line.displayToppingTitleArrow()), m_nameFont(NotoSansText::font(16)),
+      m_pad(WindowHelper::adaptiveSize(6))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (m_toppings.isEmpty()) {
+        // The name alone is painted here: a bill of many lines would otherwise lay out a line
+        // widget in a column for each of them.
+        return;
+    }
     auto *column = new QVBoxLayout(this);
-    const int pad = WindowHelper::adaptiveSize(6);
-    column->setContentsMargins(pad, pad, pad, pad);
+    column->setContentsMargins(m_pad, m_pad, m_pad, m_pad);
     column->setSpacing(2);
     column->addStretch(1);
-    column->addWidget(new FittedLine(m_name, NotoSansText::font(16), this));
+    column->addWidget(new FittedLine(m_name, m_nameFont, this));
     for (const QString &topping : m_toppings) {
         TextElement *italic = NotoSansText::createItalicText(topping, 12);
         italic->setParent(this);
         column->addWidget(italic);
     }
     column->addStretch(1);
+}
+
+QSize OrderItemProductNameSeparateWidget::sizeHint() const
+{
+    if (layout())
+        return OrderItemSeparateCell::sizeHint();
+    if (m_nameWidth < 0)
+        m_nameWidth = QFontMetrics(m_nameFont).horizontalAdvance(m_name);
+    return {m_nameWidth + 2 * m_pad, QFontMetrics(m_nameFont).height() + 2 * m_pad};
+}
+
+QSize OrderItemProductNameSeparateWidget::minimumSizeHint() const
+{
+    if (layout())
+        return OrderItemSeparateCell::minimumSizeHint();
+    return {2 * m_pad, QFontMetrics(m_nameFont).height() + 2 * m_pad};
+}
+
+void OrderItemProductNameSeparateWidget::paintEvent(QPaintEvent *event)
+{
+    OrderItemSeparateCell::paintEvent(event);
+    if (layout())
+        return;
+    // Where the column of the cell with toppings would put the name: in the middle, the odd
+    // pixel above it.
+    const int lineHeight = QFontMetrics(m_nameFont).height();
+    const int free = std::max(0, height() - 2 * m_pad - lineHeight);
+    QPainter painter(this);
+    paintFittedNameLine(
+        painter, QRect(m_pad, m_pad + (free + 1) / 2, std::max(0, width() - 2 * m_pad), lineHeight),
+        m_name, m_nameFont);
 }
 
 QString OrderItemProductNameSeparateWidget::realText(double value)

@@ -2,6 +2,8 @@
 
 #include "app/widgets/order/order_item_separate_cell.h"
 
+#include <QFont>
+
 #include <QStringList>
 
 namespace brevane {
@@ -23,9 +25,18 @@ public:
     QString text() const { return m_name; }
     QStringList toppingTexts() const { return m_toppings; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QString m_name;
     QStringList m_toppings;
+    QFont m_nameFont;
+    int m_pad;
+    mutable int m_nameWidth = -1;
 };
 
 } // namespace brevane

@@ -25,6 +25,14 @@ CategoryPromotionWidget::CategoryPromotionWidget(QString title, std::function<vo
     setCursor(Qt::PointingHandCursor);
 }
 
+void CategoryPromotionWidget::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
 QColor CategoryPromotionWidget::background() const
 {
     return m_hovered ? QColor(CommonColor::lightBlue) : QColor(Qt::white);

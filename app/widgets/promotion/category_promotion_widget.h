@@ -19,6 +19,8 @@ public:
 
     QString title() const { return m_title; }
     bool selected() const { return m_selected; }
+    // Marks the tile selected or not and repaints it.
+    void setSelected(bool selected);
     bool hovered() const { return m_hovered; }
     // The frame's width: 3 while selected, else 1.
     int borderWidth() const { return m_selected ? 3 : 1; }

@@ -190,7 +190,10 @@ TEST_F(PanelsTest, CreditEntryPutsItsAmountOnTheKeypadAndApplyKeysIt)
     EXPECT_EQ(keypadText(screen), "0");
     EXPECT_EQ(bloc.currentOrder().creditPromotions().first()->customizeValue, 0);
 
-    // The cross takes the payment off.
+    // The cross takes the payment off (the panel shown now: each state rebuilds it).
+    panel = qobject_cast<PaymentCenterCredit *>(screen->centerPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->items().isEmpty());
     click(panel->items()[0]->removeButton());
     settle(screen);
     EXPECT_TRUE(bloc.currentOrder().creditPromotions().isEmpty());

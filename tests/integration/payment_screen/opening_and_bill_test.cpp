@@ -29,6 +29,8 @@
 #include "app/widgets/promotion/promotion_widget.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace brevane;
@@ -156,6 +158,86 @@ TEST_F(PaymentScreenTest, DetailShowsTheCurrentOrderLinesWithTheirMarkersAndItsS
     EXPECT_EQ(summary[summary.size() - 2]->amount(),
               Pipe::currencyFormat(order.totalTaxInclude, 0));
     EXPECT_EQ(summary.last()->amount(), Pipe::currencyFormat(order.totalAmount, 0));
+}
+
+TEST_F(PaymentScreenTest, PickingACategoryMovesTheMarkOnTheSameTilesAndKeepsTheRightColumn)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    const QList<CategoryPromotionWidget *> before = screen->left()->tiles();
+    ASSERT_GT(before.size(), 1);
+    PaymentRight *right = screen->right();
+    const QList<QWidget *> cards = right->cards();
+    PaymentAppliedWidget *applied = right->applied();
+    DetailBillWidget *bill = right->bill();
+    const int rebuilds = screen->rebuildCount();
+
+    openCategory(screen, QStringLiteral("Unpaid"));
+    ASSERT_GT(screen->rebuildCount(), rebuilds);
+    // Nothing on the right changed, so its parts are the ones shown before.
+    EXPECT_EQ(right->cards(), cards);
+    EXPECT_EQ(right->applied(), applied);
+    EXPECT_EQ(right->bill(), bill);
+    // The tiles were kept, and only the picked one is marked.
+    EXPECT_EQ(screen->left()->tiles(), before);
+    QStringList selected;
+    for (const CategoryPromotionWidget *tile : screen->left()->tiles()) {
+        if (tile->selected())
+            selected << tile->title();
+    }
+    EXPECT_EQ(selected, QStringList{"Unpaid"});
+
+    click(screen->left()->tiles().last());
+    ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Detail")); }));
+    EXPECT_EQ(screen->left()->tiles(), before);
+    EXPECT_TRUE(before.last()->selected());
+    EXPECT_FALSE(before[before.size() - 2]->selected());
+}
+
+TEST_F(PaymentScreenTest, ALongDetailShowsEveryLineInOrderDownToTheLast)
+{
+    // 40 lines: every third a reduction, every fifth with the service charge.
+    terminal.server.data().updateAll([](Json &documents) {
+        for (Json &order : documents["orders"]) {
+            if (order.value("order_sequence", Json()) != Json(1))
+                continue;
+            const Json line = order["items"][0];
+            order["items"] = Json::array();
+            for (int i = 0; i < 40; ++i) {
+                Json copy = line;
+                copy["order_line"] = i + 1;
+                copy["menu_name"] = "Dish " + std::to_string(i + 1);
+                copy["quantity"] = i % 3 == 2 ? -1 : 1 + i % 2;
+                copy["service_flag"] = i % 5 == 4;
+                order["items"].push_back(copy);
+            }
+        }
+        return 0;
+    });
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    auto *detail = qobject_cast<PaymentCenterSplitBill *>(screen->centerPanel());
+    ASSERT_NE(detail, nullptr);
+    const QList<OrderItem> &items = screen->paymentBloc()->currentOrder().items;
+    ASSERT_EQ(items.size(), 40);
+    ASSERT_EQ(detail->lineRows().size(), items.size());
+    shoot(QStringLiteral("payment_detail_long_top"));
+
+    auto *scroll = detail->findChild<QScrollArea *>(QStringLiteral("splitBillLines"));
+    ASSERT_NE(scroll, nullptr);
+    pumpEvents(30); // laid out, so the scroll bar knows the list's height
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    pumpEvents(10);
+    shoot(QStringLiteral("payment_detail_long_end"));
+    // Each row shows its own line, in order, and the last one can be scrolled into view.
+    for (int i : {0, 2, 4, 39}) {
+        auto *name = detail->lineRows()[i]->findChild<OrderItemProductNameSeparateWidget *>();
+        ASSERT_NE(name, nullptr) << i;
+        EXPECT_EQ(name->text(), OrderItemProductNameSeparateWidget::nameText(items[i])) << i;
+    }
+    QWidget *last = detail->lineRows().last();
+    const QRect shown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << shown.y() << "+" << shown.height();
 }
 
 TEST_F(PaymentScreenTest, TwoOrdersShowOnlyTheCurrentOneInTheDetail)

@@ -4,30 +4,68 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
-#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
 
 namespace brevane {
 
 BillRow::BillRow(QString key, QString label, QString amount, Style style, QWidget *parent)
-    : QWidget(parent), m_label(std::move(label)), m_amount(std::move(amount))
+    : QWidget(parent), m_label(std::move(label)), m_amount(std::move(amount)),
+      m_font(NotoSansText::font(WindowHelper::adaptiveSizePro(style.size), style.bold ? 700 : 400)),
+      m_color(style.color.isValid() ? style.color : NotoSansText::defaultColor()),
+      m_pad(WindowHelper::adaptiveSize(1))
 {
     setObjectName(key);
-    auto *row = new QHBoxLayout(this);
-    const int pad = WindowHelper::adaptiveSize(1);
-    row->setContentsMargins(0, pad, 0, pad);
-    const qreal size = WindowHelper::adaptiveSizePro(style.size);
-    const QColor color = style.color.isValid() ? style.color : NotoSansText::defaultColor();
-    TextElement *left = style.bold
-                            ? NotoSansText::createBoldText(m_label, size, {.color = color})
-                            : NotoSansText::createNormalText(m_label, size, {.color = color});
-    TextElement *right =
-        style.bold ? NotoSansText::createBoldText(m_amount, size,
-                                                  {.color = color, .textAlign = Qt::AlignRight})
-                   : NotoSansText::createNormalText(m_amount, size,
-                                                    {.color = color, .textAlign = Qt::AlignRight});
-    row->addWidget(left, 1);
-    row->addWidget(right, 1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+int BillRow::lineHeight() const
+{
+    return int(std::ceil(QFontMetricsF(m_font).lineSpacing()));
+}
+
+int BillRow::halfWidth() const
+{
+    int spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this);
+    if (spacing < 0)
+        spacing = style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType,
+                                         Qt::Horizontal, nullptr, this);
+    return std::max(0, (width() - std::max(0, spacing)) / 2);
+}
+
+QSize BillRow::sizeHint() const
+{
+    const QFontMetricsF metrics(m_font);
+    const int widest = int(std::ceil(std::max(metrics.horizontalAdvance(m_label),
+                                              metrics.horizontalAdvance(m_amount)))) +
+                       1;
+    return {2 * widest, lineHeight() + 2 * m_pad};
+}
+
+QSize BillRow::minimumSizeHint() const
+{
+    return {0, lineHeight() + 2 * m_pad};
+}
+
+void BillRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(m_font);
+    painter.setPen(m_color);
+    const QFontMetricsF metrics(m_font);
+    const qreal baseline = m_pad + (lineHeight() - metrics.height()) / 2 + metrics.ascent();
+    const int half = halfWidth();
+    const QString label = metrics.elidedText(m_label, Qt::ElideRight, std::max(1, half));
+    painter.drawText(QPointF(0, baseline), label);
+    const QString amount = metrics.elidedText(m_amount, Qt::ElideRight, std::max(1, half));
+    const qreal amountWidth = metrics.horizontalAdvance(amount);
+    painter.drawText(QPointF(std::max<qreal>(width() - half, width() - amountWidth), baseline),
+                     amount);
 }
 
 QWidget *createBillDivider(QWidget *parent)

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
 namespace brevane {
 
-// One row of a bill summary: the label on the left, the amount on the right, in one style.
+// One row of a bill summary: the label on the left, the amount on the right, in one style. Each
+// text takes half of the row and ends in an ellipsis when it does not fit. The row paints both
+// texts itself: the bill is rebuilt on every state of the payment holder, and two text elements
+// per row would have every layout pass measure them again at each width it tries.
 class BillRow : public QWidget
 {
     Q_OBJECT
@@ -22,10 +26,25 @@ public:
 
     QString label() const { return m_label; }
     QString amount() const { return m_amount; }
+    QColor color() const { return m_color; }
+    const QFont &textFont() const { return m_font; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The width of each half: what a row of two equal texts leaves each of them.
+    int halfWidth() const;
+    int lineHeight() const;
+
     QString m_label;
     QString m_amount;
+    QFont m_font;
+    QColor m_color;
+    int m_pad;
 };
 
 // The thin grey line between the totals and what was paid.

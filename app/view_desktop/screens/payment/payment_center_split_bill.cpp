@@ -14,12 +14,43 @@
 #include "app/widgets/order/order_item_quantity_separate_widget.h"
 #include "app/widgets/window_helper.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace brevane {
+
+namespace {
+
+// The grey box around the order, painted rather than styled: a style sheet on it would make
+// every line cell below go through the style sheet engine when it is polished.
+class SplitBillRoundedBox : public QWidget
+{
+public:
+    explicit SplitBillRoundedBox(QWidget *parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(CommonColor::greyLight));
+        const qreal radius = WindowHelper::adaptiveSize(4);
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+};
+
+void paintSplitBillWhite(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
 
 PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *parent)
     : QWidget(parent)
@@ -32,12 +63,8 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
         createMainHeader(QColor(CommonColor::deYork), QStringLiteral("item-discount.png"),
                          QStringLiteral("decoration-3.png"), payment.selectedCategoryType()));
 
-    // The grey box around the order.
-    auto *box = new QFrame(this);
+    auto *box = new SplitBillRoundedBox(this);
     box->setObjectName(QStringLiteral("splitBillBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#splitBillBox{background:%1;border-radius:%2px;}")
-                           .arg(QColor(CommonColor::greyLight).name())
-                           .arg(WindowHelper::adaptiveSize(4)));
     auto *boxRow = new QHBoxLayout(box);
     const int gap = WindowHelper::adaptiveSize(10);
     boxRow->setContentsMargins(gap, gap, gap, gap);
@@ -47,9 +74,9 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
 
     const Order &order = payment.currentOrder();
     const int decimals = payment.decimalPlaces();
-    auto *item = new QFrame(box);
+    auto *item = new QWidget(box);
     item->setObjectName(QStringLiteral("splitBillItem"));
-    item->setStyleSheet(QStringLiteral("QFrame#splitBillItem{background:white;}"));
+    paintSplitBillWhite(item);
     auto *itemColumn = new QVBoxLayout(item);
     itemColumn->setContentsMargins(0, 0, 0, 0);
     itemColumn->setSpacing(0);
@@ -58,12 +85,15 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *lines = new QWidget(scroll);
+    // The content goes into the scroll area while it is empty: placing it there later would
+    // move every row to a new parent.
+    auto *lines = new QWidget;
     lines->setObjectName(QStringLiteral("splitBillLinesContent"));
-    lines->setStyleSheet(QStringLiteral("QWidget#splitBillLinesContent{background:white;}"));
     auto *linesColumn = new QVBoxLayout(lines);
     linesColumn->setContentsMargins(0, 0, 0, 0);
     linesColumn->setSpacing(0);
+    scroll->setWidget(lines);
+    paintSplitBillWhite(lines);
     for (const OrderItem &line : order.items) {
         auto *row = new QWidget(lines);
         row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -77,7 +107,6 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
         m_rows.append(row);
     }
     linesColumn->addStretch();
-    scroll->setWidget(lines);
     itemColumn->addWidget(scroll, 1);
     m_summary = new DetailBillSeparateWidget(order, decimals, item);
     itemColumn->addWidget(m_summary);

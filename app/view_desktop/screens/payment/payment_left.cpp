@@ -44,6 +44,7 @@ PaymentLeft::PaymentLeft(PaymentBloc &payment, QWidget *parent)
 void PaymentLeft::clear()
 {
     m_tiles.clear();
+    m_tileIcons.clear();
     m_retry = nullptr;
     while (m_column->count() > 1) {
         QLayoutItem *item = m_column->takeAt(0);
@@ -66,8 +67,8 @@ void PaymentLeft::refresh()
         requestOpening();
         return;
     }
-    clear();
     if (std::holds_alternative<FetchCategoryPromotionsFailure>(state)) {
+        clear();
         // The opening's alert has been shown; the cashier may try again or go back.
         m_retry = new QPushButton(brevane::tr(QStringLiteral("action.retry")), m_content);
         m_retry->setObjectName(QStringLiteral("payment_retry_button"));
@@ -80,9 +81,17 @@ void PaymentLeft::refresh()
     }
     const QList<Promotion> &categories = std::visit(
         [](const auto &s) -> const QList<Promotion> & { return s.categoryPromotions; }, state);
+    const QString &selected = m_payment.selectedCategoryType();
+    if (showsTilesOf(categories)) {
+        // The same tiles: only the selection may have moved, so nothing else is made again.
+        for (qsizetype i = 0; i < categories.size(); ++i)
+            m_tiles[i]->setSelected(categories[i].type == selected);
+        m_tiles.last()->setSelected(selected == kDetailType);
+        return;
+    }
+    clear();
     if (categories.isEmpty())
         return;
-    const QString &selected = m_payment.selectedCategoryType();
     int at = 0;
     for (const Promotion &category : categories) {
         const QString type = category.type;
@@ -90,6 +99,7 @@ void PaymentLeft::refresh()
             type, [this, type] { m_payment.add(FetchPromotionsRequest{type}); }, type == selected,
             category.nameIconDisplay(), m_content);
         m_tiles.append(tile);
+        m_tileIcons.append(category.nameIconDisplay());
         m_column->insertWidget(at++, tile);
     }
     auto *detail = new CategoryPromotionWidget(
@@ -99,6 +109,18 @@ void PaymentLeft::refresh()
     detail->setObjectName(QStringLiteral("category_promotion_widget_detail"));
     m_tiles.append(detail);
     m_column->insertWidget(at, detail);
+}
+
+bool PaymentLeft::showsTilesOf(const QList<Promotion> &categories) const
+{
+    if (categories.isEmpty() || m_tiles.size() != categories.size() + 1)
+        return false;
+    for (qsizetype i = 0; i < categories.size(); ++i) {
+        if (m_tiles[i]->title() != categories[i].type ||
+            m_tileIcons[i] != categories[i].nameIconDisplay())
+            return false;
+    }
+    return true;
 }
 
 } // namespace brevane

@@ -10,6 +10,7 @@ namespace brevane {
 
 class CategoryPromotionWidget;
 class PaymentBloc;
+struct Promotion;
 
 // The payment screen's left column (110 wide): one tile per payment category and the bill
 // detail's tile last. Its first build asks the holder to open the screen; while the opening
@@ -32,11 +33,15 @@ public:
 private:
     void clear();
     void requestOpening();
+    // Whether the tiles shown are those of `categories` (and the detail's), in order.
+    bool showsTilesOf(const QList<Promotion> &categories) const;
 
     PaymentBloc &m_payment;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_column = nullptr;
     QList<CategoryPromotionWidget *> m_tiles;
+    // The picture of each category tile, in the tiles' order.
+    QStringList m_tileIcons;
     QPushButton *m_retry = nullptr;
 };
 

@@ -2,10 +2,13 @@
 
 #include "app/application/payment/payment_bloc.h"
 #include "app/core/translator.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
 #include "app/view_desktop/screens/payment/action_button_header_widget.h"
+#include "app/view_desktop/screens/payment/bill_row.h"
 #include "app/view_desktop/screens/payment/detail_bill_widget.h"
 #include "app/view_desktop/screens/payment/empty_summary_item_disc_widget.h"
+#include "app/view_desktop/screens/payment/payment_applied_item_widget.h"
 #include "app/view_desktop/screens/payment/payment_applied_widget.h"
 #include "app/view_desktop/screens/payment/payment_display.h"
 #include "app/view_desktop/screens/payment/summary_item_disc_widget.h"
@@ -38,6 +41,47 @@ QWidget *paymentCardHeading(const char *key, const QString &image)
                                                    WindowHelper::adaptiveSizePro(14)),
                       1);
     return row;
+}
+
+// What a part of the column shows, widget by widget: its kind, key and texts with their look. Two
+// parts with the same description look and act the same (their actions follow from what they
+// show), so a part made again from a state that changed none of it can be dropped unseen.
+QString paymentRightLook(const QWidget *root)
+{
+    // A widget hidden on purpose (one replaced, waiting to be deleted) shows nothing.
+    const auto hiddenOnPurpose = [root](const QWidget *widget) {
+        for (; widget && widget != root; widget = widget->parentWidget()) {
+            if (widget->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+                widget->testAttribute(Qt::WA_WState_Hidden))
+                return true;
+        }
+        return false;
+    };
+    QString look;
+    for (const QWidget *widget : root->findChildren<QWidget *>()) {
+        if (hiddenOnPurpose(widget))
+            continue;
+        look += QLatin1String(widget->metaObject()->className()) + QLatin1Char('|') +
+                widget->objectName() + QLatin1Char('|');
+        if (const auto *text = qobject_cast<const TextElement *>(widget)) {
+            look += text->text() + QLatin1Char('|') + text->color().name(QColor::HexArgb) +
+                    text->textFont().toString();
+        } else if (const auto *row = qobject_cast<const BillRow *>(widget)) {
+            look += row->label() + QLatin1Char('|') + row->amount() + QLatin1Char('|') +
+                    row->color().name(QColor::HexArgb) + row->textFont().toString();
+        } else if (const auto *tile = qobject_cast<const PaymentAppliedItemWidget *>(widget)) {
+            look +=
+                tile->name() + QLatin1Char('|') + tile->value() + QLatin1Char('|') + tile->type();
+        } else if (const auto *card = qobject_cast<const SummaryItemDiscWidget *>(widget)) {
+            look += card->title() + QLatin1Char('|') + card->subtitle();
+        } else if (const auto *empty = qobject_cast<const EmptySummaryItemDiscWidget *>(widget)) {
+            look += empty->text();
+        } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+            look += label->text();
+        }
+        look += QLatin1Char('\n');
+    }
+    return look;
 }
 
 } // namespace
@@ -88,18 +132,29 @@ void PaymentRight::setPayHeld(bool held)
 
 void PaymentRight::refresh()
 {
-    rebuildCards();
-    auto replace = [this](QWidget *old, QWidget *fresh) {
-        m_column->replaceWidget(old, fresh);
-        old->hide();
-        old->deleteLater();
+    // Each part is made from the state and kept out of sight; it replaces the part shown only
+    // when it shows something else, so a state that changed nothing here (a category picked,
+    // a loading state) neither lays out nor repaints the column.
+    {
+        QWidget fresh;
+        auto *column = new QVBoxLayout(&fresh);
+        QList<QWidget *> cards;
+        buildCards(column, cards);
+        if (paymentRightLook(&fresh) != paymentRightLook(m_cardsContent))
+            rebuildCards();
+    }
+    auto keepOrReplace = [this](auto *&current, auto *fresh) {
+        if (paymentRightLook(fresh) == paymentRightLook(current)) {
+            delete fresh;
+            return;
+        }
+        m_column->replaceWidget(current, fresh);
+        current->hide();
+        current->deleteLater();
+        current = fresh;
     };
-    auto *applied = new PaymentAppliedWidget(m_payment, this);
-    replace(m_applied, applied);
-    m_applied = applied;
-    auto *bill = new DetailBillWidget(m_payment, this);
-    replace(m_bill, bill);
-    m_bill = bill;
+    keepOrReplace(m_applied, new PaymentAppliedWidget(m_payment, this));
+    keepOrReplace(m_bill, new DetailBillWidget(m_payment, this));
     m_bottom->refresh(m_payHeld);
 }
 
@@ -113,6 +168,11 @@ void PaymentRight::rebuildCards()
         }
         delete item;
     }
+    buildCards(m_cardsColumn, m_cards);
+}
+
+void PaymentRight::buildCards(QVBoxLayout *column, QList<QWidget *> &cards)
+{
     if (m_payment.orders().isEmpty())
         return;
     QPointer<PaymentBloc> holder(&m_payment);
@@ -127,11 +187,11 @@ void PaymentRight::rebuildCards()
     const int decimals = m_payment.decimalPlaces();
     const QString unit = PaymentDisplay::currencyUnit(m_payment);
     const CurrencyPosition position = PaymentDisplay::currencyPosition();
-    auto addCard = [this](QWidget *heading, QWidget *card, const QString &key) {
+    auto addCard = [column, &cards](QWidget *heading, QWidget *card, const QString &key) {
         card->setObjectName(key);
-        m_cardsColumn->addWidget(heading);
-        m_cardsColumn->addWidget(card);
-        m_cards.append(card);
+        column->addWidget(heading);
+        column->addWidget(card);
+        cards.append(card);
     };
 
     // Service charge: its value is a charge, so it carries no minus sign.

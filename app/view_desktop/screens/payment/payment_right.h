@@ -38,6 +38,8 @@ public:
 
 private:
     void rebuildCards();
+    // Adds the headed cards of the holder's state to `column`, and each card to `cards`.
+    void buildCards(QVBoxLayout *column, QList<QWidget *> &cards);
 
     PaymentBloc &m_payment;
     ActionButtonHeaderWidget *m_header = nullptr;
