@@ -4,6 +4,7 @@
 #include "app/application/payment/bill_promotions.h"
 #include "app/application/payment/payment_event.h"
 #include "app/application/payment/payment_state.h"
+#include "app/application/payment/settling_amounts.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/order.h"
@@ -29,7 +30,7 @@ namespace brevane {
 //
 // Every handler announces PaymentLoading first and then its result; the guarded handlers
 // (denomination mode) announce nothing when their guard fails.
-class PaymentBloc : public Bloc<PaymentEvent, PaymentState>
+class PaymentBloc : public Bloc<PaymentEvent, PaymentState>, public SettlingAmounts
 {
 public:
     static constexpr int kPromotionPageSize = 24;
@@ -50,21 +51,6 @@ public:
     const Pos &posInformation() const { return m_posInformation; }
     // The decimal places of the POS's main currency.
     int decimalPlaces() const;
-
-    // Amounts copied from the current order after the money engine ran.
-    double subTotal() const { return m_amounts.subTotal; }
-    double total() const { return m_amounts.total; }
-    double tip() const { return m_amounts.tip; }
-    double due() const { return m_amounts.due; }
-    double change() const { return m_amounts.change; }
-    double cashReceived() const { return m_amounts.cashReceived; }
-
-    QString strDue() const { return formatCurrency(m_amounts.due); }
-    QString strTip() const { return formatCurrency(m_amounts.tip); }
-    QString strTotal() const { return formatCurrency(m_amounts.total); }
-    QString strSubTotal() const { return formatCurrency(m_amounts.subTotal); }
-    QString strChange() const { return formatCurrency(m_amounts.change); }
-    QString displayCash() const { return formatCurrency(m_amounts.cashReceived); }
 
     // The discounted line chosen for quantity changes; none when no line is chosen.
     const OrderItem *orderItemSelectedWithPromotion() const;
@@ -99,7 +85,7 @@ public:
 
 private:
     template <class S> S makeState() const;
-    QString formatCurrency(double amount) const;
+    QString formatCurrency(double amount) const override;
     void initDetailBill();
 
     QCoro::Task<> openScreen(FetchCategoryPromotionsRequest event, Emitter &emit);
@@ -135,8 +121,6 @@ private:
     Pos m_posInformation;
     QList<AppFeature> m_features;
     BlocPtr<CustomerBloc> m_customerBloc;
-
-    BillAmounts m_amounts;
 
     QList<Promotion> m_categoryPromotions;
     QString m_selectedCategoryType;
