@@ -3,8 +3,7 @@
 #include "app/application/check_bill/check_bill_event.h"
 #include "app/application/check_bill/check_bill_state.h"
 #include "app/application/customer/customer_bloc.h"
-#include "app/application/payment/bill_promotions.h"
-#include "app/application/payment/settling_amounts.h"
+#include "app/application/payment/settling_bill.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/order.h"
@@ -27,7 +26,7 @@ namespace brevane {
 // check, editing the orders it was given in place: every payment the cashier adds is a promotion
 // on the current order, and after every change the money engine recomputes that order with the
 // decimals of the POS currency. No amount is computed here.
-class CheckBillBloc : public Bloc<CheckBillEvent, CheckBillState>, public SettlingAmounts
+class CheckBillBloc : public Bloc<CheckBillEvent, CheckBillState>, public SettlingBill
 {
 public:
     static constexpr int kPromotionPageSize = 24;
@@ -66,15 +65,6 @@ public:
     const PromotionPageMap &ePromotionPages() const { return m_ePromotionPages; }
 
     qint64 cashQuantity() const { return m_billPromotions.cashCount; }
-    bool useCashType() const { return m_billPromotions.useCashType; }
-    const PromotionPtr &billDiscountPromotion() const { return m_billPromotions.billDiscount; }
-    const QList<PromotionDTO> &voucherPromotions() const { return m_billPromotions.vouchers; }
-    const QList<PromotionPtr> &creditPromotions() const { return m_billPromotions.credits; }
-    const PromotionPtr &selectedCreditPromotion() const { return m_billPromotions.selectedCredit; }
-    const PromotionPtr &unpaidPromotion() const { return m_billPromotions.unpaid; }
-    const QList<PromotionPtr> &eMoneyPromotions() const { return m_billPromotions.eMoneys; }
-    const PromotionPtr &selectedEMoneyPromotion() const { return m_billPromotions.selectedEMoney; }
-    const PromotionPtr &serviceChargePromotion() const { return m_billPromotions.serviceCharge; }
     const std::optional<Customer> &selectedCustomer() const { return m_selectedCustomer; }
     const std::optional<Customer> &appliedCustomer() const { return m_appliedCustomer; }
     CustomerBloc &customerBloc() { return *m_customerBloc; }
@@ -121,7 +111,6 @@ private:
     PromotionPagesBySubType m_ePromotionGroups;
     PromotionPageMap m_ePromotionPages;
 
-    BillPromotions m_billPromotions;
     std::optional<Customer> m_selectedCustomer;
     std::optional<Customer> m_appliedCustomer;
 

@@ -1,4 +1,4 @@
-#include "app/application/payment/settling_amounts.h"
+#include "app/application/payment/settling_bill.h"
 
 namespace brevane {
 

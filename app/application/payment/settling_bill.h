@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/application/payment/bill_promotions.h"
 #include "app/domain/order/order.h"
 
 #include <QString>
@@ -22,8 +23,9 @@ struct BillAmounts
 };
 
 // What the payment and check-bill holders show of the order being settled: its amounts as the
-// money engine left them, and as text in the holder's own format.
-class SettlingAmounts
+// money engine left them (as text in the holder's own format), and the payments and reductions
+// picked for it.
+class SettlingBill
 {
 public:
     double subTotal() const { return m_amounts.subTotal; }
@@ -40,15 +42,26 @@ public:
     QString strChange() const { return formatCurrency(m_amounts.change); }
     QString displayCash() const { return formatCurrency(m_amounts.cashReceived); }
 
+    bool useCashType() const { return m_billPromotions.useCashType; }
+    const PromotionPtr &billDiscountPromotion() const { return m_billPromotions.billDiscount; }
+    const QList<PromotionDTO> &voucherPromotions() const { return m_billPromotions.vouchers; }
+    const QList<PromotionPtr> &creditPromotions() const { return m_billPromotions.credits; }
+    const PromotionPtr &selectedCreditPromotion() const { return m_billPromotions.selectedCredit; }
+    const PromotionPtr &unpaidPromotion() const { return m_billPromotions.unpaid; }
+    const QList<PromotionPtr> &eMoneyPromotions() const { return m_billPromotions.eMoneys; }
+    const PromotionPtr &selectedEMoneyPromotion() const { return m_billPromotions.selectedEMoney; }
+    const PromotionPtr &serviceChargePromotion() const { return m_billPromotions.serviceCharge; }
+
 protected:
-    SettlingAmounts() = default;
-    ~SettlingAmounts() = default;
-    SettlingAmounts(const SettlingAmounts &) = delete;
-    SettlingAmounts &operator=(const SettlingAmounts &) = delete;
+    SettlingBill() = default;
+    ~SettlingBill() = default;
+    SettlingBill(const SettlingBill &) = delete;
+    SettlingBill &operator=(const SettlingBill &) = delete;
 
     virtual QString formatCurrency(double amount) const = 0;
 
     BillAmounts m_amounts;
+    BillPromotions m_billPromotions;
 };
 
 } // namespace brevane
