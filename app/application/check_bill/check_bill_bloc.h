@@ -3,7 +3,7 @@
 #include "app/application/check_bill/check_bill_event.h"
 #include "app/application/check_bill/check_bill_state.h"
 #include "app/application/customer/customer_bloc.h"
-#include "app/application/payment/bill_promotions.h"
+#include "app/application/payment/settling_bill.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/order.h"
@@ -26,7 +26,7 @@ namespace brevane {
 // check, editing the orders it was given in place: every payment the cashier adds is a promotion
 // on the current order, and after every change the money engine recomputes that order with the
 // decimals of the POS currency. No amount is computed here.
-class CheckBillBloc : public Bloc<CheckBillEvent, CheckBillState>
+class CheckBillBloc : public Bloc<CheckBillEvent, CheckBillState>, public SettlingBill
 {
 public:
     static constexpr int kPromotionPageSize = 24;
@@ -48,19 +48,6 @@ public:
     // Whether the server accepted the order at `index` (it is never sent again).
     bool isAccepted(int index) const { return m_acceptedOrders.value(index).has_value(); }
 
-    double subTotal() const { return m_amounts.subTotal; }
-    double total() const { return m_amounts.total; }
-    double tip() const { return m_amounts.tip; }
-    double due() const { return m_amounts.due; }
-    double change() const { return m_amounts.change; }
-    double cashReceived() const { return m_amounts.cashReceived; }
-
-    QString strSubTotal() const { return formatCurrency(m_amounts.subTotal); }
-    QString strTotal() const { return formatCurrency(m_amounts.total); }
-    QString strTip() const { return formatCurrency(m_amounts.tip); }
-    QString strDue() const { return formatCurrency(m_amounts.due); }
-    QString strChange() const { return formatCurrency(m_amounts.change); }
-    QString displayCash() const { return formatCurrency(m_amounts.cashReceived); }
     // An amount as the check bill shows it. Below 1 shows "0" only for a currency without
     // decimals: with decimals such an amount is a real amount (0.50) and is formatted.
     static QString formatCheckBillAmount(double amount, int decimalDigits);
@@ -78,22 +65,13 @@ public:
     const PromotionPageMap &ePromotionPages() const { return m_ePromotionPages; }
 
     qint64 cashQuantity() const { return m_billPromotions.cashCount; }
-    bool useCashType() const { return m_billPromotions.useCashType; }
-    const PromotionPtr &billDiscountPromotion() const { return m_billPromotions.billDiscount; }
-    const QList<PromotionDTO> &voucherPromotions() const { return m_billPromotions.vouchers; }
-    const QList<PromotionPtr> &creditPromotions() const { return m_billPromotions.credits; }
-    const PromotionPtr &selectedCreditPromotion() const { return m_billPromotions.selectedCredit; }
-    const PromotionPtr &unpaidPromotion() const { return m_billPromotions.unpaid; }
-    const QList<PromotionPtr> &eMoneyPromotions() const { return m_billPromotions.eMoneys; }
-    const PromotionPtr &selectedEMoneyPromotion() const { return m_billPromotions.selectedEMoney; }
-    const PromotionPtr &serviceChargePromotion() const { return m_billPromotions.serviceCharge; }
     const std::optional<Customer> &selectedCustomer() const { return m_selectedCustomer; }
     const std::optional<Customer> &appliedCustomer() const { return m_appliedCustomer; }
     CustomerBloc &customerBloc() { return *m_customerBloc; }
 
 private:
     template <class S> S makeState() const;
-    QString formatCurrency(double amount) const;
+    QString formatCurrency(double amount) const override;
     void initDetailBill();
 
     void registerSettlementHandlers();
@@ -122,8 +100,6 @@ private:
     QList<AppFeature> m_features;
     BlocPtr<CustomerBloc> m_customerBloc;
 
-    BillAmounts m_amounts;
-
     QList<Promotion> m_categoryPromotions;
     QString m_selectedType;
     PromotionPagesBySubType m_promotionGroups;
@@ -135,7 +111,6 @@ private:
     PromotionPagesBySubType m_ePromotionGroups;
     PromotionPageMap m_ePromotionPages;
 
-    BillPromotions m_billPromotions;
     std::optional<Customer> m_selectedCustomer;
     std::optional<Customer> m_appliedCustomer;
 

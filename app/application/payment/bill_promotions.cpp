@@ -25,17 +25,6 @@ PromotionPtr firstPromotionOf(const QList<PromotionPtr> &list)
 
 } // namespace
 
-void BillAmounts::recompute(Order &order, int decimalPlaces)
-{
-    order.estimatePro(decimalPlaces);
-    subTotal = order.subTotalAmount;
-    total = order.totalAmount;
-    tip = order.cashTip + order.creditTip;
-    due = order.due;
-    change = order.change;
-    cashReceived = order.cashReceived;
-}
-
 PromotionPtr orderRecordOf(const Order &order, const PromotionPtr &promotion)
 {
     for (const PromotionPtr &held : order.promotions) {

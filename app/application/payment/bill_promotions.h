@@ -9,21 +9,6 @@
 
 namespace brevane {
 
-// The amounts of the order being settled, as the money engine left them.
-struct BillAmounts
-{
-    double subTotal = 0;
-    double total = 0;
-    double tip = 0;
-    double due = 0;
-    double change = 0;
-    double cashReceived = 0;
-
-    // Runs the money engine on `order` with the currency's decimal places and copies what it
-    // computed.
-    void recompute(Order &order, int decimalPlaces);
-};
-
 // The order's own record equal to `promotion`, so what is keyed for it reaches the money engine;
 // the given record when the order holds none.
 PromotionPtr orderRecordOf(const Order &order, const PromotionPtr &promotion);

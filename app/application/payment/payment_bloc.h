@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/application/customer/customer_bloc.h"
-#include "app/application/payment/bill_promotions.h"
 #include "app/application/payment/payment_event.h"
 #include "app/application/payment/payment_state.h"
+#include "app/application/payment/settling_bill.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/order.h"
@@ -29,7 +29,7 @@ namespace brevane {
 //
 // Every handler announces PaymentLoading first and then its result; the guarded handlers
 // (denomination mode) announce nothing when their guard fails.
-class PaymentBloc : public Bloc<PaymentEvent, PaymentState>
+class PaymentBloc : public Bloc<PaymentEvent, PaymentState>, public SettlingBill
 {
 public:
     static constexpr int kPromotionPageSize = 24;
@@ -51,21 +51,6 @@ public:
     // The decimal places of the POS's main currency.
     int decimalPlaces() const;
 
-    // Amounts copied from the current order after the money engine ran.
-    double subTotal() const { return m_amounts.subTotal; }
-    double total() const { return m_amounts.total; }
-    double tip() const { return m_amounts.tip; }
-    double due() const { return m_amounts.due; }
-    double change() const { return m_amounts.change; }
-    double cashReceived() const { return m_amounts.cashReceived; }
-
-    QString strDue() const { return formatCurrency(m_amounts.due); }
-    QString strTip() const { return formatCurrency(m_amounts.tip); }
-    QString strTotal() const { return formatCurrency(m_amounts.total); }
-    QString strSubTotal() const { return formatCurrency(m_amounts.subTotal); }
-    QString strChange() const { return formatCurrency(m_amounts.change); }
-    QString displayCash() const { return formatCurrency(m_amounts.cashReceived); }
-
     // The discounted line chosen for quantity changes; none when no line is chosen.
     const OrderItem *orderItemSelectedWithPromotion() const;
 
@@ -81,25 +66,16 @@ public:
     const PromotionPageMap &ePromotionPages() const { return m_ePromotionPages; }
 
     qint64 cashMultiplier() const { return m_billPromotions.cashCount; }
-    bool useCashType() const { return m_billPromotions.useCashType; }
-    const PromotionPtr &billDiscountPromotion() const { return m_billPromotions.billDiscount; }
-    const QList<PromotionDTO> &voucherPromotions() const { return m_billPromotions.vouchers; }
     // The unit value the voucher in edit is edited by (its keyed value when above 0, else its
     // nominal value), offered to the keypad; none when no voucher is in edit.
     std::optional<double> editingVoucherUnitValue() const;
-    const QList<PromotionPtr> &creditPromotions() const { return m_billPromotions.credits; }
-    const PromotionPtr &selectedCreditPromotion() const { return m_billPromotions.selectedCredit; }
-    const PromotionPtr &unpaidPromotion() const { return m_billPromotions.unpaid; }
-    const QList<PromotionPtr> &eMoneyPromotions() const { return m_billPromotions.eMoneys; }
-    const PromotionPtr &selectedEMoneyPromotion() const { return m_billPromotions.selectedEMoney; }
-    const PromotionPtr &serviceChargePromotion() const { return m_billPromotions.serviceCharge; }
     const std::optional<Customer> &pendingCustomer() const { return m_pendingCustomer; }
     const std::optional<Customer> &customer() const { return m_customer; }
     CustomerBloc &customerBloc() { return *m_customerBloc; }
 
 private:
     template <class S> S makeState() const;
-    QString formatCurrency(double amount) const;
+    QString formatCurrency(double amount) const override;
     void initDetailBill();
 
     QCoro::Task<> openScreen(FetchCategoryPromotionsRequest event, Emitter &emit);
@@ -136,8 +112,6 @@ private:
     QList<AppFeature> m_features;
     BlocPtr<CustomerBloc> m_customerBloc;
 
-    BillAmounts m_amounts;
-
     QList<Promotion> m_categoryPromotions;
     QString m_selectedCategoryType;
     PromotionPagesBySubType m_promotionsBySubType;
@@ -148,7 +122,6 @@ private:
     PromotionPagesBySubType m_ePromotionsBySubType;
     PromotionPageMap m_ePromotionPages;
 
-    BillPromotions m_billPromotions;
     std::optional<Customer> m_pendingCustomer;
     std::optional<Customer> m_customer;
     // A payment is being checked or submitted; a settled one is never sent again.
