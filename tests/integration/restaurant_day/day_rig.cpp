@@ -111,8 +111,21 @@ bool RestaurantDay::waitForRoute(const QString &route, int timeoutMs)
 
 bool RestaurantDay::tap(const QString &name, int timeoutMs)
 {
+    // Panels are rebuilt once per event-loop turn: a control found just before a rebuild is
+    // replaced under the finger. The tap goes to one that stayed the same over a turn.
+    QPointer<QWidget> seen;
     QWidget *target = nullptr;
-    if (!waitUntil([&] { return (target = find(name)) != nullptr; }, timeoutMs))
+    if (!waitUntil(
+            [&] {
+                QWidget *now = find(name);
+                if (now && now == seen) {
+                    target = now;
+                    return true;
+                }
+                seen = now;
+                return false;
+            },
+            timeoutMs))
         return false;
     click(target);
     pumpEvents(20);
