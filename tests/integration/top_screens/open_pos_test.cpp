@@ -180,8 +180,11 @@ TEST_F(OpenPos, TheCountReturnsItsSumKeepsItsLinesAndTheyAreAllSent)
         return terminal.server.requests().count("GET", "/pos/master-data/Detail/") ==
                detailRequests + 1;
     }));
-    pumpEvents(50);
-    EXPECT_EQ(note(count, "CASH1000")->quantity(), 2);
+    // The counts come back once the denominations are drawn again from the reply.
+    EXPECT_TRUE(waitUntil([&] {
+        const auto *cash = note(count, "CASH1000");
+        return cash && cash->quantity() == 2;
+    }));
     EXPECT_EQ(count->totalValue(), 2500);
 
     click(count->findChild<QWidget *>("openButton"));
