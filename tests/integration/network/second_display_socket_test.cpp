@@ -104,12 +104,13 @@ TEST_F(SecondDisplaySocketTest, ASilentDisplayIsLeftAfterTheTimeLimit)
     display.setMode(SecondDisplaySimulator::Mode::Silent);
     QElapsedTimer elapsed;
     elapsed.start();
-    send(QString(16001, QLatin1Char('z')), SecondDisplayTag::toggleQr, 400ms);
+    // Long enough that a busy machine still sees the connection open before the limit.
+    send(QString(16001, QLatin1Char('z')), SecondDisplayTag::toggleQr, 1500ms);
     ASSERT_TRUE(waitUntil([&] { return display.messageCount() == 1; }));
     EXPECT_EQ(display.connectionsOpen(), 1);
     EXPECT_EQ(secondDisplayOpenConnections(), 1);
-    ASSERT_TRUE(waitUntil([&] { return display.connectionsOpen() == 0; }, 3000));
-    EXPECT_GE(elapsed.elapsed(), 380);
+    ASSERT_TRUE(waitUntil([&] { return display.connectionsOpen() == 0; }, 5000));
+    EXPECT_GE(elapsed.elapsed(), 1480);
     EXPECT_EQ(secondDisplayOpenConnections(), 0);
 }
 

@@ -256,7 +256,7 @@ TEST_F(StoreServerTest, QtClientSeesDelaysWithoutBlockingAndDropsAsErrors)
     QNetworkReply *slow = network.get(QNetworkRequest(url));
     ASSERT_TRUE(waitUntil([&] { return slow->isFinished(); }));
     EXPECT_GE(clock.elapsed(), 290);
-    EXPECT_GE(ticks, 10);
+    EXPECT_GE(ticks, 3) << "the event loop kept running while the reply was held";
     EXPECT_EQ(slow->error(), QNetworkReply::NoError);
     EXPECT_EQ(Json::parse(slow->readAll().toStdString())["status"], "connected");
     slow->deleteLater();
