@@ -58,7 +58,7 @@ constexpr qint64 kOpeningCash = 3 * 100000; // three 100,000 notes
 
 class DayAtTheTill : public RestaurantDay
 {
-protected:
+public:
     // Step 1: the shift opens with a counted drawer and its slip.
     void openTheShift();
     // Step 2: the cashier signs in by PIN and walks to the floor.
@@ -97,6 +97,16 @@ protected:
     // The bill on the payment screen on top: `cardThousands` keyed on the VISA entry when given,
     // a tip of `tipThousands` when given, then `cash` typed when not empty.
     void payOnScreen(const char *cardThousands, const char *tipThousands, const QString &cash);
+    // Runs the steps in order and stops at the first that failed fatally; true when all ran.
+    bool runSteps(std::initializer_list<void (DayAtTheTill::*)()> steps)
+    {
+        for (const auto step : steps) {
+            (this->*step)();
+            if (HasFatalFailure())
+                return false;
+        }
+        return true;
+    }
 
     // A tap on the floor's side drawer, then on its entry `key`.
     void openFromTheDrawer(const QString &key);
@@ -916,25 +926,10 @@ void DayAtTheTill::seeTheOrderList(const QStringList &openTables, const QString 
 
 TEST_F(DayAtTheTill, FromOpeningToClosing)
 {
-    openTheShift();
-    if (HasFatalFailure())
-        return;
-    signInAndSeeTheFloor();
-    if (HasFatalFailure())
-        return;
-    takeTheFirstOrder();
-    if (HasFatalFailure())
-        return;
-    correctTheOrder();
-    if (HasFatalFailure())
-        return;
-    printTheChecks();
-    if (HasFatalFailure())
-        return;
-    payTheBill();
-    if (HasFatalFailure())
-        return;
-    reprintTheReceipt();
+    runSteps({&DayAtTheTill::openTheShift, &DayAtTheTill::signInAndSeeTheFloor,
+              &DayAtTheTill::takeTheFirstOrder, &DayAtTheTill::correctTheOrder,
+              &DayAtTheTill::printTheChecks, &DayAtTheTill::payTheBill,
+              &DayAtTheTill::reprintTheReceipt});
 }
 
 // The end of the day from the top screen: a cash in and a cash out with their slip, the day's
@@ -1008,20 +1003,9 @@ TEST_F(DayAtTheTill, SplitBillReceiptListAndTheShiftTotals)
                             {"password", "9999"}});
         return 0;
     });
-    openTheShift();
-    if (HasFatalFailure())
-        return;
-    signInAndSeeTheFloor();
-    if (HasFatalFailure())
-        return;
-    payTheFirstTable();
-    if (HasFatalFailure())
-        return;
-    splitAndPayTheSecondTable();
-    if (HasFatalFailure())
-        return;
-    reprintAndDeleteSplitReceipts();
-    if (HasFatalFailure())
+    if (!runSteps({&DayAtTheTill::openTheShift, &DayAtTheTill::signInAndSeeTheFloor,
+                   &DayAtTheTill::payTheFirstTable, &DayAtTheTill::splitAndPayTheSecondTable,
+                   &DayAtTheTill::reprintAndDeleteSplitReceipts}))
         return;
     // Both orders paid on the server: the order list has none left.
     for (const Json &order : serverOrders())
