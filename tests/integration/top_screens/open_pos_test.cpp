@@ -192,12 +192,13 @@ TEST_F(OpenPos, TheCountReturnsItsSumKeepsItsLinesAndTheyAreAllSent)
     EXPECT_EQ(form->openCash(), 2500);
     EXPECT_EQ(rowValue(form, "openCash"), "2,500");
 
+    // The form leaves once the shift is open: what it holds is read before.
+    const size_t lines = size_t(form->cashInOut()->lines().size());
     click(form->openButton());
     ASSERT_TRUE(waitUntil([&] { return opens() == 1; }));
     const Json body = terminal.server.requests().last("PUT", "/pos/")->json();
     EXPECT_EQ(body["pos_data"]["open_cash"], 2500);
-    EXPECT_EQ(body["cash_data"].size(), size_t(form->cashInOut()->lines().size()))
-        << "every line goes, those of 0 too";
+    EXPECT_EQ(body["cash_data"].size(), lines) << "every line goes, those of 0 too";
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack() == QStringList{"/"}; }, 10000));
 }
 
