@@ -4,6 +4,7 @@
 #include "app/core/custom_exception.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
+#include "app/domain/order/order_sequence.h"
 #include "app/printing/documents/sales_documents.h"
 #include "app/printing/printer_availability.h"
 #include "app/printing/printer_util.h"
@@ -30,19 +31,6 @@ QCoro::Task<> printTableOrderCheck(Order order, Pos pos, std::optional<User> use
     } catch (const std::exception &e) {
         qCWarning(lcApplication).noquote() << "check not printed:" << e.what();
     }
-}
-
-std::optional<qint64> tableOrderSequenceValue(const Json &value)
-{
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    if (value.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(value.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
 }
 
 // Marks a line to be printed again with the next sending.
@@ -144,7 +132,7 @@ QCoro::Task<> TableOrderBloc::resendSelected(Emitter &emit)
     markTableOrderLineForResend(line);
     const bool resent = co_await m_orders.resend(
         line, m_order->openDate,
-        tableOrderSequenceValue(m_order->orderCode).value_or(m_orderSequence.value_or(0)));
+        orderSequenceNumber(m_order->orderCode).value_or(m_orderSequence.value_or(0)));
     if (emit.isDone())
         co_return;
     if (resent)
