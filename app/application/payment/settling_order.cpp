@@ -1,7 +1,10 @@
 #include "app/application/payment/settling_order.h"
 
+#include "app/application/application_log.h"
 #include "app/core/user_notifier.h"
 #include "app/domain/order/order_sequence.h"
+#include "app/printing/documents/sales_documents.h"
+#include "app/printing/printer_availability.h"
 #include "app/repositories/order_repository.h"
 
 #include <QVariantMap>
@@ -16,6 +19,19 @@ QCoro::Task<Order> reloadSettlingOrder(Order order)
                     {QStringLiteral("open_date"), order.openDate},
                     {QStringLiteral("order_sequence"), orderSequenceText(order.orderCode)}};
     co_return co_await repository.loadOrderWithMergeItem(key);
+}
+
+QCoro::Task<> printSettlingOrderCheck(Order order, Pos pos, std::optional<User> user,
+                                      QList<AppFeature> features, PrinterSettings printer)
+{
+    try {
+        if (!co_await printerAvailable(printer.type, printer.information))
+            co_return;
+        co_await SalesDocuments::printCheck(std::move(order), std::move(pos), std::move(user),
+                                            std::move(features), std::move(printer));
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "check not printed:" << e.what();
+    }
 }
 
 } // namespace brevane
