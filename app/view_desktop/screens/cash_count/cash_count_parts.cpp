@@ -1,6 +1,8 @@
 #include "app/view_desktop/screens/cash_count/cash_count_parts.h"
 
+#include "app/application/cash_in_out/cash_in_out_bloc.h"
 #include "app/application/keyboard/keyboard_bloc.h"
+#include "app/application/payment_master/payment_master_bloc.h"
 #include "app/core/common_color.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
@@ -83,6 +85,25 @@ void replaceCashCountCentre(QWidget *&statusColumn, QLayout *statusRow, MasterPa
     panel->hide();
     panel->deleteLater();
     panel = fresh;
+}
+
+void followCashCountMasters(PaymentMasterBloc &paymentMaster, CashInOutBloc *cashInOut,
+                            const Pos &pos, const QStringList &acceptedTypes, bool keepCountedLines,
+                            QList<Promotion> &types, QString &shownType,
+                            const std::function<void()> &redraw)
+{
+    const PaymentMasterState &state = paymentMaster.state();
+    if (const auto *tabs = std::get_if<FetchPaymentTabSuccess>(&state)) {
+        types = PaymentMasterBloc::acceptedCategories(tabs->categories, acceptedTypes);
+        if (!types.isEmpty())
+            shownType = types.first().type;
+        redraw();
+        paymentMaster.add(FetchPaymentList{types});
+    } else if (const auto *data = std::get_if<FetchPaymentMasterDataSuccess>(&state)) {
+        if (cashInOut && (!keepCountedLines || cashInOut->isInitial()))
+            cashInOut->add(ParsePaymentMasterDataToCashInOutEvent{data->masters(), pos});
+        redraw();
+    }
 }
 
 } // namespace brevane

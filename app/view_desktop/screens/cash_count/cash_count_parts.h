@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/domain/order/promotion.h"
+#include "app/domain/pos.h"
 #include "app/widgets/authorization/screen_role_required.h"
 #include "app/widgets/summary/master_payment_widget.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -14,6 +16,9 @@ class QPushButton;
 class QWidget;
 
 namespace brevane {
+
+class CashInOutBloc;
+class PaymentMasterBloc;
 
 // Parts shared by the screens that count cash into denomination lines: the opening count, cash
 // in and out, and the settle.
@@ -34,5 +39,15 @@ void replaceCashCountCentre(QWidget *&statusColumn, QLayout *statusRow, MasterPa
                             const QString &shownType, double total,
                             const MasterPaymentWidget::Holders &holders,
                             std::function<void(const QString &)> onTypeChosen);
+
+// A cash screen's answer to a new state of its payment masters. When the payment types arrive it
+// keeps those of `acceptedTypes` in `types`, shows the first in `shownType`, redraws and asks for
+// their masters; when the masters arrive it builds the count lines of `cashInOut` from them and
+// redraws. With `keepCountedLines` the lines are built only while none exist, so that lines
+// counted on an earlier visit stay.
+void followCashCountMasters(PaymentMasterBloc &paymentMaster, CashInOutBloc *cashInOut,
+                            const Pos &pos, const QStringList &acceptedTypes, bool keepCountedLines,
+                            QList<Promotion> &types, QString &shownType,
+                            const std::function<void()> &redraw);
 
 } // namespace brevane

@@ -147,19 +147,9 @@ double OpenPosCashScreen::totalValue() const
 
 void OpenPosCashScreen::onPaymentMaster()
 {
-    const PaymentMasterState &state = m_paymentMaster->state();
-    if (const auto *tabs = std::get_if<FetchPaymentTabSuccess>(&state)) {
-        m_categories = PaymentMasterBloc::acceptedCategories(tabs->categories, acceptedTypes());
-        if (!m_categories.isEmpty())
-            m_screenStatus = m_categories.first().type;
-        rebuildCentre();
-        m_paymentMaster->add(FetchPaymentList{m_categories});
-    } else if (const auto *data = std::get_if<FetchPaymentMasterDataSuccess>(&state)) {
-        // Lines counted on an earlier visit stay: they are built only once for the form.
-        if (m_cashInOut && m_cashInOut->isInitial())
-            m_cashInOut->add(ParsePaymentMasterDataToCashInOutEvent{data->masters(), m_posInfo});
-        rebuildCentre();
-    }
+    // Lines counted on an earlier visit stay: they are built only once for the form.
+    followCashCountMasters(*m_paymentMaster, m_cashInOut.data(), m_posInfo, acceptedTypes(), true,
+                           m_categories, m_screenStatus, [this] { rebuildCentre(); });
 }
 
 void OpenPosCashScreen::changeScreenStatus(const QString &type)

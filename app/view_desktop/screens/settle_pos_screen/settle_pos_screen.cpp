@@ -219,17 +219,9 @@ QCoro::Task<> SettlePosScreen::fetchBalance()
 
 void SettlePosScreen::onPaymentMaster()
 {
-    const PaymentMasterState &state = m_paymentMaster->state();
-    if (const auto *tabs = std::get_if<FetchPaymentTabSuccess>(&state)) {
-        m_tabs = PaymentMasterBloc::acceptedCategories(tabs->categories, {QStringLiteral("Cash")});
-        if (!m_tabs.isEmpty())
-            m_screenStatus = m_tabs.first().type;
-        m_paymentMaster->add(FetchPaymentList{m_tabs});
-        changeScreenStatus(m_screenStatus);
-    } else if (const auto *data = std::get_if<FetchPaymentMasterDataSuccess>(&state)) {
-        m_cashInOut->add(ParsePaymentMasterDataToCashInOutEvent{data->masters(), m_posInfo});
-        changeScreenStatus(m_screenStatus);
-    }
+    followCashCountMasters(*m_paymentMaster, m_cashInOut.get(), m_posInfo, {QStringLiteral("Cash")},
+                           false, m_tabs, m_screenStatus,
+                           [this] { changeScreenStatus(m_screenStatus); });
 }
 
 void SettlePosScreen::changeScreenStatus(const QString &type)
