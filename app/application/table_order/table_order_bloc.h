@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace brevane {
@@ -64,6 +65,10 @@ private:
     void plus(qsizetype index, Emitter &emit);
     void minus(qsizetype index, qint64 quantity, Emitter &emit);
     void remove(qsizetype index, Emitter &emit);
+    // Lowers or deletes the line at `index` by `reduce`, with the reason chosen for it; `reduce`
+    // answers false when the order would fall below zero, which is told and changes nothing.
+    void reduceLine(qsizetype index, Emitter &emit,
+                    const std::function<bool(OrderItem *line)> &reduce);
     void prepareDelete(qsizetype index, Emitter &emit);
     void prepareMinus(qsizetype index, Emitter &emit);
     void changeQuantity(qint64 quantity, Emitter &emit);
