@@ -4,14 +4,17 @@
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/application/payment_master/payment_master_bloc.h"
 #include "app/core/common_color.h"
+#include "app/core/translator.h"
+#include "app/view_desktop/shell/navigator.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/summary/screen_status_button.h"
 #include "app/widgets/window_helper.h"
 
+#include <QHBoxLayout>
 #include <QIcon>
-#include <QLayout>
+#include <QPalette>
 #include <QPushButton>
 
 namespace brevane {
@@ -31,6 +34,43 @@ public:
 };
 
 } // namespace
+
+void fillCashCountBackground(QWidget *screen)
+{
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(CommonColor::greyLight));
+    screen->setPalette(palette);
+}
+
+QHBoxLayout *cashCountRow(QWidget *screen, QWidget *&statusColumn)
+{
+    auto *row = new QHBoxLayout(screen);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    statusColumn = new QWidget;
+    statusColumn->setFixedWidth(0);
+    row->addWidget(statusColumn);
+    return row;
+}
+
+QPushButton *cashCountBackButton(QWidget *screen, double height)
+{
+    auto *back = new QPushButton(brevane::tr(QStringLiteral("action.back")));
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setMinimumSize(WindowHelper::adaptiveSize(96), WindowHelper::adaptiveSize(height));
+    back->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700));
+    QObject::connect(back, &QPushButton::clicked, screen, [screen] {
+        if (Navigator *navigator = Navigator::of(screen))
+            navigator->pop();
+    });
+    return back;
+}
+
+int cashCountDecimalDigits(const Pos &pos)
+{
+    return pos.currency && pos.currency->origin ? pos.currency->origin->decimalDigit : 0;
+}
 
 QPushButton *cashCountActionButton(const QString &label, const QString &image)
 {

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLayout;
 class QPushButton;
 class QWidget;
@@ -22,6 +23,19 @@ class PaymentMasterBloc;
 
 // Parts shared by the screens that count cash into denomination lines: the opening count, cash
 // in and out, and the settle.
+
+// Paints the screen in the light grey the cash screens share.
+void fillCashCountBackground(QWidget *screen);
+
+// The screen's row, starting with the column of type buttons (of no width until there are types
+// to choose from), which `statusColumn` takes.
+QHBoxLayout *cashCountRow(QWidget *screen, QWidget *&statusColumn);
+
+// The way back of the right column, `height` high, closing the route `screen` shows.
+QPushButton *cashCountBackButton(QWidget *screen, double height);
+
+// How many decimals the POS's money is shown with.
+int cashCountDecimalDigits(const Pos &pos);
 
 // A picture-and-label action of the right column: white, 64 high, its whole label shown.
 QPushButton *cashCountActionButton(const QString &label, const QString &image);
