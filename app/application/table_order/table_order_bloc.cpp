@@ -110,7 +110,7 @@ TableOrderBloc::TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<O
         [this](const SetTableOrderRequested &e, Emitter &emit) { return moveTables(e, emit); });
     on<PrepareDeleteOrderItemRequest>(
         [this](const PrepareDeleteOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
-            prepareDelete(e.index, emit);
+            prepareReduction(e.index, true, emit);
             co_return;
         });
     on<SelectReasonMessageRequested>(
@@ -131,7 +131,7 @@ TableOrderBloc::TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<O
         });
     on<PrepareMinusOrderItemRequested>(
         [this](const PrepareMinusOrderItemRequested &e, Emitter &emit) -> QCoro::Task<> {
-            prepareMinus(e.index, emit);
+            prepareReduction(e.index, false, emit);
             co_return;
         });
     on<PrintCheckRequested>(

@@ -69,8 +69,9 @@ private:
     // answers false when the order would fall below zero, which is told and changes nothing.
     void reduceLine(qsizetype index, Emitter &emit,
                     const std::function<bool(OrderItem *line)> &reduce);
-    void prepareDelete(qsizetype index, Emitter &emit);
-    void prepareMinus(qsizetype index, Emitter &emit);
+    // Deletes the line (`wholeLine`) or lowers it by one at once when it is not yet sent or is a
+    // correction; a sent line asks for the reason first.
+    void prepareReduction(qsizetype index, bool wholeLine, Emitter &emit);
     void changeQuantity(qint64 quantity, Emitter &emit);
     void setPrice(qsizetype index, qint64 price, Emitter &emit);
     void selectAfterRemoval();

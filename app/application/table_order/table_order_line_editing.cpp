@@ -85,39 +85,22 @@ void TableOrderBloc::reduceLine(qsizetype index, Emitter &emit,
     emit(snapshot<OrderUpdateSuccess>());
 }
 
-void TableOrderBloc::prepareDelete(qsizetype index, Emitter &emit)
+void TableOrderBloc::prepareReduction(qsizetype index, bool wholeLine, Emitter &emit)
 {
     if (!m_order)
         return;
     emit(snapshot<TableOrderLoading>());
     if (validIndex(index)) {
         const OrderItem &line = m_order->items[index];
-        if (line.isNew || line.isNegative) {
+        if (!line.isNew && !line.isNegative) {
+            OpenDialogReasonMessageState ask = snapshot<OpenDialogReasonMessageState>();
+            ask.wholeLine = wholeLine;
+            ask.quantity = 1;
+            emit(std::move(ask));
+        } else if (wholeLine) {
             remove(index, emit);
         } else {
-            OpenDialogReasonMessageState ask = snapshot<OpenDialogReasonMessageState>();
-            ask.wholeLine = true;
-            ask.quantity = 1;
-            emit(std::move(ask));
-        }
-    }
-    emit(snapshot<OrderUpdateSuccess>());
-}
-
-void TableOrderBloc::prepareMinus(qsizetype index, Emitter &emit)
-{
-    if (!m_order)
-        return;
-    emit(snapshot<TableOrderLoading>());
-    if (validIndex(index)) {
-        const OrderItem &line = m_order->items[index];
-        if (line.isNew || line.isNegative) {
             minus(index, 1, emit);
-        } else {
-            OpenDialogReasonMessageState ask = snapshot<OpenDialogReasonMessageState>();
-            ask.wholeLine = false;
-            ask.quantity = 1;
-            emit(std::move(ask));
         }
     }
     emit(snapshot<OrderUpdateSuccess>());
