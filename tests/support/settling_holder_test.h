@@ -4,13 +4,13 @@
 #include "app/core/credential_store.h"
 #include "app/core/file_reader.h"
 #include "app/core/in_memory_credential_store.h"
-#include "app/core/preference_keys.h"
 #include "app/domain/order/order.h"
 #include "app/domain/reference/app_feature.h"
 #include "app/printing/receipt_config.h"
 #include "tests/support/network_test_support.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/store_server/store_server.h"
+#include "tests/support/store_server_terminal.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +37,7 @@ protected:
         CredentialStore::setInstance(&keychain);
         FileReader::reset();
         ReceiptConfig::reset();
-        FileReader::apiBaseUrl = server.baseUrl();
-        FileReader::storeId = QStringLiteral("ST01");
-        FileReader::posNo = QStringLiteral("01");
-        awaitTask(keychain.write(PreferenceKeys::USER_TOKEN,
-                                 QString::fromStdString(server.issueToken("S001"))));
+        connectToStoreServer(server, keychain, "S001");
     }
     ~SettlingHolderTest() override
     {

@@ -343,26 +343,13 @@ QCoro::Task<> CatalogBloc::soldOutProduct(Product product, Emitter &emit)
 {
     if (isFetching(false))
         co_return;
-    try {
-        CatalogRepositoty repository;
-        // Marks a product on sale, unmarks a sold-out one.
-        const bool accepted = co_await repository.soldOutProduct(product.code, !product.isSoldOut,
-                                                                 FileReader::checkTypeSoldOut);
-        if (emit.isDone())
-            co_return;
-        if (accepted) {
-            const bool wasSoldOut = product.isSoldOut;
-            forEachHeldProduct(product.code, [wasSoldOut](Product &held) {
-                if (held.isSoldOut == wasSoldOut)
-                    held.soldOut();
-            });
-        }
-        emit(SoldOutProductSuccess{});
-        emit(ProductFetchSuccess{fullView()});
-    } catch (const std::exception &e) {
-        logCatalogException(e);
-        emit(RegionFetchFailure{{}, QString::fromUtf8(e.what())});
-    }
+    const bool wasSoldOut = product.isSoldOut;
+    co_await toggleSoldOut(product.code, wasSoldOut, emit, [this, &product, wasSoldOut] {
+        forEachHeldProduct(product.code, [wasSoldOut](Product &held) {
+            if (held.isSoldOut == wasSoldOut)
+                held.soldOut();
+        });
+    });
 }
 
 QCoro::Task<> CatalogBloc::soldOutOptionItem(ProductOptionItem item, Emitter &emit)
@@ -370,20 +357,30 @@ QCoro::Task<> CatalogBloc::soldOutOptionItem(ProductOptionItem item, Emitter &em
     if (isFetching(false))
         co_return;
     emit(CatalogFetching{});
-    try {
-        CatalogRepositoty repository;
-        const bool accepted = co_await repository.soldOutProduct(item.code, !item.isSoldOut,
-                                                                 FileReader::checkTypeSoldOut);
-        if (emit.isDone())
-            co_return;
-        if (accepted && m_product) {
-            for (ProductOption &group : m_product->toppings) {
-                for (ProductOptionItem &held : group.items) {
-                    if (held.code == item.code && held.isSoldOut == item.isSoldOut)
-                        held.soldOut();
-                }
+    co_await toggleSoldOut(item.code, item.isSoldOut, emit, [this, &item] {
+        if (!m_product)
+            return;
+        for (ProductOption &group : m_product->toppings) {
+            for (ProductOptionItem &held : group.items) {
+                if (held.code == item.code && held.isSoldOut == item.isSoldOut)
+                    held.soldOut();
             }
         }
+    });
+}
+
+QCoro::Task<> CatalogBloc::toggleSoldOut(QString code, bool isSoldOut, Emitter &emit,
+                                         std::function<void()> markHeld)
+{
+    try {
+        CatalogRepositoty repository;
+        // Marks an item on sale sold out, and a sold-out one on sale again.
+        const bool accepted =
+            co_await repository.soldOutProduct(code, !isSoldOut, FileReader::checkTypeSoldOut);
+        if (emit.isDone())
+            co_return;
+        if (accepted)
+            markHeld();
         emit(SoldOutProductSuccess{});
         emit(ProductFetchSuccess{fullView()});
     } catch (const std::exception &e) {

@@ -8,6 +8,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,11 @@ private:
     QCoro::Task<> fetchToppingHalfAndHalf(FetchToppingHalfAndHalfRequested event, Emitter &emit);
     QCoro::Task<> soldOutProduct(Product product, Emitter &emit);
     QCoro::Task<> soldOutOptionItem(ProductOptionItem item, Emitter &emit);
+    // Asks the server to turn the sold-out mark of `code` over from `isSoldOut`; once it accepts,
+    // `markHeld` turns the held copies over. The catalog is shown again either way, a failure as
+    // the catalog's failure.
+    QCoro::Task<> toggleSoldOut(QString code, bool isSoldOut, Emitter &emit,
+                                std::function<void()> markHeld);
     QCoro::Task<> fetchAllMasterCategories(Emitter &emit);
     QCoro::Task<> fetchReasonMessages(Emitter &emit);
     void selectCategory(const Category &category, Emitter &emit);

@@ -2,6 +2,7 @@
 #include "app/application/payment/e_payment_steps.h"
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/payment/receipt_copies.h"
+#include "app/application/payment/settling_order.h"
 
 #include "app/core/custom_exception.h"
 #include "app/core/platform_split_settings.h"
@@ -127,19 +128,6 @@ QCoro::Task<> printSettlement(SettlementPrintJob job)
     }
 }
 
-QCoro::Task<> printCheckOfPayment(Order order, Pos pos, User user, QList<AppFeature> features,
-                                  PrinterSettings printer)
-{
-    try {
-        if (!co_await printerAvailable(printer.type, printer.information))
-            co_return;
-        co_await SalesDocuments::printCheck(std::move(order), std::move(pos), std::move(user),
-                                            std::move(features), std::move(printer));
-    } catch (const std::exception &e) {
-        qCWarning(lcApplication).noquote() << "check not printed:" << e.what();
-    }
-}
-
 // Saves the order and asks for its check at the reservation; nobody waits for either, so their
 // failures are logged here (the REST client has shown its alert).
 QCoro::Task<> saveOrderForCheck(Order order)
@@ -239,8 +227,8 @@ void PaymentBloc::registerSettlementHandlers()
             printerProblem = e.message();
         }
         if (printer) {
-            QCoro::Task<> printing = printCheckOfPayment(currentOrder().clone(), m_posInformation,
-                                                         m_user, m_features, *printer);
+            QCoro::Task<> printing = printSettlingOrderCheck(
+                currentOrder().clone(), m_posInformation, m_user, m_features, *printer);
         }
         emit(makeState<PaymentLoaded>());
         if (!printerProblem.isEmpty()) {

@@ -1,27 +1,15 @@
 #include "app/application/payment/settling_order.h"
 
+#include "app/application/application_log.h"
 #include "app/core/user_notifier.h"
+#include "app/domain/order/order_sequence.h"
+#include "app/printing/documents/sales_documents.h"
+#include "app/printing/printer_availability.h"
 #include "app/repositories/order_repository.h"
 
 #include <QVariantMap>
 
 namespace brevane {
-
-namespace {
-
-// The order sequence as the order query takes it: the server sends it as a number or a text.
-QString settlingOrderSequenceText(const Json &sequence)
-{
-    if (sequence.is_number_integer())
-        return QString::number(sequence.get<qint64>());
-    if (sequence.is_number())
-        return QString::number(sequence.get<double>(), 'f', 0);
-    if (sequence.is_string())
-        return QString::fromStdString(sequence.get<std::string>());
-    return QString();
-}
-
-} // namespace
 
 QCoro::Task<Order> reloadSettlingOrder(Order order)
 {
@@ -29,8 +17,21 @@ QCoro::Task<Order> reloadSettlingOrder(Order order)
     OrderRepository repository;
     QVariantMap key{{QStringLiteral("store_code"), repository.getStoreNo()},
                     {QStringLiteral("open_date"), order.openDate},
-                    {QStringLiteral("order_sequence"), settlingOrderSequenceText(order.orderCode)}};
+                    {QStringLiteral("order_sequence"), orderSequenceText(order.orderCode)}};
     co_return co_await repository.loadOrderWithMergeItem(key);
+}
+
+QCoro::Task<> printSettlingOrderCheck(Order order, Pos pos, std::optional<User> user,
+                                      QList<AppFeature> features, PrinterSettings printer)
+{
+    try {
+        if (!co_await printerAvailable(printer.type, printer.information))
+            co_return;
+        co_await SalesDocuments::printCheck(std::move(order), std::move(pos), std::move(user),
+                                            std::move(features), std::move(printer));
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "check not printed:" << e.what();
+    }
 }
 
 } // namespace brevane

@@ -3,6 +3,7 @@
 
 #include "app/application/http_error/http_error_bloc.h"
 #include "app/core/user_notifier.h"
+#include "app/domain/order/order_sequence.h"
 #include "app/network/api_exception.h"
 #include "app/repositories/table_repository.h"
 
@@ -31,17 +32,6 @@ bool floorListHolds(const TableList &tables, const Table &table)
 void floorListRemove(TableList &tables, const Table &table)
 {
     tables.removeIf([&table](const TableRef &held) { return *held == table; });
-}
-
-// An order sequence as the cleaning request carries it: a text as it is, a number in its JSON
-// form.
-QString floorSequenceText(const Json &sequence)
-{
-    if (sequence.is_string())
-        return json::toQString(sequence);
-    if (sequence.is_null())
-        return QString();
-    return QString::fromStdString(sequence.dump());
 }
 
 bool isFullLoad(const TableEvent &event)
@@ -442,7 +432,7 @@ QCoro::Task<> TableBloc::clean(CleanTableRequest event, Emitter &emit)
     bool cleaned = false;
     try {
         cleaned = co_await repository.cleanTable(table->idText(), table->order->openDate,
-                                                 floorSequenceText(table->order->orderCode));
+                                                 orderSequenceText(table->order->orderCode));
     } catch (const ApiException &e) {
         // Already shown by the REST client's alert.
         qCDebug(lcApplication).noquote() << "Exception" << e.what();

@@ -5,6 +5,7 @@
 #include "app/core/clock.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/domain/order/order_sequence.h"
 #include "app/network/api_exception.h"
 
 #include <QDebug>
@@ -27,20 +28,6 @@ bool tableOrderPaidFlag(const Json &reply)
     if (paid->is_string())
         return paid->get<std::string>() != "0";
     return true;
-}
-
-// The order sequence of a reply or an order: a whole number, or a text holding one.
-std::optional<qint64> tableOrderSequenceOf(const Json &value)
-{
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    if (value.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(value.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
 }
 
 QString tableOrderReplyText(const Json &reply, const char *key)
@@ -123,7 +110,7 @@ TableOrderBloc::TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<O
         [this](const SetTableOrderRequested &e, Emitter &emit) { return moveTables(e, emit); });
     on<PrepareDeleteOrderItemRequest>(
         [this](const PrepareDeleteOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
-            prepareDelete(e.index, emit);
+            prepareReduction(e.index, true, emit);
             co_return;
         });
     on<SelectReasonMessageRequested>(
@@ -144,7 +131,7 @@ TableOrderBloc::TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<O
         });
     on<PrepareMinusOrderItemRequested>(
         [this](const PrepareMinusOrderItemRequested &e, Emitter &emit) -> QCoro::Task<> {
-            prepareMinus(e.index, emit);
+            prepareReduction(e.index, false, emit);
             co_return;
         });
     on<PrintCheckRequested>(
@@ -262,7 +249,7 @@ QCoro::Task<> TableOrderBloc::openTable(OpenTableRequested event, Emitter &emit)
     m_openDate =
         openDate && !openDate->is_null() ? std::optional(json::toQString(*openDate)) : std::nullopt;
     const Json *sequence = json::find(reply, "order_sequence");
-    m_orderSequence = sequence ? tableOrderSequenceOf(*sequence) : std::nullopt;
+    m_orderSequence = sequence ? orderSequenceNumber(*sequence) : std::nullopt;
     m_isPaid = tableOrderPaidFlag(reply);
 
     Order opened;
@@ -313,7 +300,7 @@ QCoro::Task<std::optional<Order>> TableOrderBloc::loadWith(std::optional<Table> 
     else if (tableOrder && !tableOrder->orderCode.is_null()) {
         // A table read from the floor carries the sequence as the server sent it: a number, or
         // a text holding one.
-        if (const std::optional<qint64> n = tableOrderSequenceOf(tableOrder->orderCode))
+        if (const std::optional<qint64> n = orderSequenceNumber(tableOrder->orderCode))
             sequence = *n;
         else if (tableOrder->orderCode.is_string())
             sequence = json::toQString(tableOrder->orderCode);
@@ -377,7 +364,7 @@ QCoro::Task<> TableOrderBloc::loadOrder(InitialOrderItemsRequested event, Emitte
     recomputeTotal();
     m_storeCode = m_order->storeId;
     m_openDate = m_order->openDate;
-    m_orderSequence = tableOrderSequenceOf(m_order->orderCode);
+    m_orderSequence = orderSequenceNumber(m_order->orderCode);
     m_primaryPosCode = m_order->primaryPosId;
     m_guest = m_order->guest;
     if (!m_currentTable) {
@@ -406,7 +393,7 @@ QCoro::Task<> TableOrderBloc::fetchInformation(FetchTableInformationRequested ev
     }
     m_storeCode = loaded->storeId;
     m_openDate = loaded->openDate;
-    m_orderSequence = tableOrderSequenceOf(loaded->orderCode);
+    m_orderSequence = orderSequenceNumber(loaded->orderCode);
     m_primaryPosCode = loaded->primaryPosId;
     m_guest = loaded->guest;
     emit(snapshot<TableDetailLoadedSuccess>());

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace brevane {
@@ -64,8 +65,13 @@ private:
     void plus(qsizetype index, Emitter &emit);
     void minus(qsizetype index, qint64 quantity, Emitter &emit);
     void remove(qsizetype index, Emitter &emit);
-    void prepareDelete(qsizetype index, Emitter &emit);
-    void prepareMinus(qsizetype index, Emitter &emit);
+    // Lowers or deletes the line at `index` by `reduce`, with the reason chosen for it; `reduce`
+    // answers false when the order would fall below zero, which is told and changes nothing.
+    void reduceLine(qsizetype index, Emitter &emit,
+                    const std::function<bool(OrderItem *line)> &reduce);
+    // Deletes the line (`wholeLine`) or lowers it by one at once when it is not yet sent or is a
+    // correction; a sent line asks for the reason first.
+    void prepareReduction(qsizetype index, bool wholeLine, Emitter &emit);
     void changeQuantity(qint64 quantity, Emitter &emit);
     void setPrice(qsizetype index, qint64 price, Emitter &emit);
     void selectAfterRemoval();

@@ -54,31 +54,26 @@ void TableOrderBloc::plus(qsizetype index, Emitter &emit)
 
 void TableOrderBloc::minus(qsizetype index, qint64 quantity, Emitter &emit)
 {
-    if (!m_order)
-        return;
-    emit(snapshot<TableOrderLoading>());
-    if (validIndex(index)) {
-        OrderItem *line = &m_order->items[index];
-        if (m_order->decreaseOrderItem(index, line, line, m_selectedReason, quantity)) {
-            selectAfterRemoval();
-            emit(snapshot<RefreshProductByTableOrderBloc>());
-        } else {
-            fail(emit, tableOrderNegativeSumText());
-        }
-        m_selectedReason.reset();
-        recomputeTotal();
-    }
-    emit(snapshot<OrderUpdateSuccess>());
+    reduceLine(index, emit, [&](OrderItem *line) {
+        return m_order->decreaseOrderItem(index, line, line, m_selectedReason, quantity);
+    });
 }
 
 void TableOrderBloc::remove(qsizetype index, Emitter &emit)
 {
+    reduceLine(index, emit, [&](OrderItem *line) {
+        return m_order->deleteOrderItem(index, line, line, m_selectedReason);
+    });
+}
+
+void TableOrderBloc::reduceLine(qsizetype index, Emitter &emit,
+                                const std::function<bool(OrderItem *line)> &reduce)
+{
     if (!m_order)
         return;
     emit(snapshot<TableOrderLoading>());
     if (validIndex(index)) {
-        OrderItem *line = &m_order->items[index];
-        if (m_order->deleteOrderItem(index, line, line, m_selectedReason)) {
+        if (reduce(&m_order->items[index])) {
             selectAfterRemoval();
             emit(snapshot<RefreshProductByTableOrderBloc>());
         } else {
@@ -90,39 +85,22 @@ void TableOrderBloc::remove(qsizetype index, Emitter &emit)
     emit(snapshot<OrderUpdateSuccess>());
 }
 
-void TableOrderBloc::prepareDelete(qsizetype index, Emitter &emit)
+void TableOrderBloc::prepareReduction(qsizetype index, bool wholeLine, Emitter &emit)
 {
     if (!m_order)
         return;
     emit(snapshot<TableOrderLoading>());
     if (validIndex(index)) {
         const OrderItem &line = m_order->items[index];
-        if (line.isNew || line.isNegative) {
+        if (!line.isNew && !line.isNegative) {
+            OpenDialogReasonMessageState ask = snapshot<OpenDialogReasonMessageState>();
+            ask.wholeLine = wholeLine;
+            ask.quantity = 1;
+            emit(std::move(ask));
+        } else if (wholeLine) {
             remove(index, emit);
         } else {
-            OpenDialogReasonMessageState ask = snapshot<OpenDialogReasonMessageState>();
-            ask.wholeLine = true;
-            ask.quantity = 1;
-            emit(std::move(ask));
-        }
-    }
-    emit(snapshot<OrderUpdateSuccess>());
-}
-
-void TableOrderBloc::prepareMinus(qsizetype index, Emitter &emit)
-{
-    if (!m_order)
-        return;
-    emit(snapshot<TableOrderLoading>());
-    if (validIndex(index)) {
-        const OrderItem &line = m_order->items[index];
-        if (line.isNew || line.isNegative) {
             minus(index, 1, emit);
-        } else {
-            OpenDialogReasonMessageState ask = snapshot<OpenDialogReasonMessageState>();
-            ask.wholeLine = false;
-            ask.quantity = 1;
-            emit(std::move(ask));
         }
     }
     emit(snapshot<OrderUpdateSuccess>());

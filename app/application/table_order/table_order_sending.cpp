@@ -1,11 +1,10 @@
-#include "app/application/application_log.h"
+#include "app/application/payment/settling_order.h"
 #include "app/application/table_order/table_order_bloc.h"
 
 #include "app/core/custom_exception.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
-#include "app/printing/documents/sales_documents.h"
-#include "app/printing/printer_availability.h"
+#include "app/domain/order/order_sequence.h"
 #include "app/printing/printer_util.h"
 
 #include <QDebug>
@@ -15,35 +14,6 @@ namespace brevane {
 namespace {
 
 const char *const kTableOrderUpdating = "Updating...";
-
-// Checks the printer and prints the check; runs on after the handler that started it has
-// returned, on copies, so the holder may close meanwhile. The check and the printing report
-// their own problems.
-QCoro::Task<> printTableOrderCheck(Order order, Pos pos, std::optional<User> user,
-                                   QList<AppFeature> features, PrinterSettings printer)
-{
-    try {
-        if (!co_await printerAvailable(printer.type, printer.information))
-            co_return;
-        co_await SalesDocuments::printCheck(std::move(order), std::move(pos), std::move(user),
-                                            std::move(features), std::move(printer));
-    } catch (const std::exception &e) {
-        qCWarning(lcApplication).noquote() << "check not printed:" << e.what();
-    }
-}
-
-std::optional<qint64> tableOrderSequenceValue(const Json &value)
-{
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    if (value.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(value.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
-}
 
 // Marks a line to be printed again with the next sending.
 void markTableOrderLineForResend(OrderItem &line)
@@ -144,7 +114,7 @@ QCoro::Task<> TableOrderBloc::resendSelected(Emitter &emit)
     markTableOrderLineForResend(line);
     const bool resent = co_await m_orders.resend(
         line, m_order->openDate,
-        tableOrderSequenceValue(m_order->orderCode).value_or(m_orderSequence.value_or(0)));
+        orderSequenceNumber(m_order->orderCode).value_or(m_orderSequence.value_or(0)));
     if (emit.isDone())
         co_return;
     if (resent)
@@ -173,7 +143,7 @@ QCoro::Task<> TableOrderBloc::printCheck(PrintCheckRequested event, Emitter &emi
     order.estimatePro(decimalDigits());
     // Started here and left to run: the check is printed while the holder takes other events.
     QCoro::Task<> printing =
-        printTableOrderCheck(std::move(order), m_pos, event.user, m_features, *printer);
+        printSettlingOrderCheck(std::move(order), m_pos, event.user, m_features, *printer);
     emit(snapshot<OrderUpdateSuccess>());
 }
 

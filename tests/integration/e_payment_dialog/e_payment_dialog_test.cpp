@@ -47,18 +47,7 @@ protected:
         bloc->add(FetchCategoryPromotionsRequest{0});
         ASSERT_TRUE(
             waitUntil([&] { return isState<FetchCategoryPromotionsSuccess>(bloc->state()); }));
-        openCategory("EMoney");
-        const qint64 half = qint64(bloc->total()) / 2;
-        for (const char *code : {"MOMO", "ZALOPAY"}) {
-            const PromotionPtr p = onPages(code);
-            ASSERT_TRUE(p);
-            send(AddEMoneyPromotionRequest{p});
-            send(SelectEMoneyPromotionRequest{p});
-            send(UnSelectEMoneyPromotionRequest{code == std::string("MOMO") ? half
-                                                                            : qint64(bloc->due())});
-        }
-        eMoney = bloc->currentOrder().emoneyPromotions();
-        ASSERT_EQ(eMoney.size(), 2);
+        ASSERT_NO_FATAL_FAILURE(payHalfByEachEMoney(eMoney));
         signIn(QStringLiteral("99"));
         server.requests().clear();
     }

@@ -64,6 +64,25 @@ protected:
         }));
     }
 
+    // Pays the open order half by MOMO and the rest by ZALOPAY; `eMoney` takes the two e-money
+    // promotions, in that order.
+    void payHalfByEachEMoney(QList<PromotionPtr> &eMoney)
+    {
+        ASSERT_NO_FATAL_FAILURE(openCategory("EMoney"));
+        const qint64 half = qint64(bloc->total()) / 2;
+        for (const char *code : {"MOMO", "ZALOPAY"}) {
+            const PromotionPtr p = onPages(code);
+            ASSERT_TRUE(p) << code;
+            send(AddEMoneyPromotionRequest{p});
+            send(SelectEMoneyPromotionRequest{p});
+            send(UnSelectEMoneyPromotionRequest{code == std::string("MOMO") ? half
+                                                                            : qint64(bloc->due())});
+        }
+        ASSERT_EQ(bloc->due(), 0);
+        eMoney = bloc->currentOrder().emoneyPromotions();
+        ASSERT_EQ(eMoney.size(), 2);
+    }
+
     // The states announced since `from`, by class name.
     std::vector<std::string> namesSince(size_t from) const
     {

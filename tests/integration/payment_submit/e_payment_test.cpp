@@ -19,19 +19,7 @@ protected:
     void SetUp() override
     {
         open({demoOrder(1)});
-        openCategory("EMoney");
-        const qint64 half = qint64(bloc->total()) / 2;
-        for (const char *code : {"MOMO", "ZALOPAY"}) {
-            const PromotionPtr p = onPages(code);
-            ASSERT_TRUE(p);
-            send(AddEMoneyPromotionRequest{p});
-            send(SelectEMoneyPromotionRequest{p});
-            send(UnSelectEMoneyPromotionRequest{code == std::string("MOMO") ? half
-                                                                            : qint64(bloc->due())});
-        }
-        ASSERT_EQ(bloc->due(), 0);
-        eMoney = bloc->currentOrder().emoneyPromotions();
-        ASSERT_EQ(eMoney.size(), 2);
+        ASSERT_NO_FATAL_FAILURE(payHalfByEachEMoney(eMoney));
     }
     void setStatusScript(Json script)
     {

@@ -1,15 +1,20 @@
 #include "app/view_desktop/screens/cash_count/cash_count_parts.h"
 
+#include "app/application/cash_in_out/cash_in_out_bloc.h"
 #include "app/application/keyboard/keyboard_bloc.h"
+#include "app/application/payment_master/payment_master_bloc.h"
 #include "app/core/common_color.h"
+#include "app/core/translator.h"
+#include "app/view_desktop/shell/navigator.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/summary/screen_status_button.h"
 #include "app/widgets/window_helper.h"
 
+#include <QHBoxLayout>
 #include <QIcon>
-#include <QLayout>
+#include <QPalette>
 #include <QPushButton>
 
 namespace brevane {
@@ -29,6 +34,43 @@ public:
 };
 
 } // namespace
+
+void fillCashCountBackground(QWidget *screen)
+{
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(CommonColor::greyLight));
+    screen->setPalette(palette);
+}
+
+QHBoxLayout *cashCountRow(QWidget *screen, QWidget *&statusColumn)
+{
+    auto *row = new QHBoxLayout(screen);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    statusColumn = new QWidget;
+    statusColumn->setFixedWidth(0);
+    row->addWidget(statusColumn);
+    return row;
+}
+
+QPushButton *cashCountBackButton(QWidget *screen, double height)
+{
+    auto *back = new QPushButton(brevane::tr(QStringLiteral("action.back")));
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setMinimumSize(WindowHelper::adaptiveSize(96), WindowHelper::adaptiveSize(height));
+    back->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700));
+    QObject::connect(back, &QPushButton::clicked, screen, [screen] {
+        if (Navigator *navigator = Navigator::of(screen))
+            navigator->pop();
+    });
+    return back;
+}
+
+int cashCountDecimalDigits(const Pos &pos)
+{
+    return pos.currency && pos.currency->origin ? pos.currency->origin->decimalDigit : 0;
+}
 
 QPushButton *cashCountActionButton(const QString &label, const QString &image)
 {
@@ -83,6 +125,25 @@ void replaceCashCountCentre(QWidget *&statusColumn, QLayout *statusRow, MasterPa
     panel->hide();
     panel->deleteLater();
     panel = fresh;
+}
+
+void followCashCountMasters(PaymentMasterBloc &paymentMaster, CashInOutBloc *cashInOut,
+                            const Pos &pos, const QStringList &acceptedTypes, bool keepCountedLines,
+                            QList<Promotion> &types, QString &shownType,
+                            const std::function<void()> &redraw)
+{
+    const PaymentMasterState &state = paymentMaster.state();
+    if (const auto *tabs = std::get_if<FetchPaymentTabSuccess>(&state)) {
+        types = PaymentMasterBloc::acceptedCategories(tabs->categories, acceptedTypes);
+        if (!types.isEmpty())
+            shownType = types.first().type;
+        redraw();
+        paymentMaster.add(FetchPaymentList{types});
+    } else if (const auto *data = std::get_if<FetchPaymentMasterDataSuccess>(&state)) {
+        if (cashInOut && (!keepCountedLines || cashInOut->isInitial()))
+            cashInOut->add(ParsePaymentMasterDataToCashInOutEvent{data->masters(), pos});
+        redraw();
+    }
 }
 
 } // namespace brevane

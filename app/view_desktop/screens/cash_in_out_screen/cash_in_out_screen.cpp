@@ -33,11 +33,6 @@ namespace {
 const RouteRegistration cashInOutRoute(Routes::cashInOut,
                                        [](const RouteSettings &) { return new CashInOutScreen; });
 
-int cashScreenDecimalDigits(const Pos &pos)
-{
-    return pos.currency && pos.currency->origin ? pos.currency->origin->decimalDigit : 0;
-}
-
 } // namespace
 
 CashInOutScreen::CashInOutScreen(QWidget *parent)
@@ -46,18 +41,10 @@ CashInOutScreen::CashInOutScreen(QWidget *parent)
       m_keyboard(makeBloc<KeyboardBloc>(qint64(0), 9)), m_posInfo(m_pos->pos())
 {
     setObjectName(QStringLiteral("CashInOutScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(CommonColor::greyLight));
-    setPalette(palette);
+    fillCashCountBackground(this);
 
     const auto px = [](double size) { return WindowHelper::adaptiveSize(size); };
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(0);
-    m_statusColumn = new QWidget;
-    m_statusColumn->setFixedWidth(0);
-    m_row->addWidget(m_statusColumn);
+    m_row = cashCountRow(this, m_statusColumn);
     m_panel = new MasterPaymentWidget(
         m_screenStatus, 0.0, {m_paymentMaster.get(), m_cashInOut.get(), m_keyboard.get(), m_pos});
     m_row->addWidget(m_panel, 1);
@@ -71,15 +58,7 @@ CashInOutScreen::CashInOutScreen(QWidget *parent)
     column->setContentsMargins(px(10), px(10), px(10), px(10));
     column->setSpacing(px(10));
     column->addWidget(new StaffInfoWithTime({}));
-    auto *back = new QPushButton(brevane::tr(QStringLiteral("action.back")));
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setMinimumSize(px(96), px(48));
-    back->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700));
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-    });
-    column->addWidget(back, 0, Qt::AlignLeft);
+    column->addWidget(cashCountBackButton(this, 48), 0, Qt::AlignLeft);
     m_summaryHolder = new QVBoxLayout;
     column->addLayout(m_summaryHolder, 1);
     QPointer<CashInOutScreen> self(this);
@@ -149,17 +128,8 @@ QCoro::Task<> CashInOutScreen::fetchRecorded()
 
 void CashInOutScreen::onPaymentMaster()
 {
-    const PaymentMasterState &state = m_paymentMaster->state();
-    if (const auto *tabs = std::get_if<FetchPaymentTabSuccess>(&state)) {
-        m_tabs = PaymentMasterBloc::acceptedCategories(tabs->categories, acceptedTypes());
-        if (!m_tabs.isEmpty())
-            m_screenStatus = m_tabs.first().type;
-        m_paymentMaster->add(FetchPaymentList{m_tabs});
-        changeScreenStatus(m_screenStatus);
-    } else if (const auto *data = std::get_if<FetchPaymentMasterDataSuccess>(&state)) {
-        m_cashInOut->add(ParsePaymentMasterDataToCashInOutEvent{data->masters(), m_posInfo});
-        changeScreenStatus(m_screenStatus);
-    }
+    followCashCountMasters(*m_paymentMaster, m_cashInOut.get(), m_posInfo, acceptedTypes(), false,
+                           m_tabs, m_screenStatus, [this] { changeScreenStatus(m_screenStatus); });
 }
 
 void CashInOutScreen::changeScreenStatus(const QString &type)
@@ -174,7 +144,7 @@ void CashInOutScreen::changeScreenStatus(const QString &type)
 void CashInOutScreen::rebuild()
 {
     auto *summary =
-        new CashInOutSummary(m_recorded, m_cashInOut->lines(), cashScreenDecimalDigits(m_posInfo));
+        new CashInOutSummary(m_recorded, m_cashInOut->lines(), cashCountDecimalDigits(m_posInfo));
     if (m_summaries) {
         m_summaryHolder->replaceWidget(m_summaries, summary);
         m_summaries->hide();

@@ -48,17 +48,9 @@ OpenPosCashScreen::OpenPosCashScreen(CashInOutBloc *cashInOut, QWidget *parent)
       m_keyboard(makeBloc<KeyboardBloc>(qint64(0), 9)), m_posInfo(App::instance().posBloc().pos())
 {
     setObjectName(QStringLiteral("OpenPosCashScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(CommonColor::greyLight));
-    setPalette(palette);
+    fillCashCountBackground(this);
 
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(0);
-    m_statusColumn = new QWidget;
-    m_statusColumn->setFixedWidth(0);
-    m_row->addWidget(m_statusColumn);
+    m_row = cashCountRow(this, m_statusColumn);
     m_panel = new MasterPaymentWidget(
         m_screenStatus, 0.0,
         {m_paymentMaster.get(), m_cashInOut, m_keyboard.get(), &App::instance().posBloc()});
@@ -74,15 +66,7 @@ OpenPosCashScreen::OpenPosCashScreen(CashInOutBloc *cashInOut, QWidget *parent)
     column->setSpacing(px(12));
     column->addWidget(new StaffInfoWithTime({}));
     auto *top = new QHBoxLayout;
-    auto *back = new QPushButton(brevane::tr(QStringLiteral("action.back")));
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setMinimumSize(px(96), px(56));
-    back->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700));
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-    });
-    top->addWidget(back);
+    top->addWidget(cashCountBackButton(this, 56));
     top->addStretch(1);
     column->addLayout(top);
     column->addStretch(1);
@@ -147,19 +131,9 @@ double OpenPosCashScreen::totalValue() const
 
 void OpenPosCashScreen::onPaymentMaster()
 {
-    const PaymentMasterState &state = m_paymentMaster->state();
-    if (const auto *tabs = std::get_if<FetchPaymentTabSuccess>(&state)) {
-        m_categories = PaymentMasterBloc::acceptedCategories(tabs->categories, acceptedTypes());
-        if (!m_categories.isEmpty())
-            m_screenStatus = m_categories.first().type;
-        rebuildCentre();
-        m_paymentMaster->add(FetchPaymentList{m_categories});
-    } else if (const auto *data = std::get_if<FetchPaymentMasterDataSuccess>(&state)) {
-        // Lines counted on an earlier visit stay: they are built only once for the form.
-        if (m_cashInOut && m_cashInOut->isInitial())
-            m_cashInOut->add(ParsePaymentMasterDataToCashInOutEvent{data->masters(), m_posInfo});
-        rebuildCentre();
-    }
+    // Lines counted on an earlier visit stay: they are built only once for the form.
+    followCashCountMasters(*m_paymentMaster, m_cashInOut.data(), m_posInfo, acceptedTypes(), true,
+                           m_categories, m_screenStatus, [this] { rebuildCentre(); });
 }
 
 void OpenPosCashScreen::changeScreenStatus(const QString &type)

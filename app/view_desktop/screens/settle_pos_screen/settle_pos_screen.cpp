@@ -38,11 +38,6 @@ namespace {
 const RouteRegistration settlePosRoute(Routes::settlePosCash,
                                        [](const RouteSettings &) { return new SettlePosScreen; });
 
-int settleDecimalDigits(const Pos &pos)
-{
-    return pos.currency && pos.currency->origin ? pos.currency->origin->decimalDigit : 0;
-}
-
 // An action of the right column behind the settle role; labelled on the desktop only.
 QWidget *settleAction(const QString &key, const QString &label, const QString &image,
                       ScreenRoleRequiredName role, std::function<void()> action)
@@ -61,18 +56,10 @@ SettlePosScreen::SettlePosScreen(SettleScreenMode mode, QWidget *parent)
 {
     setObjectName(m_mode.dailyReport ? QStringLiteral("DailyReportPage")
                                      : QStringLiteral("SettlePosScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(CommonColor::greyLight));
-    setPalette(palette);
+    fillCashCountBackground(this);
 
     const auto px = [](double size) { return WindowHelper::adaptiveSize(size); };
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(0);
-    m_statusColumn = new QWidget;
-    m_statusColumn->setFixedWidth(0);
-    m_row->addWidget(m_statusColumn);
+    m_row = cashCountRow(this, m_statusColumn);
     m_centre = new QVBoxLayout;
     m_centre->setContentsMargins(0, 0, 0, 0);
     m_panel = new MasterPaymentWidget(
@@ -89,15 +76,7 @@ SettlePosScreen::SettlePosScreen(SettleScreenMode mode, QWidget *parent)
     column->setContentsMargins(px(10), px(10), px(10), px(10));
     column->setSpacing(px(8));
     auto *top = new QHBoxLayout;
-    auto *back = new QPushButton(brevane::tr(QStringLiteral("action.back")));
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setMinimumSize(px(96), px(48));
-    back->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700));
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-    });
-    top->addWidget(back);
+    top->addWidget(cashCountBackButton(this, 48));
     top->addWidget(new StaffInfoWithTime({}), 1);
     column->addLayout(top);
     m_rightSummary = new QVBoxLayout;
@@ -219,17 +198,9 @@ QCoro::Task<> SettlePosScreen::fetchBalance()
 
 void SettlePosScreen::onPaymentMaster()
 {
-    const PaymentMasterState &state = m_paymentMaster->state();
-    if (const auto *tabs = std::get_if<FetchPaymentTabSuccess>(&state)) {
-        m_tabs = PaymentMasterBloc::acceptedCategories(tabs->categories, {QStringLiteral("Cash")});
-        if (!m_tabs.isEmpty())
-            m_screenStatus = m_tabs.first().type;
-        m_paymentMaster->add(FetchPaymentList{m_tabs});
-        changeScreenStatus(m_screenStatus);
-    } else if (const auto *data = std::get_if<FetchPaymentMasterDataSuccess>(&state)) {
-        m_cashInOut->add(ParsePaymentMasterDataToCashInOutEvent{data->masters(), m_posInfo});
-        changeScreenStatus(m_screenStatus);
-    }
+    followCashCountMasters(*m_paymentMaster, m_cashInOut.get(), m_posInfo, {QStringLiteral("Cash")},
+                           false, m_tabs, m_screenStatus,
+                           [this] { changeScreenStatus(m_screenStatus); });
 }
 
 void SettlePosScreen::changeScreenStatus(const QString &type)
@@ -244,7 +215,7 @@ void SettlePosScreen::changeScreenStatus(const QString &type)
 
 void SettlePosScreen::redrawSummaries()
 {
-    const int digits = settleDecimalDigits(m_posInfo);
+    const int digits = cashCountDecimalDigits(m_posInfo);
     const std::optional<Settle> &totals = m_report->totals();
     auto *strip = new PosSummary(m_pos, totals, SettleCashFormulas::netSale(totals),
                                  tomorrowOpenCash(), bankDeposit());
@@ -291,7 +262,7 @@ void SettlePosScreen::confirmCommand()
     // While the command runs there is nothing more to send.
     if (m_commandSent || !m_pos || std::holds_alternative<PosSettleLoading>(m_pos->state()))
         return;
-    const int digits = settleDecimalDigits(m_posInfo);
+    const int digits = cashCountDecimalDigits(m_posInfo);
     const QString symbol = m_posInfo.currency && m_posInfo.currency->origin
                                ? m_posInfo.currency->origin->unit
                                : QString();
