@@ -1,6 +1,7 @@
 // Opening the POS: the form, its opening cash count, the open command and its printout.
 #include "app/application/cash_in_out/cash_in_out_bloc.h"
 #include "app/ui_kit/text_element.h"
+#include "app/view_desktop/dialogs/busy_overlay.h"
 #include "app/view_desktop/screens/open_pos/open_pos_screen.h"
 #include "app/view_desktop/screens/open_pos/shop_infomation.h"
 #include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
@@ -210,6 +211,11 @@ TEST_F(OpenPos, PrintSendsTheCountAndTheDrawerAsksACashierBelowItsLevel)
     ASSERT_NE(count, nullptr);
     click(count->findChild<QWidget *>("printCheckButton"));
     ASSERT_TRUE(waitUntil([&] { return printer.jobs().size() == 1; }, 10000));
+    // The print ends with the printer let go; the drawer is asked for after that.
+    ASSERT_TRUE(waitUntil([] {
+        const QDialog *busy = BusyOverlay::instance().dialog();
+        return !busy || !busy->isVisible();
+    }));
 
     terminal.signIn(QStringLiteral("4444")); // level 30
     click(count->findChild<QWidget *>("drawerButton"));
