@@ -21,7 +21,8 @@ CarouselWidget::CarouselWidget(QList<QWidget *> pages, QWidget *parent)
     setFixedHeight(WindowHelper::adaptiveSize(kHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    // Transparent by leaving every background unfilled: a style sheet here would send each
+    // tile of every page through the style sheet engine.
     viewport()->setAutoFillBackground(false);
     m_strip->setAutoFillBackground(false);
     for (QWidget *page : m_pages)

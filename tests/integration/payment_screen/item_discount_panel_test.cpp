@@ -31,11 +31,21 @@ protected:
         pumpEvents(5);
         screen->rebuildNow();
     }
-    void press(QWidget *root, PaymentScreen *screen, std::initializer_list<const char *> names)
+    // Presses the named buttons of the centre panel in turn. Each press waits for the panel of
+    // the state the previous one left: a replaced panel stays a hidden child until it is
+    // deleted, and a press on its button would reach the holder from a stale panel.
+    void press(PaymentScreen *screen, std::initializer_list<const char *> names)
     {
         for (const char *name : names) {
-            auto *button = root->findChild<QAbstractButton *>(name);
+            settle(screen);
+            QWidget *current = panel(screen);
+            ASSERT_NE(current, nullptr) << name;
+            auto *button = current->findChild<QAbstractButton *>(name);
             ASSERT_NE(button, nullptr) << name;
+            ASSERT_TRUE(button->isVisible()) << name;
+            // Nothing lies over it (a notice on top would take the tap).
+            ASSERT_EQ(window.childAt(button->mapTo(&window, button->rect().center())), button)
+                << name;
             click(button);
             settle(screen);
         }
@@ -48,7 +58,7 @@ protected:
     // Opens the quantity dialog, keys `digits` after clearing it, and presses OK.
     void keyQuantity(PaymentScreen *screen, const QString &digits)
     {
-        press(screen, screen, {"action_input_open-quantity-dialog"});
+        press(screen, {"action_input_open-quantity-dialog"});
         QDialog *dialog = topDialog();
         ASSERT_NE(dialog, nullptr);
         ASSERT_EQ(dialog->objectName(), "quantityPromotionDialog");
@@ -91,7 +101,7 @@ TEST_F(ItemDiscountPanelTest, ATileDiscountsTheSelectedLineAndTheQuantityDialogK
     shoot(QStringLiteral("payment_item_discount_panel"));
 
     // The dialog opens at the current count.
-    press(screen, screen, {"action_input_open-quantity-dialog"});
+    press(screen, {"action_input_open-quantity-dialog"});
     ASSERT_NE(topDialog(), nullptr);
     EXPECT_EQ(topDialog()->findChild<QLabel *>("quantityValue")->text(), "1");
     topDialog()->reject();
@@ -109,10 +119,12 @@ TEST_F(ItemDiscountPanelTest, ATileDiscountsTheSelectedLineAndTheQuantityDialogK
     auto *snack = window.findChild<SnackBar *>();
     ASSERT_NE(snack, nullptr);
     EXPECT_EQ(snack->text(), brevane::tr("clientNotification.quantityUpdateSuccess"));
+    // The notice lies over the bar until it leaves by itself; the presses below come after.
+    delete snack;
 
     // Minus down to one, then once more: the line leaves the list.
     for (qint64 i = lineQuantity; i >= 1; --i)
-        press(screen, screen, {"action_input_minus"});
+        press(screen, {"action_input_minus"});
     EXPECT_TRUE(panel(screen)->countBoxes().isEmpty());
     EXPECT_TRUE(screen->paymentBloc()->currentOrder().itemsHasPromotion().isEmpty());
 }

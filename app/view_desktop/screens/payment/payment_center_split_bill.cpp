@@ -42,6 +42,20 @@ protected:
     }
 };
 
+// The name cell of a detail line. It takes the width the row leaves beside its fixed quantity
+// and price cells, so its preferred width is its least one: measuring each name for a width
+// no layout here uses would shape every line's text while the bill opens.
+class SplitBillNameCell : public OrderItemProductNameSeparateWidget
+{
+public:
+    using OrderItemProductNameSeparateWidget::OrderItemProductNameSeparateWidget;
+    QSize sizeHint() const override
+    {
+        // A name alone is as high as its least size; a cell with options keeps its column's.
+        return layout() ? OrderItemProductNameSeparateWidget::sizeHint() : minimumSizeHint();
+    }
+};
+
 void paintSplitBillWhite(QWidget *widget)
 {
     QPalette palette = widget->palette();
@@ -101,7 +115,7 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
         cells->setContentsMargins(0, 0, 0, 0);
         cells->setSpacing(0);
         cells->addWidget(new OrderItemQuantitySeparateWidget(line, row));
-        cells->addWidget(new OrderItemProductNameSeparateWidget(line, row), 1);
+        cells->addWidget(new SplitBillNameCell(line, row), 1);
         cells->addWidget(new OrderItemPriceSeparateWidgetInPayment(line, decimals, row));
         linesColumn->addWidget(row);
         m_rows.append(row);

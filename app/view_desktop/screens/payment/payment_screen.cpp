@@ -65,6 +65,9 @@ template <class... S> bool paymentStateIsOneOf(const PaymentState &state)
 
 const QString kPaymentDetailType = QStringLiteral("Detail");
 
+// The route argument's orders as values, next to their texts.
+const QString kOrderValuesKey = QStringLiteral("orderValues");
+
 } // namespace
 
 void PaymentScreen::setEPaymentDialogOpener(EPaymentDialogOpener opener)
@@ -82,6 +85,7 @@ QVariantMap PaymentScreen::routeArgument(const std::optional<Table> &table,
     return {{QStringLiteral("table"),
              table ? QString::fromStdString(table->toJson().dump()) : QString()},
             {QStringLiteral("orders"), orderTexts},
+            {kOrderValuesKey, QVariant::fromValue(orders)},
             {QStringLiteral("backRoute"), backRoute}};
 }
 
@@ -102,13 +106,20 @@ PaymentScreen *PaymentScreen::fromRouteArgument(const QVariant &argument)
         table->id = Json(tableText.toStdString());
     }
     QList<Order> orders;
-    try {
-        for (const QVariant &text : map.value(QStringLiteral("orders")).toList())
-            orders.append(Order::fromJson(Json::parse(text.toString().toStdString())));
-    } catch (const std::exception &e) {
-        // Orders that cannot be read open the screen without orders.
-        qCWarning(lcViewDesktop).noquote() << "payment route: orders not read:" << e.what();
-        orders.clear();
+    // The orders as they were handed over spare reading their texts again; a caller that built
+    // the argument itself passes only the texts.
+    const QVariant values = map.value(kOrderValuesKey);
+    if (values.metaType() == QMetaType::fromType<QList<Order>>()) {
+        orders = values.value<QList<Order>>();
+    } else {
+        try {
+            for (const QVariant &text : map.value(QStringLiteral("orders")).toList())
+                orders.append(Order::fromJson(Json::parse(text.toString().toStdString())));
+        } catch (const std::exception &e) {
+            // Orders that cannot be read open the screen without orders.
+            qCWarning(lcViewDesktop).noquote() << "payment route: orders not read:" << e.what();
+            orders.clear();
+        }
     }
     QString backRoute = map.value(QStringLiteral("backRoute")).toString();
     if (backRoute.isEmpty())

@@ -44,7 +44,8 @@ public:
     ~PaymentScreen() override;
 
     // The route argument of "/payment": {"table": the table's JSON text (or only its code),
-    // "orders": a list of the orders' JSON texts, "backRoute"}.
+    // "orders": a list of the orders' JSON texts, "backRoute"}, and the same orders as values
+    // (read in place of the texts when present).
     static QVariantMap routeArgument(const std::optional<Table> &table, const QList<Order> &orders,
                                      const QString &backRoute = QStringLiteral("/table"));
     static PaymentScreen *fromRouteArgument(const QVariant &argument);

@@ -80,7 +80,6 @@ buildPromotionCarousel(const PromotionPageMap &pages,
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
         scroll->viewport()->setAutoFillBackground(false);
         auto *page = new PromotionGridPage(std::move(tiles));
         page->setObjectName(QStringLiteral("promotion_page_%1").arg(it.key()));
