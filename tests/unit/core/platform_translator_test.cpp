@@ -1,5 +1,6 @@
 #include "app/core/app_paths.h"
 #include "app/core/event_stream.h"
+#include "app/core/json_support.h"
 #include "app/core/platform.h"
 #include "app/core/translator.h"
 #include "tests/support/test_env.h"
@@ -9,6 +10,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace brevane;
 
@@ -133,4 +136,42 @@ TEST(Translations, EveryKeyAskedForInTheCodeHasAnEnglishText)
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
     Translator::instance().setSearchPath({});
     Translator::instance().initialise();
+}
+
+// Every language offered has a text for every English key: a missing one shows as its key.
+TEST(Translations, EveryLanguageHasEveryEnglishKey)
+{
+    const QDir folder(QStringLiteral(BREVANE_SOURCE_DIR "/assets/translations"));
+    const auto keysOf = [&](const QString &file) {
+        QFile in(folder.filePath(file));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
+        QStringList keys;
+        std::function<void(const Json &, const QString &)> walk = [&](const Json &node,
+                                                                      const QString &prefix) {
+            for (const auto &[key, value] : node.items()) {
+                const QString name = prefix.isEmpty()
+                                         ? QString::fromStdString(key)
+                                         : prefix + QLatin1Char('.') + QString::fromStdString(key);
+                if (value.is_object())
+                    walk(value, name);
+                else
+                    keys << name;
+            }
+        };
+        walk(Json::parse(in.readAll().toStdString()), QString());
+        return keys;
+    };
+    const QStringList english = keysOf(QStringLiteral("en.json"));
+    for (const QString &file : folder.entryList({QStringLiteral("*.json")})) {
+        if (file == QStringLiteral("en.json"))
+            continue;
+        const QStringList keys = keysOf(file);
+        QStringList missing;
+        for (const QString &key : english) {
+            if (!keys.contains(key))
+                missing << key;
+        }
+        EXPECT_TRUE(missing.isEmpty())
+            << file.toStdString() << ": " << missing.join(QLatin1Char(' ')).toStdString();
+    }
 }
