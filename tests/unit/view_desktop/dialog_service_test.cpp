@@ -1,5 +1,6 @@
 #include "app/view_desktop/dialogs/busy_overlay.h"
 #include "app/view_desktop/dialogs/desktop_notifier.h"
+#include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/price_change_panel.h"
 #include "app/view_desktop/dialogs/reason_grid.h"
@@ -10,6 +11,7 @@
 #include "frame_fixture.h"
 #include "tests/support/input_events.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +176,24 @@ TEST_F(DialogServiceTest, EnterClosesAnAlertOrANotificationAsItsButtonDoes)
     test::keyClick(window->focusWidget(), Qt::Key_Enter);
     test::pumpEvents();
     EXPECT_TRUE(note.isNull());
+}
+
+// A label wider than its button (Japanese "Cancel" on the guest dialog's 120-unit button) gets
+// smaller type before it is cut; a short one keeps the full size.
+TEST_F(DialogServiceTest, ADialogButtonLabelShrinksBeforeItIsCut)
+{
+    const QString cancel = QString::fromUtf8("\u30ad\u30e3\u30f3\u30bb\u30eb");
+    DialogButton wide(cancel, DialogButton::Kind::Secondary, window.get());
+    wide.setFixedSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(40));
+    DialogButton ok(QStringLiteral("OK"), DialogButton::Kind::Primary, window.get());
+    ok.setFixedSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(40));
+    wide.show();
+    ok.show();
+    test::pumpEvents();
+    EXPECT_EQ(ok.labelPixelSize(), WindowHelper::adaptiveSize(18));
+    EXPECT_LT(wide.labelPixelSize(), WindowHelper::adaptiveSize(18));
+    const qreal room = wide.width() - 2 * WindowHelper::adaptiveSize(20) - 4;
+    EXPECT_LE(QFontMetricsF(wide.font()).horizontalAdvance(cancel), room);
 }
 
 TEST_F(DialogServiceTest, ButtonsCloseFirstThenCallBack)
