@@ -7,24 +7,21 @@
 #include "app/core/translator.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_sub_type_selector.h"
 #include "app/view_desktop/screens/payment/action_input_information_widget.h"
+#include "app/view_desktop/screens/payment/applied_voucher_row.h"
 #include "app/view_desktop/screens/payment/dashed_card.h"
 #include "app/view_desktop/screens/payment/e_promotion_card.h"
 #include "app/view_desktop/screens/payment/e_promotion_group_item_widget.h"
 #include "app/view_desktop/screens/payment/promotion_grid_page.h"
 #include "app/view_desktop/screens/payment/select_customer_dialog.h"
-#include "app/widgets/asset_image.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/main_header.h"
 #include "app/widgets/promotion/carousel_widget.h"
 #include "app/widgets/promotion/promotion_widget.h"
-#include "app/widgets/vector_icon.h"
 #include "app/widgets/window_helper.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -220,85 +217,34 @@ QWidget *CheckBillVoucherPanel::buildApplied()
     listColumn->setContentsMargins(0, 0, 0, 0);
     const int pad = WindowHelper::adaptiveSize(4);
     listColumn->setSpacing(pad);
-    const int side = WindowHelper::adaptiveSize(34);
-    auto iconButton = [side](QWidget *parent, const QString &name, const QIcon &icon) {
-        auto *button = new QToolButton(parent);
-        button->setObjectName(name);
-        button->setAutoRaise(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setIcon(icon);
-        button->setIconSize(QSize(side * 3 / 5, side * 3 / 5));
-        button->setFixedSize(side, side);
-        return button;
-    };
+    const AppliedVoucherRowLook look{WindowHelper::adaptiveSize(34),
+                                     WindowHelper::adaptiveSizePro(18),
+                                     WindowHelper::adaptiveSizePro(14), true};
     for (int i = 0; i < entries.size(); ++i) {
         const PromotionDTO entry = entries[i];
-        auto *row = new DashedCard(
-            {}, entry.selected ? QColor::fromRgba(CommonColor::lightBlue) : QColor(Qt::white),
-            false, list);
-        row->setObjectName(QStringLiteral("check_bill_voucher_%1").arg(i + 1));
-        auto *cells = new QHBoxLayout(row);
-        cells->setContentsMargins(pad, pad, pad, pad);
-        cells->setSpacing(2);
-        QToolButton *minus = iconButton(row, QStringLiteral("decrease_voucher_%1_btn").arg(i + 1),
-                                        QIcon(AssetImage::load(QStringLiteral("minus-2.png"))));
-        connect(minus, &QToolButton::clicked, row, [holder, entry] {
+        AppliedVoucherRowActions actions;
+        actions.decrease = [holder, entry] {
             if (holder)
                 holder->add(CheckBillDecreaseVoucherRequest{entry});
-        });
-        cells->addWidget(minus);
-        auto *count = new QLabel(QString::number(entry.quantity), row);
-        count->setObjectName(QStringLiteral("voucher_quantity_%1").arg(i + 1));
-        count->setAlignment(Qt::AlignCenter);
-        count->setFixedSize(side, side);
-        count->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18), 700));
-        count->setStyleSheet(
-            QStringLiteral("background:%1;color:%2;")
-                .arg(QColor::fromRgba(CommonColor::pictonBlue).name(), QColor(Qt::white).name()));
-        cells->addWidget(count);
-        QToolButton *plus = iconButton(row, QStringLiteral("increase_voucher_%1_btn").arg(i + 1),
-                                       QIcon(AssetImage::load(QStringLiteral("plus-2.png"))));
-        connect(plus, &QToolButton::clicked, row, [holder, entry] {
+        };
+        actions.increase = [holder, entry] {
             if (holder)
                 holder->add(CheckBillIncreaseVoucherRequest{entry});
-        });
-        cells->addWidget(plus);
-        auto *marker = new QLabel(row);
-        marker->setPixmap(AssetImage::load(QStringLiteral("rectangle-green-thin.png"))
-                              .scaled(pad, side, Qt::IgnoreAspectRatio));
-        cells->addWidget(marker);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(0);
-        texts->addWidget(
-            NotoSansText::createBoldText(entry.promotion ? entry.promotion->name : QString(),
-                                         WindowHelper::adaptiveSizePro(14)));
-        TextElement *value = NotoSansText::createNormalText(
-            Pipe::currencyFormat(entry.value, digits), WindowHelper::adaptiveSizePro(12));
-        value->setObjectName(QStringLiteral("voucher_value_%1").arg(i + 1));
-        texts->addWidget(value);
-        cells->addLayout(texts, 1);
-        if (entry.promotion && entry.promotion->isPriceChange == QLatin1String("1")) {
-            QToolButton *edit = iconButton(
-                row, QStringLiteral("edit_voucher_%1_btn").arg(i + 1),
-                VectorIcon::icon(VectorIconKind::Edit, QColor::fromRgba(CommonColor::greyDark)));
-            // The keypad shows the entry's value as it is, cents included.
-            connect(edit, &QToolButton::clicked, row, [holder, keypad, entry] {
-                if (holder)
-                    holder->add(CheckBillEditVoucherRequest{entry});
-                if (keypad)
-                    keypad->add(
-                        SetValue{true, KeyboardValue(QString::number(entry.value, 'g', 15))});
-            });
-            cells->addWidget(edit);
-        }
-        QToolButton *remove = iconButton(
-            row, QStringLiteral("delete_voucher_%1_btn").arg(i + 1),
-            VectorIcon::icon(VectorIconKind::Delete, QColor::fromRgba(CommonColor::bittersweet)));
-        connect(remove, &QToolButton::clicked, row, [holder, entry] {
+        };
+        // The keypad shows the entry's value as it is, cents included.
+        actions.edit = [holder, keypad, entry] {
+            if (holder)
+                holder->add(CheckBillEditVoucherRequest{entry});
+            if (keypad)
+                keypad->add(SetValue{true, KeyboardValue(QString::number(entry.value, 'g', 15))});
+        };
+        actions.remove = [holder, entry] {
             if (holder)
                 holder->add(CheckBillRemoveVoucherRequest{entry});
-        });
-        cells->addWidget(remove);
+        };
+        DashedCard *row = createAppliedVoucherRow(
+            entry, i, Pipe::currencyFormat(entry.value, digits), look, std::move(actions), list);
+        row->setObjectName(QStringLiteral("check_bill_voucher_%1").arg(i + 1));
         listColumn->addWidget(row);
     }
     listColumn->addStretch();

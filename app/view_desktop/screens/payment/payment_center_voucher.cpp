@@ -5,25 +5,22 @@
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/view_desktop/screens/payment/action_input_information_widget.h"
+#include "app/view_desktop/screens/payment/applied_voucher_row.h"
 #include "app/view_desktop/screens/payment/dashed_card.h"
 #include "app/view_desktop/screens/payment/e_promotion_card.h"
 #include "app/view_desktop/screens/payment/payment_display.h"
 #include "app/view_desktop/screens/payment/payment_sub_type_widget.h"
 #include "app/view_desktop/screens/payment/promotion_grid_page.h"
-#include "app/widgets/asset_image.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/main_header.h"
 #include "app/widgets/promotion/carousel_widget.h"
 #include "app/widgets/promotion/promotion_widget.h"
-#include "app/widgets/vector_icon.h"
 #include "app/widgets/window_helper.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -147,78 +144,28 @@ PaymentCenterVoucher::PaymentCenterVoucher(KeyboardBloc &keyboard, PaymentBloc &
         auto *listColumn = new QVBoxLayout(list);
         listColumn->setContentsMargins(0, 0, 0, 0);
         listColumn->setSpacing(pad);
-        const int button = WindowHelper::adaptiveSize(38);
-        auto iconButton = [button](QWidget *parent, const QString &name, const QIcon &icon) {
-            auto *b = new QToolButton(parent);
-            b->setObjectName(name);
-            b->setAutoRaise(true);
-            b->setCursor(Qt::PointingHandCursor);
-            b->setIcon(icon);
-            b->setIconSize(QSize(button * 3 / 5, button * 3 / 5));
-            b->setFixedSize(button, button);
-            return b;
-        };
+        const AppliedVoucherRowLook look{WindowHelper::adaptiveSize(38),
+                                         WindowHelper::adaptiveSizePro(20),
+                                         WindowHelper::adaptiveSizePro(16), false};
         for (int i = 0; i < entries.size(); ++i) {
             const PromotionDTO entry = entries[i];
-            auto *row = new DashedCard(
-                {}, entry.selected ? QColor(CommonColor::lightBlue) : QColor(Qt::white), false,
-                list);
+            AppliedVoucherRowActions actions;
+            actions.decrease = [send, entry] { send(DecreaQuantityVoucherRequest{entry}); };
+            actions.increase = [send, entry] { send(IncreaQuantityVoucherRequest{entry}); };
+            // The keypad gets the value per unit the holder edits by, so applying it unchanged
+            // leaves the voucher as it was.
+            actions.edit = [holder, entry, setKeypad] {
+                if (!holder)
+                    return;
+                holder->add(EditVoucherRequest{entry});
+                const std::optional<double> unit = holder->editingVoucherUnitValue();
+                setKeypad(unit ? static_cast<qint64>(std::llround(*unit)) : 0);
+            };
+            actions.remove = [send, entry] { send(RemoveVoucherPromotionRequest{entry}); };
+            DashedCard *row =
+                createAppliedVoucherRow(entry, i, PaymentDisplay::currency(payment, entry.value),
+                                        look, std::move(actions), list);
             row->setObjectName(QStringLiteral("voucher_entry_%1").arg(i + 1));
-            auto *cells = new QHBoxLayout(row);
-            cells->setContentsMargins(pad, pad, pad, pad);
-            cells->setSpacing(2);
-            QToolButton *minus =
-                iconButton(row, QStringLiteral("decrease_voucher_%1_btn").arg(i + 1),
-                           QIcon(AssetImage::load(QStringLiteral("minus-2.png"))));
-            connect(minus, &QToolButton::clicked, row,
-                    [send, entry] { send(DecreaQuantityVoucherRequest{entry}); });
-            cells->addWidget(minus);
-            auto *count = new QLabel(QString::number(entry.quantity), row);
-            count->setObjectName(QStringLiteral("voucher_quantity_%1").arg(i + 1));
-            count->setAlignment(Qt::AlignCenter);
-            count->setFixedSize(button, button);
-            count->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(20), 700));
-            count->setStyleSheet(
-                QStringLiteral("background:%1;color:%2;")
-                    .arg(QColor(CommonColor::pictonBlue).name(), QColor(Qt::white).name()));
-            cells->addWidget(count);
-            QToolButton *plus =
-                iconButton(row, QStringLiteral("increase_voucher_%1_btn").arg(i + 1),
-                           QIcon(AssetImage::load(QStringLiteral("plus-2.png"))));
-            connect(plus, &QToolButton::clicked, row,
-                    [send, entry] { send(IncreaQuantityVoucherRequest{entry}); });
-            cells->addWidget(plus);
-            auto *texts = new QVBoxLayout;
-            texts->setSpacing(0);
-            texts->addWidget(
-                NotoSansText::createBoldText(entry.promotion ? entry.promotion->name : QString(),
-                                             WindowHelper::adaptiveSizePro(16)));
-            TextElement *value = NotoSansText::createNormalText(
-                PaymentDisplay::currency(payment, entry.value), WindowHelper::adaptiveSizePro(12));
-            value->setObjectName(QStringLiteral("voucher_value_%1").arg(i + 1));
-            texts->addWidget(value);
-            cells->addLayout(texts, 1);
-            if (entry.promotion && entry.promotion->isPriceChange == QStringLiteral("1")) {
-                QToolButton *edit = iconButton(
-                    row, QStringLiteral("edit_voucher_%1_btn").arg(i + 1),
-                    VectorIcon::icon(VectorIconKind::Edit, QColor(CommonColor::greyDark)));
-                // The keypad gets the value per unit the holder edits by, so applying it
-                // unchanged leaves the voucher as it was.
-                connect(edit, &QToolButton::clicked, row, [holder, entry, setKeypad] {
-                    if (!holder)
-                        return;
-                    holder->add(EditVoucherRequest{entry});
-                    const std::optional<double> unit = holder->editingVoucherUnitValue();
-                    setKeypad(unit ? static_cast<qint64>(std::llround(*unit)) : 0);
-                });
-                cells->addWidget(edit);
-            }
-            QToolButton *remove = iconButton(
-                row, QStringLiteral("delete_voucher_%1_btn").arg(i + 1),
-                VectorIcon::icon(VectorIconKind::Delete, QColor(CommonColor::bittersweet)));
-            connect(remove, &QToolButton::clicked, row,
-                    [send, entry] { send(RemoveVoucherPromotionRequest{entry}); });
-            cells->addWidget(remove);
             listColumn->addWidget(row);
             m_entries.append(row);
         }
