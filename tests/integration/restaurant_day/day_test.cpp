@@ -440,55 +440,21 @@ void DayAtTheTill::payTheBill()
     pumpEvents(50);
     shot(QStringLiteral("06b_bill_discount"));
 
-    const auto keys = [&](std::initializer_list<const char *> names) {
-        for (const char *name : names) {
-            if (!tap(QString::fromLatin1(name)))
-                return false;
-            pumpEvents(30);
-        }
-        return settled();
-    };
-
-    // 180,000 on a card: the card's entry is selected and the amount keyed on the keypad.
-    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Credit")));
-    ASSERT_TRUE(
-        waitUntil([] { return find(QStringLiteral("promotion_widget_Credit_VISA")) != nullptr; }));
-    ASSERT_TRUE(settled());
-    pumpEvents(50);
-    ASSERT_TRUE(tap(QStringLiteral("promotion_widget_Credit_VISA")));
-    ASSERT_TRUE(waitUntil([&] { return !bill->currentOrder().creditPromotions().isEmpty(); }));
-    ASSERT_TRUE(settled());
-    pumpEvents(50);
-    auto *cardPanel = qobject_cast<PaymentCenterCredit *>(screen->centerPanel());
-    ASSERT_TRUE(cardPanel && cardPanel->items().size() == 1);
-    click(cardPanel->items()[0]->card());
-    ASSERT_TRUE(settled());
-    pumpEvents(50);
-    ASSERT_TRUE(keys({"clear_btn", "caculatorButton_1", "caculatorButton_8", "caculatorButton_0",
-                      "thousand_mul_btn", "number_apply_button"}));
+    // 180,000 on a card, keyed on the card entry's keypad, and a 20,000 tip: more than the cash
+    // handed over, so the card carries it.
+    payOnScreen("180", "20", QString());
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(bill->currentOrder().creditPromotions().first()->customizeValue, 180000);
-
-    // A 20,000 tip: more than the cash handed over, so the card carries it.
-    ASSERT_TRUE(tap(QStringLiteral("input_tip_button")));
-    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
-    pumpEvents(50);
-    ASSERT_TRUE(keys({"clear_btn", "caculatorButton_2", "caculatorButton_0", "thousand_mul_btn",
-                      "number_apply_button"}));
-    ASSERT_TRUE(waitUntil([&] { return bill->tip() == 20000; }));
+    EXPECT_EQ(bill->tip(), 20000);
     pumpEvents(50);
     shot(QStringLiteral("06c_card_and_tip"));
 
-    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
-    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
-    pumpEvents(100);
     // The rest in cash, 15,000 handed over: typed on the keypad, each key after the panel has
     // followed the last.
-    for (QChar digit : QStringLiteral("15000")) {
-        ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + digit));
-        pumpEvents(50);
-    }
-    ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
-    pumpEvents(50);
+    payOnScreen(nullptr, nullptr, QStringLiteral("15000"));
+    if (HasFatalFailure())
+        return;
     shot(QStringLiteral("06d_cash"));
     ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
     ASSERT_TRUE(
