@@ -121,17 +121,6 @@ void addLineTaxes(const Json &item, RateTotals &totals)
         addLineTaxes(topping, totals);
 }
 
-std::string staffName(const Json &documents, const std::string &staffCode)
-{
-    for (const Json &staff : documents.value("staff", Json::array())) {
-        if (text(staff.value("code", Json())) != staffCode)
-            continue;
-        const std::string shown = text(staff.value("display_name", Json()));
-        return shown.empty() ? text(staff.value("name", Json())) : shown;
-    }
-    return {};
-}
-
 // A receipt voided by the signed-in staff member for one of the store's reasons.
 void markDeleted(const Json &documents, Json &receipt, const std::string &reason,
                  const std::string &staffCode)
@@ -146,7 +135,7 @@ void markDeleted(const Json &documents, Json &receipt, const std::string &reason
     receipt["reason_code"] = reason;
     receipt["delete_reason"] = detail;
     receipt["deleted_at"] = nowText();
-    receipt["deleted_by"] = staffName(documents, staffCode);
+    receipt["deleted_by"] = staffDisplayName(documents, staffCode);
 }
 
 bool knownReason(const Json &documents, const std::string &reason)
@@ -357,7 +346,7 @@ const Json &addReceipt(Json &documents, const PaidBill &paid)
         {"guest", wholeNumber(bill.value("guest", Json()), 1)},
         {"order_sequence", wholeNumber(order.value("order_sequence", Json()))},
         {"open_at", text(order.value("open_at", Json()))},
-        {"staff_name", staffName(documents, paid.staffCode)},
+        {"staff_name", staffDisplayName(documents, paid.staffCode)},
         {"time_payment", paid.paidAt},
         {"customer", bill.value("customer", Json())},
         {"subtotal", number(bill.value("bill_total_price", Json()))},
