@@ -612,6 +612,19 @@ void DayAtTheTill::payOnScreen(const char *cardThousands, const char *tipThousan
     ASSERT_NE(screen, nullptr);
     PaymentBloc *bill = screen->paymentBloc();
     const auto settled = [&] { return waitUntil([&] { return bill->runningHandlers() == 0; }); };
+    // Keys `thousands` thousand on the keypad shown (cleared first) and applies it.
+    const auto keyThousands = [](const char *thousands) {
+        QStringList keys{QStringLiteral("clear_btn")};
+        for (const char *d = thousands; *d; ++d)
+            keys << QStringLiteral("caculatorButton_") + QChar::fromLatin1(*d);
+        keys << QStringLiteral("thousand_mul_btn") << QStringLiteral("number_apply_button");
+        for (const QString &key : keys) {
+            if (!tap(key))
+                return false;
+            pumpEvents(30);
+        }
+        return true;
+    };
     ASSERT_TRUE(settled());
     if (cardThousands) {
         ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Credit")));
@@ -628,28 +641,14 @@ void DayAtTheTill::payOnScreen(const char *cardThousands, const char *tipThousan
         click(cardPanel->items()[0]->card());
         ASSERT_TRUE(settled());
         pumpEvents(50);
-        QStringList keys{QStringLiteral("clear_btn")};
-        for (const char *d = cardThousands; *d; ++d)
-            keys << QStringLiteral("caculatorButton_") + QChar::fromLatin1(*d);
-        keys << QStringLiteral("thousand_mul_btn") << QStringLiteral("number_apply_button");
-        for (const QString &key : keys) {
-            ASSERT_TRUE(tap(key));
-            pumpEvents(30);
-        }
+        ASSERT_TRUE(keyThousands(cardThousands));
         ASSERT_TRUE(settled());
     }
     if (tipThousands) {
         ASSERT_TRUE(tap(QStringLiteral("input_tip_button")));
         ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
         pumpEvents(50);
-        QStringList keys{QStringLiteral("clear_btn")};
-        for (const char *d = tipThousands; *d; ++d)
-            keys << QStringLiteral("caculatorButton_") + QChar::fromLatin1(*d);
-        keys << QStringLiteral("thousand_mul_btn") << QStringLiteral("number_apply_button");
-        for (const QString &key : keys) {
-            ASSERT_TRUE(tap(key));
-            pumpEvents(30);
-        }
+        ASSERT_TRUE(keyThousands(tipThousands));
         ASSERT_TRUE(settled());
         ASSERT_TRUE(waitUntil([&] { return bill->tip() > 0; }));
     }

@@ -5,6 +5,7 @@
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
+#include "app/domain/order/order_sequence.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/order/header/content_dialog_choose_table_widget.h"
 #include "app/view_desktop/shell/app.h"
@@ -30,15 +31,8 @@ std::optional<qint64> headerOrderSequence(const TableOrderBloc &tableOrder)
 {
     if (!tableOrder.order())
         return std::nullopt;
-    const Json &code = tableOrder.order()->orderCode;
-    if (code.is_number_integer())
-        return code.get<qint64>();
-    if (code.is_string()) {
-        bool ok = false;
-        const qint64 value = QString::fromStdString(code.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return value;
-    }
+    if (const std::optional<qint64> sequence = orderSequenceNumber(tableOrder.order()->orderCode))
+        return sequence;
     return tableOrder.orderSequence();
 }
 
