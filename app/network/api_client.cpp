@@ -147,17 +147,19 @@ struct Failure
     QString text; // the transport's own description of the failure
 };
 
-// Puts the failure on the error stream (a refused token excepted) and returns what to throw.
-// The first matching row applies; the status rows need a reply.
-ApiException resolveError(const Failure &failure)
+// Puts the failure on the error stream (a refused token excepted; nothing at all when not
+// `shown`) and returns what to throw. The first matching row applies; the status rows need a
+// reply.
+ApiException resolveError(const Failure &failure, bool shown)
 {
     // The status and the transport's description only: never the body, which may echo a
     // password.
     qCWarning(lcNetwork).noquote() << "request failed:" << toString(failure.type)
                                    << failure.status.value_or(0) << failure.text;
-    const auto report = [](const QString &message, const QStringList &args,
-                           std::optional<HttpErrorType> type) {
-        ApiClient::errorStream().add(HttpError{message, args, type});
+    const auto report = [shown](const QString &message, const QStringList &args,
+                                std::optional<HttpErrorType> type) {
+        if (shown)
+            ApiClient::errorStream().add(HttpError{message, args, type});
     };
     if (failure.status) {
         const int status = *failure.status;
@@ -371,6 +373,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     // The client's fields are read before the first suspension only: a client may be dropped
     // while its request runs.
     QNetworkRequest request(buildUrl(m_baseUrl, path, queryParameters));
+    const bool showsFailures = m_showsFailures;
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (m_token)
         request.setRawHeader(QByteArrayLiteral("Authorization"),
@@ -409,7 +412,8 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
                 throw resolveError(Failure{status, nullptr, HttpErrorType::other,
                                            QStringLiteral("FormatException: the reply of %1 is "
                                                           "not valid JSON")
-                                               .arg(path)});
+                                               .arg(path)},
+                                   showsFailures);
             }
         } else {
             response.data = Json(QString::fromUtf8(bytes).toStdString());
@@ -431,7 +435,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         failure.type = HttpErrorType::connectionTimeout;
     else
         failure.type = HttpErrorType::other;
-    throw resolveError(failure);
+    throw resolveError(failure, showsFailures);
 }
 
 } // namespace brevane

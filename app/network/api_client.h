@@ -80,6 +80,10 @@ public:
     bool sendsToken() const { return m_token.has_value(); }
     std::chrono::milliseconds connectTimeout() const { return m_connectTimeout; }
     std::chrono::milliseconds replyTimeout() const { return m_replyTimeout; }
+    // A request whose failure only its caller hears of: nothing goes on the error stream, so
+    // no alert is shown; the ApiException is thrown as always.
+    void setShowsFailures(bool shows) { m_showsFailures = shows; }
+    bool showsFailures() const { return m_showsFailures; }
 
     // The app-wide stream of failures. Its only listener is the HTTP error holder; items added
     // before it subscribes wait for it.
@@ -99,6 +103,7 @@ private:
     std::optional<QString> m_token;
     std::chrono::milliseconds m_connectTimeout;
     std::chrono::milliseconds m_replyTimeout;
+    bool m_showsFailures = true;
 };
 
 } // namespace brevane

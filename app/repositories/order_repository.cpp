@@ -128,6 +128,9 @@ QCoro::Task<> OrderRepository::updateReservation(Order order)
     body["status"] = "check_req";
     try {
         ApiClient client = co_await createClient();
+        // Most orders have no reservation, and the server answers those with an error: the
+        // staff are never shown it.
+        client.setShowsFailures(false);
         // Written without the final "/": the REST client adds it to every PUT.
         co_await client.put(QStringLiteral("/pos/table-check/reservation/update"), body);
     } catch (const std::exception &e) {

@@ -55,7 +55,7 @@ public:
     // POST /pos/delete-order/ with the reason: true for status 200, false for another success.
     QCoro::Task<bool> deleteOrderHeader(OrderHeader order, ReasonMessage reason);
     // PUT /pos/table-check/reservation/update/: the order's reservation asks for its check.
-    // Every failure is printed to the console and absorbed.
+    // Every failure is printed to the console and absorbed; none is shown to the staff.
     QCoro::Task<> updateReservation(Order order);
 
     // POST /pos/submit-checkbill/ with the order under this terminal's store and POS codes; the

@@ -40,6 +40,7 @@ struct Operation
     const char *path; // route pattern below "/api"
     std::function<QCoro::Task<QString>()> run;
     const char *onFailure; // "raised": the REST client's failure reaches the caller
+    bool alerted = true;   // the failure is shown to the staff
 };
 
 // Runs an operation to its end and tells what the caller got.
@@ -123,7 +124,7 @@ TEST_F(Failures, EveryOperationAlertsOnceAndGivesItsFailureResult)
              co_await OrderRepository().updateReservation(order);
              co_return QStringLiteral("done");
          },
-         "done"},
+         "done", false},
         {"checkBill", "POST", "/pos/submit-checkbill/",
          [&]() -> QCoro::Task<QString> {
              co_await OrderRepository().checkBill(order, 0, promotionTemplateIdToSend());
@@ -291,8 +292,10 @@ TEST_F(Failures, EveryOperationAlertsOnceAndGivesItsFailureResult)
             failure.apply(operation);
             EXPECT_EQ(outcomeOf(operation), QString::fromUtf8(operation.onFailure));
             const auto &alerts = errors.settle();
-            ASSERT_EQ(alerts.size(), 1u);
-            EXPECT_EQ(alerts[0].message, failure.alert);
+            ASSERT_EQ(alerts.size(), operation.alerted ? 1u : 0u);
+            if (operation.alerted) {
+                EXPECT_EQ(alerts[0].message, failure.alert);
+            }
         }
     }
 }

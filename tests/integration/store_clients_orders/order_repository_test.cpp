@@ -198,7 +198,7 @@ TEST_F(OrderClient, ADeletedOrderStaysDeletedAndOnlyStatus200CountsAsDeleted)
     EXPECT_FALSE(awaitTask(repository.deleteOrderHeader(headerOf(demoOrder(1)), reason)));
 }
 
-TEST_F(OrderClient, TheReservationCheckRequestIsWrittenWithoutTheFinalSlashAndAbsorbsFailures)
+TEST_F(OrderClient, TheReservationCheckRequestIsWrittenWithoutTheFinalSlashAndAbsorbsFailuresUnseen)
 {
     OrderRepository repository;
     awaitTask(repository.updateReservation(demoOrder(1)));
@@ -207,10 +207,15 @@ TEST_F(OrderClient, TheReservationCheckRequestIsWrittenWithoutTheFinalSlashAndAb
                                            "status":"check_req"})"));
     EXPECT_EQ(server.data().get("reservations")[0]["status"], "check_req");
 
+    // An order without reservation, and a server fault: logged only, nothing shown.
+    Order unreserved = demoOrder(1);
+    unreserved.orderCode = 999;
+    EXPECT_NO_THROW(awaitTask(repository.updateReservation(unreserved)));
     server.setFault("PUT", "/pos/table-check/reservation/update/",
                     RouteFault::error(500, "serverDown"));
     EXPECT_NO_THROW(awaitTask(repository.updateReservation(demoOrder(1))));
-    EXPECT_EQ(errors.waitFor(1).size(), 1u);
+    EXPECT_EQ(server.requests().count("PUT", "/pos/table-check/reservation/update/"), 3u);
+    EXPECT_TRUE(errors.settle().empty());
 }
 
 TEST_F(OrderClient, CookingStatusListsSendBothKeysAndActionsMoveTheLine)
