@@ -281,7 +281,8 @@ QCoro::Task<> ReceiptBloc::prepare(bool forRecall, Emitter &emit)
 
 QCoro::Task<> ReceiptBloc::rePrint(Emitter &emit)
 {
-    if (!m_selectedReceipt)
+    // One reprint at a time: a double tap prints once.
+    if (!m_selectedReceipt || m_reprinting)
         co_return;
     emit(ReceiptLoading{});
     PrinterSettings printer;
@@ -293,8 +294,12 @@ QCoro::Task<> ReceiptBloc::rePrint(Emitter &emit)
         emit(makeState<ReceiptLoaded>(m_selectedReceipt));
         co_return;
     }
+    m_reprinting = true;
+    const auto reprinted = qScopeGuard([this] { m_reprinting = false; });
     QCoro::Task<> printing = printReceiptAgain(*m_selectedReceipt, m_pos, printer);
+    // The list does not wait for the paper; the guard does.
     emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+    co_await std::move(printing);
 }
 
 void ReceiptBloc::recomputeCashForTip(Receipt &receipt)

@@ -68,6 +68,8 @@ private:
     QList<Receipt> m_receipts;
     std::optional<ReasonMessage> m_reasonMessage;
     bool m_loadingOrder = false;
+    // A reprint is being checked or printed; another tap meanwhile prints nothing.
+    bool m_reprinting = false;
 };
 
 } // namespace brevane

@@ -353,6 +353,27 @@ TEST_F(ReceiptListScreenTest, DeletingAsksThenTakesAReasonAndMarksTheRowWithoutR
     EXPECT_TRUE(terminal.errors.settle().empty());
 }
 
+TEST_F(ReceiptListScreenTest, ADoubleTapOnReprintPrintsOnceAndTheNextTapPrintsAgain)
+{
+    openScreen();
+    select(1);
+    click(footer("reprintButton"));
+    pumpEvents(5);
+    click(footer("reprintButton"));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000));
+    ASSERT_TRUE(waitUntil([&] { return screen->receiptBloc().runningHandlers() == 0; }, 10000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    pumpEvents(100);
+    EXPECT_EQ(printer.jobs().size(), 1);
+    // Once the reprint is out, the next tap prints the next one.
+    tap(footer("reprintButton"));
+    ASSERT_TRUE(printer.waitForJobs(2, 10000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    pumpEvents(100);
+    EXPECT_EQ(printer.jobs().size(), 2);
+    EXPECT_TRUE(terminal.errors.settle().empty());
+}
+
 TEST_F(ReceiptListScreenTest, RecallOpensTheOrderAndItsClosingRefreshesTheList)
 {
     openScreen();
