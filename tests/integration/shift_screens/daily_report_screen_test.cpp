@@ -86,6 +86,23 @@ TEST_F(DailyReports, TheDialogOffersTheClosingSlotsThenTheWholeDayAndTheWayOut)
     EXPECT_TRUE(DialogService::contexts().isEmpty());
 }
 
+TEST_F(DailyReports, UnderAnAlertAFailedReportClosesTheScreenOnceTheAlertIsClosed)
+{
+    DailyReportScreen *screen = openReport();
+    ASSERT_NE(screen, nullptr);
+    terminal.server.setFault("GET", "/pos/get_generated_report/",
+                             RouteFault::error(500, "down").after(300));
+    click(screen->slotDialog()->findChild<QWidget *>("timeNoTotal"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->slotDialog(); }));
+    DialogService::showAlertDialog(QStringLiteral("Drawer open"), navigator);
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::holds_alternative<ReportFetchFailed>(screen->report()->state()); }));
+    pumpEvents(50);
+    ASSERT_EQ(navigator->currentPage(), screen) << "the screen never goes from under an alert";
+    closeDialogs();
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack() == QStringList{"/"}; }));
+}
+
 TEST_F(DailyReports, ASlotIsReportedWithItsTimeCode)
 {
     DailyReportScreen *screen = openReport();

@@ -255,6 +255,27 @@ TEST_F(SettleScreens, WithoutTheDaysTotalsTheScreenClosesWithoutAResult)
     EXPECT_FALSE(result.isValid());
 }
 
+TEST_F(SettleScreens, UnderAnAlertAFailedFetchClosesTheScreenOnceTheAlertIsClosed)
+{
+    fetchPos();
+    openTop();
+    terminal.server.setFault("GET", "/pos/get_generated_report_for_settle/",
+                             RouteFault::error(500, "down").after(300));
+    bool returned = false;
+    auto *screen = qobject_cast<SettlePosScreen *>(navigator->pushNamed(
+        Routes::settlePosCash, {}, [&](const QVariant &) { returned = true; }));
+    ASSERT_NE(screen, nullptr);
+    DialogService::showAlertDialog(QStringLiteral("Drawer open"), navigator);
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::holds_alternative<ReportFetchFailed>(screen->report()->state()); }));
+    pumpEvents(50);
+    EXPECT_FALSE(returned) << "the screen never goes from under an alert";
+    ASSERT_EQ(navigator->currentPage(), screen);
+    closeDialogs(); // and the alert of the failed fetch
+    ASSERT_TRUE(waitUntil([&] { return returned; }));
+    EXPECT_EQ(navigator->routeStack().last(), Routes::top);
+}
+
 TEST_F(SettleScreens, TomorrowsCashNeedsACountAndChangesTheStripAndTheConfirmation)
 {
     SettlePosScreen *screen = openSettle();

@@ -25,6 +25,7 @@
 #include "app/widgets/summary/screen_status_button.h"
 #include "app/widgets/window_helper.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -359,10 +360,32 @@ void SettlePosScreen::close(const QVariant &result)
     if (m_closed)
         return;
     m_closed = true;
-    // Only this page goes: when something else is on top by now, it is left alone.
+    popWhenUncovered(result);
+}
+
+void SettlePosScreen::popWhenUncovered(const QVariant &result)
+{
+    // Only this page goes: when another page is on top by now, it is left alone.
     Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->currentPage() == this && navigator->openDialogs().isEmpty())
+    if (!navigator || navigator->currentPage() != this)
+        return;
+    const QList<QDialog *> dialogs = navigator->openDialogs();
+    if (dialogs.isEmpty()) {
         navigator->pop(result);
+        return;
+    }
+    // A dialog is over the screen (often the alert that tells why it closes): the screen goes
+    // once the dialog has been closed, never with it.
+    QPointer<SettlePosScreen> self(this);
+    const auto again = [self, result] {
+        if (self)
+            self->popWhenUncovered(result);
+    };
+    const auto once =
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
+    QDialog *top = dialogs.last();
+    connect(top, &QDialog::finished, this, again, once);
+    connect(top, &QObject::destroyed, this, again, once);
 }
 
 } // namespace brevane

@@ -72,6 +72,8 @@ private:
     void onPosState();
     void changeScreenStatus(const QString &type);
     void redrawSummaries();
+    // Pops this page with `result` now, or once the dialogs over it have been closed.
+    void popWhenUncovered(const QVariant &result);
 
     SettleScreenMode m_mode;
     QPointer<PosBloc> m_pos;
