@@ -209,9 +209,16 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
                 qCWarning(lcApplication) << "check-bill reply without data; its receipt prints "
                                             "without QR";
             }
-            if (isClosed())
-                co_return;
             m_acceptedOrders[i] = accepted;
+            // The screen has gone: nothing more is sent, but what was accepted is printed.
+            if (isClosed()) {
+                busy.dismiss();
+                const QString problem = startReceiptPrinting();
+                if (!problem.isEmpty()) {
+                    QCoro::Task<> alert = checkBillAlert(problem);
+                }
+                co_return;
+            }
         }
     }
     m_submitted = true;
@@ -232,6 +239,8 @@ QString CheckBillBloc::startReceiptPrinting()
     if (printer) {
         CheckBillPrintJob job;
         for (qsizetype i = 0; i < m_orders.size(); ++i) {
+            if (!m_acceptedOrders[i])
+                continue;
             job.orders.append(m_orders[i].clone());
             job.qrStrings.append(m_acceptedOrders[i]->qrString);
             job.checkNumbers.append(m_acceptedOrders[i]->checkNumber);

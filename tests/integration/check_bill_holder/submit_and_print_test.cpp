@@ -3,6 +3,7 @@
 
 #include "tests/integration/check_bill_holder/check_bill_fixture.h"
 #include "tests/support/printer_simulator.h"
+#include "tests/support/receipt_marks.h"
 
 #include "app/core/translator.h"
 
@@ -259,6 +260,82 @@ TEST_F(CheckBillSubmit, CopiesAreTitledAndTheDrawerFollowsTheModeTheCashAndThePr
         bloc.reset();
         pumpEvents(20);
     }
+}
+
+TEST_F(CheckBillSubmit, EveryPrintIsTitledAsACopyAndSplitByTaxCarriesTheServersCheckNumber)
+{
+    ReceiptConfig::isUseTemplate = true;
+    ReceiptConfig::receiptTemplate = markedReceiptTemplate();
+    ReceiptConfig::numberOfCopies = 1;
+    struct Case
+    {
+        bool splitByTax;
+        int bills; // order 2 holds lines under two tax rates
+    };
+    Json original;
+    changeServerOrder(2, [&](Json &order) { original = order; });
+    for (const Case c : {Case{false, 1}, Case{true, 2}}) {
+        SCOPED_TRACE(c.splitByTax ? "split by tax" : "one receipt");
+        printer.clear();
+        // The check number the bill check gave the order.
+        changeServerOrder(2, [&](Json &order) {
+            order = original;
+            order["dpseq"] = 71;
+        });
+        FileReader::isSplitBill = c.splitByTax;
+        open({demoOrder(2)});
+        payInCash();
+        ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
+        waitForPaper(2 * c.bills, 1);
+        // Split by tax, each receipt carries the check number the server answered; otherwise
+        // the order's own.
+        qint64 number = 71;
+        if (c.splitByTax) {
+            number = server.data().get("check_bills").back().value("check_number", qint64(0));
+            ASSERT_GT(number, 0);
+            ASSERT_NE(number, 71);
+        }
+        const QString check = QStringLiteral("check %1").arg(number, 6, 10, QLatin1Char('0'));
+        QList<QStringList> marks;
+        for (const PrinterJob &job : printer.jobs()) {
+            if (!job.rasters.isEmpty())
+                marks << receiptMarks(job.image());
+        }
+        QList<QStringList> expected;
+        for (int bill = 0; bill < c.bills; ++bill)
+            expected << QStringList{check} << QStringList{QStringLiteral("****Copy ****"), check};
+        EXPECT_EQ(marks, expected);
+        bloc.reset();
+        pumpEvents(20);
+    }
+}
+
+TEST_F(CheckBillSubmit, ReleasedWhileTheAcceptedBillIsOnItsWayItsReceiptStillPrints)
+{
+    open({demoOrder(1)});
+    send(CheckBillCashInRequest{10000000});
+    server.setFault("POST", "/pos/submit-checkbill/", RouteFault::delay(500).times(1));
+    bloc->add(CheckBillPaymentRequest{});
+    ASSERT_TRUE(waitUntil([&] { return submits().size() == 1; }));
+    bloc.reset(); // the screen leaves while the server is still answering
+    waitForPaper(1, 1);
+    EXPECT_EQ(receiptsPrinted(), 1);
+    EXPECT_EQ(submits().size(), 1u);
+}
+
+TEST_F(CheckBillSubmit, ACloudPrinterPrintsNothingAndPulsesNothingYetTheBillIsAccepted)
+{
+    ReceiptConfig::printerType = QStringLiteral("3");
+    open({demoOrder(1)});
+    payInCash();
+    ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
+    EXPECT_EQ(submits().size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return notifier.alerts().size() == 1; }));
+    EXPECT_EQ(notifier.alerts(),
+              QStringList{QStringLiteral("alert:") +
+                          brevane::tr(QStringLiteral("clientError.printerNotAvailable"))});
+    pumpEvents(100);
+    EXPECT_EQ(printer.connectionCount(), 0);
 }
 
 TEST_F(CheckBillSubmit, WithoutAPrinterTheBillIsStillAcceptedAndTheReprintEndsLoaded)
