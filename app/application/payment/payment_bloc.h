@@ -72,6 +72,8 @@ public:
     const std::optional<Customer> &pendingCustomer() const { return m_pendingCustomer; }
     const std::optional<Customer> &customer() const { return m_customer; }
     CustomerBloc &customerBloc() { return *m_customerBloc; }
+    // A check's save is on its way to the server: no payment may start before it has arrived.
+    bool isSavingCheck() const { return m_checkSaving; }
 
 private:
     template <class S> S makeState() const;
@@ -127,6 +129,9 @@ private:
     // A payment is being checked or submitted; a settled one is never sent again.
     bool m_settling = false;
     bool m_settled = false;
+    // A check is being saved and printed; the save alone holds back paying.
+    bool m_checkInFlight = false;
+    bool m_checkSaving = false;
 };
 
 // Defined here, for every file of the holder: each state carries the pages and categories, and

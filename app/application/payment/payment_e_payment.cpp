@@ -4,7 +4,7 @@
 
 #include "app/core/user_notifier.h"
 #include "app/printing/receipt_split_settings.h"
-#include "app/repositories/order_repository.h"
+#include "app/repositories/payment_repository.h"
 
 namespace brevane {
 
@@ -36,7 +36,7 @@ void PaymentBloc::registerEPaymentHandlers()
                 co_return;
             std::optional<EPaymentInformation> information;
             try {
-                OrderRepository repository;
+                PaymentRepository repository;
                 information = co_await repository.getEPaymentStatus(*e.promotion, m_posInformation,
                                                                     currentOrder(), e.type);
             } catch (const std::exception &error) {
@@ -70,7 +70,7 @@ void PaymentBloc::registerEPaymentHandlers()
             emit(makeState<PaymentLoading>());
             if (!e.promotion || currentOrder().emoneyPromotions().isEmpty())
                 co_return;
-            OrderRepository repository;
+            PaymentRepository repository;
             const e_payment_steps::Start started =
                 co_await e_payment_steps::start(repository.getEPaymentInformation(
                     *e.promotion, m_posInformation, currentOrder(), e.type, getMobilePosId()));

@@ -79,17 +79,18 @@ struct SettlementPrintJob
     int currentIndex = 0;
 };
 
-// The receipt of one bill with its copies; with `drawerAfterEach` the drawer opens after every
-// receipt.
+// The receipt of one bill with its copies; with `eachEnded` every receipt is followed by the
+// drawer (when `drawer`) and the printer's disconnection.
 QCoro::Task<bool> printSettledBill(const SettlementPrintJob &job, const Order &bill,
-                                   const SettledBillRow &row, bool drawerAfterEach)
+                                   const SettledBillRow &row, bool eachEnded, bool drawer)
 {
     ReceiptCopies receipts;
     receipts.pos = job.pos;
     receipts.user = job.user;
     receipts.printer = job.printer;
     receipts.copies = job.copies;
-    receipts.drawerAfterEach = drawerAfterEach;
+    receipts.drawerAfterEach = eachEnded && drawer;
+    receipts.disconnectAfterEach = eachEnded;
     co_return co_await receipts.print(bill, row.checkNumber, row.qrString);
 }
 
@@ -112,24 +113,24 @@ QCoro::Task<> printSettlement(SettlementPrintJob job)
                 const Order &order = job.orders[i];
                 cashTaken = cashTaken || order.cashReceived > 0;
                 for (const Order &bill : order.separateOrderByTax(job.decimalPlaces))
-                    co_await printSettledBill(job, bill, job.rows[i], false);
+                    co_await printSettledBill(job, bill, job.rows[i], false, false);
             }
             if (cashTaken)
                 co_await PrinterService::openCashDrawer(job.printer.type, job.printer.information);
+            co_await PrinterService::disconnectPrinter(job.printer.type, job.printer.information);
         } else {
             for (qsizetype i = 0; i < job.orders.size(); ++i) {
                 const Order &order = job.orders[i];
-                co_await printSettledBill(job, order, job.rows[i], order.cashReceived > 0);
+                co_await printSettledBill(job, order, job.rows[i], true, order.cashReceived > 0);
             }
         }
-        co_await PrinterService::disconnectPrinter(job.printer.type, job.printer.information);
     } catch (const std::exception &e) {
         qCWarning(lcApplication).noquote() << "receipts not printed:" << e.what();
     }
 }
 
-// Saves the order and asks for its check at the reservation; nobody waits for either, so their
-// failures are logged here (the REST client has shown its alert).
+// Saves the order and asks for its check at the reservation. Their failures end here: the save's
+// has been shown by the REST client, the reservation's is only logged.
 QCoro::Task<> saveOrderForCheck(Order order)
 {
     try {
@@ -162,7 +163,8 @@ void PaymentBloc::registerSettlementHandlers()
     on<PaymentRequest>([this](const PaymentRequest &, Emitter &emit) -> QCoro::Task<> {
         // One settlement is one request: taps while one is on its way, and taps after the
         // server accepted it, do nothing.
-        if (m_settling || m_settled || std::holds_alternative<PaymentLoading>(state()))
+        if (m_settling || m_settled || m_checkSaving ||
+            std::holds_alternative<PaymentLoading>(state()))
             co_return;
         m_settling = true;
         emit(makeState<PaymentLoading>());
@@ -183,7 +185,7 @@ void PaymentBloc::registerSettlementHandlers()
         co_await settle(false, emit);
     });
     on<HandlePaymentRequest>([this](const HandlePaymentRequest &e, Emitter &emit) -> QCoro::Task<> {
-        if (m_settling || m_settled)
+        if (m_settling || m_settled || m_checkSaving)
             co_return;
         m_settling = true;
         co_await settle(e.isCheckBill, emit);
@@ -215,8 +217,12 @@ void PaymentBloc::registerSettlementHandlers()
     on<ApplyCustomerRequest>(
         [this](const ApplyCustomerRequest &, Emitter &emit) { return applyCustomer(emit); });
     on<PrintCheckRequest>([this](const PrintCheckRequest &, Emitter &emit) -> QCoro::Task<> {
-        if (m_settling || std::holds_alternative<PaymentLoading>(state()))
+        // One check at a time: a tap while the last one is still being saved or printed does
+        // nothing, so a double tap is one check and one save.
+        if (m_settling || m_checkInFlight || std::holds_alternative<PaymentLoading>(state()))
             co_return;
+        m_checkInFlight = true;
+        m_checkSaving = true;
         emit(makeState<PaymentLoading>());
         QCoro::Task<> saving = saveOrderForCheck(currentOrder().clone());
         std::optional<PrinterSettings> printer;
@@ -226,15 +232,21 @@ void PaymentBloc::registerSettlementHandlers()
         } catch (const CustomException &e) {
             printerProblem = e.message();
         }
+        std::optional<QCoro::Task<>> printing;
         if (printer) {
-            QCoro::Task<> printing = printSettlingOrderCheck(
-                currentOrder().clone(), m_posInformation, m_user, m_features, *printer);
+            printing = printSettlingOrderCheck(currentOrder().clone(), m_posInformation, m_user,
+                                               m_features, *printer);
         }
-        emit(makeState<PaymentLoaded>());
         if (!printerProblem.isEmpty()) {
             QCoro::Task<> alert = settlementAlert(printerProblem);
         }
-        co_return;
+        // Paying waits for the save: the order must not be saved over once it is paid.
+        co_await std::move(saving);
+        m_checkSaving = false;
+        emit(makeState<PaymentLoaded>());
+        if (printing)
+            co_await std::move(*printing);
+        m_checkInFlight = false;
     });
 }
 
@@ -305,8 +317,8 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
             co_return;
         }
     }
-    if (isClosed())
-        co_return;
+    // Accepted: the receipts print even when the screen has gone meanwhile (what is emitted
+    // below then goes nowhere).
     m_settled = true;
     m_settling = false;
 

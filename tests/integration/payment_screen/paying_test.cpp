@@ -1,5 +1,5 @@
-// Paying from the payment screen: change, return to the floor, tip, bill check, the guard on the
-// pay button, e-money and the receipt at the printer.
+// Paying from the payment screen: change, return to the floor, tip, bill check, the guards on the
+// pay and check buttons, e-money and the receipt at the printer.
 
 #include "tests/integration/payment_screen/payment_screen_fixture.h"
 
@@ -202,6 +202,39 @@ TEST_F(PaymentScreenTest, TapsOnPayWhileLoadingAreIgnoredAndOnePaymentIsSent)
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }, 10000));
     pumpEvents(50);
     EXPECT_EQ(posts(kPaymentPath), 1u);
+}
+
+TEST_F(PaymentScreenTest, ADoubleTapOnPrintCheckIsOneCheckAndOneSaveAndPayWaitsForTheSave)
+{
+    PaymentScreen *screen = openPayment(2); // no reservation: the server answers its update 404
+    ASSERT_NE(screen, nullptr);
+    terminal.server.setFault("POST", "/pos/update-payment/", RouteFault::delay(400).times(1));
+    AuthorizeWrapper *check = bottomOf(screen)->checkButton();
+    AuthorizeWrapper *pay = bottomOf(screen)->payButton();
+    check->tap();
+    check->tap();
+    EXPECT_TRUE(pay->isDisable()) << "pay waits for the check's save";
+    pay->tap();
+    ASSERT_TRUE(printer.waitForJobs(1, 20000));
+    ASSERT_TRUE(waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; }, 20000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    pumpEvents(100);
+    EXPECT_EQ(printer.jobs().size(), 1);
+    EXPECT_EQ(posts("/api/pos/update-payment/"), 1u);
+    // Once the check is out, the next tap prints the next one.
+    check->tap();
+    ASSERT_TRUE(printer.waitForJobs(2, 20000)) << "the guard ends with the check";
+    ASSERT_TRUE(waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; }, 20000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    pumpEvents(100);
+    EXPECT_EQ(printer.jobs().size(), 2);
+    EXPECT_EQ(posts("/api/pos/update-payment/"), 2u);
+    EXPECT_EQ(terminal.server.requests().count("PUT", "/api/pos/table-check/reservation/update/"),
+              2u);
+    EXPECT_EQ(posts(kPaymentPath), 0u) << "the tap on pay during the save did nothing";
+    EXPECT_FALSE(pay->isDisable());
+    EXPECT_TRUE(terminal.errors.settle().empty()) << "a check without reservation alerts nobody";
+    EXPECT_EQ(topDialog(), nullptr);
 }
 
 TEST_F(PaymentScreenTest, EMoneyOpensOneEPaymentDialogWhoseSuccessSubmitsOnceAndPrints)

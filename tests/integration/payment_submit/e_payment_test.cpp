@@ -47,8 +47,9 @@ TEST_F(EPaymentTest, PayOpensTheDialogAndConfirmedPaymentsGoStraightToSubmission
     EXPECT_TRUE(eMoney[0]->isShowQR.value_or(false));
     const auto info = server.requests().last("POST", "/api/pos/epayment-info/");
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->queryItem("payment_type"),
-              (eMoney[0]->parentType + eMoney[0]->code).toStdString());
+    // The payment service's request: the payment type and nothing else in the query.
+    EXPECT_EQ(info->query,
+              "payment_type=" + (eMoney[0]->parentType + eMoney[0]->code).toStdString());
 
     // Still waiting, then paid.
     setStatusScript(Json::array({"1", "0"}));
@@ -60,6 +61,7 @@ TEST_F(EPaymentTest, PayOpensTheDialogAndConfirmedPaymentsGoStraightToSubmission
     EXPECT_TRUE(isState<SuccessPaymentEmoneyState>(bloc->state()));
     EXPECT_TRUE(eMoney[0]->isPaid);
     const auto status = server.requests().last("POST", "/api/pos/epayment-status/");
+    EXPECT_EQ(status->query, info->query);
     EXPECT_FALSE(status->json().contains("amount"));
     EXPECT_FALSE(status->json().contains("mobile_pos_id"));
 

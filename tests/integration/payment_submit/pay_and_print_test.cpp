@@ -2,6 +2,7 @@
 
 #include "tests/integration/payment_holder/payment_holder_fixture.h"
 #include "tests/support/printer_simulator.h"
+#include "tests/support/receipt_marks.h"
 
 #include "app/core/translator.h"
 
@@ -223,6 +224,68 @@ TEST_F(PaySubmitTest, ReleasingTheHolderAtOnceStillPrintsEveryReceipt)
     ASSERT_TRUE(printer.waitForJobs(2, 20000));
 }
 
+TEST_F(PaySubmitTest, ReleasedWhileTheAcceptedPaymentIsOnItsWayTheReceiptStillPrints)
+{
+    open({demoOrder(1)});
+    send(CashInRequest{10000000});
+    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(500).times(1));
+    bloc->add(PaymentRequest{});
+    ASSERT_TRUE(waitUntil([&] { return posts("/api/pos/table-payment/") == 1; }));
+    bloc.reset(); // the screen leaves while the server is still answering
+    ASSERT_TRUE(printer.waitForJobs(1, 20000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    EXPECT_EQ(printed().receipts, 1);
+    EXPECT_EQ(printed().pulses, 1);
+}
+
+TEST_F(PaySubmitTest, EachBillsPrintsAreTitledAsCopiesAndCarryItsOwnCheckNumber)
+{
+    ReceiptConfig::isUseTemplate = true;
+    ReceiptConfig::receiptTemplate = markedReceiptTemplate();
+    ReceiptConfig::numberOfCopies = 2;
+    open({demoOrder(1), demoOrder(2)});
+    send(CashInRequest{10000000});
+    payAndWait();
+    send(CashInRequest{10000000});
+    payAndWait();
+    ASSERT_TRUE(isState<PaymentRequestSuccess>(bloc->state()));
+    ASSERT_TRUE(waitForPulses(6));
+    // The check numbers the server gave the two bills, in the order they were sent.
+    QStringList numbers;
+    std::vector<Json> checkNumbers;
+    for (const Json &order : server.data().get("orders")) {
+        const Json sequence = order.value("order_sequence", Json());
+        if (sequence == Json(1) || sequence == Json(2)) {
+            checkNumbers.push_back(order.value("check_number", Json()));
+            numbers << QStringLiteral("check %1")
+                           .arg(order.value("check_number", 0), 6, 10, QLatin1Char('0'));
+        }
+    }
+    ASSERT_EQ(numbers.size(), 2);
+    ASSERT_NE(numbers[0], numbers[1]);
+    QList<QStringList> marks;
+    for (const PrinterJob &job : printer.jobs()) {
+        if (!job.rasters.isEmpty())
+            marks << receiptMarks(job.image());
+    }
+    const QString copy = QStringLiteral("****Copy ****");
+    const QString third = QStringLiteral("****Copy 3****");
+    EXPECT_EQ(marks, (QList<QStringList>{{numbers[0]},
+                                         {copy, numbers[0]},
+                                         {third, numbers[0]},
+                                         {numbers[1]},
+                                         {copy, numbers[1]},
+                                         {third, numbers[1]}}));
+    // The receipt list and the voided-receipt report name each receipt by the same number.
+    std::vector<Json> receiptNumbers;
+    for (const Json &receipt : server.data().get("receipts")) {
+        if (std::find(checkNumbers.begin(), checkNumbers.end(), receipt["check_number"]) !=
+            checkNumbers.end())
+            receiptNumbers.push_back(receipt.value("receipt_number", Json()));
+    }
+    EXPECT_EQ(receiptNumbers, checkNumbers);
+}
+
 TEST_F(PaySubmitTest, BillCheckPostsCheckbillAndPrintsOneCheckBillWithoutDrawer)
 {
     open({demoOrder(1)});
@@ -253,7 +316,7 @@ TEST_F(PaySubmitTest, ATipIsTakenAsCashTipAndTheDetailButtonShowsTheBillDetail)
                                         "PaymentLoading", "SplitBillScreenRequestSuccess"}));
 }
 
-TEST_F(PaySubmitTest, CheckPrintSavesMarksTheReservationAndEndsLoadedAtOnce)
+TEST_F(PaySubmitTest, CheckPrintSavesMarksTheReservationAndEndsLoadedOnceSaved)
 {
     open({demoOrder(1)});
     send(PrintCheckRequest{});

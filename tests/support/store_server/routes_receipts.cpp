@@ -306,14 +306,6 @@ const Json &addReceipt(Json &documents, const PaidBill &paid)
     const std::string pos = text(order.value("pos_code", Json()));
     const std::string openDate = text(order.value("open_date", Json()));
     Json &list = receiptList(documents);
-    std::int64_t receiptNumber = 0;
-    for (const Json &receipt : list) {
-        if (text(receipt.value("store_code", Json())) == store &&
-            text(receipt.value("posno", Json())) == pos &&
-            text(receipt.value("open_date", Json())) == openDate)
-            receiptNumber =
-                std::max(receiptNumber, wholeNumber(receipt.value("receipt_number", Json())));
-    }
 
     Json items = Json::array();
     RateTotals rates;
@@ -338,7 +330,9 @@ const Json &addReceipt(Json &documents, const PaidBill &paid)
         {"posno", pos},
         {"open_date", openDate},
         {"check_number", paid.checkNumber},
-        {"receipt_number", receiptNumber + 1},
+        // The number staff know the receipt by is the one the receipt list shows and every
+        // printout carries: its check number.
+        {"receipt_number", paid.checkNumber},
         {"status", paid.isCheckBill ? "CheckBill" : "Normal"},
         {"is_deleted", false},
         {"table_code", order.value("table_code", Json())},

@@ -156,7 +156,7 @@ ActionButtonBottomWidget::ActionButtonBottomWidget(PaymentBloc &payment, QWidget
 
 bool ActionButtonBottomWidget::isBusy() const
 {
-    return std::holds_alternative<PaymentLoading>(m_payment.state());
+    return std::holds_alternative<PaymentLoading>(m_payment.state()) || m_payment.isSavingCheck();
 }
 
 void ActionButtonBottomWidget::refresh(bool held)

@@ -13,7 +13,8 @@ class PaymentBloc;
 
 // The payment screen's actions under the bill: print check (or bill check in check-bill mode)
 // above the tip entry, and the pay button beside them as high as both. All are behind the
-// payment role. While the holder is busy the pay button is disabled and the other two do nothing.
+// payment role. While the holder is busy, or a check's save is on its way, the pay button is
+// disabled and the other two do nothing.
 class ActionButtonBottomWidget : public QWidget
 {
     Q_OBJECT
