@@ -163,6 +163,36 @@ bool CatalogBloc::isGroupComplete(const ProductOption &group) const
     return !group.isNotCheck && selectedQuantity(group) == requiredCount(group);
 }
 
+const Product *CatalogBloc::findProduct(const QString &code) const
+{
+    for (const Category &category : m_categories) {
+        for (const SubCategory &sub : category.subCategories) {
+            for (const Product &product : sub.products) {
+                if (product.display && product.code == code)
+                    return &product;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool CatalogBloc::isGroupSettled(const ProductOption &group) const
+{
+    if (group.isNotCheck || group.toppingType == ProductOptionType::showAndChoose)
+        return true; // nothing to choose, or nothing the staff could change
+    const qint64 chosen = selectedQuantity(group);
+    if (chosen == requiredCount(group))
+        return true;
+    // Items that come with the product cannot be removed: when they alone reach the count and
+    // nothing was added to them, the group is as full as the staff can make it.
+    qint64 fixed = 0;
+    for (const ProductOptionItem &item : group.items) {
+        if (item.isSelected && item.isShowAndChoose())
+            fixed += item.quantity;
+    }
+    return chosen == fixed && fixed > requiredCount(group);
+}
+
 // ---- Catalog ----------------------------------------------------------------------------------
 
 QCoro::Task<> CatalogBloc::fetchAllCategories(Emitter &emit)
@@ -205,8 +235,9 @@ QCoro::Task<> CatalogBloc::fetchAllCategories(Emitter &emit)
                 m_selectedCategory = category;
                 m_rememberedCategory = category;
             }
-            // A closed category shows only its first sub-category, so only that one is scanned.
-            if (category.isExpanded) {
+            // A category without a sub-category list shows only its first sub-category, so only
+            // that one is scanned.
+            if (category.listsSubCategories()) {
                 for (const SubCategory &sub : category.subCategories)
                     m_scanList += sub.products;
             } else if (!category.subCategories.isEmpty()) {
@@ -215,7 +246,7 @@ QCoro::Task<> CatalogBloc::fetchAllCategories(Emitter &emit)
         }
         if (m_selectedCategory.subCategories.isEmpty())
             throw std::runtime_error("the selected category has no sub-categories");
-        if (m_selectedCategory.isExpanded)
+        if (m_selectedCategory.listsSubCategories())
             m_subCategories = m_selectedCategory.subCategories;
         m_selectedSubCategory = m_selectedCategory.subCategories.first();
         m_products = m_selectedSubCategory.products;
@@ -437,6 +468,8 @@ QCoro::Task<> CatalogBloc::fetchTopping(FetchToppingRequested event, Emitter &em
                     item.isSelected = true;
                     item.quantity = found->quantity;
                 } else if (item.isShowAndChoose()) {
+                    // Chosen from the start, and counted in its group like any other choice.
+                    item.isSelected = true;
                     m_chosen.append(item);
                 }
                 if (!withToppingLines)
@@ -631,7 +664,7 @@ void CatalogBloc::applyTopping(Emitter &emit)
         }
         bool allComplete = true;
         for (const ProductOption &group : std::as_const(copy->toppings)) {
-            if (group.isNotCheck || selectedQuantity(group) == requiredCount(group))
+            if (isGroupSettled(group))
                 continue;
             allComplete = false;
             // Equal states reach the screen once, so it sees the first short group only.

@@ -32,6 +32,8 @@ public:
     const QList<Product> &products() const { return m_products; }
     // Every product a barcode scan may find.
     const QList<Product> &scanList() const { return m_scanList; }
+    // The loaded catalog's product of this code, in whatever sub-category it stands.
+    const Product *findProduct(const QString &code) const;
 
     // The wizard: its product (none before the first wizard), the product's option groups as the
     // wizard marks them, the chosen items, the quantity and the line being edited.
@@ -75,6 +77,8 @@ private:
     // How many of `group`'s choices the wizard's quantity requires.
     qint64 requiredCount(const ProductOption &group) const;
     bool isGroupComplete(const ProductOption &group) const;
+    // Whether the finish may take `group` as it stands (its kept items marked selected).
+    bool isGroupSettled(const ProductOption &group) const;
     void forEachHeldProduct(const QString &code, const std::function<void(Product &)> &change);
 
     QList<Category> m_categories;

@@ -205,8 +205,113 @@ int TableOrderBloc::decimalDigits() const
     return m_pos.currency && m_pos.currency->origin ? m_pos.currency->origin->decimalDigit : 0;
 }
 
+namespace {
+
+// On this terminal an option item's count follows its line's quantity in `quantity`; the amounts
+// and the kitchen read the chosen count, so an unsent line carries the same figure in both.
+void alignOptionCounts(QList<ProductOption> &groups)
+{
+    for (ProductOption &group : groups) {
+        for (ProductOptionItem &item : group.items) {
+            item.actualQuanlity = item.quantity;
+            alignOptionCounts(item.toppings);
+        }
+    }
+}
+
+QString lineProductCode(const OrderItem &line)
+{
+    return line.product ? line.product->code : line.menuCode;
+}
+
+} // namespace
+
+void TableOrderBloc::setStockLookup(StockLookup lookup)
+{
+    m_stockLookup = std::move(lookup);
+    shareStock();
+}
+
+std::optional<qint64> TableOrderBloc::catalogStock(const QString &code) const
+{
+    if (m_stockLookup) {
+        if (std::optional<qint64> count = m_stockLookup(code))
+            return count;
+    }
+    return m_addedStock.value(code);
+}
+
+qint64 TableOrderBloc::unsentUnits(const QString &code) const
+{
+    qint64 units = 0;
+    if (m_order) {
+        for (const OrderItem &line : m_order->items) {
+            if (line.isNew && lineProductCode(line) == code)
+                units += line.quantity;
+        }
+    }
+    return units;
+}
+
+std::optional<qint64> TableOrderBloc::stockLeft(const QString &code) const
+{
+    const std::optional<qint64> count = catalogStock(code);
+    if (!count)
+        return std::nullopt;
+    return std::max<qint64>(0, *count - unsentUnits(code));
+}
+
+void TableOrderBloc::shareStock()
+{
+    if (!m_order)
+        return;
+    for (OrderItem &line : m_order->items) {
+        if (!line.product)
+            continue;
+        const std::optional<qint64> left = stockLeft(lineProductCode(line));
+        if (!left)
+            continue;
+        line.product->remainingQuantity = *left;
+        line.product->isSoldOut = *left <= 0;
+    }
+}
+
+bool TableOrderBloc::withinStock(const std::function<bool()> &change)
+{
+    if (!m_order)
+        return change();
+    const std::optional<Order> before = m_order;
+    const qsizetype selectedBefore = m_selectedIndex;
+    QHash<QString, qint64> unitsBefore;
+    for (const OrderItem &line : m_order->items)
+        unitsBefore.insert(lineProductCode(line), unsentUnits(lineProductCode(line)));
+    shareStock();
+    const bool done = change();
+    bool over = false;
+    for (const OrderItem &line : std::as_const(m_order->items)) {
+        const QString code = lineProductCode(line);
+        const std::optional<qint64> count = catalogStock(code);
+        const qint64 units = unsentUnits(code);
+        if (count && units > unitsBefore.value(code, 0) && units > *count)
+            over = true;
+    }
+    if (over) {
+        m_order = before;
+        m_selectedIndex = selectedBefore;
+    }
+    shareStock();
+    return done && !over;
+}
+
 void TableOrderBloc::recomputeTotal()
 {
+    shareStock();
+    if (m_order) {
+        for (OrderItem &line : m_order->items) {
+            if (line.isNew)
+                alignOptionCounts(line.toppings);
+        }
+    }
     double total = 0;
     if (m_order) {
         for (const OrderItem &line : m_order->items)
@@ -409,8 +514,10 @@ void TableOrderBloc::addProduct(const AddProductToOrder &event, Emitter &emit)
         return;
     }
     // The line gets a copy without the options left unchosen; the catalog's product keeps
-    // them for the next choice, and only its remaining count follows the order.
-    Product &catalogProduct = *event.product;
+    // them for the next choice. Its stock is counted here, once for the whole order.
+    const Product &catalogProduct = *event.product;
+    if (!m_addedStock.contains(catalogProduct.code))
+        m_addedStock.insert(catalogProduct.code, catalogProduct.remainingQuantity);
     // A copy of the record, not its JSON round trip: that would drop the staff's choices.
     std::optional<Product> copy = catalogProduct;
     for (ProductOption &group : copy->toppings) {
@@ -420,14 +527,8 @@ void TableOrderBloc::addProduct(const AddProductToOrder &event, Emitter &emit)
     }
     const qint64 n = event.quantity;
     // n units may be taken only while n remain; a product whose stock is not counted always may.
-    const bool available =
-        !catalogProduct.remainingQuantity || *catalogProduct.remainingQuantity >= n;
-    auto takeStock = [&catalogProduct, n] {
-        if (catalogProduct.remainingQuantity)
-            *catalogProduct.remainingQuantity -= n;
-        catalogProduct.isSoldOut =
-            catalogProduct.remainingQuantity && *catalogProduct.remainingQuantity <= 0;
-    };
+    const std::optional<qint64> left = stockLeft(catalogProduct.code);
+    const bool available = !left || *left >= n;
 
     qsizetype found = -1;
     for (qsizetype i = 0; i < m_order->items.size(); ++i) {
@@ -442,12 +543,10 @@ void TableOrderBloc::addProduct(const AddProductToOrder &event, Emitter &emit)
         brevane::tr(QStringLiteral("clientNotification.quantityOfProductNotAvailableForYourOrder"));
     if (found >= 0) {
         if (available) {
-            takeStock();
             OrderItem &line = m_order->items[found];
             line.quantity += n;
             line.totalPrice += n * line.price;
             line.totalPriceExcludeVat += n * line.priceExcludeVat;
-            line.product->remainingQuantity = catalogProduct.remainingQuantity;
         } else {
             fail(emit, soldOut);
         }
@@ -455,7 +554,6 @@ void TableOrderBloc::addProduct(const AddProductToOrder &event, Emitter &emit)
         if (found < m_order->items.size())
             select(found, true, emit);
     } else if (available) {
-        takeStock();
         OrderItem line;
         line.menuCode = copy->code;
         line.quantity = n;
@@ -472,8 +570,6 @@ void TableOrderBloc::addProduct(const AddProductToOrder &event, Emitter &emit)
         line.priceExcludeVat = copy->price;
         line.menuName = copy->name;
         line.product = std::make_shared<Product>(std::move(*copy));
-        // The line's copy counts the stock the catalog's product now has left.
-        line.product->remainingQuantity = catalogProduct.remainingQuantity;
         line.toppingType = QString();
         line.storeId = m_storeCode;
         line.primaryPosId = m_primaryPosCode;

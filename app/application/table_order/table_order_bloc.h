@@ -10,6 +10,7 @@
 #include "app/repositories/order_repository.h"
 #include "app/repositories/table_repository.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -51,6 +52,15 @@ public:
     const std::optional<QString> &openDate() const { return m_openDate; }
     std::optional<qint64> orderSequence() const { return m_orderSequence; }
 
+    // Counted stock. The catalog's remaining quantity of a product is what the server has left;
+    // the order's unsent lines take from it. `StockLookup` answers the catalog's count of a
+    // product code (none: not counted, or not known).
+    using StockLookup = std::function<std::optional<qint64>(const QString &code)>;
+    void setStockLookup(StockLookup lookup);
+    // What is left of a product for this order: the catalog's count less the units of the
+    // order's unsent lines (never below 0); none when the product's stock is not counted.
+    std::optional<qint64> stockLeft(const QString &code) const;
+
 private:
     // Opening, loading and adding (table_order_bloc.cpp).
     QCoro::Task<> openTable(OpenTableRequested event, Emitter &emit);
@@ -86,6 +96,15 @@ private:
 
     // The shared steps.
     void recomputeTotal();
+    std::optional<qint64> catalogStock(const QString &code) const;
+    // The units of `code` on the order's unsent lines (a reduction counts negative).
+    qint64 unsentUnits(const QString &code) const;
+    // Gives every line's product the count left for the order, so each check of the line
+    // editing reads the same count.
+    void shareStock();
+    // Runs `change` on the order; when it leaves the unsent units of a product above the
+    // catalog's count, the order and the selection are put back and false is answered.
+    bool withinStock(const std::function<bool()> &change);
     bool validIndex(qsizetype index) const;
     void fail(Emitter &emit, const QString &message);
     template <class S> S snapshot(S s = {}) const
@@ -123,6 +142,9 @@ private:
     std::optional<Customer> m_customer;
     Pos m_pos;
     QList<AppFeature> m_features;
+    StockLookup m_stockLookup;
+    // The catalog's counts of the products added here, for a holder without a lookup.
+    QHash<QString, std::optional<qint64>> m_addedStock;
 };
 
 } // namespace brevane

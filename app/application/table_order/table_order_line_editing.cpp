@@ -36,10 +36,11 @@ void TableOrderBloc::plus(qsizetype index, Emitter &emit)
         return;
     emit(snapshot<TableOrderLoading>());
     if (validIndex(index)) {
-        OrderItem *line = &m_order->items[index];
-        if (m_order->increaseOrderItem(index, line, line)) {
-            if (validIndex(index) && m_order->items[index].product)
-                m_order->items[index].product->decreaseRemainingQty();
+        const bool raised = withinStock([&] {
+            OrderItem *line = &m_order->items[index];
+            return m_order->increaseOrderItem(index, line, line);
+        });
+        if (raised) {
             emit(snapshot<RefreshProductByTableOrderBloc>());
         } else {
             fail(emit, tableOrderSoldOutText());
@@ -132,23 +133,28 @@ void TableOrderBloc::changeQuantity(qint64 quantity, Emitter &emit)
         emit(snapshot<OrderUpdateSuccess>());
         return;
     }
-    OrderItem *line = &m_order->items[index];
     bool refused = false;
-    if (!line->isNew && line->isNegative) {
-        refused = !appendPositiveOf(*line, quantity + std::abs(current));
-    } else if (!line->isNew && current < quantity) {
-        refused = !m_order->increaseOrderItem(index, line, line, quantity - current);
-    } else if (!line->isNew) {
+    const bool sentAndLowered =
+        !m_order->items[index].isNew && !m_order->items[index].isNegative && quantity < current;
+    if (sentAndLowered) {
         OpenDialogReasonMessageState ask = snapshot<OpenDialogReasonMessageState>();
         ask.wholeLine = false;
         ask.quantity = current - quantity;
         emit(std::move(ask));
-    } else if (line->isNegative) {
-        const OrderItem removed = m_order->items.takeAt(index);
-        m_selectedIndex = -1;
-        refused = !appendPositiveOf(removed, quantity + std::abs(current));
     } else {
-        refused = !line->setQuantity(quantity);
+        refused = !withinStock([&] {
+            OrderItem *line = &m_order->items[index];
+            if (!line->isNew && line->isNegative)
+                return appendPositiveOf(*line, quantity + std::abs(current));
+            if (!line->isNew)
+                return m_order->increaseOrderItem(index, line, line, quantity - current);
+            if (line->isNegative) {
+                const OrderItem removed = m_order->items.takeAt(index);
+                m_selectedIndex = -1;
+                return appendPositiveOf(removed, quantity + std::abs(current));
+            }
+            return line->setQuantity(quantity);
+        });
     }
     if (refused)
         fail(emit, tableOrderSoldOutText());

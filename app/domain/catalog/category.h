@@ -24,6 +24,10 @@ struct Category : BaseCategory
     static Category fromJson(const Json &j, CatalogLayout layout);
     Json toJson() const;
 
+    // Whether its sub-categories are listed for a choice: when it is expanded, and whenever it has
+    // more than one, since the others could not be reached otherwise.
+    bool listsSubCategories() const { return isExpanded || subCategories.size() > 1; }
+
     // The code compared, an absent one counting as the empty text.
     Json comparableId() const { return id.is_null() ? Json("") : id; }
 

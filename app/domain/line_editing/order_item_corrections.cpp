@@ -17,6 +17,26 @@ namespace brevane {
 
 namespace {
 
+// The option items of a reduction of `units` taken from a line of `sourceQuantity`: each chosen
+// count becomes its per-unit share times -units, so the reduction takes their price back too.
+QList<ProductOption> reducedOptions(QList<ProductOption> groups, qint64 sourceQuantity,
+                                    qint64 units)
+{
+    for (ProductOption &group : groups) {
+        for (ProductOptionItem &item : group.items) {
+            item.quantity = -perUnit(item.quantity, sourceQuantity) * units;
+            item.actualQuanlity = -perUnit(item.actualQuanlity, sourceQuantity) * units;
+            for (ProductOption &nested : item.toppings) {
+                for (ProductOptionItem &inner : nested.items) {
+                    inner.quantity = -perUnit(inner.quantity, sourceQuantity) * units;
+                    inner.actualQuanlity = -perUnit(inner.actualQuanlity, sourceQuantity) * units;
+                }
+            }
+        }
+    }
+    return groups;
+}
+
 QString today()
 {
     return Clock::instance().now().toLocalTime().date().toString(QStringLiteral("yyyyMMdd"));
@@ -152,7 +172,7 @@ OrderItem OrderItem::createNegativeItem(qint64 units, const QString &openDate,
     OrderItem line = correctionOf(*this, -units, openDate, storeId, posId);
     line.isNegative = true;
     line.toppingItems = toppingItems;
-    line.toppings = toppings;
+    line.toppings = reducedOptions(toppings, quantity, units);
     return line;
 }
 
@@ -163,7 +183,7 @@ OrderItem OrderItem::createNegativeDeleteItem(const QString &openDate, const QSt
     OrderItem line = correctionOf(*this, -quantity, openDate, storeId, posId);
     line.isNegative = true;
     line.toppingItems = toppingItems;
-    line.toppings = toppings;
+    line.toppings = reducedOptions(toppings, quantity, quantity);
     return line;
 }
 

@@ -177,7 +177,8 @@ void OrderItem::decreaseQuantityAllNestedOrderItem(qint64 oldQuantity, qint64 qu
 
 bool OrderItem::setQuantity(qint64 newQuantity)
 {
-    if (!stockAllowsRaise(*this))
+    // Fewer units take nothing from the stock.
+    if (newQuantity > quantity && !stockAllowsRaise(*this))
         return false;
     const qint64 old = quantity;
     quantity = newQuantity;

@@ -43,10 +43,11 @@ TEST_F(CatalogLoadingTest, ASecondLoadWhileTheFirstRunsIsDroppedAndAnnounced)
     EXPECT_EQ(codesOf(view.products), (QStringList{"F101", "F102", "F103", "F104"}));
     EXPECT_EQ(bloc->regions().size(), 3);
 
-    // The scan list holds every sub-category of an opened category, only the first of a closed
-    // one (Drinks shows "Coffee" alone).
-    EXPECT_EQ(codesOf(bloc->scanList()), (QStringList{"F101", "F102", "F103", "F104", "F201",
-                                                      "F202", "F203", "D101", "D102", "D103"}));
+    // The scan list holds every sub-category that can be chosen: Drinks is closed but has two,
+    // so both are listed and scanned.
+    EXPECT_EQ(codesOf(bloc->scanList()),
+              (QStringList{"F101", "F102", "F103", "F104", "F201", "F202", "F203", "D101", "D102",
+                           "D103", "D201", "D202", "D203"}));
 }
 
 TEST_F(CatalogLoadingTest, EveryLoadingHandlerDropsItsEventWhileTheCatalogLoads)

@@ -122,10 +122,66 @@ TEST_F(CatalogWizardTest, ChoosingAndRemovingMoveTheDialogToTheRightPage)
 
     // An item that comes with the product stays chosen; the dialog still goes to its page.
     openWizard(*bloc, productOf(*bloc, "F101"));
-    ASSERT_TRUE(chosenCodes().contains("OP_SIZE_S"));
-    untap("Size", "OP_SIZE_S");
-    EXPECT_EQ(lastPage(), 0);
-    EXPECT_TRUE(chosenCodes().contains("OP_SIZE_S"));
+    ASSERT_TRUE(chosenCodes().contains("OP_HERBS"));
+    untap("Extras", "OP_HERBS");
+    EXPECT_EQ(lastPage(), 1);
+    EXPECT_TRUE(chosenCodes().contains("OP_HERBS"));
+}
+
+// Items that come with the product are chosen from the start and counted in their group. A
+// group staff cannot change never stops the product from being ordered.
+TEST_F(CatalogWizardTest, ItemsThatComeWithTheProductNeverMakeItUnorderable)
+{
+    // The groups as a store may set them up: a fixed group of two items with a count of one, a
+    // single choice holding one fixed item beside the others, and a fixed item over its count.
+    Json groups = Json::parse(R"([
+        {"title": "Comes with", "count": 1, "index": 0, "topping_type": "showAndChoose",
+         "parent_code": "F101", "items": [
+            {"menu_code": "A1", "menu_name": "A1", "index": 0, "topping_type": "showAndChoose"},
+            {"menu_code": "A2", "menu_name": "A2", "index": 0, "topping_type": "showAndChoose"}]},
+        {"title": "Broth", "count": 1, "index": 1, "topping_type": "show",
+         "parent_code": "F101", "items": [
+            {"menu_code": "B1", "menu_name": "B1", "index": 1, "topping_type": "showAndChoose"},
+            {"menu_code": "B2", "menu_name": "B2", "index": 1, "topping_type": "show"}]},
+        {"title": "Garnish", "count": 1, "index": 2, "topping_type": "show",
+         "parent_code": "F101", "items": [
+            {"menu_code": "C1", "menu_name": "C1", "index": 2, "topping_type": "showAndChoose"},
+            {"menu_code": "C2", "menu_name": "C2", "index": 2, "topping_type": "showAndChoose"},
+            {"menu_code": "C3", "menu_name": "C3", "index": 2, "topping_type": "show"}]}
+    ])");
+    server.setFault("POST", "/pos/categories/", RouteFault::reply(200, groups).times(1));
+    openWizard(*bloc, productOf(*bloc, "F101"));
+    EXPECT_EQ(chosenCodes(), (QStringList{"A1", "A2", "B1", "C1", "C2"}));
+    EXPECT_TRUE(choice(*bloc, "Broth", "B1").second.isSelected);
+    EXPECT_EQ(bloc->product()->toppings[1].displayCountDesktop(), "(1/1)");
+    // The single choice is full with its fixed item: the other cannot be added to it.
+    tap("Broth", "B2");
+    EXPECT_FALSE(choice(*bloc, "Broth", "B2").second.isSelected);
+
+    seen->clear();
+    bloc->add(ApplyToppingToProductRequested{});
+    EXPECT_EQ(countOf<IncompleteToppingError>(*seen), 0u);
+    const auto *applied = lastOf<ApplyToppingToProductRequestedSuccess>();
+    ASSERT_NE(applied, nullptr);
+    ASSERT_EQ(applied->product->toppings.size(), 3);
+    EXPECT_EQ(applied->product->toppings[0].items.size(), 2);
+    EXPECT_EQ(applied->product->toppings[2].items.size(), 2);
+
+    // Something added on top of fixed items that already fill the group is still too many.
+    server.setFault("POST", "/pos/categories/", RouteFault::reply(200, groups).times(1));
+    const size_t asked = server.requests().count("POST", "/pos/categories/");
+    bloc->add(FetchToppingRequested{productOf(*bloc, "F101"), nullptr, "20260115", {}});
+    ASSERT_TRUE(waitUntil([&] {
+        return server.requests().count("POST", "/pos/categories/") > asked &&
+               bloc->runningHandlers() == 0 &&
+               std::holds_alternative<ProductFetchSuccess>(bloc->state());
+    }));
+    bloc->add(SelectToppingRequested{bloc->product()->toppings[2],
+                                     choice(*bloc, "Garnish", "C3").second});
+    seen->clear();
+    bloc->add(ApplyToppingToProductRequested{});
+    ASSERT_EQ(countOf<IncompleteToppingError>(*seen), 1u);
+    EXPECT_EQ(lastOf<IncompleteToppingError>()->group.title, "Garnish");
 }
 
 TEST_F(CatalogWizardTest, AnApplyWithSeveralShortGroupsShowsOneErrorNamingTheFirst)

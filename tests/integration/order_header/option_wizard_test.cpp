@@ -213,7 +213,10 @@ TEST_F(OptionWizardTest, RemovingAChipTakesTheItemBack)
 TEST_F(OptionWizardTest, SoldOutItemsAndAlwaysIncludedGroups)
 {
     Json groups = groupsOf("F202");
-    // Shrimp is sold out; sausage's second name is only blanks.
+    // The spice comes with the dish; shrimp is sold out; sausage's second name is only blanks.
+    groups[0]["topping_type"] = "showAndChoose";
+    groups[0]["items"] = Json::array({groups[0]["items"][0]});
+    groups[0]["items"][0]["topping_type"] = "showAndChoose";
     groups[1]["items"][0]["remaining_quantity"] = 0;
     groups[1]["items"][1]["below_short_name"] = "   ";
     openWizard("F202", groups);

@@ -115,9 +115,20 @@ TEST_F(CatalogPanels, CategoriesProductsAndSubCategoriesFollowTheCatalog)
     ASSERT_TRUE(waitUntil([&] { return screen->findChild<QWidget *>("product_F201"); }));
     ASSERT_TRUE(waitUntil([&] { return bar->value() == 0; }, 2000));
 
-    // Drinks is not expanded: no column, its first sub-category's products directly.
+    // Drinks is not expanded, but has two sub-categories: its first one's products show, and the
+    // column offers the second, so every drink can be reached.
     QWidget *drinks = child<QWidget>(screen, QStringLiteral("category_1"));
     click(drinks);
+    ASSERT_TRUE(waitUntil([&] { return screen->findChild<QWidget *>("product_D101"); }));
+    EXPECT_TRUE(subs->isVisible());
+    ASSERT_EQ(subs->buttonCount(), 2);
+    click(child<QPushButton>(screen, QStringLiteral("subCategory_1")));
+    ASSERT_TRUE(waitUntil([&] { return screen->findChild<QWidget *>("product_D202"); }));
+
+    // A closed category with one sub-category has nothing to choose: no column.
+    Category single = screen->catalogBloc().categories()[1];
+    single.subCategories.removeLast();
+    screen->catalogBloc().add(GetListSubCategoryRequested{single});
     ASSERT_TRUE(waitUntil([&] { return screen->findChild<QWidget *>("product_D101"); }));
     EXPECT_FALSE(subs->isVisible());
 }

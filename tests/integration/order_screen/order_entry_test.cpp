@@ -276,15 +276,21 @@ TEST_F(OrderEntry, RepeatedTapsTakeNoMoreThanTheStockLeft)
         if (std::holds_alternative<ScrollToBottomState>(screen->tableBloc().state()))
             ++updates; // one per product the holder was asked to add
     });
-    for (int tap = 2; tap <= 5; ++tap) {
+    for (int tap = 2; tap <= 4; ++tap) {
         screen->onPressProduct(catalogProduct(screen, QStringLiteral("F103")));
         ASSERT_TRUE(waitUntil([&] { return updates == tap - 1; })) << tap;
         pumpEvents(10);
     }
+    // None left for this order: the cell is sold out and a tap only tells so.
+    click(child<QWidget>(screen, QStringLiteral("product_tap_F103")));
+    ASSERT_TRUE(waitUntil([&] {
+        return dialogTexts().contains(
+            brevane::tr(QStringLiteral("clientNotification.itemSoldOut")));
+    }));
+    pumpEvents(50);
+    EXPECT_EQ(updates, 3);
     EXPECT_EQ(lineCount(screen), index + 1);
     EXPECT_EQ(screen->tableBloc().order()->items[index].quantity, 4);
-    EXPECT_TRUE(dialogTexts().contains(brevane::tr(
-        QStringLiteral("clientNotification.quantityOfProductNotAvailableForYourOrder"))));
 }
 
 } // namespace

@@ -296,9 +296,11 @@ void DayAtTheTill::takeTheFirstOrder()
         EXPECT_EQ(item["order_time"], "1100");
         EXPECT_EQ(item["print_status"], "Success");
     }
-    ASSERT_EQ(byCode["D101"]["nested_toppings"].size(), 2u);
-    EXPECT_EQ(byCode["D101"]["nested_toppings"][0]["items"][0]["menu_code"], "OP_SUGAR_LESS");
-    EXPECT_EQ(byCode["D101"]["nested_toppings"][1]["items"][0]["menu_code"], "OP_ICE_NO");
+    // The coffee's two choices are kept as its topping lines, one each.
+    ASSERT_EQ(byCode["D101"]["toppings"].size(), 2u);
+    EXPECT_EQ(byCode["D101"]["toppings"][0]["menu_code"], "OP_SUGAR_LESS");
+    EXPECT_EQ(byCode["D101"]["toppings"][1]["menu_code"], "OP_ICE_NO");
+    EXPECT_EQ(byCode["D101"]["toppings"][1]["quantity"], 1);
     ASSERT_EQ(byCode["F103"]["comments"].size(), 1u);
     EXPECT_EQ(byCode["F103"]["comments"][0]["menu_name"], "no chili");
     shot(QStringLiteral("03e_floor_after_sends"));

@@ -120,7 +120,8 @@ TEST_F(TableOrderTest, AddingMergesOnlyUnsentLinesOfTheSameChoice)
     EXPECT_EQ(lines()[0].quantity, 2);
     EXPECT_DOUBLE_EQ(lines()[0].totalPrice, 100000);
     EXPECT_EQ(lines()[0].orderTime, QStringLiteral("1435"));
-    EXPECT_EQ(pho->remainingQuantity, 8);
+    EXPECT_EQ(holder->stockLeft(QStringLiteral("P001")), 8);
+    EXPECT_EQ(pho->remainingQuantity, 10) << "the catalog's count stays the server's";
     EXPECT_EQ(holder->selectedIndex(), 0);
     EXPECT_DOUBLE_EQ(holder->totalPrice(), 100000);
     EXPECT_EQ(holder->totalText(), Pipe::currencyFormat(100000, 0));
@@ -158,6 +159,46 @@ TEST_F(TableOrderTest, OptionChoicesMakeSeparateLinesAndStayOnTheCatalogProduct)
     EXPECT_EQ(lines().size(), 2);
 }
 
+// The options chosen in the wizard are charged and sent with their counts, also after the line's
+// quantity changed, and come back with the line.
+TEST_F(TableOrderTest, ChosenOptionsAreChargedSentAndReadBackWithTheirCounts)
+{
+    openAndLoad();
+    auto rice = product("P007");
+    ProductOption sides;
+    sides.title = QStringLiteral("Sides");
+    sides.index = 0;
+    for (const auto &[code, price] : {std::pair{"EGG", 6000}, std::pair{"SOUP", 8000}}) {
+        ProductOptionItem item;
+        item.code = item.name = QString::fromLatin1(code);
+        item.price = price;
+        item.isSelected = true;
+        sides.items.append(item);
+    }
+    rice->toppings = {sides};
+    run(AddProductToOrder{rice, 1});
+    EXPECT_DOUBLE_EQ(holder->totalPrice(), 64000);
+    run(PlusQuantityOrderItemRequested{0});
+    EXPECT_DOUBLE_EQ(holder->totalPrice(), 128000);
+
+    run(UpdateOrderTableRequested{false, false});
+    const auto sent = server.requests().last("PATCH", "/api/pos/tables/");
+    ASSERT_TRUE(sent.has_value());
+    const Json body = sent->json();
+    EXPECT_EQ(body["bill_total_price"], 128000);
+    for (const Json &item : body["items"][0]["nested_toppings"][0]["items"]) {
+        EXPECT_EQ(item["quantity"], 2) << item["menu_code"];
+        EXPECT_EQ(item["initial_quantity"], 2) << item["menu_code"];
+    }
+    // The server keeps them as the line's topping lines.
+    reload();
+    ASSERT_EQ(lines().size(), 1);
+    ASSERT_EQ(lines()[0].toppingItems.size(), 2);
+    for (const OrderItem &topping : lines()[0].toppingItems)
+        EXPECT_EQ(topping.quantity, 2) << topping.menuCode.toStdString();
+    EXPECT_DOUBLE_EQ(holder->totalPrice(), 128000);
+}
+
 TEST_F(TableOrderTest, ProductsThatRanOutAreRefused)
 {
     openAndLoad();
@@ -174,10 +215,10 @@ TEST_F(TableOrderTest, ProductsThatRanOutAreRefused)
     run(AddProductToOrder{few, 3}); // two remain
     EXPECT_EQ(last<TableOrderActionFailure>()->message, soldOut);
     EXPECT_EQ(lines()[0].quantity, 1);
-    EXPECT_EQ(few->remainingQuantity, 2);
+    EXPECT_EQ(holder->stockLeft(QStringLiteral("P004")), 2);
     run(AddProductToOrder{few, 2});
     EXPECT_EQ(lines()[0].quantity, 3);
-    EXPECT_EQ(few->remainingQuantity, 0);
+    EXPECT_EQ(holder->stockLeft(QStringLiteral("P004")), 0);
 }
 
 TEST_F(TableOrderTest, SelectionRegionAndScanPause)

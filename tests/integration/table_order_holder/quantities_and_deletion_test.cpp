@@ -124,7 +124,7 @@ TEST_F(SentLineTest, DeletionAsksForAReasonOnlyForSentLines)
     sentLine(1);
     const auto pho = product("P006", 5);
     run(AddProductToOrder{pho, 2});
-    EXPECT_EQ(pho->remainingQuantity, 3);
+    EXPECT_EQ(holder->stockLeft(QStringLiteral("P006")), 3);
     run(PrepareDeleteOrderItemRequest{1}); // the new line goes at once
     EXPECT_EQ(quantities(), (std::vector<qint64>{1}));
     EXPECT_EQ(last<OpenDialogReasonMessageState>(), nullptr);

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace brevane::test::order_state {
 
@@ -180,6 +182,68 @@ Json &createOrder(Json &documents, const NewOrder &spec)
     return stored;
 }
 
+namespace {
+
+// One chosen option item of `parent` as a topping line: the chosen count is the line's quantity.
+Json toppingLineOf(const Json &item, const Json &group, const Json &parent)
+{
+    const double price = shift::number(item.value("price", Json(0)));
+    const Json quantity = item.value("quantity", Json(0));
+    const double total = price * shift::number(quantity);
+    Json line = Json::object();
+    line["menu_code"] = item.value("menu_code", Json(""));
+    line["menu_name"] = item.value("menu_name", Json(""));
+    line["parent_code"] = parent.value("menu_code", Json(""));
+    line["topping_gyono"] = group.value("index", item.value("index", Json(nullptr)));
+    line["quantity"] = quantity;
+    line["price"] = price;
+    line["price_exclude_vat"] = price;
+    line["total_price"] = total;
+    line["total_price_exclude_vat"] = total;
+    for (const char *key : {"tax_type", "tax_code", "tax_name", "topping_type"})
+        line[key] = item.value(key, Json(""));
+    line["tax_value"] = item.value("tax_value", Json(0));
+    line["has_level_2"] = item.value("has_level_2", Json(false));
+    line["is_half"] = false;
+    line["nested_toppings"] = Json::array();
+    line["toppings"] = Json::array();
+    return line;
+}
+
+bool chosen(const Json &item)
+{
+    const Json quantity = item.value("quantity", Json(0));
+    return quantity.is_number() && quantity.get<double>() != 0;
+}
+
+// A store server keeps the chosen option items of a line as its topping lines (an item's own
+// choices below it), which is how the kitchen and every later read of the order see them.
+void keepOptionsAsToppingLines(Json &line)
+{
+    Json toppings = line.value("toppings", Json::array());
+    if (!toppings.is_array())
+        toppings = Json::array();
+    const Json groups = line.value("nested_toppings", Json::array());
+    for (const Json &group : groups.is_array() ? groups : Json::array()) {
+        for (const Json &item : group.value("items", Json::array())) {
+            if (!item.is_object() || !chosen(item))
+                continue;
+            Json topping = toppingLineOf(item, group, line);
+            for (const Json &nested : item.value("nested_toppings", Json::array())) {
+                for (const Json &inner : nested.value("items", Json::array())) {
+                    if (inner.is_object() && chosen(inner))
+                        topping["toppings"].push_back(toppingLineOf(inner, nested, item));
+                }
+            }
+            toppings.push_back(std::move(topping));
+        }
+    }
+    line["toppings"] = std::move(toppings);
+    line["nested_toppings"] = Json::array();
+}
+
+} // namespace
+
 std::int64_t appendLines(Json &order, const Json &lines)
 {
     Json &items = order["items"];
@@ -222,9 +286,79 @@ std::int64_t appendLines(Json &order, const Json &lines)
             line[key] = order.value(key, Json());
         line["order_turn"] = turn;
         line["order_line"] = ++number;
+        keepOptionsAsToppingLines(line);
+        for (Json &topping : line["toppings"]) {
+            if (!topping.is_object())
+                continue;
+            for (const char *key : {"store_code", "primary_pos_code", "pos_code", "open_date",
+                                    "order_sequence", "order_turn", "order_line"})
+                topping[key] = line.value(key, Json());
+        }
         items.push_back(std::move(line));
     }
     return turn;
+}
+
+namespace {
+
+double roundedTo(double value, int places)
+{
+    const double scale = std::pow(10.0, places);
+    return std::round(value * scale) / scale;
+}
+
+// The tax added on top of `amount` for a record (line product or option item) priced before tax.
+double addedTax(const Json &record, double amount, int places)
+{
+    if (shift::text(record.value("tax_type", Json())) != "price_before_tax")
+        return 0;
+    return roundedTo(amount * shift::number(record.value("tax_value", Json(0))) / 100.0, places);
+}
+
+// Adds one line's amounts to the totals: its own, its chosen option items (two levels, at the
+// chosen quantity) and its topping lines (two levels).
+void addLine(const Json &line, int places, double &subtotal, double &tax, int depth = 0)
+{
+    const double own = roundedTo(shift::number(line.value("price", Json(0))) *
+                                     shift::number(line.value("quantity", Json(0))),
+                                 places);
+    subtotal = roundedTo(subtotal + own, places);
+    // A line's tax is its product's; a topping line kept from an option item carries its own.
+    const Json product = line.value("product", Json());
+    tax += addedTax(product.is_object() ? product : line, own, places);
+    const std::function<void(const Json &, int)> options = [&](const Json &groups, int level) {
+        if (!groups.is_array() || level > 1)
+            return;
+        for (const Json &group : groups) {
+            for (const Json &item : group.value("items", Json::array())) {
+                const double amount = roundedTo(shift::number(item.value("price", Json(0))) *
+                                                    shift::number(item.value("quantity", Json(0))),
+                                                places);
+                subtotal = roundedTo(subtotal + amount, places);
+                tax += addedTax(item, amount, places);
+                options(item.value("nested_toppings", Json::array()), level + 1);
+            }
+        }
+    };
+    options(line.value("nested_toppings", Json::array()), 0);
+    if (depth >= 2)
+        return;
+    for (const Json &topping : line.value("toppings", Json::array()))
+        addLine(topping, places, subtotal, tax, depth + 1);
+}
+
+} // namespace
+
+void recomputeTotals(Json &order, int places)
+{
+    double subtotal = 0;
+    double tax = 0;
+    for (const Json &line : order.value("items", Json::array())) {
+        if (line.is_object())
+            addLine(line, places, subtotal, tax);
+    }
+    order["bill_total_price"] = subtotal;
+    order["sotogokei"] = roundedTo(tax, places);
 }
 
 Json publishedTable(Json &documents, const Json &table)

@@ -73,8 +73,14 @@ void startEmptyDay(Json &documents);
 // Appends `lines` to the order as its next turn: each line gets the order's keys, the turn and
 // its line number from 1, and the print status the kitchen gives it ("Success", or "Null" for a
 // held line). A line that carries the turn and number of one the order holds, and is not marked
-// "__all__", updates that line's print choice instead. Returns the turn number.
+// "__all__", updates that line's print choice instead. The chosen option items of a new line
+// are kept as its topping lines. Returns the turn number.
 std::int64_t appendLines(Json &order, const Json &lines);
+
+// Sets the order's totals from all the lines it holds, amounts rounded to `places` digits:
+// "bill_total_price" (each line's price times its quantity, with its chosen option items and
+// its topping lines) and "sotogokei" (the tax added on top of the lines priced before tax).
+void recomputeTotals(Json &order, int places);
 
 // The table as GET /pos/tables/ answers it: without the link, with its order (or null).
 Json publishedTable(Json &documents, const Json &table);

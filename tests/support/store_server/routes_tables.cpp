@@ -135,7 +135,11 @@ StoreReply openTables(const StoreRequest &request, StoreServer &server)
 // PATCH /pos/tables/: the lines of the body become the order's next turn.
 StoreReply sendLines(const StoreRequest &request, StoreServer &server)
 {
-    request.requiredQuery("num_decimal_places");
+    bool numeric = false;
+    const int places =
+        QString::fromStdString(request.requiredQuery("num_decimal_places")).toInt(&numeric);
+    if (!numeric || places < 0)
+        throw StoreError(400, "malformedRequest");
     const Json body = request.jsonObject();
     const Json lines = body.value("items", Json::array());
     if (!lines.is_array())
@@ -143,11 +147,8 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
     return server.data().updateAll([&](Json &documents) {
         Json &order = openOrder(documents, body);
         appendLines(order, lines);
-        // The till sends the whole order with its totals: the day's list shows them.
-        for (const char *total : {"bill_total_price", "sotogokei"}) {
-            if (body.contains(total) && body[total].is_number())
-                order[total] = body[total];
-        }
+        // The body's totals are those of the lines sent now; the order's are over all its lines.
+        recomputeTotals(order, places);
         return StoreReply::ok(Json{{"result", order}});
     });
 }

@@ -167,9 +167,18 @@ TEST_F(DemoDataTest, CatalogCellsFitTheirGridsAndCarryRequiredKeys)
     const std::function<void(const Json &)> checkGroup = [&](const Json &group) {
         ++groups;
         EXPECT_TRUE(modes.count(group["topping_type"].get<std::string>()));
+        // What comes with the product fills its group exactly, so the group can be completed.
+        if (group["topping_type"] == "showAndChoose" && !group["no_check"].get<bool>()) {
+            std::int64_t fixed = 0;
+            for (const Json &item : group["items"])
+                fixed += item["initial_quantity"].get<std::int64_t>();
+            EXPECT_EQ(fixed, group["count"].get<std::int64_t>()) << group["title"];
+        }
         for (const Json &item : group["items"]) {
             EXPECT_TRUE(item["menu_code"].is_string());
             EXPECT_TRUE(item["initial_quantity"].is_number_integer());
+            // An item names the group it belongs to.
+            EXPECT_EQ(item["index"], group["index"]) << item["menu_code"];
             for (const Json &nested : item["nested_toppings"]) {
                 ++nestedGroups;
                 checkGroup(nested);
@@ -191,10 +200,19 @@ TEST_F(DemoDataTest, CatalogCellsFitTheirGridsAndCarryRequiredKeys)
                 EXPECT_LE(product["row"].get<int>(), rows);
                 EXPECT_GE(product["column"].get<int>(), 1);
                 EXPECT_LE(product["column"].get<int>(), columns);
+                // The product lists the display modes of its option groups.
+                std::set<std::string> groupModes;
                 for (const Json &group : product["toppings"]) {
                     EXPECT_EQ(group["parent_code"], product["menu_code"]);
                     checkGroup(group);
+                    groupModes.insert(group["topping_type"].get<std::string>());
                 }
+                std::set<std::string> listed;
+                for (const QString &mode :
+                     QString::fromStdString(product["topping_type"].get<std::string>())
+                         .split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    listed.insert(mode.toStdString());
+                EXPECT_EQ(listed, groupModes) << product["menu_code"];
             }
         }
     }

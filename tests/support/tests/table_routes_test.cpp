@@ -111,6 +111,41 @@ TEST_F(TableRoutesTest, AnOpenedTableCarriesItsOrderAndTheLinesSentToIt)
     EXPECT_EQ(items[2]["order_sequence"], 1);
 }
 
+// The order's totals are over all the lines it holds, whatever the till sends as its totals.
+TEST_F(TableRoutesTest, TheOrdersTotalsAreThoseOfAllItsLines)
+{
+    open(Json::array({"H01"}));
+    const Json rice = Json::parse(R"({"menu_code": "F201", "price": 55000, "quantity": 2,
+        "product": {"tax_type": "price_after_tax", "tax_value": 10},
+        "nested_toppings": [{"items": [
+            {"menu_code": "OP_EGG_FRIED", "price": 6000, "initial_quantity": 2, "quantity": 2},
+            {"menu_code": "OP_SOUP", "price": 8000, "initial_quantity": 2, "quantity": 2,
+             "nested_toppings": [{"items": [
+                {"menu_code": "X", "price": 1000, "initial_quantity": 2, "quantity": 2}]}]}]}],
+        "toppings": [{"menu_code": "T", "price": 500, "quantity": 2}]})");
+    const Json coffee = Json::parse(R"({"menu_code": "D101", "price": 35000, "quantity": 1,
+        "product": {"tax_type": "price_before_tax", "tax_value": 10},
+        "nested_toppings": [{"items": [{"menu_code": "OP_MILK", "price": 5000, "quantity": 1,
+            "tax_type": "price_before_tax", "tax_value": 8}]}]})");
+    const auto send = [&](const Json &line) {
+        call("PATCH", "/pos/tables/?num_decimal_places=0",
+             Json{{"open_date", "20260115"},
+                  {"order_sequence", 1},
+                  {"items", {line}},
+                  {"bill_total_price", 1},
+                  {"sotogokei", 1}});
+    };
+    send(rice);
+    Json order = floor()["H01"]["order"];
+    EXPECT_EQ(order["bill_total_price"], 110000 + 12000 + 16000 + 2000 + 1000);
+    EXPECT_EQ(order["sotogokei"], 0);
+    send(coffee);
+    order = floor()["H01"]["order"];
+    EXPECT_EQ(order["bill_total_price"], 141000 + 35000 + 5000);
+    EXPECT_EQ(order["sotogokei"], 3500 + 400);
+    call("PATCH", "/pos/tables/?num_decimal_places=x", Json{{"items", Json::array()}}, 400);
+}
+
 TEST_F(TableRoutesTest, ATableChangeMovesTheOrder)
 {
     open(Json::array({"H01"}));

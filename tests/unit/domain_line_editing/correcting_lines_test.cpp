@@ -132,6 +132,40 @@ TEST_F(CorrectingLines, ANegativeLineRescalesItsToppingLinesPerUnit)
     EXPECT_EQ(line.fromOrderLine, 1);
 }
 
+// A sent line of 2 with an option item chosen twice (once per unit): a reduction takes the
+// option's share back with the units, in the counts the amounts are computed on.
+TEST_F(CorrectingLines, AReductionTakesItsShareOfTheOptionItemsBack)
+{
+    OrderItem source = test::sent(test::sentLineJson("A", 2, 1, 1));
+    ProductOption sides;
+    sides.title = QStringLiteral("Sides");
+    ProductOptionItem option;
+    option.code = QStringLiteral("O");
+    option.price = 30;
+    option.quantity = option.actualQuanlity = 2;
+    sides.items = {option};
+    source.toppings = {sides};
+    struct Case
+    {
+        const char *name;
+        bool wholeLine;
+        qint64 optionCount;
+        double amount;
+    };
+    for (const Case &c : {Case{"one unit", false, -1, -130}, Case{"whole line", true, -2, -260}}) {
+        SCOPED_TRACE(c.name);
+        OrderItem copy = source;
+        const OrderItem line = c.wholeLine ? copy.createNegativeDeleteItem(kOpenDate, kStore, kPos)
+                                           : copy.createNegativeItem(1, kOpenDate, kStore, kPos);
+        ASSERT_EQ(line.toppings.size(), 1);
+        const ProductOptionItem &option = line.toppings[0].items[0];
+        EXPECT_EQ(option.quantity, c.optionCount);
+        EXPECT_EQ(option.actualQuanlity, c.optionCount);
+        EXPECT_DOUBLE_EQ(line.totalPriceWithToppings(), c.amount);
+        EXPECT_DOUBLE_EQ(line.getTotalUnitPriceWithTopping(0), c.amount);
+    }
+}
+
 TEST_F(CorrectingLines, ANegativeDeleteLineNegatesTheWholeLine)
 {
     Json j = test::sentLineJson("A", 2, 1, 1);

@@ -96,6 +96,12 @@ OrdersScreen::OrdersScreen(OrderScreenArguments arguments, QWidget *parent)
     connect(this, &OrdersScreen::headerChanged, this, &OrdersScreen::showHeader);
     connect(m_tableBloc.get(), &BlocBase::stateChanged, this, &OrdersScreen::onTableOrderState);
     connect(m_catalogBloc.get(), &BlocBase::stateChanged, this, &OrdersScreen::onCatalogState);
+    // The order counts the stock of its products against the catalog as last loaded.
+    QPointer<CatalogBloc> catalog = m_catalogBloc.get();
+    m_tableBloc->setStockLookup([catalog](const QString &code) -> std::optional<qint64> {
+        const Product *product = catalog ? catalog->findProduct(code) : nullptr;
+        return product ? product->remainingQuantity : std::nullopt;
+    });
 
     QCoro::Task<> starting = start();
     m_catalogBloc->add(FetchingAllCategoriesRequested{});
@@ -172,6 +178,9 @@ void OrdersScreen::buildLayout()
                 self->openDialogNotifySoldOutItem(message);
         },
         m_orderActionButtonBloc.get(), left);
+    m_products->setStockShown([self](const Product &product) -> Product {
+        return self ? self->withStockLeft(product) : product;
+    });
     leftColumn->addWidget(m_products, 1);
     m_categories = new CategoriesGroupWidget(*m_catalogBloc, left);
     leftColumn->addWidget(m_categories);
@@ -370,20 +379,34 @@ void OrdersScreen::onGuestInformationChanged(qint64 numberOfGuest, const QString
     fetchGeneralInformationTable();
 }
 
-void OrdersScreen::onPressProduct(const Product &product)
+Product OrdersScreen::withStockLeft(const Product &product) const
+{
+    Product shown = product;
+    if (const std::optional<qint64> left = m_tableBloc->stockLeft(product.code)) {
+        shown.remainingQuantity = *left;
+        shown.isSoldOut = *left <= 0;
+    }
+    return shown;
+}
+
+void OrdersScreen::onPressProduct(const Product &tapped)
 {
     if (m_orderActionButtonBloc->isSoldOutMode()) {
-        m_catalogBloc->add(SoldOutProductRequested{product});
+        // The mark is the server's: it is toggled from the catalog's own record.
+        const Product *held = m_catalogBloc->findProduct(tapped.code);
+        m_catalogBloc->add(SoldOutProductRequested{held ? *held : tapped});
         return;
     }
+    const Product product = withStockLeft(tapped);
     if (product.isSoldOut)
         return; // the grid has shown the sold-out notice
     m_catalogBloc->add(FetchToppingRequested{
         product, nullptr, App::instance().posBloc().pos().currentOpenDate, std::nullopt});
 }
 
-void OrdersScreen::submitScanData(const Product &product)
+void OrdersScreen::submitScanData(const Product &scanned)
 {
+    const Product product = withStockLeft(scanned);
     if (product.isSoldOut && !m_orderActionButtonBloc->isSoldOutMode()) {
         openDialogNotifySoldOutItem(brevane::tr(QStringLiteral("clientNotification.itemSoldOut")));
         return;
@@ -446,6 +469,8 @@ void OrdersScreen::onTableOrderState()
     const TableOrderState &state = m_tableBloc->state();
     if (FileReader::secondDisplay.value_or(false))
         observerOrderNext();
+    if (m_products)
+        m_products->refreshStock();
     if (std::holds_alternative<RefreshProductByTableOrderBloc>(state)) {
         // Queued: this state can come while the catalog holder is still announcing the state
         // that led to it (an option edit's new quantity), and every listener of that state must
@@ -536,10 +561,7 @@ void OrdersScreen::onCatalogState()
     if (const auto *failure = std::get_if<CatalogActionFailure>(&state)) {
         openDialogNotifySoldOutItem(failure->message);
     } else if (std::holds_alternative<SoldOutProductSuccess>(state)) {
-        m_stock.clear();
         m_orderActionButtonBloc->add(SoldOutButtonPress{});
-    } else if (std::holds_alternative<CatalogFetchSuccess>(state)) {
-        m_stock.clear();
     } else if (const auto *fetched = std::get_if<FetchToppingSuccess>(&state)) {
         const std::optional<Product> &tapped = fetched->product;
         if (!tapped)
@@ -548,16 +570,18 @@ void OrdersScreen::onCatalogState()
             openToppingDialog();
         } else if (tapped->isNoShow()) {
             if (fetched->addDirectly)
-                m_tableBloc->add(AddProductToOrder{stockRecord(*tapped), 1});
+                m_tableBloc->add(AddProductToOrder{std::make_shared<Product>(*tapped), 1});
         } else if (tapped->isShowAndChoose()) {
             if (fetched->addDirectly && m_catalogBloc->product())
-                m_tableBloc->add(AddProductToOrder{stockRecord(*m_catalogBloc->product()), 1});
+                m_tableBloc->add(
+                    AddProductToOrder{std::make_shared<Product>(*m_catalogBloc->product()), 1});
         }
     } else if (std::holds_alternative<OpenDialogSelectTopping>(state)) {
         openToppingDialog();
     } else if (const auto *applied = std::get_if<ApplyToppingToProductRequestedSuccess>(&state)) {
         if (applied->product)
-            m_tableBloc->add(AddProductToOrder{stockRecord(*applied->product), applied->quantity});
+            m_tableBloc->add(
+                AddProductToOrder{std::make_shared<Product>(*applied->product), applied->quantity});
     } else if (const auto *updated = std::get_if<UpdateToppingToProductRequestedSuccess>(&state)) {
         const std::shared_ptr<OrderItem> &edited = m_catalogBloc->editedLine();
         const qint64 current = edited ? edited->quantity : 0;
@@ -570,23 +594,6 @@ void OrdersScreen::onCatalogState()
     } else if (std::holds_alternative<UpdateToppingToHalfToppingRequestedSuccess>(state)) {
         m_tableBloc->add(RefreshOrderItemsRequest{});
     }
-}
-
-std::shared_ptr<Product> OrdersScreen::stockRecord(const Product &product)
-{
-    std::shared_ptr<Product> &record = m_stock[product.code];
-    if (!record) {
-        record = std::make_shared<Product>(product);
-        return record;
-    }
-    // The product as tapped now (its chosen options), with the stock left on this visit.
-    const std::optional<qint64> left = record->remainingQuantity;
-    *record = product;
-    if (left && product.remainingQuantity) {
-        record->remainingQuantity = std::min(*left, *product.remainingQuantity);
-        record->isSoldOut = *record->remainingQuantity <= 0;
-    }
-    return record;
 }
 
 void OrdersScreen::openToppingDialog()

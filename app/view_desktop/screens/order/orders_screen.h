@@ -123,8 +123,8 @@ private:
     void observerOrderNext();
     void closeScreen(const QVariant &result);
     void showHeader();
-    // The screen's record of a product for adding lines: the stock its lines draw on.
-    std::shared_ptr<Product> stockRecord(const Product &product);
+    // The product with the stock the open order leaves of it.
+    Product withStockLeft(const Product &product) const;
     QCoro::Task<> openNote(std::function<void()> onClosed);
 
     OrderScreenArguments m_arguments;
@@ -159,10 +159,6 @@ private:
     // A guest update is on its way: the header follows the order once the holder answers.
     bool m_guestUpdatePending = false;
     bool m_secondDisplayAlertShown = false;
-    // One record per product added on this visit: adding draws the remaining count down on it,
-    // so repeated taps never take more than the catalog had left. Cleared when the catalog
-    // reloads or a product's sold-out mark changes.
-    QHash<QString, std::shared_ptr<Product>> m_stock;
 };
 
 } // namespace brevane

@@ -123,6 +123,35 @@ void ProductsGroupWidget::tapProduct(const Product &product)
         m_onPressProduct(product);
 }
 
+void ProductsGroupWidget::setStockShown(StockShown shown)
+{
+    m_stockShown = std::move(shown);
+    refreshStock();
+}
+
+void ProductsGroupWidget::refreshStock()
+{
+    if (!m_catalog || !m_shown || !m_shownSubCategory ||
+        std::holds_alternative<CatalogFetching>(m_catalog->state()))
+        return;
+    const QList<Product> products = shownProducts(viewOf(m_catalog->state()).products);
+    if (productGridCellsSame(m_shownProducts, products))
+        return;
+    rebuildGrid(products, m_shownSubCategory->totalColumns);
+    m_shownProducts = products;
+}
+
+QList<Product> ProductsGroupWidget::shownProducts(const QList<Product> &products) const
+{
+    if (!m_stockShown)
+        return products;
+    QList<Product> shown;
+    shown.reserve(products.size());
+    for (const Product &product : products)
+        shown.append(product.display ? m_stockShown(product) : product);
+    return shown;
+}
+
 void ProductsGroupWidget::onState()
 {
     if (!m_catalog)
@@ -148,10 +177,11 @@ void ProductsGroupWidget::onState()
         m_shown = false;
         return;
     }
-    if (!m_shown || !productGridCellsSame(m_shownProducts, view.products) ||
+    const QList<Product> products = shownProducts(view.products);
+    if (!m_shown || !productGridCellsSame(m_shownProducts, products) ||
         m_shownSubCategory != view.selectedSubCategory) {
-        rebuildGrid(view.products, view.selectedSubCategory->totalColumns);
-        m_shownProducts = view.products;
+        rebuildGrid(products, view.selectedSubCategory->totalColumns);
+        m_shownProducts = products;
         m_shownSubCategory = view.selectedSubCategory;
         m_shown = true;
     }

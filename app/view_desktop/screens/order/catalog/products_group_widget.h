@@ -44,6 +44,11 @@ public:
     QList<ProductCell *> cells() const { return m_cells; }
     // Runs the tap rule for `product`, as a tap on its cell does once the guard let it through.
     void tapProduct(const Product &product);
+    // How a catalog product is shown and tapped: the order screen shows the stock its open
+    // order leaves. Call refreshStock() when that changes.
+    using StockShown = std::function<Product(const Product &product)>;
+    void setStockShown(StockShown shown);
+    void refreshStock();
 
     static constexpr double kCellAspectRatio = 2.0;
     static constexpr int kScrollToTopMs = 200;
@@ -54,7 +59,10 @@ private:
     void rebuildGrid(const QList<Product> &products, qint64 columns);
     void scrollToTop();
 
+    QList<Product> shownProducts(const QList<Product> &products) const;
+
     QPointer<CatalogBloc> m_catalog;
+    StockShown m_stockShown;
     QPointer<OrderActionButtonBloc> m_soldOutMode;
     ProductTap m_onPressProduct;
     SoldOutNotice m_notify;

@@ -44,7 +44,7 @@ void SubCategoryWidget::rebuild()
     if (!m_catalog)
         return;
     const CatalogView &view = viewOf(m_catalog->state());
-    const bool shown = view.selectedCategory && view.selectedCategory->isExpanded;
+    const bool shown = view.selectedCategory && view.selectedCategory->listsSubCategories();
     setVisible(shown);
     m_buttons = 0;
     auto *body = new QWidget;
