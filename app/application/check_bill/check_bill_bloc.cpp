@@ -106,6 +106,16 @@ int CheckBillBloc::decimalDigits() const
     return currency && currency->origin ? currency->origin->decimalDigit : 0;
 }
 
+std::optional<double> CheckBillBloc::editingVoucherUnitValue() const
+{
+    for (const PromotionDTO &entry : m_billPromotions.vouchers) {
+        if (entry.selected && entry.promotion)
+            return entry.promotion->customizeValue > 0 ? entry.promotion->customizeValue
+                                                       : entry.promotion->value;
+    }
+    return std::nullopt;
+}
+
 bool CheckBillBloc::isAllPaid() const
 {
     return std::all_of(m_orders.cbegin(), m_orders.cend(),
@@ -538,13 +548,17 @@ void CheckBillBloc::registerVoucherHandlers()
     on<CheckBillVoucherValueRequest>(
         [this](const CheckBillVoucherValueRequest &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
+            const std::optional<double> unitValue = editingVoucherUnitValue();
             for (PromotionDTO &entry : m_billPromotions.vouchers) {
                 if (!entry.selected)
                     continue;
-                const double value = static_cast<double>(e.value);
-                entry.value = value * static_cast<double>(entry.quantity);
-                if (entry.promotion)
+                const double value = e.value;
+                // The keypad offers the value per piece; taking it unchanged leaves the entry as
+                // it was.
+                if (entry.promotion && unitValue != value) {
+                    entry.value = value * static_cast<double>(entry.quantity);
                     entry.promotion->customizeValue = value;
+                }
                 entry.selected = false;
                 initDetailBill();
                 break;

@@ -45,6 +45,9 @@ public:
     const Pos &pos() const { return m_pos; }
     int decimalDigits() const;
     bool isAllPaid() const;
+    // The value per piece of the voucher in edit (its keyed value when above 0, else its nominal
+    // value), offered to the keypad; none when no voucher is in edit.
+    std::optional<double> editingVoucherUnitValue() const;
     // Whether the server accepted the order at `index` (it is never sent again).
     bool isAccepted(int index) const { return m_acceptedOrders.value(index).has_value(); }
 

@@ -183,7 +183,7 @@ struct CheckBillRemoveVoucherRequest
 // The keypad value for the voucher marked for editing.
 struct CheckBillVoucherValueRequest
 {
-    qint64 value = 0;
+    double value = 0; // per piece, with the currency's decimals
 };
 struct CheckBillEditVoucherRequest
 {

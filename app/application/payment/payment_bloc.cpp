@@ -394,7 +394,7 @@ void PaymentBloc::registerBillHandlers()
             for (PromotionDTO &entry : m_billPromotions.vouchers) {
                 if (!entry.selected)
                     continue;
-                const double value = static_cast<double>(e.value);
+                const double value = e.value;
                 // The keypad offers the unit value; taking it unchanged leaves the entry as it was.
                 if (entry.promotion && unitValue != value) {
                     entry.value = value * static_cast<double>(entry.quantity);

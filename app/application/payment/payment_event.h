@@ -163,7 +163,7 @@ struct UnSelectEMoneyPromotionRequest
 // The unit amount keyed for the voucher in edit.
 struct UnSelectVoucherPromotionRequest
 {
-    qint64 value = 0;
+    double value = 0; // per piece, with the currency's decimals
 };
 struct SelectServiceChargePromotionRequest
 {

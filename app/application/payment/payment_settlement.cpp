@@ -325,6 +325,7 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
     SettlementPrintJob job;
     job.orders = settlementCopies(m_orders);
     job.rows = settledBillRows(reply.data, m_orders.size());
+    const QList<SettledBillRow> rows = job.rows;
     job.pos = m_posInformation;
     job.user = m_user;
     job.copies = std::max<qint64>(0, ReceiptConfig::numberOfCopies.value_or(0));
@@ -346,7 +347,14 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
     if (isCheckBill) {
         TransferImageToCheckBillSuccess done = makeState<TransferImageToCheckBillSuccess>();
         done.table = m_table;
-        done.orders = m_orders;
+        // A bill check takes no payment: the bills go to the check-bill screen unpaid, each
+        // named by the number of its printed check, and are paid there one by one.
+        done.orders = settlementCopies(m_orders);
+        for (qsizetype i = 0; i < done.orders.size(); ++i) {
+            done.orders[i].isPaid = false;
+            if (rows[i].checkNumber > 0)
+                done.orders[i].dpseq = rows[i].checkNumber;
+        }
         emit(std::move(done));
     } else {
         PaymentRequestSuccess done = makeState<PaymentRequestSuccess>();

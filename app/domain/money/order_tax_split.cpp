@@ -37,6 +37,28 @@ QString typeCode(const Promotion &promotion)
     return promotion.type + QLatin1Char('-') + promotion.code;
 }
 
+// What a promotion stands for on the bill, to be shared out between the rates. A voucher's
+// value is per piece: it stands for that value times its pieces.
+double sharedAmount(const Promotion &promotion)
+{
+    if (promotion.isType(PaymentType::Voucher))
+        return (promotion.customizeValue > 0 ? promotion.customizeValue : promotion.value) *
+               double(promotion.quantity);
+    return promotion.keyedAmount();
+}
+
+// Gives a promotion copy its share. A voucher's value per piece becomes its share per piece, so
+// each receipt prints (and a recomputation applies) its own share of the voucher, not all of it.
+void setShare(Promotion &promotion, double share)
+{
+    promotion.applyValueInclude = share;
+    promotion.customizeValue = share;
+    if (promotion.isType(PaymentType::Voucher) && promotion.quantity != 0) {
+        promotion.value = share / double(promotion.quantity);
+        promotion.customizeValue = promotion.value;
+    }
+}
+
 } // namespace
 
 QList<Order> Order::separateOrderByTax(int decimalPlaces) const
@@ -72,7 +94,7 @@ QList<Order> Order::separateOrderByTax(int decimalPlaces) const
     QHash<QString, double> remainders;
     for (const PromotionPtr &promotion : promotions) {
         if (promotion)
-            remainders.insert(typeCode(*promotion), promotion->keyedAmount());
+            remainders.insert(typeCode(*promotion), sharedAmount(*promotion));
     }
 
     QList<QString> lineKeys;
@@ -145,9 +167,8 @@ QList<Order> Order::separateOrderByTax(int decimalPlaces) const
             if (!promotion)
                 continue;
             const double factor = promotion->isType(PaymentType::Discount) ? discountRatio : ratio;
-            const double share = round(promotion->keyedAmount() * factor);
-            promotion->applyValueInclude = share;
-            promotion->customizeValue = share;
+            const double share = round(sharedAmount(*promotion) * factor);
+            setShare(*promotion, share);
             remainders[typeCode(*promotion)] -= share;
         }
 
@@ -167,8 +188,7 @@ QList<Order> Order::separateOrderByTax(int decimalPlaces) const
         if (!promotion)
             continue;
         const double share = promotion->applyValueInclude + remainders.value(typeCode(*promotion));
-        promotion->applyValueInclude = share;
-        promotion->customizeValue = share;
+        setShare(*promotion, share);
     }
     return result;
 }

@@ -1,6 +1,8 @@
 #include "app/printing/documents/order_print_values.h"
 
+#include "app/core/number_format.h"
 #include "app/core/translator.h"
+#include "app/domain/money/line_tree.h"
 
 #include <cmath>
 
@@ -11,6 +13,13 @@ namespace {
 QString key(const char *name)
 {
     return QStringLiteral("printTemplate.settleReport.") + QLatin1String(name);
+}
+
+// What a voucher covers: its value per piece (as keyed, else its own) times its pieces.
+double voucherAmount(const Promotion &voucher)
+{
+    return (voucher.customizeValue > 0 ? voucher.customizeValue : voucher.value) *
+           double(voucher.quantity);
 }
 
 qint64 optionQuantity(const ProductOptionItem &item)
@@ -155,10 +164,32 @@ Json OrderPrintValues::lineMap(const OrderItem &line, const DocumentMoney &money
     return map;
 }
 
+QList<QPair<QString, double>> OrderPrintValues::billTaxes(const Order &order, int decimalPlaces)
+{
+    QList<QPair<QString, double>> taxes = order.taxList;
+    const auto addHeld = [&taxes, decimalPlaces](const OrderItem &line) {
+        if (line.totalTaxExclude == 0)
+            return;
+        const QString rate = trailingZero(line.taxValue);
+        for (auto &[known, amount] : taxes) {
+            if (known == rate) {
+                amount = toPrecision(amount + line.totalTaxExclude, decimalPlaces);
+                return;
+            }
+        }
+        taxes.append({rate, toPrecision(line.totalTaxExclude, decimalPlaces)});
+    };
+    for (const OrderItem &line : order.items) {
+        addHeld(line);
+        money::forEachToppingLine(line, addHeld);
+    }
+    return taxes;
+}
+
 Json OrderPrintValues::taxList(const Order &order, const DocumentMoney &money)
 {
     Json list = Json::array();
-    for (const auto &[rate, amount] : order.taxList) {
+    for (const auto &[rate, amount] : billTaxes(order, money.digits())) {
         Json tax;
         tax["name"] = json::str(rate);
         tax["value"] = money.plainJson(amount);
@@ -173,7 +204,7 @@ Json OrderPrintValues::voucherList(const Order &order, const DocumentMoney &mone
 {
     Json list = Json::array();
     for (const PromotionPtr &voucher : order.voucherPromotions())
-        list.push_back(money.amountMap(voucher->name, voucher->value * double(voucher->quantity)));
+        list.push_back(money.amountMap(voucher->name, voucherAmount(*voucher)));
     return list;
 }
 
@@ -204,7 +235,7 @@ PrintRows OrderPrintValues::summaryRows(const Order &order, const DocumentMoney 
     if (withServiceCharge && service && service->applyValueInclude > 0)
         rows.push_back(PrinterUtil::addPaymentInformation(
             tr(key("serviceCharge")), money.withSymbol(service->applyValueInclude)));
-    for (const auto &[rate, amount] : order.taxList)
+    for (const auto &[rate, amount] : billTaxes(order, money.digits()))
         rows.push_back(
             PrinterUtil::addPaymentInformation(taxLabel(rate), money.withSymbol(amount)));
     rows.push_back(PrinterUtil::addPaymentInformation(tr(key("total")),
@@ -217,7 +248,7 @@ PrintRows OrderPrintValues::paymentRows(const Order &order, const DocumentMoney 
     PrintRows rows;
     for (const PromotionPtr &voucher : order.voucherPromotions())
         rows.push_back(PrinterUtil::addPaymentInformation(
-            voucher->name, money.withSymbol(voucher->value * double(voucher->quantity))));
+            voucher->name, money.withSymbol(voucherAmount(*voucher))));
     for (const PromotionPtr &payment : order.paymentPromotions())
         rows.push_back(PrinterUtil::addPaymentInformation(
             payment->name, money.withSymbol(paymentAmount(*payment))));

@@ -35,6 +35,10 @@ public:
     // One topping line with its own topping lines (one level further when `withNested`).
     static Json toppingMap(const OrderItem &topping, const DocumentMoney &money, bool withNested);
     static Json taxList(const Order &order, const DocumentMoney &money);
+    // The tax of the bill by rate, in the order of its tax list: the tax added on top (the tax
+    // list's amount) plus the tax held in the prices of its lines taxed at that rate, as the store
+    // keeps it on the receipt.
+    static QList<QPair<QString, double>> billTaxes(const Order &order, int decimalPlaces);
     // Vouchers at their value times their quantity.
     static Json voucherList(const Order &order, const DocumentMoney &money);
     // Card, e-money and unpaid payments, then the cash, each at its amount times its quantity.

@@ -123,7 +123,8 @@ PrintRows SettlePrintingContent::rows(const Pos &pos, const User &user, const Se
 
     // The report's difference is what the drawer lacks; the slip prints what it holds over.
     const double overShort = report.difference == 0.0 ? 0.0 : -report.difference;
-    const double netCash = report.drawerMustHave - report.tipTotal;
+    // The drawer holds the cash tips, which go to the staff; a card tip never entered it.
+    const double netCash = report.drawerMustHave - report.cashTip;
     rows.push_back(PrinterUtil::rowSpacing(DocumentRows::label("drawerMustHave"),
                                            amount(report.drawerMustHave)));
     rows.push_back(

@@ -1,4 +1,5 @@
 #include "app/widgets/keypad/keyboard_action_widget.h"
+#include "app/application/keyboard/keyboard_amount.h"
 
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/core/common_color.h"
@@ -210,7 +211,7 @@ QString KeyboardActionWidget::displayedValue() const
 
 void KeyboardActionWidget::refresh()
 {
-    const double value = m_bloc ? double(keyboardWholeNumber(m_bloc->value())) : 0.0;
+    const double value = m_bloc ? keyboardAmount(m_bloc->value()) : 0.0;
     m_display->setText(Pipe::currencyFormat(value, m_decimalDigits));
 }
 

@@ -676,13 +676,25 @@ TEST_F(CheckBillScreenTest, TheVoucherPanelCountsEditsAndClearsTheAppliedVoucher
     EXPECT_EQ(tile50->background(), QColor::fromRgba(CommonColor::salomie));
     shot("check-bill-voucher");
 
-    // Edit puts the entry's value on the keypad; the value typed is applied per piece.
-    click(shownTile("edit_voucher_1_btn"));
-    ASSERT_TRUE(waitUntil([&] { return settled() && bloc->voucherPromotions()[0].selected; }));
+    // Edit puts the entry's value per piece on the keypad: applied unchanged, the two pieces
+    // stay at 200,000.
+    const auto edit = [&] {
+        click(shownTile("edit_voucher_1_btn"));
+        return waitUntil([&] { return settled() && bloc->voucherPromotions()[0].selected; });
+    };
+    ASSERT_TRUE(edit());
     pumpEvents(20);
     auto *keypad = qobject_cast<KeyboardActionWidget *>(shownTile("number_control_keyboard"));
     ASSERT_TRUE(keypad);
-    EXPECT_EQ(keypad->displayedValue(), Pipe::currencyFormat(200000, 0));
+    EXPECT_EQ(keypad->displayedValue(), Pipe::currencyFormat(100000, 0));
+    click(shownTile("number_apply_button"));
+    ASSERT_TRUE(waitUntil([&] { return settled() && !bloc->voucherPromotions()[0].selected; }));
+    EXPECT_EQ(bloc->voucherPromotions()[0].value, 200000);
+    EXPECT_EQ(bloc->currentOrder().coupon, 250000);
+    pumpEvents(20);
+    // The value typed is applied per piece.
+    ASSERT_TRUE(edit());
+    pumpEvents(20);
     click(shownTile("clear_btn"));
     for (const char *key : {"caculatorButton_3", "caculatorButton_0", "caculatorButton_0",
                             "caculatorButton_0", "caculatorButton_0"})

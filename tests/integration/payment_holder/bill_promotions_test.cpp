@@ -94,7 +94,7 @@ TEST_F(BillPromotions, EditThenApplyUnchangedChangesNothing)
     const PromotionDTO before = voucherEntry();
     const double due = bloc->due();
     send(EditVoucherRequest{voucherEntry()});
-    send(UnSelectVoucherPromotionRequest{qint64(*bloc->editingVoucherUnitValue())});
+    send(UnSelectVoucherPromotionRequest{*bloc->editingVoucherUnitValue()});
     EXPECT_EQ(voucherEntry(), before);
     EXPECT_EQ(voucherEntry().quantity, 2);
     EXPECT_EQ(voucherEntry().promotion->customizeValue, 0);

@@ -160,7 +160,7 @@ protected:
         }
         case 11:
             name = "UnSelectVoucherPromotionRequest";
-            send(UnSelectVoucherPromotionRequest{qint64(pick(80000))});
+            send(UnSelectVoucherPromotionRequest{double(pick(80000))});
             return true;
         case 12:
             name = "UnSelectCreditPromotionRequest";

@@ -2,6 +2,8 @@
 
 #include "tests/integration/payment_screen/payment_screen_fixture.h"
 
+#include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
+
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
@@ -93,6 +95,38 @@ TEST_F(PanelsTest, CashQuickFillPutsTheTotalAndApplySetsTheCashCard)
     click(screen->centerPanel()->findChild<QToolButton *>("cash_clear"));
     settle(screen);
     EXPECT_EQ(bloc.cashReceived(), 0);
+}
+
+TEST_F(PanelsTest, EachBillOfASplitStartsWithAClearKeypadAndShowsItsOwnChange)
+{
+    navigator->pushNamed(Routes::table);
+    auto *screen = qobject_cast<PaymentScreen *>(navigator->pushNamed(
+        Routes::payment, PaymentScreen::routeArgument(std::nullopt, {demoOrder(1), demoOrder(1)})));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Detail")); }));
+    PaymentBloc &bloc = *screen->paymentBloc();
+    const double total = bloc.total();
+    ASSERT_LT(total, 1000000);
+    // Both bills are paid with the same 1,000,000 keyed on the cash keypad.
+    for (int bill = 0; bill < 2; ++bill) {
+        openCategory(screen, QStringLiteral("Cash"));
+        settle(screen);
+        EXPECT_EQ(keypadText(screen), "0") << "bill " << bill;
+        press(screen, {"caculatorButton_1", "thousand_mul_btn", "thousand_mul_btn",
+                       "number_apply_button"});
+        EXPECT_EQ(bloc.cashReceived(), 1000000) << "bill " << bill;
+        if (bill == 1)
+            break;
+        screen->findChild<ActionButtonBottomWidget *>()->payButton()->tap();
+        ASSERT_TRUE(waitUntil([&] { return bloc.currentIndex() == 1; }));
+        // The first bill's change is shown before the second is paid.
+        ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+        EXPECT_TRUE(dialogShows(topDialog(), Pipe::currencyFormat(1000000 - total, 0)));
+        click(topDialog()->findChild<QWidget *>("changeOk"));
+        ASSERT_TRUE(waitUntil([] { return topDialog() == nullptr; }));
+        settle(screen);
+    }
+    EXPECT_EQ(posts("/api/pos/splitbill-payment/"), 0u);
 }
 
 TEST_F(PanelsTest, CashByDenominationCountsTheKeyedNumberAndActsOnTheSelectedNote)

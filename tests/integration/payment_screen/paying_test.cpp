@@ -152,6 +152,26 @@ TEST_F(PaymentScreenTest, TipDialogStartsAtTheTipElseTheChangeElseZeroAndOnlyApp
     shoot(QStringLiteral("payment_tip_dialog"));
 }
 
+TEST_F(PaymentScreenTest, WithADecimalCurrencyTheTipDialogKeepsTheCents)
+{
+    useTwoDecimalCurrency();
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    send(screen, InputTipRequest{12.5});
+    ASSERT_EQ(bloc.tip(), 12.5);
+    bottomOf(screen)->tipButton()->tap();
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    QDialog *dialog = topDialog();
+    auto *keypad = dialog->findChild<KeyboardActionWidget *>();
+    ASSERT_NE(keypad, nullptr);
+    EXPECT_EQ(keypad->displayedValue(), Pipe::currencyFormat(12.5, 2));
+    click(dialog->findChild<QWidget *>("number_apply_button"));
+    pumpEvents(20);
+    ASSERT_TRUE(waitUntil([&] { return bloc.runningHandlers() == 0; }));
+    EXPECT_EQ(bloc.tip(), 12.5);
+}
+
 TEST_F(PaymentScreenTest, CheckBillModeSubmitsABillCheckAndOpensTheCheckBillRoute)
 {
     ReceiptConfig::isCheckBillMode = true;

@@ -65,6 +65,23 @@ protected:
         ReceiptConfig::reset();
     }
 
+    // The POS's main currency gets two decimals, as the server then hands the POS out.
+    void useTwoDecimalCurrency()
+    {
+        terminal.server.data().update("pos", [](Json &list) {
+            for (Json &pos : list)
+                pos["currency"]["origin"]["decimal_digit"] = 2;
+            return 0;
+        });
+        PosBloc &pos = App::instance().posBloc();
+        pos.add(GetPosInfo{});
+        ASSERT_TRUE(waitUntil([&] {
+            const Pos &current = pos.pos();
+            return pos.runningHandlers() == 0 && current.currency && current.currency->origin &&
+                   current.currency->origin->decimalDigit == 2;
+        }));
+    }
+
     // The demo order of `sequence` as the server hands it out.
     Order demoOrder(int sequence)
     {

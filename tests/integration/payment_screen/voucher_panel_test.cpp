@@ -126,4 +126,27 @@ TEST_F(VoucherPanelTest, EditPutsTheUnitValueOnTheKeypadAndAKeyedAmountBecomesTh
     EXPECT_EQ(panel(screen)->summary(), nullptr);
 }
 
+TEST_F(VoucherPanelTest, WithADecimalCurrencyAnEditAppliedUnchangedKeepsTheCents)
+{
+    useTwoDecimalCurrency();
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    openCategory(screen, QStringLiteral("Voucher"));
+    PaymentBloc &bloc = *screen->paymentBloc();
+    tapTile(screen, "VCOPEN");
+    tapTile(screen, "VCOPEN");
+    // 12.50 a piece, as a keyed value with cents would give it.
+    press(screen, {"edit_voucher_1_btn"});
+    send(screen, UnSelectVoucherPromotionRequest{12.5});
+    settle(screen);
+    ASSERT_EQ(bloc.voucherPromotions()[0].value, 25);
+
+    // The keypad shows the cents; taken unchanged, the voucher stays as it was.
+    press(screen, {"edit_voucher_1_btn"});
+    EXPECT_EQ(keypad(screen), Pipe::currencyFormat(12.5, 2));
+    press(screen, {"number_apply_button"});
+    EXPECT_EQ(bloc.voucherPromotions()[0].value, 25);
+    EXPECT_EQ(bloc.currentOrder().coupon, 25);
+}
+
 } // namespace

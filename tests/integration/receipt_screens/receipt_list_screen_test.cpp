@@ -212,8 +212,10 @@ TEST_F(ReceiptListScreenTest, TheGridShowsStatusTipsAndNetSalesAndARowOpensBothP
     };
     EXPECT_TRUE(cellStyle(1).contains(QColor(CommonColor::malachite).name(QColor::HexArgb)));
     EXPECT_FALSE(cellStyle(4).contains(QColor(CommonColor::malachite).name(QColor::HexArgb)));
+    // The server's net sale of the day: the live paid receipts, the check waiting for its
+    // payment and the deleted receipt left out.
     EXPECT_EQ(screen->list()->netSalesText(),
-              brevane::tr(QStringLiteral("payment.netSale")) + QStringLiteral(": 289,682"));
+              brevane::tr(QStringLiteral("payment.netSale")) + QStringLiteral(": 101,500"));
     EXPECT_FALSE(screen->items()->isHeaderShown());
     EXPECT_EQ(shownChild<ReceiptDetailWidget>(screen, QStringLiteral("receiptDetail")), nullptr);
 

@@ -43,7 +43,12 @@
 #include "app/widgets/summary/summary_item.h"
 #include "app/widgets/summary/summary_list.h"
 
+#include "app/application/check_bill/check_bill_bloc.h"
+#include "app/core/pipe.h"
+#include "app/printing/receipt_config.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -55,6 +60,9 @@ using namespace brevane::test;
 namespace {
 
 constexpr qint64 kOpeningCash = 3 * 100000; // three 100,000 notes
+// A wait for the holder under sanitizers on a loaded machine; it ends as soon as the condition
+// holds.
+constexpr int kSlowWaitMs = 30000;
 
 class DayAtTheTill : public RestaurantDay
 {
@@ -94,6 +102,18 @@ public:
     void reprintAndDeleteSplitReceipts();
     // The order list from the floor's drawer: the tables of the open orders it shows, in order.
     void seeTheOrderList(const QStringList &openTables, const QString &shotName);
+    // Check-bill mode: Hall 4 for two, a pho and a black coffee; "Bill check" on the payment
+    // screen prints the check and opens the check-bill screen, where 100,000 in cash pays it.
+    void payATableByCheckBill();
+    // Check-bill mode: Hall 6 split into the pho and the coffee, both bills checked, then paid
+    // one by one in cash on the check-bill screen.
+    void payASplitTableByCheckBills();
+    // On the check-bill screen on top: `cash` typed on the cash panel, then Payment; waits for
+    // the change dialog and checks it shows `change`.
+    void payOnCheckBillScreen(const QString &cash, double change);
+    // The receipt list from the floor's drawer shows the receipt of this check number with the
+    // status `status`.
+    void seeTheReceiptStatus(qint64 checkNumber, const QString &status);
     // The bill on the payment screen on top: `cardThousands` keyed on the VISA entry when given,
     // a tip of `tipThousands` when given, then `cash` typed when not empty.
     void payOnScreen(const char *cardThousands, const char *tipThousands, const QString &cash);
@@ -398,7 +418,10 @@ void DayAtTheTill::payTheBill()
     auto *screen = page<PaymentScreen>();
     ASSERT_NE(screen, nullptr);
     PaymentBloc *bill = screen->paymentBloc();
-    const auto settled = [&] { return waitUntil([&] { return bill->runningHandlers() == 0; }); };
+    // Under sanitizers on a loaded machine a handler may take far longer than alone.
+    const auto settled = [&] {
+        return waitUntil([&] { return bill->runningHandlers() == 0; }, kSlowWaitMs);
+    };
 
     // An item discount on the first line: the line is tapped, then the discount's tile.
     ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_ItemDiscount")));
@@ -422,9 +445,25 @@ void DayAtTheTill::payTheBill()
         pumpEvents(50);
     }
     ASSERT_TRUE(lineSelected());
-    click(qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel())->guards()[0]);
-    ASSERT_TRUE(waitUntil([&] { return !bill->currentOrder().itemsHasPromotion().isEmpty(); }))
-        << dialogTexts().join("|").toStdString();
+    // The tile's tap starts the holder's handler at once: a tap that met something else on top
+    // (the panel rebuilt under it, a snack bar) left the holder silent and is tapped again; a tap
+    // that reached it is never repeated, so the discount is applied once.
+    const auto discounted = [&] { return !bill->currentOrder().itemsHasPromotion().isEmpty(); };
+    for (int attempt = 0; attempt < 3 && !discounted(); ++attempt) {
+        int announced = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(bill, &BlocBase::stateChanged, [&announced] { ++announced; });
+        auto *itemPanel = qobject_cast<PaymentCenterItemDisc *>(screen->centerPanel());
+        ASSERT_NE(itemPanel, nullptr);
+        ASSERT_FALSE(itemPanel->guards().isEmpty());
+        click(itemPanel->guards()[0]);
+        QObject::disconnect(counting);
+        if (announced > 0)
+            break;
+        ASSERT_TRUE(settled());
+        pumpEvents(50);
+    }
+    ASSERT_TRUE(waitUntil(discounted, kSlowWaitMs)) << dialogTexts().join("|").toStdString();
     ASSERT_TRUE(settled());
     pumpEvents(50);
     shot(QStringLiteral("06a_item_discount"));
@@ -797,6 +836,209 @@ void DayAtTheTill::splitAndPayTheSecondTable()
     shot(QStringLiteral("07f_floor_after_split"));
 }
 
+void DayAtTheTill::payOnCheckBillScreen(const QString &cash, double change)
+{
+    auto *screen = page<CheckBillScreen>();
+    ASSERT_NE(screen, nullptr);
+    CheckBillBloc *bill = screen->checkBillBloc();
+    const auto settled = [&] {
+        return waitUntil([&] { return bill->runningHandlers() == 0; }, kSlowWaitMs);
+    };
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash"), 10000));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cash_received")) != nullptr; }));
+    ASSERT_TRUE(settled());
+    pumpEvents(100);
+    for (QChar digit : cash) {
+        ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + digit));
+        pumpEvents(50);
+    }
+    ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
+    ASSERT_TRUE(waitUntil([&] { return bill->cashReceived() == cash.toDouble(); }, kSlowWaitMs))
+        << bill->cashReceived();
+    ASSERT_TRUE(settled());
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(
+        waitUntil([] { return find(QStringLiteral("change_dialog")) != nullptr; }, kSlowWaitMs))
+        << dialogTexts().join("|").toStdString();
+    QStringList shown;
+    for (TextElement *text : find(QStringLiteral("change_dialog"))->findChildren<TextElement *>())
+        shown << text->text();
+    EXPECT_TRUE(shown.contains(Pipe::currencyFormat(change, 0))) << shown.join("|").toStdString();
+}
+
+void DayAtTheTill::seeTheReceiptStatus(qint64 checkNumber, const QString &status)
+{
+    openFromTheDrawer(QStringLiteral("title.receiptListScreen"));
+    ASSERT_TRUE(waitForRoute(Routes::receiptList, 10000));
+    const QString rowName = QStringLiteral("receiptRow_") + QString::number(checkNumber);
+    ASSERT_TRUE(waitUntil([&] { return find(rowName) != nullptr; }, 10000));
+    pumpEvents(50);
+    auto *cell = find(rowName)->findChild<QLabel *>(QStringLiteral("receiptCell_0"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), status) << checkNumber;
+    ASSERT_TRUE(tap(QStringLiteral("exitButton")));
+    ASSERT_TRUE(waitForRoute(Routes::table));
+}
+
+void DayAtTheTill::payATableByCheckBill()
+{
+    OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 4"), 2);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(addProduct(screen, 0, QStringLiteral("F102")));
+    ASSERT_TRUE(addProduct(screen, 1, QStringLiteral("D102")));
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    PaymentBloc *bill = page<PaymentScreen>()->paymentBloc();
+    ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; },
+                          kSlowWaitMs));
+    pumpEvents(50);
+
+    // The bill check prints the check and hands the order to the check-bill screen.
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("bill_check_button"), 10000));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitForRoute(Routes::checkBill, kSlowWaitMs)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kSlowWaitMs)) << "the check";
+    const auto checked = terminal.server.requests().last("POST", "/pos/table-payment/");
+    ASSERT_TRUE(checked.has_value());
+    EXPECT_EQ(checked->queryItem("is_checkbill"), "true");
+    // The order waits for its payment; its check is the receipt list's "C" row.
+    Json order;
+    for (const Json &each : serverOrders())
+        if (each.value("table_code", "") == "H04")
+            order = each;
+    EXPECT_EQ(order.value("order_status", ""), "CheckBill");
+    EXPECT_FALSE(order.value("is_paid", true));
+    const qint64 checkNumber = order.value("dpseq", qint64(0));
+    ASSERT_GT(checkNumber, 0);
+    EXPECT_EQ(serverReceipt(checkNumber).value("status", ""), "CheckBill");
+    shot(QStringLiteral("11a_check_bill_screen"));
+
+    // 100,000 handed over for 92,400: 7,600 back, the receipt printed.
+    printer.clear();
+    payOnCheckBillScreen(QStringLiteral("100000"), 7600);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(tap(QStringLiteral("change_dialog_ok")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    ASSERT_TRUE(printer.waitForJobs(1, kSlowWaitMs)) << "the receipt";
+    const auto submitted = terminal.server.requests().last("POST", "/pos/submit-checkbill/");
+    ASSERT_TRUE(submitted.has_value());
+    EXPECT_EQ(submitted->status, 200) << submitted->body;
+    EXPECT_EQ(terminal.server.requests().count("POST", "/pos/submit-checkbill/"), 1u);
+    const Json paid = serverReceipt(checkNumber);
+    EXPECT_EQ(paid.value("status", ""), "Normal");
+    EXPECT_EQ(paid.value("cash", 0.0), 92400);
+    EXPECT_EQ(paid.value("cash_change", 0.0), 7600);
+    for (const Json &each : serverOrders()) {
+        if (each.value("table_code", "") == "H04") {
+            EXPECT_TRUE(each.value("is_paid", false));
+        }
+    }
+    seeTheReceiptStatus(checkNumber, QString());
+}
+
+void DayAtTheTill::payASplitTableByCheckBills()
+{
+    OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 6"), 2);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(addProduct(screen, 0, QStringLiteral("F102")));
+    ASSERT_TRUE(addProduct(screen, 1, QStringLiteral("D102")));
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; },
+                          kSlowWaitMs));
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("splitBillButton")));
+    ASSERT_TRUE(waitForRoute(Routes::splitBill, 10000));
+    SplitbillContent *split = page<SplitbillScreen>()->content();
+    ASSERT_TRUE(waitUntil([&] {
+        return split->split().isOrderLoaded() && split->split().runningHandlers() == 0 &&
+               split->split().state().mainOrder.items.size() == 2;
+    }));
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("splitNewButton")));
+    ASSERT_TRUE(waitUntil([&] {
+        return split->cards().size() == 1 && split->mainMoveCells().size() == 2 &&
+               split->split().runningHandlers() == 0;
+    }));
+    pumpEvents(50);
+    click(split->mainMoveCells()[0]->moveAllButton());
+    ASSERT_TRUE(waitUntil([&] {
+        const SplitbillState &state = split->split().state();
+        return state.subOrders.size() == 1 && state.mainOrder.items.size() == 1 &&
+               split->split().runningHandlers() == 0;
+    }));
+    ASSERT_TRUE(tap(QStringLiteral("orderPaymentButton")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    PaymentBloc *bills = page<PaymentScreen>()->paymentBloc();
+    ASSERT_EQ(bills->orders().size(), 2);
+    ASSERT_TRUE(
+        waitUntil([] { return find(QStringLiteral("bill_check_button")) != nullptr; }, 10000));
+
+    // Each bill is checked in turn; the last check sends both and prints the check.
+    printer.clear();
+    ASSERT_TRUE(waitUntil([&] { return bills->runningHandlers() == 0; }, kSlowWaitMs));
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitUntil(
+        [&] { return bills->runningHandlers() == 0 && bills->currentIndex() == 1; }, kSlowWaitMs));
+    EXPECT_EQ(terminal.server.requests().count("POST", "/pos/splitbill-payment/"), 0u);
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitForRoute(Routes::checkBill, kSlowWaitMs)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kSlowWaitMs)) << "the check";
+    CheckBillBloc *checkBill = page<CheckBillScreen>()->checkBillBloc();
+    ASSERT_EQ(checkBill->orders().size(), 2);
+    // Both bills wait for their payment, each under the number of its check.
+    QList<qint64> checks;
+    for (const Order &handed : checkBill->orders()) {
+        EXPECT_FALSE(handed.isPaid);
+        checks << handed.dpseq.value_or(0);
+    }
+    ASSERT_EQ(checks.size(), 2);
+    for (qint64 check : checks)
+        EXPECT_EQ(serverReceipt(check).value("status", ""), "CheckBill") << check;
+
+    // The pho first: 100,000 for 60,000, its change shown before the coffee.
+    printer.clear();
+    payOnCheckBillScreen(QStringLiteral("100000"), 40000);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(terminal.server.requests().count("POST", "/pos/submit-checkbill/"), 1u)
+        << "nothing sent before the last bill";
+    ASSERT_TRUE(tap(QStringLiteral("change_dialog_ok")));
+    ASSERT_TRUE(waitUntil([&] {
+        return checkBill->currentOrderIndex() == 1 && checkBill->runningHandlers() == 0;
+    }));
+    // The coffee starts clean: nothing on the keypad, nothing received.
+    EXPECT_EQ(checkBill->cashReceived(), 0);
+    pumpEvents(50);
+    payOnCheckBillScreen(QStringLiteral("50000"), 17600);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(tap(QStringLiteral("change_dialog_ok")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    ASSERT_TRUE(waitUntil([&] { return printer.jobs().size() >= 2; }, kSlowWaitMs))
+        << "one receipt per bill";
+    EXPECT_EQ(terminal.server.requests().count("POST", "/pos/submit-checkbill/"), 3u);
+    EXPECT_EQ(serverReceipt(checks[0]).value("cash", 0.0), 60000);
+    EXPECT_EQ(serverReceipt(checks[1]).value("cash", 0.0), 32400);
+    for (qint64 check : checks)
+        EXPECT_EQ(serverReceipt(check).value("status", ""), "Normal") << check;
+    for (const Json &each : serverOrders()) {
+        if (each.value("table_code", "") == "H06") {
+            EXPECT_TRUE(each.value("is_paid", false));
+        }
+    }
+    seeTheReceiptStatus(checks[1], QString());
+}
+
 void DayAtTheTill::reprintAndDeleteSplitReceipts()
 {
     // The split's receipts follow the first table's: the pho's, then the coffee's.
@@ -1065,6 +1307,41 @@ TEST_F(DayAtTheTill, SplitBillReceiptListAndTheShiftTotals)
     EXPECT_EQ(voided["items"][0].value("staff_name", ""), "Owner");
     EXPECT_EQ(voided["items"][0].value("reason", ""), "Customer changed mind");
     shot(QStringLiteral("10_top_settled"));
+}
+
+// Check-bill mode: a table paid on the check-bill screen after its check, and a split table whose
+// two checks are paid one by one; then the settle, whose figures are what the till took.
+TEST_F(DayAtTheTill, CheckBillsArePaidOnTheCheckBillScreen)
+{
+    ReceiptConfig::isCheckBillMode = true;
+    if (!runSteps({&DayAtTheTill::openTheShift, &DayAtTheTill::signInAndSeeTheFloor,
+                   &DayAtTheTill::payATableByCheckBill, &DayAtTheTill::payASplitTableByCheckBills}))
+        return;
+    openFromTheDrawer(QStringLiteral("title.topScreen"));
+    ASSERT_TRUE(waitForRoute(Routes::top));
+
+    // What the checks took: the payments went through the check-bill submissions only.
+    double cash = 0;
+    for (const RecordedRequest &r :
+         terminal.server.requests().matching("POST", "/pos/submit-checkbill/"))
+        if (r.status == 200)
+            cash += r.json().value("cash", 0.0);
+    EXPECT_EQ(cash, 92400 + 60000 + 32400);
+    const double drawer = kOpeningCash + cash;
+    double drawerShown = -1;
+    settle([&](SettlePosScreen *screen) {
+        ASSERT_NE(screen, nullptr);
+        drawerShown = screen->drawerMustHave();
+    });
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(drawerShown, drawer);
+    const Json report = serverGet(QStringLiteral(
+        "/pos/settle_report/?pos_code=01&store_code=ST01&report_type=settle&open_date=20260115"));
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report.value("cash_payment", 0.0), cash);
+    EXPECT_EQ(report.value("group", 0), 3) << "one receipt per bill, the checks replaced";
+    EXPECT_EQ(report.value("drawer_must_have", 0.0), drawer);
 }
 
 } // namespace

@@ -56,7 +56,9 @@ TEST_F(OrderClient, PaymentPostsOneOrderToTablePaymentAndSeveralAsOneSplitBill)
     EXPECT_EQ(bills[0], first.toJson()) << "each order's own form, its own codes";
     EXPECT_EQ(bills[0]["pos_code"], "02");
     EXPECT_EQ(bills[1]["guest"], 1);
-    EXPECT_EQ(serverOrder(2)["is_paid"], true);
+    // A bill check takes no payment: the order waits for it, unpaid, in "CheckBill".
+    EXPECT_EQ(serverOrder(2)["is_paid"], false);
+    EXPECT_EQ(serverOrder(2)["order_status"], "CheckBill");
     EXPECT_TRUE(errors.settle().empty());
 
     // A paid order stays paid: a second payment is refused after one alert.

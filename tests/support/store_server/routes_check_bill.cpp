@@ -1,40 +1,76 @@
 #include "tests/support/store_server/order_state.h"
 #include "tests/support/store_server/routes.h"
 #include "tests/support/store_server/routes_payment.h"
+#include "tests/support/store_server/routes_pos_shift.h"
+#include "tests/support/store_server/routes_receipts.h"
 #include "tests/support/store_server/store_server.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 
 namespace brevane::test {
 
 namespace {
 
-// POST /pos/submit-checkbill/: settles one order whose bill was printed as a check. The order
-// is paid with the amounts the terminal computed, its tables wait for cleaning, and the order is
-// listed under "check_bills" ({"open_date", "order_sequence", "check_number"}) in the order the
-// server accepted them. A paid order is refused, so no bill is taken twice. The reply carries
-// the order's own check number and the text of its receipt's QR code.
+// POST /pos/submit-checkbill/: takes the payment of one bill whose check was printed. The bill
+// names its check by "dpseq" (else the order's own "dpseq" does; an order checked once needs no
+// name), refused with "checkBillNotFound" when it names none of them; that check's receipt becomes the
+// paid receipt, with the check's number and the bill's amounts. An order checked as one bill takes
+// the bill's amounts; the order is paid once none of its checks waits any more, and its tables
+// wait for cleaning. An order never checked is paid as one bill with a receipt of its own. A paid
+// order is refused, so no bill is taken twice. Each accepted bill is listed under "check_bills"
+// ({"open_date", "order_sequence", "check_number"}); the reply carries the receipt's check number
+// and the text of its QR code.
 StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
 {
     request.requiredQuery("num_decimal_places");
     const Json bill = request.jsonObject();
     return server.data().updateAll([&](Json &documents) {
         Json &order = payment_routes::settleableOrder(documents, bill);
-        payment_routes::takeAmounts(order, bill);
-        const std::int64_t checkNumber = payment_routes::nextCheckNumber(documents);
-        std::vector<Json *> settled = order_state::ordersJoinedTo(documents, order);
-        settled.push_back(&order);
-        const std::string paidAt =
-            QDateTime::currentDateTime().toString(QStringLiteral("HHmm")).toStdString();
-        for (Json *each : settled) {
-            (*each)["order_status"] = "Paid";
-            (*each)["is_paid"] = true;
-            (*each)["is_check"] = true;
-            (*each)["pay_at"] = paidAt;
+        const std::vector<std::size_t> checks = receipt_routes::checkReceiptsOf(documents, order);
+        const Json named = bill.value("dpseq", Json()).is_number_integer()
+                               ? bill["dpseq"]
+                               : order.value("dpseq", Json());
+        std::int64_t checkNumber = 0;
+        const std::string paidAt = shift::nowText();
+        if (checks.empty()) {
+            payment_routes::takeAmounts(order, bill);
+            checkNumber = payment_routes::nextCheckNumber(documents);
+            receipt_routes::addReceipt(documents,
+                                       {order, bill, checkNumber, false, request.staffCode, paidAt});
+        } else {
+            const Json &list = documents["receipts"];
+            auto check = std::find_if(checks.begin(), checks.end(), [&](std::size_t i) {
+                return list[i].value("check_number", Json()) == named;
+            });
+            // An order checked once is that check, whatever number the bill carries.
+            if (check == checks.end() && checks.size() == 1)
+                check = checks.begin();
+            if (check == checks.end())
+                throw StoreError(400, "checkBillNotFound", Json::array({shift::text(named)}));
+            checkNumber = list[*check].value("check_number", std::int64_t(0));
+            if (checks.size() == 1)
+                payment_routes::takeAmounts(order, bill);
+            receipt_routes::settleCheck(documents, *check,
+                                        {order, bill, checkNumber, false, request.staffCode,
+                                         paidAt});
+        }
+        if (receipt_routes::checkReceiptsOf(documents, order).empty()) {
+            std::vector<Json *> settled = order_state::ordersJoinedTo(documents, order);
+            settled.push_back(&order);
+            const std::string payAt =
+                QDateTime::currentDateTime().toString(QStringLiteral("HHmm")).toStdString();
+            for (Json *each : settled) {
+                (*each)["order_status"] = "Paid";
+                (*each)["is_paid"] = true;
+                (*each)["is_check"] = true;
+                (*each)["pay_at"] = payAt;
+            }
+            for (Json *table : order_state::tablesOfOrder(documents, order))
+                (*table)["table_status"] = "Check"; // waits to be cleaned
         }
         order["check_number"] = checkNumber;
-        for (Json *table : order_state::tablesOfOrder(documents, order))
-            (*table)["table_status"] = "Check"; // waits to be cleaned
         Json &accepted = documents["check_bills"];
         if (!accepted.is_array())
             accepted = Json::array();

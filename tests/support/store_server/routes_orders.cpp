@@ -96,10 +96,16 @@ StoreReply dayOrderList(const StoreRequest &, StoreServer &server)
             header["count_items"] = order.value("items", Json::array()).size();
             headers.push_back(std::move(header));
             const double total = shift::number(order.value("bill_total_price", Json(0)));
-            if (order.value("is_paid", false) == true)
-                netSales += total;
             if (order.value("is_deleted", false) != true)
                 flashTotal += total;
+        }
+        // The net sale of the day is that of its paid receipts, as the receipt list and the
+        // reports count it.
+        for (const Json &receipt : documents.value("receipts", Json::array())) {
+            if (text(receipt.value("open_date", Json())) == day &&
+                receipt.value("is_deleted", false) != true &&
+                text(receipt.value("status", Json("Normal"))) != "CheckBill")
+                netSales += shift::number(receipt.value("net_sales", Json(0)));
         }
         return StoreReply::ok(Json{{"order_list", headers},
                                    {"order_total", headers.size()},

@@ -60,6 +60,7 @@ void takeAmounts(Json &order, const Json &bill)
                                                     "is_paid",
                                                     "is_deleted",
                                                     "check_number",
+                                                    "dpseq",
                                                     "is_joined_table"};
     for (const auto &[key, value] : bill.items()) {
         if (!serverOwn.count(key))
@@ -119,6 +120,9 @@ void addSplitAmounts(Json &order, const Json &bill)
 // Pays every bill; all are checked before anything changes. The orders joined into a paid order
 // are paid with it; the tables stay with the order until they are cleaned. Every bill (each part
 // of a split bill too) gets a check number of its own and its receipt.
+// A bill check (`isCheckBill`) takes no payment: the order keeps its amounts, stays unpaid in
+// status "CheckBill" with the first check's number as "dpseq", and each bill's receipt waits in
+// status "CheckBill" until /pos/submit-checkbill/ settles it.
 StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
                     const std::string &staffCode)
 {
@@ -137,15 +141,19 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
             if (paid.count(&order)) {
                 addSplitAmounts(order, bills[i]);
             } else {
+                receipt_routes::dropChecksOf(documents, order);
                 takeAmounts(order, bills[i]);
                 std::vector<Json *> settled = ordersJoinedTo(documents, order);
                 settled.push_back(&order);
                 for (Json *each : settled) {
-                    (*each)["order_status"] = "Paid";
-                    (*each)["is_paid"] = true;
+                    (*each)["order_status"] = isCheckBill ? "CheckBill" : "Paid";
+                    (*each)["is_paid"] = !isCheckBill;
                     (*each)["is_check"] = isCheckBill;
-                    (*each)["pay_at"] = paidAt;
+                    if (!isCheckBill)
+                        (*each)["pay_at"] = paidAt;
                 }
+                if (isCheckBill)
+                    order["dpseq"] = checkNumber;
                 for (Json *table : tablesOfOrder(documents, order))
                     (*table)["table_status"] = "Check"; // waits to be cleaned
                 paid.insert(&order);

@@ -139,6 +139,9 @@ std::vector<Json> receiptsOf(const Json &documents, const ReportScope &scope, bo
             continue;
         if (r.value("is_deleted", false) != deleted)
             continue;
+        // A check waiting for its payment is no sale yet.
+        if (!deleted && text(r.value("status", Json("Normal"))) == "CheckBill")
+            continue;
         if (!inTimeSlot(documents, scope.timeCode, text(r.value("time_payment", Json()))))
             continue;
         out.push_back(r);

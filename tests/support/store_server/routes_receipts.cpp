@@ -190,7 +190,9 @@ StoreReply receipts(const StoreRequest &request, StoreServer &server)
                 continue;
             if (checkNumber && text(receipt.value("check_number", Json())) != *checkNumber)
                 continue;
-            if (receipt.value("is_deleted", false) != true)
+            // A check waiting for its payment is no sale yet.
+            if (receipt.value("is_deleted", false) != true &&
+                text(receipt.value("status", Json("Normal"))) != "CheckBill")
                 netSales += number(receipt.value("net_sales", Json(0)));
             items.push_back(receipt);
         }
@@ -296,6 +298,44 @@ StoreReply deleteReceipt(const StoreRequest &request, StoreServer &server)
 
 } // namespace
 
+std::vector<std::size_t> checkReceiptsOf(Json &documents, const Json &order)
+{
+    std::vector<std::size_t> checks;
+    const std::string store = text(order.value("store_code", Json()));
+    const std::string openDate = text(order.value("open_date", Json()));
+    const std::string sequence = text(order.value("order_sequence", Json()));
+    const Json &list = receiptList(documents);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json &receipt = list[i];
+        if (text(receipt.value("status", Json("Normal"))) == "CheckBill" &&
+            receipt.value("is_deleted", false) != true &&
+            text(receipt.value("store_code", Json())) == store &&
+            text(receipt.value("open_date", Json())) == openDate &&
+            text(receipt.value("order_sequence", Json())) == sequence)
+            checks.push_back(i);
+    }
+    return checks;
+}
+
+void dropChecksOf(Json &documents, const Json &order)
+{
+    const std::vector<std::size_t> checks = checkReceiptsOf(documents, order);
+    Json &list = receiptList(documents);
+    for (auto it = checks.rbegin(); it != checks.rend(); ++it)
+        list.erase(list.begin() + std::ptrdiff_t(*it));
+}
+
+const Json &settleCheck(Json &documents, std::size_t check, const PaidBill &paid)
+{
+    Json &list = receiptList(documents);
+    const Json receiptNumber = list[check].value("receipt_number", Json());
+    Json settled = addReceipt(documents, paid);
+    list.erase(list.end() - 1);
+    settled["receipt_number"] = receiptNumber;
+    list[check] = std::move(settled);
+    return list[check];
+}
+
 // The amounts are the bill's as the terminal computed them; the keys, table and times are the
 // order's on the server.
 const Json &addReceipt(Json &documents, const PaidBill &paid)
@@ -314,10 +354,8 @@ const Json &addReceipt(Json &documents, const PaidBill &paid)
         addLineTaxes(item, rates);
     }
     Json taxList = Json::array();
-    double taxes = 0;
     for (const std::string &name : rates.order) {
         const auto &[sales, tax] = rates.byRate[name];
-        taxes += tax;
         taxList.push_back(Json{{"tax_name", name}, {"tax_value", tax}, {"total_price", sales}});
     }
     const double total =
@@ -348,8 +386,9 @@ const Json &addReceipt(Json &documents, const PaidBill &paid)
         {"tax_on_not_taxed_items", number(bill.value("tax_on_not_taxed_items", Json()))},
         {"bill_total_price_exclude_promotions_and_include_tax", total},
         {"total_amount", total},
-        // Sales without the tax of the lines and without the service charge.
-        {"net_sales", total - taxes - serviceCharge},
+        // The net sale: the total without the tax added on top of prices, as the settle screen
+        // reckons it from the day's totals.
+        {"net_sales", total - number(bill.value("tax_on_not_taxed_items", Json()))},
         {"service_charge", serviceCharge},
         {"tax_list", taxList},
         {"tax", nullptr},

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The receipts the payment routes write: one per paid bill, in the shape the receipt list, the
 // receipt deletion and the shift reports read from "receipts".
@@ -22,5 +23,14 @@ struct PaidBill
 // Appends the receipt of a paid bill to "receipts" and returns it. Its receipt number follows
 // the last one of its POS and business date.
 const Json &addReceipt(Json &documents, const PaidBill &paid);
+
+// The positions in "receipts" of an order's live receipts in status "CheckBill": its checks
+// printed and not paid yet.
+std::vector<std::size_t> checkReceiptsOf(Json &documents, const Json &order);
+// Drops an order's checks: a newer check or a payment of the whole order replaces them.
+void dropChecksOf(Json &documents, const Json &order);
+// The paid receipt of one check: the check's number and receipt number stay, the amounts,
+// lines and promotions are the bill's; the check is no longer a "CheckBill" receipt.
+const Json &settleCheck(Json &documents, std::size_t check, const PaidBill &paid);
 
 } // namespace brevane::test::receipt_routes

@@ -157,7 +157,7 @@ Json reportJson()
       "net_sales": 500000, "subtotal": 550000, "service_charge": 0, "total_tax_exclude": 0,
       "total": 517000, "total_with_tip": 542000, "total_vat": 50000, "cash_payment_count": 1,
       "cash_payment": 230000, "cash_amount": 220000, "others": 0, "credittip": 15000,
-      "cashtip": 10000, "tip_total": 500, "drawer_must_have": 10000, "cash_on_hand": 9750,
+      "cashtip": 500, "tip_total": 15500, "drawer_must_have": 10000, "cash_on_hand": 9750,
       "difference": 250, "tomorrow_open_cash": 3000, "bank_deposit": 6750,
       "payment_list": [
         {"payment_type": "Discount", "quantity": 1, "total_amount": 33000, "items": [
@@ -183,7 +183,8 @@ TEST_F(PrintoutsTest, SettlementReportFigures)
     EXPECT_TRUE(lines.front().contains("SETTLEMENT"));
     EXPECT_TRUE(lines.contains("Settlement report"));
     EXPECT_TRUE(all.contains("Settle No. 00012")) << all.toStdString();
-    // The difference prints inverted; net and remaining cash are worked out by the slip.
+    // The difference prints inverted; net and remaining cash are worked out by the slip: the
+    // drawer less the cash tips (the card tip never entered it).
     EXPECT_TRUE(lines.contains("Over/short|-250"));
     EXPECT_TRUE(lines.contains("Net cash|9,500"));
     EXPECT_TRUE(lines.contains("Remaining cash|6,500"));

@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
+#include "app/application/keyboard/keyboard_amount.h"
 
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/keyboard/keyboard_bloc.h"
@@ -145,8 +146,9 @@ CheckBillCenter::CheckBillCenter(CheckBillBloc *bloc, KeyboardBloc *keyboardBloc
             }
             // The voucher panel: an applied value is the value of the voucher in edit.
             if (type == toWire(PaymentType::Voucher)) {
-                if (const auto *applied = std::get_if<KeyboardApply>(&typed)) {
-                    m_bloc->add(CheckBillVoucherValueRequest{applied->value});
+                if (std::holds_alternative<KeyboardApply>(typed)) {
+                    m_bloc->add(
+                        CheckBillVoucherValueRequest{keyboardAmount(m_keyboardBloc->appliedValue())});
                     m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
                 }
                 return;

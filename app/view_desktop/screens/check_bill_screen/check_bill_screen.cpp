@@ -3,6 +3,7 @@
 #include "app/application/app_feature/app_feature_bloc.h"
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/pos/pos_bloc.h"
+#include "app/core/pipe.h"
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
@@ -138,6 +139,17 @@ void CheckBillScreen::onState(const CheckBillState &state)
                std::holds_alternative<CheckBillCategoryChanged>(state) ||
                std::holds_alternative<CheckBillCashQuantityApplied>(state)) {
         m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
+    } else if (std::holds_alternative<CheckBillPromotionsLoaded>(state) &&
+               m_checkBillBloc->currentOrderIndex() != m_shownBill) {
+        // One of the orders was paid: its change is shown and the next one starts with a clear
+        // keypad.
+        const Order paid = m_checkBillBloc->orders().value(m_shownBill);
+        m_shownBill = m_checkBillBloc->currentOrderIndex();
+        m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
+        if (paid.cashReceived > 0 && paid.change > 0) {
+            changeNotifyDialog(Pipe::currencyFormat(paid.change, m_checkBillBloc->decimalDigits()), this,
+                               [](QDialog *dialog) { dialog->accept(); });
+        }
     } else if (std::holds_alternative<CheckBillCategoriesLoaded>(state)) {
         // Asked after every element has seen this state, so none of them misses it.
         QPointer<CheckBillBloc> bloc = m_checkBillBloc.get();

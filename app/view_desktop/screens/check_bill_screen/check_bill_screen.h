@@ -76,6 +76,7 @@ private:
     CheckBillRight *m_right = nullptr;
     bool m_leaving = false;
     bool m_ePaymentOpen = false;
+    int m_shownBill = 0; // the order the keypad and the panels were last set for
 };
 
 } // namespace brevane

@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_voucher_panel.h"
+#include "app/application/keyboard/keyboard_amount.h"
 
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/keyboard/keyboard_bloc.h"
@@ -231,12 +232,15 @@ QWidget *CheckBillVoucherPanel::buildApplied()
             if (holder)
                 holder->add(CheckBillIncreaseVoucherRequest{entry});
         };
-        // The keypad shows the entry's value as it is, cents included.
+        // The keypad gets the value per piece the holder edits by, cents included, so applying
+        // it unchanged leaves the voucher as it was.
         actions.edit = [holder, keypad, entry] {
-            if (holder)
-                holder->add(CheckBillEditVoucherRequest{entry});
+            if (!holder)
+                return;
+            holder->add(CheckBillEditVoucherRequest{entry});
+            const std::optional<double> unit = holder->editingVoucherUnitValue();
             if (keypad)
-                keypad->add(SetValue{true, KeyboardValue(QString::number(entry.value, 'g', 15))});
+                keypad->add(SetValue{true, keyboardPreset(unit.value_or(0))});
         };
         actions.remove = [holder, entry] {
             if (holder)

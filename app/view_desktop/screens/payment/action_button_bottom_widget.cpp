@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
+#include "app/application/keyboard/keyboard_amount.h"
 
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/application/payment/payment_bloc.h"
@@ -96,8 +97,8 @@ AuthorizeWrapper *paymentActionButton(const QString &label, const QString &icon,
 class InputDialogContent : public QWidget
 {
 public:
-    InputDialogContent(qint64 initialValue, QWidget *parent)
-        : QWidget(parent), keyboard(makeBloc<KeyboardBloc>(KeyboardValue(initialValue), 10))
+    InputDialogContent(KeyboardValue initialValue, QWidget *parent)
+        : QWidget(parent), keyboard(makeBloc<KeyboardBloc>(std::move(initialValue), 10))
     {
     }
     BlocPtr<KeyboardBloc> keyboard;
@@ -190,9 +191,8 @@ QDialog *ActionButtonBottomWidget::openDialogInput(QWidget *context, double init
 {
     auto *dialog = new BarrierDialog(context, true);
     dialog->setObjectName(QStringLiteral("inputDialog"));
-    // The keypad holds whole numbers; an amount with a fraction starts at its nearest one.
-    auto *content =
-        new InputDialogContent(static_cast<qint64>(std::llround(initialValue)), dialog->card());
+    // An amount with a fraction starts as it is: taken unchanged it keeps its cents.
+    auto *content = new InputDialogContent(keyboardPreset(initialValue), dialog->card());
     content->setFixedSize(WindowHelper::adaptiveSize(550), WindowHelper::adaptiveSize(400));
     auto *column = new QVBoxLayout(content);
     column->addWidget(NotoSansText::createNormalText(title, WindowHelper::adaptiveSizePro(30)));
@@ -201,7 +201,7 @@ QDialog *ActionButtonBottomWidget::openDialogInput(QWidget *context, double init
     auto *keypad = new KeyboardActionWidget(
         keyboard, {},
         [guard, keyboard, onApply] {
-            const double value = static_cast<double>(keyboardWholeNumber(keyboard->value()));
+            const double value = keyboardAmount(keyboard->value());
             if (guard)
                 guard->accept();
             if (onApply)

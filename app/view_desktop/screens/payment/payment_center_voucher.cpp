@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/payment/payment_center_voucher.h"
+#include "app/application/keyboard/keyboard_amount.h"
 
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/application/payment/payment_bloc.h"
@@ -50,9 +51,9 @@ PaymentCenterVoucher::PaymentCenterVoucher(KeyboardBloc &keyboard, PaymentBloc &
         if (holder)
             holder->add(std::move(event));
     };
-    auto setKeypad = [keys](qint64 value) {
+    auto setKeypad = [keys](double value) {
         if (keys)
-            keys->add(SetValue{true, KeyboardValue(value)});
+            keys->add(SetValue{true, keyboardPreset(value)});
     };
     auto addVoucher = [send](const PromotionPtr &promotion) {
         send(AddVoucherPromotionRequest{promotion});
@@ -69,7 +70,7 @@ PaymentCenterVoucher::PaymentCenterVoucher(KeyboardBloc &keyboard, PaymentBloc &
         if (!applied)
             return;
         if (holder->selectedCategoryType() == toWire(PaymentType::Voucher))
-            holder->add(UnSelectVoucherPromotionRequest{applied->appliedValue});
+            holder->add(UnSelectVoucherPromotionRequest{keyboardAmount(keys->appliedValue())});
         setKeypad(0);
     });
 
@@ -159,7 +160,7 @@ PaymentCenterVoucher::PaymentCenterVoucher(KeyboardBloc &keyboard, PaymentBloc &
                     return;
                 holder->add(EditVoucherRequest{entry});
                 const std::optional<double> unit = holder->editingVoucherUnitValue();
-                setKeypad(unit ? static_cast<qint64>(std::llround(*unit)) : 0);
+                setKeypad(unit.value_or(0));
             };
             actions.remove = [send, entry] { send(RemoveVoucherPromotionRequest{entry}); };
             DashedCard *row =

@@ -1,6 +1,7 @@
 #include "app/view_desktop/screens/payment/payment_screen.h"
 
 #include "app/application/authentication/authentication_bloc.h"
+#include "app/core/pipe.h"
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
@@ -207,6 +208,19 @@ void PaymentScreen::onPaymentState()
             ->showOn(window());
     } else if (std::holds_alternative<FetchCategoryPromotionsSuccess>(state)) {
         m_payment->add(SplitBillScreenRequest{});
+    } else if (std::holds_alternative<FetchPromotionsSuccess>(state) &&
+               m_payment->currentIndex() != m_shownBill) {
+        // A bill of a split was paid: its change is shown and the next bill starts with a clear
+        // keypad.
+        const Order paid = m_payment->orders().value(m_shownBill);
+        m_shownBill = m_payment->currentIndex();
+        m_keyboard->add(SetValue{true, KeyboardValue(qint64(0))});
+        if (paid.cashReceived > 0 && paid.change > 0) {
+            changeNotifyDialog(Pipe::currencyFormat(paid.change, m_payment->decimalPlaces()), [](QDialog *dialog) {
+                if (dialog)
+                    dialog->accept();
+            });
+        }
     } else if (const auto *failure = std::get_if<PaymentRequestFailure>(&state)) {
         if (failure->message)
             DialogService::showAlertDialog(*failure->message, this);

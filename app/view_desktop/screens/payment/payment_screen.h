@@ -101,6 +101,7 @@ private:
     bool m_ePaymentDialogOpen = false;
     bool m_returned = false;
     int m_rebuilds = 0;
+    int m_shownBill = 0; // the bill of a split the keypad and the panels were last set for
 };
 
 } // namespace brevane
