@@ -7,6 +7,7 @@
 #include "app/core/shared_preferences_data.h"
 #include "app/network/api_exception.h"
 #include "app/network/network_log.h"
+#include "app/network/refusal_told_by_caller.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -147,10 +148,16 @@ struct Failure
     QString text; // the transport's own description of the failure
 };
 
-// Puts the failure on the error stream (a refused token excepted; nothing at all when not
-// `shown`) and returns what to throw. The first matching row applies; the status rows need a
-// reply.
-ApiException resolveError(const Failure &failure, bool shown)
+QList<std::pair<QString, QString>> &refusalsToldByCaller()
+{
+    static QList<std::pair<QString, QString>> scopes;
+    return scopes;
+}
+
+// Puts the failure on the error stream (a refused token and a refusal its caller tells
+// excepted; nothing at all when not `shown`) and returns what to throw. The first matching row
+// applies; the status rows need a reply.
+ApiException resolveError(const Failure &failure, bool shown, const QString &path = QString())
 {
     // The status and the transport's description only: never the body, which may echo a
     // password.
@@ -165,7 +172,8 @@ ApiException resolveError(const Failure &failure, bool shown)
         const int status = *failure.status;
         const std::optional<QString> detail = detailOf(failure.body);
         if (status == 400 && detail) {
-            report(QStringLiteral("apiError.") + *detail, argsOf(failure.body), std::nullopt);
+            if (!RefusalToldByCaller::covers(path, *detail))
+                report(QStringLiteral("apiError.") + *detail, argsOf(failure.body), std::nullopt);
             return ApiException(*detail, status, failure.type);
         }
         if (status == 401) {
@@ -435,7 +443,23 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         failure.type = HttpErrorType::connectionTimeout;
     else
         failure.type = HttpErrorType::other;
-    throw resolveError(failure, showsFailures);
+    throw resolveError(failure, showsFailures, path);
+}
+
+RefusalToldByCaller::RefusalToldByCaller(QString path, QString detail)
+    : m_path(std::move(path)), m_detail(std::move(detail))
+{
+    refusalsToldByCaller().append({m_path, m_detail});
+}
+
+RefusalToldByCaller::~RefusalToldByCaller()
+{
+    refusalsToldByCaller().removeOne(std::make_pair(m_path, m_detail));
+}
+
+bool RefusalToldByCaller::covers(const QString &path, const QString &detail)
+{
+    return refusalsToldByCaller().contains(std::make_pair(path, detail));
 }
 
 } // namespace brevane

@@ -1,5 +1,7 @@
 #include "app/application/staff_password/staff_password_bloc.h"
 
+#include "app/network/refusal_told_by_caller.h"
+
 namespace brevane {
 
 StaffPasswordBloc::StaffPasswordBloc(AuthenticationBloc *authentication, QObject *parent)
@@ -40,6 +42,9 @@ StaffPasswordBloc::StaffPasswordBloc(AuthenticationRepository &authentication, Q
         const bool manageManagerSession = e.manageManagerSession;
         emit(StaffPasswordState{StaffPasswordStatus::checking});
         try {
+            // A wrong password is said in the pad itself (signInRefused), not again in an alert.
+            const RefusalToldByCaller toldHere(QStringLiteral("/pos/login/"),
+                                               QStringLiteral("invalidPassword"));
             co_await m_authentication.logIn(password, isLogin, std::nullopt, manageManagerSession);
         } catch (const LoginError &e) {
             emit(StaffPasswordState{e.cause() == LoginError::Cause::refused

@@ -1,4 +1,5 @@
 // The daily report screen: the time-slot dialog, the report of a slot or of the whole day.
+#include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/daily_report_screen/daily_report_screen.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
@@ -70,6 +71,10 @@ protected:
                      !screen->findChild<AuthorizeWrapper *>("printCashButton")->isDisable());
         click(screen->findChild<QWidget *>("commandButton"));
         ASSERT_NE(topDialog(), nullptr);
+        // The question names the daily report, not the settle.
+        auto *question = topDialog()->findChild<TextElement *>("settleConfirmText_0");
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->text(), brevane::tr("reportByContentQuestion"));
         press(topDialog(), "okButton");
         ASSERT_TRUE(waitUntil([&] { return navigator->routeStack() == QStringList{"/"}; }, 10000));
         ASSERT_TRUE(waitUntil([&] { return printer.jobs().size() == 2; }, 20000));

@@ -305,11 +305,15 @@ TEST_F(SettleScreens, TomorrowsCashNeedsACountAndChangesTheStripAndTheConfirmati
     EXPECT_EQ(strip->rows()[4].second, "300,000");
     EXPECT_EQ(strip->rows()[5].second, "700,000");
 
+    // The amounts of the question place the symbol as receipts do.
+    ReceiptConfig::currencyPosition = QStringLiteral("end");
     click(screen->findChild<QWidget *>("commandButton"));
     ASSERT_NE(topDialog(), nullptr);
     auto *tomorrow = topDialog()->findChild<TextElement *>("settleConfirmText_4");
     ASSERT_NE(tomorrow, nullptr);
-    EXPECT_TRUE(tomorrow->text().contains("300,000")) << tomorrow->text().toStdString();
+    EXPECT_EQ(tomorrow->text(), QStringLiteral("300,000 ₫"));
+    EXPECT_EQ(topDialog()->findChild<TextElement *>("settleConfirmText_0")->text(),
+              brevane::tr("adjustByContentQuestion"));
     press(topDialog(), "cancelButton");
     EXPECT_EQ(terminal.server.requests().count("PUT", "/api/pos/"), 0u);
 }

@@ -94,10 +94,19 @@ TEST_F(OpenPos, APickedAccountingDateIsTheDateTheShiftOpensOn)
     picker->setSelectedDate(QDate(2026, 1, 10));
     press(topDialog(), "okButton");
     EXPECT_EQ(rowValue(form, "acDate"), "2026/01/10");
+    // The count's lines are made from the record of the day before; they go out as the new day.
+    OpenPosCashScreen *count = openCount(form);
+    ASSERT_NE(count, nullptr);
+    click(note(count, "CASH1000"));
+    click(count->findChild<QWidget *>("openButton"));
+    pumpEvents(20);
     click(form->openButton());
     ASSERT_TRUE(waitUntil([&] { return opens() == 1; }));
-    EXPECT_EQ(terminal.server.requests().last("PUT", "/pos/")->json()["pos_data"]["open_date"],
-              "20260110");
+    const Json body = terminal.server.requests().last("PUT", "/pos/")->json();
+    EXPECT_EQ(body["pos_data"]["open_date"], "20260110");
+    ASSERT_FALSE(body["cash_data"].empty());
+    for (const Json &line : body["cash_data"])
+        EXPECT_EQ(line["date"], "20260110");
 }
 
 TEST_F(OpenPos, OpeningUncountedSendsOnceThenPrintsOneSlipAndLeavesOnlyTheTopScreen)

@@ -5,10 +5,12 @@
 // Listens on 127.0.0.1:N (0: any free port), serves the seed folder DIR, prints
 // "listening on http://127.0.0.1:PORT" once ready and one line per request (method, path, query,
 // status; never headers or bodies, which carry tokens and passwords), and stops on SIGINT or
-// SIGTERM.
+// SIGTERM. The demo folder (a DIR ending in "/demo") is served as of today, see demo_day.h.
 
-#include "tests/support/store_server/order_list_demo_day.h"
+#include "tests/support/store_server/demo_day.h"
 #include "tests/support/store_server/store_server.h"
+
+#include <QDate>
 
 #include <csignal>
 #include <cstdio>
@@ -62,9 +64,10 @@ int main(int argc, char **argv)
 
     try {
         brevane::test::StoreServer server(data, port);
-        // The demo day also has an order in each state the order list shows.
+        // The demo day also has an order in each state the order list shows, and it is today:
+        // the primary POS is closed and ready to open, the second one has traded since morning.
         if (data.size() >= 5 && data.compare(data.size() - 5, 5, "/demo") == 0)
-            brevane::test::addOrderListDemoDay(server);
+            brevane::test::serveDemoRestaurantOn(server, QDate::currentDate());
         std::printf("listening on %s\n", server.baseUrl().toStdString().c_str());
         std::fflush(stdout);
 

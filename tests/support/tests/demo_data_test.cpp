@@ -19,6 +19,7 @@
 #include "app/domain/reservation/reservation.h"
 #include "app/domain/reservation/response_shop.h"
 #include "app/domain/user.h"
+#include "tests/support/store_server/demo_day.h"
 #include "tests/support/store_server/store_server.h"
 
 #include <httplib.h>
@@ -327,6 +328,31 @@ TEST_F(DemoDataTest, OrdersReservationsShopsAndRecommendationsHangTogether)
             EXPECT_TRUE(menuCodes.count(ProductRecommend::fromJson(product).menucd.toStdString()))
                 << customer;
     }
+}
+
+// The demo program serves the day as of today: dates move, the rest of the texts stays, and the
+// main POS is closed and ready to open that day.
+TEST_F(DemoDataTest, TheDemoDayMovesToTodayWithTheMainPosReadyToOpen)
+{
+    serveDemoRestaurantOn(server, QDate(2026, 12, 15));
+    const Json pos = server.data().get("pos");
+    ASSERT_EQ(pos.size(), 2u);
+    EXPECT_EQ(pos[0]["pos_status"], "Closed");
+    EXPECT_EQ(pos[0]["is_settle"], true);
+    EXPECT_EQ(pos[0]["open_date"], "20261215");
+    EXPECT_EQ(pos[1]["pos_status"], "Opened");
+    EXPECT_EQ(pos[1]["open_date"], "20261215");
+    EXPECT_EQ(pos[1]["currency"]["stdate"], "20261201") << "the rate still holds today";
+    const Json orders = server.data().get("orders");
+    EXPECT_EQ(orders[0]["open_date"], "20261215");
+    EXPECT_EQ(orders[0]["start_at"], "2026-12-15T11:40:00");
+    for (const Json &order : orders)
+        EXPECT_EQ(order["open_date"], "20261215");
+    const Json reservations = server.data().get("reservations");
+    EXPECT_EQ(reservations[0]["start_at"], "2026-12-15T11:30:00+07:00");
+    // Phone numbers and bar codes are not dates.
+    EXPECT_NE(reservations.dump().find("0908123123"), std::string::npos);
+    EXPECT_NE(server.data().get("catalog").dump().find("8930001000101"), std::string::npos);
 }
 
 } // namespace

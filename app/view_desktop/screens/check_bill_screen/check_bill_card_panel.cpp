@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_card_panel.h"
+#include "app/view_desktop/screens/payment/payment_display.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_sub_type_selector.h"
 
 #include "app/application/check_bill/check_bill_bloc.h"
@@ -220,7 +221,7 @@ QWidget *CheckBillCardPanel::buildInformation()
             auto *texts = new QVBoxLayout;
             auto *name =
                 NotoSansText::createBoldText(promotion->name, WindowHelper::adaptiveSizePro(15));
-            auto *value = NotoSansText::createNormalText(promotion->applyDisplayValue(digits, unit),
+            auto *value = NotoSansText::createNormalText(promotion->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition()),
                                                          WindowHelper::adaptiveSizePro(14));
             name->setAttribute(Qt::WA_TransparentForMouseEvents);
             value->setAttribute(Qt::WA_TransparentForMouseEvents);

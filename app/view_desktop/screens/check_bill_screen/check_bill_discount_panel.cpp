@@ -1,5 +1,6 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_discount_panel.h"
 
+#include "app/view_desktop/screens/payment/payment_display.h"
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
@@ -48,7 +49,7 @@ CheckBillDiscountPanel::CheckBillDiscountPanel(CheckBillBloc *bloc, QWidget *par
         box->setMinimumHeight(WindowHelper::adaptiveSize(80));
         auto *texts = new QVBoxLayout(box);
         m_bodyTexts = {applied->name,
-                       QStringLiteral("-") + applied->applyDisplayValue(digits, unit)};
+                       QStringLiteral("-") + applied->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition())};
         texts->addWidget(
             NotoSansText::createBoldText(m_bodyTexts[0], WindowHelper::adaptiveSizePro(18)));
         texts->addWidget(

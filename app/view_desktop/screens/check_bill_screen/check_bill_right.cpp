@@ -1,5 +1,6 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_right.h"
 
+#include "app/view_desktop/screens/payment/payment_display.h"
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/core/common_color.h"
@@ -283,7 +284,7 @@ QWidget *CheckBillRight::buildSummary()
     const PromotionPtr service = m_bloc->serviceChargePromotion();
     section(QStringLiteral("title.serviceChargeTab"), QStringLiteral("serviceCharge.empty"),
             bool(service), service ? service->name : QString(),
-            service ? service->applyDisplayValue(digits, unit) : QString(),
+            service ? service->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition()) : QString(),
             toWire(PaymentType::Service), {}, false);
     int linesWithDiscount = 0;
     for (const OrderItem &line : order.items)
@@ -298,7 +299,7 @@ QWidget *CheckBillRight::buildSummary()
     section(QStringLiteral("voucherAndDiscount.billDiscount"),
             QStringLiteral("voucherAndDiscount.applyBillDiscount"), bool(discount),
             discount ? discount->name : QString(),
-            discount ? QStringLiteral("-") + discount->applyDisplayValue(digits, unit) : QString(),
+            discount ? QStringLiteral("-") + discount->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition()) : QString(),
             toWire(PaymentType::Discount), {}, false);
     const qsizetype vouchers = m_bloc->voucherPromotions().size();
     section(
@@ -363,7 +364,7 @@ QWidget *CheckBillRight::buildApplied()
             texts->addWidget(
                 NotoSansText::createBoldText(payment->name, WindowHelper::adaptiveSizePro(14)));
             texts->addWidget(NotoSansText::createNormalText(
-                payment->applyDisplayValue(digits, unit), WindowHelper::adaptiveSizePro(14)));
+                payment->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition()), WindowHelper::adaptiveSizePro(14)));
             grid->addWidget(tile, at / 2, at % 2);
             ++at;
         }

@@ -239,7 +239,11 @@ void ShopInfomation::open()
     Pos pos = m_pos->pos().clone();
     pos.currentOpenDate = m_acDate.toString(QStringLiteral("yyyyMMdd"));
     pos.openCash = m_openCash;
-    m_pos->add(OpenPos{pos, m_cashInOut->lines()});
+    // The lines were made from the record of the last day; the count belongs to the day opened.
+    QList<CashInOut> lines = m_cashInOut->lines();
+    for (CashInOut &line : lines)
+        line.date = pos.currentOpenDate;
+    m_pos->add(OpenPos{pos, lines});
 }
 
 void ShopInfomation::onPosState()

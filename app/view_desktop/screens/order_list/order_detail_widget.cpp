@@ -43,7 +43,8 @@ OrderDetailWidget::OrderDetailWidget(OrderListBloc *orderList, QWidget *parent)
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(OrderDetailDataTableSource::Menu, QHeaderView::Stretch);
     connect(header, &QHeaderView::sectionClicked, this, &OrderDetailWidget::sortByColumn);
-    m_empty = new QLabel(brevane::tr(QStringLiteral("noData.noOrder")));
+    // The grid holds the lines of the chosen order: when it has none, it says so of lines.
+    m_empty = new QLabel(brevane::tr(QStringLiteral("noData.noItem")));
     m_empty->setObjectName(QStringLiteral("order_detail_empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setAttribute(Qt::WA_TransparentForMouseEvents);

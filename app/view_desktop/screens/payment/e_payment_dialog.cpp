@@ -1,5 +1,6 @@
 #include "app/view_desktop/screens/payment/e_payment_dialog.h"
 
+#include "app/view_desktop/screens/payment/payment_display.h"
 #include "app/core/common_color.h"
 #include "app/core/hex_color.h"
 #include "app/core/pipe.h"
@@ -165,14 +166,16 @@ QString ePaymentMoney(double amount, const Pos &pos)
 {
     const std::optional<Currency> origin = ePaymentCurrency(pos);
     return Pipe::currencyFormat(amount, origin ? origin->decimalDigit : 0, true,
-                                origin ? std::optional<QString>(origin->unit) : std::nullopt);
+                                origin ? std::optional<QString>(origin->unit) : std::nullopt,
+                                PaymentDisplay::currencyPosition());
 }
 
 QString ePaymentApplied(Promotion &promotion, const Pos &pos)
 {
     const std::optional<Currency> origin = ePaymentCurrency(pos);
     return promotion.applyDisplayValue(origin ? origin->decimalDigit : 0,
-                                       origin ? origin->unit : QString());
+                                       origin ? origin->unit : QString(),
+                                       PaymentDisplay::currencyPosition());
 }
 
 // A plain area that paints one colour: the panels take their payment's colours.
@@ -841,7 +844,8 @@ EPaymentContentDialog::EPaymentContentDialog(EPaymentHolderPtr holder,
         leftColumn->addWidget(new VerticalFormFieldLayout(
             brevane::tr(QStringLiteral("title.amount")),
             page->promotion->applyDisplayValue(origin ? origin->decimalDigit : 0,
-                                               origin ? origin->unit : QString()),
+                                               origin ? origin->unit : QString(),
+                                               PaymentDisplay::currencyPosition()),
             AssetImage::load(QStringLiteral("cash.png")), colour, true, left));
         leftColumn->addWidget(new VerticalFormFieldLayout(
             brevane::tr(QStringLiteral("title.table")), m_order.tableName,

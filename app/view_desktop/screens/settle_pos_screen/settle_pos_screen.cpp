@@ -1,5 +1,6 @@
 #include "app/view_desktop/screens/settle_pos_screen/settle_pos_screen.h"
 
+#include "app/view_desktop/screens/payment/payment_display.h"
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/pos/pos_bloc.h"
 #include "app/core/common_color.h"
@@ -267,13 +268,19 @@ void SettlePosScreen::confirmCommand()
     const QString symbol = m_posInfo.currency && m_posInfo.currency->origin
                                ? m_posInfo.currency->origin->unit
                                : QString();
-    const auto money = [&](double v) { return Pipe::currencyFormat(v, digits, true, symbol); };
+    const CurrencyPosition position = PaymentDisplay::currencyPosition();
+    const auto money = [&](double v) {
+        return Pipe::currencyFormat(v, digits, true, symbol, position);
+    };
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("settleConfirmContent"));
     auto *column = new QVBoxLayout(content);
     const qreal size = WindowHelper::adaptiveSizePro(18);
     const double counted = countedCash();
-    const QStringList texts = {brevane::tr(QStringLiteral("adjustByContentQuestion")),
+    // The daily report prints the day so far; only the settle closes it.
+    const QString question = m_mode.dailyReport ? QStringLiteral("reportByContentQuestion")
+                                                : QStringLiteral("adjustByContentQuestion");
+    const QStringList texts = {brevane::tr(question),
                                brevane::tr(QStringLiteral("cashOnHand")),
                                money(counted),
                                brevane::tr(QStringLiteral("tomorrowOpenCash")),

@@ -7,6 +7,7 @@
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
 #include "app/network/second_display_socket.h"
+#include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
@@ -258,9 +259,11 @@ QDialog *TablesScreen::cleaningNotifyDialog(const TableRef &table)
     QDialog *dialog = nullptr;
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *cancel = new QPushButton(brevane::tr(QStringLiteral("action.cancel")));
+    // The buttons of every other dialog.
+    auto *cancel =
+        new DialogButton(brevane::tr(QStringLiteral("action.cancel")), DialogButton::Kind::Secondary);
     cancel->setObjectName(QStringLiteral("cleanCancel"));
-    auto *ok = new QPushButton(brevane::tr(QStringLiteral("action.ok")));
+    auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")), DialogButton::Kind::Primary);
     ok->setObjectName(QStringLiteral("cleanOk"));
     buttons->addWidget(cancel);
     buttons->addWidget(ok);

@@ -1,0 +1,84 @@
+#include "tests/support/store_server/demo_day.h"
+
+#include "tests/support/store_server/order_list_demo_day.h"
+#include "tests/support/store_server/store_server.h"
+
+#include <QString>
+
+#include <string>
+
+namespace brevane::test {
+
+namespace {
+
+// A date at the start of `value` ("yyyyMMdd..." or "yyyy-MM-dd...") moved by `days`; the rest of
+// the text stays. Digits that do not read as a date of this century (phone numbers, bar codes)
+// are left alone.
+void moveDate(std::string &value, qint64 days)
+{
+    const auto digits = [&](size_t from, size_t count) {
+        if (value.size() < from + count)
+            return false;
+        for (size_t i = from; i < from + count; ++i) {
+            if (value[i] < '0' || value[i] > '9')
+                return false;
+        }
+        return true;
+    };
+    QString pattern;
+    size_t length = 0;
+    if (digits(0, 4) && value.size() >= 10 && value[4] == '-' && value[7] == '-' &&
+        digits(5, 2) && digits(8, 2)) {
+        pattern = QStringLiteral("yyyy-MM-dd");
+        length = 10;
+    } else if (digits(0, 8)) {
+        pattern = QStringLiteral("yyyyMMdd");
+        length = 8;
+    } else {
+        return;
+    }
+    const QDate date = QDate::fromString(QString::fromStdString(value.substr(0, length)), pattern);
+    if (!date.isValid() || date.year() < 2000 || date.year() > 2099)
+        return;
+    value.replace(0, length, date.addDays(days).toString(pattern).toStdString());
+}
+
+void moveDates(Json &node, qint64 days)
+{
+    if (node.is_string()) {
+        moveDate(node.get_ref<std::string &>(), days);
+    } else if (node.is_array() || node.is_object()) {
+        for (Json &child : node)
+            moveDates(child, days);
+    }
+}
+
+} // namespace
+
+void moveDemoDayTo(StoreServer &server, const QDate &today)
+{
+    const qint64 days = kDemoSeedDay.daysTo(today);
+    server.data().updateAll([&](Json &documents) {
+        moveDates(documents, days);
+        Json &pos = documents["pos"];
+        if (!pos.is_array())
+            return;
+        for (Json &record : pos) {
+            // The primary POS settled and closed its last day; the store's POS know that.
+            record["is_primary_pos_settle"] = true;
+            if (record.value("pos_no", "") != record.value("primary_pos_no", ""))
+                continue;
+            record["pos_status"] = "Closed";
+            record["is_settle"] = true;
+            record["open_date"] = today.toString(QStringLiteral("yyyyMMdd")).toStdString();
+        }
+    });
+}
+
+void serveDemoRestaurantOn(StoreServer &server, const QDate &today)
+{
+    addOrderListDemoDay(server);
+    moveDemoDayTo(server, today);
+}
+
+} // namespace brevane::test
