@@ -17,11 +17,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Any widget of a shown window counts: a window whose children cover it wholly (a main
+        // window with an opaque central screen) never gets a paint event of its own, because
+        // the frame's painting leaves out what opaque children cover.
         if (!m_seen && event->type() == QEvent::Paint) {
             auto *widget = qobject_cast<QWidget *>(watched);
-            if (widget && widget->isWindow() && widget->isVisible()) {
+            if (widget && widget->isVisible() && widget->window()->isVisible()) {
                 m_seen = true;
-                // Let the paint finish, then leave.
+                // Let the frame finish painting and reach the screen, then leave.
                 QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
             }
         }

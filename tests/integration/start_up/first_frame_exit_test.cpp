@@ -1,0 +1,86 @@
+#include "tests/support/store_server/store_server.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brevane {
+namespace {
+
+// A port on loopback that nothing listens on.
+QString unusedBaseUrl()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+struct FirstFrameCase
+{
+    const char *name;
+    bool storeServer; // a stand-in store server answers, or nothing listens
+};
+
+class FirstFrameExit : public ::testing::TestWithParam<FirstFrameCase>
+{
+};
+
+// The start-up measurement runs the program until its first frame: it must end on its own,
+// cleanly and soon, whatever the top screen shows.
+TEST_P(FirstFrameExit, TheProgramEndsWithStatusZeroAfterItsFirstFrame)
+{
+    test::TempAppEnv env;
+    std::unique_ptr<test::StoreServer> server;
+    if (GetParam().storeServer)
+        server = std::make_unique<test::StoreServer>();
+
+    QFile shipped(QStringLiteral(BREVANE_SOURCE_DIR "/assets/config.json"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QJsonObject config = QJsonDocument::fromJson(shipped.readAll()).object();
+    config[QStringLiteral("API_BASE_URL")] = server ? server->baseUrl() : unusedBaseUrl();
+    env.writeFile(QStringLiteral("appdata/brv/config.json"), QJsonDocument(config).toJson());
+    QFile receipt(QStringLiteral(BREVANE_SOURCE_DIR "/assets/receipt_config.json"));
+    ASSERT_TRUE(receipt.open(QIODevice::ReadOnly));
+    env.writeFile(QStringLiteral("appdata/brv/receipt_config.json"), receipt.readAll());
+    ASSERT_TRUE(QFile::exists(env.brvDir() + QStringLiteral("/config.json")));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("BREVANE_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer took;
+    took.start();
+    run.start(QStringLiteral(BREVANE_RUNNER_PROGRAM), {});
+    ASSERT_TRUE(run.waitForStarted(10000)) << run.errorString().toStdString();
+    // A few seconds on an idle machine; the bound leaves room for a loaded one and sanitizers.
+    const bool ended = run.waitForFinished(30000);
+    if (!ended) {
+        run.kill();
+        run.waitForFinished(5000);
+    }
+    ASSERT_TRUE(ended) << "still running after " << took.elapsed() << " ms:\n"
+                       << run.readAll().toStdString();
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, FirstFrameExit,
+                         ::testing::Values(FirstFrameCase{"WithoutStoreServer", false},
+                                           FirstFrameCase{"WithStoreServer", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brevane
