@@ -2,6 +2,7 @@
 
 #include "app/network/api_client.h"
 #include "app/network/api_exception.h"
+#include "app/repositories/base_repository/reply_handling.h"
 
 #include <QDebug>
 
@@ -27,16 +28,9 @@ QCoro::Task<QList<Customer>> CustomerRepository::searchByKeyword(QString keyword
         m_failed = true;
         co_return QList<Customer>{};
     }
-    QList<Customer> customers;
     if (!reply.data.is_object() || !reply.data.contains("customers"))
-        co_return customers;
-    const Json &list = reply.data["customers"];
-    if (!list.is_array())
-        throw DecodeError("customers", "the search reply's customers is not a list");
-    customers.reserve(static_cast<qsizetype>(list.size()));
-    for (const Json &item : list)
-        customers.append(Customer::fromJson(item));
-    co_return customers;
+        co_return QList<Customer>{};
+    co_return decodeReplyList<Customer>(reply.data["customers"], "customers", Customer::fromJson);
 }
 
 QCoro::Task<std::optional<Customer>> CustomerRepository::getCustomerProfile(QString key,
@@ -53,11 +47,11 @@ QCoro::Task<std::optional<Customer>> CustomerRepository::getCustomerProfile(QStr
         m_failed = true;
         co_return std::nullopt;
     }
-    if (reply.data.is_object()) {
-        const auto phone = reply.data.find("phone_number");
-        if (phone != reply.data.end() && phone->is_string() && phone->get<std::string>().empty())
-            co_return std::nullopt;
-    }
+    if (!reply.data.is_object())
+        json::wrongKind("", "object", reply.data);
+    const auto phone = reply.data.find("phone_number");
+    if (phone != reply.data.end() && phone->is_string() && phone->get<std::string>().empty())
+        co_return std::nullopt;
     co_return Customer::fromJson(reply.data);
 }
 
@@ -75,13 +69,8 @@ CustomerRepository::getCustomerPointHistory(QString key, bool useAppBrand)
         m_failed = true;
         co_return std::nullopt;
     }
-    if (!reply.data.is_array())
-        throw DecodeError("", "the point history reply is not a list");
-    QList<CustomerPointHistory> rows;
-    rows.reserve(static_cast<qsizetype>(reply.data.size()));
-    for (const Json &item : reply.data)
-        rows.append(CustomerPointHistory::fromJson(item));
-    co_return rows;
+    co_return decodeReplyList<CustomerPointHistory>(reply.data, "point history",
+                                                    CustomerPointHistory::fromJson);
 }
 
 QCoro::Task<std::optional<Customer>> CustomerRepository::createCustomerProfile(Customer customer)

@@ -4,6 +4,7 @@
 #include "app/network/api_client.h"
 #include "app/network/api_exception.h"
 #include "app/repositories/authentication_repository.h"
+#include "app/repositories/base_repository/reply_handling.h"
 
 #include <QDebug>
 
@@ -19,13 +20,7 @@ QCoro::Task<QList<User>> UserRepository::fetchAll() const
         qCWarning(lcRepositories).noquote() << "Staff list not available:" << e.message();
         co_return QList<User>{};
     }
-    if (!reply.data.is_array())
-        throw DecodeError("", "the staff reply is not a list");
-    QList<User> staff;
-    staff.reserve(qsizetype(reply.data.size()));
-    for (const Json &member : reply.data)
-        staff.append(User::fromJson(member));
-    co_return staff;
+    co_return decodeReplyList<User>(reply.data, "staff", User::fromJson);
 }
 
 QCoro::Task<User> UserRepository::getUserByPassword(QString password) const

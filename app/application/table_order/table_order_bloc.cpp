@@ -649,9 +649,13 @@ QCoro::Task<> TableOrderBloc::updateGuests(UpdateGuestInformationRequest event, 
         co_return;
     }
     m_guest = event.guest;
+    // The customer sent is the order's customer from now on: the guest dialog, the second
+    // display and the order check read it from here.
+    m_customer = customer ? std::optional<Customer>(*customer) : std::nullopt;
     if (m_order) {
         m_order->guest = event.guest;
         m_order->regionCode = m_regionCode;
+        m_order->customer = std::move(customer);
         emit(snapshot<OrderUpdateSuccess>());
     }
 }

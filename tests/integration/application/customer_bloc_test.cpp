@@ -9,6 +9,8 @@
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -172,6 +174,19 @@ TEST_F(CustomerTest, InitialisingReadsTheCustomerAgainAndDropsOneTheServerDoesNo
     awaitTask(bloc->initCustomer(std::nullopt));
     EXPECT_FALSE(bloc->customer());
     EXPECT_TRUE(seen->empty());
+}
+
+TEST_F(CustomerTest, ReleasedDuringTheProfileReadTheHolderStaysUntilTheReplyAndThenGoes)
+{
+    server.setFault("GET", "/pos/customer/{key}/detail/", RouteFault::delay(300));
+    auto bloc = makeBloc<CustomerBloc>();
+    QPointer<CustomerBloc> holder(bloc.get());
+    // Left running, as the customer dialog does when it opens.
+    static_cast<void>(bloc->initCustomer(customerWithId("C1001")));
+    bloc.reset();
+    EXPECT_FALSE(holder.isNull()) << "deleted while its read was out";
+    ASSERT_TRUE(waitUntil([&] { return holder.isNull(); }));
+    EXPECT_EQ(server.requests().count("GET", "/api/pos/customer/C1001/detail/"), 1u);
 }
 
 TEST_F(CustomerTest, TheRepositoryTellsAnEmptyProfileAndAFailedHistoryApart)

@@ -1,10 +1,13 @@
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_action_button/table_action_button_bloc.h"
+#include "app/application/table_order/table_order_bloc.h"
 #include "app/core/clock.h"
 #include "app/core/file_reader.h"
 #include "app/network/second_display_socket.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+#include "app/view_desktop/screens/order/guest/open_table_guest_dialog.h"
+#include "app/view_desktop/screens/order/orders_screen.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/floor_header_button.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
@@ -216,6 +219,30 @@ TEST_F(FloorScreen, AReadyTableOpensTheOrderPageAndACheckBillTableWithoutOrderOn
     ASSERT_EQ(argument.orders.size(), 1);
     EXPECT_EQ(argument.orders.front().orderCode, Json(7));
     EXPECT_EQ(argument.table->idText(), billed->idText());
+}
+
+TEST_F(FloorScreen, AnOccupiedTableOpensItsOrderWhenTheFloorCannotBeReadAgain)
+{
+    TablesScreen *screen = openFloor();
+    TableRef occupied = tableOf(screen, "T03");
+    ASSERT_TRUE(occupied->order.has_value());
+    const Json sequence = occupied->order->orderCode;
+    terminal.server.setFault("GET", "/pos/tables/", RouteFault::error(500, "serverError"));
+
+    screen->onTableTapped(occupied);
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::order; }));
+    auto *orders = qobject_cast<OrdersScreen *>(navigator->currentPage());
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(orders->tableName(), occupied->name);
+    ASSERT_TRUE(waitUntil([&] {
+        return orders->tableBloc().order().has_value() &&
+               orders->tableBloc().runningHandlers() == 0;
+    }));
+    EXPECT_EQ(orders->tableBloc().order()->orderCode, sequence);
+    pumpEvents(100);
+    for (QWidget *widget : QApplication::allWidgets())
+        EXPECT_EQ(qobject_cast<OpenTableGuestDialog *>(widget), nullptr) << "a new-order dialog";
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/tables/"), 0u);
 }
 
 TEST_F(FloorScreen, OutletScaleFollowsTheAreaAndAnAreaWithoutSizeIsDrawnAtScaleOne)
@@ -481,6 +508,10 @@ TEST_F(FloorScreen, DrawerWithOrderListFirstHoldsFourEntriesAndCashInOutRefreshe
     pumpEvents(20);
     DrawerGroupWidget *drawer = screen->drawer();
     ASSERT_TRUE(drawer->isOpen());
+    const QWidget *column = drawer->findChild<QWidget *>("floorDrawerColumn");
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->width(), WindowHelper::adaptiveSize(300));
+    EXPECT_EQ(column->height(), drawer->height());
     EXPECT_EQ(drawer->entryKeys(), QStringList({"title.cashInOutScreen", "title.receiptListScreen",
                                                 "title.statusColorDialog", "title.topScreen"}));
 

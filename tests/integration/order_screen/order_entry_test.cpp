@@ -215,6 +215,47 @@ TEST_F(OrderEntry, DeletingASentLineAsksForAReasonAndAddsTheNegativeLine)
     EXPECT_TRUE(ok->isHidden() || !ok->isVisible()) << "the dialog closed";
 }
 
+TEST_F(OrderEntry, AReasonAskedForDuringTheFirstCatalogLoadIsListedAndOkWaitsForOne)
+{
+    terminal.server.setFault("GET", "/pos/categories/", RouteFault::delay(600).times(1));
+    OrdersScreen *screen = open(floorArguments({"T03"}));
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->tableBloc().order().has_value() &&
+               std::holds_alternative<TableDetailLoadedSuccess>(screen->tableBloc().state());
+    }));
+    ASSERT_TRUE(std::holds_alternative<CatalogFetching>(screen->catalogBloc().state()))
+        << "the reasons must be asked for while the catalog loads";
+    screen->tableBloc().add(SelectOrderItemRequest{0, false});
+    ASSERT_TRUE(waitUntil([&] { return screen->tableBloc().selectedIndex() == 0; }));
+    screen->tableBloc().add(PrepareDeleteOrderItemRequest{0});
+    QPushButton *reason = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (reason = window.findChild<QPushButton *>("reason_message_button_R02")) != nullptr;
+    }));
+    EXPECT_EQ(requests("GET", "/api/pos/master-data/DeleteReasons/"), 1u);
+
+    // Without a reason OK does nothing.
+    auto *ok = window.findChild<QPushButton *>("submit_reason_code_dialog_button");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->isEnabled());
+    ok->click();
+    pumpEvents(50);
+    EXPECT_EQ(lineCount(screen), 2);
+    ASSERT_NE(window.findChild<QPushButton *>("submit_reason_code_dialog_button"), nullptr);
+
+    click(reason);
+    ASSERT_TRUE(waitUntil([&] { return ok->isEnabled(); }));
+    // Later catalog states leave the list as it is.
+    screen->catalogBloc().add(RefreshProductRequested{});
+    pumpEvents(50);
+    EXPECT_NE(window.findChild<QPushButton *>("reason_message_button_R02"), nullptr);
+    click(window.findChild<QPushButton *>("submit_reason_code_dialog_button"));
+    ASSERT_TRUE(waitUntil([&] { return lineCount(screen) == 3; }));
+    EXPECT_TRUE(screen->tableBloc().order()->items.last().isNegative);
+    ASSERT_TRUE(screen->tableBloc().order()->items.last().reasonMessage.has_value());
+    EXPECT_EQ(screen->tableBloc().order()->items.last().reasonMessage->reasonCode, "R02");
+}
+
 TEST_F(OrderEntry, TheSecondDisplayFollowsTheLinesWithoutTheCustomersPassword)
 {
     terminal.server.data().updateAll([](Json &documents) {

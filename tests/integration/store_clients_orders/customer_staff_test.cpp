@@ -113,6 +113,57 @@ TEST_F(CustomerAndStaff, TheProfileIsNoneOnlyForAnEmptyPhoneNumber)
     EXPECT_TRUE(errors.settle().empty());
 }
 
+struct WrongShapeCase
+{
+    const char *reply;
+    const char *path;
+    Json body;
+};
+
+TEST_F(CustomerAndStaff, AReplyOfTheWrongShapeIsADecodingErrorNotABlankRecord)
+{
+    const std::vector<WrongShapeCase> cases = {
+        {"profile as a list", "/pos/customer/{key}/detail/", Json::array()},
+        {"profile as a text", "/pos/customer/{key}/detail/", Json("C1001")},
+        {"search of codes", "/pos/customer/search/", Json{{"customers", {"C1"}}}},
+        {"search of nulls", "/pos/customer/search/", Json{{"customers", {nullptr}}}},
+        {"search not a list", "/pos/customer/search/", Json{{"customers", "C1"}}},
+        {"points of numbers", "/pos/customer/{key}/point-history/", Json::array({120})},
+        {"points as an object", "/pos/customer/{key}/point-history/", Json::object()},
+        {"staff of codes", "/pos/staff/", Json::array({"S01"})},
+        {"staff as an object", "/pos/staff/", Json{{"staff", Json::array()}}},
+    };
+    for (const WrongShapeCase &c : cases) {
+        SCOPED_TRACE(c.reply);
+        server.clearFaults();
+        server.setFault("GET", c.path, RouteFault::reply(200, c.body));
+        const std::string path = c.path;
+        CustomerRepository customers;
+        UserRepository staff;
+        EXPECT_THROW(
+            {
+                if (path == "/pos/customer/{key}/detail/")
+                    awaitTask(customers.getCustomerProfile(QStringLiteral("C1001"), false));
+                else if (path == "/pos/customer/search/")
+                    awaitTask(customers.searchByKeyword(QStringLiteral("Mai"), false));
+                else if (path == "/pos/customer/{key}/point-history/")
+                    awaitTask(customers.getCustomerPointHistory(QStringLiteral("C1001"), false));
+                else
+                    awaitTask(staff.fetchAll());
+            },
+            DecodeError);
+    }
+    server.clearFaults();
+    // Well-formed replies still read, an empty search included.
+    CustomerRepository customers;
+    EXPECT_TRUE(awaitTask(customers.getCustomerProfile(QStringLiteral("C1001"), false)));
+    EXPECT_FALSE(awaitTask(customers.searchByKeyword(QStringLiteral("Mai"), false)).isEmpty());
+    server.setFault("GET", "/pos/customer/search/",
+                    RouteFault::reply(200, Json{{"customers", Json::array()}}));
+    EXPECT_TRUE(awaitTask(customers.searchByKeyword(QStringLiteral("Mai"), false)).isEmpty());
+    EXPECT_FALSE(awaitTask(UserRepository().fetchAll()).isEmpty());
+}
+
 TEST_F(CustomerAndStaff, ACustomerKeyStaysOneSegmentAndAKeywordOneQueryValue)
 {
     CustomerRepository customers;

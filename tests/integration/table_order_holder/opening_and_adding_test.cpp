@@ -263,10 +263,18 @@ TEST_F(TableOrderTest, TableMoveAndGuestUpdate)
     EXPECT_TRUE(last<TableOrderActionFailure>()->message.isEmpty()) << "the alert said it";
     EXPECT_EQ(alerts.waitFor(1).size(), 1u);
 
-    run(UpdateGuestInformationRequest{4, std::nullopt, QStringLiteral("R1")});
+    Customer mai;
+    mai.id = QStringLiteral("C1001");
+    mai.fullName = QStringLiteral("Mai Tanaka");
+    run(UpdateGuestInformationRequest{4, mai, QStringLiteral("R1")});
     EXPECT_EQ(names(), (Names{"Loading", "OrderUpdateSuccess"}));
     EXPECT_EQ(holder->order()->guest, 4);
     EXPECT_EQ(holder->guest(), 4);
+    // The customer sent is the order's own at once, not after a reload.
+    ASSERT_TRUE(holder->order()->customer);
+    EXPECT_EQ(holder->order()->customer->id, "C1001");
+    ASSERT_TRUE(holder->customer());
+    EXPECT_EQ(holder->customer()->id, "C1001");
     EXPECT_EQ(server.requests().last("POST", "/api/pos/guest-info-update/")->json()["guest"], 4);
 
     server.setFault("POST", "/pos/guest-info-update/", RouteFault::error(500, "serverError"));
@@ -275,6 +283,13 @@ TEST_F(TableOrderTest, TableMoveAndGuestUpdate)
     EXPECT_TRUE(last<TableOrderActionFailure>()->message.isEmpty());
     EXPECT_EQ(holder->order()->guest, 4) << "the order keeps what the server holds";
     EXPECT_EQ(holder->guest(), 4);
+    ASSERT_TRUE(holder->order()->customer);
+    EXPECT_EQ(holder->order()->customer->id, "C1001");
+
+    server.clearFault("POST", "/pos/guest-info-update/");
+    run(UpdateGuestInformationRequest{6, std::nullopt, QStringLiteral("R2")});
+    EXPECT_EQ(holder->order()->customer, nullptr) << "the customer taken off";
+    EXPECT_FALSE(holder->customer());
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <QDateTime>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace brevane;
@@ -98,13 +101,59 @@ TEST(OrderEntryStateEquality, CatalogStatesTakeAbsentSelectionsAsTheBlankRecords
     EXPECT_FALSE(sameState<CatalogState>(ProductFetchSuccess{}, CatalogFetchSuccess{}));
 }
 
-TEST(OrderEntryStateEquality, SoldOutModeStatesOfOneClassAreAllEqual)
+struct EqualityCase
 {
+    const char *change;
+    std::function<void(Category &)> apply;
+    bool equal;
+};
+
+TEST(OrderEntryStateEquality, StatesOfOneClassDifferOnlyByTheirComparedFields)
+{
+    // The sold-out mode states compare nothing but their class.
     EXPECT_TRUE(sameState<OrderActionButtonState>(SoldOutButtonPressed{}, SoldOutButtonPressed{}));
     EXPECT_TRUE(
         sameState<OrderActionButtonState>(SoldOutButtonUnPressed{}, SoldOutButtonUnPressed{}));
     EXPECT_FALSE(
         sameState<OrderActionButtonState>(SoldOutButtonPressed{}, SoldOutButtonUnPressed{}));
+
+    // A catalog state compares its records by their compared fields: a category's name, code and
+    // sub-categories make another state; its looks and order do not.
+    Category food;
+    food.name = QStringLiteral("Food");
+    food.id = Json("C01");
+    food.color = QStringLiteral("#FFFFFF");
+    food.displayOrder = 1;
+    SubCategory rice;
+    rice.name = QStringLiteral("Rice");
+    food.subCategories = {rice};
+    const std::vector<EqualityCase> cases = {
+        {"nothing", [](Category &) {}, true},
+        {"colour", [](Category &c) { c.color = QStringLiteral("#000000"); }, true},
+        {"text colour", [](Category &c) { c.txtColor = QStringLiteral("#FF0000"); }, true},
+        {"display order", [](Category &c) { c.displayOrder = 7; }, true},
+        {"layer", [](Category &c) { c.zIndex = 3; }, true},
+        {"name", [](Category &c) { c.name = QStringLiteral("Drinks"); }, false},
+        {"code", [](Category &c) { c.id = Json("C02"); }, false},
+        {"code absent", [](Category &c) { c.id = Json(); }, false},
+        {"sub-category name",
+         [](Category &c) { c.subCategories[0].name = QStringLiteral("Noodles"); }, false},
+        {"sub-category removed", [](Category &c) { c.subCategories.clear(); }, false},
+    };
+    for (const EqualityCase &c : cases) {
+        SCOPED_TRACE(c.change);
+        ProductFetchSuccess before;
+        before.categories = {food};
+        before.selectedCategory = food;
+        ProductFetchSuccess after = before;
+        c.apply(after.categories[0]);
+        c.apply(*after.selectedCategory);
+        EXPECT_EQ(sameState<CatalogState>(before, after), c.equal);
+        // The class takes part whatever the fields.
+        CatalogFetchSuccess otherClass;
+        static_cast<CatalogView &>(otherClass) = after;
+        EXPECT_FALSE(sameState<CatalogState>(before, otherClass));
+    }
 }
 
 TEST(OrderEntryStateEquality, CountManageUpdatedComparesCountAndTime)

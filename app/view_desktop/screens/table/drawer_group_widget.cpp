@@ -61,6 +61,7 @@ DrawerGroupWidget::DrawerGroupWidget(Actions actions, QWidget *parent)
 {
     setObjectName(QStringLiteral("floorDrawer"));
     m_column = new QWidget(this);
+    m_column->setObjectName(QStringLiteral("floorDrawerColumn"));
     m_column->setAutoFillBackground(true);
     QPalette palette = m_column->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -164,7 +165,7 @@ void DrawerGroupWidget::close()
 
 void DrawerGroupWidget::resizeEvent(QResizeEvent *)
 {
-    m_column->setGeometry(0, 0, WindowHelper::adaptiveSize(260), height());
+    m_column->setGeometry(0, 0, WindowHelper::adaptiveSize(300), height());
 }
 
 bool DrawerGroupWidget::eventFilter(QObject *watched, QEvent *event)

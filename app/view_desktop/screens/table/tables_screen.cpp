@@ -46,14 +46,15 @@ bool signedInStaffHasLevel(int level)
            bloc->state().user && bloc->state().user->isHavePermission(level);
 }
 
-// The order screen's arguments for the tables to open.
+// The order screen's arguments for the tables to open. The tables go as the floor holds them,
+// order included: whether the first one has an open order decides how the order screen loads.
 QVariantMap orderScreenArguments(const QString &currentArea, const TableList &tables)
 {
-    QStringList codes;
+    QStringList records;
     for (const TableRef &t : tables)
-        codes << t->idText();
+        records << QString::fromStdString(t->toJson().dump());
     return {
-        {QStringLiteral("currentArea"), currentArea}, {QStringLiteral("tables"), codes},
+        {QStringLiteral("currentArea"), currentArea}, {QStringLiteral("tables"), records},
         {QStringLiteral("backRoute"), Routes::table}, {QStringLiteral("isFromOrderList"), false},
         {QStringLiteral("openDate"), QString()},      {QStringLiteral("orderCode"), 0}};
 }

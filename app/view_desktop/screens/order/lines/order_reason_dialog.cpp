@@ -8,26 +8,52 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
+
+#include <memory>
 
 namespace brevane {
+
+namespace {
+
+// The delete reasons of one dialog. The catalog holder hands them over in the state that answers
+// the request and keeps none, and it drops a request that comes while it is loading (the screen's
+// first catalog load): the dialog asks once the holder is free and keeps what it got.
+struct OrderReasonList
+{
+    QList<ReasonMessage> reasons;
+    bool asked = false;
+};
+
+void askForReasons(const QPointer<CatalogBloc> &catalog,
+                   const std::shared_ptr<OrderReasonList> &list)
+{
+    if (!catalog || list->asked || std::holds_alternative<CatalogFetching>(catalog->state()))
+        return;
+    list->asked = true;
+    catalog->add(FetchReasonMessageRequested{});
+}
+
+} // namespace
 
 QDialog *openOrderReasonDialog(QWidget *context, TableOrderBloc *tableOrder, CatalogBloc *catalog,
                                const OpenDialogReasonMessageState &request)
 {
     QPointer<TableOrderBloc> holder(tableOrder);
     QPointer<CatalogBloc> reasons(catalog);
-    if (reasons)
-        reasons->add(FetchReasonMessageRequested{});
+    auto list = std::make_shared<OrderReasonList>();
+    askForReasons(reasons, list);
     const bool wholeLine = request.wholeLine;
     const qint64 quantity = request.quantity;
     QDialog *dialog = DialogService::openDialogReasonMessage(
         catalog,
-        [reasons]() -> QList<ReasonMessage> {
-            if (!reasons)
-                return {};
-            if (const auto *loaded = std::get_if<ProductFetchSuccess>(&reasons->state()))
-                return loaded->reasons;
-            return {};
+        [reasons, list]() -> QList<ReasonMessage> {
+            if (reasons && list->asked) {
+                const auto *loaded = std::get_if<ProductFetchSuccess>(&reasons->state());
+                if (loaded && !loaded->reasons.isEmpty())
+                    list->reasons = loaded->reasons;
+            }
+            return list->reasons;
         },
         [holder](const ReasonMessage &reason) -> QWidget * {
             const bool selected =
@@ -46,18 +72,36 @@ QDialog *openOrderReasonDialog(QWidget *context, TableOrderBloc *tableOrder, Cat
             d->reject();
         },
         [holder, wholeLine, quantity](QDialog *d) {
-            if (holder) {
-                if (wholeLine)
-                    holder->add(DeleteOrderItemRequest{holder->selectedIndex()});
-                else
-                    holder->add(
-                        MinusQuantityOrderItemRequested{holder->selectedIndex(), false, quantity});
-            }
+            // A reduction of a sent line is never made without its reason.
+            if (!holder || !holder->selectedReason())
+                return;
+            if (wholeLine)
+                holder->add(DeleteOrderItemRequest{holder->selectedIndex()});
+            else
+                holder->add(
+                    MinusQuantityOrderItemRequested{holder->selectedIndex(), false, quantity});
             d->accept();
         });
-    // The highlighted reason follows the holder's choice.
-    if (auto *grid = dialog->findChild<ReasonGrid *>(); grid && holder)
-        QObject::connect(holder, &BlocBase::stateChanged, grid, &ReasonGrid::rebuild);
+    if (reasons && !list->asked) {
+        // Asked once the holder has finished what it was loading; queued, so every listener of
+        // the state that ends the load sees it before the next request starts.
+        QObject::connect(reasons, &BlocBase::stateChanged, dialog, [dialog, reasons, list] {
+            QMetaObject::invokeMethod(
+                dialog, [reasons, list] { askForReasons(reasons, list); }, Qt::QueuedConnection);
+        });
+    }
+    // The highlighted reason and the OK button follow the holder's choice.
+    QPushButton *ok =
+        dialog->findChild<QPushButton *>(QStringLiteral("submit_reason_code_dialog_button"));
+    if (ok)
+        ok->setEnabled(holder && holder->selectedReason());
+    if (holder) {
+        if (auto *grid = dialog->findChild<ReasonGrid *>())
+            QObject::connect(holder, &BlocBase::stateChanged, grid, &ReasonGrid::rebuild);
+        if (ok)
+            QObject::connect(holder, &BlocBase::stateChanged, ok,
+                             [ok, holder] { ok->setEnabled(holder && holder->selectedReason()); });
+    }
     return dialog;
 }
 
