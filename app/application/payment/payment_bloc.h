@@ -127,6 +127,9 @@ private:
     // A payment is being checked or submitted; a settled one is never sent again.
     bool m_settling = false;
     bool m_settled = false;
+    // The last payment request failed without telling what the server did (its reply was lost or
+    // unreadable): the next one first reads whether the order is paid.
+    bool m_paymentOutcomeUnknown = false;
 };
 
 // Defined here, for every file of the holder: each state carries the pages and categories, and
