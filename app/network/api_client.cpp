@@ -10,6 +10,7 @@
 #include "app/network/refusal_told_by_caller.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -20,6 +21,8 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace brevane {
@@ -282,6 +285,71 @@ QNetworkAccessManager &threadNetworkManager()
     return *manager;
 }
 
+// The manager for requests that change data on the server. Each of them goes out on a connection
+// of its own that closes after the reply ("Connection: close"), so none is ever written to a
+// kept-alive connection the server is closing at that moment: such a request would fail without
+// the server having seen it.
+QNetworkAccessManager &threadWriteManager()
+{
+    thread_local QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager;
+        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        QThread *thread = QThread::currentThread();
+        QCoreApplication *application = QCoreApplication::instance();
+        if (application && application->thread() == thread)
+            manager->setParent(application);
+        else
+            QObject::connect(thread, &QThread::finished, manager, &QObject::deleteLater);
+    }
+    return *manager;
+}
+
+// The body of a request that changes data, readable once. When a connection drops before its
+// reply, the HTTP stack sends the request again by itself, whether or not the server already did
+// the work; it rewinds the body for that. This body refuses to rewind once read, so the stack
+// reports the drop as a failure instead and nothing is sent twice without the user asking.
+class OneShotBody : public QIODevice
+{
+public:
+    OneShotBody(QByteArray bytes, QObject *parent) : QIODevice(parent), m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+    bool seek(qint64 position) override
+    {
+        if (m_read && position != m_offset)
+            return false;
+        if (position < 0 || position > m_bytes.size())
+            return false;
+        m_offset = position;
+        return QIODevice::seek(position);
+    }
+    bool reset() override { return seek(0); }
+    bool atEnd() const override { return m_offset >= m_bytes.size(); }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_offset; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min<qint64>(maxSize, m_bytes.size() - m_offset);
+        if (count <= 0)
+            return 0;
+        std::memcpy(data, m_bytes.constData() + m_offset, size_t(count));
+        m_offset += count;
+        m_read = true;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_offset = 0;
+    bool m_read = false;
+};
+
 } // namespace
 
 RequestBody::RequestBody(const Json &value)
@@ -391,9 +459,23 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
-    QNetworkAccessManager &manager = threadNetworkManager();
-    const ReplyHolder reply(body ? manager.sendCustomRequest(request, verb, *body)
-                                 : manager.sendCustomRequest(request, verb));
+    // A read may be sent again by the HTTP stack when its connection drops; a request that
+    // changes data never is (see OneShotBody).
+    const bool changesData = verb != QByteArrayLiteral("GET");
+    QNetworkReply *sent = nullptr;
+    if (changesData) {
+        request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+        const QByteArray bytes = body.value_or(QByteArray());
+        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+        auto *device = new OneShotBody(bytes, nullptr);
+        sent = threadWriteManager().sendCustomRequest(request, verb, device);
+        device->setParent(sent);
+    } else {
+        QNetworkAccessManager &manager = threadNetworkManager();
+        sent = body ? manager.sendCustomRequest(request, verb, *body)
+                    : manager.sendCustomRequest(request, verb);
+    }
+    const ReplyHolder reply(sent);
     RequestDeadlines deadlines(reply.get(), m_connectTimeout, m_replyTimeout);
     co_await qCoro(reply.get()).waitForFinished();
     if (!reply.get()) {

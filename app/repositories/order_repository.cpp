@@ -4,6 +4,7 @@
 #include "app/core/platform_split_settings.h"
 #include "app/network/api_exception.h"
 #include "app/repositories/base_repository/e_payment_request.h"
+#include "app/repositories/base_repository/reply_handling.h"
 #include "app/repositories/repositories_log.h"
 
 #include <QDebug>
@@ -166,6 +167,32 @@ QCoro::Task<ApiResponse> OrderRepository::payment(QList<Order> orders, int decim
         bills.push_back(order.toJson());
     ApiClient client = co_await createClient();
     co_return co_await client.post(QStringLiteral("/pos/splitbill-payment/"), bills, query);
+}
+
+QCoro::Task<OrderRepository::PaidState> OrderRepository::paidState(Order order)
+{
+    const QueryParameters query{{QStringLiteral("store_code"), order.storeId},
+                                {QStringLiteral("table_code"), order.tableId},
+                                {QStringLiteral("open_date"), order.openDate},
+                                {QStringLiteral("order_sequence"),
+                                 order.orderCode.is_number_integer()
+                                     ? QVariant(order.orderCode.get<qint64>())
+                                     : QVariant(order.orderCode.is_string()
+                                                    ? json::toQString(order.orderCode)
+                                                    : QString())},
+                                {QStringLiteral("data_return_type"), QStringLiteral("compare")}};
+    ApiClient client = co_await createClient();
+    const ApiResponse reply = co_await client.get(kOrderPath, query);
+    const Json result = replyValue(reply.data, "result");
+    if (!result.is_object())
+        json::wrongKind("result", "object", result);
+    PaidState state;
+    const Json paid = result.value("is_paid", Json(false));
+    state.paid = paid.is_boolean() && paid.get<bool>();
+    const Json number = result.value("check_number", Json());
+    if (number.is_number_integer() && number.get<qint64>() > 0)
+        state.checkNumber = number.get<qint64>();
+    co_return state;
 }
 
 QCoro::Task<std::optional<EPaymentInformation>>

@@ -69,6 +69,15 @@ public:
     // promotion printing is on), promotion_template_id.
     QCoro::Task<ApiResponse> payment(QList<Order> orders, int decimalPlaces, bool isCheckBill,
                                      std::optional<qint64> promotionTemplateId);
+    // What the server holds of the order's payment, read with GET /pos/order/ by the order's keys:
+    // whether it is paid and, when it is, its check number. Read before a payment is sent again
+    // after one whose outcome the till could not learn. A failed request throws.
+    struct PaidState
+    {
+        bool paid = false;
+        std::optional<qint64> checkNumber;
+    };
+    QCoro::Task<PaidState> paidState(Order order);
 
     // POST /pos/epayment-info/ with payment_type and method: the QR code or terminal request of
     // one e-money promotion; none when the reply body is empty. An amount with a fraction throws

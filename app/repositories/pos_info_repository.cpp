@@ -2,6 +2,7 @@
 
 #include "app/core/platform_split_settings.h"
 #include "app/network/api_client.h"
+#include "app/network/api_exception.h"
 
 namespace brevane {
 
@@ -47,6 +48,8 @@ template <class T, class F> QCoro::Task<T> wrapped(F operation)
         co_return co_await operation();
     } catch (const PosInfoError &) {
         throw;
+    } catch (const ApiException &e) {
+        throw PosInfoError(e.what(), e.statusCode());
     } catch (const std::exception &e) {
         throw PosInfoError(e.what());
     }
@@ -61,7 +64,7 @@ QCoro::Task<Pos> PosInfoRepository::getPosInfo() const
                           {QStringLiteral("origin_currency"), getMainCurrency()}};
     if (isMultiNational())
         query.append({QStringLiteral("destination_currency"), optionalText(getSubLanguage())});
-    ApiClient client = co_await ApiClient::create();
+    ApiClient client = co_await BasePosRepository::createClient();
     const ApiResponse reply = co_await client.get(path("/"), query);
     co_return Pos::fromJson(expectObject(reply.data));
 }
@@ -73,7 +76,7 @@ QCoro::Task<Pos> PosInfoRepository::getPosInfoForMb(QString posCode, QString sto
                                 {QStringLiteral("store_code"), storeCode},
                                 {QStringLiteral("origin_currency"), originCurrency}};
     co_return co_await wrapped<Pos>([&query]() -> QCoro::Task<Pos> {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await BasePosRepository::createClient();
         const ApiResponse reply = co_await client.get(path("/"), query);
         co_return Pos::fromJson(expectObject(reply.data));
     });
@@ -86,7 +89,7 @@ QCoro::Task<QList<CashInOut>> PosInfoRepository::open(Pos pos, QList<CashInOut> 
     body["pos_data"] = pos.toJson();
     body["cash_data"] = cashData(lines);
     const RequestBody request(body);
-    ApiClient client = co_await ApiClient::create();
+    ApiClient client = co_await BasePosRepository::createClient();
     const ApiResponse reply = co_await client.put(path("/"), request);
     co_return cashLines(reply.data);
 }
@@ -102,7 +105,7 @@ QCoro::Task<> PosInfoRepository::settle(PosCommand command, Pos pos, QList<CashI
     body["time_code"] = json::nullable(timeCode);
     const RequestBody request(body);
     co_await wrapped<bool>([&request]() -> QCoro::Task<bool> {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await BasePosRepository::createClient();
         co_await client.put(path("/"), request);
         co_return true;
     });
@@ -117,7 +120,7 @@ QCoro::Task<> simpleCommand(PosCommand command, const Pos &pos)
     body["pos_data"] = pos.toJson();
     const RequestBody request(body);
     co_await wrapped<bool>([&request]() -> QCoro::Task<bool> {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await BasePosRepository::createClient();
         co_await client.put(path("/"), request);
         co_return true;
     });
@@ -139,7 +142,7 @@ QCoro::Task<QList<CashInOut>> PosInfoRepository::cashInOut(QList<CashInOut> line
 {
     const RequestBody request(cashData(lines));
     co_return co_await wrapped<QList<CashInOut>>([&request]() -> QCoro::Task<QList<CashInOut>> {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await BasePosRepository::createClient();
         const ApiResponse reply = co_await client.post(path("/cash-in-out/"), request);
         co_return cashLines(reply.data);
     });
@@ -153,7 +156,7 @@ QCoro::Task<QList<CashInOut>> PosInfoRepository::getCashInOut(std::optional<QStr
     if (timeNo)
         query.append({QStringLiteral("time_code"), *timeNo});
     co_return co_await wrapped<QList<CashInOut>>([&query]() -> QCoro::Task<QList<CashInOut>> {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await BasePosRepository::createClient();
         const ApiResponse reply = co_await client.get(path("/cash-in-out/"), query);
         co_return cashLines(reply.data);
     });
@@ -164,7 +167,7 @@ QCoro::Task<QString> PosInfoRepository::validateForClose() const
     const QueryParameters query{{QStringLiteral("pos_code"), getPosNo()},
                                 {QStringLiteral("store_code"), getStoreNo()}};
     co_return co_await wrapped<QString>([&query]() -> QCoro::Task<QString> {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await BasePosRepository::createClient();
         const ApiResponse reply = co_await client.get(path("/validate-for-close/"), query);
         if (reply.data.is_null())
             co_return QString();
@@ -179,7 +182,7 @@ QCoro::Task<> PosInfoRepository::validateForSettle() const
     const QueryParameters query{{QStringLiteral("pos_code"), getPosNo()},
                                 {QStringLiteral("store_code"), getStoreNo()}};
     co_await wrapped<bool>([&query]() -> QCoro::Task<bool> {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await BasePosRepository::createClient();
         co_await client.get(path("/validate-for-settle/"), query);
         co_return true;
     });
@@ -196,7 +199,7 @@ PosInfoRepository::settleReport(QString reportType, QString openDate,
         query.append({QStringLiteral("time_code"), optionalText(*timeCode)});
     query.append({QStringLiteral("open_date"), openDate});
     co_return co_await wrapped<SettleReport>([&query]() -> QCoro::Task<SettleReport> {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await BasePosRepository::createClient();
         const ApiResponse reply = co_await client.get(path("/settle_report/"), query);
         co_return SettleReport::fromJson(expectObject(reply.data));
     });
@@ -227,7 +230,7 @@ QCoro::Task<Settle> PosInfoRepository::getGeneratedReportForSettle() const
     const QueryParameters query{{QStringLiteral("pos_code"), getPosNo()},
                                 {QStringLiteral("store_code"), getStoreNo()}};
     co_return co_await wrapped<Settle>([&query]() -> QCoro::Task<Settle> {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await BasePosRepository::createClient();
         const ApiResponse reply =
             co_await client.get(path("/get_generated_report_for_settle/"), query);
         co_return Settle::fromJson(expectObject(reply.data));
@@ -244,7 +247,7 @@ QCoro::Task<Settle> PosInfoRepository::getGeneratedReport(QString openDate,
     if (timeCode)
         query.append({QStringLiteral("time_code"), *timeCode});
     co_return co_await wrapped<Settle>([&query]() -> QCoro::Task<Settle> {
-        ApiClient client = co_await ApiClient::create();
+        ApiClient client = co_await BasePosRepository::createClient();
         const ApiResponse reply = co_await client.get(path("/get_generated_report/"), query);
         co_return Settle::fromJson(expectObject(reply.data));
     });

@@ -26,6 +26,15 @@ class PosInfoError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    PosInfoError(const char *what, std::optional<int> statusCode)
+        : std::runtime_error(what), m_statusCode(statusCode)
+    {
+    }
+    // The reply's HTTP status when the failure was a reply (401: the token was refused).
+    std::optional<int> statusCode() const { return m_statusCode; }
+
+private:
+    std::optional<int> m_statusCode;
 };
 
 // The store server's endpoints of one POS terminal's shift: the POS record, the shift commands,

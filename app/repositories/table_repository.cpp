@@ -98,16 +98,21 @@ QCoro::Task<Json> TableRepository::openTableRequest(QList<Table> tables, qint64 
     }
     if (reply.statusCode != 200)
         co_return Json::object();
-    const Json result = replyValue(reply.data, "result");
-    if (!result.is_object())
-        json::wrongKind("result", "object", result);
-    co_return result;
+    // A reply of another shape opened nothing the till can use: an empty result, which the
+    // caller reports as a failed opening.
+    const Json *result = reply.data.is_object() ? json::find(reply.data, "result") : nullptr;
+    if (!result || !result->is_object() || !json::find(*result, "order_sequence")) {
+        qCWarning(lcRepositories) << "table opening answered without its order";
+        co_return Json::object();
+    }
+    co_return *result;
 }
 
 QCoro::Task<std::optional<Json>> TableRepository::updateOrderTableRequest(Order &order, Pos pos,
                                                                           QString orderkb)
 {
     m_failed = false;
+    m_outcomeUnknown = false;
     // Computed and encoded before the first wait: the caller's order is recomputed at the call.
     const int digits = mainCurrencyDigits(pos);
     order.estimatePro(digits);
@@ -125,12 +130,22 @@ QCoro::Task<std::optional<Json>> TableRepository::updateOrderTableRequest(Order 
         reply = co_await client.patch(QStringLiteral("/pos/tables/"), body, query);
     } catch (const ApiException &e) {
         m_failed = true;
+        const std::optional<int> status = e.statusCode();
+        m_outcomeUnknown = !status || (*status >= 200 && *status < 300);
         printErrorResponse(e);
         co_return std::nullopt;
     }
     if (reply.statusCode != 200)
         co_return Json::object();
-    co_return replyValue(reply.data, "result");
+    // Only the order under "result" says the lines reached the kitchen; any other shape is a
+    // sending that failed (an empty result).
+    const Json *result = reply.data.is_object() ? json::find(reply.data, "result") : nullptr;
+    if (!result || !result->is_object()) {
+        qCWarning(lcRepositories) << "kitchen sending answered without its order";
+        m_outcomeUnknown = true;
+        co_return Json::object();
+    }
+    co_return *result;
 }
 
 QCoro::Task<QList<Order>> TableRepository::keepUnkeepTables(QStringList keep, QList<Json> unkeep,

@@ -77,9 +77,14 @@ public:
 
     // Whether the last request of this repository failed (and was shown by the REST client).
     bool lastRequestFailed() const { return m_failed; }
+    // Whether the last kitchen sending failed without telling what the server did (the
+    // connection dropped or timed out, or the reply could not be read): its lines may be on the
+    // server.
+    bool lastOutcomeUnknown() const { return m_outcomeUnknown; }
 
 private:
     bool m_failed = false;
+    bool m_outcomeUnknown = false;
 };
 
 } // namespace brevane

@@ -132,6 +132,9 @@ private:
     // A check is being saved and printed; the save alone holds back paying.
     bool m_checkInFlight = false;
     bool m_checkSaving = false;
+    // The last payment request failed without telling what the server did (its reply was lost or
+    // unreadable): the next one first reads whether the order is paid.
+    bool m_paymentOutcomeUnknown = false;
 };
 
 // Defined here, for every file of the holder: each state carries the pages and categories, and

@@ -8,6 +8,7 @@
 #include "app/core/platform_split_settings.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
+#include "app/network/api_exception.h"
 #include "app/domain/money/payment_validation.h"
 #include "app/printing/documents/sales_documents.h"
 #include "app/printing/printer_availability.h"
@@ -36,27 +37,38 @@ struct SettledBillRow
 
 // The rows of the submission's reply, one per submitted order. A row the server left out or
 // sent in another shape prints without check number and QR: the payment itself is done.
-QList<SettledBillRow> settledBillRows(const Json &reply, qsizetype count)
+// The rows of an accepted payment: an object whose "data" list holds one row per paid order, each
+// with its integer "check_number" and a "qr_string" text or null. None for any other shape: the
+// till cannot tell what the server recorded.
+std::optional<QList<SettledBillRow>> settledBillRows(const Json &reply, qsizetype count)
 {
+    const Json *data = reply.is_object() ? json::find(reply, "data") : nullptr;
+    if (!data || !data->is_array() || qsizetype(data->size()) < count)
+        return std::nullopt;
     QList<SettledBillRow> rows(count);
-    const Json data = reply.is_object() ? reply.value("data", Json()) : Json();
-    if (!data.is_array()) {
-        qCWarning(lcApplication) << "payment reply without rows; receipts print without check "
-                                    "number";
-        return rows;
-    }
-    for (qsizetype i = 0; i < count && i < qsizetype(data.size()); ++i) {
-        const Json &row = data[size_t(i)];
+    for (qsizetype i = 0; i < count; ++i) {
+        const Json &row = (*data)[size_t(i)];
         if (!row.is_object())
-            continue;
+            return std::nullopt;
         const Json number = row.value("check_number", Json());
-        if (number.is_number_integer())
-            rows[i].checkNumber = number.get<qint64>();
+        if (!number.is_number_integer())
+            return std::nullopt;
+        rows[i].checkNumber = number.get<qint64>();
         const Json qr = row.value("qr_string", Json());
         if (qr.is_string())
             rows[i].qrString = QString::fromStdString(qr.get<std::string>());
+        else if (!qr.is_null())
+            return std::nullopt;
     }
     return rows;
+}
+
+// A failed payment request whose reply never told what the server did: the connection dropped or
+// timed out, or the reply could not be read. Such a payment may have been recorded.
+bool outcomeUnknown(const ApiException &e)
+{
+    const std::optional<int> status = e.statusCode();
+    return !status || (*status >= 200 && *status < 300);
 }
 
 // Shows an alert and lets the caller go on without waiting for it to be closed.
@@ -298,23 +310,72 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
         co_return;
     }
 
-    ApiResponse reply;
+    std::optional<QList<SettledBillRow>> rows;
     {
         ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
-        try {
-            OrderRepository repository;
-            reply = co_await repository.payment(m_orders, decimalPlaces(), isCheckBill,
-                                                promotionTemplateIdToSend());
-        } catch (const std::exception &e) {
-            // The REST client has shown the failure. The orders stay paid locally, so the next
-            // pay request sends them all again.
-            qCWarning(lcApplication).noquote() << "payment not accepted:" << e.what();
-            busy.dismiss();
-            if (isClosed())
+        // The last request may have been recorded without the till learning it: what the server
+        // holds decides, so a retry never pays twice.
+        if (m_paymentOutcomeUnknown) {
+            try {
+                OrderRepository repository;
+                const OrderRepository::PaidState held =
+                    co_await repository.paidState(m_orders.front());
+                if (held.paid) {
+                    rows = QList<SettledBillRow>(m_orders.size());
+                    if (m_orders.size() == 1)
+                        rows->front().checkNumber = held.checkNumber.value_or(0);
+                    else
+                        qCWarning(lcApplication) << "split payment found recorded; its receipts "
+                                                    "print from the receipt list";
+                }
+                m_paymentOutcomeUnknown = false;
+            } catch (const std::exception &e) {
+                qCWarning(lcApplication).noquote() << "payment state not read:" << e.what();
+                busy.dismiss();
+                if (isClosed())
+                    co_return;
+                m_settling = false;
+                PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
+                if (!dynamic_cast<const ApiException *>(&e))
+                    failure.message = brevane::tr(QStringLiteral("apiError.common"));
+                emit(std::move(failure));
                 co_return;
-            m_settling = false;
-            emit(makeState<PaymentRequestFailure>());
-            co_return;
+            }
+        }
+        if (!rows) {
+            ApiResponse reply;
+            try {
+                OrderRepository repository;
+                reply = co_await repository.payment(m_orders, decimalPlaces(), isCheckBill,
+                                                    promotionTemplateIdToSend());
+            } catch (const ApiException &e) {
+                // The REST client has shown the failure (a refused token excepted, which shows
+                // nothing). The orders stay paid locally, so the next pay request sends them all
+                // again, after reading the server's record when this one's outcome is unknown.
+                qCWarning(lcApplication).noquote() << "payment not accepted:" << e.what();
+                busy.dismiss();
+                if (isClosed())
+                    co_return;
+                m_paymentOutcomeUnknown = outcomeUnknown(e);
+                m_settling = false;
+                emit(makeState<PaymentRequestFailure>());
+                co_return;
+            }
+            rows = settledBillRows(reply.data, m_orders.size());
+            if (!rows) {
+                // Nothing the till can print a receipt for: a failure, and what the server made
+                // of it is read before the next try.
+                qCWarning(lcApplication) << "payment answered without its receipt rows";
+                busy.dismiss();
+                if (isClosed())
+                    co_return;
+                m_paymentOutcomeUnknown = true;
+                m_settling = false;
+                PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
+                failure.message = brevane::tr(QStringLiteral("apiError.common"));
+                emit(std::move(failure));
+                co_return;
+            }
         }
     }
     // Accepted: the receipts print even when the screen has gone meanwhile (what is emitted
@@ -324,8 +385,7 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
 
     SettlementPrintJob job;
     job.orders = settlementCopies(m_orders);
-    job.rows = settledBillRows(reply.data, m_orders.size());
-    const QList<SettledBillRow> rows = job.rows;
+    job.rows = *rows;
     job.pos = m_posInformation;
     job.user = m_user;
     job.copies = std::max<qint64>(0, ReceiptConfig::numberOfCopies.value_or(0));
@@ -352,8 +412,8 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
         done.orders = settlementCopies(m_orders);
         for (qsizetype i = 0; i < done.orders.size(); ++i) {
             done.orders[i].isPaid = false;
-            if (rows[i].checkNumber > 0)
-                done.orders[i].dpseq = rows[i].checkNumber;
+            if ((*rows)[i].checkNumber > 0)
+                done.orders[i].dpseq = (*rows)[i].checkNumber;
         }
         emit(std::move(done));
     } else {

@@ -136,8 +136,13 @@ QCoro::Task<> PosBloc::settlePos(SettlePos event, Emitter &emit)
         // settle the server refused.
         qCWarning(lcApplication).noquote() << "pos: the server refused the settle:" << e.what();
         busy.dismiss();
-        Navigation::instance().pop(true);
-        emit(PosSettleFailure{pos()});
+        // A refused token is no answer to the settle: the settle screen stays with its count,
+        // and the staff can sign in again from it.
+        const auto *refused = dynamic_cast<const PosInfoError *>(&e);
+        const bool close = !refused || refused->statusCode() != 401;
+        if (close)
+            Navigation::instance().pop(true);
+        emit(PosSettleFailure{pos(), close});
         co_return;
     }
     busy.dismiss();

@@ -110,6 +110,8 @@ struct PosSettleSuccess
 struct PosSettleFailure
 {
     Pos pos;
+    // The settle screen was closed (with true); a refused token leaves it open.
+    bool screenClosed = true;
 };
 struct PosCashInOutLoading
 {

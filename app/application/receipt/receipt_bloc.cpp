@@ -14,6 +14,8 @@
 #include <QScopeGuard>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace brevane {
 
 namespace {
@@ -137,7 +139,7 @@ void ReceiptBloc::followSelection()
     }
 }
 
-QCoro::Task<bool> ReceiptBloc::loadList(Emitter &emit)
+QCoro::Task<bool> ReceiptBloc::loadList(Emitter &emit, bool emptyOnFailure)
 {
     ReceiptRepository repository;
     ReceiptResponse response;
@@ -145,11 +147,13 @@ QCoro::Task<bool> ReceiptBloc::loadList(Emitter &emit)
         response = co_await repository.getReceiptList(m_openDate);
     } catch (const ApiException &e) {
         qCInfo(lcApplication).noquote() << "receipt list not loaded:" << e.message();
-        emit(FetchReceiptListFailed{});
+        if (emptyOnFailure)
+            emit(FetchReceiptListFailed{});
         co_return false;
     } catch (const DecodeError &e) {
         QCoro::Task<> alert = alertReceiptReplyUnreadable(e);
-        emit(FetchReceiptListFailed{});
+        if (emptyOnFailure)
+            emit(FetchReceiptListFailed{});
         co_return false;
     }
     m_receipts = std::move(response.items);
@@ -199,26 +203,42 @@ QCoro::Task<> ReceiptBloc::deleteReceipt(DeleteReceiptRequest event, Emitter &em
     emit(ReceiptLoading{});
     ScopedBusy busy(QString::fromLatin1(kDeleting));
     const Receipt receipt = *m_selectedReceipt;
-    bool deleted = false;
+    bool reported = false;
     ReceiptRepository repository;
     try {
-        deleted = co_await repository.deleteReceipt(receipt, *m_reasonMessage, m_openDate);
+        const bool answered =
+            co_await repository.deleteReceipt(receipt, *m_reasonMessage, m_openDate);
+        if (!answered)
+            qCInfo(lcApplication) << "receipt deletion answered with another status";
     } catch (const ApiException &e) {
         qCInfo(lcApplication).noquote() << "receipt not deleted:" << e.message();
-        emit(FetchReceiptListFailed{});
-        co_return;
+        const std::optional<int> status = e.statusCode();
+        if (status && (*status < 200 || *status >= 300)) {
+            // Refused, and shown by the REST client (a refused token shows nothing): the list
+            // stays as it was, its receipt still selected.
+            busy.dismiss();
+            emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+            co_return;
+        }
+        // No readable answer: the list read below tells whether the server deleted it.
+        reported = true;
     }
+    m_openDate = event.openDate;
+    const bool loaded = co_await loadList(emit, false);
+    busy.dismiss();
+    // The slip follows only a deletion the server holds, whatever the reply looked like.
+    const auto kept = std::find_if(m_receipts.cbegin(), m_receipts.cend(), [&](const Receipt &r) {
+        return r.checkNumber == receipt.checkNumber;
+    });
+    const bool deleted = loaded && kept != m_receipts.cend() && kept->isDeleted;
     if (deleted) {
         QCoro::Task<> printing = printDeletedReceiptSlip(m_pos, receipt);
-    } else {
+    } else if (!reported && loaded) {
         ReceiptRequestFailure failure;
         failure.message = requestFailureText();
         emit(std::move(failure));
     }
-    m_openDate = event.openDate;
-    const bool loaded = co_await loadList(emit);
-    if (loaded)
-        emit(makeState<ReceiptLoaded>(m_selectedReceipt));
+    emit(makeState<ReceiptLoaded>(m_selectedReceipt));
 }
 
 QCoro::Task<> ReceiptBloc::recallReceipt(RecallReceiptRequest event, Emitter &emit)

@@ -49,7 +49,9 @@ private:
     template <class S> S makeState(std::optional<Receipt> receipt = std::nullopt) const;
     // Fetches the list of `m_openDate` into the holder; emits FetchReceiptListFailed and answers
     // false when it does not come.
-    QCoro::Task<bool> loadList(Emitter &emit);
+    // Reads the day's receipts; on failure the list is emptied (FetchReceiptListFailed) unless
+    // `emptyOnFailure` is false, when it stays as it was.
+    QCoro::Task<bool> loadList(Emitter &emit, bool emptyOnFailure = true);
     void followSelection();
 
     QCoro::Task<> fetchReceiptList(FetchReceiptList event, Emitter &emit);

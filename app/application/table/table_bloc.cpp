@@ -174,7 +174,7 @@ QCoro::Task<> TableBloc::fetchAllForDesktop(Emitter &emit)
         // failure ends the load so the floor shows its failure instead of spinning.
         if (e.type() == HttpErrorType::connectionTimeout)
             co_return;
-        emit(TableLoadingFailure{});
+        emit(TableLoadingFailure{{}, true});
         co_return;
     } catch (const DecodeError &e) {
         qCInfo(lcApplication).noquote() << "Exception" << e.what();
@@ -185,7 +185,16 @@ QCoro::Task<> TableBloc::fetchAllForDesktop(Emitter &emit)
     for (const TableArea &area : std::as_const(m_areas))
         m_areaKeys.append(area.tagNumber);
 
-    m_tables = sharedTables(co_await repository.fetchAll(true));
+    try {
+        m_tables = sharedTables(co_await repository.fetchAll(true));
+    } catch (const DecodeError &e) {
+        qCInfo(lcApplication).noquote() << "Exception" << e.what();
+        m_tables.clear();
+    }
+    if (m_tables.isEmpty() && repository.lastRequestFailed()) {
+        emit(TableLoadingFailure{{}, true});
+        co_return;
+    }
     group(m_tables, Grouping::DesktopFullLoad);
     if (m_tables.isEmpty()) {
         emit(TableLoadingFailure{});
@@ -248,10 +257,23 @@ QCoro::Task<> TableBloc::refreshForDesktop(RefreshStateTableForDesktop event, Em
         co_return; // nothing was ever loaded nor chosen
 
     TableRepository repository;
-    m_tables = sharedTables(co_await repository.fetchAll(true));
+    TableList fetched;
+    try {
+        fetched = sharedTables(co_await repository.fetchAll(true));
+    } catch (const DecodeError &e) {
+        qCInfo(lcApplication).noquote() << "Exception" << e.what();
+    }
+    if (fetched.isEmpty() && !m_tablesByArea.isEmpty()) {
+        // A failed refresh changes nothing on the floor: its areas and tables stay as last read
+        // and the countdown goes on to the next refresh.
+        emit(TableLoadingFailure{m_areaKeys, repository.lastRequestFailed()});
+        emit(success());
+        co_return;
+    }
+    m_tables = fetched;
     group(m_tables, Grouping::Desktop);
     if (m_tablesByArea.isEmpty()) {
-        emit(TableLoadingFailure{});
+        emit(TableLoadingFailure{{}, repository.lastRequestFailed()});
         co_return;
     }
     m_tables = m_tablesByArea.value(key);

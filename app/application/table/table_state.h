@@ -40,6 +40,9 @@ struct TableLoadingSuccess
 struct TableLoadingFailure
 {
     QStringList areaKeys; // empty
+    // The REST client has already told the staff (or the token was refused, which is never
+    // shown): the floor adds no alert of its own.
+    bool reported = false;
 };
 // A full load ended: the floor now asks for its first area.
 struct TableInitialBottomButton

@@ -5,6 +5,7 @@
 #include "app/core/clock.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/core/user_notifier.h"
 #include "app/domain/order/order_sequence.h"
 #include "app/network/api_exception.h"
 
@@ -339,12 +340,20 @@ QCoro::Task<> TableOrderBloc::openTable(OpenTableRequested event, Emitter &emit)
     m_customer = event.customer;
     std::shared_ptr<Customer> customer =
         event.customer ? std::make_shared<Customer>(*event.customer) : nullptr;
-    const Json reply = co_await m_tables.openTableRequest(
-        event.tables, event.guest == 0 ? 1 : event.guest, m_regionCode, customer, event.isDesktop);
+    Json reply;
+    {
+        // The order screen shows at once; until the server has opened the table, the busy
+        // overlay says so and holds the taps.
+        ScopedBusy busy(QStringLiteral("Opening table..."));
+        reply = co_await m_tables.openTableRequest(event.tables, event.guest == 0 ? 1 : event.guest,
+                                                   m_regionCode, customer, event.isDesktop);
+    }
     if (emit.isDone())
         co_return;
     if (!reply.is_object() || reply.empty()) {
-        emit(snapshot<OpenTableRequestFailure>());
+        OpenTableRequestFailure failure = snapshot<OpenTableRequestFailure>();
+        failure.reported = m_tables.lastRequestFailed();
+        emit(std::move(failure));
         co_return;
     }
     m_storeCode = tableOrderReplyText(reply, "store_code");

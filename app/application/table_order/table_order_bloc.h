@@ -89,6 +89,9 @@ private:
 
     // Kitchen sending, resend and the check (table_order_sending.cpp).
     QCoro::Task<> send(UpdateOrderTableRequested event, Emitter &emit);
+    // After a sending of unknown outcome: reads the server's order and takes its lines when that
+    // sending reached it. False (the failure told) when the order could not be read.
+    QCoro::Task<bool> adoptLinesTheServerHolds(Emitter &emit);
     void togglePrint(Emitter &emit);
     void markForResend(Emitter &emit);
     QCoro::Task<> resendSelected(Emitter &emit);
@@ -128,6 +131,12 @@ private:
     std::optional<QString> m_openDate;
     bool m_isPaid = false;
     std::optional<qint64> m_orderSequence;
+    // A kitchen sending failed without the till learning whether its lines reached the server:
+    // the next one reads the order first. The server held `m_serverLinesBeforeSend` lines before
+    // it; the lines typed from index `m_linesAtSend` on came after it.
+    bool m_sendOutcomeUnknown = false;
+    qsizetype m_serverLinesBeforeSend = 0;
+    qsizetype m_linesAtSend = 0;
     bool m_scanPaused = false;
     double m_totalPrice = 0;
     QString m_totalText;

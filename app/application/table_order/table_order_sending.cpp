@@ -1,13 +1,17 @@
 #include "app/application/payment/settling_order.h"
 #include "app/application/table_order/table_order_bloc.h"
 
+#include "app/application/application_log.h"
 #include "app/core/custom_exception.h"
+#include "app/network/api_exception.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/domain/order/order_sequence.h"
 #include "app/printing/printer_util.h"
 
 #include <QDebug>
+
+#include <algorithm>
 
 namespace brevane {
 
@@ -40,6 +44,11 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
         emit(snapshot<OrderUpdateSuccess>());
         co_return;
     }
+    if (m_sendOutcomeUnknown) {
+        const bool goOn = co_await adoptLinesTheServerHolds(emit);
+        if (!goOn)
+            co_return;
+    }
     QList<OrderItem> lines;
     for (const OrderItem &line : m_order->items) {
         if (line.isNew || line.isReSendPrintOut() || !line.printStatus)
@@ -56,6 +65,10 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
         sending.tableId = m_currentTable ? m_currentTable->idText() : QString();
         sending.taxList.clear();
         sending.items = std::move(lines);
+        const qsizetype linesAtSend = m_order->items.size();
+        const qsizetype serverLines =
+            std::count_if(m_order->items.cbegin(), m_order->items.cend(),
+                          [](const OrderItem &line) { return !line.isNew; });
         std::optional<Json> reply;
         {
             ScopedBusy busy(QString::fromLatin1(kTableOrderUpdating));
@@ -63,6 +76,11 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
         }
         if (emit.isDone())
             co_return;
+        if (m_tables.lastOutcomeUnknown()) {
+            m_sendOutcomeUnknown = true;
+            m_serverLinesBeforeSend = serverLines;
+            m_linesAtSend = linesAtSend;
+        }
         // Only a 200 with the order under "result" reached the kitchen; otherwise the lines stay
         // unsent on the screen and go with the next sending.
         if (!reply || !reply->is_object() || reply->empty()) {
@@ -78,6 +96,51 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
     done.isPayment = event.isPayment;
     done.second = false;
     emit(std::move(done));
+}
+
+QCoro::Task<bool> TableOrderBloc::adoptLinesTheServerHolds(Emitter &emit)
+{
+    std::optional<Order> held;
+    bool reported = false;
+    {
+        ScopedBusy busy(QString::fromLatin1(kTableOrderUpdating));
+        const QVariantMap parameters{
+            {QStringLiteral("store_code"), m_orders.getStoreNo()},
+            {QStringLiteral("order_sequence"),
+             m_orderSequence ? QVariant(*m_orderSequence) : QVariant(QString())},
+            {QStringLiteral("open_date"), m_openDate.value_or(QString())}};
+        try {
+            held = co_await m_orders.loadOrderItems(parameters);
+        } catch (const ApiException &e) {
+            reported = true;
+            qCInfo(lcApplication).noquote() << "order not read before sending:" << e.what();
+        } catch (const DecodeError &e) {
+            qCWarning(lcApplication).noquote() << "order reply not read:" << e.what();
+        }
+    }
+    if (emit.isDone())
+        co_return false;
+    if (!held) {
+        // Still unknown: nothing goes out until the server's order has been read.
+        fail(emit, reported ? QString()
+                            : brevane::tr(QStringLiteral("clientNotification.linesNotSentToKitchen")));
+        emit(snapshot<OrderUpdateSuccess>());
+        co_return false;
+    }
+    m_sendOutcomeUnknown = false;
+    if (held->items.size() > m_serverLinesBeforeSend) {
+        // The lost sending reached the kitchen: the server's lines replace the ones sent, and
+        // only the lines typed since go with this sending.
+        QList<OrderItem> lines = held->items;
+        for (qsizetype i = m_linesAtSend; i < m_order->items.size(); ++i) {
+            if (m_order->items[i].isNew)
+                lines.append(m_order->items[i]);
+        }
+        m_order->items = std::move(lines);
+        m_selectedIndex = -1;
+        recomputeTotal();
+    }
+    co_return true;
 }
 
 void TableOrderBloc::togglePrint(Emitter &emit)

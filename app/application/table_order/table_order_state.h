@@ -32,6 +32,9 @@ struct OpenTableRequestSuccess : TableOrderStateFields
 };
 struct OpenTableRequestFailure : TableOrderStateFields
 {
+    // The REST client has already told the staff (or the server refused the token, which is
+    // never shown): the screen adds no alert of its own.
+    bool reported = false;
 };
 // Start and end of the customer look-up while the order loads.
 struct EmitLoadingScreen : TableOrderStateFields

@@ -194,8 +194,13 @@ bool InputPassword::isChecking() const
 void InputPassword::submitLogin(const QString &password)
 {
     // One check at a time: a second Enter while the server answers would sign in twice.
-    if (password.isEmpty() || isChecking() || m_finished)
+    if (isChecking() || m_finished)
         return;
+    if (password.isEmpty()) {
+        // Nothing to check: the pad says what it needs instead of doing nothing.
+        setErrorMessage(brevane::tr(QStringLiteral("clientError.invalidPassword")));
+        return;
+    }
     setErrorMessage(QString());
     if (m_options.checkPermissionOnly)
         m_password->add(StaffPasswordPermissionChecked{password, m_options.requiredLevel});

@@ -62,8 +62,7 @@ void MoneyButtonWidget::paintEvent(QPaintEvent *)
         p.setBrush(Qt::NoBrush);
         p.drawRect(badge.adjusted(border / 2, border / 2, -border / 2, -border / 2));
     }
-    QFont bold = NotoSansText::font(WindowHelper::adaptiveSizePro(24), 700);
-    p.setFont(bold);
+    p.setFont(quantityFont());
     p.setPen(Qt::white);
     p.drawText(badge, Qt::AlignCenter, QString::number(m_quantity));
 
@@ -72,6 +71,14 @@ void MoneyButtonWidget::paintEvent(QPaintEvent *)
     p.setFont(labelFont);
     p.setPen(NotoSansText::defaultColor());
     p.drawText(labelArea(), Qt::AlignCenter, shown);
+}
+
+QFont MoneyButtonWidget::quantityFont() const
+{
+    // A count keyed up to the keypad's five digits (99999) still fits in the badge.
+    const qreal room = badgeRect().width() - 2 * WindowHelper::adaptiveSizePro(4);
+    return NotoSansText::fittedFont(QString::number(m_quantity), WindowHelper::adaptiveSizePro(24),
+                                    700, room, 0.3);
 }
 
 QRectF MoneyButtonWidget::labelArea() const

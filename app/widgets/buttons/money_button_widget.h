@@ -30,6 +30,8 @@ public:
     // The label as drawn at the present width: whole, or cut with an ellipsis when even the
     // smallest type does not fit.
     QString shownLabel() const;
+    // The type of the quantity: made smaller for a long count so that it stays within the badge.
+    QFont quantityFont() const;
 
     QSize sizeHint() const override;
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace brevane;
@@ -391,6 +392,44 @@ TEST_F(ApiClientTest, ClientsOfOneThreadShareKeepAliveConnections)
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[1].clientPort, sent[0].clientPort);
     EXPECT_EQ(sent[2].clientPort, sent[0].clientPort);
+}
+
+TEST_F(ApiClientTest, AChangeWhoseConnectionDropsIsNeverSentAgainByTheClient)
+{
+    // The server takes the request and the connection drops without a reply: whether or not the
+    // server did the work, the request went out once and the caller hears of the failure.
+    server.setFault("*", "/echo/{id}/", RouteFault::drop());
+    const Json body{{"amount", 100000}};
+    const struct
+    {
+        const char *method;
+        std::function<QCoro::Task<ApiResponse>(ApiClient &)> send;
+    } cases[] = {
+        {"POST", [&](ApiClient &c) { return c.post(QStringLiteral("/echo/1/"), body); }},
+        {"PUT", [&](ApiClient &c) { return c.put(QStringLiteral("/echo/1/"), body); }},
+        {"PATCH", [&](ApiClient &c) { return c.patch(QStringLiteral("/echo/1/"), body); }},
+    };
+    for (const auto &c : cases) {
+        server.requests().clear();
+        ApiClient api = client();
+        EXPECT_THROW(awaitTask(c.send(api)), ApiException) << c.method;
+        pumpEvents(100);
+        EXPECT_EQ(server.requests().count(c.method, "/echo/1/"), 1u) << c.method;
+    }
+}
+
+TEST_F(ApiClientTest, AChangeGoesOutOnAConnectionOfItsOwn)
+{
+    // A read leaves its connection open; a change never takes it, so it cannot meet a connection
+    // the server is closing just then.
+    awaitTask(client().get(QStringLiteral("/echo/0/")));
+    awaitTask(client().post(QStringLiteral("/echo/1/"), Json::object()));
+    awaitTask(client().get(QStringLiteral("/echo/2/")));
+    const auto sent = server.requests().all();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_NE(sent[1].clientPort, sent[0].clientPort);
+    EXPECT_EQ(sent[2].clientPort, sent[0].clientPort) << "reads still share theirs";
+    EXPECT_EQ(sent[1].header("Connection").value_or(""), "close");
 }
 
 TEST_F(ApiClientTest, NoCookieCarriesFromOneRequestToTheNext)

@@ -8,6 +8,7 @@
 #include "tests/support/test_env.h"
 
 #include "tests/unit/widgets/element_test_support.h"
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -88,6 +89,18 @@ TEST(MoneyButtonWidget, ColoursFollowTheQuantityAndEachAreaHasItsOwnTap)
     MoneyButtonWidget bare("500", 2);
     bare.resize(300, 60);
     brevane::test::tap(&bare, QPoint(20, 30));
+}
+
+TEST(MoneyButtonWidget, ALongCountStaysWithinItsBadge)
+{
+    for (const qint64 quantity : {qint64(1), qint64(999), qint64(99999), qint64(9999999)}) {
+        MoneyButtonWidget button("100,000", quantity);
+        button.resize(240, 56);
+        const qreal room = button.badgeRect().width();
+        EXPECT_LE(QFontMetricsF(button.quantityFont()).horizontalAdvance(QString::number(quantity)),
+                  room)
+            << quantity;
+    }
 }
 
 TEST(CommonButtonWidget, ADisabledButtonTakesNoTapsAndTheLabelIsForTheDesktopOnly)

@@ -12,6 +12,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -81,7 +82,15 @@ SearchCustomerGroup::SearchCustomerGroup(CustomerBloc *customerBloc, QWidget *pa
     m_field->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18)));
     m_field->setMinimumHeight(WindowHelper::adaptiveSize(44));
     m_field->setClearButtonEnabled(true);
+    m_field->setMaxLength(kMaxKeywordLength);
     column->addWidget(new TextFieldWrapper(m_field, this));
+    m_lengthHint = new QLabel(brevane::tr(QStringLiteral("clientNotification.searchTextTooLong"),
+                                          {QString::number(kMaxKeywordLength)}));
+    m_lengthHint->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(14)));
+    m_lengthHint->setObjectName(QStringLiteral("customerSearchLengthHint"));
+    m_lengthHint->setWordWrap(true);
+    m_lengthHint->hide();
+    column->addWidget(m_lengthHint);
 
     m_suggestions = new QListWidget(this);
     m_suggestions->setObjectName(QStringLiteral("customerSuggestions"));
@@ -119,6 +128,7 @@ bool SearchCustomerGroup::isSuggestionBoxShown() const
 
 void SearchCustomerGroup::onTextEdited()
 {
+    m_lengthHint->setVisible(m_field->text().size() >= kMaxKeywordLength);
     // Every change starts the wait again; the box waits for the answer too.
     m_debounce = Clock::instance().startPeriodic(kDebounceMs, this, [this] {
         m_debounce->stop();

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QDialog;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 
@@ -47,6 +48,11 @@ public:
     QDialog *searchingDialog() const { return m_searching; }
 
     static constexpr int kDebounceMs = 1000;
+    // The longest keyword the field takes: the search travels in the request's address, which a
+    // server takes only up to a few thousand characters. A longer paste is cut, and the field
+    // says so under it.
+    static constexpr int kMaxKeywordLength = 100;
+    QLabel *lengthHint() const { return m_lengthHint; }
 
 private:
     void onTextEdited();
@@ -64,6 +70,7 @@ private:
     bool m_awaitingResult = false;
     SelectOneToggleButton *m_filter = nullptr;
     QLineEdit *m_field = nullptr;
+    QLabel *m_lengthHint = nullptr;
     QListWidget *m_suggestions = nullptr;
     std::unique_ptr<Ticker> m_debounce;
     QPointer<QDialog> m_searching;

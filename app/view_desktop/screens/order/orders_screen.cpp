@@ -490,13 +490,19 @@ void OrdersScreen::onTableOrderState()
     } else if (std::holds_alternative<TableDetailLoadedSuccess>(state)) {
         if (const std::optional<Order> &order = m_tableBloc->order())
             setSizeOfGuest(ordersScreenHeaderOf(*order));
-    } else if (std::holds_alternative<OpenTableRequestFailure>(state)) {
-        QPointer<OrdersScreen> self(this);
-        DialogService::showAlertDialog(brevane::tr(QStringLiteral("clientError.openTableFailed")),
-                                       this, [self] {
-                                           if (self)
-                                               self->closeScreen({});
-                                       });
+    } else if (const auto *failure = std::get_if<OpenTableRequestFailure>(&state)) {
+        if (failure->reported) {
+            // The REST client's alert says what went wrong (a refused token says nothing): the
+            // floor comes back under it, ready to open the table again.
+            closeScreen({});
+        } else {
+            QPointer<OrdersScreen> self(this);
+            DialogService::showAlertDialog(
+                brevane::tr(QStringLiteral("clientError.openTableFailed")), this, [self] {
+                    if (self)
+                        self->closeScreen({});
+                });
+        }
     } else if (std::holds_alternative<OpenTableRequestSuccess>(state)) {
         m_tableBloc->add(
             InitialOrderItemsRequested{m_tableBloc->currentTable(), false, -1, QString()});

@@ -323,10 +323,11 @@ void SettlePosScreen::onPosState()
         else
             m_report->add(FetchSettleReportForPrinter{m_posInfo, user});
         m_pos->add(GetPosInfo{});
-    } else if (std::holds_alternative<PosSettleFailure>(state)) {
-        // The POS holder has closed this screen with true; no report follows a refused command.
+    } else if (const auto *failure = std::get_if<PosSettleFailure>(&state)) {
+        // The POS holder has closed this screen with true (unless the token was refused, when it
+        // stays with its count); no report follows a refused command.
         m_commandSent = false;
-        m_closed = true;
+        m_closed = failure->screenClosed;
     }
 }
 

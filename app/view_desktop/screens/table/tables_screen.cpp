@@ -155,9 +155,10 @@ void TablesScreen::onFloorState()
         return;
     }
     // The content's reactions.
-    if (std::holds_alternative<TableLoadingFailure>(state)) {
-        DialogService::showAlertDialog(brevane::tr(QStringLiteral("clientError.tableLoadFailed")),
-                                       this);
+    if (const auto *failure = std::get_if<TableLoadingFailure>(&state)) {
+        if (!failure->reported)
+            DialogService::showAlertDialog(
+                brevane::tr(QStringLiteral("clientError.tableLoadFailed")), this);
     } else if (const auto *first = std::get_if<TableInitialBottomButton>(&state)) {
         if (!first->areaKeys.isEmpty())
             m_floor->add(FetchingTableByAreaRequested{first->areaKeys.first()});

@@ -169,6 +169,8 @@ void TopScreen::onPosState()
     if (std::holds_alternative<PosRecallSettleSuccess>(state)) {
         DialogService::showNotificationDialog(
             brevane::tr(QStringLiteral("clientNotification.recallSettleSuccess")), this);
+        // The shift is no longer settled on the server: the screen shows the POS as it is now.
+        m_pos->add(GetPosInfo{});
     } else if (std::holds_alternative<PosRecallSettleFailure>(state)) {
         m_pos->add(GetPosInfo{});
     } else if (std::holds_alternative<PosCloseSuccess>(state)) {

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "app/core/json_support.h"
+
+#include <QString>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace brevane::test {
+
+// What the proxy does with a request instead of passing it through unchanged.
+struct ProxyFault
+{
+    enum class Kind {
+        Status,      // answers `status` with `body`; the server never sees the request
+        NoAnswer,    // holds the request unanswered until the client gives up
+        ResetBefore, // closes the connection before the server sees the request
+        ResetAfter,  // the server does the work, then the connection closes without its reply
+        Malformed,   // answers 200 with a JSON content type and a body that is not JSON
+        WrongShape,  // answers 200 with valid JSON of a shape no route gives (`body`)
+        Delay,       // passes the request on after `delayMs`
+    };
+    Kind kind = Kind::Status;
+    int status = 0;
+    Json body;
+    int delayMs = 0;
+    int remaining = 1; // requests it applies to; -1 for every request until cleared
+
+    static ProxyFault reply(int status, Json body)
+    {
+        ProxyFault fault;
+        fault.status = status;
+        fault.body = std::move(body);
+        return fault;
+    }
+    static ProxyFault of(Kind kind)
+    {
+        ProxyFault fault;
+        fault.kind = kind;
+        return fault;
+    }
+    static ProxyFault delay(int ms)
+    {
+        ProxyFault fault;
+        fault.kind = Kind::Delay;
+        fault.delayMs = ms;
+        return fault;
+    }
+    ProxyFault &&always() &&
+    {
+        remaining = -1;
+        return std::move(*this);
+    }
+};
+
+// One request as it reached the proxy.
+struct ProxiedRequest
+{
+    std::string method;
+    std::string path; // as sent, with "/api"
+    std::string body;
+    bool faulted = false;   // a fault was applied to it
+    bool forwarded = false; // the server received it
+    int status = 0;         // answered to the client; -1 when the connection was closed instead
+};
+
+// Real HTTP on 127.0.0.1 between the application and the stand-in store server: every request is
+// passed on to the server and its reply passed back, unless a fault scripted for its method and
+// path says otherwise. Every request is logged, so a test sees exactly what the client sent.
+class FaultProxy
+{
+public:
+    explicit FaultProxy(int serverPort);
+    ~FaultProxy();
+    FaultProxy(const FaultProxy &) = delete;
+    FaultProxy &operator=(const FaultProxy &) = delete;
+
+    // "http://127.0.0.1:PORT", the base URL the application is pointed at.
+    QString baseUrl() const;
+
+    // `method` ("*": any) and `path` below "/api", exactly as sent (query excluded).
+    void setFault(const std::string &method, const std::string &path, ProxyFault fault);
+    // Removes every fault and lets held requests go unanswered (their connection closes).
+    void clearFaults();
+
+    std::vector<ProxiedRequest> log() const;
+    size_t count(const std::string &method, const std::string &path) const;
+    void clearLog();
+
+private:
+    struct Rule
+    {
+        std::string method;
+        std::string path;
+        ProxyFault fault;
+    };
+    void handle(const httplib::Request &req, httplib::Response &res);
+    bool takeFault(const std::string &method, const std::string &path, ProxyFault &fault);
+    size_t append(ProxiedRequest entry);
+    void update(size_t index, bool forwarded, int status);
+    bool forward(const httplib::Request &req, httplib::Response &res);
+    // Waits `ms` or until the proxy stops or its faults are cleared; false when cut short.
+    bool hold(int ms);
+
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    int m_port = 0;
+    int m_serverPort = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    unsigned m_generation = 0;
+    bool m_stopping = false;
+    std::vector<Rule> m_rules;
+    std::vector<ProxiedRequest> m_log;
+};
+
+} // namespace brevane::test
