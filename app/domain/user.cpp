@@ -1,52 +1,11 @@
 #include "app/domain/user.h"
 
+#include "app/core/iso_date_time.h"
 #include "app/core/record_fields.h"
-
-#include <QRegularExpression>
 
 namespace brevane {
 
 namespace {
-
-struct ParsedTime
-{
-    QDateTime time;
-    int microseconds = 0;
-};
-
-// ISO 8601 date-times as the server writes them: the date (with or without dashes), then
-// optionally T or a blank and the time with optional seconds and fraction, then optionally Z or
-// an offset. A zone gives a UTC time, no zone a local time.
-std::optional<ParsedTime> parseIsoDateTime(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[Tt ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
-        R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QString fraction = m.captured(7).left(6).leftJustified(6, QLatin1Char('0'));
-    const int micros = fraction.toInt();
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
-                     micros / 1000);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    ParsedTime parsed;
-    parsed.microseconds = micros % 1000;
-    if (m.captured(8).isEmpty()) {
-        parsed.time = QDateTime(date, time, Qt::LocalTime);
-        return parsed;
-    }
-    qint64 offsetSeconds = 0;
-    if (!m.captured(9).isEmpty()) {
-        offsetSeconds = m.captured(10).toInt() * 3600 + m.captured(11).toInt() * 60;
-        if (m.captured(9) == QLatin1String("-"))
-            offsetSeconds = -offsetSeconds;
-    }
-    parsed.time = QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
-    return parsed;
-}
 
 QString isoText(const QDateTime &time, int microseconds)
 {
@@ -66,10 +25,10 @@ void readLogTime(User &u, const Json *v)
     if (!v->is_string())
         json::wrongKind("log_time", "text", *v);
     const QString text = json::toQString(*v);
-    const std::optional<ParsedTime> parsed = parseIsoDateTime(text);
+    const std::optional<IsoDateTime> parsed = readIsoDateTime(text);
     if (!parsed)
         throw DecodeError("log_time", "\"" + text.toStdString() + "\" is not a date-time");
-    u.logTime = parsed->time;
+    u.logTime = parsed->at;
     u.logTimeMicroseconds = parsed->microseconds;
 }
 

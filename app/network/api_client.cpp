@@ -413,6 +413,41 @@ QCoro::Task<ApiClient> ApiClient::createCrm(const QString &baseUrl)
     co_return ApiClient(baseUrl, std::nullopt, kDefaultConnectTimeout, kDefaultReplyTimeout);
 }
 
+QCoro::Task<QByteArray> ApiClient::download(QUrl url, std::chrono::milliseconds connectTimeout,
+                                            std::chrono::milliseconds replyTimeout)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // No token goes with it, so a redirect to another host is followed as long as it stays as
+    // safe as the address asked for.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    const ReplyHolder reply(threadNetworkManager().get(request));
+    RequestDeadlines deadlines(reply.get(), connectTimeout, replyTimeout);
+    co_await qCoro(reply.get()).waitForFinished();
+    if (!reply.get()) {
+        throw ApiException(QStringLiteral("The request was cancelled"), std::nullopt,
+                           HttpErrorType::cancelled);
+    }
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const std::optional<int> status =
+        statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::NoError && (!status || (*status >= 200 && *status < 300)))
+        co_return reply->readAll();
+    HttpErrorType type = HttpErrorType::other;
+    if (deadlines.timedOut || (error == QNetworkReply::TimeoutError && !deadlines.connected))
+        type = HttpErrorType::connectionTimeout;
+    else if (status && (*status < 200 || *status >= 300))
+        type = HttpErrorType::badResponse;
+    else if (error == QNetworkReply::OperationCanceledError)
+        type = HttpErrorType::cancelled;
+    qCInfo(lcNetwork).noquote() << "download failed:" << toString(type) << status.value_or(0)
+                                << reply->errorString();
+    throw ApiException(reply->errorString(), status, type);
+}
+
 QCoro::Task<ApiResponse> ApiClient::get(const QString &path, const QueryParameters &queryParameters)
 {
     return send(QByteArrayLiteral("GET"), path, std::nullopt, queryParameters);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
 #include <qcoro/qcorotask.h>
@@ -75,6 +76,14 @@ public:
     QCoro::Task<ApiResponse> put(const QString &path, const RequestBody &data);
     QCoro::Task<ApiResponse> patch(const QString &path, const RequestBody &data,
                                    const QueryParameters &queryParameters = {});
+
+    // Fetches the bytes at an absolute address that is not the store server (the image of an
+    // e-payment code) through the thread's shared manager, with the client's time-outs and never
+    // the token. A failure is thrown as an ApiException of the mapped kind but is not put on the
+    // error stream: the caller has a fallback of its own.
+    static QCoro::Task<QByteArray>
+    download(QUrl url, std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout,
+             std::chrono::milliseconds replyTimeout = kDefaultReplyTimeout);
 
     QString baseUrl() const { return m_baseUrl; }
     bool sendsToken() const { return m_token.has_value(); }

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include <qcoro/qcoroabstractsocket.h>
 #include <qcoro/qcorosignal.h>
@@ -222,15 +223,25 @@ QCoro::Task<> sendData(std::unique_ptr<QTcpSocket> socket, const QString &payloa
     new ReplyWatcher(std::move(socket), replyTimeLimit); // deletes itself when the connection ends
 }
 
-QCoro::Task<bool> mirrorOnSecondDisplay(const DataRequest &payload, const QString &typeTag,
-                                        quint16 port)
+SecondDisplayAddress parseSecondDisplayAddress(const QString &configured)
+{
+    const QString text = configured.trimmed();
+    const QUrl url(QStringLiteral("tcp://") + text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty())
+        return SecondDisplayAddress{text, kSecondDisplayPort};
+    const int port = url.port(kSecondDisplayPort);
+    return SecondDisplayAddress{url.host(), port > 0 ? quint16(port) : kSecondDisplayPort};
+}
+
+QCoro::Task<bool> mirrorOnSecondDisplay(const DataRequest &payload, const QString &typeTag)
 {
     if (!FileReader::secondDisplay.value_or(false) || !FileReader::secondDisplayUrl)
         co_return false;
     // Encoded before the first suspension: the caller's record need not outlive the send.
     const QString text = payload.toJsonText();
     const QString tag = typeTag;
-    auto socket = co_await initSocket(*FileReader::secondDisplayUrl, port);
+    const SecondDisplayAddress address = parseSecondDisplayAddress(*FileReader::secondDisplayUrl);
+    auto socket = co_await initSocket(address.host, address.port);
     co_await sendData(std::move(socket), text, tag);
     co_return true;
 }

@@ -66,12 +66,19 @@ QCoro::Task<> sendData(std::unique_ptr<QTcpSocket> socket, const QString &payloa
                        const QString &typeTag,
                        std::chrono::milliseconds replyTimeLimit = kSecondDisplayReplyTimeLimit);
 
-// What every screen that mirrors its order does for a new state: when SECOND_DISPLAY is on and
-// SECOND_DISPLAY_URL is configured, opens a connection to that host and sends the payload under
-// `typeTag`. Returns whether it was sent. Throws SocketException when the display cannot be
-// reached or the message not written; the screen shows "apiError.connectFailed" for it.
-QCoro::Task<bool> mirrorOnSecondDisplay(const DataRequest &payload, const QString &typeTag,
-                                        quint16 port = kSecondDisplayPort);
+// Where the display listens: SECOND_DISPLAY_URL is its host, optionally followed by ":port"
+// ("192.168.1.20", "192.168.1.20:4600", "[fe80::1]:4600"); without a port it listens on 4567.
+struct SecondDisplayAddress
+{
+    QString host;
+    quint16 port = kSecondDisplayPort;
+};
+SecondDisplayAddress parseSecondDisplayAddress(const QString &configured);
+
+// When SECOND_DISPLAY is on and SECOND_DISPLAY_URL is configured, opens a connection to that
+// address and sends the payload under `typeTag`. Returns whether it was sent. Throws
+// SocketException when the display cannot be reached or the message not written.
+QCoro::Task<bool> mirrorOnSecondDisplay(const DataRequest &payload, const QString &typeTag);
 
 // Connections handed to sendData that are still open (waiting for their acknowledgement).
 int secondDisplayOpenConnections();

@@ -18,6 +18,8 @@ bool isValidated(FormStatus status)
     return false;
 }
 
+LoginBloc::LoginBloc(QObject *parent) : LoginBloc(AuthenticationRepository::instance(), parent) {}
+
 LoginBloc::LoginBloc(AuthenticationRepository &repository, QObject *parent)
     : Bloc(LoginState{}, parent), m_repository(repository)
 {

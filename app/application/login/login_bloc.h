@@ -44,6 +44,9 @@ using LoginEvent = std::variant<LoginPasswordChanged, LoginSubmitted>;
 class LoginBloc : public Bloc<LoginEvent, LoginState>
 {
 public:
+    // Signs in through the process-wide repository, the one the app-wide authentication holder
+    // listens to.
+    explicit LoginBloc(QObject *parent = nullptr);
     explicit LoginBloc(AuthenticationRepository &repository, QObject *parent = nullptr);
 
 private:

@@ -1,11 +1,10 @@
 #include "app/domain/customer/customer.h"
 
 #include "app/core/clock.h"
+#include "app/core/iso_date_time.h"
 #include "app/core/record_fields.h"
 
 #include <QHashFunctions>
-#include <QRegularExpression>
-#include <QTimeZone>
 
 namespace brevane {
 
@@ -36,28 +35,11 @@ void Customer::setDefaultPassword(const QString &password)
 
 std::optional<QDateTime> Customer::parseLocalDateTime(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:[.,]\d+)?(Z|[+-]\d{2}(?::?\d{2})?)?)"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
+    const std::optional<IsoDateTime> read = readIsoDateTime(text);
+    if (!read)
         return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    const QString zone = m.captured(7);
-    if (zone.isEmpty())
-        return QDateTime(date, time, Qt::LocalTime);
-    int offset = 0;
-    if (zone != QLatin1String("Z")) {
-        const QString digits = zone.mid(1).remove(QLatin1Char(':'));
-        const int hours = digits.left(2).toInt();
-        const int minutes = digits.size() >= 4 ? digits.mid(2, 2).toInt() : 0;
-        if (hours > 23 || minutes > 59)
-            return std::nullopt;
-        offset = (hours * 3600 + minutes * 60) * (zone.front() == QLatin1Char('-') ? -1 : 1);
-    }
-    return QDateTime(date, time, QTimeZone(offset)).toLocalTime();
+    // A customer's times are kept to the second.
+    return read->at.addMSecs(-read->at.time().msec()).toLocalTime();
 }
 
 BREVANE_RECORD_FIELDS(kCustomerFields, field(&Customer::id, "id", Compared | NullIsEmpty),

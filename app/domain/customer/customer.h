@@ -76,9 +76,9 @@ struct Customer
     static QString defaultPassword();
     static void setDefaultPassword(const QString &password);
 
-    // Reads "yyyy-MM-ddTHH:mm:ss" from the start of `text` as a local date and time; a zone
-    // designator after the seconds ("Z", "+09:00", "-0500") converts from that zone. Anything
-    // else after the seconds (fractions) is ignored. None when the start does not match.
+    // Reads an ISO 8601 date-time (readIsoDateTime) as local time: a zone designator ("Z",
+    // "+09:00", "-0500") converts from that zone; a fraction of a second is dropped. None when the
+    // text is no such date-time.
     static std::optional<QDateTime> parseLocalDateTime(const QString &text);
 };
 

@@ -1,57 +1,12 @@
 #include "app/domain/receipt/receipt.h"
 
+#include "app/core/iso_date_time.h"
 #include "app/core/record_fields.h"
 #include "app/domain/order/payment_type.h"
-
-#include <QRegularExpression>
-#include <QTimeZone>
 
 namespace brevane {
 
 namespace {
-
-struct PaymentTime
-{
-    QDateTime at;
-    int microseconds = 0;
-};
-
-// An ISO 8601 date, optionally followed by "T" or a blank and a time with optional seconds,
-// fraction and zone ("Z" or an offset). Without a zone the time is local; with one it is held in
-// UTC. None when the text is no such date or names a day or time that does not exist.
-std::optional<PaymentTime> parseIsoTime(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{4})-?(\d\d)-?(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
-        R"((?: ?([zZ])| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const auto number = [&m](int group) { return m.captured(group).toInt(); };
-    const QDate date(number(1), number(2), number(3));
-    QString fraction = m.captured(7).left(6);
-    fraction = fraction.leftJustified(6, QLatin1Char('0'));
-    const int micros = fraction.toInt();
-    const QTime time(number(4), number(5), number(6), micros / 1000);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    PaymentTime out;
-    out.microseconds = micros % 1000;
-    if (m.capturedLength(8) > 0 || m.capturedLength(9) > 0) {
-        int offset = 0;
-        if (m.capturedLength(9) > 0) {
-            offset = (number(10) * 60 + number(11)) * 60;
-            if (m.captured(9) == QLatin1String("-"))
-                offset = -offset;
-        }
-        out.at = QDateTime(date, time, QTimeZone(offset)).toUTC();
-    } else {
-        out.at = QDateTime(date, time);
-    }
-    if (!out.at.isValid())
-        return std::nullopt;
-    return out;
-}
 
 double sumOfValues(const QList<ReceiptItemDiscount> &rows)
 {
@@ -69,7 +24,7 @@ void readPaymentTime(Receipt &r, const Json *v)
     if (!v->is_string())
         json::wrongKind("time_payment", "text", *v);
     const QString paidAt = json::toQString(*v);
-    const std::optional<PaymentTime> time = parseIsoTime(paidAt);
+    const std::optional<IsoDateTime> time = readIsoDateTime(paidAt);
     if (!time)
         throw DecodeError("time_payment",
                           "\"" + paidAt.toStdString() + "\" is not an ISO 8601 date and time");

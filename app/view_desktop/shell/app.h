@@ -6,7 +6,6 @@
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/screen_resolution/screen_resolution_bloc.h"
 #include "app/bloc/bloc.h"
-#include "app/repositories/authentication_repository.h"
 
 namespace brevane {
 

@@ -3,7 +3,6 @@
 #include "app/application/login/login_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
-#include "app/repositories/authentication_repository.h"
 #include "app/widgets/noto_sans_text.h"
 
 #include <QLineEdit>
@@ -16,7 +15,7 @@
 namespace brevane {
 
 UserLoginPasswordDialog::UserLoginPasswordDialog(const User &user, QWidget *host)
-    : QWidget(host), m_user(user), m_bloc(makeBloc<LoginBloc>(AuthenticationRepository::instance()))
+    : QWidget(host), m_user(user), m_bloc(makeBloc<LoginBloc>())
 {
     setObjectName(QStringLiteral("user_login_password_dialog"));
     setGeometry(host ? host->rect() : QRect(0, 0, 400, 600));

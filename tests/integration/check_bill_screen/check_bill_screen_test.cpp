@@ -313,8 +313,7 @@ TEST_F(CheckBillScreenTest, TheSecondDisplayFollowsTheBillAndAnUnreachableOneAle
 {
     SecondDisplaySimulator display;
     FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
-    CheckBillScreen::secondDisplayPort = quint16(display.port());
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
     CheckBillScreen *screen = openScreen({demoOrder(1)});
     ASSERT_TRUE(screen);
     display.clear();
@@ -332,7 +331,7 @@ TEST_F(CheckBillScreenTest, TheSecondDisplayFollowsTheBillAndAnUnreachableOneAle
 
     // Unreachable: one alert per mirrored state, two amounts in a row give two.
     UnconnectablePort closed;
-    CheckBillScreen::secondDisplayPort = quint16(closed.port());
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closed.port());
     screen->checkBillBloc()->add(CheckBillCashInRequest{400000});
     screen->checkBillBloc()->add(CheckBillCashInRequest{450000});
     ASSERT_TRUE(waitUntil([&] { return DialogService::contexts().size() == 2; }));
@@ -343,13 +342,11 @@ TEST_F(CheckBillScreenTest, TheSecondDisplayFollowsTheBillAndAnUnreachableOneAle
 
     // Without a display address nothing is sent and nothing is shown.
     FileReader::secondDisplayUrl.reset();
-    CheckBillScreen::secondDisplayPort = quint16(display.port());
     const int accepted = display.connectionsAccepted();
     screen->checkBillBloc()->add(CheckBillCashInRequest{500000});
     pumpEvents(300);
     EXPECT_EQ(display.connectionsAccepted(), accepted);
     EXPECT_TRUE(DialogService::contexts().isEmpty());
-    CheckBillScreen::secondDisplayPort = 4567;
     FileReader::secondDisplayUrl.reset();
 }
 

@@ -204,8 +204,7 @@ TEST_F(CommentDialog, TheSecondDisplayGetsTheOrderAfterOkWithoutACustomerPasswor
 {
     SecondDisplaySimulator display;
     FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
-    CommentScreenProduct::secondDisplayPort = quint16(display.port());
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
     ASSERT_TRUE(holder->order()->customer);
     ASSERT_EQ(holder->order()->customer->password, "secret-pass");
 
@@ -214,7 +213,6 @@ TEST_F(CommentDialog, TheSecondDisplayGetsTheOrderAfterOkWithoutACustomerPasswor
     EXPECT_EQ(display.messageCount(), 0u);
     closeAndResult("commentOkButton");
     ASSERT_TRUE(waitUntil([&] { return display.messageCount() == 1; }));
-    CommentScreenProduct::secondDisplayPort = kSecondDisplayPort;
     const auto message = display.messages().front();
     EXPECT_EQ(message.typeRequest, "Em an com chua");
     EXPECT_EQ(message.payload.find("secret-pass"), std::string::npos);

@@ -63,7 +63,6 @@ protected:
         FileReader::secondDisplay.reset();
         FileReader::secondDisplayUrl.reset();
         FileReader::isOrderListFirst = false;
-        TablesScreen::secondDisplayPort = kSecondDisplayPort;
     }
 
     TablesScreen *openFloor()
@@ -295,8 +294,7 @@ TEST_F(FloorScreen, SecondDisplayGetsTheEmptyOrderAndAnUnreachableOneAlertsOnce)
 {
     SecondDisplaySimulator display;
     FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
-    TablesScreen::secondDisplayPort = quint16(display.port());
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
     TablesScreen *screen = openFloor();
     ASSERT_TRUE(waitUntil([&] { return !display.messages().empty(); }));
     const Json body = display.messages().front().payloadJson();
@@ -306,7 +304,7 @@ TEST_F(FloorScreen, SecondDisplayGetsTheEmptyOrderAndAnUnreachableOneAlertsOnce)
     EXPECT_EQ(body["isProcessPayment"], false);
 
     UnconnectablePort closed;
-    TablesScreen::secondDisplayPort = quint16(closed.port());
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closed.port());
     for (int i = 0; i < 3; ++i) {
         const size_t loads = tableLoads();
         screen->countdown()->refreshButton()->click();

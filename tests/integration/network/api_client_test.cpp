@@ -502,4 +502,44 @@ TEST_F(ApiClientTest, TwoHundredRequestsInFlightEachGetTheirOwnReply)
     EXPECT_EQ(reported, expected);
 }
 
+// A download from another host (an e-payment code's image): the bytes as served, never the
+// token, the client's time-outs, and a failure mapped to its kind without an alert.
+TEST_F(ApiClientTest, ADownloadKeepsTheTokenAndItsFailuresToItself)
+{
+    awaitTask(terminal.keychain.write("USER_TOKEN", QStringLiteral("tok-123")));
+    server.setFault("GET", "/echo/{id}/", RouteFault::raw(200, "png-bytes", "image/png"));
+    const QByteArray bytes =
+        awaitTask(ApiClient::download(QUrl(server.baseUrl() + QStringLiteral("/api/echo/qr/"))));
+    EXPECT_EQ(bytes, QByteArray("png-bytes"));
+    EXPECT_FALSE(authorizationSent());
+
+    ScriptedPeer silent;
+    struct Case
+    {
+        const char *name;
+        QUrl url;
+        std::chrono::milliseconds replyTimeout;
+        HttpErrorType type;
+    };
+    const Case cases[] = {
+        {"missing", QUrl(server.baseUrl() + QStringLiteral("/api/nowhere/qr.png")),
+         ApiClient::kDefaultReplyTimeout, HttpErrorType::badResponse},
+        {"never answered", QUrl(silent.baseUrl() + QStringLiteral("/qr.png")), 400ms,
+         HttpErrorType::connectionTimeout},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        try {
+            awaitTask(ApiClient::download(c.url, ApiClient::kDefaultConnectTimeout, c.replyTimeout));
+            ADD_FAILURE() << "the download succeeded";
+        } catch (const ApiException &e) {
+            EXPECT_EQ(e.type(), c.type);
+        }
+        EXPECT_LT(elapsed.elapsed(), 5000);
+    }
+    EXPECT_TRUE(errors.settle().empty());
+}
+
 } // namespace

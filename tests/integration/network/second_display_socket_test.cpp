@@ -221,9 +221,10 @@ protected:
 
     bool mirror(const DataRequest &request)
     {
-        return awaitTask(
-            mirrorOnSecondDisplay(request, SecondDisplayTag::showOrder, display.port()));
+        return awaitTask(mirrorOnSecondDisplay(request, SecondDisplayTag::showOrder));
     }
+
+    QString displayAddress() const { return QStringLiteral("127.0.0.1:%1").arg(display.port()); }
 
     TempAppEnv env;
     SecondDisplaySimulator display;
@@ -235,7 +236,7 @@ TEST_F(MirrorTest, SendsOnlyWhenTheDisplayIsSwitchedOnAndConfigured)
     request.order = Json{{"order_sequence", 8}, {"customer", {{"password", "p@ss"}}}};
 
     FileReader::secondDisplay = false;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
+    FileReader::secondDisplayUrl = displayAddress();
     EXPECT_FALSE(mirror(request));
     FileReader::secondDisplay = true;
     FileReader::secondDisplayUrl.reset();
@@ -243,7 +244,7 @@ TEST_F(MirrorTest, SendsOnlyWhenTheDisplayIsSwitchedOnAndConfigured)
     pumpEvents(50);
     EXPECT_EQ(display.connectionsAccepted(), 0);
 
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
+    FileReader::secondDisplayUrl = displayAddress();
     EXPECT_TRUE(mirror(request));
     ASSERT_TRUE(waitUntil([&] { return display.messageCount() == 1; }));
     const Json received = display.messages().front().payloadJson();
@@ -252,9 +253,32 @@ TEST_F(MirrorTest, SendsOnlyWhenTheDisplayIsSwitchedOnAndConfigured)
 
     // A display that does not answer within the 2-second connect time-out.
     UnconnectablePort silent;
-    EXPECT_THROW(awaitTask(mirrorOnSecondDisplay(request, SecondDisplayTag::showOrder,
-                                                 static_cast<quint16>(silent.port()))),
-                 SocketException);
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(silent.port());
+    EXPECT_THROW(mirror(request), SocketException);
+}
+
+TEST(SecondDisplayAddress, TheConfiguredAddressGivesHostAndPort)
+{
+    struct Case
+    {
+        QString configured;
+        QString host;
+        quint16 port;
+    };
+    const Case cases[] = {
+        {QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.20"), 4567},
+        {QStringLiteral(" 192.168.1.20:4600 "), QStringLiteral("192.168.1.20"), 4600},
+        {QStringLiteral("display.local"), QStringLiteral("display.local"), 4567},
+        {QStringLiteral("[fe80::1]:4600"), QStringLiteral("fe80::1"), 4600},
+        // Not an address with a port: handed to the socket as written, on the usual port.
+        {QStringLiteral("fe80::1"), QStringLiteral("fe80::1"), 4567},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.configured.toStdString());
+        const SecondDisplayAddress address = parseSecondDisplayAddress(c.configured);
+        EXPECT_EQ(address.host, c.host);
+        EXPECT_EQ(address.port, c.port);
+    }
 }
 
 } // namespace

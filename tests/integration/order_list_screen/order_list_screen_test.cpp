@@ -58,7 +58,6 @@ protected:
         Clock::setInstance(nullptr);
         FileReader::secondDisplay.reset();
         FileReader::secondDisplayUrl.reset();
-        OrderDataTable::secondDisplayPort = kSecondDisplayPort;
         TablesScreenRefresh::resetTimeInterval();
         FileReader::isOrderListFirst = false;
     }
@@ -455,8 +454,7 @@ TEST_F(OrderListScreenTest, EachNewListClearsTheSecondDisplay)
 {
     SecondDisplaySimulator display;
     FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
-    OrderDataTable::secondDisplayPort = quint16(display.port());
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
     terminal.signIn(QStringLiteral("1111"));
     open();
     ASSERT_TRUE(waitUntil([&] { return !display.messages().empty(); }));

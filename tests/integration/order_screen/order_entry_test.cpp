@@ -268,13 +268,12 @@ TEST_F(OrderEntry, TheSecondDisplayFollowsTheLinesWithoutTheCustomersPassword)
         return 0;
     });
     SecondDisplaySimulator display;
-    OrdersScreen::secondDisplayPort = quint16(display.port());
     FileReader::secondDisplay = true;
     OrdersScreen *screen = openT03();
     addProduct(screen, QStringLiteral("F102"));
     EXPECT_EQ(display.messages().size(), 0u) << "no URL: nothing is sent";
 
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
     addProduct(screen, QStringLiteral("F103"));
     ASSERT_TRUE(waitUntil([&] { return !display.messages().empty(); }));
     const auto message = display.messages().back();
@@ -292,7 +291,7 @@ TEST_F(OrderEntry, TheSecondDisplayFollowsTheLinesWithoutTheCustomersPassword)
         SecondDisplaySimulator gone;
         closedPort = gone.port();
     }
-    OrdersScreen::secondDisplayPort = quint16(closedPort);
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closedPort);
     const QString unreachable = brevane::tr(QStringLiteral("apiError.connectFailed"));
     const qsizetype selected = screen->tableBloc().selectedIndex();
     const qint64 quantity = screen->tableBloc().order()->items[selected].quantity;

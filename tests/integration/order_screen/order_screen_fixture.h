@@ -53,7 +53,6 @@ protected:
         Clock::setInstance(nullptr);
         FileReader::secondDisplay.reset();
         FileReader::secondDisplayUrl.reset();
-        OrdersScreen::secondDisplayPort = kSecondDisplayPort;
     }
 
     // The floor's arguments for the tables of these codes.

@@ -59,7 +59,6 @@ protected:
         WindowHelper::setWindow(nullptr);
         Clock::setInstance(nullptr);
         PaymentScreen::setEPaymentDialogOpener({});
-        PaymentScreen::secondDisplayPort = kSecondDisplayPort;
         FileReader::secondDisplay.reset();
         FileReader::secondDisplayUrl.reset();
         ReceiptConfig::reset();

@@ -46,8 +46,7 @@ class SecondDisplayTest : public PaymentScreenTest
 protected:
     SecondDisplayTest()
     {
-        PaymentScreen::secondDisplayPort = quint16(display.port());
-        FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
+        FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
     }
 
     // Opens the payment and records the tags of the mirrored states from then on. The display
@@ -148,7 +147,7 @@ TEST_F(SecondDisplayTest, NothingIsSentWhenSwitchedOffOrWithoutAHost)
 TEST_F(SecondDisplayTest, AnUnreachableDisplayGivesOneAlertPerStateAndThePaymentCompletes)
 {
     UnconnectablePort nowhere;
-    PaymentScreen::secondDisplayPort = quint16(nowhere.port());
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(nowhere.port());
     PaymentScreen *screen = openRecorded(true);
     ASSERT_NE(screen, nullptr);
     openCategory(screen, QStringLiteral("Unpaid"));

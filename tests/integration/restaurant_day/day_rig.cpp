@@ -20,20 +20,6 @@
 
 namespace brevane::test {
 
-namespace {
-
-void pointScreensAtDisplay(quint16 port)
-{
-    OrdersScreen::secondDisplayPort = port;
-    TablesScreen::secondDisplayPort = port;
-    PaymentScreen::secondDisplayPort = port;
-    CheckBillScreen::secondDisplayPort = port;
-    OrderDataTable::secondDisplayPort = port;
-    CommentScreenProduct::secondDisplayPort = port;
-}
-
-} // namespace
-
 RestaurantDay::RestaurantDay(bool shiftOpen)
 {
     if (!printer.start())
@@ -49,8 +35,7 @@ RestaurantDay::RestaurantDay(bool shiftOpen)
     FileReader::timeInterval = 30;
     TablesScreenRefresh::resetTimeInterval();
     FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1");
-    pointScreensAtDisplay(quint16(display.port()));
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
     TopScreen::setExitHook([] {});
     // Nobody at the till and no order taken yet.
     terminal.server.data().update("pos", [shiftOpen](Json &list) {
@@ -99,7 +84,6 @@ RestaurantDay::~RestaurantDay()
     FileReader::numberOfTableItems = 0;
     FileReader::timeInterval = 0;
     TablesScreenRefresh::resetTimeInterval();
-    pointScreensAtDisplay(kSecondDisplayPort);
 }
 
 bool RestaurantDay::waitForRoute(const QString &route, int timeoutMs)

@@ -57,6 +57,17 @@ QMap<QString, QSet<QString>> reachableLayers(const LayerTable &table)
     return reach;
 }
 
+// Layers that the screens and their controls reach only through the holders of app/application,
+// though those holders use them: a screen never talks to the store server or a device itself.
+const QMap<QString, QStringList> &onlyThroughHolders()
+{
+    static const QStringList serverSide{QStringLiteral("repositories"), QStringLiteral("network")};
+    static const QMap<QString, QStringList> rule{{QStringLiteral("widgets"), serverSide},
+                                                 {QStringLiteral("view_desktop"), serverSide},
+                                                 {QStringLiteral("view_mobile"), serverSide}};
+    return rule;
+}
+
 // One line per wrong include under `appDir`: the file, its line, the include, and why.
 QStringList layerViolations(const QString &appDir, const LayerTable &table)
 {
@@ -91,10 +102,13 @@ QStringList layerViolations(const QString &appDir, const LayerTable &table)
             if (!match.hasMatch())
                 continue;
             const QString target = match.captured(2);
-            if (reach.value(layer).contains(target))
+            const bool barred = onlyThroughHolders().value(layer).contains(target);
+            if (reach.value(layer).contains(target) && !barred)
                 continue;
             const QString why =
-                table.contains(target)
+                barred ? QStringLiteral("layer %1 reaches layer %2 only through app/application")
+                             .arg(layer, target)
+                : table.contains(target)
                     ? QStringLiteral("layer %1 does not use layer %2").arg(layer, target)
                     : QStringLiteral("app/%1 is no layer").arg(target);
             problems << QStringLiteral("%1:%2 includes \"app/%3\": %4")
@@ -211,9 +225,9 @@ TEST(Layers, TheViewsNeverUseEachOtherAndNothingUsesAView)
     }
 }
 
-// The check itself, on a small tree: a wrong-way include and a file outside every layer are both
-// named with the offending line; includes downward, sideways within a layer and of system headers
-// pass.
+// The check itself, on a small tree: a wrong-way include, a control that reaches a repository or
+// the network without a holder, and a file outside every layer are all named with the offending
+// line; includes downward, sideways within a layer and of system headers pass.
 TEST(Layers, TheCheckNamesTheFileAndTheWrongInclude)
 {
     QTemporaryDir dir;
@@ -230,10 +244,18 @@ TEST(Layers, TheCheckNamesTheFileAndTheWrongInclude)
                                            "// #include \"app/widgets/x.h\" in a comment\n"
                                            "#include \"app/widgets/text.h\"\n");
     write(QStringLiteral("widgets/text.h"), "#include \"app/core/clock.h\"\n");
+    write(QStringLiteral("widgets/button.cpp"), "#include \"app/application/tap.h\"\n"
+                                                "#include \"app/repositories/menu.h\"\n");
+    write(QStringLiteral("view_mobile/drawer.cpp"), "#include \"app/network/api_client.h\"\n");
+    write(QStringLiteral("application/tap.h"), "#include \"app/repositories/menu.h\"\n"
+                                               "#include \"app/network/api_client.h\"\n");
     write(QStringLiteral("view_desktop/screen.cpp"), "  #  include <app/view_mobile/drawer.h>\n");
     write(QStringLiteral("loose.cpp"), "\n");
     const LayerTable table{{QStringLiteral("core"), {}},
-                           {QStringLiteral("widgets"), {QStringLiteral("core")}},
+                           {QStringLiteral("network"), {QStringLiteral("core")}},
+                           {QStringLiteral("repositories"), {QStringLiteral("network")}},
+                           {QStringLiteral("application"), {QStringLiteral("repositories")}},
+                           {QStringLiteral("widgets"), {QStringLiteral("application")}},
                            {QStringLiteral("view_desktop"), {QStringLiteral("widgets")}},
                            {QStringLiteral("view_mobile"), {QStringLiteral("widgets")}}};
 
@@ -246,7 +268,13 @@ TEST(Layers, TheCheckNamesTheFileAndTheWrongInclude)
                                           "folder"),
                            QStringLiteral("app/view_desktop/screen.cpp:1 includes "
                                           "\"app/view_mobile/drawer.h\": layer view_desktop does "
-                                          "not use layer view_mobile")}));
+                                          "not use layer view_mobile"),
+                           QStringLiteral("app/view_mobile/drawer.cpp:1 includes "
+                                          "\"app/network/api_client.h\": layer view_mobile reaches "
+                                          "layer network only through app/application"),
+                           QStringLiteral("app/widgets/button.cpp:2 includes "
+                                          "\"app/repositories/menu.h\": layer widgets reaches "
+                                          "layer repositories only through app/application")}));
 }
 
 } // namespace

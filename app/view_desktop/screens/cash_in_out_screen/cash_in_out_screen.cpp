@@ -2,9 +2,9 @@
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/pos/pos_bloc.h"
+#include "app/application/pos/pos_checks.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
-#include "app/repositories/pos_info_repository.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/cash_count/cash_count_parts.h"
 #include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_summary.h"
@@ -112,8 +112,7 @@ QCoro::Task<> CashInOutScreen::fetchRecorded()
     QPointer<CashInOutScreen> self(this);
     QList<CashInOut> recorded;
     try {
-        PosInfoRepository repository;
-        recorded = co_await repository.getCashInOut();
+        recorded = co_await PosChecks::recordedCashInOut();
     } catch (const std::exception &e) {
         // Reported by the error channel; the summary then shows the amounts being entered.
         qCInfo(lcViewDesktop).noquote()

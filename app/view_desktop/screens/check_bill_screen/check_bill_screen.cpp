@@ -3,11 +3,11 @@
 #include "app/application/app_feature/app_feature_bloc.h"
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/pos/pos_bloc.h"
+#include "app/application/second_display/second_display_service.h"
 #include "app/core/pipe.h"
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
-#include "app/network/second_display_socket.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
@@ -81,9 +81,9 @@ std::optional<QString> checkBillMirrorTag(const QString &stateName)
                                           QStringLiteral("CashInSuccess"),
                                           QStringLiteral("SelectEMoneyPaymentRequestSuccess")};
     if (showOrder.contains(stateName))
-        return SecondDisplayTag::showOrder;
+        return SecondDisplayMessage::showOrder();
     if (stateName == QLatin1String("OpenDialogPaymentEmoneyState"))
-        return SecondDisplayTag::openEPayment;
+        return SecondDisplayMessage::openEPayment();
     return std::nullopt;
 }
 
@@ -130,7 +130,7 @@ CheckBillScreen::~CheckBillScreen()
 
 void CheckBillScreen::onState(const CheckBillState &state)
 {
-    if (FileReader::secondDisplay.value_or(false))
+    if (SecondDisplayService::isSwitchedOn())
         observerOrderNext(state);
     if (std::holds_alternative<CheckBillOpenEPaymentDialog>(state)) {
         openEPayment();
@@ -261,25 +261,21 @@ void CheckBillScreen::returnBelow()
 
 void CheckBillScreen::observerOrderNext(const CheckBillState &state)
 {
-    if (!FileReader::secondDisplayUrl || FileReader::secondDisplayUrl->isEmpty())
+    if (!SecondDisplayService::isConfigured())
         return;
     const std::optional<QString> tag = checkBillMirrorTag(checkBillStateName(state));
     if (!tag)
         return;
     DataRequest payload;
     payload.order = m_checkBillBloc->currentOrder().toDisplayJson();
-    if (*tag == SecondDisplayTag::openEPayment)
+    if (*tag == SecondDisplayMessage::openEPayment())
         payload.pos = m_checkBillBloc->pos().toJson();
     QPointer<CheckBillScreen> self(this);
     [](QPointer<CheckBillScreen> self, DataRequest payload, QString tag) -> QCoro::Task<> {
-        try {
-            co_await mirrorOnSecondDisplay(payload, tag, CheckBillScreen::secondDisplayPort);
-        } catch (const SocketException &error) {
-            qCWarning(lcViewDesktop) << "second display:" << error.message();
-            if (self)
-                DialogService::showAlertDialog(
-                    brevane::tr(QStringLiteral("apiError.connectFailed")), self);
-        }
+        const SecondDisplayOutcome outcome = co_await SecondDisplayService::mirror(payload, tag);
+        if (self && outcome == SecondDisplayOutcome::Unreachable)
+            DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")),
+                                           self);
     }(self, std::move(payload), *tag);
 }
 

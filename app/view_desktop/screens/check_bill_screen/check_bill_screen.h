@@ -60,7 +60,6 @@ public:
     // the navigator keeps at least that page.
     void returnBelow();
     // The second-display port (tests point it at their simulator).
-    static inline quint16 secondDisplayPort = 4567;
 
 private:
     void onState(const CheckBillState &state);

@@ -1,10 +1,10 @@
 #include "app/view_desktop/screens/comment/comment_screen_product.h"
 
+#include "app/application/second_display/second_display_service.h"
 #include "app/core/common_color.h"
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
-#include "app/network/second_display_socket.h"
 #include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/comment/fix_comment_screen.h"
@@ -23,7 +23,6 @@
 
 namespace brevane {
 
-quint16 CommentScreenProduct::secondDisplayPort = kSecondDisplayPort;
 
 namespace {
 
@@ -183,8 +182,7 @@ void CommentScreenProduct::onHolderState()
 
 void CommentScreenProduct::sendToSecondDisplay()
 {
-    if (!FileReader::secondDisplay.value_or(false) || !FileReader::secondDisplayUrl ||
-        FileReader::secondDisplayUrl->isEmpty())
+    if (!SecondDisplayService::isSwitchedOn() || !SecondDisplayService::isConfigured())
         return;
     DataRequest payload;
     payload.order = m_order.toJson();
@@ -192,16 +190,13 @@ void CommentScreenProduct::sendToSecondDisplay()
     // The alert goes over the window: this screen closes before the display answers.
     QPointer<QWidget> window(this->window());
     [](DataRequest payload, QPointer<QWidget> window) -> QCoro::Task<> {
-        try {
-            co_await mirrorOnSecondDisplay(payload, SecondDisplayTag::showOrder,
-                                           CommentScreenProduct::secondDisplayPort);
-        } catch (const SocketException &error) {
-            qCWarning(lcViewDesktop) << "second display:" << error.message();
+        const SecondDisplayOutcome outcome =
+            co_await SecondDisplayService::mirror(payload, SecondDisplayMessage::showOrder());
+        if (outcome == SecondDisplayOutcome::Unreachable)
             DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")) +
                                                QLatin1Char(' ') +
                                                FileReader::secondDisplayUrl.value_or(QString()),
                                            window);
-        }
     }(std::move(payload), window);
 }
 

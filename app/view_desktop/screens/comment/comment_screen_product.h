@@ -44,7 +44,6 @@ public:
     // The text the dialog closes with.
     static QString closeResult() { return QStringLiteral("unPressNoteButton"); }
     // The port of the second display (tests use a simulator of their own).
-    static quint16 secondDisplayPort;
     static constexpr int kWidth = 1000;
 
 Q_SIGNALS:

@@ -2,7 +2,6 @@
 
 #include "app/application/login/login_bloc.h"
 #include "app/core/common_color.h"
-#include "app/repositories/authentication_repository.h"
 #include "app/widgets/window_helper.h"
 
 #include <QPainter>
@@ -52,8 +51,7 @@ private:
     int m_count = 0;
 };
 
-LoginFormWidget::LoginFormWidget(AuthenticationRepository &repository, QWidget *parent)
-    : QWidget(parent), m_bloc(makeBloc<LoginBloc>(repository))
+LoginFormWidget::LoginFormWidget(QWidget *parent) : QWidget(parent), m_bloc(makeBloc<LoginBloc>())
 {
     setObjectName(QStringLiteral("login_form"));
     setFixedWidth(400);

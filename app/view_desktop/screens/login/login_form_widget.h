@@ -10,7 +10,6 @@ class QProgressBar;
 
 namespace brevane {
 
-class AuthenticationRepository;
 class LoginBloc;
 
 // The desktop sign-in form: the typed PIN as dots above the PIN pad. A PIN has at most six
@@ -24,7 +23,7 @@ class LoginFormWidget : public QWidget
 public:
     static constexpr int kMaxDigits = 6;
 
-    explicit LoginFormWidget(AuthenticationRepository &repository, QWidget *parent = nullptr);
+    explicit LoginFormWidget(QWidget *parent = nullptr);
     ~LoginFormWidget() override;
 
     QString typedPassword() const { return m_password; }

@@ -1,6 +1,5 @@
 #include "app/view_desktop/screens/login/login_screen.h"
 
-#include "app/repositories/authentication_repository.h"
 #include "app/view_desktop/screens/login/login_form_widget.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/window_helper.h"
@@ -13,15 +12,12 @@ namespace brevane {
 
 namespace {
 
-// The sign-in page signs in through the process-wide repository, the one the app-wide
-// authentication holder listens to.
-const RouteRegistration loginRoute(Routes::login, [](const RouteSettings &) -> QWidget * {
-    return new LoginScreen(AuthenticationRepository::instance());
-});
+const RouteRegistration loginRoute(Routes::login,
+                                   [](const RouteSettings &) -> QWidget * { return new LoginScreen; });
 
 } // namespace
 
-LoginScreen::LoginScreen(AuthenticationRepository &repository, QWidget *parent) : QWidget(parent)
+LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("login_screen"));
     setAutoFillBackground(true);
@@ -38,7 +34,7 @@ LoginScreen::LoginScreen(AuthenticationRepository &repository, QWidget *parent) 
         picture.scaledToHeight(WindowHelper::adaptiveSize(72), Qt::SmoothTransformation));
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(WindowHelper::adaptiveSize(32));
-    m_form = new LoginFormWidget(repository, this);
+    m_form = new LoginFormWidget(this);
     column->addWidget(m_form, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }

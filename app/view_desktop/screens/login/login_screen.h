@@ -4,7 +4,6 @@
 
 namespace brevane {
 
-class AuthenticationRepository;
 class LoginFormWidget;
 
 // The desktop sign-in page (route "/login"): the logo above the PIN form, centred on the screen.
@@ -12,7 +11,7 @@ class LoginScreen : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LoginScreen(AuthenticationRepository &repository, QWidget *parent = nullptr);
+    explicit LoginScreen(QWidget *parent = nullptr);
 
     LoginFormWidget *form() const { return m_form; }
 

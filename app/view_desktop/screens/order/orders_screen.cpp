@@ -6,14 +6,13 @@
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/application/order_action_button/order_action_button_bloc.h"
 #include "app/application/pos/pos_bloc.h"
+#include "app/application/second_display/second_display_service.h"
+#include "app/application/table/floor_tables.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/core/clock.h"
 #include "app/core/common_color.h"
-#include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
-#include "app/network/second_display_socket.h"
-#include "app/repositories/table_repository.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/comment/open_dialog_note_product.h"
 #include "app/view_desktop/screens/order/barcode_key_listener.h"
@@ -45,7 +44,6 @@
 
 namespace brevane {
 
-quint16 OrdersScreen::secondDisplayPort = kSecondDisplayPort;
 
 namespace {
 
@@ -222,8 +220,7 @@ QCoro::Task<> OrdersScreen::start()
         const QStringList codes = m_arguments.tableCodes;
         QList<Table> all;
         try {
-            TableRepository repository;
-            all = co_await repository.fetchAll(true);
+            all = co_await fetchFloorTables();
         } catch (const DecodeError &e) {
             qCWarning(lcViewDesktop).noquote() << "order screen: tables not read:" << e.what();
         }
@@ -467,7 +464,7 @@ void OrdersScreen::onTableOrderState()
     if (!m_tableBloc)
         return;
     const TableOrderState &state = m_tableBloc->state();
-    if (FileReader::secondDisplay.value_or(false))
+    if (SecondDisplayService::isSwitchedOn())
         observerOrderNext();
     if (m_products)
         m_products->refreshStock();
@@ -631,7 +628,7 @@ void OrdersScreen::observerOrderNext()
 {
     if (!std::holds_alternative<OrderUpdateSuccess>(m_tableBloc->state()))
         return;
-    if (!FileReader::secondDisplayUrl || FileReader::secondDisplayUrl->isEmpty())
+    if (!SecondDisplayService::isConfigured())
         return;
     DataRequest request;
     if (const std::optional<Order> &order = m_tableBloc->order())
@@ -639,19 +636,17 @@ void OrdersScreen::observerOrderNext()
     request.isProcessPayment = false;
     QPointer<OrdersScreen> self(this);
     [](QPointer<OrdersScreen> self, DataRequest request) -> QCoro::Task<> {
-        try {
-            const bool sent = co_await mirrorOnSecondDisplay(request, SecondDisplayTag::showOrder,
-                                                             OrdersScreen::secondDisplayPort);
-            if (self && sent)
-                self->m_secondDisplayAlertShown = false;
-        } catch (const SocketException &error) {
-            qCWarning(lcViewDesktop) << "second display:" << error.message();
-            // One alert until the display answers again: every line change sends the order.
-            if (self && !self->m_secondDisplayAlertShown) {
-                self->m_secondDisplayAlertShown = true;
-                DialogService::showAlertDialog(
-                    brevane::tr(QStringLiteral("apiError.connectFailed")), self);
-            }
+        const SecondDisplayOutcome outcome =
+            co_await SecondDisplayService::mirror(request, SecondDisplayMessage::showOrder());
+        if (!self)
+            co_return;
+        if (outcome == SecondDisplayOutcome::Sent)
+            self->m_secondDisplayAlertShown = false;
+        // One alert until the display answers again: every line change sends the order.
+        if (outcome == SecondDisplayOutcome::Unreachable && !self->m_secondDisplayAlertShown) {
+            self->m_secondDisplayAlertShown = true;
+            DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")),
+                                           self);
         }
     }(self, std::move(request));
 }

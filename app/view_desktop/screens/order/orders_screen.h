@@ -99,7 +99,6 @@ public:
                                    const std::optional<Customer> &customer);
 
     // The port the second display listens on (tests point it elsewhere).
-    static quint16 secondDisplayPort;
 
 Q_SIGNALS:
     // The header values changed.

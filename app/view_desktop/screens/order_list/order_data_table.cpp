@@ -2,11 +2,10 @@
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/order_list/order_list_bloc.h"
-#include "app/core/file_reader.h"
+#include "app/application/second_display/second_display_service.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
 #include "app/domain/models/data_table/order_header_data_table_source.h"
-#include "app/network/second_display_socket.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/order/lines/order_lines_context.h"
 #include "app/view_desktop/view_desktop_log.h"
@@ -28,7 +27,6 @@
 
 namespace brevane {
 
-quint16 OrderDataTable::secondDisplayPort = kSecondDisplayPort;
 
 namespace {
 
@@ -413,20 +411,15 @@ void OrderDataTable::onState()
 
 void OrderDataTable::clearSecondDisplay()
 {
-    if (!FileReader::secondDisplay.value_or(false) || !FileReader::secondDisplayUrl ||
-        FileReader::secondDisplayUrl->isEmpty())
+    if (!SecondDisplayService::isSwitchedOn() || !SecondDisplayService::isConfigured())
         return;
     QPointer<OrderDataTable> self(this);
     [](QPointer<OrderDataTable> self) -> QCoro::Task<> {
-        try {
-            co_await mirrorOnSecondDisplay(DataRequest{}, SecondDisplayTag::showOrder,
-                                           OrderDataTable::secondDisplayPort);
-        } catch (const SocketException &error) {
-            qCWarning(lcViewDesktop) << "second display:" << error.message();
-            if (self)
-                DialogService::showAlertDialog(
-                    brevane::tr(QStringLiteral("apiError.connectFailed")), self);
-        }
+        const SecondDisplayOutcome outcome =
+            co_await SecondDisplayService::mirror(DataRequest{}, SecondDisplayMessage::showOrder());
+        if (self && outcome == SecondDisplayOutcome::Unreachable)
+            DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")),
+                                           self);
     }(self);
 }
 

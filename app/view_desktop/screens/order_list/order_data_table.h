@@ -45,7 +45,6 @@ public:
     bool showsDelete(int row) const;
 
     // The port the second display listens on (tests point it elsewhere).
-    static quint16 secondDisplayPort;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

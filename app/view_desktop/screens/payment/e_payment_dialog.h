@@ -4,6 +4,8 @@
 #include "app/application/payment/payment_bloc.h"
 #include "app/domain/epayment/e_payment_information.h"
 #include "app/domain/order/promotion.h"
+#include "app/view_desktop/screens/payment/e_payment_holder.h"
+#include "app/view_desktop/screens/payment/qr_content_dialog.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,44 +27,6 @@ class AnimationController;
 class AuthorizeWrapper;
 class TimeCounting;
 
-// What the e-payment dialog needs of the holder it drives (the payment or the check-bill
-// holder): the current order and POS, what its latest state says, and its e-payment events.
-class EPaymentHolder
-{
-public:
-    // What the holder's latest state says, as far as the dialog is concerned.
-    enum class Kind {
-        Other,
-        Loading,
-        InformationShown, // the information of a started payment, or none (hidden)
-        InformationFailed,
-        Expired,
-        Paid,
-        PageSelected,
-        Closed,
-    };
-
-    virtual ~EPaymentHolder() = default;
-    // The holder, whose stateChanged the dialog follows; none once it is gone.
-    virtual BlocBase *bloc() const = 0;
-    virtual const Order &currentOrder() const = 0;
-    virtual Pos pos() const = 0;
-    virtual Kind kind() const = 0;
-    // The information of an InformationShown state.
-    virtual std::optional<EPaymentInformation> information() const = 0;
-    // The result of a Closed state.
-    virtual bool isSuccess() const = 0;
-
-    virtual void selectPage(int index) = 0;
-    virtual void requestInformation(const PromotionPtr &promotion, int type) = 0;
-    virtual void resetInformation() = 0;
-    virtual void pollStatus(const PromotionPtr &promotion, int type) = 0;
-    virtual void confirm(const PromotionPtr &promotion) = 0;
-    virtual void close(bool isSuccess) = 0;
-    virtual void expire() = 0;
-};
-using EPaymentHolderPtr = std::shared_ptr<EPaymentHolder>;
-
 // The payment holder as the dialog sees it.
 EPaymentHolderPtr ePaymentHolderOf(PaymentBloc *paymentBloc);
 
@@ -75,65 +39,6 @@ QCoro::Task<bool> openEPaymentDialog(QWidget *context, EPaymentHolderPtr holder,
 // The dialog of the payment screen.
 QCoro::Task<bool> openEPaymentDialog(QWidget *context, PaymentBloc *paymentBloc,
                                      AuthenticationBloc *authenticationBloc);
-
-// The QR panel of one e-money payment: the two ways to collect it (a QR code the customer scans,
-// or the payment terminal), the store's name, the code or the terminal's busy indicator, and the
-// "done" button that confirms a payment by hand. Every control sits behind the payment role.
-class QRContentDialog : public QWidget
-{
-    Q_OBJECT
-public:
-    // What the code area shows.
-    enum class Code { None, DrawnQr, Image, FallbackQr, Terminal };
-
-    QRContentDialog(EPaymentHolderPtr holder, PromotionPtr promotion,
-                    AuthenticationBloc *authenticationBloc, QWidget *parent = nullptr);
-    ~QRContentDialog() override;
-
-    bool isScanQR() const { return m_isScanQR; }
-    bool isUsePax() const { return m_isUsePax; }
-    Code code() const { return m_code; }
-    // The text a drawn code carries ("" when none is drawn).
-    QString codeText() const;
-    // The two tick boxes and the "done" button; none while the payment is paid (or, for the
-    // button, while the QR code is chosen).
-    AuthorizeWrapper *scanToPaymentControl() const;
-    AuthorizeWrapper *usePaxControl() const;
-    AuthorizeWrapper *doneControl() const;
-    // Whether this panel's page is the one shown: only that page shows a code.
-    void setCurrent(bool current);
-    // Back to its start (both boxes unticked, no code): the page was left.
-    void reset();
-
-private:
-    void toggleScanToPayment();
-    void toggleUsePax();
-    void turnAnimations();
-    void onState();
-    void rebuild();
-    void showCode(const EPaymentInformation &information);
-    void loadCodeImage(const QString &url);
-
-    EPaymentHolderPtr m_holder;
-    PromotionPtr m_promotion;
-    QPointer<AuthenticationBloc> m_authenticationBloc;
-    bool m_isScanQR = false;
-    bool m_isUsePax = false;
-    bool m_isCurrent = false;
-    Code m_code = Code::None;
-    AnimationController *m_qrAnimationController = nullptr;
-    AnimationController *m_textAnimationController = nullptr;
-    QWidget *m_controls = nullptr;
-    AuthorizeWrapper *m_scan = nullptr;
-    AuthorizeWrapper *m_pax = nullptr;
-    AuthorizeWrapper *m_done = nullptr;
-    QWidget *m_storeName = nullptr;
-    QWidget *m_thanks = nullptr;
-    QWidget *m_codeBox = nullptr;
-    QVBoxLayout *m_codeLayout = nullptr;
-    QWidget *m_paid = nullptr;
-    quint64 m_imageRequest = 0;
-};
 
 // The content of the e-payment dialog: a tab per e-money payment of the current order above a
 // paged view with a page per payment (its details and countdown on the left, the bill's

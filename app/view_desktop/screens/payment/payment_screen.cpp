@@ -1,11 +1,11 @@
 #include "app/view_desktop/screens/payment/payment_screen.h"
 
 #include "app/application/authentication/authentication_bloc.h"
+#include "app/application/second_display/second_display_service.h"
 #include "app/core/pipe.h"
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
-#include "app/network/second_display_socket.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/snack_bar.h"
@@ -38,7 +38,6 @@
 
 namespace brevane {
 
-quint16 PaymentScreen::secondDisplayPort = kSecondDisplayPort;
 
 namespace {
 
@@ -182,7 +181,7 @@ PaymentScreen::~PaymentScreen()
 void PaymentScreen::onPaymentState()
 {
     const PaymentState state = m_payment->state();
-    if (FileReader::secondDisplay.value_or(false))
+    if (SecondDisplayService::isSwitchedOn())
         sendToSecondDisplay(state);
 
     QPointer<PaymentScreen> self(this);
@@ -357,7 +356,7 @@ void PaymentScreen::showEPaymentDialog()
 
 void PaymentScreen::sendToSecondDisplay(const PaymentState &state)
 {
-    if (!FileReader::secondDisplayUrl || FileReader::secondDisplayUrl->isEmpty())
+    if (!SecondDisplayService::isConfigured())
         return;
     DataRequest payload;
     QString tag;
@@ -365,25 +364,25 @@ void PaymentScreen::sendToSecondDisplay(const PaymentState &state)
     if (paymentStateIsOneOf<FetchPromotionsSuccess, FetchPromotionsSuccessAndHideIndicator,
                             IncreQuantityCashSuccess, CashInSuccess,
                             SelectEMoneyPaymentRequestSuccess>(state)) {
-        tag = SecondDisplayTag::showOrder;
+        tag = SecondDisplayMessage::showOrder();
         payload.order = order.toJson();
     } else if (std::holds_alternative<OpenDialogPaymentEmoneyState>(state)) {
-        tag = SecondDisplayTag::openEPayment;
+        tag = SecondDisplayMessage::openEPayment();
         payload.order = order.toJson();
         payload.pos = m_payment->posInformation().toJson();
     } else if (const auto *started = std::get_if<GetEPaymentInformationSuccess>(&state)) {
-        tag = SecondDisplayTag::toggleQr;
+        tag = SecondDisplayMessage::toggleQr();
         payload.order = order.toJson();
         payload.pos = m_payment->posInformation().toJson();
         if (started->information)
             payload.ePaymentInformation = started->information->toJson();
     } else if (const auto *closed = std::get_if<CloseEPaymentDialogRequestSuccess>(&state)) {
-        tag = SecondDisplayTag::closeEPayment;
+        tag = SecondDisplayMessage::closeEPayment();
         payload.order = order.toJson();
         payload.pos = m_payment->posInformation().toJson();
         payload.isProcessPayment = closed->isSuccess;
     } else if (std::holds_alternative<EPaymentQRCodeExpired>(state)) {
-        tag = SecondDisplayTag::toggleQr;
+        tag = SecondDisplayMessage::toggleQr();
         payload.order = order.toJson();
         payload.pos = m_payment->posInformation().toJson();
     } else {
@@ -393,10 +392,8 @@ void PaymentScreen::sendToSecondDisplay(const PaymentState &state)
     QPointer<PaymentScreen> self(this);
     [](QPointer<PaymentScreen> self, DataRequest payload, QString tag) -> QCoro::Task<> {
         try {
-            co_await mirrorOnSecondDisplay(payload, tag, PaymentScreen::secondDisplayPort);
-        } catch (const SocketException &error) {
-            qCWarning(lcViewDesktop).noquote() << "second display:" << error.message();
-            if (self)
+            const SecondDisplayOutcome outcome = co_await SecondDisplayService::mirror(payload, tag);
+            if (self && outcome == SecondDisplayOutcome::Unreachable)
                 DialogService::showAlertDialog(
                     brevane::tr(QStringLiteral("apiError.connectFailed")), self);
         } catch (const std::exception &error) {

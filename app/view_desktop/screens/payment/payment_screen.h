@@ -69,7 +69,6 @@ public:
     QDialog *confirmChangeCustomerDialog(std::function<void()> onOk);
 
     // The port the second display listens on (tests point it elsewhere).
-    static quint16 secondDisplayPort;
 
     // Opens the e-payment dialog over `context` and completes with its result (true when the
     // e-money was paid): the e-payment dialog unless another opener is installed (tests); an

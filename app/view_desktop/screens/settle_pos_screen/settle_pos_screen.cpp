@@ -3,11 +3,11 @@
 #include "app/view_desktop/screens/payment/payment_display.h"
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/pos/pos_bloc.h"
+#include "app/application/pos/pos_checks.h"
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/platform.h"
 #include "app/core/translator.h"
-#include "app/repositories/pos_info_repository.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/cash_count/cash_count_parts.h"
 #include "app/view_desktop/screens/settle_pos_screen/settle_cash_formulas.h"
@@ -185,8 +185,7 @@ QCoro::Task<> SettlePosScreen::fetchBalance()
     QPointer<SettlePosScreen> self(this);
     QList<CashInOut> recorded;
     try {
-        PosInfoRepository repository;
-        recorded = co_await repository.getCashInOut(m_mode.timeCode);
+        recorded = co_await PosChecks::recordedCashInOut(m_mode.timeCode);
     } catch (const std::exception &e) {
         // Reported by the error channel; the balance stays 0.
         qCInfo(lcViewDesktop).noquote() << "settle: the cash movements failed:" << e.what();

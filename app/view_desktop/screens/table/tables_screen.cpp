@@ -1,12 +1,12 @@
 #include "app/view_desktop/screens/table/tables_screen.h"
 
 #include "app/application/pos/pos_bloc.h"
+#include "app/application/second_display/second_display_service.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_action_button/table_action_button_bloc.h"
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
-#include "app/network/second_display_socket.h"
 #include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
@@ -33,7 +33,6 @@
 
 namespace brevane {
 
-quint16 TablesScreen::secondDisplayPort = kSecondDisplayPort;
 
 namespace {
 const RouteRegistration tablesRoute(Routes::table,
@@ -143,8 +142,7 @@ void TablesScreen::onFloorState()
 {
     const TableState &state = m_floor->state();
     // The page's own reactions, in order: the second display, then the merge and clean results.
-    if (FileReader::secondDisplay.value_or(false) &&
-        std::holds_alternative<TableLoadingSuccess>(state))
+    if (SecondDisplayService::isSwitchedOn() && std::holds_alternative<TableLoadingSuccess>(state))
         sendEmptyOrderToSecondDisplay();
     if (const auto *merged = std::get_if<MergeTableRequestSuccess>(&state)) {
         openOrderScreen(merged->tables, false);
@@ -292,24 +290,22 @@ QDialog *TablesScreen::cleaningNotifyDialog(const TableRef &table)
 
 void TablesScreen::sendEmptyOrderToSecondDisplay()
 {
-    if (!FileReader::secondDisplayUrl || FileReader::secondDisplayUrl->isEmpty())
+    if (!SecondDisplayService::isConfigured())
         return;
     QPointer<TablesScreen> self(this);
     [](QPointer<TablesScreen> self) -> QCoro::Task<> {
-        try {
-            const bool sent = co_await mirrorOnSecondDisplay(
-                DataRequest{}, SecondDisplayTag::showOrder, TablesScreen::secondDisplayPort);
-            if (self && sent)
-                self->m_secondDisplayAlertShown = false;
-        } catch (const SocketException &error) {
-            qCWarning(lcViewDesktop) << "second display:" << error.message();
-            // One alert until the display answers again, so an unattended floor never piles
-            // up alerts.
-            if (self && !self->m_secondDisplayAlertShown) {
-                self->m_secondDisplayAlertShown = true;
-                DialogService::showAlertDialog(
-                    brevane::tr(QStringLiteral("apiError.connectFailed")), self);
-            }
+        const SecondDisplayOutcome outcome =
+            co_await SecondDisplayService::mirror(DataRequest{}, SecondDisplayMessage::showOrder());
+        if (!self)
+            co_return;
+        if (outcome == SecondDisplayOutcome::Sent)
+            self->m_secondDisplayAlertShown = false;
+        // One alert until the display answers again, so an unattended floor never piles up
+        // alerts.
+        if (outcome == SecondDisplayOutcome::Unreachable && !self->m_secondDisplayAlertShown) {
+            self->m_secondDisplayAlertShown = true;
+            DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")),
+                                           self);
         }
     }(self);
 }

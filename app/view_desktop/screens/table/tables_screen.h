@@ -48,7 +48,6 @@ public:
     QDialog *cleaningNotifyDialog(const TableRef &table);
 
     // The port the second display listens on (tests point it elsewhere).
-    static quint16 secondDisplayPort;
 
 private:
     void onFloorState();

@@ -2,12 +2,12 @@
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/pos/pos_bloc.h"
+#include "app/application/pos/pos_checks.h"
 #include "app/application/screen_resolution/screen_resolution_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/file_reader.h"
 #include "app/core/platform.h"
 #include "app/core/translator.h"
-#include "app/repositories/pos_info_repository.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/top/language_select.h"
 #include "app/view_desktop/screens/top/pos_control_button.h"
@@ -432,8 +432,7 @@ QCoro::Task<> TopScreen::settleFlow()
     QPointer<TopScreen> self(this);
     bool valid = false;
     try {
-        PosInfoRepository repository;
-        co_await repository.validateForSettle();
+        co_await PosChecks::validateForSettle();
         valid = true;
     } catch (const std::exception &e) {
         // The server's reason has been shown by the error channel.
@@ -459,8 +458,7 @@ QCoro::Task<> TopScreen::closeFlow()
     QPointer<TopScreen> self(this);
     std::optional<QString> warning;
     try {
-        PosInfoRepository repository;
-        warning = co_await repository.validateForClose();
+        warning = co_await PosChecks::validateForClose();
     } catch (const std::exception &e) {
         qCInfo(lcViewDesktop).noquote() << "top: the close was refused:" << e.what();
     }

@@ -1,9 +1,9 @@
 #include "app/view_desktop/screens/top/version_widget.h"
 
 #include "app/application/authentication/authentication_bloc.h"
+#include "app/application/version/latest_version.h"
 #include "app/core/common_color.h"
 #include "app/core/file_reader.h"
-#include "app/repositories/version_repository.h"
 #include "app/view_desktop/screens/top/update_prompt.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/widgets/noto_sans_text.h"
@@ -71,8 +71,7 @@ void VersionWidget::fetchLatest()
         return;
     QPointer<VersionWidget> self(this);
     [](QPointer<VersionWidget> self) -> QCoro::Task<> {
-        VersionRepository repository;
-        const std::optional<BRVVersion> latest = co_await repository.getLastestVersion();
+        const std::optional<BRVVersion> latest = co_await fetchLatestVersion();
         if (!self || !latest)
             co_return;
         self->m_latest = latest;

@@ -1,0 +1,54 @@
+#include "app/application/second_display/second_display_service.h"
+
+#include "app/application/application_log.h"
+#include "app/core/file_reader.h"
+#include "app/domain/data_request.h"
+#include "app/network/second_display_socket.h"
+
+#include <QDebug>
+
+namespace brevane {
+
+QString SecondDisplayMessage::showOrder()
+{
+    return SecondDisplayTag::showOrder;
+}
+
+QString SecondDisplayMessage::openEPayment()
+{
+    return SecondDisplayTag::openEPayment;
+}
+
+QString SecondDisplayMessage::toggleQr()
+{
+    return SecondDisplayTag::toggleQr;
+}
+
+QString SecondDisplayMessage::closeEPayment()
+{
+    return SecondDisplayTag::closeEPayment;
+}
+
+bool SecondDisplayService::isSwitchedOn()
+{
+    return FileReader::secondDisplay.value_or(false);
+}
+
+bool SecondDisplayService::isConfigured()
+{
+    return FileReader::secondDisplayUrl && !FileReader::secondDisplayUrl->isEmpty();
+}
+
+QCoro::Task<SecondDisplayOutcome> SecondDisplayService::mirror(const DataRequest &payload,
+                                                               const QString &messageKind)
+{
+    try {
+        const bool sent = co_await mirrorOnSecondDisplay(payload, messageKind);
+        co_return sent ? SecondDisplayOutcome::Sent : SecondDisplayOutcome::NotSent;
+    } catch (const SocketException &error) {
+        qCWarning(lcApplication).noquote() << "second display:" << error.message();
+        co_return SecondDisplayOutcome::Unreachable;
+    }
+}
+
+} // namespace brevane
