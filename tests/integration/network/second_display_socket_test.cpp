@@ -111,7 +111,8 @@ TEST_F(SecondDisplaySocketTest, ASilentDisplayIsLeftAfterTheTimeLimit)
     EXPECT_EQ(secondDisplayOpenConnections(), 1);
     ASSERT_TRUE(waitUntil([&] { return display.connectionsOpen() == 0; }, 5000));
     EXPECT_GE(elapsed.elapsed(), 1480);
-    EXPECT_EQ(secondDisplayOpenConnections(), 0);
+    // The connection's watcher goes on the next turn of the event loop after it closed.
+    EXPECT_TRUE(waitUntil([] { return secondDisplayOpenConnections() == 0; }));
 }
 
 TEST_F(SecondDisplaySocketTest, ADisplayThatLeavesEndsTheConnection)
