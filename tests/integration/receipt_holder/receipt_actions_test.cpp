@@ -20,7 +20,8 @@ TEST_F(ReceiptHolderTest, TheDaysListComesWithItsNetSalesAndLeavesTheSelectionAl
     ASSERT_TRUE(request);
     EXPECT_EQ(request->query, "pos_code=01&store_code=ST01&open_date=20260115");
     ASSERT_EQ(bloc->receipts().size(), 4);
-    EXPECT_DOUBLE_EQ(bloc->total(), 81500 + 188182 + 20000); // the deleted receipt not counted
+    // Neither the deleted receipt nor the check waiting for its payment is counted.
+    EXPECT_DOUBLE_EQ(bloc->total(), 81500 + 20000);
     const auto &loaded = std::get<ReceiptLoaded>(bloc->state());
     EXPECT_FALSE(loaded.receipt);
 
