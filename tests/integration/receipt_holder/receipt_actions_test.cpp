@@ -62,9 +62,11 @@ TEST_F(ReceiptHolderTest, AFailedOrUnreadableListIsOneAlertAndNoSpinner)
         {"items not a list", RouteFault::reply(200, Json{{"items", "none"}})},
         {"no answer in time", RouteFault::delay(3000)},
     };
+    // Opened with the usual time limit: on a loaded machine the opening fetch alone may take
+    // longer than the short one, and its alert would land in the first case.
+    openList();
     const auto replyTimeout = BasePosRepository::replyTimeout;
     BasePosRepository::replyTimeout = std::chrono::milliseconds(300);
-    openList();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server.setFault("GET", "/pos/receipts/", c.fault);
