@@ -27,13 +27,15 @@ TEST_F(StaffPasswordDialogTest, TheKeyboardReturnsToThePadWhenAnAlertOverItClose
     pad->setFocus();
     EXPECT_EQ(DialogService::contexts(), QList<QDialog *>{dialog.data()});
 
+    // A sign-in that gets no answer is told in an alert over the pad (a wrong password is told
+    // by the pad alone).
+    server.setFault("POST", "/pos/login/", test::RouteFault::drop());
     test::keyClicks(frame->focusWidget(), QStringLiteral("9999"));
     test::keyClick(frame->focusWidget(), Qt::Key_Return);
-    // The server's refusal comes as an alert over the pad, which says it too.
     ASSERT_TRUE(test::waitUntil([] { return DialogService::contexts().size() == 2; }));
     QPointer<QDialog> alert = DialogService::contexts().last();
-    EXPECT_EQ(dialogText(alert), QStringLiteral("The password is not correct."));
-    EXPECT_EQ(pad->errorMessage(), QStringLiteral("The password was not accepted."));
+    EXPECT_EQ(dialogText(alert), QStringLiteral("Something went wrong. Please try again."));
+    EXPECT_TRUE(pad->errorMessage().isEmpty());
     EXPECT_EQ(pad->keyboard()->value(), KeyboardValue(QString()));
     EXPECT_NE(frame->focusWidget(), pad) << "the alert holds the keyboard while it is open";
 
