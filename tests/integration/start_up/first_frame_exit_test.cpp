@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace brevane {
 namespace {
@@ -31,6 +32,11 @@ struct FirstFrameCase
     const char *name;
     bool storeServer; // a stand-in store server answers, or nothing listens
 };
+
+void PrintTo(const FirstFrameCase &value, std::ostream *out)
+{
+    *out << value.name;
+}
 
 class FirstFrameExit : public ::testing::TestWithParam<FirstFrameCase>
 {
