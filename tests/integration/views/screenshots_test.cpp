@@ -59,7 +59,7 @@ protected:
 
 TEST_F(Screenshots, PinSignIn)
 {
-    LoginScreen screen(AuthenticationRepository::instance());
+    LoginScreen screen;
     screen.resize(1280, 720);
     screen.show();
     for (const char *digit : {"1", "2", "3"})

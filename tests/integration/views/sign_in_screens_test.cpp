@@ -76,7 +76,7 @@ TEST_F(SignInScreens, TheLoginRouteOpensTheSignInPage)
 
 TEST_F(SignInScreens, DesktopFormTakesSixDigitsAndSignsInWithGo)
 {
-    LoginScreen screen(AuthenticationRepository::instance());
+    LoginScreen screen;
     screen.resize(1280, 720);
     screen.show();
     LoginFormWidget *form = screen.form();
@@ -165,7 +165,7 @@ TEST_F(SignInScreens, DesktopFormEndsEveryFailedSignInInOneAlert)
          "apiError.common"},
         {"no answer", RouteFault::drop(), "apiError.common"},
     };
-    LoginScreen screen(AuthenticationRepository::instance());
+    LoginScreen screen;
     screen.resize(1280, 720);
     screen.show();
     NumpadWidget *pad = screen.form()->numpad();
