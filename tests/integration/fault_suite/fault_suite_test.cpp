@@ -133,7 +133,7 @@ protected:
         // A report prints as several jobs: the last ones go to this test's printer before it
         // stops, not to the next test's screens as a printing alert.
         for (int guard = 0; guard < 20; ++guard) {
-            const size_t jobs = printer.jobs().size();
+            const qsizetype jobs = printer.jobs().size();
             pumpEvents(300);
             if (printer.jobs().size() == jobs)
                 break;
