@@ -98,14 +98,10 @@ QCoro::Task<Json> TableRepository::openTableRequest(QList<Table> tables, qint64 
     }
     if (reply.statusCode != 200)
         co_return Json::object();
-    // A reply of another shape opened nothing the till can use: an empty result, which the
-    // caller reports as a failed opening.
-    const Json *result = reply.data.is_object() ? json::find(reply.data, "result") : nullptr;
-    if (!result || !result->is_object() || !json::find(*result, "order_sequence")) {
-        qCWarning(lcRepositories) << "table opening answered without its order";
-        co_return Json::object();
-    }
-    co_return *result;
+    const Json result = replyValue(reply.data, "result");
+    if (!result.is_object())
+        json::wrongKind("result", "object", result);
+    co_return result;
 }
 
 QCoro::Task<std::optional<Json>> TableRepository::updateOrderTableRequest(Order &order, Pos pos,
@@ -137,15 +133,7 @@ QCoro::Task<std::optional<Json>> TableRepository::updateOrderTableRequest(Order 
     }
     if (reply.statusCode != 200)
         co_return Json::object();
-    // Only the order under "result" says the lines reached the kitchen; any other shape is a
-    // sending that failed (an empty result).
-    const Json *result = reply.data.is_object() ? json::find(reply.data, "result") : nullptr;
-    if (!result || !result->is_object()) {
-        qCWarning(lcRepositories) << "kitchen sending answered without its order";
-        m_outcomeUnknown = true;
-        co_return Json::object();
-    }
-    co_return *result;
+    co_return replyValue(reply.data, "result");
 }
 
 QCoro::Task<QList<Order>> TableRepository::keepUnkeepTables(QStringList keep, QList<Json> unkeep,

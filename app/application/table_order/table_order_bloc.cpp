@@ -345,12 +345,19 @@ QCoro::Task<> TableOrderBloc::openTable(OpenTableRequested event, Emitter &emit)
         // The order screen shows at once; until the server has opened the table, the busy
         // overlay says so and holds the taps.
         ScopedBusy busy(QStringLiteral("Opening table..."));
-        reply = co_await m_tables.openTableRequest(event.tables, event.guest == 0 ? 1 : event.guest,
-                                                   m_regionCode, customer, event.isDesktop);
+        try {
+            reply = co_await m_tables.openTableRequest(
+                event.tables, event.guest == 0 ? 1 : event.guest, m_regionCode, customer,
+                event.isDesktop);
+        } catch (const DecodeError &e) {
+            // Answered without the order it opened: nothing the screen can work on.
+            qCWarning(lcApplication).noquote() << "table opening reply not read:" << e.what();
+            reply = Json::object();
+        }
     }
     if (emit.isDone())
         co_return;
-    if (!reply.is_object() || reply.empty()) {
+    if (!reply.is_object() || reply.empty() || !json::find(reply, "order_sequence")) {
         OpenTableRequestFailure failure = snapshot<OpenTableRequestFailure>();
         failure.reported = m_tables.lastRequestFailed();
         emit(std::move(failure));

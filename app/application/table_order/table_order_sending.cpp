@@ -72,11 +72,18 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
         std::optional<Json> reply;
         {
             ScopedBusy busy(QString::fromLatin1(kTableOrderUpdating));
-            reply = co_await m_tables.updateOrderTableRequest(sending, m_pos);
+            try {
+                reply = co_await m_tables.updateOrderTableRequest(sending, m_pos);
+            } catch (const DecodeError &e) {
+                qCWarning(lcApplication).noquote() << "kitchen reply not read:" << e.what();
+                reply = Json();
+            }
         }
         if (emit.isDone())
             co_return;
-        if (m_tables.lastOutcomeUnknown()) {
+        // A 200 without the order under "result" tells nothing of what the kitchen got.
+        const bool unreadable = reply && !reply->is_object();
+        if (m_tables.lastOutcomeUnknown() || unreadable) {
             m_sendOutcomeUnknown = true;
             m_serverLinesBeforeSend = serverLines;
             m_linesAtSend = linesAtSend;

@@ -126,21 +126,18 @@ TEST_F(OrderScreenOpening, CancellingTheGuestDialogGoesBackToTheBackRoute)
     EXPECT_EQ(opened, 1);
 }
 
-TEST_F(OrderScreenOpening, ARefusedOpenAlertsAndClosesTheScreen)
+TEST_F(OrderScreenOpening, ARefusedOpenAlertsOnceAndClosesTheScreen)
 {
     navigator->pushNamed(Routes::table);
     terminal.server.setFault("POST", "/pos/tables/", RouteFault::error(400, "tableNotReady"));
     useGuestDialogDouble(2, false);
     open(floorArguments({"H02"}, "1"));
-    ASSERT_TRUE(waitUntil([&] {
-        return dialogTexts().contains(brevane::tr(QStringLiteral("clientError.openTableFailed")));
-    }));
-    EXPECT_EQ(navigator->routeStack().last(), Routes::order) << "open until the alert is closed";
-    for (QDialog *dialog : DialogService::contexts()) {
-        if (auto *close = dialog->findChild<QAbstractButton *>(QStringLiteral("closeButton")))
-            click(close);
-    }
+    // The REST client tells the server's refusal; the floor comes back under it with no second
+    // alert of the screen's own.
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }));
+    pumpEvents(100);
+    EXPECT_FALSE(
+        dialogTexts().contains(brevane::tr(QStringLiteral("clientError.openTableFailed"))));
     EXPECT_EQ(requests("GET", "/api/pos/order/"), 0u);
 }
 

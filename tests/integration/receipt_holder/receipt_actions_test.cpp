@@ -151,7 +151,10 @@ TEST_F(ReceiptHolderTest, ARefusedOrFailedDeletionSaysSoOnceAndNeverPrints)
     from = seen->size();
     send(DeleteReceiptRequest{kReceiptDay});
     EXPECT_EQ(alerts.waitFor(1).size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<FetchReceiptListFailed>(bloc->state()));
+    // The list stays as it was, its receipt still selected.
+    EXPECT_TRUE(std::holds_alternative<ReceiptLoaded>(bloc->state()));
+    ASSERT_TRUE(bloc->selectedReceipt());
+    EXPECT_FALSE(bloc->receipts().isEmpty());
     EXPECT_EQ(server.requests().count("POST", "/pos/delete-receipt/"), 2u);
     EXPECT_EQ(notifier.events.filter(QStringLiteral("busy:")).size(),
               notifier.events.filter(QStringLiteral("done:")).size());

@@ -34,7 +34,8 @@ TEST_F(TableOrderTest, SendingOneNewLine)
     EXPECT_EQ(body["items"][0].value("menu_code", Json()), "P001");
     EXPECT_EQ(body.value("table_code", Json()), "H01");
     EXPECT_TRUE(lines()[0].isNew) << "the holder's own lines are not changed by the send";
-    EXPECT_EQ(notifier.events, (QStringList{"busy:Updating...", "done:Updating..."}));
+    EXPECT_EQ(notifier.events, (QStringList{"busy:Opening table...", "done:Opening table...",
+                                            "busy:Updating...", "done:Updating..."}));
 
     reload();
     run(UpdateOrderTableRequested{false, false});

@@ -323,7 +323,7 @@ TEST_F(TopScreens, ChoosingTheLanguageInUseDoesNothingAndAnotherSwitchesTheTexts
     FileReader::languageSupport.clear();
 }
 
-TEST_F(TopScreens, RecallSettleNotifiesOnSuccessAndFetchesAgainOnFailure)
+TEST_F(TopScreens, RecallSettleNotifiesAndShowsTheServersPosOnSuccessAndFetchesAgainOnFailure)
 {
     addStaff("A99", "99", "9999");
     terminal.signIn(QStringLiteral("9999"));
@@ -338,7 +338,18 @@ TEST_F(TopScreens, RecallSettleNotifiesOnSuccessAndFetchesAgainOnFailure)
     }));
     EXPECT_EQ(terminal.server.requests().last("PUT", "/pos/")->json()["command"], "RecallSettle");
     press(topDialog(), "closeButton");
+    // The top screen shows the POS as the server now holds it: no longer settled.
+    ASSERT_TRUE(waitUntil([&] {
+        AuthorizeWrapper *recall = screen->shiftButton("recallSettleButton");
+        return recall && recall->isDisable();
+    }));
 
+    setServerPos("01", {{"is_settle", true}});
+    fetchPos();
+    ASSERT_TRUE(waitUntil([&] {
+        AuthorizeWrapper *recall = screen->shiftButton("recallSettleButton");
+        return recall && !recall->isDisable();
+    }));
     const size_t fetches = terminal.server.requests().count("GET", "/api/pos/");
     terminal.server.setFault("PUT", "/pos/", RouteFault::error(400, "posNotSettled"));
     click(screen->shiftButton("recallSettleButton"));
