@@ -265,23 +265,30 @@ struct RequestDeadlines
     }
 };
 
+// A manager for the calling thread: the main thread's lives as long as the application, another
+// thread's is deleted when that thread finishes.
+QNetworkAccessManager *newThreadManager()
+{
+    auto *manager = new QNetworkAccessManager;
+    // A redirect elsewhere would carry the token to a peer nobody accepted.
+    manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    QThread *thread = QThread::currentThread();
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && application->thread() == thread)
+        manager->setParent(application);
+    else
+        QObject::connect(thread, &QThread::finished, manager, &QObject::deleteLater);
+    return manager;
+}
+
 // The network access manager of the calling thread, made on first use. Sharing one lets requests
 // reuse its keep-alive connections to the server. The main thread's lives as long as the
 // application; another thread's is deleted when that thread finishes.
 QNetworkAccessManager &threadNetworkManager()
 {
     thread_local QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager;
-        // A redirect elsewhere would carry the token to a peer nobody accepted.
-        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-        QThread *thread = QThread::currentThread();
-        QCoreApplication *application = QCoreApplication::instance();
-        if (application && application->thread() == thread)
-            manager->setParent(application);
-        else
-            QObject::connect(thread, &QThread::finished, manager, &QObject::deleteLater);
-    }
+    if (!manager)
+        manager = newThreadManager();
     return *manager;
 }
 
@@ -292,16 +299,8 @@ QNetworkAccessManager &threadNetworkManager()
 QNetworkAccessManager &threadWriteManager()
 {
     thread_local QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager;
-        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-        QThread *thread = QThread::currentThread();
-        QCoreApplication *application = QCoreApplication::instance();
-        if (application && application->thread() == thread)
-            manager->setParent(application);
-        else
-            QObject::connect(thread, &QThread::finished, manager, &QObject::deleteLater);
-    }
+    if (!manager)
+        manager = newThreadManager();
     return *manager;
 }
 
