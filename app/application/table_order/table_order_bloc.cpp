@@ -6,6 +6,7 @@
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
+#include "app/domain/money/line_tree.h"
 #include "app/domain/order/order_sequence.h"
 #include "app/network/api_exception.h"
 
@@ -37,6 +38,30 @@ QString tableOrderReplyText(const Json &reply, const char *key)
     if (!value || value->is_null())
         return {};
     return json::toQString(*value);
+}
+
+// Gives a copied line tree promotion records of its own.
+void ownPromotions(QList<PromotionPtr> &promotions)
+{
+    for (PromotionPtr &promotion : promotions) {
+        if (promotion)
+            promotion = std::make_shared<Promotion>(*promotion);
+    }
+}
+
+// The money engine's total of the order, run on a copy whose promotions are its own: the engine
+// writes its results into the promotion records, which the order's copies share.
+double payableTotalOf(const Order &order, int decimalPlaces)
+{
+    Order bill = order.copyWith();
+    ownPromotions(bill.promotions);
+    for (OrderItem &line : bill.items) {
+        ownPromotions(line.promotions);
+        money::forEachToppingLine(line,
+                                  [](OrderItem &topping) { ownPromotions(topping.promotions); });
+    }
+    bill.estimatePro(decimalPlaces);
+    return bill.totalAmount;
 }
 
 } // namespace
@@ -319,7 +344,8 @@ void TableOrderBloc::recomputeTotal()
             total += line.totalPriceWithToppings();
     }
     m_totalPrice = total;
-    m_totalText = Pipe::currencyFormat(total, decimalDigits());
+    m_payableTotal = m_order ? payableTotalOf(*m_order, decimalDigits()) : 0;
+    m_totalText = Pipe::currencyFormat(m_payableTotal, decimalDigits());
 }
 
 bool TableOrderBloc::validIndex(qsizetype index) const

@@ -42,7 +42,14 @@ public:
     const QString &regionCode() const { return m_regionCode; }
     const QString &pendingRegionCode() const { return m_pendingRegionCode; }
     bool isScanPaused() const { return m_scanPaused; }
+    // The sum of the lines' prices with their options and topping lines: the order's
+    // `bill_total_price` on the wire.
     double totalPrice() const { return m_totalPrice; }
+    // What the guest pays for the order as it stands: the money engine's total of the lines
+    // with the tax added on top and the reductions the order carries, as the payment screen and
+    // the printed check show it.
+    double payableTotal() const { return m_payableTotal; }
+    // The order screen's "Total": the payable total in the main currency.
     const QString &totalText() const { return m_totalText; }
     qint64 guest() const { return m_guest; }
     bool isPaid() const { return m_isPaid; }
@@ -139,6 +146,7 @@ private:
     qsizetype m_linesAtSend = 0;
     bool m_scanPaused = false;
     double m_totalPrice = 0;
+    double m_payableTotal = 0;
     QString m_totalText;
     TableRepository m_tables;
     OrderRepository m_orders;

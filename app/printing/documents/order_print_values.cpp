@@ -2,7 +2,7 @@
 
 #include "app/core/number_format.h"
 #include "app/core/translator.h"
-#include "app/domain/money/line_tree.h"
+#include "app/domain/money/bill_taxes.h"
 
 #include <cmath>
 
@@ -166,24 +166,7 @@ Json OrderPrintValues::lineMap(const OrderItem &line, const DocumentMoney &money
 
 QList<QPair<QString, double>> OrderPrintValues::billTaxes(const Order &order, int decimalPlaces)
 {
-    QList<QPair<QString, double>> taxes = order.taxList;
-    const auto addHeld = [&taxes, decimalPlaces](const OrderItem &line) {
-        if (line.totalTaxExclude == 0)
-            return;
-        const QString rate = trailingZero(line.taxValue);
-        for (auto &[known, amount] : taxes) {
-            if (known == rate) {
-                amount = toPrecision(amount + line.totalTaxExclude, decimalPlaces);
-                return;
-            }
-        }
-        taxes.append({rate, toPrecision(line.totalTaxExclude, decimalPlaces)});
-    };
-    for (const OrderItem &line : order.items) {
-        addHeld(line);
-        money::forEachToppingLine(line, addHeld);
-    }
-    return taxes;
+    return money::billTaxes(order, decimalPlaces);
 }
 
 Json OrderPrintValues::taxList(const Order &order, const DocumentMoney &money)

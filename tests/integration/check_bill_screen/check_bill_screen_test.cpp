@@ -2,11 +2,13 @@
 // and the printer simulator.
 
 #include "app/application/app_feature/app_feature_bloc.h"
+#include "app/application/table/table_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/file_reader.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/printing/receipt_config.h"
+#include "app/repositories/order_repository.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
@@ -17,6 +19,7 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_voucher_panel.h"
 #include "app/view_desktop/screens/payment/e_payment_dialog.h"
+#include "app/view_desktop/screens/table/tables_screen.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
@@ -30,12 +33,14 @@
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
 #include "tests/support/printer_simulator.h"
+#include "tests/support/receipt_marks.h"
 #include "tests/support/second_display_simulator.h"
 #include "tests/support/signin_test_support.h"
 #include "tests/support/unconnectable_port.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPushButton>
 
@@ -164,6 +169,31 @@ TEST_F(CheckBillScreenTest, OpensOnTheDetailOfTheOrderWithTheCategoriesOnTheLeft
                     ->detailAmount(QStringLiteral("vat_%1").arg(order.taxList.size()))
                     .isEmpty());
     shot("check-bill-detail");
+}
+
+// Order 1 holds beef pho (its 10% held in the price) and iced milk coffee (2 x 35,000, 10% added
+// on top): the tax row holds both, and reads as the check bill prints it (a template prints its
+// tax rows and total as QR codes).
+TEST_F(CheckBillScreenTest, TheTaxRowHoldsTheTaxAddedOnTopAndTheTaxHeldInPrices)
+{
+    ReceiptConfig::isUseTemplate = true;
+    ReceiptConfig::checkBillTemplate = {
+        Json{{"type", "list"},
+             {"key", "taxList"},
+             {"value", Json{{"type", "qr"}, {"value", "tax {{:name}} {{:value}}"}}}},
+        Json{{"type", "qr"}, {"value", "total {{:total}}"}}};
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->right()->detailAmount("subTotal"), "200,000");
+    const QString tax = screen->right()->detailAmount("vat_0");
+    EXPECT_GT(QLocale::c().toDouble(QString(tax).remove(',')), 7000) << tax.toStdString();
+    EXPECT_TRUE(screen->right()->detailAmount("vat_1").isEmpty());
+    EXPECT_EQ(screen->right()->detailAmount("total"), "207,000");
+
+    tap(screen->right()->reprintButton());
+    ASSERT_TRUE(printer.waitForJobs(1, 20000));
+    EXPECT_EQ(receiptMarks(printer.jobs().last().image()),
+              (QStringList{"tax 10 " + tax, "total 207,000"}));
 }
 
 TEST_F(CheckBillScreenTest, TheRouteTakesTheOpenersArgumentsAndWithoutOrdersOpensTheUnknownScreen)

@@ -1,5 +1,25 @@
 #include "order_screen_fixture.h"
 
+#include "app/core/pipe.h"
+#include "app/printing/receipt_config.h"
+#include "app/view_desktop/screens/order/left_header/left_header_group_button_widget.h"
+#include "app/view_desktop/screens/order/topping/select_topping_dialog.h"
+#include "app/view_desktop/screens/order/topping/topping_widget.h"
+#include "app/view_desktop/screens/order/total_price_group_widget.h"
+#include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
+#include "app/view_desktop/screens/payment/bill_row.h"
+#include "app/view_desktop/screens/payment/detail_bill_separate_widget.h"
+#include "app/view_desktop/screens/payment/detail_bill_widget.h"
+#include "app/view_desktop/screens/payment/payment_center_split_bill.h"
+#include "app/view_desktop/screens/payment/payment_right.h"
+#include "app/view_desktop/screens/payment/payment_screen.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
+#include "tests/support/printer_simulator.h"
+#include "tests/support/receipt_marks.h"
+
+#include <QLocale>
+#include <QPushButton>
+
 using namespace brevane;
 using namespace brevane::test;
 
@@ -150,6 +170,85 @@ TEST_F(OrderSending, TheNoteButtonOpensTheCommentDialogOfTheSelectedNewLine)
     ASSERT_TRUE(waitUntil([&] { return !navigator->openDialogs().isEmpty(); }));
     navigator->closeAllDialogs();
     ASSERT_TRUE(waitUntil([&] { return !screen->tableBloc().isScanPaused(); }));
+}
+
+} // namespace
+
+namespace {
+
+using OrderTotals = OrderScreenFixture;
+
+QString billAmount(const QList<BillRow *> &rows, const QString &key)
+{
+    for (const BillRow *row : rows) {
+        if (row->objectName() == key)
+            return row->amount();
+    }
+    return QStringLiteral("(no row %1)").arg(key);
+}
+
+// A template that prints the tax rows and the total of a check as QR codes.
+QList<Json> markedCheckTemplate()
+{
+    return {Json{{"type", "list"},
+                 {"key", "taxList"},
+                 {"value", Json{{"type", "qr"}, {"value", "tax {{:name}} {{:value}}"}}}},
+            Json{{"type", "qr"}, {"value", "total {{:total}}"}}};
+}
+
+struct RestoreReceiptConfig
+{
+    ~RestoreReceiptConfig() { ReceiptConfig::reset(); }
+};
+
+// T03 holds beef pho (its 10% held in the price) and iced milk coffee (2 x 35,000, 10% added
+// on top); black coffee is 30,000 with 8% added on top. The order screen's total is what the
+// payment screen asks for, and the payment screen's tax rows read as the check prints them.
+TEST_F(OrderTotals, TheOrderScreensTotalIsWhatThePaymentScreenAsksWithTheTaxOnTop)
+{
+    PrinterSimulator printer;
+    ASSERT_TRUE(printer.start());
+    RestoreReceiptConfig restore;
+    ReceiptConfig::printerType = QStringLiteral("0");
+    ReceiptConfig::printerInfo = printer.address();
+    ReceiptConfig::isUseTemplate = true;
+    ReceiptConfig::printCheckTemplate = markedCheckTemplate();
+
+    OrdersScreen *screen = openT03();
+    EXPECT_EQ(screen->totalBar()->totalText(), QStringLiteral("207,000"));
+    EXPECT_DOUBLE_EQ(screen->tableBloc().totalPrice(), 200000) << "the lines' sum, as sent";
+
+    addProduct(screen, QStringLiteral("D102"));
+    EXPECT_EQ(screen->totalBar()->totalText(), QStringLiteral("239,400"));
+    EXPECT_DOUBLE_EQ(screen->tableBloc().totalPrice(), 230000);
+    screen->tableBloc().add(UpdateOrderTableRequested{true});
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::payment; }));
+
+    auto *payment = qobject_cast<PaymentScreen *>(navigator->currentPage());
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return qobject_cast<PaymentCenterSplitBill *>(payment->centerPanel()) &&
+               payment->paymentBloc()->runningHandlers() == 0 &&
+               billAmount(payment->right()->bill()->rows(), "total") == "239,400";
+    })) << billAmount(payment->right()->bill()->rows(), "total").toStdString();
+    payment->rebuildNow();
+    const QList<BillRow *> &rows = payment->right()->bill()->rows();
+    EXPECT_EQ(billAmount(rows, "subTotal"), "230,000");
+    const QString tax10 = billAmount(rows, "vat_0");
+    const QString tax8 = billAmount(rows, "vat_1");
+    // 10%: the 7,000 added on the milk coffee and the tax held in the pho's price.
+    EXPECT_GT(QLocale::c().toDouble(QString(tax10).remove(',')), 7000) << tax10.toStdString();
+    EXPECT_EQ(tax8, "2,400");
+    auto *detail = qobject_cast<PaymentCenterSplitBill *>(payment->centerPanel());
+    const double taxes = QLocale::c().toDouble(QString(tax10).remove(',')) + 2400;
+    EXPECT_EQ(billAmount(detail->summary()->rows(), "vat"), Pipe::currencyFormat(taxes, 0));
+    EXPECT_EQ(billAmount(detail->summary()->rows(), "total"), "239,400");
+
+    // The check printed from the payment screen reads the same.
+    payment->right()->bottom()->checkButton()->tap();
+    ASSERT_TRUE(printer.waitForJobs(1, 20000));
+    EXPECT_EQ(receiptMarks(printer.jobs().last().image()),
+              (QStringList{"tax 10 " + tax10, "tax 8 " + tax8, "total 239,400"}));
 }
 
 } // namespace

@@ -160,7 +160,11 @@ TEST_F(WholeMenu, EveryProductIsReachedOrderedAndSentAsShown)
     Order engine = *holder.order();
     engine.estimatePro(0);
     EXPECT_DOUBLE_EQ(engine.billTotalPrice, total);
-    EXPECT_EQ(holder.totalText(), Pipe::currencyFormat(total, 0));
+    // The screen's total is what the guest pays: with the tax added on top.
+    EXPECT_DOUBLE_EQ(holder.payableTotal(), engine.totalAmount);
+    EXPECT_GT(holder.payableTotal(), total) << "the drinks' tax is added on top";
+    EXPECT_EQ(holder.totalText(), Pipe::currencyFormat(engine.totalAmount, 0));
+    const double payable = holder.payableTotal();
 
     holder.add(UpdateOrderTableRequested{false});
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() != Routes::order; }));
@@ -181,8 +185,10 @@ TEST_F(WholeMenu, EveryProductIsReachedOrderedAndSentAsShown)
         EXPECT_EQ(optionsOf(lines[i], amount), shown[code].options);
         EXPECT_DOUBLE_EQ(amount, shown[code].amount);
     }
-    // The order's total is over all its lines: those sent before and these.
+    // The order's total is over all its lines: those sent before and these; with the tax the
+    // server adds on top it is what the screen showed.
     EXPECT_DOUBLE_EQ(held.value("bill_total_price", 0.0), total);
+    EXPECT_DOUBLE_EQ(held.value("bill_total_price", 0.0) + held.value("sotogokei", 0.0), payable);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/domain/money/bill_taxes.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/payment/action_button_header_widget.h"
 #include "app/view_desktop/screens/payment/bill_row.h"
@@ -87,9 +88,12 @@ TEST_F(PaymentScreenTest, BillSummaryShowsTheHolderAmountsWithOneTaxRowPerRate)
     PaymentBloc &bloc = *screen->paymentBloc();
     const Order &order = bloc.currentOrder();
     ASSERT_FALSE(order.taxList.isEmpty());
+    // The tax by rate as the receipt prints it: added on top and held in prices.
+    const QList<QPair<QString, double>> taxes = money::billTaxes(order, 0);
+    ASSERT_EQ(taxes.size(), order.taxList.size());
 
     QStringList expected{"subTotal"};
-    for (int i = 0; i < order.taxList.size(); ++i)
+    for (int i = 0; i < taxes.size(); ++i)
         expected << QStringLiteral("vat_%1").arg(i);
     expected << "total"
              << "tip"
@@ -98,12 +102,12 @@ TEST_F(PaymentScreenTest, BillSummaryShowsTheHolderAmountsWithOneTaxRowPerRate)
     const QList<BillRow *> &rows = screen->right()->bill()->rows();
     ASSERT_EQ(rowKeys(rows), expected);
     EXPECT_EQ(rows[0]->amount(), bloc.strSubTotal());
-    for (int i = 0; i < order.taxList.size(); ++i) {
+    for (int i = 0; i < taxes.size(); ++i) {
         EXPECT_EQ(rows[1 + i]->label(),
-                  brevane::tr("payment.VAT").trimmed() + " " + order.taxList[i].first + "%");
-        EXPECT_EQ(rows[1 + i]->amount(), Pipe::currencyFormat(order.taxList[i].second, 0));
+                  brevane::tr("payment.VAT").trimmed() + " " + taxes[i].first + "%");
+        EXPECT_EQ(rows[1 + i]->amount(), Pipe::currencyFormat(taxes[i].second, 0));
     }
-    const int t = int(order.taxList.size());
+    const int t = int(taxes.size());
     EXPECT_EQ(rows[1 + t]->amount(), bloc.strTotal());
     EXPECT_EQ(rows[2 + t]->amount(), "0"); // no tip: zero without decimals
     EXPECT_EQ(rows[3 + t]->amount(), bloc.strDue());
@@ -155,8 +159,9 @@ TEST_F(PaymentScreenTest, DetailShowsTheCurrentOrderLinesWithTheirMarkersAndItsS
     const QList<BillRow *> &summary = detail->summary()->rows();
     ASSERT_GE(summary.size(), 3);
     EXPECT_EQ(summary[summary.size() - 3]->amount(), Pipe::currencyFormat(order.subTotalAmount, 0));
+    // The bill's tax as the receipt prints it: added on top and held in prices.
     EXPECT_EQ(summary[summary.size() - 2]->amount(),
-              Pipe::currencyFormat(order.totalTaxInclude, 0));
+              Pipe::currencyFormat(money::billTaxTotal(order, 0), 0));
     EXPECT_EQ(summary.last()->amount(), Pipe::currencyFormat(order.totalAmount, 0));
 }
 

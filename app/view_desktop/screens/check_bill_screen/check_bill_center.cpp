@@ -6,6 +6,7 @@
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/domain/money/bill_taxes.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_card_panel.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_cash_panel.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_discount_panel.h"
@@ -331,9 +332,9 @@ QWidget *CheckBillCenter::buildDetailView()
     cardColumn->addWidget(checkBillDetailRow(brevane::tr(QStringLiteral("payment.subTotal")),
                                              Pipe::currencyFormat(order.subTotalAmount, digits),
                                              false, card));
-    cardColumn->addWidget(checkBillDetailRow(brevane::tr(QStringLiteral("payment.VAT")),
-                                             Pipe::currencyFormat(order.totalTaxInclude, digits),
-                                             false, card));
+    cardColumn->addWidget(checkBillDetailRow(
+        brevane::tr(QStringLiteral("payment.VAT")),
+        Pipe::currencyFormat(money::billTaxTotal(order, digits), digits), false, card));
     cardColumn->addWidget(checkBillDetailRow(brevane::tr(QStringLiteral("payment.total")),
                                              Pipe::currencyFormat(order.totalAmount, digits), true,
                                              card));

@@ -6,6 +6,7 @@
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/domain/money/bill_taxes.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/common_button_widget.h"
@@ -412,8 +413,10 @@ QWidget *CheckBillRight::buildDetail()
     };
     row(QStringLiteral("subTotal"), brevane::tr(QStringLiteral("payment.subTotal")),
         m_bloc->strSubTotal(), std::nullopt);
-    for (int i = 0; i < order.taxList.size(); ++i) {
-        const auto &[rate, amount] = order.taxList[i];
+    // The bill's tax by rate, as its receipt prints it: added on top and held in prices.
+    const auto taxes = money::billTaxes(order, digits);
+    for (int i = 0; i < taxes.size(); ++i) {
+        const auto &[rate, amount] = taxes[i];
         row(QStringLiteral("vat_%1").arg(i),
             brevane::tr(QStringLiteral("payment.VAT")) + QStringLiteral(" ") + rate +
                 QStringLiteral("%"),

@@ -3,6 +3,7 @@
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/domain/money/bill_taxes.h"
 #include "app/domain/order/order.h"
 #include "app/view_desktop/screens/payment/bill_row.h"
 #include "app/widgets/window_helper.h"
@@ -45,7 +46,8 @@ DetailBillSeparateWidget::DetailBillSeparateWidget(const Order &order, int decim
     add(new BillRow(QStringLiteral("subTotal"), separateBillLabel("payment.subTotal"),
                     Pipe::currencyFormat(order.subTotalAmount, decimalDigits), {}, this));
     add(new BillRow(QStringLiteral("vat"), separateBillLabel("payment.VAT"),
-                    Pipe::currencyFormat(order.totalTaxInclude, decimalDigits), {}, this));
+                    Pipe::currencyFormat(money::billTaxTotal(order, decimalDigits), decimalDigits),
+                    {}, this));
     add(new BillRow(QStringLiteral("total"), separateBillLabel("payment.total"),
                     Pipe::currencyFormat(order.totalAmount, decimalDigits),
                     {.bold = true, .color = QColor(CommonColor::pictonBlue)}, this));

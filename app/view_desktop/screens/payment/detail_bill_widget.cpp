@@ -4,6 +4,7 @@
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/domain/money/bill_taxes.h"
 #include "app/view_desktop/screens/payment/bill_row.h"
 #include "app/widgets/window_helper.h"
 
@@ -32,7 +33,8 @@ DetailBillWidget::DetailBillWidget(PaymentBloc &payment, QWidget *parent) : QWid
                     payment.strSubTotal(), {}, this));
     const int decimals = payment.decimalPlaces();
     if (!payment.orders().isEmpty()) {
-        const auto &taxes = payment.currentOrder().taxList;
+        // The bill's tax by rate, as its receipt prints it: added on top and held in prices.
+        const auto taxes = money::billTaxes(payment.currentOrder(), decimals);
         for (int i = 0; i < taxes.size(); ++i) {
             add(new BillRow(QStringLiteral("vat_%1").arg(i),
                             billLabel("payment.VAT").trimmed() + QLatin1Char(' ') + taxes[i].first +
