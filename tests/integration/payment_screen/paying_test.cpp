@@ -13,6 +13,7 @@
 #include "app/widgets/keypad/keyboard_action_widget.h"
 
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 #include <qcoro/qcorotimer.h>
@@ -325,3 +326,107 @@ TEST_F(PaymentScreenTest, AKeypadApplyAsksForAnItemDiscountCountOnlyOnTheItemDis
 }
 
 } // namespace
+
+namespace {
+
+// What one payment left at the printer: every job with its connection, and the connections.
+struct PrintedConnections
+{
+    QStringList jobs; // "receipt" or "drawer", in the order they arrived
+    bool oneJobPerConnection = true;
+    bool checkConnectionEmpty = false;
+    int connections = 0;
+};
+
+PrintedConnections printedConnections(const PrinterSimulator &printer)
+{
+    PrintedConnections out;
+    QSet<int> used;
+    for (const PrinterJob &job : printer.jobs()) {
+        out.jobs << (job.rasters.isEmpty() ? QStringLiteral("drawer") : QStringLiteral("receipt"));
+        if (used.contains(job.connection))
+            out.oneJobPerConnection = false;
+        used.insert(job.connection);
+    }
+    const QList<QByteArray> bytes = printer.connectionBytes();
+    out.checkConnectionEmpty = !bytes.isEmpty() && bytes.first().isEmpty();
+    out.connections = printer.connectionCount();
+    return out;
+}
+
+} // namespace
+
+// Each receipt reaches the printer on a connection of its own that ends with it; the drawer
+// follows each receipt of a bill paid in cash, or, split by tax, opens once after the last.
+// The first connection is the printer check, which sends nothing.
+TEST_F(PaymentScreenTest, EveryReceiptOfAPaymentIsAConnectionOfItsOwn)
+{
+    struct Case
+    {
+        const char *name;
+        bool splitByTax;
+        QList<int> orders;
+        QStringList jobs;
+    };
+    const QStringList eachFollowed{"receipt", "drawer", "receipt", "drawer",
+                                   "receipt", "drawer", "receipt", "drawer"};
+    const Case cases[] = {
+        {"two split bills, each with a copy", false, {1, 2}, eachFollowed},
+        {"one bill split by tax, each part with a copy",
+         true,
+         {2},
+         {"receipt", "receipt", "receipt", "receipt", "drawer"}},
+    };
+    struct SplitByTaxReset
+    {
+        ~SplitByTaxReset() { FileReader::isSplitBill.reset(); }
+    } reset;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        navigator->popUntil(Navigator::withName(Routes::top));
+        pumpEvents(20);
+        // The demo orders wait to be paid again.
+        terminal.server.data().updateAll([](Json &documents) {
+            for (Json &order : documents["orders"]) {
+                order["is_paid"] = false;
+                order["order_status"] = "Order";
+            }
+            return 0;
+        });
+        printer.clear();
+        ReceiptConfig::numberOfCopies = 1;
+        FileReader::isSplitBill = c.splitByTax;
+        QList<Order> orders;
+        for (int sequence : c.orders)
+            orders << demoOrder(sequence);
+        navigator->pushNamed(Routes::table);
+        auto *screen = qobject_cast<PaymentScreen *>(navigator->pushNamed(
+            Routes::payment, PaymentScreen::routeArgument(std::nullopt, orders)));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Detail")); }));
+        for (qsizetype bill = 0; bill < orders.size(); ++bill) {
+            ASSERT_EQ(screen->paymentBloc()->currentIndex(), bill);
+            send(screen, CashInRequest{qint64(screen->paymentBloc()->total())});
+            ASSERT_EQ(screen->paymentBloc()->change(), 0);
+            bottomOf(screen)->payButton()->tap();
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return bill + 1 < orders.size()
+                               ? screen->paymentBloc()->currentIndex() == bill + 1 &&
+                                     screen->paymentBloc()->runningHandlers() == 0
+                               : navigator->routeStack().last() == Routes::table;
+                },
+                15000));
+            pumpEvents(20);
+        }
+        ASSERT_TRUE(printer.waitForJobs(int(c.jobs.size()), 30000));
+        ASSERT_TRUE(printer.waitForIdle(15000));
+        pumpEvents(100);
+        const PrintedConnections printed = printedConnections(printer);
+        EXPECT_EQ(printed.jobs, c.jobs);
+        EXPECT_TRUE(printed.oneJobPerConnection);
+        EXPECT_TRUE(printed.checkConnectionEmpty);
+        EXPECT_EQ(printed.connections, 1 + int(c.jobs.size()));
+        EXPECT_EQ(printer.openConnections(), 0);
+    }
+}
