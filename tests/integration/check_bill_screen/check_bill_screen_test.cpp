@@ -858,3 +858,73 @@ TEST_F(CheckBillScreenTest, AnEVoucherForOneItemIsDisabledWithoutAMarkedLine)
 }
 
 } // namespace
+
+namespace {
+
+// A table checked earlier waits on the floor in "CheckBill"; a tap opens the check-bill screen
+// with its order as the server keeps it, named by its check: the reprint and the receipt carry
+// the check's number. A template prints it as a QR code the test reads back.
+TEST_F(CheckBillScreenTest, ATableCheckedEarlierIsReprintedAndPaidFromTheFloorUnderItsCheck)
+{
+    const Json check = Json::array({Json{{"type", "qr"}, {"value", "check {{:checkNumber}}"}}});
+    ReceiptConfig::isUseTemplate = true;
+    ReceiptConfig::checkBillTemplate = {check[0]};
+    ReceiptConfig::receiptTemplate = {check[0]};
+
+    const ApiResponse checked =
+        awaitTask(OrderRepository().payment({demoOrder(1)}, 0, true, std::nullopt));
+    ASSERT_EQ(checked.statusCode, 200);
+    const qint64 number = checked.data["data"][0].value("check_number", qint64(0));
+    ASSERT_GT(number, 0);
+    const QString mark = QStringLiteral("check %1").arg(number, 6, 10, QLatin1Char('0'));
+
+    auto *floor = qobject_cast<TablesScreen *>(navigator->pushNamed(Routes::table));
+    ASSERT_NE(floor, nullptr);
+    TableRef terrace3;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const TableList &area : floor->floor().tablesByArea()) {
+            for (const TableRef &table : area) {
+                if (table && table->idText() == QStringLiteral("T03"))
+                    terrace3 = table;
+            }
+        }
+        return terrace3 != nullptr;
+    }));
+    EXPECT_EQ(terrace3->status, TableStatus::CheckBill);
+    floor->onTableTapped(terrace3);
+    ASSERT_TRUE(
+        waitUntil([&] { return navigator->routeStack().last() == Routes::checkBill; }, 10000));
+    auto *screen = qobject_cast<CheckBillScreen *>(navigator->currentPage());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(
+        waitUntil([&] { return screen->center()->view() == CheckBillCenter::View::Detail; }));
+    EXPECT_EQ(screen->checkBillBloc()->currentOrder().dpseq, number);
+
+    tap(screen->right()->reprintButton());
+    ASSERT_TRUE(printer.waitForJobs(1, 20000));
+    EXPECT_EQ(receiptMarks(printer.jobs().last().image()), QStringList{mark});
+
+    screen->checkBillBloc()->add(CheckBillCashInRequest{10000000});
+    ASSERT_TRUE(waitUntil([&] { return screen->checkBillBloc()->change() > 0; }));
+    pumpEvents(20);
+    tap(screen->right()->payButton());
+    QDialog *change = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (change = window.findChild<QDialog *>("change_dialog")) != nullptr; }, 15000));
+    // The receipt, then the drawer's pulse for the cash.
+    ASSERT_TRUE(printer.waitForJobs(3, 20000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    ASSERT_EQ(printer.jobs().size(), 3);
+    EXPECT_EQ(receiptMarks(printer.jobs()[1].image()), QStringList{mark});
+    EXPECT_EQ(printer.jobs()[2].pulses.size(), 1);
+    click(change->findChild<QPushButton *>("change_dialog_ok"));
+    // The check is paid under its own number.
+    for (const Json &receipt : terminal.server.data().get("receipts")) {
+        if (receipt.value("check_number", qint64(0)) == number) {
+            EXPECT_EQ(receipt.value("status", ""), "Normal");
+        }
+    }
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/submit-checkbill/"), 1u);
+}
+
+} // namespace

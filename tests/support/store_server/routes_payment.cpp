@@ -122,7 +122,7 @@ void addSplitAmounts(Json &order, const Json &bill)
 // of a split bill too) gets a check number of its own and its receipt.
 // A bill check (`isCheckBill`) takes no payment: the order keeps its amounts, stays unpaid in
 // status "CheckBill" with the first check's number as "dpseq", and each bill's receipt waits in
-// status "CheckBill" until /pos/submit-checkbill/ settles it.
+// status "CheckBill" until /pos/submit-checkbill/ settles it; its tables show "CheckBill".
 StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
                     const std::string &staffCode)
 {
@@ -154,8 +154,10 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
                 }
                 if (isCheckBill)
                     order["dpseq"] = checkNumber;
+                // Paid, the table waits to be cleaned; checked, it waits for the payment of its
+                // check, which the floor takes on the check-bill screen.
                 for (Json *table : tablesOfOrder(documents, order))
-                    (*table)["table_status"] = "Check"; // waits to be cleaned
+                    (*table)["table_status"] = isCheckBill ? "CheckBill" : "Check";
                 paid.insert(&order);
             }
             order["check_number"] = checkNumber;
