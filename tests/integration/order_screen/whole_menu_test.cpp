@@ -289,4 +289,38 @@ TEST_F(LimitedStock, EveryPathCountsOneStockAndTheGridShowsWhatIsLeft)
     }
 }
 
+// The store takes what was sent from its stock: after a send the next catalog read shows what
+// is left, and the order's new taps count from there.
+TEST_F(LimitedStock, WhatIsSentIsTakenFromTheStoresStock)
+{
+    const auto shownLeft = [](OrdersScreen *screen) -> qint64 {
+        auto *cell = screen->findChild<ProductCell *>(QStringLiteral("product_F103"));
+        return cell && cell->product().remainingQuantity ? *cell->product().remainingQuantity : -1;
+    };
+    const auto storeLeft = [&] {
+        for (const Json &row : terminal.server.data().get("inventories")) {
+            if (row.value("menu_code", "") == "F103")
+                return row.value("remaining_quantity", qint64(-1));
+        }
+        return qint64(-1);
+    };
+    ASSERT_EQ(storeLeft(), 4);
+    OrdersScreen *screen = openT03();
+    for (int tap = 0; tap < 3; ++tap)
+        screen->onPressProduct(catalogProduct(screen, QStringLiteral("F103")));
+    ASSERT_TRUE(waitUntil([&] { return shownLeft(screen) == 1; }));
+    screen->tableBloc().add(UpdateOrderTableRequested{false});
+    ASSERT_TRUE(waitUntil([&] { return navigator->currentPage() != screen; }));
+    EXPECT_EQ(storeLeft(), 1);
+
+    screen = openT03();
+    EXPECT_EQ(shownLeft(screen), 1) << "the catalog read after the send";
+    EXPECT_EQ(screen->tableBloc().stockLeft(QStringLiteral("F103")), 1);
+    screen->onPressProduct(catalogProduct(screen, QStringLiteral("F103")));
+    ASSERT_TRUE(waitUntil([&] { return shownLeft(screen) == 0; }));
+    screen->tableBloc().add(UpdateOrderTableRequested{false});
+    ASSERT_TRUE(waitUntil([&] { return navigator->currentPage() != screen; }));
+    EXPECT_EQ(storeLeft(), 0);
+}
+
 } // namespace

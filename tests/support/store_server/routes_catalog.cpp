@@ -1,8 +1,11 @@
+#include "tests/support/store_server/routes_catalog.h"
 #include "tests/support/store_server/order_state.h"
 #include "tests/support/store_server/routes.h"
 #include "tests/support/store_server/routes_pos_shift.h"
 #include "tests/support/store_server/store_server.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 namespace brevane::test::catalog_routes {
@@ -184,6 +187,40 @@ StoreReply saveInventories(const StoreRequest &request, StoreServer &server)
 }
 
 } // namespace
+
+void takeStock(Json &documents, const Json &lines)
+{
+    const std::string store = storeCodeOf(documents);
+    const auto lower = [](Json &count, double quantity) {
+        count = std::max<std::int64_t>(0, count.get<std::int64_t>() -
+                                              static_cast<std::int64_t>(quantity));
+    };
+    for (const Json &line : lines) {
+        if (!line.is_object() || line.value("is_new", Json()) != "__all__")
+            continue;
+        const std::string menu = text(line.value("menu_code", Json()));
+        const double quantity = shift::number(line.value("quantity", Json(0)));
+        if (menu.empty() || quantity == 0)
+            continue;
+        bool recorded = false;
+        for (Json &row : inventoryList(documents)) {
+            if (text(row.value("store_code", Json())) == store &&
+                text(row.value("menu_code", Json())) == menu) {
+                Json &count = row["remaining_quantity"];
+                if (count.is_number())
+                    lower(count, quantity);
+                recorded = true;
+            }
+        }
+        if (recorded)
+            continue;
+        eachProduct(documents["catalog"], [&](Json &product) {
+            Json &count = product["remaining_quantity"];
+            if (text(product["menu_code"]) == menu && count.is_number())
+                lower(count, quantity);
+        });
+    }
+}
 
 } // namespace brevane::test::catalog_routes
 

@@ -1,5 +1,6 @@
 #include "tests/support/store_server/order_state.h"
 #include "tests/support/store_server/routes.h"
+#include "tests/support/store_server/routes_catalog.h"
 #include "tests/support/store_server/routes_pos_shift.h"
 #include "tests/support/store_server/store_server.h"
 
@@ -147,6 +148,7 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
     return server.data().updateAll([&](Json &documents) {
         Json &order = openOrder(documents, body);
         appendLines(order, lines);
+        catalog_routes::takeStock(documents, lines);
         // The body's totals are those of the lines sent now; the order's are over all its lines.
         recomputeTotals(order, places);
         return StoreReply::ok(Json{{"result", order}});
