@@ -136,10 +136,29 @@ Order Order::copyWith(std::optional<qint64> newGuest,
     return c;
 }
 
+namespace {
+
+// A line's JSON form carries its option groups, but reading drops them (a store server holds
+// options as topping lines): the copy takes the groups the form held from the line itself.
+void keepOptionGroups(const OrderItem &line, OrderItem &copy)
+{
+    if (!line.isHalf) {
+        copy.toppings = line.toppings;
+        copy.pruneOptionGroups();
+    }
+    for (qsizetype i = 0; i < line.toppingItems.size() && i < copy.toppingItems.size(); ++i)
+        keepOptionGroups(line.toppingItems.at(i), copy.toppingItems[i]);
+}
+
+} // namespace
+
 Order Order::clone() const
 {
     const std::string text = toJson().dump();
-    return decodeFields(Json::parse(text));
+    Order copy = decodeFields(Json::parse(text));
+    for (qsizetype i = 0; i < items.size() && i < copy.items.size(); ++i)
+        keepOptionGroups(items.at(i), copy.items[i]);
+    return copy;
 }
 
 QString Order::displayStartTime() const

@@ -104,8 +104,9 @@ struct Order
     // promotions, customer and reservation the same records.
     Order copyWith(std::optional<qint64> guest = std::nullopt,
                    std::optional<QList<OrderItem>> items = std::nullopt) const;
-    // A deep copy through the JSON text. Lines come back as sent lines, as a decoded reply's do;
-    // the total without tax and the tax list keep the values that were written.
+    // A deep copy through the JSON text. Lines come back as sent lines, as a decoded reply's do,
+    // but keep the option groups their JSON form carries; the total without tax and the tax list
+    // keep the values that were written.
     Order clone() const;
 
     bool isNotEmptyItems() const { return !items.isEmpty(); }

@@ -252,3 +252,66 @@ TEST_F(OrderTotals, TheOrderScreensTotalIsWhatThePaymentScreenAsksWithTheTaxOnTo
 }
 
 } // namespace
+
+namespace {
+
+// The order check printed before sending: a template that prints each line, each priced option
+// of it and the total as QR codes, read back from the printer simulator's picture.
+TEST_F(OrderTotals, TheCheckPrintedBeforeSendingCarriesTheUnsentLinesOptions)
+{
+    PrinterSimulator printer;
+    ASSERT_TRUE(printer.start());
+    RestoreReceiptConfig restore;
+    ReceiptConfig::printerType = QStringLiteral("0");
+    ReceiptConfig::printerInfo = printer.address();
+    ReceiptConfig::isUseTemplate = true;
+    ReceiptConfig::printCheckTemplate = {
+        Json{{"type", "list"},
+             {"key", "orderList"},
+             {"value",
+              Json{{"type", "column"},
+                   {"values",
+                    Json::array(
+                        {Json{{"type", "qr"}, {"value", "line {{:name}}"}},
+                         Json{{"type", "list"},
+                              {"key", "toppings"},
+                              {"value", Json{{"type", "qr"},
+                                             {"value", "option {{:name}} x{{:quantity}}"}}}}})}}}},
+        Json{{"type", "qr"}, {"value", "total {{:total}}"}}};
+
+    OrdersScreen *screen = openT03();
+    const qsizetype before = lineCount(screen);
+    screen->onPressProduct(catalogProduct(screen, QStringLiteral("F201")));
+    ASSERT_TRUE(waitUntil([&] { return screen->toppingDialog() != nullptr; }));
+    auto *wizard = qobject_cast<SelectToppingDialog *>(screen->toppingDialog());
+    ASSERT_NE(wizard, nullptr);
+    for (const char *code : {"OP_EGG_FRIED", "OP_SOUP"}) {
+        ToppingWidget *cell = nullptr;
+        for (ToppingWidget *each : wizard->cells(0)) {
+            if (each->item().code == QLatin1String(code))
+                cell = each;
+        }
+        ASSERT_NE(cell, nullptr) << code;
+        cell->tap();
+        pumpEvents(10);
+    }
+    wizard->findChild<QPushButton *>(QStringLiteral("dialog_ok_button"))->click();
+    ASSERT_TRUE(waitUntil([&] { return lineCount(screen) == before + 1; }));
+    pumpEvents(20);
+    // 55,000 with a fried egg (6,000) and the soup (8,000), all with their tax in the price.
+    EXPECT_EQ(screen->totalBar()->totalText(), QStringLiteral("276,000"));
+
+    click(screen->leftHeader()->orderCheckButton());
+    ASSERT_TRUE(printer.waitForJobs(1, 20000));
+    const QStringList marks = receiptMarks(printer.jobs().last().image());
+    EXPECT_TRUE(marks.contains(QStringLiteral("line Broken rice with pork")))
+        << marks.join('|').toStdString();
+    EXPECT_TRUE(marks.contains(QStringLiteral("option Fried egg x1")))
+        << marks.join('|').toStdString();
+    EXPECT_TRUE(marks.contains(QStringLiteral("option Soup of the day x1")))
+        << marks.join('|').toStdString();
+    EXPECT_TRUE(marks.contains(QStringLiteral("total 276,000"))) << marks.join('|').toStdString();
+    EXPECT_EQ(requests("PATCH", "/api/pos/tables/"), 0u) << "printed before sending";
+}
+
+} // namespace
