@@ -212,8 +212,13 @@ TableCell *RestaurantDay::cellOf(const QString &tableName)
 
 OrdersScreen *RestaurantDay::openTable(const QString &tableName, qsizetype lines)
 {
+    // Back on the floor, the cells first show the floor as it was read before; the table is
+    // tapped once the floor's next read shows its order, as staff see it.
     TableCell *cell = nullptr;
-    if (!waitUntil([&] { return (cell = cellOf(tableName)) != nullptr; }))
+    if (!waitUntil([&] {
+            cell = cellOf(tableName);
+            return cell && cell->label() == tableStatusLabel(TableStatus::Order);
+        }))
         return nullptr;
     click(cell);
     if (!waitForRoute(Routes::order))
@@ -324,7 +329,7 @@ Json RestaurantDay::serverGet(const QString &pathAndQuery)
     request.setRawHeader("Authorization",
                          "Bearer " + QByteArray::fromStdString(terminal.server.issueToken("S01")));
     QNetworkReply *reply = manager.get(request);
-    waitUntil([reply] { return reply->isFinished(); }, 10000);
+    waitUntil([reply] { return reply->isFinished(); }, kDayWaitMs);
     Json body;
     if (reply->isFinished() &&
         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)

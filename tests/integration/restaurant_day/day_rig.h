@@ -26,9 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace brevane::test {
+
+// The limit of every wait of the day. A wait ends as soon as its condition holds; the limit
+// allows for sanitizers on a loaded machine, where one step can take many times as long.
+inline constexpr int kDayWaitMs = 30000;
 
 // The desktop application as it runs at a till: its window, shell and route table in a 1280x720
 // window, against the stand-in store server of the demo restaurant (POS 01), a network receipt
@@ -40,10 +45,16 @@ protected:
     explicit RestaurantDay(bool shiftOpen = false);
     ~RestaurantDay() override;
 
+    // Waits for `done` with the day's limit (hides the test support's shorter default).
+    static bool waitUntil(const std::function<bool()> &done, int timeoutMs = kDayWaitMs)
+    {
+        return brevane::test::waitUntil(done, timeoutMs);
+    }
+
     Navigator *navigator() const { return app->appView()->navigator(); }
     QString topRoute() const { return navigator()->routeStack().value(navigator()->depth() - 1); }
     // Waits until the page on top is the page of `route`.
-    bool waitForRoute(const QString &route, int timeoutMs = 5000);
+    bool waitForRoute(const QString &route, int timeoutMs = kDayWaitMs);
     template <class T> T *page() const { return qobject_cast<T *>(navigator()->currentPage()); }
 
     // The shown widgets of type T named `name` in every window of the application, dialogs
@@ -70,9 +81,9 @@ protected:
         return all.isEmpty() ? nullptr : all.first();
     }
     // Waits for a shown widget named `name` and taps it; false when none showed up.
-    static bool tap(const QString &name, int timeoutMs = 5000);
+    static bool tap(const QString &name, int timeoutMs = kDayWaitMs);
     // Waits until no animation of any window runs (a page turning, a panel sliding in).
-    static bool waitForAnimations(int timeoutMs = 5000);
+    static bool waitForAnimations(int timeoutMs = kDayWaitMs);
     // The alert, confirmation or notice on top, or null.
     static QDialog *topDialog();
     static QString dialogText(QDialog *dialog);

@@ -62,7 +62,7 @@ namespace {
 constexpr qint64 kOpeningCash = 3 * 100000; // three 100,000 notes
 // A wait for the holder under sanitizers on a loaded machine; it ends as soon as the condition
 // holds.
-constexpr int kSlowWaitMs = 30000;
+constexpr int kSlowWaitMs = kDayWaitMs;
 
 class DayAtTheTill : public RestaurantDay
 {
@@ -190,8 +190,8 @@ void DayAtTheTill::openTheShift()
     EXPECT_EQ(form->openCash(), kOpeningCash);
     shot(QStringLiteral("01c_open_form"));
     click(form->openButton());
-    ASSERT_TRUE(waitForRoute(Routes::top, 10000));
-    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the opening slip";
+    ASSERT_TRUE(waitForRoute(Routes::top, kDayWaitMs));
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the opening slip";
     EXPECT_TRUE(printer.jobs()[0].isCut());
     EXPECT_FALSE(printer.jobs()[0].rasters.isEmpty());
     EXPECT_EQ(serverPos().value("pos_status", ""), "Opened");
@@ -286,14 +286,8 @@ void DayAtTheTill::takeTheFirstOrder()
     ASSERT_EQ(serverOrders()[0]["items"].size(), 3u) << serverOrders()[0]["items"].dump();
 
     // Back at the table for a drink: the second turn.
-    ASSERT_TRUE(waitUntil([&] { return cellOf(QStringLiteral("Hall 2")) != nullptr; }));
-    click(cellOf(QStringLiteral("Hall 2")));
-    ASSERT_TRUE(waitForRoute(Routes::order));
-    screen = page<OrdersScreen>();
-    ASSERT_TRUE(waitUntil([&] {
-        return screen->tableBloc().order().has_value() && lines() == 3 &&
-               find(QStringLiteral("category_1")) != nullptr;
-    }));
+    screen = openTable(QStringLiteral("Hall 2"), 3);
+    ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(tap(QStringLiteral("category_1")));
     ASSERT_TRUE(tap(QStringLiteral("product_tap_D102")));
     ASSERT_TRUE(waitUntil([&] { return lines() == 4; }));
@@ -385,13 +379,13 @@ void DayAtTheTill::printTheChecks()
     ASSERT_NE(screen, nullptr);
     printer.clear();
     ASSERT_TRUE(tap(QStringLiteral("orderCheckButton")));
-    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the order check";
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the order check";
     EXPECT_TRUE(printer.jobs()[0].isCut());
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
     shot(QStringLiteral("05a_order_check"));
 
     ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
-    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::payment, kDayWaitMs));
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("print_check_button")) != nullptr; }));
     pumpEvents(50);
     shot(QStringLiteral("05b_payment"));
@@ -403,7 +397,7 @@ void DayAtTheTill::printTheChecks()
         billShown = billShown || message.payload.find("Bun cha") != std::string::npos;
     EXPECT_TRUE(billShown);
     ASSERT_TRUE(tap(QStringLiteral("print_check_button")));
-    ASSERT_TRUE(printer.waitForJobs(2, 10000)) << "the check bill";
+    ASSERT_TRUE(printer.waitForJobs(2, kDayWaitMs)) << "the check bill";
     EXPECT_TRUE(printer.jobs()[1].isCut());
     pumpEvents(50);
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
@@ -499,15 +493,15 @@ void DayAtTheTill::payTheBill()
     shot(QStringLiteral("06d_cash"));
     ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
     ASSERT_TRUE(
-        waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, 10000))
+        waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, kDayWaitMs))
         << dialogTexts().join("|").toStdString();
     // The change shown is the engine's.
     EXPECT_EQ(bill->change(), 2830);
     EXPECT_EQ(find<TextElement>(QStringLiteral("changeText"))->text(), bill->strChange());
     shot(QStringLiteral("06e_change"));
     ASSERT_TRUE(tap(QStringLiteral("changeOk")));
-    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
-    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs));
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the receipt";
     EXPECT_TRUE(printer.jobs()[0].isCut());
     // The receipt as printed, dot for dot, against the picture kept with the test.
     const QImage printed = printer.jobs()[0].image().convertToFormat(QImage::Format_Grayscale8);
@@ -566,12 +560,12 @@ void DayAtTheTill::reprintTheReceipt()
     ASSERT_TRUE(kept.is_object()) << "the payment's receipt is kept: " << checkNumber;
     printer.clear();
     openFromTheDrawer(QStringLiteral("title.receiptListScreen"));
-    ASSERT_TRUE(waitForRoute(Routes::receiptList, 10000));
-    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(checkNumber), 10000));
+    ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
+    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(checkNumber), kDayWaitMs));
     pumpEvents(100);
     shot(QStringLiteral("08a_receipt_list"));
     ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
-    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << dialogTexts().join("|").toStdString();
     EXPECT_TRUE(printer.jobs()[0].isCut());
     // The reprint is that receipt as the server keeps it, dot for dot.
     const Receipt receipt = Receipt::fromJson(kept);
@@ -604,7 +598,7 @@ void DayAtTheTill::moveCashInAndOut()
     ASSERT_TRUE(keyIn("PETTY", "50"));
     shot(QStringLiteral("09a_cash_in_out"));
     ASSERT_TRUE(tap(QStringLiteral("cashInOutPostButton")));
-    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << dialogTexts().join("|").toStdString();
     EXPECT_TRUE(printer.jobs()[0].isCut());
     const Json posted = terminal.server.requests().last("POST", "/pos/cash-in-out/")->json();
     ASSERT_TRUE(posted.is_array());
@@ -626,10 +620,10 @@ void DayAtTheTill::settle(const std::function<void(SettlePosScreen *)> &onCount)
     ASSERT_TRUE(passwordIfAsked());
     ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
     ASSERT_TRUE(tap(QStringLiteral("okButton")));
-    ASSERT_TRUE(waitForRoute(Routes::settlePosCash, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::settlePosCash, kDayWaitMs));
     ASSERT_TRUE(waitUntil(
         [] { return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")) != nullptr; },
-        10000));
+        kDayWaitMs));
     pumpEvents(50);
     ASSERT_TRUE(keyIn("CASH100K", "3"));
     if (onCount)
@@ -637,10 +631,10 @@ void DayAtTheTill::settle(const std::function<void(SettlePosScreen *)> &onCount)
     ASSERT_TRUE(tap(QStringLiteral("commandButton")));
     ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
     ASSERT_TRUE(tap(QStringLiteral("okButton")));
-    ASSERT_TRUE(waitForRoute(Routes::top, 10000)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitForRoute(Routes::top, kDayWaitMs)) << dialogTexts().join("|").toStdString();
     const Json settle = terminal.server.requests().last("PUT", "/pos/")->json();
     EXPECT_EQ(settle["command"], "Settle");
-    ASSERT_TRUE(printer.waitForJobs(1, 20000)) << "the settle report";
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the settle report";
     EXPECT_TRUE(waitUntil([&] { return serverPos().value("is_settle", false); }))
         << serverPos().dump();
     pumpEvents(100);
@@ -714,7 +708,7 @@ void DayAtTheTill::payTheFirstTable()
     ASSERT_TRUE(addProduct(screen, 0, QStringLiteral("F102")));
     ASSERT_TRUE(addProduct(screen, 1, QStringLiteral("D102")));
     ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
-    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::payment, kDayWaitMs));
     // 60,000 with tax and 30,000 plus 8%: 92,400, of which 50,000 by card; a 5,000 tip; 50,000
     // handed over in cash for the 42,400 left and the tip.
     payOnScreen("50", "5", QStringLiteral("50000"));
@@ -723,12 +717,12 @@ void DayAtTheTill::payTheFirstTable()
     printer.clear();
     ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
     ASSERT_TRUE(
-        waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, 10000))
+        waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, kDayWaitMs))
         << dialogTexts().join("|").toStdString();
     EXPECT_EQ(page<PaymentScreen>()->paymentBloc()->change(), 2600);
     ASSERT_TRUE(tap(QStringLiteral("changeOk")));
-    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
-    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs));
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the receipt";
 }
 
 void DayAtTheTill::splitAndPayTheSecondTable()
@@ -746,14 +740,14 @@ void DayAtTheTill::splitAndPayTheSecondTable()
     screen = openTable(QStringLiteral("Hall 3"), 2);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
-    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::payment, kDayWaitMs));
 
     // The bill detail, the payment screen's first view, leads to the split.
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }));
     pumpEvents(50);
     shot(QStringLiteral("07b_bill_detail"));
     ASSERT_TRUE(tap(QStringLiteral("splitBillButton")));
-    ASSERT_TRUE(waitForRoute(Routes::splitBill, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::splitBill, kDayWaitMs));
     SplitbillContent *split = page<SplitbillScreen>()->content();
     ASSERT_TRUE(waitUntil([&] {
         return split->split().isOrderLoaded() && split->split().runningHandlers() == 0 &&
@@ -777,7 +771,7 @@ void DayAtTheTill::splitAndPayTheSecondTable()
     EXPECT_EQ(split->split().state().mainOrder.items[0].menuCode, "D102");
     shot(QStringLiteral("07c_split"));
     ASSERT_TRUE(tap(QStringLiteral("orderPaymentButton")));
-    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::payment, kDayWaitMs));
     PaymentBloc *bills = page<PaymentScreen>()->paymentBloc();
     ASSERT_NE(bills, nullptr);
     ASSERT_EQ(bills->orders().size(), 2);
@@ -809,18 +803,18 @@ void DayAtTheTill::splitAndPayTheSecondTable()
     shot(QStringLiteral("07e_split_second_in_cash"));
     ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
     ASSERT_TRUE(
-        waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, 10000))
+        waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }, kDayWaitMs))
         << dialogTexts().join("|").toStdString();
     EXPECT_EQ(bills->change(), 17600);
     ASSERT_TRUE(tap(QStringLiteral("changeOk")));
-    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs));
     // Two receipts, one per bill.
     const auto receipts = [&] {
         const QList<PrinterJob> jobs = printer.jobs();
         return std::count_if(jobs.begin(), jobs.end(),
                              [](const PrinterJob &job) { return !job.rasters.isEmpty(); });
     };
-    ASSERT_TRUE(waitUntil([&] { return receipts() >= 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return receipts() >= 2; }, kDayWaitMs));
     pumpEvents(200);
     EXPECT_EQ(receipts(), 2);
     const auto posted = terminal.server.requests().last("POST", "/pos/splitbill-payment/");
@@ -845,7 +839,7 @@ void DayAtTheTill::payOnCheckBillScreen(const QString &cash, double change)
         return waitUntil([&] { return bill->runningHandlers() == 0; }, kSlowWaitMs);
     };
     ASSERT_TRUE(settled());
-    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash"), 10000));
+    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash"), kDayWaitMs));
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cash_received")) != nullptr; }));
     ASSERT_TRUE(settled());
     pumpEvents(100);
@@ -872,9 +866,9 @@ void DayAtTheTill::payOnCheckBillScreen(const QString &cash, double change)
 void DayAtTheTill::seeTheReceiptStatus(qint64 checkNumber, const QString &status)
 {
     openFromTheDrawer(QStringLiteral("title.receiptListScreen"));
-    ASSERT_TRUE(waitForRoute(Routes::receiptList, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
     const QString rowName = QStringLiteral("receiptRow_") + QString::number(checkNumber);
-    ASSERT_TRUE(waitUntil([&] { return find(rowName) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return find(rowName) != nullptr; }, kDayWaitMs));
     pumpEvents(50);
     auto *cell = find(rowName)->findChild<QLabel *>(QStringLiteral("receiptCell_0"));
     ASSERT_NE(cell, nullptr);
@@ -889,18 +883,24 @@ void DayAtTheTill::payATableByCheckBill()
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(addProduct(screen, 0, QStringLiteral("F102")));
     ASSERT_TRUE(addProduct(screen, 1, QStringLiteral("D102")));
+    // The order screen's total is what the guest pays: the coffee's 8% is added on top.
+    ASSERT_TRUE(waitUntil([] {
+        auto *total = find<TextElement>(QStringLiteral("totalBillValue"));
+        return total && total->text() == QStringLiteral("92,400");
+    }));
     ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
-    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::payment, kDayWaitMs));
     PaymentBloc *bill = page<PaymentScreen>()->paymentBloc();
-    ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; },
-                          kSlowWaitMs));
+    ASSERT_TRUE(
+        waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }, kSlowWaitMs));
     pumpEvents(50);
 
     // The bill check prints the check and hands the order to the check-bill screen.
     printer.clear();
-    ASSERT_TRUE(tap(QStringLiteral("bill_check_button"), 10000));
+    ASSERT_TRUE(tap(QStringLiteral("bill_check_button"), kDayWaitMs));
     ASSERT_TRUE(passwordIfAsked());
-    ASSERT_TRUE(waitForRoute(Routes::checkBill, kSlowWaitMs)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitForRoute(Routes::checkBill, kSlowWaitMs))
+        << dialogTexts().join("|").toStdString();
     ASSERT_TRUE(printer.waitForJobs(1, kSlowWaitMs)) << "the check";
     const auto checked = terminal.server.requests().last("POST", "/pos/table-payment/");
     ASSERT_TRUE(checked.has_value());
@@ -923,7 +923,7 @@ void DayAtTheTill::payATableByCheckBill()
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(tap(QStringLiteral("change_dialog_ok")));
-    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs));
     ASSERT_TRUE(printer.waitForJobs(1, kSlowWaitMs)) << "the receipt";
     const auto submitted = terminal.server.requests().last("POST", "/pos/submit-checkbill/");
     ASSERT_TRUE(submitted.has_value());
@@ -948,12 +948,12 @@ void DayAtTheTill::payASplitTableByCheckBills()
     ASSERT_TRUE(addProduct(screen, 0, QStringLiteral("F102")));
     ASSERT_TRUE(addProduct(screen, 1, QStringLiteral("D102")));
     ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
-    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
-    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; },
-                          kSlowWaitMs));
+    ASSERT_TRUE(waitForRoute(Routes::payment, kDayWaitMs));
+    ASSERT_TRUE(
+        waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }, kSlowWaitMs));
     pumpEvents(50);
     ASSERT_TRUE(tap(QStringLiteral("splitBillButton")));
-    ASSERT_TRUE(waitForRoute(Routes::splitBill, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::splitBill, kDayWaitMs));
     SplitbillContent *split = page<SplitbillScreen>()->content();
     ASSERT_TRUE(waitUntil([&] {
         return split->split().isOrderLoaded() && split->split().runningHandlers() == 0 &&
@@ -973,11 +973,11 @@ void DayAtTheTill::payASplitTableByCheckBills()
                split->split().runningHandlers() == 0;
     }));
     ASSERT_TRUE(tap(QStringLiteral("orderPaymentButton")));
-    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::payment, kDayWaitMs));
     PaymentBloc *bills = page<PaymentScreen>()->paymentBloc();
     ASSERT_EQ(bills->orders().size(), 2);
     ASSERT_TRUE(
-        waitUntil([] { return find(QStringLiteral("bill_check_button")) != nullptr; }, 10000));
+        waitUntil([] { return find(QStringLiteral("bill_check_button")) != nullptr; }, kDayWaitMs));
 
     // Each bill is checked in turn; the last check sends both and prints the check.
     printer.clear();
@@ -991,7 +991,8 @@ void DayAtTheTill::payASplitTableByCheckBills()
     pumpEvents(50);
     ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
     ASSERT_TRUE(passwordIfAsked());
-    ASSERT_TRUE(waitForRoute(Routes::checkBill, kSlowWaitMs)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitForRoute(Routes::checkBill, kSlowWaitMs))
+        << dialogTexts().join("|").toStdString();
     ASSERT_TRUE(printer.waitForJobs(1, kSlowWaitMs)) << "the check";
     CheckBillBloc *checkBill = page<CheckBillScreen>()->checkBillBloc();
     ASSERT_EQ(checkBill->orders().size(), 2);
@@ -1013,9 +1014,8 @@ void DayAtTheTill::payASplitTableByCheckBills()
     EXPECT_EQ(terminal.server.requests().count("POST", "/pos/submit-checkbill/"), 1u)
         << "nothing sent before the last bill";
     ASSERT_TRUE(tap(QStringLiteral("change_dialog_ok")));
-    ASSERT_TRUE(waitUntil([&] {
-        return checkBill->currentOrderIndex() == 1 && checkBill->runningHandlers() == 0;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return checkBill->currentOrderIndex() == 1 && checkBill->runningHandlers() == 0; }));
     // The coffee starts clean: nothing on the keypad, nothing received.
     EXPECT_EQ(checkBill->cashReceived(), 0);
     pumpEvents(50);
@@ -1023,7 +1023,7 @@ void DayAtTheTill::payASplitTableByCheckBills()
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(tap(QStringLiteral("change_dialog_ok")));
-    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs));
     ASSERT_TRUE(waitUntil([&] { return printer.jobs().size() >= 2; }, kSlowWaitMs))
         << "one receipt per bill";
     EXPECT_EQ(terminal.server.requests().count("POST", "/pos/submit-checkbill/"), 3u);
@@ -1056,13 +1056,13 @@ void DayAtTheTill::reprintAndDeleteSplitReceipts()
     if (HasFatalFailure())
         return;
     openFromTheDrawer(QStringLiteral("title.receiptListScreen"));
-    ASSERT_TRUE(waitForRoute(Routes::receiptList, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
 
     printer.clear();
-    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(first), 10000));
+    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(first), kDayWaitMs));
     pumpEvents(50);
     ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
-    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << dialogTexts().join("|").toStdString();
     const Receipt reprinted = Receipt::fromJson(firstKept);
     EXPECT_EQ(printer.jobs()[0].bytes,
               printedAs(RePrintContent(reprinted, App::instance().posBloc().pos(),
@@ -1076,12 +1076,12 @@ void DayAtTheTill::reprintAndDeleteSplitReceipts()
     ASSERT_TRUE(tap(QStringLiteral("deleteButton")));
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("confirmReceiptDialog")) != nullptr; }));
     ASSERT_TRUE(tap(QStringLiteral("okButton")));
-    ASSERT_TRUE(tap(QStringLiteral("reason_message_button_R01"), 10000));
+    ASSERT_TRUE(tap(QStringLiteral("reason_message_button_R01"), kDayWaitMs));
     pumpEvents(50);
     shot(QStringLiteral("08b_delete_reason"));
     ASSERT_TRUE(tap(QStringLiteral("submit_reason_code_dialog_button")));
     ASSERT_TRUE(waitUntil([&] { return serverReceipt(second).value("is_deleted", false); }));
-    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the deleted-receipt slip";
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the deleted-receipt slip";
     EXPECT_TRUE(printer.jobs()[0].isCut());
     EXPECT_EQ(printer.jobs()[0].bytes,
               printedAs(DeletedReceiptContent(App::instance().posBloc().pos(),
@@ -1104,7 +1104,7 @@ void DayAtTheTill::reprintAndDeleteSplitReceipts()
 void DayAtTheTill::seeTheOrderList(const QStringList &openTables, const QString &shotName)
 {
     openFromTheDrawer(QStringLiteral("title.orderListScreen"));
-    ASSERT_TRUE(waitForRoute(Routes::orderList, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::orderList, kDayWaitMs));
     auto *list = page<OrderListScreen>();
     ASSERT_NE(list, nullptr);
     OrderDataTable *grid = list->grid()->table();
@@ -1113,7 +1113,7 @@ void DayAtTheTill::seeTheOrderList(const QStringList &openTables, const QString 
             return list->orderList().runningHandlers() == 0 && !grid->isShowingProgress() &&
                    terminal.server.requests().count("GET", "/pos/order/list/") > 0;
         },
-        10000));
+        kDayWaitMs));
     pumpEvents(100);
     shot(shotName);
     // The list holds the orders still open, with their state; paid ones have left it.
@@ -1160,22 +1160,22 @@ TEST_F(DayAtTheTill, CashMovementsThenSettleThenClose)
     printer.clear();
     ASSERT_TRUE(tap(QStringLiteral("dailyReportButton")));
     ASSERT_TRUE(passwordIfAsked());
-    ASSERT_TRUE(waitForRoute(Routes::dailyReport, 10000));
-    ASSERT_TRUE(tap(QStringLiteral("timeNoTotal"), 10000));
+    ASSERT_TRUE(waitForRoute(Routes::dailyReport, kDayWaitMs));
+    ASSERT_TRUE(tap(QStringLiteral("timeNoTotal"), kDayWaitMs));
     ASSERT_TRUE(waitUntil(
         [] { return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")) != nullptr; },
-        10000));
+        kDayWaitMs));
     pumpEvents(50);
     ASSERT_TRUE(keyIn("CASH100K", "3"));
     shot(QStringLiteral("09b_daily_report"));
     ASSERT_TRUE(tap(QStringLiteral("commandButton")));
     ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
     ASSERT_TRUE(tap(QStringLiteral("okButton")));
-    ASSERT_TRUE(waitForRoute(Routes::top, 10000)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitForRoute(Routes::top, kDayWaitMs)) << dialogTexts().join("|").toStdString();
     const Json report = terminal.server.requests().last("PUT", "/pos/")->json();
     EXPECT_EQ(report["command"], "Report");
     EXPECT_TRUE(report["time_code"].is_null());
-    ASSERT_TRUE(printer.waitForJobs(1, 20000)) << "the daily report";
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the daily report";
     EXPECT_FALSE(serverPos().value("is_settle", true)) << "a report settles nothing";
 
     // The settle: confirmed, the drawer counted, the report printed, the shift settled.
@@ -1194,7 +1194,7 @@ TEST_F(DayAtTheTill, CashMovementsThenSettleThenClose)
             ASSERT_TRUE(tap(QStringLiteral("okButton"))) << dialogTexts().join("|").toStdString();
         }
     }
-    ASSERT_TRUE(waitUntil([&] { return exits == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return exits == 1; }, kDayWaitMs));
     EXPECT_EQ(terminal.server.requests().last("PUT", "/pos/")->json()["command"], "Close");
     EXPECT_EQ(serverPos().value("pos_status", ""), "Closed");
 }

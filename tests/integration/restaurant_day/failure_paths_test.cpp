@@ -51,7 +51,8 @@ protected:
     // The typed order's payment screen with `cash` handed over, typed on the keypad.
     bool cashTyped(const QString &cash)
     {
-        if (!tap(QStringLiteral("order_payment_button")) || !waitForRoute(Routes::payment, 10000) ||
+        if (!tap(QStringLiteral("order_payment_button")) ||
+            !waitForRoute(Routes::payment, kDayWaitMs) ||
             !tap(QStringLiteral("category_promotion_widget_Cash")) ||
             !waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }))
             return false;
@@ -102,7 +103,7 @@ TEST_F(FailuresAtTheTill, AKitchenSendAnswered500KeepsTheLinesAndTheNextSendDeli
     ASSERT_TRUE(DialogService::contexts().isEmpty());
 
     ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
-    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs));
     EXPECT_EQ(sends(), 2u);
     EXPECT_EQ(hall3Items().size(), 2u) << "delivered once";
 }
@@ -119,7 +120,7 @@ TEST_F(FailuresAtTheTill, TheServerGoneMidOrderLosesNothingAndTheFloorRecoversOn
     for (const auto &[method, path] : routes)
         terminal.server.setFault(method, path, RouteFault::drop());
     ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
-    ASSERT_TRUE(waitUntil([&] { return !DialogService::contexts().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !DialogService::contexts().isEmpty(); }, kDayWaitMs));
     pumpEvents(100);
     EXPECT_EQ(topRoute(), Routes::order);
     EXPECT_EQ(screen->tableBloc().order()->items.size(), 2) << "nothing typed is lost";
@@ -129,7 +130,7 @@ TEST_F(FailuresAtTheTill, TheServerGoneMidOrderLosesNothingAndTheFloorRecoversOn
     // Back again: the same lines go with the next send.
     terminal.server.clearFaults();
     ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
-    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs));
     EXPECT_EQ(hall3Items().size(), 2u);
 
     // Gone while the floor refreshes, then back: the next refresh shows the table taken.
@@ -142,7 +143,7 @@ TEST_F(FailuresAtTheTill, TheServerGoneMidOrderLosesNothingAndTheFloorRecoversOn
             tick(1);
             return terminal.server.requests().count("GET", "/api/pos/tables/") > loads;
         },
-        10000));
+        kDayWaitMs));
     pumpEvents(200);
     dismissAlerts();
     terminal.server.clearFaults();
@@ -152,7 +153,7 @@ TEST_F(FailuresAtTheTill, TheServerGoneMidOrderLosesNothingAndTheFloorRecoversOn
             TableCell *cell = cellOf(QStringLiteral("Hall 3"));
             return cell && cell->guestText() == "2";
         },
-        10000));
+        kDayWaitMs));
     pumpEvents(50);
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
     shot(QStringLiteral("failure_floor_recovered"));
@@ -169,8 +170,8 @@ TEST_F(FailuresAtTheTill, APaymentAnsweredTooLateShowsOneAlertNoReceiptAndPaying
                              RouteFault::drop().after(1500).times(1));
     printer.clear();
     ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
-    ASSERT_TRUE(
-        waitUntil([&] { return payments() == 1 && !DialogService::contexts().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return payments() == 1 && !DialogService::contexts().isEmpty(); },
+                          kDayWaitMs));
     pumpEvents(200);
     EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
     EXPECT_EQ(topRoute(), Routes::payment);
@@ -181,8 +182,8 @@ TEST_F(FailuresAtTheTill, APaymentAnsweredTooLateShowsOneAlertNoReceiptAndPaying
     ASSERT_TRUE(DialogService::contexts().isEmpty());
 
     ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
-    ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the receipt";
     pumpEvents(200);
     EXPECT_EQ(payments(), 2u);
     const auto answered = terminal.server.requests().matching("POST", "/pos/table-payment/");
@@ -207,7 +208,7 @@ TEST_F(FailuresAtTheTill,
     printer.clear();
     printer.setRefuseConnections(true);
     ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
-    ASSERT_TRUE(waitUntil([&] { return !DialogService::contexts().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !DialogService::contexts().isEmpty(); }, kDayWaitMs));
     pumpEvents(300);
     EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
     EXPECT_EQ(payments(), 1u);
@@ -216,7 +217,7 @@ TEST_F(FailuresAtTheTill,
     EXPECT_EQ(order.value("is_paid", false), true) << "the payment counts";
     shot(QStringLiteral("failure_printer_refused"));
     dismissAlerts();
-    ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs)) << dialogTexts().join("|").toStdString();
     EXPECT_EQ(printer.jobs().size(), 0u);
 
     // The printer is back: the receipt list reprints the receipt of that payment.
@@ -227,13 +228,13 @@ TEST_F(FailuresAtTheTill,
     ASSERT_TRUE(waitUntil([&] { return floor->drawer()->isOpen(); }));
     ASSERT_TRUE(waitForAnimations());
     ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
-    ASSERT_TRUE(waitForRoute(Routes::receiptList, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
     const QString row =
         QStringLiteral("receiptRow_") + QString::number(order.value("check_number", 0));
-    ASSERT_TRUE(tap(row, 10000)) << order.value("check_number", 0);
+    ASSERT_TRUE(tap(row, kDayWaitMs)) << order.value("check_number", 0);
     pumpEvents(100);
     ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
-    ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << dialogTexts().join("|").toStdString();
     EXPECT_TRUE(printer.jobs()[0].isCut());
     pumpEvents(100);
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
@@ -245,7 +246,7 @@ TEST_F(FailuresAtTheTill, PayTappedFiveTimesIn50MsRecordsOnePayment)
     OrdersScreen *screen = typedOrder();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
-    ASSERT_TRUE(waitForRoute(Routes::payment, 10000));
+    ASSERT_TRUE(waitForRoute(Routes::payment, kDayWaitMs));
     ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
     pumpEvents(100);
@@ -264,8 +265,8 @@ TEST_F(FailuresAtTheTill, PayTappedFiveTimesIn50MsRecordsOnePayment)
     const auto payments = [&] {
         return terminal.server.requests().count("POST", "/api/pos/table-payment/");
     };
-    ASSERT_TRUE(waitUntil([&] { return payments() >= 1; }, 10000));
-    ASSERT_TRUE(waitForRoute(Routes::table, 10000));
+    ASSERT_TRUE(waitUntil([&] { return payments() >= 1; }, kDayWaitMs));
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs));
     pumpEvents(200);
     EXPECT_EQ(payments(), 1u);
     ASSERT_EQ(serverOrders().size(), 1u);
