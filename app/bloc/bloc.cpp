@@ -1,5 +1,8 @@
 #include "app/bloc/bloc.h"
 
+#include <exception>
+#include <utility>
+
 namespace brevane {
 
 namespace {
@@ -47,6 +50,24 @@ void BlocBase::handlerFinished()
     --m_running;
     if (m_released && m_running == 0)
         delete this;
+}
+
+void BlocBase::keep(QCoro::Task<> task)
+{
+    // Runs on its own; it frees itself when the task has ended.
+    static_cast<void>(hold(std::move(task)));
+}
+
+QCoro::Task<> BlocBase::hold(QCoro::Task<> task)
+{
+    const Running running(this);
+    try {
+        co_await task;
+    } catch (const std::exception &e) {
+        notifyError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        notifyError(QStringLiteral("unknown error"));
+    }
 }
 
 void BlocBase::notifyError(const QString &message)

@@ -7,7 +7,9 @@
 //
 // Lifetime: a holder is owned through BlocPtr. Releasing it closes the holder; the object itself
 // stays alive until its last running handler returns, so a handler that resumes after the owner
-// went away never touches freed memory. Emits after close are ignored.
+// went away never touches freed memory. Emits after close are ignored. A task the holder starts
+// and does not await (a print or an alert left to run after the reply) is handed to keep(): it
+// counts as a running handler, so it finishes on a holder that still exists.
 
 #include <QObject>
 #include <QString>
@@ -58,6 +60,12 @@ public:
     // now, or as soon as its last running handler has returned.
     void release();
 
+    // Keeps a task started on this holder that nobody awaits: until it ends the holder counts it
+    // as a running handler, so a release meanwhile deletes the holder only afterwards (the task
+    // finishes; the states it emits after the close are ignored). A failure escaping the task is
+    // reported like a handler's.
+    void keep(QCoro::Task<> task);
+
 Q_SIGNALS:
     void stateChanged();
     void closed();
@@ -71,7 +79,23 @@ protected:
     void handlerFinished();
     void notifyError(const QString &message);
 
+    // Counts the scope it lives in (a coroutine's frame) as a running handler. Declared first in
+    // a coroutine, it is the last local to go, and it may delete the holder as it goes.
+    class Running
+    {
+    public:
+        explicit Running(BlocBase *bloc) : m_bloc(bloc) { m_bloc->handlerStarted(); }
+        ~Running() { m_bloc->handlerFinished(); }
+        Running(const Running &) = delete;
+        Running &operator=(const Running &) = delete;
+
+    private:
+        BlocBase *m_bloc;
+    };
+
 private:
+    QCoro::Task<> hold(QCoro::Task<> task);
+
     int m_running = 0;
     bool m_closed = false;
     bool m_released = false;

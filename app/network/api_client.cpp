@@ -412,8 +412,22 @@ QCoro::Task<ApiClient> ApiClient::createCrm(const QString &baseUrl)
     co_return ApiClient(baseUrl, std::nullopt, kDefaultConnectTimeout, kDefaultReplyTimeout);
 }
 
-QCoro::Task<QByteArray> ApiClient::download(QUrl url, std::chrono::milliseconds connectTimeout,
-                                            std::chrono::milliseconds replyTimeout)
+namespace {
+
+// Managers tests put in place of the thread's for downloads from other hosts; null: the thread's.
+QNetworkAccessManager *&downloadManagerOverride()
+{
+    static QNetworkAccessManager *manager = nullptr;
+    return manager;
+}
+
+// A GET of an address that is not the store server, with the client's time-outs and error
+// mapping. The body goes to `sink` as it arrives when one is given (the reply time-out then counts
+// from the last bytes received, so a long download that keeps coming is not cut), else it is
+// returned whole. A body shorter than its announced length is a failure.
+QCoro::Task<QByteArray> fetchOutside(QUrl url, QIODevice *sink,
+                                     std::chrono::milliseconds connectTimeout,
+                                     std::chrono::milliseconds replyTimeout)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -422,8 +436,24 @@ QCoro::Task<QByteArray> ApiClient::download(QUrl url, std::chrono::milliseconds 
     // safe as the address asked for.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
-    const ReplyHolder reply(threadNetworkManager().get(request));
+    QNetworkAccessManager &manager =
+        downloadManagerOverride() ? *downloadManagerOverride() : threadNetworkManager();
+    const ReplyHolder reply(manager.get(request));
     RequestDeadlines deadlines(reply.get(), connectTimeout, replyTimeout);
+    qint64 written = 0;
+    bool sinkFailed = false;
+    if (sink) {
+        QTimer *idle = &deadlines.replyTimer;
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, idle,
+                         [r = reply.get(), sink, idle, &deadlines, &written, &sinkFailed] {
+                             const QByteArray part = r->readAll();
+                             if (sink->write(part) != part.size())
+                                 sinkFailed = true;
+                             written += part.size();
+                             if (deadlines.connected)
+                                 idle->start();
+                         });
+    }
     co_await qCoro(reply.get()).waitForFinished();
     if (!reply.get()) {
         throw ApiException(QStringLiteral("The request was cancelled"), std::nullopt,
@@ -433,8 +463,24 @@ QCoro::Task<QByteArray> ApiClient::download(QUrl url, std::chrono::milliseconds 
     const std::optional<int> status =
         statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
     const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::NoError && (!status || (*status >= 200 && *status < 300)))
-        co_return reply->readAll();
+    if (error == QNetworkReply::NoError && (!status || (*status >= 200 && *status < 300))) {
+        if (!sink)
+            co_return reply->readAll();
+        const QByteArray rest = reply->readAll();
+        if (sink->write(rest) != rest.size())
+            sinkFailed = true;
+        written += rest.size();
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (sinkFailed)
+            throw ApiException(QStringLiteral("The download could not be stored"), status,
+                               HttpErrorType::other);
+        if (announced > 0 && written != announced) {
+            qCInfo(lcNetwork).noquote() << "download incomplete:" << written << "of" << announced;
+            throw ApiException(QStringLiteral("The download ended early"), status,
+                               HttpErrorType::badResponse);
+        }
+        co_return QByteArray();
+    }
     HttpErrorType type = HttpErrorType::other;
     if (deadlines.timedOut || (error == QNetworkReply::TimeoutError && !deadlines.connected))
         type = HttpErrorType::connectionTimeout;
@@ -445,6 +491,26 @@ QCoro::Task<QByteArray> ApiClient::download(QUrl url, std::chrono::milliseconds 
     qCInfo(lcNetwork).noquote() << "download failed:" << toString(type) << status.value_or(0)
                                 << reply->errorString();
     throw ApiException(reply->errorString(), status, type);
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> ApiClient::download(QUrl url, std::chrono::milliseconds connectTimeout,
+                                            std::chrono::milliseconds replyTimeout)
+{
+    return fetchOutside(std::move(url), nullptr, connectTimeout, replyTimeout);
+}
+
+QCoro::Task<> ApiClient::downloadTo(QUrl url, QIODevice &sink,
+                                    std::chrono::milliseconds connectTimeout,
+                                    std::chrono::milliseconds replyTimeout)
+{
+    co_await fetchOutside(std::move(url), &sink, connectTimeout, replyTimeout);
+}
+
+void ApiClient::setDownloadManager(QNetworkAccessManager *manager)
+{
+    downloadManagerOverride() = manager;
 }
 
 QCoro::Task<ApiResponse> ApiClient::get(const QString &path, const QueryParameters &queryParameters)

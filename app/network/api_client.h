@@ -13,6 +13,9 @@
 
 #include <qcoro/qcorotask.h>
 
+class QIODevice;
+class QNetworkAccessManager;
+
 #include <chrono>
 #include <optional>
 
@@ -84,6 +87,16 @@ public:
     static QCoro::Task<QByteArray>
     download(QUrl url, std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout,
              std::chrono::milliseconds replyTimeout = kDefaultReplyTimeout);
+    // The same for a file too large to hold (an installer): the body is written to `sink` as it
+    // arrives, and the reply time-out counts from the last bytes received. A body shorter than
+    // its announced length, or one `sink` did not take whole, is a failure.
+    static QCoro::Task<>
+    downloadTo(QUrl url, QIODevice &sink,
+               std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout,
+               std::chrono::milliseconds replyTimeout = kDefaultReplyTimeout);
+    // Tests: downloads go through `manager` instead of the thread's (null restores it), e.g. one
+    // that carries an https address on loopback to the plain stand-in server.
+    static void setDownloadManager(QNetworkAccessManager *manager);
 
     QString baseUrl() const { return m_baseUrl; }
     bool sendsToken() const { return m_token.has_value(); }

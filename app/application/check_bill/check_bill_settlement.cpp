@@ -144,12 +144,11 @@ void CheckBillBloc::registerSettlementHandlers()
             QString problem;
             if (const std::optional<PrinterSettings> printer = checkBillPrinter(problem)) {
                 // Started here and left to run: Loaded does not wait for the paper.
-                QCoro::Task<> printing =
-                    reprintCheckBill(currentOrder().clone(), m_pos, m_user, *printer);
+                keep(reprintCheckBill(currentOrder().clone(), m_pos, m_user, *printer));
             }
             emit(makeState<CheckBillLoaded>());
             if (!problem.isEmpty()) {
-                QCoro::Task<> alert = checkBillAlert(problem);
+                keep(checkBillAlert(problem));
             }
             co_return;
         });
@@ -215,7 +214,7 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
                 busy.dismiss();
                 const QString problem = startReceiptPrinting();
                 if (!problem.isEmpty()) {
-                    QCoro::Task<> alert = checkBillAlert(problem);
+                    keep(checkBillAlert(problem));
                 }
                 co_return;
             }
@@ -228,7 +227,7 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
     done.showChange = m_amounts.cashReceived > 0 && m_amounts.change > 0;
     emit(std::move(done));
     if (!printerProblem.isEmpty()) {
-        QCoro::Task<> alert = checkBillAlert(printerProblem);
+        keep(checkBillAlert(printerProblem));
     }
 }
 
@@ -252,7 +251,7 @@ QString CheckBillBloc::startReceiptPrinting()
         job.splitByTax = isSplitBill();
         job.decimalDigits = decimalDigits();
         // Started here and left to run: the result does not wait for the paper.
-        QCoro::Task<> printing = printCheckBillReceipts(std::move(job));
+        keep(printCheckBillReceipts(std::move(job)));
     }
     return problem;
 }

@@ -102,15 +102,7 @@ QCoro::Task<> CustomerBloc::initCustomer(std::optional<Customer> customer)
 {
     // Not an event handler, so nothing else keeps the holder alive while the profile is read: it
     // counts as a running handler until it returns, and a release meanwhile (a dialog closed
-    // during the read) deletes the holder only then. Declared first, it is the last local to go.
-    struct Running
-    {
-        CustomerBloc *bloc;
-        explicit Running(CustomerBloc *b) : bloc(b) { bloc->handlerStarted(); }
-        ~Running() { bloc->handlerFinished(); } // may delete the holder
-        Running(const Running &) = delete;
-        Running &operator=(const Running &) = delete;
-    };
+    // during the read) deletes the holder only then.
     const Running running(this);
     m_customer = customer;
     if (!customer)

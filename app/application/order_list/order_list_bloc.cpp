@@ -216,10 +216,10 @@ void OrderListBloc::printDeletion(const User &user, const Order &order)
         printer = PrinterUtil::getPrinterInfo();
     } catch (const CustomException &e) {
         // The order is deleted all the same; the missing printer is told on its own.
-        QCoro::Task<> telling = tellOrderListProblem(e.message());
+        keep(tellOrderListProblem(e.message()));
         return;
     }
-    QCoro::Task<> printing = printOrderListDeletion(m_pos, user, order, *printer);
+    keep(printOrderListDeletion(m_pos, user, order, *printer));
 }
 
 QCoro::Task<> OrderListBloc::remove(DeleteOrderRequest event, Emitter &emit)

@@ -250,7 +250,7 @@ void PaymentBloc::registerSettlementHandlers()
                                                m_features, *printer);
         }
         if (!printerProblem.isEmpty()) {
-            QCoro::Task<> alert = settlementAlert(printerProblem);
+            keep(settlementAlert(printerProblem));
         }
         // Paying waits for the save: the order must not be saved over once it is paid.
         co_await std::move(saving);
@@ -401,7 +401,7 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
     }
     if (printerProblem.isEmpty()) {
         // Started here and left to run: the result below does not wait for the paper.
-        QCoro::Task<> printing = printSettlement(std::move(job));
+        keep(printSettlement(std::move(job)));
     }
 
     if (isCheckBill) {
@@ -422,7 +422,7 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
         emit(std::move(done));
     }
     if (!printerProblem.isEmpty()) {
-        QCoro::Task<> alert = settlementAlert(printerProblem);
+        keep(settlementAlert(printerProblem));
     }
 }
 

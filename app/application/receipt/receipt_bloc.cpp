@@ -151,7 +151,7 @@ QCoro::Task<bool> ReceiptBloc::loadList(Emitter &emit, bool emptyOnFailure)
             emit(FetchReceiptListFailed{});
         co_return false;
     } catch (const DecodeError &e) {
-        QCoro::Task<> alert = alertReceiptReplyUnreadable(e);
+        keep(alertReceiptReplyUnreadable(e));
         if (emptyOnFailure)
             emit(FetchReceiptListFailed{});
         co_return false;
@@ -191,7 +191,7 @@ QCoro::Task<> ReceiptBloc::fetchReceiptDetail(FetchReceiptDetail event, Emitter 
         qCInfo(lcApplication).noquote() << "receipt detail not loaded:" << e.message();
         emit(FetchReceiptDetailFailed{});
     } catch (const DecodeError &e) {
-        QCoro::Task<> alert = alertReceiptReplyUnreadable(e);
+        keep(alertReceiptReplyUnreadable(e));
         emit(FetchReceiptDetailFailed{});
     }
 }
@@ -232,7 +232,7 @@ QCoro::Task<> ReceiptBloc::deleteReceipt(DeleteReceiptRequest event, Emitter &em
     });
     const bool deleted = loaded && kept != m_receipts.cend() && kept->isDeleted;
     if (deleted) {
-        QCoro::Task<> printing = printDeletedReceiptSlip(m_pos, receipt);
+        keep(printDeletedReceiptSlip(m_pos, receipt));
     } else if (!reported && loaded) {
         ReceiptRequestFailure failure;
         failure.message = requestFailureText();
@@ -260,7 +260,7 @@ QCoro::Task<> ReceiptBloc::recallReceipt(RecallReceiptRequest event, Emitter &em
         co_return;
     } catch (const DecodeError &e) {
         busy.dismiss();
-        QCoro::Task<> alert = alertReceiptReplyUnreadable(e);
+        keep(alertReceiptReplyUnreadable(e));
         emit(makeState<ReceiptLoaded>(m_selectedReceipt));
         co_return;
     }
@@ -274,7 +274,7 @@ QCoro::Task<> ReceiptBloc::recallReceipt(RecallReceiptRequest event, Emitter &em
     }
     m_selectedReceipt.reset();
     m_reasonMessage.reset();
-    QCoro::Task<> printing = printDeletedReceiptSlip(m_pos, receipt);
+    keep(printDeletedReceiptSlip(m_pos, receipt));
     RecallRequestSuccess success;
     success.openDate = header.openDate;
     success.table = header.table.value_or(Table{});
@@ -310,7 +310,7 @@ QCoro::Task<> ReceiptBloc::rePrint(Emitter &emit)
         printer = PrinterUtil::getPrinterInfo();
     } catch (const CustomException &e) {
         // No printer set up: say so, and keep the list as it is.
-        QCoro::Task<> alert = alertReceiptProblem(e.message());
+        keep(alertReceiptProblem(e.message()));
         emit(makeState<ReceiptLoaded>(m_selectedReceipt));
         co_return;
     }
@@ -407,7 +407,7 @@ QCoro::Task<> ReceiptBloc::navigateToCheckBill(Emitter &emit)
             co_return;
         } catch (const DecodeError &e) {
             busy.dismiss();
-            QCoro::Task<> alert = alertReceiptReplyUnreadable(e);
+            keep(alertReceiptReplyUnreadable(e));
             co_return;
         }
     }

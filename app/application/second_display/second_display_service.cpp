@@ -9,6 +9,14 @@
 
 namespace brevane {
 
+namespace {
+
+// The address of the display the screens that send at every change told unreachable; empty
+// while it answers.
+QString g_unreachableTold;
+
+} // namespace
+
 QString SecondDisplayMessage::showOrder()
 {
     return SecondDisplayTag::showOrder;
@@ -49,6 +57,19 @@ QCoro::Task<SecondDisplayOutcome> SecondDisplayService::mirror(const DataRequest
         qCWarning(lcApplication).noquote() << "second display:" << error.message();
         co_return SecondDisplayOutcome::Unreachable;
     }
+}
+
+QCoro::Task<bool> SecondDisplayService::mirrorOrderTellingOnce(DataRequest payload)
+{
+    const QString address = FileReader::secondDisplayUrl.value_or(QString());
+    const SecondDisplayOutcome outcome =
+        co_await mirror(payload, SecondDisplayMessage::showOrder());
+    if (outcome == SecondDisplayOutcome::Sent)
+        g_unreachableTold.clear();
+    if (outcome != SecondDisplayOutcome::Unreachable || g_unreachableTold == address)
+        co_return false;
+    g_unreachableTold = address;
+    co_return true;
 }
 
 } // namespace brevane

@@ -37,6 +37,12 @@ public:
     // "apiError.connectFailed" for it.
     static QCoro::Task<SecondDisplayOutcome> mirror(const DataRequest &payload,
                                                     const QString &messageKind);
+    // Sends the order shown (`payload` under showOrder) for the screens that send at every
+    // change, the floor and the order screen. An unreachable display is to be told once, not at
+    // every change, until it answers again, whichever of those screens sends (a display given
+    // another address is told again): true when this send is the one to tell
+    // "apiError.connectFailed" for.
+    static QCoro::Task<bool> mirrorOrderTellingOnce(DataRequest payload);
 };
 
 } // namespace brevane

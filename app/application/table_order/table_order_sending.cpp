@@ -212,8 +212,7 @@ QCoro::Task<> TableOrderBloc::printCheck(PrintCheckRequested event, Emitter &emi
     // The check shows the amounts of the lines on the screen, not the ones last read.
     order.estimatePro(decimalDigits());
     // Started here and left to run: the check is printed while the holder takes other events.
-    QCoro::Task<> printing =
-        printSettlingOrderCheck(std::move(order), m_pos, event.user, m_features, *printer);
+    keep(printSettlingOrderCheck(std::move(order), m_pos, event.user, m_features, *printer));
     emit(snapshot<OrderUpdateSuccess>());
 }
 

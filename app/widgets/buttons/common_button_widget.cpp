@@ -14,19 +14,13 @@
 
 namespace brevane {
 
-CommonButtonWidget::CommonButtonWidget(QString label, QString icon, std::function<void()> onPressed,
-                                       bool disabled, QWidget *parent)
-    : QAbstractButton(parent), m_label(std::move(label)), m_icon(std::move(icon)),
-      m_onPressed(std::move(onPressed))
+CommonButtonWidget::CommonButtonWidget(QString label, QString icon, bool disabled, QWidget *parent)
+    : QAbstractButton(parent), m_label(std::move(label)), m_icon(std::move(icon))
 {
     setEnabled(!disabled);
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(WindowHelper::adaptiveSize(64));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_onPressed)
-            m_onPressed();
-    });
 }
 
 bool CommonButtonWidget::showsLabel() const

@@ -4,19 +4,17 @@
 #include <QFont>
 #include <QString>
 
-#include <functional>
-
 namespace brevane {
 
 // The icon-and-label action button of the order and split-bill screens ("send.png",
 // "payment.png"): a white box with curved corners, 64 high; the label shows on the desktop only.
-// A disabled button is grey and takes no taps.
+// A disabled button is grey and takes no taps. Taps come as clicked().
 class CommonButtonWidget : public QAbstractButton
 {
     Q_OBJECT
 public:
-    CommonButtonWidget(QString label, QString icon, std::function<void()> onPressed,
-                       bool disabled = false, QWidget *parent = nullptr);
+    CommonButtonWidget(QString label, QString icon, bool disabled = false,
+                       QWidget *parent = nullptr);
 
     QString label() const { return m_label; }
     QString iconName() const { return m_icon; }
@@ -43,7 +41,6 @@ private:
 
     QString m_label;
     QString m_icon;
-    std::function<void()> m_onPressed;
 };
 
 } // namespace brevane

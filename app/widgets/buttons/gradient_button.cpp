@@ -9,10 +9,8 @@
 
 namespace brevane {
 
-GradientButton::GradientButton(std::function<void()> onPressed, QColor buttonColor, QWidget *child,
-                               bool isSelected, QWidget *parent)
-    : QAbstractButton(parent), m_onPressed(std::move(onPressed)), m_buttonColor(buttonColor),
-      m_child(child), m_isSelected(isSelected)
+GradientButton::GradientButton(QColor buttonColor, QWidget *child, bool isSelected, QWidget *parent)
+    : QAbstractButton(parent), m_buttonColor(buttonColor), m_child(child), m_isSelected(isSelected)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setCursor(Qt::PointingHandCursor);
@@ -21,10 +19,6 @@ GradientButton::GradientButton(std::function<void()> onPressed, QColor buttonCol
         // Taps on the content are taps on the button.
         m_child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_onPressed)
-            m_onPressed();
-    });
 }
 
 QColor GradientButton::lighten(const QColor &color)

@@ -4,19 +4,18 @@
 #include <QColor>
 #include <QLinearGradient>
 
-#include <functional>
-
 namespace brevane {
 
 // The flat button of the category, product, topping, comment and reason grids: it fills the
 // space it is given, shows a left-to-right gradient of its colour (the hover colour while it is
-// selected) and centres its content, shrinking the content when it does not fit.
+// selected) and centres its content, shrinking the content when it does not fit. Taps come as
+// clicked().
 class GradientButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    GradientButton(std::function<void()> onPressed, QColor buttonColor, QWidget *child,
-                   bool isSelected = false, QWidget *parent = nullptr);
+    GradientButton(QColor buttonColor, QWidget *child, bool isSelected = false,
+                   QWidget *parent = nullptr);
 
     QColor buttonColor() const { return m_buttonColor; }
     bool isSelected() const { return m_isSelected; }
@@ -37,7 +36,6 @@ protected:
 private:
     void placeChild();
 
-    std::function<void()> m_onPressed;
     QColor m_buttonColor;
     QWidget *m_child;
     bool m_isSelected;

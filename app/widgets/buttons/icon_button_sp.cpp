@@ -4,16 +4,11 @@
 
 namespace brevane {
 
-IconButtonSP::IconButtonSP(QIcon icon, std::function<void()> onTap, QWidget *parent)
-    : QAbstractButton(parent), m_onTap(std::move(onTap))
+IconButtonSP::IconButtonSP(QIcon icon, QWidget *parent) : QAbstractButton(parent)
 {
     setIcon(icon);
     setFixedSize(40, 40);
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_onTap)
-            m_onTap();
-    });
 }
 
 void IconButtonSP::paintEvent(QPaintEvent *)

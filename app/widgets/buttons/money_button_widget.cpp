@@ -13,11 +13,9 @@
 
 namespace brevane {
 
-MoneyButtonWidget::MoneyButtonWidget(QString label, qint64 quantity, std::function<void()> onTap,
-                                     std::function<void()> onTapQuantity, bool isSelected,
+MoneyButtonWidget::MoneyButtonWidget(QString label, qint64 quantity, bool isSelected,
                                      QWidget *parent)
-    : QWidget(parent), m_label(std::move(label)), m_quantity(quantity), m_onTap(std::move(onTap)),
-      m_onTapQuantity(std::move(onTapQuantity)), m_isSelected(isSelected)
+    : QWidget(parent), m_label(std::move(label)), m_quantity(quantity), m_isSelected(isSelected)
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(WindowHelper::adaptiveSize(48));
@@ -124,9 +122,11 @@ void MoneyButtonWidget::mouseReleaseEvent(QMouseEvent *event)
     // A tap counts only when it ends on the area where it began.
     if (area != pressed)
         return;
-    const auto &action = area == 0 ? m_onTapQuantity : m_onTap;
-    if (action)
-        action();
+    // A receiver may rebuild the grid and delete this button: nothing follows the emit.
+    if (area == 0)
+        Q_EMIT quantityTapped();
+    else
+        Q_EMIT tapped();
 }
 
 } // namespace brevane

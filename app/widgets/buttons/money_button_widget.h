@@ -4,18 +4,16 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 namespace brevane {
 
 // One cash note or coin (or one payment kind) of the cash panels: a quantity badge on the left
-// and the label on the right, each with its own tap. What a tap changes is the owner's.
+// and the label on the right, each with its own tap: tapped() for the label, quantityTapped() for
+// the badge. What a tap changes is the owner's.
 class MoneyButtonWidget : public QWidget
 {
     Q_OBJECT
 public:
-    MoneyButtonWidget(QString label, qint64 quantity, std::function<void()> onTap = {},
-                      std::function<void()> onTapQuantity = {}, bool isSelected = false,
+    MoneyButtonWidget(QString label, qint64 quantity, bool isSelected = false,
                       QWidget *parent = nullptr);
 
     QString label() const { return m_label; }
@@ -35,6 +33,10 @@ public:
 
     QSize sizeHint() const override;
 
+Q_SIGNALS:
+    void tapped();
+    void quantityTapped();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -46,8 +48,6 @@ private:
 
     QString m_label;
     qint64 m_quantity;
-    std::function<void()> m_onTap;
-    std::function<void()> m_onTapQuantity;
     bool m_isSelected;
     int m_pressedArea = -1; // 0 badge, 1 label
 };

@@ -6,17 +6,12 @@
 
 namespace brevane {
 
-ControlButton::ControlButton(std::function<void()> onTap, VectorIconKind icon, double iconSize,
-                             QColor backgroundColor, QColor iconColor, QWidget *parent)
-    : QAbstractButton(parent), m_onTap(std::move(onTap)), m_icon(icon),
-      m_iconSize(WindowHelper::adaptiveSize(iconSize)), m_background(backgroundColor),
-      m_iconColor(iconColor)
+ControlButton::ControlButton(VectorIconKind icon, double iconSize, QColor backgroundColor,
+                             QColor iconColor, QWidget *parent)
+    : QAbstractButton(parent), m_icon(icon), m_iconSize(WindowHelper::adaptiveSize(iconSize)),
+      m_background(backgroundColor), m_iconColor(iconColor)
 {
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_onTap)
-            m_onTap();
-    });
 }
 
 QSize ControlButton::sizeHint() const

@@ -5,19 +5,17 @@
 #include <QAbstractButton>
 #include <QColor>
 
-#include <functional>
-
 namespace brevane {
 
 // A small flat button with corners of radius 5 filled with its colour around one icon; the
-// sub-receipt header's edit and delete buttons.
+// sub-receipt header's edit and delete buttons. Taps come as clicked().
 class ControlButton : public QAbstractButton
 {
     Q_OBJECT
 public:
     // `iconSize` is a design size (scaled for the screen).
-    ControlButton(std::function<void()> onTap, VectorIconKind icon, double iconSize,
-                  QColor backgroundColor, QColor iconColor, QWidget *parent = nullptr);
+    ControlButton(VectorIconKind icon, double iconSize, QColor backgroundColor, QColor iconColor,
+                  QWidget *parent = nullptr);
 
     VectorIconKind iconKind() const { return m_icon; }
     QColor backgroundColor() const { return m_background; }
@@ -29,7 +27,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::function<void()> m_onTap;
     VectorIconKind m_icon;
     int m_iconSize;
     QColor m_background;

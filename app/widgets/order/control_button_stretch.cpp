@@ -6,21 +6,15 @@
 
 namespace brevane {
 
-ControlButtonStretch::ControlButtonStretch(std::function<void()> onPressed, VectorIconKind icon,
-                                           double iconSize, QColor backgroundColor,
-                                           QColor iconColor, QWidget *parent)
-    : QAbstractButton(parent), m_onPressed(std::move(onPressed)), m_icon(icon),
-      m_iconSize(WindowHelper::adaptiveSize(iconSize)), m_background(backgroundColor),
-      m_iconColor(iconColor)
+ControlButtonStretch::ControlButtonStretch(VectorIconKind icon, double iconSize,
+                                           QColor backgroundColor, QColor iconColor,
+                                           QWidget *parent)
+    : QAbstractButton(parent), m_icon(icon), m_iconSize(WindowHelper::adaptiveSize(iconSize)),
+      m_background(backgroundColor), m_iconColor(iconColor)
 {
-    setEnabled(static_cast<bool>(m_onPressed));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumHeight(50);
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_onPressed)
-            m_onPressed();
-    });
 }
 
 QSize ControlButtonStretch::sizeHint() const

@@ -5,19 +5,17 @@
 #include <QAbstractButton>
 #include <QColor>
 
-#include <functional>
-
 namespace brevane {
 
 // A raised button as wide as its box and at least 50 high, filled with its colour around one
-// icon; without an action it is disabled.
+// icon. Taps come as clicked().
 class ControlButtonStretch : public QAbstractButton
 {
     Q_OBJECT
 public:
     // `iconSize` is a design size (scaled for the screen).
-    ControlButtonStretch(std::function<void()> onPressed, VectorIconKind icon, double iconSize,
-                         QColor backgroundColor, QColor iconColor, QWidget *parent = nullptr);
+    ControlButtonStretch(VectorIconKind icon, double iconSize, QColor backgroundColor,
+                         QColor iconColor, QWidget *parent = nullptr);
 
     VectorIconKind iconKind() const { return m_icon; }
     QColor iconColor() const { return m_iconColor; }
@@ -30,7 +28,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::function<void()> m_onPressed;
     VectorIconKind m_icon;
     int m_iconSize;
     QColor m_background;

@@ -15,14 +15,21 @@ OrderItemControlButtonWidnget::OrderItemControlButtonWidnget(std::function<void(
     setFixedWidth(WindowHelper::adaptiveSize(100));
     const bool forward = type == OrderItemControlButtonType::forward;
     const QColor arrows = oneStep ? QColor(Qt::black) : QColor(0xFF9E9E9E);
-    m_top = new ControlButtonStretch(std::move(moveAll),
-                                     forward ? VectorIconKind::DoubleArrowForward
+    m_top = new ControlButtonStretch(forward ? VectorIconKind::DoubleArrowForward
                                              : VectorIconKind::DoubleArrowBack,
                                      25, QColor(0xFFB2EBF2), arrows, this);
     m_top->setObjectName(QStringLiteral("moveAllButton"));
-    m_bottom = new ControlButtonStretch(
-        std::move(oneStep), forward ? VectorIconKind::ArrowForward : VectorIconKind::ArrowBack, 25,
-        QColor(0xFFFFECB3), arrows, this);
+    m_bottom =
+        new ControlButtonStretch(forward ? VectorIconKind::ArrowForward : VectorIconKind::ArrowBack,
+                                 25, QColor(0xFFFFECB3), arrows, this);
+    // Without an action a button is shown disabled.
+    const auto follow = [](ControlButtonStretch *button, std::function<void()> action) {
+        button->setEnabled(static_cast<bool>(action));
+        if (action)
+            QObject::connect(button, &QAbstractButton::clicked, button, std::move(action));
+    };
+    follow(m_top, std::move(moveAll));
+    follow(m_bottom, std::move(oneStep));
     m_bottom->setObjectName(QStringLiteral("oneStepButton"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 2);

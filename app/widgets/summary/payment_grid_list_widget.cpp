@@ -153,8 +153,10 @@ void PaymentGridListWidget::rebuildBody()
                 if (bloc)
                     bloc->add(UpdateSelectedCashInOutItemEvent{code});
             };
-            auto *button = new MoneyButtonWidget(line.paymentName, line.quantity, select, select,
+            auto *button = new MoneyButtonWidget(line.paymentName, line.quantity,
                                                  !selected.isEmpty() && selected == code);
+            connect(button, &MoneyButtonWidget::tapped, this, select);
+            connect(button, &MoneyButtonWidget::quantityTapped, this, select);
             button->setObjectName(QStringLiteral("moneyButton_") + code);
             grid->addWidget(button, i / kColumns, i % kColumns);
             m_buttons.append(button);

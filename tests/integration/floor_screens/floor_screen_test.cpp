@@ -1,9 +1,11 @@
+#include "app/application/catalog/catalog_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_action_button/table_action_button_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/core/clock.h"
 #include "app/core/file_reader.h"
 #include "app/network/second_display_socket.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/order/guest/open_table_guest_dialog.h"
@@ -314,6 +316,61 @@ TEST_F(FloorScreen, SecondDisplayGetsTheEmptyOrderAndAnUnreachableOneAlertsOnce)
     ASSERT_TRUE(waitUntil([&] { return !DialogService::contexts().isEmpty(); }));
     pumpEvents(300);
     EXPECT_EQ(DialogService::contexts().size(), 1);
+}
+
+// The floor and the order screen both send at every change: an unreachable display is told once
+// between them, and again only after it has answered in between.
+TEST_F(FloorScreen, TheFloorAndTheOrderScreenTellAnUnreachableDisplayOnceBetweenThem)
+{
+    SecondDisplaySimulator display;
+    UnconnectablePort closed;
+    FileReader::secondDisplay = true;
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closed.port());
+    TablesScreen *screen = openFloor();
+    ASSERT_TRUE(waitUntil([&] { return DialogService::contexts().size() == 1; }));
+
+    screen->onTableTapped(tableOf(screen, "T03"));
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::order; }));
+    auto *orders = qobject_cast<OrdersScreen *>(navigator->currentPage());
+    ASSERT_NE(orders, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return orders->tableBloc().order().has_value() &&
+               orders->tableBloc().runningHandlers() == 0;
+    }));
+    TableOrderBloc &holder = orders->tableBloc();
+    const auto quantities = [&holder] {
+        qint64 sum = 0;
+        for (const auto &item : holder.order()->items)
+            sum += item.quantity;
+        return sum;
+    };
+    // A tap on a product: the order changes, and the screen sends it.
+    const auto addOne = [&] {
+        const Product *product = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (const Product &p : orders->catalogBloc().scanList()) {
+                if (p.code == QLatin1String("F102"))
+                    product = &p;
+            }
+            return product != nullptr;
+        }));
+        const qint64 before = quantities();
+        orders->onPressProduct(*product);
+        ASSERT_TRUE(waitUntil([&] { return quantities() > before; }));
+        // Until the display's answer (or its time-out) has been handled.
+        ASSERT_TRUE(waitUntil([] { return ownedTasksRunning() == 0; }, 15000));
+        pumpEvents(50);
+    };
+    addOne();
+    EXPECT_EQ(DialogService::contexts().size(), 1) << "told once, on the floor";
+
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    addOne();
+    ASSERT_TRUE(waitUntil([&] { return !display.messages().empty(); }));
+    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closed.port());
+    addOne();
+    ASSERT_TRUE(waitUntil([&] { return DialogService::contexts().size() == 2; }))
+        << "it answered in between: told again";
 }
 
 TEST_F(FloorScreen, TheCellShowsTheGuestCountOrADash)

@@ -1,5 +1,6 @@
 // The cash in and out screen against the stand-in server and the printer simulator.
 #include "app/application/cash_in_out/cash_in_out_bloc.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_screen.h"
 #include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_summary.h"
 #include "app/widgets/header/staff_info_with_time.h"
@@ -11,6 +12,7 @@
 #include "tests/support/json_keys.h"
 #include "tests/support/recording_notifier.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 
 using namespace brevane;
@@ -108,6 +110,26 @@ TEST_F(CashInOutScreens, ADoubleTapAndATapDuringTheRefetchPostOnce)
     ASSERT_TRUE(waitUntil([&] { return printer.jobs().size() == 1; }, 10000));
     pumpEvents(400);
     EXPECT_EQ(posts(), 1u);
+}
+
+// Left while its recorded movements are still on their way: the reply arrives after the screen
+// is gone and its read ends without touching it (the sanitizer build reports any touch).
+TEST_F(CashInOutScreens, LeftWhileItsMovementsAreReadTheLateReplyTouchesNothing)
+{
+    terminal.server.setFault("GET", "/pos/cash-in-out/", RouteFault::delay(300).times(1));
+    const int running = ownedTasksRunning();
+    QPointer<QWidget> screen(navigator->pushNamed(Routes::cashInOut));
+    ASSERT_NE(qobject_cast<CashInOutScreen *>(screen), nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return terminal.server.requests().count("GET", "/api/pos/cash-in-out/") == 1; }));
+    EXPECT_EQ(ownedTasksRunning(), running + 1) << "the read is kept for the screen";
+    navigator->pop();
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return screen.isNull();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return ownedTasksRunning() == running; }, 5000))
+        << "the late reply has ended the read";
 }
 
 TEST_F(CashInOutScreens, WithoutAPrinterTheSavedMovementsStillResetTheLines)

@@ -1,11 +1,13 @@
 // The update offer of the version line: the version comparison, the download of the installer
 // from the stand-in server and the hand-over to the launcher.
+#include "app/network/api_client.h"
 #include "app/view_desktop/screens/top/update_prompt.h"
 #include "app/view_desktop/screens/top/version_widget.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
 #include "tests/support/recording_notifier.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
 
@@ -53,14 +55,14 @@ protected:
     {
         InstallerLauncher::setCurrent(&launcher);
         UpdatePrompt::setDownloadFolder(downloads.path());
-        UpdatePrompt::setNetworkAccessFactory([] { return new LoopbackAccess; });
+        ApiClient::setDownloadManager(&access);
         terminal.server.data().set("downloads", Json{{"brv-1.4.0.exe", kInstaller}});
     }
     ~UpdateOffer() override
     {
         InstallerLauncher::setCurrent(nullptr);
         UpdatePrompt::setDownloadFolder(QString());
-        UpdatePrompt::setNetworkAccessFactory({});
+        ApiClient::setDownloadManager(nullptr);
     }
     QString link(const char *scheme, const char *name) const
     {
@@ -81,6 +83,7 @@ protected:
     QStringList leftFiles() const { return QDir(downloads.path()).entryList(QDir::Files); }
 
     static constexpr const char *kInstaller = "BRV-INSTALLER-1.4.0 payload";
+    LoopbackAccess access;
     RecordingNotifier notifier;
     RecordingLauncher launcher;
     QTemporaryDir downloads;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <variant>
 
 using namespace brevane;
@@ -153,6 +154,54 @@ TEST(Bloc, ReleasedWhileHandlerAwaitsIsDeletedAfterItReturns)
     gate.open();
     ASSERT_TRUE(test::waitUntil([&] { return watch.isNull(); }));
     EXPECT_EQ(resumed, 1);
+}
+
+namespace {
+
+QCoro::Task<> waitForGate(Gate *gate, int *resumed)
+{
+    co_await qCoro(gate, &Gate::opened);
+    ++*resumed;
+}
+
+QCoro::Task<> failAfterGate(Gate *gate)
+{
+    co_await qCoro(gate, &Gate::opened);
+    throw std::runtime_error("printer gone");
+}
+
+class ErrorLog : public BlocObserver
+{
+public:
+    ErrorLog() : m_previous(instance()) { setInstance(this); }
+    ~ErrorLog() override { setInstance(m_previous); }
+    void onError(BlocBase &, const QString &message) override { errors << message; }
+    QStringList errors;
+
+private:
+    BlocObserver *m_previous;
+};
+
+} // namespace
+
+// A task the holder started and nobody awaits (a print left to run) keeps the released holder
+// until it ends, as a handler does; what escapes it is reported, not lost.
+TEST(Bloc, AKeptTaskHoldsTheReleasedHolderUntilItEnds)
+{
+    ErrorLog log;
+    Gate gate;
+    int resumed = 0;
+    auto bloc = makeBloc<DemoBloc>(&gate);
+    QPointer<BlocBase> watch(bloc.get());
+    bloc->keep(waitForGate(&gate, &resumed));
+    bloc->keep(failAfterGate(&gate));
+    EXPECT_EQ(bloc->runningHandlers(), 2);
+    bloc.reset();
+    ASSERT_FALSE(watch.isNull()) << "deleted under its kept tasks";
+    gate.open();
+    ASSERT_TRUE(test::waitUntil([&] { return watch.isNull(); }));
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(log.errors, QStringList{QStringLiteral("printer gone")});
 }
 
 TEST(Bloc, ReleasedIdleHolderIsDeletedAtOnce)

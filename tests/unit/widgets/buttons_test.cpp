@@ -74,8 +74,9 @@ TEST(MoneyButtonWidget, ColoursFollowTheQuantityAndEachAreaHasItsOwnTap)
 
     int labelTaps = 0;
     int badgeTaps = 0;
-    MoneyButtonWidget one(
-        "1,000", 1, [&] { ++labelTaps; }, [&] { ++badgeTaps; }, true);
+    MoneyButtonWidget one("1,000", 1, true);
+    QObject::connect(&one, &MoneyButtonWidget::tapped, [&] { ++labelTaps; });
+    QObject::connect(&one, &MoneyButtonWidget::quantityTapped, [&] { ++badgeTaps; });
     EXPECT_EQ(one.boxColor(), QColor(CommonColor::salomie));
     EXPECT_EQ(one.badgeColor(), QColor(CommonColor::pictonBlue));
     one.resize(300, 60);
@@ -85,10 +86,40 @@ TEST(MoneyButtonWidget, ColoursFollowTheQuantityAndEachAreaHasItsOwnTap)
     EXPECT_EQ(badgeTaps, 1);
     EXPECT_EQ(labelTaps, 2);
 
-    // Without actions a tap does nothing (and does not crash).
+    // Without a receiver a tap does nothing (and does not crash).
     MoneyButtonWidget bare("500", 2);
     bare.resize(300, 60);
     brevane::test::tap(&bare, QPoint(20, 30));
+}
+
+// A receiver gone before the tap is not called: the connection went with it. The grids connect
+// their cells to the screen that owns the holder, which may close while a cell is still shown.
+TEST(ReusableControls, AReceiverDestroyedBeforeTheTapIsNotCalled)
+{
+    int calls = 0;
+    MoneyButtonWidget money("1,000", 1);
+    money.resize(300, 60);
+    {
+        auto receiver = std::make_unique<QObject>();
+        QObject::connect(&money, &MoneyButtonWidget::tapped, receiver.get(), [&] { ++calls; });
+        QObject::connect(&money, &MoneyButtonWidget::quantityTapped, receiver.get(),
+                         [&] { ++calls; });
+    }
+    brevane::test::tap(&money, QPoint(20, 30));
+    brevane::test::tap(&money, QPoint(200, 30));
+
+    CommonButtonWidget common("Send", "send.png");
+    GradientButton gradient(QColor("#42A5F5"), new QPushButton("Pho"));
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(&common), static_cast<QAbstractButton *>(&gradient)}) {
+        button->resize(200, 64);
+        {
+            auto receiver = std::make_unique<QObject>();
+            QObject::connect(button, &QAbstractButton::clicked, receiver.get(), [&] { ++calls; });
+        }
+        brevane::test::tap(button, QPoint(100, 32));
+    }
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(MoneyButtonWidget, ALongCountStaysWithinItsBadge)
@@ -106,21 +137,22 @@ TEST(MoneyButtonWidget, ALongCountStaysWithinItsBadge)
 TEST(CommonButtonWidget, ADisabledButtonTakesNoTapsAndTheLabelIsForTheDesktopOnly)
 {
     int taps = 0;
-    CommonButtonWidget enabled("Send", "send.png", [&] { ++taps; });
+    CommonButtonWidget enabled("Send", "send.png");
+    QObject::connect(&enabled, &QAbstractButton::clicked, [&] { ++taps; });
     enabled.resize(200, 64);
     brevane::test::tap(&enabled);
     EXPECT_EQ(taps, 1);
     EXPECT_TRUE(enabled.showsLabel());
 
-    CommonButtonWidget disabled(
-        "Pay", "payment.png", [&] { ++taps; }, true);
+    CommonButtonWidget disabled("Pay", "payment.png", true);
+    QObject::connect(&disabled, &QAbstractButton::clicked, [&] { ++taps; });
     disabled.resize(200, 64);
     brevane::test::tap(&disabled);
     EXPECT_EQ(taps, 1);
     EXPECT_TRUE(disabled.disabled());
 
     Platform::setOverride(PlatformKind::Android);
-    CommonButtonWidget handheld("Send", "send.png", [] {});
+    CommonButtonWidget handheld("Send", "send.png");
     EXPECT_FALSE(handheld.showsLabel());
     Platform::resetOverride();
 }
@@ -157,7 +189,7 @@ TEST(ButtonLabels, ShrinkBeforeTheyAreCut)
     };
     for (const Case &c : actionCases) {
         SCOPED_TRACE(c.label);
-        CommonButtonWidget button(QString::fromUtf8(c.label), "payment.png", {});
+        CommonButtonWidget button(QString::fromUtf8(c.label), "payment.png");
         button.resize(c.width, 64);
         EXPECT_EQ(button.shownLabel() == QString::fromUtf8(c.label), c.whole)
             << button.shownLabel().toStdString();
@@ -184,7 +216,8 @@ TEST(GradientButton, ShrinksContentThatDoesNotFitAndRunsItsAction)
 {
     int taps = 0;
     auto *label = new QPushButton("A very long product name indeed");
-    GradientButton button([&] { ++taps; }, QColor("#42A5F5"), label);
+    GradientButton button(QColor("#42A5F5"), label);
+    QObject::connect(&button, &QAbstractButton::clicked, [&] { ++taps; });
     button.resize(80, 40);
     button.show();
     brevane::test::pumpEvents(10);

@@ -133,15 +133,13 @@ TEST(Captures, Buttons)
     sheet.row("Toggle, no value", {new SelectOneToggleButton(3, labels, {}, values)});
     sheet.row("Toggle, Japan", {new SelectOneToggleButton(3, labels, {}, values, "JP")});
     sheet.row("Toggle, unknown value", {new SelectOneToggleButton(3, labels, {}, values, "XX")});
-    auto *send = new CommonButtonWidget("Send", "send.png", [] {});
+    auto *send = new CommonButtonWidget("Send", "send.png");
     send->setFixedWidth(180);
-    auto *pay = new CommonButtonWidget(
-        "Pay", "payment.png", [] {}, true);
+    auto *pay = new CommonButtonWidget("Pay", "payment.png", true);
     pay->setFixedWidth(180);
     sheet.row("Action, enabled / disabled", {send, pay});
     auto money = [](const QString &label, qint64 q, bool selected) {
-        auto *m = new MoneyButtonWidget(
-            label, q, [] {}, [] {}, selected);
+        auto *m = new MoneyButtonWidget(label, q, selected);
         m->setFixedSize(260, 56);
         return m;
     };
@@ -149,7 +147,7 @@ TEST(Captures, Buttons)
               {money("1,000", 0, false), money("5,000", 3, false), money("10,000", 1, true)});
     auto gradient = [](const QString &text, const QColor &color, bool selected) {
         QWidget *label = NotoSansText::createBoldText(text, 16);
-        auto *g = new GradientButton([] {}, color, label, selected);
+        auto *g = new GradientButton(color, label, selected);
         g->setFixedSize(170, 70);
         return g;
     };
@@ -159,7 +157,7 @@ TEST(Captures, Buttons)
                gradient("Matcha latte extra large", QColor("#FFA726"), false),
                gradient("Selected", QColor("#42A5F5"), true)});
     sheet.row("Round icon, dialog buttons",
-              {new IconButtonSP(VectorIcon::icon(VectorIconKind::Edit, Qt::black), [] {}),
+              {new IconButtonSP(VectorIcon::icon(VectorIconKind::Edit, Qt::black)),
                createButton([] {}, "OK"), createButton([] {}, "Cancel"),
                createButton([] {}, "Apply the whole amount")});
     sheet.finish();
@@ -210,9 +208,8 @@ TEST(Captures, OrderLineCells)
               {rowOf(sampleLine("Beer", 2, false, false, true, "price_after_tax"), true,
                      new OrderItemControlButtonWidnget([] {}, [] {},
                                                        OrderItemControlButtonType::reverse))});
-    auto *edit = new ControlButton([] {}, VectorIconKind::Edit, 15, Qt::white, Qt::black);
-    auto *remove =
-        new ControlButton([] {}, VectorIconKind::Delete, 15, QColor(0xFFF44336), Qt::white);
+    auto *edit = new ControlButton(VectorIconKind::Edit, 15, Qt::white, Qt::black);
+    auto *remove = new ControlButton(VectorIconKind::Delete, 15, QColor(0xFFF44336), Qt::white);
     sheet.row("Sub-receipt header buttons", {edit, remove});
     sheet.finish();
     save(sheet, "order_cells");

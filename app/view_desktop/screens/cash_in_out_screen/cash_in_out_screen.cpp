@@ -5,6 +5,7 @@
 #include "app/application/pos/pos_checks.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/cash_count/cash_count_parts.h"
 #include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_summary.h"
@@ -104,7 +105,7 @@ double CashInOutScreen::shownTotal() const
 void CashInOutScreen::fetchingData()
 {
     m_paymentMaster->add(FetchPaymentTabList{});
-    fetchRecorded();
+    keepWhileAlive(this, fetchRecorded());
 }
 
 QCoro::Task<> CashInOutScreen::fetchRecorded()

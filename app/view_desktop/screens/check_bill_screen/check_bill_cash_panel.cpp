@@ -203,17 +203,16 @@ QWidget *CheckBillCashPanel::buildDenominations()
         const int tileHeight = int((available / columns) / kCashTileRatio);
         auto *page = new CheckBillDenominationPage(columns, tileHeight);
         for (const PromotionPtr &promotion : it.value()) {
-            auto *tile = new MoneyButtonWidget(
-                promotion->name, promotion->quantity,
-                [holder, promotion] {
-                    if (holder)
-                        holder->add(CheckBillDenominationPressed{promotion});
-                },
-                [holder, promotion] {
-                    if (holder)
-                        holder->add(CheckBillSelectCashRequest{promotion});
-                },
-                promotion->isSelected);
+            auto *tile =
+                new MoneyButtonWidget(promotion->name, promotion->quantity, promotion->isSelected);
+            connect(tile, &MoneyButtonWidget::tapped, this, [holder, promotion] {
+                if (holder)
+                    holder->add(CheckBillDenominationPressed{promotion});
+            });
+            connect(tile, &MoneyButtonWidget::quantityTapped, this, [holder, promotion] {
+                if (holder)
+                    holder->add(CheckBillSelectCashRequest{promotion});
+            });
             tile->setObjectName(QStringLiteral("moneyButton_") + promotion->code);
             page->add(tile);
         }

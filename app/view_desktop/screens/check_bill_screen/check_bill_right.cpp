@@ -103,7 +103,7 @@ CheckBillRight::CheckBillRight(CheckBillBloc *bloc, std::function<void()> onBack
     // The action buttons are made once; their guards follow the holder's state.
     const auto guarded = [this](const QString &label, const QString &icon,
                                 ScreenRoleRequiredName role, std::function<void()> action) {
-        auto *button = new CommonButtonWidget(label, icon, {});
+        auto *button = new CommonButtonWidget(label, icon);
         AuthorizeWrapper::Options options = AuthorizeWrapper::Options::tap(std::move(action));
         options.authenticationBloc = m_authenticationBloc;
         return new AuthorizeWrapper(button, role, options, this);

@@ -8,6 +8,7 @@
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
@@ -193,7 +194,7 @@ void CheckBillScreen::openEPayment()
         return;
     m_ePaymentOpen = true;
     QPointer<CheckBillScreen> self(this);
-    [](QPointer<CheckBillScreen> self) -> QCoro::Task<> {
+    keepWhileAlive(this, [](QPointer<CheckBillScreen> self) -> QCoro::Task<> {
         const bool paid =
             co_await openEPaymentDialog(self, checkBillEPaymentHolder(self->m_checkBillBloc.get()),
                                         AuthorizationDialogs::appAuthenticationBloc());
@@ -202,7 +203,7 @@ void CheckBillScreen::openEPayment()
         self->m_ePaymentOpen = false;
         if (paid)
             self->m_checkBillBloc->add(CheckBillHandlePaymentRequest{});
-    }(self);
+    }(self));
 }
 
 QDialog *CheckBillScreen::changeNotifyDialog(const QString &changeText, QWidget *context,
@@ -271,12 +272,15 @@ void CheckBillScreen::observerOrderNext(const CheckBillState &state)
     if (*tag == SecondDisplayMessage::openEPayment())
         payload.pos = m_checkBillBloc->pos().toJson();
     QPointer<CheckBillScreen> self(this);
-    [](QPointer<CheckBillScreen> self, DataRequest payload, QString tag) -> QCoro::Task<> {
-        const SecondDisplayOutcome outcome = co_await SecondDisplayService::mirror(payload, tag);
-        if (self && outcome == SecondDisplayOutcome::Unreachable)
-            DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")),
-                                           self);
-    }(self, std::move(payload), *tag);
+    keepWhileAlive(
+        this,
+        [](QPointer<CheckBillScreen> self, DataRequest payload, QString tag) -> QCoro::Task<> {
+            const SecondDisplayOutcome outcome =
+                co_await SecondDisplayService::mirror(payload, tag);
+            if (self && outcome == SecondDisplayOutcome::Unreachable)
+                DialogService::showAlertDialog(
+                    brevane::tr(QStringLiteral("apiError.connectFailed")), self);
+        }(self, std::move(payload), *tag));
 }
 
 } // namespace brevane

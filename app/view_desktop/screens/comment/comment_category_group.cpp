@@ -96,12 +96,11 @@ void CommentCategoryGroup::rebuild()
             category.name, WindowHelper::adaptiveSizePro(18),
             NormalTextOptions{.color = isSelected ? QColor(CommonColor::textColor) : labelColor,
                               .textAlign = Qt::AlignHCenter});
-        auto *button = new GradientButton(
-            [bloc, category] {
-                if (bloc)
-                    bloc->add(FetchAllSubCommentCategoryRequest{category});
-            },
-            buttonColor, label, isSelected);
+        auto *button = new GradientButton(buttonColor, label, isSelected);
+        connect(button, &QAbstractButton::clicked, this, [bloc, category] {
+            if (bloc)
+                bloc->add(FetchAllSubCommentCategoryRequest{category});
+        });
         button->setObjectName(QStringLiteral("commentCategory_") + category.name);
         m_grid->addCell(button);
     }

@@ -86,12 +86,11 @@ void CommentGroup::rebuild()
             comment.name.value_or(QString()), WindowHelper::adaptiveSizePro(16),
             NormalTextOptions{
                 .color = comment.textColor(), .maxLines = 2, .textAlign = Qt::AlignHCenter});
-        auto *button = new GradientButton(
-            [bloc, comment] {
-                if (bloc)
-                    bloc->add(AddCommentRequest{comment});
-            },
-            comment.buttonColor(), label, chosen.contains(comment));
+        auto *button = new GradientButton(comment.buttonColor(), label, chosen.contains(comment));
+        connect(button, &QAbstractButton::clicked, this, [bloc, comment] {
+            if (bloc)
+                bloc->add(AddCommentRequest{comment});
+        });
         button->setObjectName(QStringLiteral("comment_") + comment.code);
         m_grid->addCell(button);
     }

@@ -5,6 +5,7 @@
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/comment/fix_comment_screen.h"
@@ -189,7 +190,7 @@ void CommentScreenProduct::sendToSecondDisplay()
     payload.isProcessPayment = false;
     // The alert goes over the window: this screen closes before the display answers.
     QPointer<QWidget> window(this->window());
-    [](DataRequest payload, QPointer<QWidget> window) -> QCoro::Task<> {
+    keepWhileAlive(this, [](DataRequest payload, QPointer<QWidget> window) -> QCoro::Task<> {
         const SecondDisplayOutcome outcome =
             co_await SecondDisplayService::mirror(payload, SecondDisplayMessage::showOrder());
         if (outcome == SecondDisplayOutcome::Unreachable)
@@ -197,7 +198,7 @@ void CommentScreenProduct::sendToSecondDisplay()
                                                QLatin1Char(' ') +
                                                FileReader::secondDisplayUrl.value_or(QString()),
                                            window);
-    }(std::move(payload), window);
+    }(std::move(payload), window));
 }
 
 } // namespace brevane

@@ -1,6 +1,7 @@
 #include "app/view_desktop/screens/comment/open_dialog_note_product.h"
 
 #include "app/application/table_order/table_order_bloc.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/screens/comment/comment_screen_product.h"
 
@@ -41,12 +42,13 @@ void openDialogNoteProduct(QWidget *context, TableOrderBloc *tableOrderBloc,
                            std::function<void()> onClosed)
 {
     const qsizetype line = tableOrderBloc ? tableOrderBloc->selectedIndex() : -1;
-    [](QWidget *context, qsizetype line, QPointer<TableOrderBloc> holder,
-       std::function<void()> onClosed) -> QCoro::Task<> {
-        co_await openDialogNoteProduct(context, line, holder.data());
-        if (onClosed)
-            onClosed();
-    }(context, line, QPointer<TableOrderBloc>(tableOrderBloc), std::move(onClosed));
+    keepWhileAlive(context,
+                   [](QWidget *context, qsizetype line, QPointer<TableOrderBloc> holder,
+                      std::function<void()> onClosed) -> QCoro::Task<> {
+                       co_await openDialogNoteProduct(context, line, holder.data());
+                       if (onClosed)
+                           onClosed();
+                   }(context, line, QPointer<TableOrderBloc>(tableOrderBloc), std::move(onClosed)));
 }
 
 } // namespace brevane

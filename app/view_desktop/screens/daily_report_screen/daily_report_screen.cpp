@@ -1,6 +1,7 @@
 #include "app/view_desktop/screens/daily_report_screen/daily_report_screen.h"
 
 #include "app/core/translator.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/top/pos_control_button.h"
 #include "app/view_desktop/shell/navigator.h"
@@ -87,7 +88,7 @@ void DailyReportScreen::onSlotChosen(std::optional<TimeTable> slot)
     if (m_slotChosen)
         return;
     m_slotChosen = true;
-    reportSlot(std::move(slot));
+    keepWhileAlive(this, reportSlot(std::move(slot)));
 }
 
 QCoro::Task<> DailyReportScreen::reportSlot(std::optional<TimeTable> slot)

@@ -13,7 +13,9 @@
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/dialogs/second_display_notice.h"
 #include "app/view_desktop/screens/comment/open_dialog_note_product.h"
 #include "app/view_desktop/screens/order/barcode_key_listener.h"
 #include "app/view_desktop/screens/order/bottom/bottom_group_widget.h"
@@ -101,7 +103,7 @@ OrdersScreen::OrdersScreen(OrderScreenArguments arguments, QWidget *parent)
         return product ? product->remainingQuantity : std::nullopt;
     });
 
-    QCoro::Task<> starting = start();
+    keepWhileAlive(this, start());
     m_catalogBloc->add(FetchingAllCategoriesRequested{});
     m_tableName = m_table.name;
     showHeader();
@@ -205,7 +207,7 @@ void OrdersScreen::buildLayout()
         if (!self)
             return;
         // Left to run: it calls `onClosed` once the dialog has closed.
-        QCoro::Task<> note = self->openNote(std::move(onClosed));
+        keepWhileAlive(self, self->openNote(std::move(onClosed)));
     });
     rightColumn->addWidget(m_bottomGroup);
     row->addWidget(right);
@@ -634,21 +636,7 @@ void OrdersScreen::observerOrderNext()
     if (const std::optional<Order> &order = m_tableBloc->order())
         request.order = order->toJson();
     request.isProcessPayment = false;
-    QPointer<OrdersScreen> self(this);
-    [](QPointer<OrdersScreen> self, DataRequest request) -> QCoro::Task<> {
-        const SecondDisplayOutcome outcome =
-            co_await SecondDisplayService::mirror(request, SecondDisplayMessage::showOrder());
-        if (!self)
-            co_return;
-        if (outcome == SecondDisplayOutcome::Sent)
-            self->m_secondDisplayAlertShown = false;
-        // One alert until the display answers again: every line change sends the order.
-        if (outcome == SecondDisplayOutcome::Unreachable && !self->m_secondDisplayAlertShown) {
-            self->m_secondDisplayAlertShown = true;
-            DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")),
-                                           self);
-        }
-    }(self, std::move(request));
+    mirrorOrderOnSecondDisplay(this, std::move(request));
 }
 
 } // namespace brevane

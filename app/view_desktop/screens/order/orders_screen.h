@@ -157,7 +157,6 @@ private:
     bool m_closing = false;
     // A guest update is on its way: the header follows the order once the holder answers.
     bool m_guestUpdatePending = false;
-    bool m_secondDisplayAlertShown = false;
 };
 
 } // namespace brevane

@@ -6,6 +6,7 @@
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
 #include "app/domain/models/data_table/order_header_data_table_source.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/order/lines/order_lines_context.h"
 #include "app/view_desktop/view_desktop_log.h"
@@ -414,13 +415,13 @@ void OrderDataTable::clearSecondDisplay()
     if (!SecondDisplayService::isSwitchedOn() || !SecondDisplayService::isConfigured())
         return;
     QPointer<OrderDataTable> self(this);
-    [](QPointer<OrderDataTable> self) -> QCoro::Task<> {
+    keepWhileAlive(this, [](QPointer<OrderDataTable> self) -> QCoro::Task<> {
         const SecondDisplayOutcome outcome =
             co_await SecondDisplayService::mirror(DataRequest{}, SecondDisplayMessage::showOrder());
         if (self && outcome == SecondDisplayOutcome::Unreachable)
             DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")),
                                            self);
-    }(self);
+    }(self));
 }
 
 } // namespace brevane

@@ -102,11 +102,12 @@ PaymentByCashWidget::PaymentByCashWidget(KeyboardBloc &keyboard, PaymentBloc &pa
     if (!pages.isEmpty()) {
         CarouselWidget *carousel =
             buildPromotionCarousel(pages, [&](const PromotionPtr &promotion) {
-                auto *button = new MoneyButtonWidget(
-                    promotion->name, promotion->quantity,
-                    [send, promotion] { send(MultipleQuantityCashRequest{promotion}); },
-                    [send, promotion] { send(SelectCashRequest{promotion}); },
-                    promotion->isSelected);
+                auto *button = new MoneyButtonWidget(promotion->name, promotion->quantity,
+                                                     promotion->isSelected);
+                connect(button, &MoneyButtonWidget::tapped, this,
+                        [send, promotion] { send(MultipleQuantityCashRequest{promotion}); });
+                connect(button, &MoneyButtonWidget::quantityTapped, this,
+                        [send, promotion] { send(SelectCashRequest{promotion}); });
                 button->setObjectName(QStringLiteral("moneyButton_") + promotion->code);
                 m_moneyButtons.append(button);
                 return button;

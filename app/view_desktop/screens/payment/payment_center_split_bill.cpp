@@ -135,20 +135,19 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
         return;
     const Table table = *payment.table();
     const QString openDate = order.openDate;
-    m_split = new CommonButtonWidget(
-        brevane::tr(QStringLiteral("action.split")), QStringLiteral("e-money.png"),
-        [this, sequence, openDate, table] {
-            Navigator *navigator = Navigator::of(this);
-            if (!navigator)
-                return;
-            // Paying the split bills comes back here only through their own payment screen.
-            if (navigator->routeStack().contains(Routes::splitBill))
-                navigator->popUntil(Navigator::withName(Routes::splitBill));
-            else
-                navigator->pushNamed(Routes::splitBill,
-                                     SplitbillScreen::argument(sequence, openDate, table));
-        },
-        false, this);
+    m_split = new CommonButtonWidget(brevane::tr(QStringLiteral("action.split")),
+                                     QStringLiteral("e-money.png"), false, this);
+    connect(m_split, &QAbstractButton::clicked, this, [this, sequence, openDate, table] {
+        Navigator *navigator = Navigator::of(this);
+        if (!navigator)
+            return;
+        // Paying the split bills comes back here only through their own payment screen.
+        if (navigator->routeStack().contains(Routes::splitBill))
+            navigator->popUntil(Navigator::withName(Routes::splitBill));
+        else
+            navigator->pushNamed(Routes::splitBill,
+                                 SplitbillScreen::argument(sequence, openDate, table));
+    });
     m_split->setObjectName(QStringLiteral("splitBillButton"));
     column->addWidget(m_split, 0, Qt::AlignRight);
 }

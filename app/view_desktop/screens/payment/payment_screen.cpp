@@ -6,6 +6,7 @@
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/snack_bar.h"
@@ -342,16 +343,17 @@ void PaymentScreen::showEPaymentDialog()
     m_ePaymentDialogOpen = true;
     m_right->setPayHeld(true);
     QPointer<PaymentScreen> self(this);
-    [](QPointer<PaymentScreen> self, EPaymentDialogOpener opener) -> QCoro::Task<> {
-        const bool paid = co_await opener(self, self->m_payment.get(),
-                                          AuthorizationDialogs::appAuthenticationBloc());
-        if (!self || !self->m_payment)
-            co_return;
-        self->m_ePaymentDialogOpen = false;
-        self->m_right->setPayHeld(false);
-        if (paid)
-            self->m_payment->add(HandlePaymentRequest{false});
-    }(self, opener);
+    keepWhileAlive(
+        this, [](QPointer<PaymentScreen> self, EPaymentDialogOpener opener) -> QCoro::Task<> {
+            const bool paid = co_await opener(self, self->m_payment.get(),
+                                              AuthorizationDialogs::appAuthenticationBloc());
+            if (!self || !self->m_payment)
+                co_return;
+            self->m_ePaymentDialogOpen = false;
+            self->m_right->setPayHeld(false);
+            if (paid)
+                self->m_payment->add(HandlePaymentRequest{false});
+        }(self, opener));
 }
 
 void PaymentScreen::sendToSecondDisplay(const PaymentState &state)
@@ -390,17 +392,19 @@ void PaymentScreen::sendToSecondDisplay(const PaymentState &state)
     }
     // Each message travels on its own connection; the screen does not wait for it.
     QPointer<PaymentScreen> self(this);
-    [](QPointer<PaymentScreen> self, DataRequest payload, QString tag) -> QCoro::Task<> {
-        try {
-            const SecondDisplayOutcome outcome = co_await SecondDisplayService::mirror(payload, tag);
-            if (self && outcome == SecondDisplayOutcome::Unreachable)
-                DialogService::showAlertDialog(
-                    brevane::tr(QStringLiteral("apiError.connectFailed")), self);
-        } catch (const std::exception &error) {
-            // The payment goes on whatever the display does.
-            qCWarning(lcViewDesktop).noquote() << "second display failed:" << error.what();
-        }
-    }(self, std::move(payload), tag);
+    keepWhileAlive(
+        this, [](QPointer<PaymentScreen> self, DataRequest payload, QString tag) -> QCoro::Task<> {
+            try {
+                const SecondDisplayOutcome outcome =
+                    co_await SecondDisplayService::mirror(payload, tag);
+                if (self && outcome == SecondDisplayOutcome::Unreachable)
+                    DialogService::showAlertDialog(
+                        brevane::tr(QStringLiteral("apiError.connectFailed")), self);
+            } catch (const std::exception &error) {
+                // The payment goes on whatever the display does.
+                qCWarning(lcViewDesktop).noquote() << "second display failed:" << error.what();
+            }
+        }(self, std::move(payload), tag));
 }
 
 QDialog *PaymentScreen::changeNotifyDialog(const QString &changeText,

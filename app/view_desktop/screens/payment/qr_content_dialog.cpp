@@ -1,4 +1,5 @@
 #include "app/view_desktop/screens/payment/qr_content_dialog.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/screens/payment/e_payment_busy_indicator.h"
 #include "app/view_desktop/screens/payment/e_payment_done_button.h"
 #include "app/view_desktop/screens/payment/e_payment_panel.h"
@@ -330,26 +331,28 @@ void QRContentDialog::loadCodeImage(const QString &url)
     m_code = Code::FallbackQr;
     const quint64 request = ++m_imageRequest;
     QPointer<QRContentDialog> self(this);
-    [](QPointer<QRContentDialog> self, QString url, quint64 request) -> QCoro::Task<> {
-        const std::optional<QByteArray> bytes = co_await fetchEPaymentCodeImage(url);
-        if (!self || request != self->m_imageRequest)
-            co_return;
-        QPixmap image;
-        if (!bytes || !image.loadFromData(*bytes)) {
-            qCInfo(lcViewDesktop).noquote()
-                << "e-payment code image not loaded; drawn from its text instead";
-            co_return;
-        }
-        while (QLayoutItem *item = self->m_codeLayout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        auto *shown = new QLabel(self->m_codeBox);
-        const int side = ePaymentUnits(kEPaymentDrawnQrBox);
-        shown->setPixmap(image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        self->m_codeLayout->addWidget(shown, 0, Qt::AlignCenter);
-        self->m_code = Code::Image;
-    }(self, url, request);
+    keepWhileAlive(
+        this, [](QPointer<QRContentDialog> self, QString url, quint64 request) -> QCoro::Task<> {
+            const std::optional<QByteArray> bytes = co_await fetchEPaymentCodeImage(url);
+            if (!self || request != self->m_imageRequest)
+                co_return;
+            QPixmap image;
+            if (!bytes || !image.loadFromData(*bytes)) {
+                qCInfo(lcViewDesktop).noquote()
+                    << "e-payment code image not loaded; drawn from its text instead";
+                co_return;
+            }
+            while (QLayoutItem *item = self->m_codeLayout->takeAt(0)) {
+                delete item->widget();
+                delete item;
+            }
+            auto *shown = new QLabel(self->m_codeBox);
+            const int side = ePaymentUnits(kEPaymentDrawnQrBox);
+            shown->setPixmap(
+                image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            self->m_codeLayout->addWidget(shown, 0, Qt::AlignCenter);
+            self->m_code = Code::Image;
+        }(self, url, request));
 }
 
 void QRContentDialog::rebuild()

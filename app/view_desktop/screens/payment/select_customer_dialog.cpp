@@ -56,7 +56,7 @@ QDialog *openDialogSelectCustomer(QWidget *context, CustomerBloc &customerBloc,
                                   const std::optional<Customer> &applied,
                                   std::function<void()> onConfirm)
 {
-    QCoro::Task<> started = customerBloc.initCustomer(applied);
+    customerBloc.keep(customerBloc.initCustomer(applied));
     auto *dialog = new BarrierDialog(context, false);
     dialog->setObjectName(QStringLiteral("selectCustomerDialog"));
     auto *content = new QWidget(dialog->card());

@@ -8,6 +8,7 @@
 #include "app/core/pipe.h"
 #include "app/core/platform.h"
 #include "app/core/translator.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/cash_count/cash_count_parts.h"
 #include "app/view_desktop/screens/settle_pos_screen/settle_cash_formulas.h"
@@ -166,7 +167,7 @@ void SettlePosScreen::fetchingData()
     if (m_mode.dailyReport)
         return;
     m_report->add(FetchReportForSettle{});
-    fetchBalance();
+    keepWhileAlive(this, fetchBalance());
 }
 
 QCoro::Task<> SettlePosScreen::chooseSlot(std::optional<TimeTable> slot)

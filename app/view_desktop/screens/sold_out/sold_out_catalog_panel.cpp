@@ -17,12 +17,12 @@ namespace brevane {
 namespace {
 
 GradientButton *soldOutCatalogButton(const QString &label, QColor color, QColor textColor,
-                                     bool selected, std::function<void()> onTap)
+                                     bool selected)
 {
     TextElement *text = NotoSansText::createNormalText(
         label, WindowHelper::adaptiveSizePro(16),
         NormalTextOptions{.color = textColor, .maxLines = 2, .textAlign = Qt::AlignHCenter});
-    return new GradientButton(std::move(onTap), color, text, selected);
+    return new GradientButton(color, text, selected);
 }
 
 } // namespace
@@ -74,12 +74,12 @@ void SoldOutCatalogPanel::rebuild()
     m_categories->clearCells();
     for (const Category &category : view.categories) {
         const bool selected = view.selectedCategory && view.selectedCategory->name == category.name;
-        auto *button =
-            soldOutCatalogButton(category.name, category.buttonColor(), category.textColor(),
-                                 selected, [bloc, category] {
-                                     if (bloc)
-                                         bloc->add(GetListSubCategoryRequested{category});
-                                 });
+        auto *button = soldOutCatalogButton(category.name, category.buttonColor(),
+                                            category.textColor(), selected);
+        connect(button, &QAbstractButton::clicked, this, [bloc, category] {
+            if (bloc)
+                bloc->add(GetListSubCategoryRequested{category});
+        });
         button->setObjectName(QStringLiteral("soldOutCategory_") + category.name);
         m_categories->addCell(button);
     }
@@ -90,12 +90,12 @@ void SoldOutCatalogPanel::rebuild()
         for (const SubCategory &sub : view.subCategories) {
             const bool selected =
                 view.selectedSubCategory && view.selectedSubCategory->name == sub.name;
-            auto *button =
-                soldOutCatalogButton(sub.name.value_or(QString()), sub.buttonColor(),
-                                     sub.textColor(), selected, [bloc, sub] {
-                                         if (bloc)
-                                             bloc->add(GetListProductByClassRequested{sub});
-                                     });
+            auto *button = soldOutCatalogButton(sub.name.value_or(QString()), sub.buttonColor(),
+                                                sub.textColor(), selected);
+            connect(button, &QAbstractButton::clicked, this, [bloc, sub] {
+                if (bloc)
+                    bloc->add(GetListProductByClassRequested{sub});
+            });
             m_subCategories->addCell(button);
         }
     }
@@ -113,7 +113,7 @@ void SoldOutCatalogPanel::rebuild()
                                  ? QColor(CommonColor::greyLight)
                                  : product.buttonColor();
         auto *face =
-            soldOutCatalogButton(product.name, color, QColor(CommonColor::textColor), false, {});
+            soldOutCatalogButton(product.name, color, QColor(CommonColor::textColor), false);
         face->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *cell = new AuthorizeWrapper(face, ScreenRoleRequiredName::orderDetail,
                                           AuthorizeWrapper::Options::tap([onProduct, product] {

@@ -183,7 +183,7 @@ SplitbillContent::SplitbillContent(QString orderSequence, QString openDate, Tabl
     column->addWidget(m_summaryScroll, 1);
 
     m_pay = new CommonButtonWidget(brevane::tr(QStringLiteral("action.pay")),
-                                   QStringLiteral("payment.png"), {}, false);
+                                   QStringLiteral("payment.png"), false);
     m_pay->setObjectName(QStringLiteral("orderPaymentButton"));
     m_payWrapper =
         new AuthorizeWrapper(m_pay, ScreenRoleRequiredName::payment,

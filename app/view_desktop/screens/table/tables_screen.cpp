@@ -9,6 +9,7 @@
 #include "app/domain/data_request.h"
 #include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/dialogs/second_display_notice.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
@@ -292,22 +293,7 @@ void TablesScreen::sendEmptyOrderToSecondDisplay()
 {
     if (!SecondDisplayService::isConfigured())
         return;
-    QPointer<TablesScreen> self(this);
-    [](QPointer<TablesScreen> self) -> QCoro::Task<> {
-        const SecondDisplayOutcome outcome =
-            co_await SecondDisplayService::mirror(DataRequest{}, SecondDisplayMessage::showOrder());
-        if (!self)
-            co_return;
-        if (outcome == SecondDisplayOutcome::Sent)
-            self->m_secondDisplayAlertShown = false;
-        // One alert until the display answers again, so an unattended floor never piles up
-        // alerts.
-        if (outcome == SecondDisplayOutcome::Unreachable && !self->m_secondDisplayAlertShown) {
-            self->m_secondDisplayAlertShown = true;
-            DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")),
-                                           self);
-        }
-    }(self);
+    mirrorOrderOnSecondDisplay(this, DataRequest{});
 }
 
 } // namespace brevane

@@ -61,8 +61,6 @@ private:
     BlocPtr<TableBloc> m_floor;
     QString m_currentAreaKey;
     bool m_outletMode;
-    // The second display's alert is shown once until a message gets through again.
-    bool m_secondDisplayAlertShown = false;
     HeaderGroupWidget *m_header;
     QCheckBox *m_modeSwitch;
     TablesWidget *m_content;

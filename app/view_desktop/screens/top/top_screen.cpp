@@ -8,6 +8,7 @@
 #include "app/core/file_reader.h"
 #include "app/core/platform.h"
 #include "app/core/translator.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/top/language_select.h"
 #include "app/view_desktop/screens/top/pos_control_button.h"
@@ -292,7 +293,7 @@ QWidget *TopScreen::buildShiftButtons(const Pos &pos)
         {"settleButton", "title.settleScreen", ScreenRoleRequiredName::settle, enabled.settle,
          [self] {
              if (self)
-                 self->settleFlow();
+                 keepWhileAlive(self, self->settleFlow());
          }},
         {"soldOutButton", "title.setSoldOutScreen", ScreenRoleRequiredName::setSoldOut,
          enabled.soldOut,
@@ -323,7 +324,7 @@ QWidget *TopScreen::buildShiftButtons(const Pos &pos)
         {"closeButton", "action.close", ScreenRoleRequiredName::close, enabled.close,
          [self] {
              if (self)
-                 self->closeFlow();
+                 keepWhileAlive(self, self->closeFlow());
          }},
     };
     auto *panel = new QWidget;

@@ -1,7 +1,9 @@
 #include "app/view_desktop/screens/top/update_prompt.h"
 
+#include "app/application/version/installer_download.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/noto_sans_text.h"
@@ -9,18 +11,12 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QUrl>
-
-#include <qcoro/qcoronetworkreply.h>
 
 namespace brevane {
 
@@ -51,12 +47,6 @@ QString &downloadFolderOverride()
 {
     static QString folder;
     return folder;
-}
-
-std::function<QNetworkAccessManager *()> &networkAccessFactory()
-{
-    static std::function<QNetworkAccessManager *()> factory;
-    return factory;
 }
 
 QList<int> versionNumbers(const QString &version)
@@ -136,11 +126,6 @@ void UpdatePrompt::setDownloadFolder(const QString &folder)
     downloadFolderOverride() = folder;
 }
 
-void UpdatePrompt::setNetworkAccessFactory(std::function<QNetworkAccessManager *()> factory)
-{
-    networkAccessFactory() = std::move(factory);
-}
-
 QString UpdatePrompt::targetPath(const QString &appName, const QString &version,
                                  const QString &link)
 {
@@ -159,47 +144,7 @@ QString UpdatePrompt::targetPath(const QString &appName, const QString &version,
 
 QCoro::Task<QString> UpdatePrompt::download(QString link, QString path)
 {
-    const QUrl url(link);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
-        co_return QStringLiteral("clientError.updateLinkNotSecure");
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    QFile file(partial);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcViewDesktop).noquote() << "update: cannot write" << partial;
-        co_return QStringLiteral("clientError.updateDownloadFailed");
-    }
-    std::unique_ptr<QNetworkAccessManager> manager(
-        networkAccessFactory() ? networkAccessFactory()() : new QNetworkAccessManager);
-    QNetworkRequest request(url);
-    QSslConfiguration tls = request.sslConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(tls);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    std::unique_ptr<QNetworkReply> reply(manager->get(request));
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
-                     [&file, r = reply.get()] { file.write(r->readAll()); });
-    co_await reply.get();
-    file.write(reply->readAll());
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const qint64 expected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    const bool complete = reply->error() == QNetworkReply::NoError && status == 200 &&
-                          (expected <= 0 || file.size() == expected);
-    file.close();
-    if (!complete) {
-        qCWarning(lcViewDesktop).noquote()
-            << "update: the download failed:" << reply->error() << status << reply->errorString();
-        file.remove();
-        co_return QStringLiteral("clientError.updateDownloadFailed");
-    }
-    QFile::remove(path);
-    if (!file.rename(path)) {
-        file.remove();
-        co_return QStringLiteral("clientError.updateDownloadFailed");
-    }
-    co_return QString();
+    return downloadInstaller(std::move(link), std::move(path));
 }
 
 void UpdatePrompt::offer()
@@ -212,7 +157,7 @@ void UpdatePrompt::offer()
         brevane::tr(QStringLiteral("clientNotification.updateConfirmation"), {latest}), this,
         [self] {
             if (self)
-                self->runUpdate();
+                keepWhileAlive(self, self->runUpdate());
         });
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -48,9 +47,6 @@ public:
     // The folder installers are saved in: the user's downloads folder unless a test set another.
     static QString downloadFolder();
     static void setDownloadFolder(const QString &folder);
-    // Where requests go; tests give a network access of their own (null restores the default).
-    static void setNetworkAccessFactory(std::function<QNetworkAccessManager *()> factory);
-
     // Downloads `link` to `path`. Returns "" on success, else the translation key of the reason;
     // nothing is left at `path` after a failure.
     static QCoro::Task<QString> download(QString link, QString path);

@@ -4,6 +4,7 @@
 #include "app/application/version/latest_version.h"
 #include "app/core/common_color.h"
 #include "app/core/file_reader.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/screens/top/update_prompt.h"
 #include "app/view_desktop/shell/navigator.h"
 #include "app/widgets/noto_sans_text.h"
@@ -70,14 +71,14 @@ void VersionWidget::fetchLatest()
     if (FileReader::apiGetLatestVersion.isEmpty())
         return;
     QPointer<VersionWidget> self(this);
-    [](QPointer<VersionWidget> self) -> QCoro::Task<> {
+    keepWhileAlive(this, [](QPointer<VersionWidget> self) -> QCoro::Task<> {
         const std::optional<BRVVersion> latest = co_await fetchLatestVersion();
         if (!self || !latest)
             co_return;
         self->m_latest = latest;
         self->m_showUpdate = true;
         self->refresh();
-    }(self);
+    }(self));
 }
 
 void VersionWidget::refresh()

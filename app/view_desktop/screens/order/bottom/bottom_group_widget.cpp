@@ -221,21 +221,21 @@ QWidget *BottomGroupWidget::buildKeypad()
     grid->addWidget(zero, 1, 3, 2, 1);
 
     m_noteButton = new CommonButtonWidget(brevane::tr(QStringLiteral("action.note")),
-                                          QStringLiteral("note.png"), {}, true);
+                                          QStringLiteral("note.png"), true);
     AuthorizeWrapper::Options note = AuthorizeWrapper::Options::tap([this] { openNote(); }, true);
     m_note = new AuthorizeWrapper(m_noteButton, ScreenRoleRequiredName::orderDetail, note);
     m_note->setObjectName(QStringLiteral("order_note_button"));
     grid->addWidget(m_note, 0, 4);
 
     m_sendButton = new CommonButtonWidget(brevane::tr(QStringLiteral("action.send")),
-                                          QStringLiteral("send.png"), {}, true);
+                                          QStringLiteral("send.png"), true);
     m_send = new AuthorizeWrapper(m_sendButton, ScreenRoleRequiredName::orderDetail,
                                   AuthorizeWrapper::Options::tap([this] { send(false); }, true));
     m_send->setObjectName(QStringLiteral("order_send_button"));
     grid->addWidget(m_send, 1, 4);
 
     m_payButton = new CommonButtonWidget(brevane::tr(QStringLiteral("action.pay")),
-                                         QStringLiteral("payment.png"), {}, true);
+                                         QStringLiteral("payment.png"), true);
     // The pay control takes taps even while drawn disabled; the action checks again.
     auto *pay = new AuthorizeWrapper(m_payButton, ScreenRoleRequiredName::payment,
                                      AuthorizeWrapper::Options::tap([this] { send(true); }));

@@ -126,7 +126,7 @@ void CategoriesGroupWidget::rebuild()
             {.color = selected ? QColor(CommonColor::textColor) : category.textColor(),
              .maxLines = 2,
              .textAlign = Qt::AlignHCenter});
-        auto *button = new GradientButton({}, category.buttonColor(), name, selected);
+        auto *button = new GradientButton(category.buttonColor(), name, selected);
         auto *cell =
             new AuthorizeWrapper(button, ScreenRoleRequiredName::orderDetail,
                                  AuthorizeWrapper::Options::tap([catalog, category] {

@@ -109,7 +109,7 @@ ProductCell::ProductCell(const Product &product, bool showSoldOut, std::function
     if (const QString second = secondLine(product); !second.isEmpty())
         lines << second;
     auto *face = new ProductCellLines(lines, product.textColor(), m_struck);
-    auto *button = new GradientButton({}, product.buttonColor(), face, false);
+    auto *button = new GradientButton(product.buttonColor(), face, false);
     auto *guard = new AuthorizeWrapper(button, ScreenRoleRequiredName::orderDetail,
                                        AuthorizeWrapper::Options::tap(std::move(onTap)), this);
     guard->setObjectName(QStringLiteral("product_tap_") + product.code);

@@ -6,6 +6,7 @@
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/domain/order/order_sequence.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/order/header/content_dialog_choose_table_widget.h"
 #include "app/view_desktop/shell/app.h"
@@ -187,7 +188,7 @@ void RightHeaderGroupButtonWidget::rebuildGuestButton()
         QStringLiteral("guests.png"), m_arguments.guestText,
         [self] {
             if (self)
-                self->openGuestInformation();
+                keepWhileAlive(self, self->openGuestInformation());
         },
         0, m_guestSlot);
     m_guestButton->setObjectName(QStringLiteral("orderGuestButton"));

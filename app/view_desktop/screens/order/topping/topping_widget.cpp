@@ -53,7 +53,8 @@ ToppingWidget::ToppingWidget(ProductOptionItem item, ProductOption option, bool 
         lines->addWidget(below);
     }
 
-    m_button = new GradientButton([this] { tap(); }, m_item.buttonColor(), face, selected, this);
+    m_button = new GradientButton(m_item.buttonColor(), face, selected, this);
+    connect(m_button, &QAbstractButton::clicked, this, [this] { tap(); });
     auto *box = new QVBoxLayout(this);
     // Room for the thin grey border drawn around the key.
     box->setContentsMargins(1, 1, 1, 1);
