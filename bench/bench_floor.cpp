@@ -164,11 +164,12 @@ void BM_FloorRefresh200Tables(benchmark::State &state)
 }
 BENCHMARK(BM_FloorRefresh200Tables)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor's content over one area of N tables, in a shown 1280x720 window, ten cells a row.
+// The floor's content over one area of N tables (of `areas` areas of N tables each), in a shown
+// 1280x720 window, ten cells a row.
 struct FloorContentBench
 {
-    explicit FloorContentBench(int tableCount)
-        : tables(tableCount), bench{1, QStringLiteral("1"), tableCount}
+    explicit FloorContentBench(int tableCount, int areas = 1)
+        : tables(tableCount), bench{areas, QStringLiteral("1"), tableCount * areas}
     {
         brevane::FileReader::numberOfTableItems = 10;
         window.resize(1280, 720);
@@ -273,6 +274,35 @@ void BM_FloorContentRedraw(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * tables);
 }
 BENCHMARK(BM_FloorContentRedraw)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// An area switch: the floor of two areas of N tables each, the other area handed out from what was
+// loaded, its cells built and painted.
+void BM_FloorAreaSwitch(benchmark::State &state)
+{
+    const int tables = int(state.range(0));
+    FloorContentBench floor(tables, 2);
+    if (!floor.drawn([&] { floor.open(); })) {
+        state.SkipWithError("the floor was not drawn");
+        return;
+    }
+    bool second = false;
+    for (auto _ : state) {
+        second = !second;
+        const QString area = second ? QStringLiteral("2") : QStringLiteral("1");
+        if (!floor.drawn(
+                [&] { floor.bench.floor->add(brevane::FetchingTableByAreaRequested{area}); })) {
+            state.SkipWithError("the area was not drawn");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * tables);
+}
+BENCHMARK(BM_FloorAreaSwitch)
     ->Arg(50)
     ->Arg(100)
     ->Arg(200)

@@ -4,10 +4,12 @@
 //   its holders made, the holder's opening requests answered, the bill detail built) to the
 //   window painted;
 // - one later event: a payment type picked on the left column (the cash panel) or the bill
-//   detail picked again, from the event to what it changed painted;
+//   detail picked again, or a keypad digit typed on the cash panel, from the event to what it
+//   changed painted;
 // - a tile tap in a category of four pages of promotions (the generic centre panel).
 // Waits sleep in the event loop, so the processor time is the screen's and the holder's own.
 
+#include "app/application/keyboard/keyboard_bloc.h"
 #include "app/application/payment/payment_bloc.h"
 #include "app/core/credential_store.h"
 #include "app/core/file_reader.h"
@@ -220,6 +222,46 @@ void BM_PaymentScreenTypePicked(benchmark::State &state)
 }
 BENCHMARK(BM_PaymentScreenTypePicked)
     ->ArgsProduct({{25, 50, 100}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A keypad digit on the cash panel: the digit typed, the panels following the keypad and the
+// holder, and what changed painted. The typed value is cleared untimed every round.
+void BM_PaymentScreenKeypadDigit(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    const QString cash = brevane::toWire(brevane::PaymentType::Cash);
+    PaymentScreenBench bench(lines);
+    if (!bench.open() || !bench.follow(brevane::FetchPromotionsRequest{cash}, cash)) {
+        state.SkipWithError("the cash panel did not open");
+        return;
+    }
+    brevane::KeyboardBloc *keypad = bench.screen->keyboardBloc();
+    // The typed amount shows on the keypad; the holder follows it only while notes are counted.
+    const auto typed = [&](brevane::KeyboardEvent key, qint64 value) {
+        keypad->add(std::move(key));
+        const bool followed = paymentBenchWait(
+            [&] { return brevane::keyboardWholeNumber(keypad->value()) == value; });
+        const bool settled = bench.settledOn(cash);
+        bench.paintChanges();
+        return followed && settled;
+    };
+    for (auto _ : state) {
+        const bool pressed = typed(brevane::PressNumber{true, qint64(7)}, 7);
+        state.PauseTiming();
+        const bool cleared = typed(brevane::SetValue{true, qint64(0)}, 0);
+        state.ResumeTiming();
+        if (!pressed || !cleared) {
+            state.SkipWithError("the digit was not followed");
+            return;
+        }
+    }
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_PaymentScreenKeypadDigit)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

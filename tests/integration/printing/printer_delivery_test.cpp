@@ -3,11 +3,13 @@
 #include "app/core/platform.h"
 #include "app/printing/document_printer.h"
 #include "app/printing/document_renderer.h"
+#include "app/printing/esc_pos_encoder.h"
 #include "app/printing/network_printer_client.h"
 #include "app/printing/printer_availability.h"
 #include "app/printing/printer_service.h"
 #include "app/printing/printer_util.h"
 #include "app/printing/receipt_config.h"
+#include "app/printing/system_printer_queue.h"
 #include "tests/support/printer_simulator.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/test_env.h"
@@ -156,6 +158,15 @@ TEST_F(PrinterDeliveryTest, InstalledPrinterThatTheSystemDoesNotListIsNotAvailab
         printerAvailable(QStringLiteral("1"), QStringLiteral("No Such Printer 42"))));
     EXPECT_EQ(notifier.alerts(),
               QStringList{QStringLiteral("alert:clientError.printerNotAvailable")});
+}
+
+// The print service's library is loaded on this first use; the job fails with its reason.
+TEST_F(PrinterDeliveryTest, AJobForAnInstalledPrinterTheSystemDoesNotListFailsWithItsReason)
+{
+    const SendResult result = test::awaitTask(SystemPrinterQueue::submitRaw(
+        QStringLiteral("No Such Printer 42"), EscPosEncoder::drawerPulse(), QStringLiteral("t")));
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.isEmpty());
 }
 
 TEST_F(PrinterDeliveryTest, EmptyPrinterInformationFailsBeforeAnyConnection)

@@ -88,5 +88,22 @@ INSTANTIATE_TEST_SUITE_P(Start, FirstFrameExit,
                                            FirstFrameCase{"WithStoreServer", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The print service's client library brings its TLS, Kerberos and service discovery libraries
+// with it; the program loads it only when an installed printer is first used, not at start.
+TEST(ProgramStart, DoesNotLoadThePrintServiceLibrary)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The dynamic loader lists what it would load and ends before the program runs.
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral(BREVANE_RUNNER_PROGRAM), {});
+    ASSERT_TRUE(run.waitForFinished(30000)) << run.errorString().toStdString();
+    const QString loaded = QString::fromLocal8Bit(run.readAll());
+    ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets"))) << loaded.toStdString();
+    EXPECT_FALSE(loaded.contains(QStringLiteral("libcups"))) << loaded.toStdString();
+}
+
 } // namespace
 } // namespace brevane

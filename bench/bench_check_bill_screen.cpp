@@ -1,0 +1,146 @@
+// Cost of opening the check-bill screen in a 1280x720 window against the stand-in store server,
+// for an order of 25, 50 and 100 lines: from "/checkbill-route" pushed on the navigator (the
+// screen and its holders made, the holder's opening requests answered, the order's detail built)
+// to the window painted. Waits sleep in the event loop, so the processor time is the screen's and
+// the holder's own.
+
+#include "app/application/check_bill/check_bill_bloc.h"
+#include "app/core/credential_store.h"
+#include "app/core/file_reader.h"
+#include "app/core/in_memory_credential_store.h"
+#include "app/core/preference_keys.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "tests/support/store_server/store_server.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Sleeps in the event loop until `done` holds, or ten seconds passed.
+bool checkBillBenchWait(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wake;
+    wake.start(100);
+    while (!done() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+// The demo day with order 1 grown to `lines` lines, a navigator in a 1280x720 window on the top
+// screen's place, and the route argument of that order's check bill.
+struct CheckBillScreenBench
+{
+    explicit CheckBillScreenBench(int lines) : server(BREVANE_TEST_FIXTURES "/demo")
+    {
+        server.data().updateAll([lines](brevane::Json &documents) {
+            for (brevane::Json &order : documents["orders"]) {
+                if (order.value("order_sequence", brevane::Json()) != brevane::Json(1))
+                    continue;
+                const brevane::Json line = order["items"][0];
+                order["items"] = brevane::Json::array();
+                for (int i = 0; i < lines; ++i) {
+                    brevane::Json copy = line;
+                    copy["order_line"] = i + 1;
+                    order["items"].push_back(copy);
+                }
+            }
+            return 0;
+        });
+        brevane::CredentialStore::setInstance(&keychain);
+        brevane::FileReader::apiBaseUrl = server.baseUrl();
+        brevane::FileReader::storeId = QStringLiteral("ST01");
+        brevane::FileReader::posNo = QStringLiteral("01");
+        bool written = false;
+        [](brevane::InMemoryCredentialStore &store, QString token, bool &done) -> QCoro::Task<> {
+            co_await store.write(brevane::PreferenceKeys::USER_TOKEN, token);
+            done = true;
+        }(keychain, QString::fromStdString(server.issueToken("S001")), written);
+        checkBillBenchWait([&] { return written; });
+
+        for (const brevane::Json &o : server.data().get("orders")) {
+            if (o.value("order_sequence", brevane::Json()) == brevane::Json(1))
+                arguments.orders = {brevane::Order::fromJson(o)};
+        }
+
+        window.resize(1280, 720);
+        navigator = new brevane::Navigator(&window);
+        window.setCentralWidget(navigator);
+        // The page below: "/payment" without orders shows only its back button.
+        navigator->pushNamed(brevane::Routes::payment);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    ~CheckBillScreenBench()
+    {
+        close();
+        brevane::CredentialStore::setInstance(nullptr);
+        brevane::FileReader::apiBaseUrl.reset();
+    }
+
+    // Pushes the check bill of the order and waits for the order's detail with the holder idle.
+    [[gnu::noinline]] bool openAndPaint()
+    {
+        screen = qobject_cast<brevane::CheckBillScreen *>(
+            navigator->pushNamed(brevane::Routes::checkBill, QVariant::fromValue(arguments)));
+        const bool opened =
+            screen && checkBillBenchWait([&] {
+                return screen->center()->view() == brevane::CheckBillCenter::View::Detail &&
+                       screen->checkBillBloc()->runningHandlers() == 0;
+            });
+        // What changed shown and laid out, then one full paint, as the page's first frame.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.repaint();
+        QCoreApplication::sendPostedEvents();
+        return opened;
+    }
+    void close()
+    {
+        if (screen)
+            navigator->pop();
+        screen = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    brevane::test::StoreServer server;
+    brevane::InMemoryCredentialStore keychain;
+    brevane::CheckBillArguments arguments;
+    QMainWindow window;
+    brevane::Navigator *navigator = nullptr;
+    brevane::CheckBillScreen *screen = nullptr;
+};
+
+void BM_CheckBillScreenOpen(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    CheckBillScreenBench bench(lines);
+    for (auto _ : state) {
+        if (!bench.openAndPaint()) {
+            state.SkipWithError("the check-bill screen did not open on the order's detail");
+            return;
+        }
+        state.PauseTiming();
+        bench.close();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_CheckBillScreenOpen)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
