@@ -31,12 +31,13 @@ QString SecondDisplayMessage::closeEPayment()
 
 bool SecondDisplayService::isSwitchedOn()
 {
-    return FileReader::secondDisplay.value_or(false);
+    return FileReader::settings()->secondDisplay.value_or(false);
 }
 
 bool SecondDisplayService::isConfigured()
 {
-    return FileReader::secondDisplayUrl && !FileReader::secondDisplayUrl->isEmpty();
+    const std::optional<QString> url = FileReader::settings()->secondDisplayUrl;
+    return url && !url->isEmpty();
 }
 
 QCoro::Task<SecondDisplayOutcome> SecondDisplayService::mirror(const DataRequest &payload,

@@ -52,10 +52,12 @@ protected:
     CheckBillScreenTest()
     {
         terminal.signIn(QStringLiteral("1111"));
-        FileReader::secondDisplay = false;
+        settings.config([&](FileReader::Settings &s) { s.secondDisplay = false; });
         printer.start();
-        ReceiptConfig::printerType = QStringLiteral("0");
-        ReceiptConfig::printerInfo = printer.address();
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = printer.address();
+        });
         window.resize(1280, 720);
         navigator = new Navigator(&window);
         window.setCentralWidget(navigator);
@@ -70,8 +72,6 @@ protected:
         navigator->popUntil(Navigator::withName(Routes::top));
         pumpEvents(50);
         WindowHelper::setWindow(nullptr);
-        FileReader::secondDisplay.reset();
-        ReceiptConfig::reset();
     }
 
     Order demoOrder(int sequence)
@@ -127,6 +127,7 @@ protected:
     }
 
     SignInTerminal terminal;
+    ScopedSettings &settings = terminal.settings;
     PrinterSimulator printer;
     QMainWindow window;
     Navigator *navigator = nullptr;
@@ -312,8 +313,10 @@ TEST_F(CheckBillScreenTest, EMoneyGoesThroughTheEPaymentDialogBeforeTheSubmit)
 TEST_F(CheckBillScreenTest, TheSecondDisplayFollowsTheBillAndAnUnreachableOneAlertsPerState)
 {
     SecondDisplaySimulator display;
-    FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplay = true;
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    });
     CheckBillScreen *screen = openScreen({demoOrder(1)});
     ASSERT_TRUE(screen);
     display.clear();
@@ -331,7 +334,9 @@ TEST_F(CheckBillScreenTest, TheSecondDisplayFollowsTheBillAndAnUnreachableOneAle
 
     // Unreachable: one alert per mirrored state, two amounts in a row give two.
     UnconnectablePort closed;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closed.port());
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closed.port());
+    });
     screen->checkBillBloc()->add(CheckBillCashInRequest{400000});
     screen->checkBillBloc()->add(CheckBillCashInRequest{450000});
     ASSERT_TRUE(waitUntil([&] { return DialogService::contexts().size() == 2; }));
@@ -341,13 +346,12 @@ TEST_F(CheckBillScreenTest, TheSecondDisplayFollowsTheBillAndAnUnreachableOneAle
         dialog->reject();
 
     // Without a display address nothing is sent and nothing is shown.
-    FileReader::secondDisplayUrl.reset();
+    settings.config([&](FileReader::Settings &s) { s.secondDisplayUrl.reset(); });
     const int accepted = display.connectionsAccepted();
     screen->checkBillBloc()->add(CheckBillCashInRequest{500000});
     pumpEvents(300);
     EXPECT_EQ(display.connectionsAccepted(), accepted);
     EXPECT_TRUE(DialogService::contexts().isEmpty());
-    FileReader::secondDisplayUrl.reset();
 }
 
 TEST_F(CheckBillScreenTest, BackReturnsToTheNearestFloorOrOrderList)

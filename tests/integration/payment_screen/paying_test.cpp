@@ -174,7 +174,7 @@ TEST_F(PaymentScreenTest, WithADecimalCurrencyTheTipDialogKeepsTheCents)
 
 TEST_F(PaymentScreenTest, CheckBillModeSubmitsABillCheckAndOpensTheCheckBillRoute)
 {
-    ReceiptConfig::isCheckBillMode = true;
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
     PaymentScreen *screen = openPayment(1);
     ASSERT_NE(screen, nullptr);
     AuthorizeWrapper *check = bottomOf(screen)->checkButton();

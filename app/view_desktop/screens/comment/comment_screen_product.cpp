@@ -193,10 +193,10 @@ void CommentScreenProduct::sendToSecondDisplay()
         const SecondDisplayOutcome outcome =
             co_await SecondDisplayService::mirror(payload, SecondDisplayMessage::showOrder());
         if (outcome == SecondDisplayOutcome::Unreachable)
-            DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")) +
-                                               QLatin1Char(' ') +
-                                               FileReader::secondDisplayUrl.value_or(QString()),
-                                           window);
+            DialogService::showAlertDialog(
+                brevane::tr(QStringLiteral("apiError.connectFailed")) + QLatin1Char(' ') +
+                    FileReader::settings()->secondDisplayUrl.value_or(QString()),
+                window);
     }(std::move(payload), window);
 }
 
