@@ -57,9 +57,11 @@ struct CheckBillScreenBench
             return 0;
         });
         brevane::CredentialStore::setInstance(&keychain);
-        brevane::FileReader::apiBaseUrl = server.baseUrl();
-        brevane::FileReader::storeId = QStringLiteral("ST01");
-        brevane::FileReader::posNo = QStringLiteral("01");
+        brevane::FileReader::changeSettings([&](brevane::FileReader::Settings &s) {
+            s.apiBaseUrl = server.baseUrl();
+            s.storeId = QStringLiteral("ST01");
+            s.posNo = QStringLiteral("01");
+        });
         bool written = false;
         [](brevane::InMemoryCredentialStore &store, QString token, bool &done) -> QCoro::Task<> {
             co_await store.write(brevane::PreferenceKeys::USER_TOKEN, token);
@@ -84,7 +86,8 @@ struct CheckBillScreenBench
     {
         close();
         brevane::CredentialStore::setInstance(nullptr);
-        brevane::FileReader::apiBaseUrl.reset();
+        brevane::FileReader::changeSettings(
+            [](brevane::FileReader::Settings &s) { s.apiBaseUrl.reset(); });
     }
 
     // Pushes the check bill of the order and waits for the order's detail with the holder idle.

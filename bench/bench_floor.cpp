@@ -94,9 +94,11 @@ struct FloorBench
                          return brevane::test::StoreReply::ok(areas);
                      });
         brevane::CredentialStore::setInstance(&keychain);
-        brevane::FileReader::apiBaseUrl = server.baseUrl();
-        brevane::FileReader::storeId = QStringLiteral("ST01");
-        brevane::FileReader::posNo = QStringLiteral("01");
+        brevane::FileReader::changeSettings([&](brevane::FileReader::Settings &s) {
+            s.apiBaseUrl = server.baseUrl();
+            s.storeId = QStringLiteral("ST01");
+            s.posNo = QStringLiteral("01");
+        });
         httpErrors = brevane::makeBloc<brevane::HttpErrorBloc>();
         floor = brevane::makeBloc<brevane::TableBloc>(*httpErrors);
         QObject::connect(
@@ -112,7 +114,8 @@ struct FloorBench
         floor.reset();
         httpErrors.reset();
         brevane::CredentialStore::setInstance(nullptr);
-        brevane::FileReader::apiBaseUrl.reset();
+        brevane::FileReader::changeSettings(
+            [&](brevane::FileReader::Settings &s) { s.apiBaseUrl.reset(); });
     }
 
     // Adds `event` and runs the event loop until one more area was handed out.
@@ -171,11 +174,16 @@ struct FloorContentBench
     explicit FloorContentBench(int tableCount, int areas = 1)
         : tables(tableCount), bench{areas, QStringLiteral("1"), tableCount * areas}
     {
-        brevane::FileReader::numberOfTableItems = 10;
+        brevane::FileReader::changeSettings(
+            [&](brevane::FileReader::Settings &s) { s.numberOfTableItems = 10; });
         window.resize(1280, 720);
         window.show();
     }
-    ~FloorContentBench() { brevane::FileReader::numberOfTableItems = 5; }
+    ~FloorContentBench()
+    {
+        brevane::FileReader::changeSettings(
+            [](brevane::FileReader::Settings &s) { s.numberOfTableItems = 5; });
+    }
 
     // Runs `start`, waits until the area is handed out and built, and paints the window as the
     // screen would show it.

@@ -55,7 +55,8 @@ void BM_TwoHundredConcurrentGets(benchmark::State &state)
                  });
     brevane::InMemoryCredentialStore keychain;
     brevane::CredentialStore::setInstance(&keychain);
-    brevane::FileReader::apiBaseUrl = server.baseUrl();
+    brevane::FileReader::changeSettings(
+        [&](brevane::FileReader::Settings &s) { s.apiBaseUrl = server.baseUrl(); });
 
     for (auto _ : state) {
         BurstTally tally;
@@ -78,7 +79,8 @@ void BM_TwoHundredConcurrentGets(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kBurstRequests);
 
     brevane::CredentialStore::setInstance(nullptr);
-    brevane::FileReader::apiBaseUrl.reset();
+    brevane::FileReader::changeSettings(
+        [&](brevane::FileReader::Settings &s) { s.apiBaseUrl.reset(); });
 }
 BENCHMARK(BM_TwoHundredConcurrentGets)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -52,9 +52,11 @@ void BM_OrderList500FetchedFilteredSortedDrawn(benchmark::State &state)
                  });
     brevane::InMemoryCredentialStore keychain;
     brevane::CredentialStore::setInstance(&keychain);
-    brevane::FileReader::apiBaseUrl = server.baseUrl();
-    brevane::FileReader::storeId = QStringLiteral("ST01");
-    brevane::FileReader::posNo = QStringLiteral("01");
+    brevane::FileReader::changeSettings([&](brevane::FileReader::Settings &s) {
+        s.apiBaseUrl = server.baseUrl();
+        s.storeId = QStringLiteral("ST01");
+        s.posNo = QStringLiteral("01");
+    });
     {
         auto list = brevane::makeBloc<brevane::OrderListBloc>(brevane::Pos{});
         brevane::OrderDataTable grid(list.get(), {});
@@ -81,7 +83,8 @@ void BM_OrderList500FetchedFilteredSortedDrawn(benchmark::State &state)
         state.SetItemsProcessed(state.iterations() * kBenchListOrders);
     }
     brevane::CredentialStore::setInstance(nullptr);
-    brevane::FileReader::apiBaseUrl.reset();
+    brevane::FileReader::changeSettings(
+        [&](brevane::FileReader::Settings &s) { s.apiBaseUrl.reset(); });
 }
 BENCHMARK(BM_OrderList500FetchedFilteredSortedDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -76,9 +76,11 @@ struct PaymentScreenBench
             return 0;
         });
         brevane::CredentialStore::setInstance(&keychain);
-        brevane::FileReader::apiBaseUrl = server.baseUrl();
-        brevane::FileReader::storeId = QStringLiteral("ST01");
-        brevane::FileReader::posNo = QStringLiteral("01");
+        brevane::FileReader::changeSettings([&](brevane::FileReader::Settings &s) {
+            s.apiBaseUrl = server.baseUrl();
+            s.storeId = QStringLiteral("ST01");
+            s.posNo = QStringLiteral("01");
+        });
         bool written = false;
         [](brevane::InMemoryCredentialStore &store, QString token, bool &done) -> QCoro::Task<> {
             co_await store.write(brevane::PreferenceKeys::USER_TOKEN, token);
@@ -105,7 +107,8 @@ struct PaymentScreenBench
     {
         close();
         brevane::CredentialStore::setInstance(nullptr);
-        brevane::FileReader::apiBaseUrl.reset();
+        brevane::FileReader::changeSettings(
+            [&](brevane::FileReader::Settings &s) { s.apiBaseUrl.reset(); });
     }
 
     // Pushes the payment of the order and waits for its bill detail: the holder idle on it and

@@ -4,6 +4,7 @@
 #include "app/core/app_paths.h"
 #include "app/core/constants.h"
 #include "app/core/platform.h"
+#include "app/core/settings_value.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,14 @@ const QString kHandheldAsset = QStringLiteral(":/assets/config.json");
 const QString kDefaultAsset = QStringLiteral(":/assets/config/config.json");
 
 QString g_defaultConfigurationPath;
+// The file the configuration was read from, where it is written back; empty before the read.
+QString g_readFrom;
+
+SettingsValue<FileReader::Settings> &current()
+{
+    static SettingsValue<FileReader::Settings> value;
+    return value;
+}
 
 QString desktopConfigPath()
 {
@@ -67,26 +76,6 @@ Json parseObject(const QByteArray &text, const QString &file)
         throw ConfigFileError(file, {}, "is not a JSON object");
     return parsed;
 }
-
-// The typed values of one configuration, taken all together before any is stored.
-struct Values
-{
-    std::optional<QString> apiBaseUrl, secondDisplayUrl, posNo, storeId, mainCurrency;
-    QString orderByHandy, apiGetLatestVersion, urlFtpDownloadLatestVersion;
-    QList<ScreenResolution> screenResolution;
-    int numberOfTableItems = 0, timeInterval = 0, idleTime = 0;
-    bool tableIsOutletMode = false;
-    QString checkTypeSoldOut;
-    bool useCashType = false;
-    QString dateFormat, dateTimeFormat;
-    QList<AppLocale> languageSupportInit;
-    std::optional<QString> subLanguageApplied;
-    bool isShowOnScreenKeyboard = false;
-    std::optional<bool> isSplitBill;
-    bool isMultiNational = false;
-    bool isOrderListFirst = false;
-    std::optional<bool> secondDisplay;
-};
 
 // A required key must be present and not null.
 const Json &required(const Json &j, const char *key)
@@ -143,9 +132,9 @@ QList<T> requiredList(const Json &j, const char *key, Decode &&decode)
 }
 
 // In the order the values are read; it decides which bad key is reported first.
-Values readValues(const Json &c)
+FileReader::Settings readValues(const Json &c)
 {
-    Values v;
+    FileReader::Settings v;
     v.apiBaseUrl = json::nullableString(c, "API_BASE_URL");
     v.secondDisplayUrl = json::nullableString(c, "SECOND_DISPLAY_URL");
     v.posNo = json::nullableString(c, "POS_NO");
@@ -171,6 +160,8 @@ Values readValues(const Json &c)
     v.isMultiNational = json::nullableBool(c, "IS_MULTI_NATIONAL").value_or(false);
     v.subLanguageApplied = json::nullableString(c, "SUB_LANGUAGE_APPLIED");
     v.secondDisplay = json::nullableBool(c, "SECOND_DISPLAY");
+    v.languageSupport = v.languageSupportInit;
+    v.languageSupport.append(fallbackLanguage());
     return v;
 }
 
@@ -251,7 +242,7 @@ QCoro::Task<Json> FileReader::initConfigDataFromExtFile()
     mergeJson(configuration, defaultConfiguration());
     takeValues(configuration);
     // The desktop writes back to the file it read; a handheld keeps its copy in its own folder.
-    s_readFrom = source.startsWith(QLatin1Char(':')) ? customPath(kConfigName) : source;
+    g_readFrom = source.startsWith(QLatin1Char(':')) ? customPath(kConfigName) : source;
 
     // The write-back runs beside the rest of the start-up; a failure leaves the values in
     // memory in use.
@@ -265,41 +256,43 @@ QCoro::Task<Json> FileReader::initConfigDataFromExtFile()
 
 QByteArray FileReader::configText()
 {
+    const std::shared_ptr<const Settings> snapshot = settings();
+    const Settings &s = *snapshot;
     Json out = Json::object();
-    out["API_BASE_URL"] = nullableText(apiBaseUrl);
-    out["SECOND_DISPLAY_URL"] = nullableText(secondDisplayUrl);
-    out["POS_NO"] = nullableText(posNo);
-    out["STORE_ID"] = nullableText(storeId);
-    out["MAIN_CURRENCY"] = nullableText(mainCurrency);
-    out["ORDER_BY_HANDY"] = json::str(orderByHandy);
-    out["API_GET_LATEST_VERSION"] = json::str(apiGetLatestVersion);
-    out["URL_FTP_DOWNLOAD_LATEST_VERSION"] = json::str(urlFtpDownloadLatestVersion);
+    out["API_BASE_URL"] = nullableText(s.apiBaseUrl);
+    out["SECOND_DISPLAY_URL"] = nullableText(s.secondDisplayUrl);
+    out["POS_NO"] = nullableText(s.posNo);
+    out["STORE_ID"] = nullableText(s.storeId);
+    out["MAIN_CURRENCY"] = nullableText(s.mainCurrency);
+    out["ORDER_BY_HANDY"] = json::str(s.orderByHandy);
+    out["API_GET_LATEST_VERSION"] = json::str(s.apiGetLatestVersion);
+    out["URL_FTP_DOWNLOAD_LATEST_VERSION"] = json::str(s.urlFtpDownloadLatestVersion);
     out["SCREEN_RESOLUTION"] =
-        json::list(screenResolution, [](const ScreenResolution &r) { return r.toJson(); });
-    out["NUMBER_OF_TABLE_ITEMS"] = numberOfTableItems;
-    out["TIME_INTERVAL"] = timeInterval;
-    out["IDLE_TIME"] = idleTime;
-    out["TABLE_IS_OUTLET_MODE"] = tableIsOutletMode;
-    out["CHECK_TYPE_SOLD_OUT"] = json::str(checkTypeSoldOut);
-    out["USE_CASH_TYPE"] = useCashType;
-    out["DATE_FORMAT"] = json::str(dateFormat);
-    out["DATE_TIME_FORMAT"] = json::str(dateTimeFormat);
+        json::list(s.screenResolution, [](const ScreenResolution &r) { return r.toJson(); });
+    out["NUMBER_OF_TABLE_ITEMS"] = s.numberOfTableItems;
+    out["TIME_INTERVAL"] = s.timeInterval;
+    out["IDLE_TIME"] = s.idleTime;
+    out["TABLE_IS_OUTLET_MODE"] = s.tableIsOutletMode;
+    out["CHECK_TYPE_SOLD_OUT"] = json::str(s.checkTypeSoldOut);
+    out["USE_CASH_TYPE"] = s.useCashType;
+    out["DATE_FORMAT"] = json::str(s.dateFormat);
+    out["DATE_TIME_FORMAT"] = json::str(s.dateTimeFormat);
     out["LANGUAGE_SUPPORT"] =
-        json::list(languageSupportInit, [](const AppLocale &l) { return l.toJson(); });
-    out["SUB_LANGUAGE_APPLIED"] = nullableText(subLanguageApplied);
-    out["IS_SHOW_ON_SCREEN_KEYBOARD"] = isShowOnScreenKeyboard;
-    out["IS_SPLIT_BILL"] = nullableFlag(isSplitBill);
-    out["IS_MULTI_NATIONAL"] = isMultiNational;
-    out["IS_ORDER_LIST_FIRST"] = isOrderListFirst;
-    out["SECOND_DISPLAY"] = nullableFlag(secondDisplay);
+        json::list(s.languageSupportInit, [](const AppLocale &l) { return l.toJson(); });
+    out["SUB_LANGUAGE_APPLIED"] = nullableText(s.subLanguageApplied);
+    out["IS_SHOW_ON_SCREEN_KEYBOARD"] = s.isShowOnScreenKeyboard;
+    out["IS_SPLIT_BILL"] = nullableFlag(s.isSplitBill);
+    out["IS_MULTI_NATIONAL"] = s.isMultiNational;
+    out["IS_ORDER_LIST_FIRST"] = s.isOrderListFirst;
+    out["SECOND_DISPLAY"] = nullableFlag(s.secondDisplay);
     const std::string text = out.dump(1, '\t');
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString FileReader::configFilePath()
 {
-    if (!s_readFrom.isEmpty())
-        return s_readFrom;
+    if (!g_readFrom.isEmpty())
+        return g_readFrom;
     return Platform::isHandheld() ? customPath(kConfigName) : desktopConfigPath();
 }
 
@@ -345,38 +338,13 @@ void FileReader::load(Json configuration)
 
 void FileReader::takeValues(const Json &configuration)
 {
-    Values v;
+    Settings next;
     try {
-        v = readValues(configuration);
+        next = readValues(configuration);
     } catch (const DecodeError &e) {
         throw ConfigFileError(kConfigName, e.path(), e.problem());
     }
-    apiBaseUrl = v.apiBaseUrl;
-    secondDisplayUrl = v.secondDisplayUrl;
-    posNo = v.posNo;
-    storeId = v.storeId;
-    mainCurrency = v.mainCurrency;
-    orderByHandy = v.orderByHandy;
-    apiGetLatestVersion = v.apiGetLatestVersion;
-    urlFtpDownloadLatestVersion = v.urlFtpDownloadLatestVersion;
-    screenResolution = v.screenResolution;
-    numberOfTableItems = v.numberOfTableItems;
-    timeInterval = v.timeInterval;
-    idleTime = v.idleTime;
-    tableIsOutletMode = v.tableIsOutletMode;
-    checkTypeSoldOut = v.checkTypeSoldOut;
-    useCashType = v.useCashType;
-    dateFormat = v.dateFormat;
-    dateTimeFormat = v.dateTimeFormat;
-    languageSupportInit = v.languageSupportInit;
-    languageSupport = v.languageSupportInit;
-    languageSupport.append(fallbackLanguage());
-    subLanguageApplied = v.subLanguageApplied;
-    isShowOnScreenKeyboard = v.isShowOnScreenKeyboard;
-    isSplitBill = v.isSplitBill;
-    isMultiNational = v.isMultiNational;
-    isOrderListFirst = v.isOrderListFirst;
-    secondDisplay = v.secondDisplay;
+    setSettings(std::move(next));
 }
 
 void FileReader::loadFile(const QString &path)
@@ -396,34 +364,25 @@ void FileReader::setDefaultConfigurationPath(const QString &path)
     g_defaultConfigurationPath = path;
 }
 
+std::shared_ptr<const FileReader::Settings> FileReader::settings()
+{
+    return current().get();
+}
+
+void FileReader::setSettings(Settings next)
+{
+    current().replace(std::move(next));
+}
+
+void FileReader::changeSettings(const std::function<void(Settings &)> &change)
+{
+    current().update(change);
+}
+
 void FileReader::reset()
 {
-    apiBaseUrl.reset();
-    secondDisplayUrl.reset();
-    posNo.reset();
-    storeId.reset();
-    mainCurrency.reset();
-    orderByHandy.clear();
-    apiGetLatestVersion.clear();
-    urlFtpDownloadLatestVersion.clear();
-    screenResolution.clear();
-    numberOfTableItems = 0;
-    timeInterval = 0;
-    idleTime = 0;
-    tableIsOutletMode = false;
-    checkTypeSoldOut.clear();
-    useCashType = false;
-    dateFormat.clear();
-    dateTimeFormat.clear();
-    languageSupportInit.clear();
-    languageSupport.clear();
-    subLanguageApplied.reset();
-    isShowOnScreenKeyboard = false;
-    isSplitBill.reset();
-    isMultiNational = false;
-    isOrderListFirst = false;
-    secondDisplay.reset();
-    s_readFrom.clear();
+    setSettings(Settings{});
+    g_readFrom.clear();
 }
 
 } // namespace brevane

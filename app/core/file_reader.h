@@ -9,6 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,46 +37,59 @@ private:
 void mergeJson(Json &target, const Json &defaults);
 
 // The terminal's settings from config.json, read once at start-up, completed from the default
-// configuration among the assets, and written back at once. One static value per key; the
-// advanced settings change some of them in memory and save them again.
+// configuration among the assets, and written back at once. They are one value: readers take
+// settings(), a snapshot; a change (the advanced settings) builds a new value and swaps it in
+// whole with setSettings() or changeSettings(), then saves it.
 class FileReader
 {
 public:
+    // One field per key of config.json.
+    struct Settings
+    {
+        std::optional<QString> apiBaseUrl;        // API_BASE_URL
+        std::optional<QString> secondDisplayUrl;  // SECOND_DISPLAY_URL
+        std::optional<QString> posNo;             // POS_NO
+        std::optional<QString> storeId;           // STORE_ID
+        std::optional<QString> mainCurrency;      // MAIN_CURRENCY
+        QString orderByHandy;                     // ORDER_BY_HANDY
+        QString apiGetLatestVersion;              // API_GET_LATEST_VERSION
+        QString urlFtpDownloadLatestVersion;      // URL_FTP_DOWNLOAD_LATEST_VERSION
+        QList<ScreenResolution> screenResolution; // SCREEN_RESOLUTION
+        int numberOfTableItems = 0;               // NUMBER_OF_TABLE_ITEMS
+        int timeInterval = 0;                     // TIME_INTERVAL (seconds)
+        int idleTime = 0;                         // IDLE_TIME (seconds)
+        bool tableIsOutletMode = false;           // TABLE_IS_OUTLET_MODE
+        QString checkTypeSoldOut;                 // CHECK_TYPE_SOLD_OUT
+        bool useCashType = false;                 // USE_CASH_TYPE
+        QString dateFormat;                       // DATE_FORMAT
+        QString dateTimeFormat;                   // DATE_TIME_FORMAT
+        // LANGUAGE_SUPPORT as configured, and the same followed by the English fallback.
+        QList<AppLocale> languageSupportInit;
+        QList<AppLocale> languageSupport;
+        std::optional<QString> subLanguageApplied; // SUB_LANGUAGE_APPLIED
+        bool isShowOnScreenKeyboard = false;       // IS_SHOW_ON_SCREEN_KEYBOARD
+        std::optional<bool> isSplitBill;           // IS_SPLIT_BILL
+        bool isMultiNational = false;              // IS_MULTI_NATIONAL (null = false)
+        bool isOrderListFirst = false;             // IS_ORDER_LIST_FIRST
+        std::optional<bool> secondDisplay;         // SECOND_DISPLAY
+    };
+
     // The keys of config.json, in the order in which the file is written.
     static const QStringList &keys();
 
-    static inline std::optional<QString> apiBaseUrl;        // API_BASE_URL
-    static inline std::optional<QString> secondDisplayUrl;  // SECOND_DISPLAY_URL
-    static inline std::optional<QString> posNo;             // POS_NO
-    static inline std::optional<QString> storeId;           // STORE_ID
-    static inline std::optional<QString> mainCurrency;      // MAIN_CURRENCY
-    static inline QString orderByHandy;                     // ORDER_BY_HANDY
-    static inline QString apiGetLatestVersion;              // API_GET_LATEST_VERSION
-    static inline QString urlFtpDownloadLatestVersion;      // URL_FTP_DOWNLOAD_LATEST_VERSION
-    static inline QList<ScreenResolution> screenResolution; // SCREEN_RESOLUTION
-    static inline int numberOfTableItems = 0;               // NUMBER_OF_TABLE_ITEMS
-    static inline int timeInterval = 0;                     // TIME_INTERVAL (seconds)
-    static inline int idleTime = 0;                         // IDLE_TIME (seconds)
-    static inline bool tableIsOutletMode = false;           // TABLE_IS_OUTLET_MODE
-    static inline QString checkTypeSoldOut;                 // CHECK_TYPE_SOLD_OUT
-    static inline bool useCashType = false;                 // USE_CASH_TYPE
-    static inline QString dateFormat;                       // DATE_FORMAT
-    static inline QString dateTimeFormat;                   // DATE_TIME_FORMAT
-    // LANGUAGE_SUPPORT as configured, and the same followed by the English fallback.
-    static inline QList<AppLocale> languageSupportInit;
-    static inline QList<AppLocale> languageSupport;
-    static inline std::optional<QString> subLanguageApplied; // SUB_LANGUAGE_APPLIED
-    static inline bool isShowOnScreenKeyboard = false;       // IS_SHOW_ON_SCREEN_KEYBOARD
-    static inline std::optional<bool> isSplitBill;           // IS_SPLIT_BILL
-    static inline bool isMultiNational = false;              // IS_MULTI_NATIONAL (null = false)
-    static inline bool isOrderListFirst = false;             // IS_ORDER_LIST_FIRST
-    static inline std::optional<bool> secondDisplay;         // SECOND_DISPLAY
+    // The current settings. The snapshot keeps its values while it is held, whatever changes
+    // after; take it once for values that belong together.
+    static std::shared_ptr<const Settings> settings();
+    // Takes `next` as the settings, in one step.
+    static void setSettings(Settings next);
+    // Takes a copy of the current settings edited by `change`, in one step.
+    static void changeSettings(const std::function<void(Settings &)> &change);
 
     // Reads, completes, stores and writes back the configuration (start-up).
     static QCoro::Task<> init();
     // Returns the completed configuration, unknown keys included. Throws ConfigFileError.
     static QCoro::Task<Json> initConfigDataFromExtFile();
-    // Writes the current values to the configuration file, atomically.
+    // Writes the current settings to the configuration file, atomically.
     static QCoro::Task<> saveConfig();
     // The raw text of the configuration file shown by the advanced settings.
     static QCoro::Task<QString> readConfigFromStaticFile();
@@ -107,7 +122,6 @@ public:
 
 private:
     static void takeValues(const Json &completedConfiguration);
-    static inline QString s_readFrom;
 };
 
 } // namespace brevane

@@ -163,12 +163,12 @@ QString Pipe::formatPattern(const QDateTime &time, const QString &pattern)
 
 QString Pipe::dateFormat(const QDateTime &time, const std::optional<QString> &newFormat)
 {
-    return formatPattern(time, newFormat ? *newFormat : FileReader::dateFormat);
+    return formatPattern(time, newFormat ? *newFormat : FileReader::settings()->dateFormat);
 }
 
 QString Pipe::dateTimeFormat(const QDateTime &time)
 {
-    return formatPattern(time, FileReader::dateTimeFormat);
+    return formatPattern(time, FileReader::settings()->dateTimeFormat);
 }
 
 int Pipe::nowDateFormatNumber()

@@ -9,28 +9,29 @@ namespace brevane {
 std::optional<QString> getSubLanguage()
 {
     if (Platform::isDesktop())
-        return FileReader::subLanguageApplied;
+        return FileReader::settings()->subLanguageApplied;
     return AppData::instance().languageApply.value_or(QString());
 }
 
 bool isMultiNational()
 {
     if (Platform::isDesktop())
-        return FileReader::isMultiNational;
+        return FileReader::settings()->isMultiNational;
     return AppData::instance().subLanguage;
 }
 
 QString getMainCurrency()
 {
-    const std::optional<QString> &currency =
-        Platform::isDesktop() ? FileReader::mainCurrency : AppData::instance().mainCurrency;
+    const std::optional<QString> currency = Platform::isDesktop()
+                                                ? FileReader::settings()->mainCurrency
+                                                : AppData::instance().mainCurrency;
     return currency.value_or(QStringLiteral("USA"));
 }
 
 bool isSplitBill()
 {
     if (Platform::isDesktop())
-        return FileReader::isSplitBill.value_or(false);
+        return FileReader::settings()->isSplitBill.value_or(false);
     return AppData::instance().splitBill;
 }
 

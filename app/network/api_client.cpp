@@ -387,7 +387,7 @@ QCoro::Task<ApiClient> ApiClient::create(std::optional<QString> url,
                                          std::chrono::milliseconds connectTimeout,
                                          std::chrono::milliseconds replyTimeout)
 {
-    QString baseUrl = FileReader::apiBaseUrl.value_or(QString());
+    QString baseUrl = FileReader::settings()->apiBaseUrl.value_or(QString());
     std::optional<QString> token;
     if (url) {
         // An address under test has not been accepted yet, so the stored token is not sent to it.

@@ -235,12 +235,13 @@ SecondDisplayAddress parseSecondDisplayAddress(const QString &configured)
 
 QCoro::Task<bool> mirrorOnSecondDisplay(const DataRequest &payload, const QString &typeTag)
 {
-    if (!FileReader::secondDisplay.value_or(false) || !FileReader::secondDisplayUrl)
+    const std::shared_ptr<const FileReader::Settings> settings = FileReader::settings();
+    if (!settings->secondDisplay.value_or(false) || !settings->secondDisplayUrl)
         co_return false;
     // Encoded before the first suspension: the caller's record need not outlive the send.
     const QString text = payload.toJsonText();
     const QString tag = typeTag;
-    const SecondDisplayAddress address = parseSecondDisplayAddress(*FileReader::secondDisplayUrl);
+    const SecondDisplayAddress address = parseSecondDisplayAddress(*settings->secondDisplayUrl);
     auto socket = co_await initSocket(address.host, address.port);
     co_await sendData(std::move(socket), text, tag);
     co_return true;

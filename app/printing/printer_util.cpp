@@ -32,8 +32,9 @@ PrinterSettings PrinterUtil::getPrinterInfo()
         type = AppData::instance().printerType;
         information = AppData::instance().printerInformation;
     } else {
-        type = ReceiptConfig::printerType;
-        information = ReceiptConfig::printerInfo;
+        const std::shared_ptr<const ReceiptConfig::Settings> settings = ReceiptConfig::settings();
+        type = settings->printerType;
+        information = settings->printerInfo;
     }
     if (!type || type->isEmpty() || !information || information->isEmpty())
         throw CustomException(tr(QStringLiteral("clientError.printerInfoEmpty")));
@@ -247,7 +248,7 @@ std::unique_ptr<QWidget> PrinterUtil::addDatetime(const QString &text,
 {
     const QDateTime when = datetimeValue.value_or(Clock::instance().now());
     const QString pattern =
-        ReceiptConfig::dateTimeFormat.value_or(QStringLiteral("dd/MM/yyyy h:mm a"));
+        ReceiptConfig::settings()->dateTimeFormat.value_or(QStringLiteral("dd/MM/yyyy h:mm a"));
     return halves(createText(Pipe::formatPattern(when, pattern)),
                   aligned(createText(text), Qt::AlignRight));
 }
@@ -313,8 +314,9 @@ PrintRows PrinterUtil::posHeader(const Pos &pos, const User &user, bool isShowSt
         rows.push_back(full(createHeaderText(pos.storeName), Qt::AlignHCenter));
         rows.push_back(full(createHeaderText(pos.storePhone), Qt::AlignHCenter));
     }
-    const QString now = Pipe::dateFormat(Clock::instance().now(),
-                                         FileReader::dateFormat + QStringLiteral(" (E) h:mm a"));
+    const QString now =
+        Pipe::dateFormat(Clock::instance().now(),
+                         FileReader::settings()->dateFormat + QStringLiteral(" (E) h:mm a"));
     rows.push_back(full(createHeaderText(now), Qt::AlignRight));
 
     const QString store = tr(QStringLiteral("printTemplate.settleReport.store")) +
@@ -543,10 +545,11 @@ PrintRows PrinterUtil::createReceiptItemList(const QList<ReceiptMainItem> &items
 QString PrinterUtil::amountWithSymbol(double amount, const std::optional<Currency> &currency)
 {
     const int digits = currency ? currency->decimalDigit : 0;
-    const bool symbol = ReceiptConfig::isShowCurrency && currency;
+    const std::shared_ptr<const ReceiptConfig::Settings> settings = ReceiptConfig::settings();
+    const bool symbol = settings->isShowCurrency && currency;
     return Pipe::currencyFormat(amount, digits, symbol,
                                 currency ? std::optional<QString>(currency->unit) : std::nullopt,
-                                currencyPositionOf(ReceiptConfig::currencyPosition));
+                                currencyPositionOf(settings->currencyPosition));
 }
 
 QString PrinterUtil::plainAmount(double amount, const std::optional<Currency> &currency)

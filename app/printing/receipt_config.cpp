@@ -4,6 +4,7 @@
 #include "app/core/app_paths.h"
 #include "app/core/file_reader.h"
 #include "app/core/platform.h"
+#include "app/core/settings_value.h"
 
 #include <QDebug>
 #include <QDir>
@@ -20,6 +21,15 @@ const QString kFooterName = QStringLiteral("receipt_footer.json");
 const QString kHeaderName = QStringLiteral("receipt_header.json");
 const QString kHandheldAsset = QStringLiteral(":/assets/receipt_config.json");
 const QString kDefaultsAsset = QStringLiteral(":/assets/config/receipt_config.json");
+
+// The file the settings were read from, where saveConfig() writes; empty before the read.
+QString g_readFrom;
+
+SettingsValue<ReceiptConfig::Settings> &current()
+{
+    static SettingsValue<ReceiptConfig::Settings> value;
+    return value;
+}
 
 QString desktopSettingsPath()
 {
@@ -146,7 +156,7 @@ template <class T> Json nullableValue(const std::optional<T> &v)
 void ReceiptConfig::takeSettings(const Json &settings, const QString &file)
 {
     const Reader r{settings, file};
-    // Read everything first, so a bad value leaves the holders as they were.
+    // Read everything first, so a bad value leaves the settings as they were.
     const bool useTemplate = r.flag("IS_USE_TEMPLATE").value_or(false);
     const bool promotion = r.flag("PRINT_PROMOTION").value_or(false);
     const auto templateId = r.whole("PROMOTION_TEMPLATE_ID");
@@ -163,19 +173,21 @@ void ReceiptConfig::takeSettings(const Json &settings, const QString &file)
     const auto info = r.text("PRINTER_INFO");
     const auto mobile = r.text("MOBILE_POS_ID");
 
-    isUseTemplate = useTemplate;
-    printPromotion = promotion;
-    promotionTemplateId = templateId;
-    isShowCurrency = *showCurrency;
-    isCheckBillMode = checkBill;
-    appendServiceCharge = serviceCharge;
-    printerType = type;
-    currencyPosition = position;
-    displayMinus = minus;
-    dateTimeFormat = dateTime;
-    numberOfCopies = copies;
-    printerInfo = info;
-    mobilePosId = mobile;
+    changeSettings([&](Settings &s) {
+        s.isUseTemplate = useTemplate;
+        s.printPromotion = promotion;
+        s.promotionTemplateId = templateId;
+        s.isShowCurrency = *showCurrency;
+        s.isCheckBillMode = checkBill;
+        s.appendServiceCharge = serviceCharge;
+        s.printerType = type;
+        s.currencyPosition = position;
+        s.displayMinus = minus;
+        s.dateTimeFormat = dateTime;
+        s.numberOfCopies = copies;
+        s.printerInfo = info;
+        s.mobilePosId = mobile;
+    });
 }
 
 QCoro::Task<> ReceiptConfig::init()
@@ -195,7 +207,7 @@ QCoro::Task<Json> ReceiptConfig::initConfigDataFromExtFile()
     takeSettings(settings, source);
     // Saved settings go back to the file that was read, so they are the ones read next time; a
     // handheld keeps its copy in its own folder.
-    s_readFrom = source.startsWith(QLatin1Char(':')) ? customPath(kSettingsName) : source;
+    g_readFrom = source.startsWith(QLatin1Char(':')) ? customPath(kSettingsName) : source;
     try {
         co_await saveConfig();
     } catch (const std::exception &e) {
@@ -212,8 +224,10 @@ QCoro::Task<> ReceiptConfig::initFooterReceiptFromExtFile()
     const Json footer = parseObject(text, source);
     const QStringList payment = textList(footer, "PRINT_PAYMENT_CONTENT", source);
     const QStringList check = textList(footer, "PRINT_CHECK_CONTENT", source);
-    contentFooter = payment;
-    contentFooterPrintCheck = check;
+    changeSettings([&](Settings &s) {
+        s.contentFooter = payment;
+        s.contentFooterPrintCheck = check;
+    });
 }
 
 QCoro::Task<> ReceiptConfig::initHeaderReceiptFromExtFile()
@@ -246,38 +260,49 @@ QCoro::Task<> ReceiptConfig::initPrintTemplate()
         const QString file = QString::fromLatin1(name);
         return initTemplate(QStringLiteral(":/assets/") + file, file);
     };
-    receiptTemplate = co_await load("receipt_template.json");
-    printCheckTemplate = co_await load("print_check_template.json");
-    checkBillTemplate = co_await load("check_bill_template.json");
-    reprintTemplate = co_await load("reprint_template.json");
-    deleteReceiptTemplate = co_await load("delete_receipt_template.json");
-    deleteOrderTemplate = co_await load("delete_order_template.json");
+    // All six are read before any is taken, so a failure leaves the templates as they were.
+    const QList<Json> receipt = co_await load("receipt_template.json");
+    const QList<Json> printCheck = co_await load("print_check_template.json");
+    const QList<Json> checkBill = co_await load("check_bill_template.json");
+    const QList<Json> reprint = co_await load("reprint_template.json");
+    const QList<Json> deleteReceipt = co_await load("delete_receipt_template.json");
+    const QList<Json> deleteOrder = co_await load("delete_order_template.json");
+    changeSettings([&](Settings &s) {
+        s.receiptTemplate = receipt;
+        s.printCheckTemplate = printCheck;
+        s.checkBillTemplate = checkBill;
+        s.reprintTemplate = reprint;
+        s.deleteReceiptTemplate = deleteReceipt;
+        s.deleteOrderTemplate = deleteOrder;
+    });
 }
 
 QByteArray ReceiptConfig::configText()
 {
+    const std::shared_ptr<const Settings> snapshot = settings();
+    const Settings &s = *snapshot;
     Json out = Json::object();
-    out["IS_SHOW_CURRENCY"] = isShowCurrency;
-    out["IS_CHECK_BILL_MODE"] = isCheckBillMode;
-    out["APPEND_SERVICE_CHARGE"] = appendServiceCharge;
-    out["PRINTER_TYPE"] = nullableText(printerType);
-    out["CURRENCY_POSITION"] = nullableText(currencyPosition);
-    out["DISPLAY_MINUS"] = nullableValue(displayMinus);
-    out["DATE_TIME_FORMAT"] = nullableText(dateTimeFormat);
-    out["NUMBER_OF_COPIES"] = nullableValue(numberOfCopies);
-    out["PRINTER_INFO"] = nullableText(printerInfo);
-    out["MOBILE_POS_ID"] = nullableText(mobilePosId);
-    out["IS_USE_TEMPLATE"] = isUseTemplate;
-    out["PRINT_PROMOTION"] = printPromotion;
-    out["PROMOTION_TEMPLATE_ID"] = nullableValue(promotionTemplateId);
+    out["IS_SHOW_CURRENCY"] = s.isShowCurrency;
+    out["IS_CHECK_BILL_MODE"] = s.isCheckBillMode;
+    out["APPEND_SERVICE_CHARGE"] = s.appendServiceCharge;
+    out["PRINTER_TYPE"] = nullableText(s.printerType);
+    out["CURRENCY_POSITION"] = nullableText(s.currencyPosition);
+    out["DISPLAY_MINUS"] = nullableValue(s.displayMinus);
+    out["DATE_TIME_FORMAT"] = nullableText(s.dateTimeFormat);
+    out["NUMBER_OF_COPIES"] = nullableValue(s.numberOfCopies);
+    out["PRINTER_INFO"] = nullableText(s.printerInfo);
+    out["MOBILE_POS_ID"] = nullableText(s.mobilePosId);
+    out["IS_USE_TEMPLATE"] = s.isUseTemplate;
+    out["PRINT_PROMOTION"] = s.printPromotion;
+    out["PROMOTION_TEMPLATE_ID"] = nullableValue(s.promotionTemplateId);
     const std::string text = out.dump(1, '\t');
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 QString ReceiptConfig::configFilePath()
 {
-    if (!s_readFrom.isEmpty())
-        return s_readFrom;
+    if (!g_readFrom.isEmpty())
+        return g_readFrom;
     return Platform::isHandheld() ? customPath(kSettingsName) : desktopSettingsPath();
 }
 
@@ -293,30 +318,25 @@ QCoro::Task<> ReceiptConfig::saveConfig()
     co_return;
 }
 
+std::shared_ptr<const ReceiptConfig::Settings> ReceiptConfig::settings()
+{
+    return current().get();
+}
+
+void ReceiptConfig::setSettings(Settings next)
+{
+    current().replace(std::move(next));
+}
+
+void ReceiptConfig::changeSettings(const std::function<void(Settings &)> &change)
+{
+    current().update(change);
+}
+
 void ReceiptConfig::reset()
 {
-    isUseTemplate = false;
-    printPromotion = false;
-    promotionTemplateId.reset();
-    isShowCurrency = false;
-    isCheckBillMode = false;
-    appendServiceCharge = false;
-    printerType.reset();
-    currencyPosition.reset();
-    displayMinus.reset();
-    dateTimeFormat.reset();
-    numberOfCopies.reset();
-    printerInfo.reset();
-    mobilePosId.reset();
-    contentFooter.clear();
-    contentFooterPrintCheck.clear();
-    receiptTemplate.clear();
-    printCheckTemplate.clear();
-    checkBillTemplate.clear();
-    reprintTemplate.clear();
-    deleteReceiptTemplate.clear();
-    deleteOrderTemplate.clear();
-    s_readFrom.clear();
+    setSettings(Settings{});
+    g_readFrom.clear();
 }
 
 } // namespace brevane

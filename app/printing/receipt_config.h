@@ -8,43 +8,58 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace brevane {
 
 // The printer and receipt settings of receipt_config.json, the footer lines of
-// receipt_footer.json and the six print templates, read once at start-up. The advanced settings
-// change the settings in memory and call saveConfig(); the footer, header and templates change
-// only with a restart. Loading failures throw ConfigFileError naming the file and the key.
+// receipt_footer.json and the six print templates, read once at start-up, all in one value:
+// readers take settings(), a snapshot; a change (the advanced settings) builds a new value and
+// swaps it in whole with setSettings() or changeSettings(), then calls saveConfig(). The footer,
+// header and templates change only with a restart. Loading failures throw ConfigFileError naming
+// the file and the key.
 class ReceiptConfig
 {
 public:
-    // The thirteen settings, one per key of receipt_config.json.
-    static inline bool isUseTemplate = false;                // IS_USE_TEMPLATE
-    static inline bool printPromotion = false;               // PRINT_PROMOTION
-    static inline std::optional<qint64> promotionTemplateId; // PROMOTION_TEMPLATE_ID
-    static inline bool isShowCurrency = false;               // IS_SHOW_CURRENCY (required)
-    static inline bool isCheckBillMode = false;              // IS_CHECK_BILL_MODE
-    static inline bool appendServiceCharge = false;          // APPEND_SERVICE_CHARGE
-    static inline std::optional<QString> printerType;        // PRINTER_TYPE
-    static inline std::optional<QString> currencyPosition;   // CURRENCY_POSITION
-    static inline std::optional<bool> displayMinus;          // DISPLAY_MINUS
-    static inline std::optional<QString> dateTimeFormat;     // DATE_TIME_FORMAT
-    static inline std::optional<qint64> numberOfCopies;      // NUMBER_OF_COPIES
-    static inline std::optional<QString> printerInfo;        // PRINTER_INFO
-    static inline std::optional<QString> mobilePosId;        // MOBILE_POS_ID
+    struct Settings
+    {
+        // The thirteen settings, one per key of receipt_config.json.
+        bool isUseTemplate = false;                // IS_USE_TEMPLATE
+        bool printPromotion = false;               // PRINT_PROMOTION
+        std::optional<qint64> promotionTemplateId; // PROMOTION_TEMPLATE_ID
+        bool isShowCurrency = false;               // IS_SHOW_CURRENCY (required)
+        bool isCheckBillMode = false;              // IS_CHECK_BILL_MODE
+        bool appendServiceCharge = false;          // APPEND_SERVICE_CHARGE
+        std::optional<QString> printerType;        // PRINTER_TYPE
+        std::optional<QString> currencyPosition;   // CURRENCY_POSITION
+        std::optional<bool> displayMinus;          // DISPLAY_MINUS
+        std::optional<QString> dateTimeFormat;     // DATE_TIME_FORMAT
+        std::optional<qint64> numberOfCopies;      // NUMBER_OF_COPIES
+        std::optional<QString> printerInfo;        // PRINTER_INFO
+        std::optional<QString> mobilePosId;        // MOBILE_POS_ID
 
-    // Footer lines: after a payment receipt, and after a check.
-    static inline QStringList contentFooter;
-    static inline QStringList contentFooterPrintCheck;
+        // Footer lines: after a payment receipt, and after a check.
+        QStringList contentFooter;
+        QStringList contentFooterPrintCheck;
 
-    // The template element lists.
-    static inline QList<Json> receiptTemplate;
-    static inline QList<Json> printCheckTemplate;
-    static inline QList<Json> checkBillTemplate;
-    static inline QList<Json> reprintTemplate;
-    static inline QList<Json> deleteReceiptTemplate;
-    static inline QList<Json> deleteOrderTemplate;
+        // The template element lists.
+        QList<Json> receiptTemplate;
+        QList<Json> printCheckTemplate;
+        QList<Json> checkBillTemplate;
+        QList<Json> reprintTemplate;
+        QList<Json> deleteReceiptTemplate;
+        QList<Json> deleteOrderTemplate;
+    };
+
+    // The current settings. The snapshot keeps its values while it is held, whatever changes
+    // after; take it once for values that belong together.
+    static std::shared_ptr<const Settings> settings();
+    // Takes `next` as the settings, in one step.
+    static void setSettings(Settings next);
+    // Takes a copy of the current settings edited by `change`, in one step.
+    static void changeSettings(const std::function<void(Settings &)> &change);
 
     // Settings, footer, header, templates, one after the other; the first failure ends it.
     static QCoro::Task<> init();
@@ -68,9 +83,6 @@ public:
     static void takeSettings(const Json &settings, const QString &file);
     // Back to the unset state of before start-up (tests).
     static void reset();
-
-private:
-    static inline QString s_readFrom;
 };
 
 } // namespace brevane

@@ -11,21 +11,21 @@ namespace brevane {
 bool isCheckBillMode()
 {
     if (Platform::isDesktop())
-        return ReceiptConfig::isCheckBillMode;
+        return ReceiptConfig::settings()->isCheckBillMode;
     return false;
 }
 
 bool isPrintPromotion()
 {
     if (Platform::isDesktop())
-        return ReceiptConfig::printPromotion;
+        return ReceiptConfig::settings()->printPromotion;
     return AppData::instance().printPromotion;
 }
 
 qint64 getPromotionTemplateId()
 {
     if (Platform::isDesktop())
-        return ReceiptConfig::promotionTemplateId.value_or(0);
+        return ReceiptConfig::settings()->promotionTemplateId.value_or(0);
     const QString text = AppData::instance().promotionTemplateId.value_or(QStringLiteral("0"));
     bool ok = false;
     const qint64 id = text.trimmed().toLongLong(&ok);
@@ -44,7 +44,7 @@ std::optional<qint64> promotionTemplateIdToSend()
 std::optional<QString> getMobilePosId()
 {
     if (Platform::isDesktop())
-        return ReceiptConfig::mobilePosId;
+        return ReceiptConfig::settings()->mobilePosId;
     return AppData::instance().mobilePosId;
 }
 

@@ -13,7 +13,8 @@ QCoro::Task<std::optional<BRVVersion>>
 VersionRepository::getLastestVersion(std::optional<QString> type)
 {
     try {
-        ApiClient client = co_await ApiClient::createCrm(FileReader::apiGetLatestVersion);
+        ApiClient client =
+            co_await ApiClient::createCrm(FileReader::settings()->apiGetLatestVersion);
         const QueryParameters query{{QStringLiteral("app_type"), type.value_or("brv")}};
         const ApiResponse reply =
             co_await client.get(QStringLiteral("/v2/master-tool/application/lastest/"), query);

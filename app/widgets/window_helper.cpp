@@ -132,7 +132,7 @@ void WindowHelper::setProgramStarter(std::function<bool(const QString &)> starte
 
 bool WindowHelper::openOnScreenKeyboard()
 {
-    if (!FileReader::isShowOnScreenKeyboard)
+    if (!FileReader::settings()->isShowOnScreenKeyboard)
         return false;
     const QString program = onScreenKeyboardProgram();
     if (programStarter())

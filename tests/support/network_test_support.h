@@ -8,6 +8,7 @@
 #include "app/core/platform.h"
 #include "app/network/api_client.h"
 #include "app/network/api_exception.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,8 @@ private:
 };
 
 // A terminal with nothing configured or stored, its token kept in memory, and the desktop
-// platform; all put back when the test ends. The stored preferences are emptied both ways:
+// platform; all put back when the test ends. Settings changed through `settings` are restored
+// then too. The stored preferences are emptied both ways:
 // QSettings fixes its file's place on first use, so they outlive the temporary folders of a
 // test.
 class TerminalEnv
@@ -70,13 +72,13 @@ public:
     {
         Platform::resetOverride();
         AppData::instance().reset();
-        FileReader::reset();
         CredentialStore::setInstance(nullptr);
         AppPaths::openPreferences()->clear();
     }
     TerminalEnv(const TerminalEnv &) = delete;
     TerminalEnv &operator=(const TerminalEnv &) = delete;
 
+    ScopedSettings settings;
     TempAppEnv files;
     InMemoryCredentialStore keychain;
 };

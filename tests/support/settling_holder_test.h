@@ -9,6 +9,7 @@
 #include "app/printing/receipt_config.h"
 #include "tests/support/network_test_support.h"
 #include "tests/support/recording_notifier.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/store_server_terminal.h"
 #include "tests/support/test_env.h"
@@ -37,14 +38,12 @@ protected:
         CredentialStore::setInstance(&keychain);
         FileReader::reset();
         ReceiptConfig::reset();
-        connectToStoreServer(server, keychain, "S001");
+        connectToStoreServer(settings, server, keychain, "S001");
     }
     ~SettlingHolderTest() override
     {
         bloc.reset();
         pumpEvents(20);
-        ReceiptConfig::reset();
-        FileReader::reset();
         CredentialStore::setInstance(nullptr);
     }
 
@@ -117,6 +116,7 @@ protected:
         return feature;
     }
 
+    ScopedSettings settings;
     TempAppEnv files;
     InMemoryCredentialStore keychain;
     StoreServer server;

@@ -38,11 +38,14 @@ AuthenticationBloc &appAuthentication()
 
 SignInTerminal::SignInTerminal()
 {
-    FileReader::apiBaseUrl = server.baseUrl();
-    FileReader::posNo = QStringLiteral("01");
-    FileReader::storeId = QStringLiteral("ST01");
-    // A terminal knows its main currency: without one the top screen sends staff to the settings.
-    FileReader::mainCurrency = QStringLiteral("VND");
+    settings.config([&](FileReader::Settings &s) {
+        s.apiBaseUrl = server.baseUrl();
+        s.posNo = QStringLiteral("01");
+        s.storeId = QStringLiteral("ST01");
+        // A terminal knows its main currency: without one the top screen sends staff to the
+        // settings.
+        s.mainCurrency = QStringLiteral("VND");
+    });
     Pipe::setLocaleOverride(QStringLiteral("en_US"));
     Translator::instance().setLanguage(QStringLiteral("en"));
     signOut();

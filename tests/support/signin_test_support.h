@@ -45,6 +45,7 @@ public:
     }
 
     TerminalEnv env;
+    ScopedSettings &settings = env.settings;
     StoreServer server{BREVANE_TEST_FIXTURES "/demo"};
     ErrorStreamProbe errors;
 };

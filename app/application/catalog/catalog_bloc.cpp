@@ -406,8 +406,8 @@ QCoro::Task<> CatalogBloc::toggleSoldOut(QString code, bool isSoldOut, Emitter &
     try {
         CatalogRepositoty repository;
         // Marks an item on sale sold out, and a sold-out one on sale again.
-        const bool accepted =
-            co_await repository.soldOutProduct(code, !isSoldOut, FileReader::checkTypeSoldOut);
+        const bool accepted = co_await repository.soldOutProduct(
+            code, !isSoldOut, FileReader::settings()->checkTypeSoldOut);
         if (emit.isDone())
             co_return;
         if (accepted)

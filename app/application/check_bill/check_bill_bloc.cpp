@@ -58,7 +58,7 @@ CheckBillBloc::CheckBillBloc(User user, QList<Order> orders, Pos pos, QList<AppF
       m_pos(std::move(pos)), m_features(std::move(features)),
       m_customerBloc(makeBloc<CustomerBloc>())
 {
-    m_billPromotions.useCashType = FileReader::useCashType;
+    m_billPromotions.useCashType = FileReader::settings()->useCashType;
     m_acceptedOrders.resize(m_orders.size());
     QObject::connect(m_customerBloc.get(), &BlocBase::stateChanged, this, [this] {
         const CustomerState &state = m_customerBloc->state();

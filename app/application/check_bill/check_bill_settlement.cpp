@@ -247,7 +247,8 @@ QString CheckBillBloc::startReceiptPrinting()
         job.receipts.pos = m_pos;
         job.receipts.user = m_user;
         job.receipts.printer = *printer;
-        job.receipts.copies = std::max<qint64>(0, ReceiptConfig::numberOfCopies.value_or(0));
+        job.receipts.copies =
+            std::max<qint64>(0, ReceiptConfig::settings()->numberOfCopies.value_or(0));
         job.splitByTax = isSplitBill();
         job.decimalDigits = decimalDigits();
         // Started here and left to run: the result does not wait for the paper.

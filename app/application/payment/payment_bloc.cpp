@@ -38,7 +38,7 @@ PaymentBloc::PaymentBloc(std::optional<Table> table, User user, QList<Order> ord
       m_orders(std::move(orders)), m_posInformation(std::move(posInformation)),
       m_features(std::move(features)), m_customerBloc(makeBloc<CustomerBloc>())
 {
-    m_billPromotions.useCashType = FileReader::useCashType;
+    m_billPromotions.useCashType = FileReader::settings()->useCashType;
     QObject::connect(m_customerBloc.get(), &BlocBase::stateChanged, this, [this] {
         const CustomerState &state = m_customerBloc->state();
         if (const auto *selected = std::get_if<CustomerSelected>(&state))
@@ -151,7 +151,8 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
 
         if (PromotionPtr service = currentOrder().serviceChargePromotion()) {
             m_billPromotions.serviceCharge = service;
-        } else if (ReceiptConfig::appendServiceCharge && currentOrder().isContainsServiceCharge() &&
+        } else if (ReceiptConfig::settings()->appendServiceCharge &&
+                   currentOrder().isContainsServiceCharge() &&
                    std::any_of(m_categoryPromotions.cbegin(), m_categoryPromotions.cend(),
                                [](const Promotion &category) {
                                    return category.isType(PaymentType::Service);

@@ -388,7 +388,7 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
     job.rows = *rows;
     job.pos = m_posInformation;
     job.user = m_user;
-    job.copies = std::max<qint64>(0, ReceiptConfig::numberOfCopies.value_or(0));
+    job.copies = std::max<qint64>(0, ReceiptConfig::settings()->numberOfCopies.value_or(0));
     job.splitByTax = isSplitBill();
     job.decimalPlaces = decimalPlaces();
     job.isCheckBill = isCheckBill;

@@ -76,7 +76,8 @@ QCoro::Task<> PosBloc::getPosInfo(Emitter &emit)
     try {
         const Pos fetched = co_await m_repository.getPosInfo();
         busy.dismiss();
-        BasePosRepository::currentBrandId = fetched.brandId;
+        BasePosRepository::changeSettings(
+            [&](BasePosRepository::Settings &s) { s.currentBrandId = fetched.brandId; });
         m_hasFetchedPos = true;
         emit(PosFetchSuccess{fetched});
     } catch (const std::exception &e) {

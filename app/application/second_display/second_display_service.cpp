@@ -39,12 +39,13 @@ QString SecondDisplayMessage::closeEPayment()
 
 bool SecondDisplayService::isSwitchedOn()
 {
-    return FileReader::secondDisplay.value_or(false);
+    return FileReader::settings()->secondDisplay.value_or(false);
 }
 
 bool SecondDisplayService::isConfigured()
 {
-    return FileReader::secondDisplayUrl && !FileReader::secondDisplayUrl->isEmpty();
+    const std::optional<QString> url = FileReader::settings()->secondDisplayUrl;
+    return url && !url->isEmpty();
 }
 
 QCoro::Task<SecondDisplayOutcome> SecondDisplayService::mirror(const DataRequest &payload,
@@ -61,7 +62,7 @@ QCoro::Task<SecondDisplayOutcome> SecondDisplayService::mirror(const DataRequest
 
 QCoro::Task<bool> SecondDisplayService::mirrorOrderTellingOnce(DataRequest payload)
 {
-    const QString address = FileReader::secondDisplayUrl.value_or(QString());
+    const QString address = FileReader::settings()->secondDisplayUrl.value_or(QString());
     const SecondDisplayOutcome outcome =
         co_await mirror(payload, SecondDisplayMessage::showOrder());
     if (outcome == SecondDisplayOutcome::Sent)

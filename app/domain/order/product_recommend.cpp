@@ -70,7 +70,7 @@ OrderItem ProductRecommend::orderItem() const
     line.product = std::move(product);
     line.id = Uuid::timeBased();
     line.menuName = menunm;
-    line.orderBy = FileReader::orderByHandy;
+    line.orderBy = FileReader::settings()->orderByHandy;
     line.totalPrice = baika * static_cast<double>(quantity);
     line.totalPriceExcludeVat = line.totalPrice;
     line.taxCode = kTaxCode;

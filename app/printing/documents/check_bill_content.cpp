@@ -17,9 +17,10 @@ CheckBillContent::CheckBillContent(Order order, Pos pos, std::optional<User> use
 
 std::unique_ptr<QWidget> CheckBillContent::build() const
 {
-    if (ReceiptConfig::isUseTemplate)
+    const std::shared_ptr<const ReceiptConfig::Settings> settings = ReceiptConfig::settings();
+    if (settings->isUseTemplate)
         return buildTemplateDocument(
-            ReceiptConfig::checkBillTemplate,
+            settings->checkBillTemplate,
             parseParamsToPrintCheck(DocumentRows::dateTimeText(DocumentRows::now())));
     return PrinterUtil::createColumn(builtInRows());
 }
@@ -41,7 +42,8 @@ PrintRows CheckBillContent::builtInRows() const
     rows.push_back(DocumentRows::halves(
         DocumentRows::guestAndTable(QString::number(m_order.guest), m_order.tableName),
         DocumentRows::label("number") + QStringLiteral(".") + PrinterUtil::getNoNumber(m_order)));
-    DocumentRows::append(rows, DocumentRows::footer(ReceiptConfig::contentFooterPrintCheck));
+    DocumentRows::append(rows,
+                         DocumentRows::footer(ReceiptConfig::settings()->contentFooterPrintCheck));
     return rows;
 }
 

@@ -15,8 +15,9 @@ DeleteOrderContent::DeleteOrderContent(Pos pos, User user, Order order)
 
 std::unique_ptr<QWidget> DeleteOrderContent::build() const
 {
-    if (ReceiptConfig::isUseTemplate)
-        return buildTemplateDocument(ReceiptConfig::deleteOrderTemplate,
+    const std::shared_ptr<const ReceiptConfig::Settings> settings = ReceiptConfig::settings();
+    if (settings->isUseTemplate)
+        return buildTemplateDocument(settings->deleteOrderTemplate,
                                      params(DocumentRows::dateTimeText(DocumentRows::now())));
     return PrinterUtil::createColumn(builtInRows());
 }

@@ -24,9 +24,9 @@ DeletedReceiptContent::DeletedReceiptContent(Pos pos, Receipt receipt)
 
 std::unique_ptr<QWidget> DeletedReceiptContent::build() const
 {
-    if (ReceiptConfig::isUseTemplate)
-        return buildTemplateDocument(ReceiptConfig::deleteReceiptTemplate,
-                                     parseParamsToDeleteReceipt());
+    const std::shared_ptr<const ReceiptConfig::Settings> settings = ReceiptConfig::settings();
+    if (settings->isUseTemplate)
+        return buildTemplateDocument(settings->deleteReceiptTemplate, parseParamsToDeleteReceipt());
     return PrinterUtil::createColumn(builtInRows());
 }
 

@@ -77,8 +77,8 @@ QDateTime DocumentRows::now()
 
 QString DocumentRows::dateTimeText(const QDateTime &time)
 {
-    return Pipe::formatPattern(
-        time, ReceiptConfig::dateTimeFormat.value_or(QStringLiteral("dd/MM/yyyy h:mm a")));
+    return Pipe::formatPattern(time, ReceiptConfig::settings()->dateTimeFormat.value_or(
+                                         QStringLiteral("dd/MM/yyyy h:mm a")));
 }
 
 QString DocumentRows::label(const char *name)

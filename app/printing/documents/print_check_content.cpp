@@ -55,9 +55,10 @@ PrintCheckContent::PrintCheckContent(Order order, Pos pos, std::optional<User> u
 
 std::unique_ptr<QWidget> PrintCheckContent::build() const
 {
-    if (ReceiptConfig::isUseTemplate)
+    const std::shared_ptr<const ReceiptConfig::Settings> settings = ReceiptConfig::settings();
+    if (settings->isUseTemplate)
         return buildTemplateDocument(
-            ReceiptConfig::printCheckTemplate,
+            settings->printCheckTemplate,
             parseParamsToPrintCheck(DocumentRows::dateTimeText(DocumentRows::now())));
     return PrinterUtil::createColumn(builtInRows());
 }
@@ -78,7 +79,8 @@ PrintRows PrintCheckContent::builtInRows() const
     rows.push_back(DocumentRows::halves(DocumentRows::guestAndTable(m_guest, m_tableName),
                                         DocumentRows::label("number") + QStringLiteral(".") +
                                             PrinterUtil::getNoNumber(m_order)));
-    DocumentRows::append(rows, DocumentRows::footer(ReceiptConfig::contentFooterPrintCheck));
+    DocumentRows::append(rows,
+                         DocumentRows::footer(ReceiptConfig::settings()->contentFooterPrintCheck));
     return rows;
 }
 

@@ -17,9 +17,10 @@ RePrintContent::RePrintContent(Receipt receipt, Pos pos, QString guest, QString 
 
 std::unique_ptr<QWidget> RePrintContent::build() const
 {
-    if (ReceiptConfig::isUseTemplate)
+    const std::shared_ptr<const ReceiptConfig::Settings> settings = ReceiptConfig::settings();
+    if (settings->isUseTemplate)
         return buildTemplateDocument(
-            ReceiptConfig::reprintTemplate,
+            settings->reprintTemplate,
             parseParamsToRePrintReceipt(DocumentRows::dateTimeText(DocumentRows::now())));
     return PrinterUtil::createColumn(builtInRows());
 }
@@ -45,7 +46,7 @@ PrintRows RePrintContent::builtInRows() const
         rows.push_back(PrinterUtil::addCenterRightText(
             QStringLiteral("[") + PrinterUtil::formatSequence(QString::number(r.orderSequence)) +
             QStringLiteral("]")));
-    DocumentRows::append(rows, DocumentRows::footer(ReceiptConfig::contentFooter));
+    DocumentRows::append(rows, DocumentRows::footer(ReceiptConfig::settings()->contentFooter));
     if (r.qrString && !r.isDeleted)
         rows.push_back(DocumentRows::qrCode(*r.qrString));
     return rows;

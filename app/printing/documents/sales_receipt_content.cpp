@@ -35,8 +35,9 @@ PrintReceiptContent::PrintReceiptContent(Pos pos, Order order, std::optional<QSt
 
 std::unique_ptr<QWidget> PrintReceiptContent::build() const
 {
-    if (ReceiptConfig::isUseTemplate)
-        return buildTemplateDocument(ReceiptConfig::receiptTemplate, params());
+    const std::shared_ptr<const ReceiptConfig::Settings> settings = ReceiptConfig::settings();
+    if (settings->isUseTemplate)
+        return buildTemplateDocument(settings->receiptTemplate, params());
     return PrinterUtil::createColumn(builtInRows());
 }
 
@@ -62,7 +63,7 @@ PrintRows PrintReceiptContent::builtInRows() const
         DocumentRows::guestAndTable(QString::number(m_order.guest), m_order.tableName), QString()));
     rows.push_back(PrinterUtil::addCenterRightText(
         QStringLiteral("[") + PrinterUtil::getOrderSequence(m_order) + QStringLiteral("]")));
-    DocumentRows::append(rows, DocumentRows::footer(ReceiptConfig::contentFooter));
+    DocumentRows::append(rows, DocumentRows::footer(ReceiptConfig::settings()->contentFooter));
     if (m_qrString)
         rows.push_back(DocumentRows::qrCode(*m_qrString));
     return rows;

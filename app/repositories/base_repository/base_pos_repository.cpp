@@ -4,11 +4,22 @@
 #include "app/core/file_reader.h"
 #include "app/core/platform.h"
 #include "app/core/preference_keys.h"
+#include "app/core/settings_value.h"
 #include "app/core/shared_preferences_data.h"
 
 #include <QUrl>
 
 namespace brevane {
+
+namespace {
+
+SettingsValue<BasePosRepository::Settings> &current()
+{
+    static SettingsValue<BasePosRepository::Settings> value;
+    return value;
+}
+
+} // namespace
 
 QString pathSegment(const QString &value)
 {
@@ -19,21 +30,21 @@ QString BasePosRepository::getStoreNo() const
 {
     if (const auto &stored = AppData::instance().storeNo)
         return *stored;
-    return FileReader::storeId.value_or(QString());
+    return FileReader::settings()->storeId.value_or(QString());
 }
 
 QString BasePosRepository::getPosNo() const
 {
     if (const auto &stored = AppData::instance().posNo)
         return *stored;
-    return FileReader::posNo.value_or(QString());
+    return FileReader::settings()->posNo.value_or(QString());
 }
 
 std::optional<QString> BasePosRepository::getBrandNo(bool useStoredBrand) const
 {
     if (useStoredBrand)
         return AppData::instance().brandNo.value_or(QString());
-    return currentBrandId;
+    return settings()->currentBrandId;
 }
 
 QString BasePosRepository::getTerminalBrandNo() const
@@ -43,7 +54,24 @@ QString BasePosRepository::getTerminalBrandNo() const
 
 QCoro::Task<ApiClient> BasePosRepository::createClient()
 {
-    co_return co_await ApiClient::create(std::nullopt, connectTimeout, replyTimeout);
+    const std::shared_ptr<const Settings> values = settings();
+    co_return co_await ApiClient::create(std::nullopt, values->connectTimeout,
+                                         values->replyTimeout);
+}
+
+std::shared_ptr<const BasePosRepository::Settings> BasePosRepository::settings()
+{
+    return current().get();
+}
+
+void BasePosRepository::setSettings(Settings next)
+{
+    current().replace(std::move(next));
+}
+
+void BasePosRepository::changeSettings(const std::function<void(Settings &)> &change)
+{
+    current().update(change);
 }
 
 QCoro::Task<Json> BasePosRepository::getSetting() const

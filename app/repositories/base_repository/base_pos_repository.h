@@ -8,6 +8,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -32,9 +34,26 @@ class BasePosRepository
 public:
     virtual ~BasePosRepository() = default;
 
-    // The brand of the current POS, set after each successful POS information fetch (the
-    // record's brand_id, "" when it has none); absent before the first one.
-    static inline std::optional<QString> currentBrandId;
+    // What every repository shares, one value: readers take settings(), a snapshot; a change
+    // builds a new value and swaps it in whole.
+    struct Settings
+    {
+        // The brand of the current POS, set after each successful POS information fetch (the
+        // record's brand_id, "" when it has none); absent before the first one.
+        std::optional<QString> currentBrandId;
+        // The time an operation's REST client allows for connecting to the store server. One
+        // value for every repository that builds its client with createClient(); tests shorten
+        // it.
+        std::chrono::milliseconds connectTimeout = ApiClient::kDefaultConnectTimeout;
+        // Once connected, the time allowed for the whole reply; tests shorten it too.
+        std::chrono::milliseconds replyTimeout = ApiClient::kDefaultReplyTimeout;
+    };
+    // The current value; the snapshot keeps its values while it is held.
+    static std::shared_ptr<const Settings> settings();
+    // Takes `next` as the settings, in one step.
+    static void setSettings(Settings next);
+    // Takes a copy of the current settings edited by `change`, in one step.
+    static void changeSettings(const std::function<void(Settings &)> &change);
 
     // The handheld's stored store number, else config.json's STORE_ID, else "".
     QString getStoreNo() const;
@@ -51,11 +70,6 @@ public:
     // of another type.
     QCoro::Task<Json> getSetting() const;
 
-    // The time an operation's REST client allows for connecting to the store server. One value
-    // for every repository that builds its client with createClient(); tests shorten it.
-    static inline std::chrono::milliseconds connectTimeout = ApiClient::kDefaultConnectTimeout;
-    // Once connected, the time allowed for the whole reply; tests shorten it too.
-    static inline std::chrono::milliseconds replyTimeout = ApiClient::kDefaultReplyTimeout;
     // The REST client of one operation: the store server's address and the bearer token, as
     // ApiClient::create gives them, with connectTimeout and replyTimeout.
     static QCoro::Task<ApiClient> createClient();

@@ -24,7 +24,7 @@ void DesktopBlocObserver::tick()
         return;
     if (bloc->state().status != AuthenticationStatus::authenticated)
         return;
-    const int idleTime = FileReader::idleTime;
+    const int idleTime = FileReader::settings()->idleTime;
     if (idleTime <= 0)
         return;
     int counter = bloc->idleCounter();

@@ -6,6 +6,7 @@
 #include "app/core/preference_keys.h"
 #include "app/network/api_client.h"
 #include "app/repositories/customer_repository.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 
@@ -28,8 +29,10 @@ protected:
     {
         CredentialStore::setInstance(&keychain);
         FileReader::reset();
-        FileReader::apiBaseUrl = server.baseUrl();
-        FileReader::storeId = QStringLiteral("ST01");
+        settings.config([&](FileReader::Settings &s) {
+            s.apiBaseUrl = server.baseUrl();
+            s.storeId = QStringLiteral("ST01");
+        });
         awaitTask(keychain.write(PreferenceKeys::USER_TOKEN,
                                  QString::fromStdString(server.issueToken("S001"))));
         // Failed requests are reported on the error stream; nobody needs to show them here.
@@ -38,7 +41,6 @@ protected:
     ~CustomerTest() override
     {
         ApiClient::errorStream().cancel();
-        FileReader::reset();
         CredentialStore::setInstance(nullptr);
     }
 
@@ -54,6 +56,7 @@ protected:
         return seen;
     }
 
+    ScopedSettings settings;
     TempAppEnv files;
     InMemoryCredentialStore keychain;
     StoreServer server;

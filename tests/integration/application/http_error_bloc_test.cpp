@@ -40,7 +40,7 @@ class HttpErrorBlocTest : public ::testing::Test
 protected:
     HttpErrorBlocTest()
     {
-        FileReader::apiBaseUrl = server.baseUrl();
+        terminal.settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = server.baseUrl(); });
         // Start from an empty stream with nobody listening.
         {
             ErrorStreamProbe drain;

@@ -38,13 +38,15 @@ TEST_F(PosBlocTest, GetPosInfoSendsTheCurrenciesAndSetsTheBrand)
               "pos_code=01&store_code=ST01&origin_currency=VND");
     EXPECT_EQ(bloc->pos().id, QStringLiteral("01"));
     EXPECT_EQ(bloc->pos().currency->origin->decimalDigit, 0);
-    EXPECT_EQ(BasePosRepository::currentBrandId, QStringLiteral("B01"));
+    EXPECT_EQ(BasePosRepository::settings()->currentBrandId, QStringLiteral("B01"));
     EXPECT_EQ(terminal.notifier.events, (QStringList{"busy:Fetching pos information...",
                                                      "done:Fetching pos information..."}));
 
     // Multi-national mode adds the second currency; a repeated fetch is seen again.
-    FileReader::isMultiNational = true;
-    FileReader::subLanguageApplied = QStringLiteral("USD");
+    terminal.settings.config([&](FileReader::Settings &s) {
+        s.isMultiNational = true;
+        s.subLanguageApplied = QStringLiteral("USD");
+    });
     bloc->add(GetPosInfo{});
     ASSERT_TRUE(waitUntil([&] { return changes == 4; }));
     EXPECT_EQ(terminal.server.requests().last("GET", "/pos/")->query,
@@ -52,11 +54,12 @@ TEST_F(PosBlocTest, GetPosInfoSendsTheCurrenciesAndSetsTheBrand)
 
     // A failed fetch keeps the record and the brand it had.
     terminal.server.setFault("GET", "/pos/", RouteFault::error(500, "serverDown"));
-    BasePosRepository::currentBrandId = QStringLiteral("B01");
+    terminal.settings.repository(
+        [&](BasePosRepository::Settings &s) { s.currentBrandId = QStringLiteral("B01"); });
     bloc->add(GetPosInfo{});
     ASSERT_TRUE(waitUntil([&] { return holds<PosFetchFailure>(*bloc); }));
     EXPECT_EQ(bloc->pos().id, QStringLiteral("01"));
-    EXPECT_EQ(BasePosRepository::currentBrandId, QStringLiteral("B01"));
+    EXPECT_EQ(BasePosRepository::settings()->currentBrandId, QStringLiteral("B01"));
     EXPECT_EQ(std::get<PosFetchFailure>(bloc->state()).toString(),
               QStringLiteral("apiError.internalServerError"));
 }
@@ -89,7 +92,7 @@ TEST_F(PosBlocTest, RefusedSettleClosesTheRouteWithFailure)
 
 TEST_F(PosBlocTest, CashMovementWithoutPrinterIsStillASuccess)
 {
-    ReceiptConfig::printerInfo.reset();
+    terminal.settings.receipt([&](ReceiptConfig::Settings &s) { s.printerInfo.reset(); });
     auto bloc = fetchedBloc();
     bloc->add(OpenCashChanged{{cashLine(bloc->pos(), "CashIn", "CI01", "Change float", 200000, 1)},
                               staff()});
@@ -133,7 +136,7 @@ TEST_F(PosBlocTest, CashDrawerOpensThroughThePrinter)
 
 TEST_F(PosBlocTest, PrintRequestsWithoutPrinterFail)
 {
-    ReceiptConfig::printerType.reset();
+    terminal.settings.receipt([&](ReceiptConfig::Settings &s) { s.printerType.reset(); });
     auto bloc = fetchedBloc();
     bloc->add(PrintCashInOutRequest{{cashLine(bloc->pos(), "Cash", "C1", "1,000", 1000, 2)}});
     EXPECT_TRUE(holds<TransferImagePosFailed>(*bloc));
@@ -141,7 +144,8 @@ TEST_F(PosBlocTest, PrintRequestsWithoutPrinterFail)
     EXPECT_TRUE(holds<TransferImagePosFailed>(*bloc));
 
     // A configured printer prints the cash count check slip after the success state.
-    ReceiptConfig::printerType = QStringLiteral("0");
+    terminal.settings.receipt(
+        [&](ReceiptConfig::Settings &s) { s.printerType = QStringLiteral("0"); });
     bloc->add(PrintCashInOutRequest{{cashLine(bloc->pos(), "Cash", "C1", "1,000", 1000, 2)}});
     EXPECT_TRUE(holds<TransferImageSuccess>(*bloc));
     ASSERT_TRUE(terminal.printer.waitForJobs(1));
@@ -193,13 +197,14 @@ TEST_F(PosBlocTest, RepositoryReadsTheValidationsAndWrapsBadReplies)
 TEST_F(PosBlocTest, HandheldFetchAndSalesSummaries)
 {
     auto bloc = makeBloc<PosBloc>();
-    BasePosRepository::currentBrandId = QStringLiteral("kept");
+    terminal.settings.repository(
+        [&](BasePosRepository::Settings &s) { s.currentBrandId = QStringLiteral("kept"); });
     bloc->add(GetPosInfoForMb{QStringLiteral("01"), QStringLiteral("ST01"), QStringLiteral("USD")});
     ASSERT_TRUE(waitUntil([&] { return holds<PosFetchSuccess>(*bloc); }));
     EXPECT_EQ(terminal.server.requests().last("GET", "/pos/")->query,
               "pos_code=01&store_code=ST01&origin_currency=USD");
     EXPECT_EQ(bloc->pos().id, QStringLiteral("01"));
-    EXPECT_EQ(BasePosRepository::currentBrandId, QStringLiteral("kept"))
+    EXPECT_EQ(BasePosRepository::settings()->currentBrandId, QStringLiteral("kept"))
         << "the handheld keeps its brand itself";
     EXPECT_TRUE(terminal.notifier.events.isEmpty()) << "no busy text of its own";
 

@@ -68,23 +68,22 @@ public:
     {
         if (!printer.start())
             throw std::runtime_error("the printer simulator cannot listen");
-        FileReader::apiBaseUrl = server.baseUrl();
-        FileReader::posNo = QStringLiteral("01");
-        FileReader::storeId = QStringLiteral("ST01");
-        FileReader::mainCurrency = QStringLiteral("VND");
-        FileReader::dateFormat = QStringLiteral("yyyy/MM/dd");
+        settings.config([&](FileReader::Settings &s) {
+            s.apiBaseUrl = server.baseUrl();
+            s.posNo = QStringLiteral("01");
+            s.storeId = QStringLiteral("ST01");
+            s.mainCurrency = QStringLiteral("VND");
+            s.dateFormat = QStringLiteral("yyyy/MM/dd");
+        });
         ReceiptConfig::reset();
-        ReceiptConfig::printerType = QStringLiteral("0");
-        ReceiptConfig::printerInfo = printer.address();
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = printer.address();
+        });
         Pipe::setLocaleOverride(QStringLiteral("en_US"));
         Translator::instance().setLanguage(QStringLiteral("en"));
     }
-    ~ShiftTerminal()
-    {
-        ReceiptConfig::reset();
-        Pipe::setLocaleOverride(QString());
-        BasePosRepository::currentBrandId.reset();
-    }
+    ~ShiftTerminal() { Pipe::setLocaleOverride(QString()); }
     ShiftTerminal(const ShiftTerminal &) = delete;
     ShiftTerminal &operator=(const ShiftTerminal &) = delete;
 
@@ -117,6 +116,7 @@ public:
     }
 
     TerminalEnv env;
+    ScopedSettings &settings = env.settings;
     StoreServer server{BREVANE_TEST_FIXTURES "/demo"};
     PrinterSimulator printer;
     RecordingNotifier notifier;

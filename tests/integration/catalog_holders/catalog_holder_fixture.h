@@ -17,7 +17,8 @@ protected:
     CatalogHolderTest()
     {
         Translator::instance().setLanguage(QStringLiteral("en"));
-        FileReader::checkTypeSoldOut = QStringLiteral("today");
+        settings.config(
+            [&](FileReader::Settings &s) { s.checkTypeSoldOut = QStringLiteral("today"); });
     }
 
     // Records every state the holder announces.

@@ -186,7 +186,9 @@ TEST_F(CheckBillDenominations, OpeningCashFollowsTheCashOnTheOrder)
     EXPECT_EQ(bloc->currentOrder().cashPromotions().value(0), note);
     EXPECT_EQ(bloc->cashReceived(), 50000);
 
-    FileReader::useCashType = true; // the configuration does not decide for a check bill
+    settings.config([&](FileReader::Settings &s) {
+        s.useCashType = true; // the configuration does not decide for a check bill
+    });
     open({demoOrder(2)});
     openCategory("Cash");
     EXPECT_FALSE(bloc->useCashType());

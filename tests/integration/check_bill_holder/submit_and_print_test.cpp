@@ -31,8 +31,10 @@ protected:
     CheckBillSubmit()
     {
         printer.start();
-        ReceiptConfig::printerType = QStringLiteral("0");
-        ReceiptConfig::printerInfo = printer.address();
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = printer.address();
+        });
         const QString pictures = qEnvironmentVariable("BREVANE_RECEIPT_PNG_DIR");
         if (!pictures.isEmpty())
             printer.setOutputDir(pictures);
@@ -171,8 +173,10 @@ TEST_F(CheckBillSubmit, ThreeOrdersAreSubmittedOnceEachInListOrderAndPrintedWith
 
 TEST_F(CheckBillSubmit, ARefusedSubmitStopsThereAndPayAgainSendsOnlyTheOrdersNotAccepted)
 {
-    ReceiptConfig::printPromotion = true;
-    ReceiptConfig::promotionTemplateId = 12;
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.printPromotion = true;
+        s.promotionTemplateId = 12;
+    });
     open(threeOrders());
     payInCash();
     payInCash();
@@ -225,9 +229,11 @@ TEST_F(CheckBillSubmit, CopiesAreTitledAndTheDrawerFollowsTheModeTheCashAndThePr
         printer.clear();
         server.requests().clear();
         changeServerOrder(2, [&](Json &order) { order = original; });
-        ReceiptConfig::numberOfCopies = c.copies;
-        FileReader::isSplitBill = c.splitByTax;
-        ReceiptConfig::printerType = QString::fromLatin1(c.printerType);
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.numberOfCopies = c.copies;
+            s.printerType = QString::fromLatin1(c.printerType);
+        });
+        settings.config([&](FileReader::Settings &s) { s.isSplitBill = c.splitByTax; });
         open({demoOrder(2)});
         if (c.cash > 0) {
             payInCash(c.cash);
@@ -264,9 +270,11 @@ TEST_F(CheckBillSubmit, CopiesAreTitledAndTheDrawerFollowsTheModeTheCashAndThePr
 
 TEST_F(CheckBillSubmit, EveryPrintIsTitledAsACopyAndSplitByTaxCarriesTheServersCheckNumber)
 {
-    ReceiptConfig::isUseTemplate = true;
-    ReceiptConfig::receiptTemplate = markedReceiptTemplate();
-    ReceiptConfig::numberOfCopies = 1;
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.isUseTemplate = true;
+        s.receiptTemplate = markedReceiptTemplate();
+        s.numberOfCopies = 1;
+    });
     struct Case
     {
         bool splitByTax;
@@ -282,7 +290,7 @@ TEST_F(CheckBillSubmit, EveryPrintIsTitledAsACopyAndSplitByTaxCarriesTheServersC
             order = original;
             order["dpseq"] = 71;
         });
-        FileReader::isSplitBill = c.splitByTax;
+        settings.config([&](FileReader::Settings &s) { s.isSplitBill = c.splitByTax; });
         open({demoOrder(2)});
         payInCash();
         ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
@@ -325,7 +333,7 @@ TEST_F(CheckBillSubmit, ReleasedWhileTheAcceptedBillIsOnItsWayItsReceiptStillPri
 
 TEST_F(CheckBillSubmit, ACloudPrinterPrintsNothingAndPulsesNothingYetTheBillIsAccepted)
 {
-    ReceiptConfig::printerType = QStringLiteral("3");
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.printerType = QStringLiteral("3"); });
     open({demoOrder(1)});
     payInCash();
     ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
@@ -340,7 +348,7 @@ TEST_F(CheckBillSubmit, ACloudPrinterPrintsNothingAndPulsesNothingYetTheBillIsAc
 
 TEST_F(CheckBillSubmit, WithoutAPrinterTheBillIsStillAcceptedAndTheReprintEndsLoaded)
 {
-    ReceiptConfig::printerInfo = QString();
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.printerInfo = QString(); });
     const QString noPrinter =
         QStringLiteral("alert:") + brevane::tr(QStringLiteral("clientError.printerInfoEmpty"));
     open({demoOrder(1)});

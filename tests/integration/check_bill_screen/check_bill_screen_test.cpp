@@ -57,10 +57,12 @@ protected:
     CheckBillScreenTest()
     {
         terminal.signIn(QStringLiteral("1111"));
-        FileReader::secondDisplay = false;
+        settings.config([&](FileReader::Settings &s) { s.secondDisplay = false; });
         printer.start();
-        ReceiptConfig::printerType = QStringLiteral("0");
-        ReceiptConfig::printerInfo = printer.address();
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = printer.address();
+        });
         window.resize(1280, 720);
         navigator = new Navigator(&window);
         window.setCentralWidget(navigator);
@@ -75,8 +77,6 @@ protected:
         navigator->popUntil(Navigator::withName(Routes::top));
         pumpEvents(50);
         WindowHelper::setWindow(nullptr);
-        FileReader::secondDisplay.reset();
-        ReceiptConfig::reset();
     }
 
     Order demoOrder(int sequence)
@@ -132,6 +132,7 @@ protected:
     }
 
     SignInTerminal terminal;
+    ScopedSettings &settings = terminal.settings;
     PrinterSimulator printer;
     QMainWindow window;
     Navigator *navigator = nullptr;
@@ -176,12 +177,14 @@ TEST_F(CheckBillScreenTest, OpensOnTheDetailOfTheOrderWithTheCategoriesOnTheLeft
 // tax rows and total as QR codes).
 TEST_F(CheckBillScreenTest, TheTaxRowHoldsTheTaxAddedOnTopAndTheTaxHeldInPrices)
 {
-    ReceiptConfig::isUseTemplate = true;
-    ReceiptConfig::checkBillTemplate = {
-        Json{{"type", "list"},
-             {"key", "taxList"},
-             {"value", Json{{"type", "qr"}, {"value", "tax {{:name}} {{:value}}"}}}},
-        Json{{"type", "qr"}, {"value", "total {{:total}}"}}};
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.isUseTemplate = true;
+        s.checkBillTemplate = {
+            Json{{"type", "list"},
+                 {"key", "taxList"},
+                 {"value", Json{{"type", "qr"}, {"value", "tax {{:name}} {{:value}}"}}}},
+            Json{{"type", "qr"}, {"value", "total {{:total}}"}}};
+    });
     CheckBillScreen *screen = openScreen({demoOrder(1)});
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->right()->detailAmount("subTotal"), "200,000");
@@ -342,8 +345,10 @@ TEST_F(CheckBillScreenTest, EMoneyGoesThroughTheEPaymentDialogBeforeTheSubmit)
 TEST_F(CheckBillScreenTest, TheSecondDisplayFollowsTheBillAndAnUnreachableOneAlertsPerState)
 {
     SecondDisplaySimulator display;
-    FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplay = true;
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    });
     CheckBillScreen *screen = openScreen({demoOrder(1)});
     ASSERT_TRUE(screen);
     display.clear();
@@ -361,7 +366,9 @@ TEST_F(CheckBillScreenTest, TheSecondDisplayFollowsTheBillAndAnUnreachableOneAle
 
     // Unreachable: one alert per mirrored state, two amounts in a row give two.
     UnconnectablePort closed;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closed.port());
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closed.port());
+    });
     screen->checkBillBloc()->add(CheckBillCashInRequest{400000});
     screen->checkBillBloc()->add(CheckBillCashInRequest{450000});
     ASSERT_TRUE(waitUntil([&] { return DialogService::contexts().size() == 2; }));
@@ -371,13 +378,12 @@ TEST_F(CheckBillScreenTest, TheSecondDisplayFollowsTheBillAndAnUnreachableOneAle
         dialog->reject();
 
     // Without a display address nothing is sent and nothing is shown.
-    FileReader::secondDisplayUrl.reset();
+    settings.config([&](FileReader::Settings &s) { s.secondDisplayUrl.reset(); });
     const int accepted = display.connectionsAccepted();
     screen->checkBillBloc()->add(CheckBillCashInRequest{500000});
     pumpEvents(300);
     EXPECT_EQ(display.connectionsAccepted(), accepted);
     EXPECT_TRUE(DialogService::contexts().isEmpty());
-    FileReader::secondDisplayUrl.reset();
 }
 
 TEST_F(CheckBillScreenTest, BackReturnsToTheNearestFloorOrOrderList)
@@ -867,9 +873,11 @@ namespace {
 TEST_F(CheckBillScreenTest, ATableCheckedEarlierIsReprintedAndPaidFromTheFloorUnderItsCheck)
 {
     const Json check = Json::array({Json{{"type", "qr"}, {"value", "check {{:checkNumber}}"}}});
-    ReceiptConfig::isUseTemplate = true;
-    ReceiptConfig::checkBillTemplate = {check[0]};
-    ReceiptConfig::receiptTemplate = {check[0]};
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.isUseTemplate = true;
+        s.checkBillTemplate = {check[0]};
+        s.receiptTemplate = {check[0]};
+    });
 
     const ApiResponse checked =
         awaitTask(OrderRepository().payment({demoOrder(1)}, 0, true, std::nullopt));

@@ -121,8 +121,9 @@ TEST_F(CommentHolderTest, ALoadThatBringsNoCatalogueEndsInTheFailureState)
 TEST_F(CommentHolderTest, ALoadThatTimesOutEndsInTheFailureState)
 {
     UnconnectablePort silent;
-    FileReader::apiBaseUrl = silent.baseUrl();
-    BasePosRepository::connectTimeout = std::chrono::milliseconds(300);
+    settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = silent.baseUrl(); });
+    settings.repository(
+        [](BasePosRepository::Settings &s) { s.connectTimeout = std::chrono::milliseconds(300); });
     auto bloc = newHolder();
     bloc->add(FetchAllCommentCategoryRequest{});
     ASSERT_TRUE(waitUntil(

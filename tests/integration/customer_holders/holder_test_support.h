@@ -7,6 +7,7 @@
 #include "app/core/in_memory_credential_store.h"
 #include "app/core/preference_keys.h"
 #include "tests/support/network_test_support.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 
@@ -27,15 +28,16 @@ protected:
     {
         CredentialStore::setInstance(&keychain);
         FileReader::reset();
-        FileReader::apiBaseUrl = server.baseUrl();
-        FileReader::storeId = QStringLiteral("ST01");
+        settings.config([&](FileReader::Settings &s) {
+            s.apiBaseUrl = server.baseUrl();
+            s.storeId = QStringLiteral("ST01");
+        });
         awaitTask(keychain.write(PreferenceKeys::USER_TOKEN,
                                  QString::fromStdString(server.issueToken("S001"))));
     }
     ~HolderTest() override
     {
         AppData::instance().brandNo.reset();
-        FileReader::reset();
         CredentialStore::setInstance(nullptr);
     }
 
@@ -50,6 +52,7 @@ protected:
         return seen;
     }
 
+    ScopedSettings settings;
     TempAppEnv files;
     InMemoryCredentialStore keychain;
     StoreServer server;

@@ -203,8 +203,10 @@ TEST_F(CommentDialog, WithoutCommentsTheBarSaysSoAndTheTypedTextStillApplies)
 TEST_F(CommentDialog, TheSecondDisplayGetsTheOrderAfterOkWithoutACustomerPassword)
 {
     SecondDisplaySimulator display;
-    FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplay = true;
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    });
     ASSERT_TRUE(holder->order()->customer);
     ASSERT_EQ(holder->order()->customer->password, "secret-pass");
 

@@ -31,10 +31,13 @@ protected:
     {
         terminal.signIn(QStringLiteral("1111"));
         Clock::setInstance(&clock);
-        FileReader::secondDisplay = false;
-        FileReader::dateFormat = QStringLiteral("yyyy/MM/dd");
-        FileReader::dateTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm");
-        BasePosRepository::currentBrandId = pos().brandId;
+        settings.config([&](FileReader::Settings &s) {
+            s.secondDisplay = false;
+            s.dateFormat = QStringLiteral("yyyy/MM/dd");
+            s.dateTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm");
+        });
+        settings.repository(
+            [&](BasePosRepository::Settings &s) { s.currentBrandId = pos().brandId; });
         window.resize(1280, 720);
         page = new QWidget;
         new QVBoxLayout(page);
@@ -50,11 +53,6 @@ protected:
         pumpEvents(20);
         WindowHelper::setWindow(nullptr);
         Clock::setInstance(nullptr);
-        BasePosRepository::currentBrandId.reset();
-        FileReader::secondDisplay.reset();
-        FileReader::secondDisplayUrl.reset();
-        FileReader::dateFormat.clear();
-        FileReader::dateTimeFormat.clear();
     }
 
     // Puts `widget` on the page, above what is there.
@@ -106,6 +104,7 @@ protected:
     }
 
     SignInTerminal terminal;
+    ScopedSettings &settings = terminal.settings;
     ManualClock clock;
     QMainWindow window;
     QWidget *page = nullptr;

@@ -14,6 +14,7 @@
 #include "app/printing/receipt_config.h"
 #include "tests/support/printer_simulator.h"
 #include "tests/support/recording_notifier.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/test_env.h"
 
 #include <QFile>
@@ -46,24 +47,22 @@ protected:
         Pipe::setLocaleOverride(QStringLiteral("en_US"));
         Translator::instance().setLanguage(QStringLiteral("en"));
         ReceiptConfig::reset();
-        ReceiptConfig::isShowCurrency = true;
-        ReceiptConfig::dateTimeFormat = QStringLiteral("dd/MM/yyyy h:mm a");
-        ReceiptConfig::contentFooter = {QStringLiteral("Thank you for dining with us!"),
-                                        QStringLiteral("Please keep this receipt.")};
-        ReceiptConfig::contentFooterPrintCheck = {QStringLiteral("This is not a receipt."),
-                                                  QStringLiteral("Please pay at the cashier.")};
-        ReceiptConfig::receiptTemplate = assetTemplate("receipt_template.json");
-        ReceiptConfig::printCheckTemplate = assetTemplate("print_check_template.json");
-        ReceiptConfig::checkBillTemplate = assetTemplate("check_bill_template.json");
-        ReceiptConfig::reprintTemplate = assetTemplate("reprint_template.json");
-        ReceiptConfig::deleteReceiptTemplate = assetTemplate("delete_receipt_template.json");
-        ReceiptConfig::deleteOrderTemplate = assetTemplate("delete_order_template.json");
+        overrides.receipt([&](ReceiptConfig::Settings &s) {
+            s.isShowCurrency = true;
+            s.dateTimeFormat = QStringLiteral("dd/MM/yyyy h:mm a");
+            s.contentFooter = {QStringLiteral("Thank you for dining with us!"),
+                               QStringLiteral("Please keep this receipt.")};
+            s.contentFooterPrintCheck = {QStringLiteral("This is not a receipt."),
+                                         QStringLiteral("Please pay at the cashier.")};
+            s.receiptTemplate = assetTemplate("receipt_template.json");
+            s.printCheckTemplate = assetTemplate("print_check_template.json");
+            s.checkBillTemplate = assetTemplate("check_bill_template.json");
+            s.reprintTemplate = assetTemplate("reprint_template.json");
+            s.deleteReceiptTemplate = assetTemplate("delete_receipt_template.json");
+            s.deleteOrderTemplate = assetTemplate("delete_order_template.json");
+        });
     }
-    ~DocumentsTest() override
-    {
-        ReceiptConfig::reset();
-        Pipe::setLocaleOverride(QString());
-    }
+    ~DocumentsTest() override { Pipe::setLocaleOverride(QString()); }
     void SetUp() override { ASSERT_TRUE(printer.start()); }
 
     PrinterSettings settings() const { return {QStringLiteral("0"), printer.address()}; }
@@ -82,6 +81,7 @@ protected:
         return jobs.front().image();
     }
 
+    ScopedSettings overrides;
     TempAppEnv env;
     ManualClock clock{QDateTime(QDate(2026, 1, 15), QTime(12, 40))};
     RecordingNotifier notifier;
@@ -139,7 +139,7 @@ TEST_F(DocumentsTest, EveryDocumentMatchesItsGoldenPictureInBothForms)
          [&](PrinterSettings p) { return SalesDocuments::printDeletedOrder(pos, user, order, p); }},
     };
     for (const bool useTemplate : {false, true}) {
-        ReceiptConfig::isUseTemplate = useTemplate;
+        overrides.receipt([&](ReceiptConfig::Settings &s) { s.isUseTemplate = useTemplate; });
         for (const auto &[name, print] : documents) {
             const QString golden =
                 QString::fromLatin1(name) + (useTemplate ? QStringLiteral("_template") : QString());
@@ -369,7 +369,7 @@ TEST_F(DocumentsTest, DeletedReceiptSlipHasNoFooterAndNoQrCode)
     const DeletedReceiptContent slip(pos, storedReceipt(order, true));
     EXPECT_EQ(qrCodes(*PrinterUtil::createColumn(slip.builtInRows())), 0);
     const QStringList printed = lines(slip.builtInRows());
-    for (const QString &footer : ReceiptConfig::contentFooter)
+    for (const QString &footer : ReceiptConfig::settings()->contentFooter)
         EXPECT_FALSE(printed.contains(footer)) << footer.toStdString();
     EXPECT_EQ(printed.last(), QStringLiteral("[000042]"));
     const Json params = slip.parseParamsToDeleteReceipt();
@@ -400,8 +400,10 @@ TEST_F(DocumentsTest, WithoutASecondCurrencyConvertedAmountsHaveNoDecimals)
 
 TEST_F(DocumentsTest, AFaultyTemplatePrintsNothingAndSaysSo)
 {
-    ReceiptConfig::isUseTemplate = true;
-    ReceiptConfig::receiptTemplate = {Json{{"type", "text"}, {"font_size", "big"}}};
+    overrides.receipt([&](ReceiptConfig::Settings &s) {
+        s.isUseTemplate = true;
+        s.receiptTemplate = {Json{{"type", "text"}, {"font_size", "big"}}};
+    });
     EXPECT_FALSE(awaitTask(SalesDocuments::printSalesReceipt(pos, order, std::nullopt, user, 7,
                                                              std::nullopt, settings())));
     EXPECT_EQ(notifier.alerts(), QStringList{QStringLiteral("alert:") +

@@ -124,9 +124,8 @@ class FaultSuite : public RestaurantDay, public ::testing::WithParamInterface<Ce
 protected:
     FaultSuite() : RestaurantDay(true), proxy(terminal.server.port())
     {
-        FileReader::apiBaseUrl = proxy.baseUrl();
-        m_savedTimeout = BasePosRepository::replyTimeout;
-        BasePosRepository::replyTimeout = kReplyTimeout;
+        settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
+        settings.repository([](BasePosRepository::Settings &s) { s.replyTimeout = kReplyTimeout; });
     }
     ~FaultSuite() override
     {
@@ -139,7 +138,6 @@ protected:
                 break;
         }
         proxy.clearFaults();
-        BasePosRepository::replyTimeout = m_savedTimeout;
     }
 
     // The alerts open now, the busy overlay not counted.
@@ -357,9 +355,6 @@ protected:
     }
 
     FaultProxy proxy;
-
-private:
-    std::chrono::milliseconds m_savedTimeout;
 };
 
 // Waits until the request was answered (or failed) and the screens have settled.

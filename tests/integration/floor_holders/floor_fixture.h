@@ -52,9 +52,11 @@ class FloorTest : public ::testing::Test
 protected:
     FloorTest()
     {
-        FileReader::apiBaseUrl = server.baseUrl();
-        FileReader::storeId = QStringLiteral("ST01");
-        FileReader::posNo = QStringLiteral("01");
+        settings.config([&](FileReader::Settings &s) {
+            s.apiBaseUrl = server.baseUrl();
+            s.storeId = QStringLiteral("ST01");
+            s.posNo = QStringLiteral("01");
+        });
         awaitTask(terminal.keychain.write(PreferenceKeys::USER_TOKEN,
                                           QString::fromStdString(server.issueToken("S01"))));
         {
@@ -69,7 +71,6 @@ protected:
     {
         floor.reset();
         httpErrors.reset();
-        BasePosRepository::replyTimeout = ApiClient::kDefaultReplyTimeout;
         ApiClient::errorStream().cancel();
     }
 
@@ -121,9 +122,15 @@ protected:
     }
 
     // The time an unanswered request takes here before it counts as a connection time-out.
-    void shortenReplyTimeout() { BasePosRepository::replyTimeout = std::chrono::milliseconds(300); }
+    void shortenReplyTimeout()
+    {
+        settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(300);
+        });
+    }
 
     TerminalEnv terminal;
+    ScopedSettings &settings = terminal.settings;
     StoreServer server{BREVANE_TEST_FIXTURES "/demo"};
     RecordingNotifier notifier;
     BlocPtr<HttpErrorBloc> httpErrors;

@@ -52,9 +52,11 @@ protected:
     {
         terminal.signIn(QStringLiteral("1111"));
         Clock::setInstance(&clock);
-        FileReader::numberOfTableItems = 5;
-        FileReader::timeInterval = 3;
-        FileReader::secondDisplay = false;
+        settings.config([&](FileReader::Settings &s) {
+            s.numberOfTableItems = 5;
+            s.timeInterval = 3;
+            s.secondDisplay = false;
+        });
         TablesScreenRefresh::resetTimeInterval();
         navigator = showNavigatorWindow(window);
     }
@@ -62,9 +64,6 @@ protected:
     {
         closeNavigatorWindow(navigator);
         Clock::setInstance(nullptr);
-        FileReader::secondDisplay.reset();
-        FileReader::secondDisplayUrl.reset();
-        FileReader::isOrderListFirst = false;
     }
 
     TablesScreen *openFloor()
@@ -99,6 +98,7 @@ protected:
     }
 
     SignInTerminal terminal;
+    ScopedSettings &settings = terminal.settings;
     ManualClock clock;
     QMainWindow window;
     Navigator *navigator = nullptr;
@@ -155,9 +155,11 @@ TEST_F(FloorScreen, CountdownRefreshesOnTheFourthTickAndHoldsWhileMergeModeIsOn)
 
 TEST_F(FloorScreen, TimeIntervalIsReadOnceAndANegativeOneNeverRefreshes)
 {
-    FileReader::timeInterval = -1;
+    settings.config([&](FileReader::Settings &s) { s.timeInterval = -1; });
     TablesScreen *screen = openFloor();
-    FileReader::timeInterval = 1; // read already: no effect until a restart
+    settings.config([&](FileReader::Settings &s) {
+        s.timeInterval = 1; // read already: no effect until a restart
+    });
     const size_t loads = tableLoads();
     tick(10);
     pumpEvents(50);
@@ -295,8 +297,10 @@ TEST_F(FloorScreen, OutletModePlacesTablesAtTheirScaledPositions)
 TEST_F(FloorScreen, SecondDisplayGetsTheEmptyOrderAndAnUnreachableOneAlertsOnce)
 {
     SecondDisplaySimulator display;
-    FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplay = true;
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    });
     TablesScreen *screen = openFloor();
     ASSERT_TRUE(waitUntil([&] { return !display.messages().empty(); }));
     const Json body = display.messages().front().payloadJson();
@@ -306,7 +310,9 @@ TEST_F(FloorScreen, SecondDisplayGetsTheEmptyOrderAndAnUnreachableOneAlertsOnce)
     EXPECT_EQ(body["isProcessPayment"], false);
 
     UnconnectablePort closed;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closed.port());
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closed.port());
+    });
     for (int i = 0; i < 3; ++i) {
         const size_t loads = tableLoads();
         screen->countdown()->refreshButton()->click();
@@ -324,8 +330,13 @@ TEST_F(FloorScreen, TheFloorAndTheOrderScreenTellAnUnreachableDisplayOnceBetween
 {
     SecondDisplaySimulator display;
     UnconnectablePort closed;
-    FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closed.port());
+    const auto displayAt = [&](quint16 port) {
+        settings.config([&](FileReader::Settings &s) {
+            s.secondDisplay = true;
+            s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(port);
+        });
+    };
+    displayAt(closed.port());
     TablesScreen *screen = openFloor();
     ASSERT_TRUE(waitUntil([&] { return DialogService::contexts().size() == 1; }));
 
@@ -364,10 +375,10 @@ TEST_F(FloorScreen, TheFloorAndTheOrderScreenTellAnUnreachableDisplayOnceBetween
     addOne();
     EXPECT_EQ(DialogService::contexts().size(), 1) << "told once, on the floor";
 
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    displayAt(display.port());
     addOne();
     ASSERT_TRUE(waitUntil([&] { return !display.messages().empty(); }));
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closed.port());
+    displayAt(closed.port());
     addOne();
     ASSERT_TRUE(waitUntil([&] { return DialogService::contexts().size() == 2; }))
         << "it answered in between: told again";
@@ -484,7 +495,7 @@ TEST_F(FloorScreen, TheLayoutSwitchTurnsOutletModeOnOnlyForStaffOfItsLevel)
     screen->modeSwitch()->click();
     EXPECT_TRUE(screen->isOutletMode());
     EXPECT_TRUE(screen->content()->isOutletMode());
-    EXPECT_FALSE(FileReader::tableIsOutletMode) << "the setting is not written";
+    EXPECT_FALSE(FileReader::settings()->tableIsOutletMode) << "the setting is not written";
     navigator->pop();
     pumpEvents(20);
 
@@ -557,7 +568,7 @@ TEST_F(FloorScreen, CellsFollowTheShownAreaWhenAreasAreSwitchedBackAndForth)
 
 TEST_F(FloorScreen, DrawerWithOrderListFirstHoldsFourEntriesAndCashInOutRefreshesOnReturn)
 {
-    FileReader::isOrderListFirst = true;
+    settings.config([&](FileReader::Settings &s) { s.isOrderListFirst = true; });
     TablesScreen *screen = openFloor();
     click(screen->footer()->menuWrapper()); // a real click: the menu must be on screen
     pumpEvents(20);

@@ -72,7 +72,7 @@ class ApiClientTest : public ::testing::Test
 protected:
     ApiClientTest()
     {
-        FileReader::apiBaseUrl = server.baseUrl();
+        settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = server.baseUrl(); });
         // Answers with what it received, so a test can tell replies apart.
         for (const char *method : {"GET", "POST", "PUT", "PATCH"}) {
             server.route(method, "/echo/{id}/", Access::Public,
@@ -101,6 +101,7 @@ protected:
     }
 
     TerminalEnv terminal;
+    ScopedSettings &settings = terminal.settings;
     StoreServer server;
     ErrorStreamProbe errors;
 };
@@ -127,7 +128,9 @@ TEST_F(ApiClientTest, BuildsPathsFromTheBaseUrlAsTheServerSeesThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.base) + " " + c.method + " " + c.path);
-        FileReader::apiBaseUrl = server.baseUrl() + QString::fromUtf8(c.base);
+        settings.config([&](FileReader::Settings &s) {
+            s.apiBaseUrl = server.baseUrl() + QString::fromUtf8(c.base);
+        });
         ApiClient api = client();
         const QString path = QString::fromUtf8(c.path);
         const std::string method = c.method;
@@ -209,17 +212,17 @@ TEST_F(ApiClientTest, AHandheldTakesItsStoredHostBeforeTheConfiguration)
     Platform::setOverride(PlatformKind::Android);
 
     // Nothing stored: the configuration's address.
-    FileReader::apiBaseUrl = server.baseUrl();
+    settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = server.baseUrl(); });
     awaitTask(client().get("/echo/config/"));
     EXPECT_EQ(server.requests().all().back().path, "/api/echo/config/");
 
-    FileReader::apiBaseUrl = elsewhere.baseUrl();
+    settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = elsewhere.baseUrl(); });
     awaitTask(SharedPreferencesData::save("HOST", server.baseUrl() + "/api"));
     awaitTask(client().get("/echo/host/"));
     EXPECT_EQ(server.requests().all().back().path, "/api/echo/host/");
 
     // An empty HOST is no address: the configuration's address is used.
-    FileReader::apiBaseUrl = server.baseUrl();
+    settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = server.baseUrl(); });
     awaitTask(SharedPreferencesData::save("HOST", QString()));
     ApiClient empty = client();
     EXPECT_EQ(empty.baseUrl(), server.baseUrl() + "/api");
@@ -229,7 +232,7 @@ TEST_F(ApiClientTest, AHandheldTakesItsStoredHostBeforeTheConfiguration)
 
     // The desktop ignores HOST.
     awaitTask(SharedPreferencesData::save("HOST", server.baseUrl() + "/api"));
-    FileReader::apiBaseUrl = elsewhere.baseUrl();
+    settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = elsewhere.baseUrl(); });
     Platform::resetOverride();
     EXPECT_EQ(client().baseUrl(), elsewhere.baseUrl() + "/api");
 }

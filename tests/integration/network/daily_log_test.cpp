@@ -22,7 +22,7 @@ class DailyLogTest : public ::testing::Test
 protected:
     DailyLogTest()
     {
-        FileReader::apiBaseUrl = server.baseUrl();
+        settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = server.baseUrl(); });
         Logger::setUp(currentLogFilePath());
     }
     ~DailyLogTest() override { Logger::shutDown(); }
@@ -34,6 +34,7 @@ protected:
     }
 
     TerminalEnv terminal;
+    ScopedSettings &settings = terminal.settings;
     StoreServer server{BREVANE_TEST_FIXTURES "/demo"};
     ErrorStreamProbe errors;
 };
@@ -46,7 +47,9 @@ TEST_F(DailyLogTest, ARefusedConnectionIsLogged)
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         closedPort = probe.serverPort();
     }
-    FileReader::apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(closedPort);
+    settings.config([&](FileReader::Settings &s) {
+        s.apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(closedPort);
+    });
     EXPECT_THROW(awaitTask(UserRepository().getUserByPassword(QStringLiteral("1111"))), LoginError);
     const QString text = logText();
     EXPECT_TRUE(text.contains(QStringLiteral("brevane.network warning: request failed: other 0 ")))

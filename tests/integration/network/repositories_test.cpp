@@ -30,9 +30,8 @@ quint16 closedPort()
 class RepositoryTest : public ::testing::Test
 {
 protected:
-    ~RepositoryTest() override { BasePosRepository::currentBrandId.reset(); }
-
     TerminalEnv terminal;
+    ScopedSettings &settings = terminal.settings;
     StoreServer server{BREVANE_TEST_FIXTURES "/demo"};
     ErrorStreamProbe errors;
 };
@@ -43,8 +42,10 @@ TEST_F(RepositoryTest, StoreAndPosCodesComeFromTheHandheldFirstThenTheConfigurat
     EXPECT_EQ(base.getStoreNo(), "");
     EXPECT_EQ(base.getPosNo(), "");
 
-    FileReader::storeId = QStringLiteral("ST01");
-    FileReader::posNo = QStringLiteral("01");
+    settings.config([&](FileReader::Settings &s) {
+        s.storeId = QStringLiteral("ST01");
+        s.posNo = QStringLiteral("01");
+    });
     EXPECT_EQ(base.getStoreNo(), "ST01");
     EXPECT_EQ(base.getPosNo(), "01");
 
@@ -62,7 +63,7 @@ TEST_F(RepositoryTest, BrandIsTheStoredOneOrThatOfTheLastPosFetch)
     EXPECT_FALSE(base.getBrandNo(false));
 
     AppData::instance().brandNo = QStringLiteral("B07");
-    BasePosRepository::currentBrandId = QString();
+    settings.repository([&](BasePosRepository::Settings &s) { s.currentBrandId = QString(); });
     EXPECT_EQ(base.getBrandNo(true), QString("B07"));
     EXPECT_EQ(base.getBrandNo(false), QString(""));
 }
@@ -140,7 +141,7 @@ TEST_F(RepositoryTest, PingsTheSecondDisplay)
 TEST_F(RepositoryTest, LatestVersionComesFromTheVersionServerWithoutToken)
 {
     awaitTask(terminal.keychain.write("USER_TOKEN", QStringLiteral("tok-9")));
-    FileReader::apiGetLatestVersion = server.baseUrl();
+    settings.config([&](FileReader::Settings &s) { s.apiGetLatestVersion = server.baseUrl(); });
     VersionRepository repository;
 
     const auto latest = awaitTask(repository.getLastestVersion());
@@ -161,7 +162,8 @@ TEST_F(RepositoryTest, LatestVersionComesFromTheVersionServerWithoutToken)
 
 TEST_F(RepositoryTest, AnUnreadableVersionYieldsNothing)
 {
-    FileReader::apiGetLatestVersion = server.baseUrl() + "/api";
+    settings.config(
+        [&](FileReader::Settings &s) { s.apiGetLatestVersion = server.baseUrl() + "/api"; });
     VersionRepository repository;
 
     // Unknown kind: the server's 404 is reported like any failed request.

@@ -1,6 +1,7 @@
 #include "app/core/file_reader.h"
 #include "app/domain/data_request.h"
 #include "app/network/second_display_socket.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/second_display_simulator.h"
 #include "tests/support/test_env.h"
 #include "tests/support/unconnectable_port.h"
@@ -218,8 +219,6 @@ namespace {
 class MirrorTest : public ::testing::Test
 {
 protected:
-    ~MirrorTest() override { FileReader::reset(); }
-
     bool mirror(const DataRequest &request)
     {
         return awaitTask(mirrorOnSecondDisplay(request, SecondDisplayTag::showOrder));
@@ -227,6 +226,7 @@ protected:
 
     QString displayAddress() const { return QStringLiteral("127.0.0.1:%1").arg(display.port()); }
 
+    ScopedSettings settings;
     TempAppEnv env;
     SecondDisplaySimulator display;
 };
@@ -236,16 +236,20 @@ TEST_F(MirrorTest, SendsOnlyWhenTheDisplayIsSwitchedOnAndConfigured)
     DataRequest request;
     request.order = Json{{"order_sequence", 8}, {"customer", {{"password", "p@ss"}}}};
 
-    FileReader::secondDisplay = false;
-    FileReader::secondDisplayUrl = displayAddress();
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplay = false;
+        s.secondDisplayUrl = displayAddress();
+    });
     EXPECT_FALSE(mirror(request));
-    FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl.reset();
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplay = true;
+        s.secondDisplayUrl.reset();
+    });
     EXPECT_FALSE(mirror(request));
     pumpEvents(50);
     EXPECT_EQ(display.connectionsAccepted(), 0);
 
-    FileReader::secondDisplayUrl = displayAddress();
+    settings.config([&](FileReader::Settings &s) { s.secondDisplayUrl = displayAddress(); });
     EXPECT_TRUE(mirror(request));
     ASSERT_TRUE(waitUntil([&] { return display.messageCount() == 1; }));
     const Json received = display.messages().front().payloadJson();
@@ -254,7 +258,9 @@ TEST_F(MirrorTest, SendsOnlyWhenTheDisplayIsSwitchedOnAndConfigured)
 
     // A display that does not answer within the 2-second connect time-out.
     UnconnectablePort silent;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(silent.port());
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(silent.port());
+    });
     EXPECT_THROW(mirror(request), SocketException);
 }
 

@@ -20,7 +20,8 @@ class OptionWizardTest : public OrderPageTest
 protected:
     OptionWizardTest()
     {
-        FileReader::checkTypeSoldOut = QStringLiteral("today");
+        settings.config(
+            [&](FileReader::Settings &s) { s.checkTypeSoldOut = QStringLiteral("today"); });
         catalog = makeBloc<CatalogBloc>();
         catalog->add(FetchingAllCategoriesRequested{});
         EXPECT_TRUE(waitUntil(

@@ -122,6 +122,7 @@ protected:
     }
 
     SignInTerminal terminal;
+    ScopedSettings &settings = terminal.settings;
     QMainWindow window;
     QPointer<Navigator> navigator;
     BlocPtr<CustomerBloc> customers;

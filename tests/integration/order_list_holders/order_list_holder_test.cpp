@@ -10,6 +10,7 @@
 #include "tests/support/network_test_support.h"
 #include "tests/support/printer_simulator.h"
 #include "tests/support/recording_notifier.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/store_server_terminal.h"
 #include "tests/support/test_env.h"
@@ -31,7 +32,7 @@ protected:
         CredentialStore::setInstance(&keychain);
         FileReader::reset();
         Translator::instance().setLanguage(QStringLiteral("en"));
-        connectToStoreServer(server, keychain);
+        connectToStoreServer(settings, server, keychain);
         server.data().update("orders", [](Json &orders) {
             const Json model = orders[1];
             auto add = [&](int sequence, const char *status, int guest, Json extra) {
@@ -60,8 +61,6 @@ protected:
     ~OrderListHolder() override
     {
         holder.reset();
-        ReceiptConfig::reset();
-        FileReader::reset();
         CredentialStore::setInstance(nullptr);
     }
 
@@ -106,6 +105,7 @@ protected:
         return {};
     }
 
+    ScopedSettings settings;
     TempAppEnv files;
     InMemoryCredentialStore keychain;
     StoreServer server;
@@ -235,8 +235,10 @@ protected:
     {
         printer.start();
         ReceiptConfig::reset();
-        ReceiptConfig::printerType = QStringLiteral("0");
-        ReceiptConfig::printerInfo = printer.address();
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = printer.address();
+        });
     }
     User staff()
     {
@@ -294,7 +296,7 @@ TEST_F(OrderListDeletion, ADeletionWithoutAReasonOrRefusedFailsAndStillReloads)
 
 TEST_F(OrderListDeletion, ADeletionWithoutAPrinterStandsAndSaysSo)
 {
-    ReceiptConfig::printerInfo = QString();
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.printerInfo = QString(); });
     run(GetOrderListEvent{true});
     run(PrepareDeleteOrderRequest{header(2)});
     run(SelectReasonMessageRequest{ReasonMessage{"R01", "", "", ""}});

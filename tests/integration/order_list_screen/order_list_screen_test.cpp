@@ -42,8 +42,10 @@ protected:
     {
         addOrderListDemoDay(terminal.server);
         Clock::setInstance(&clock);
-        FileReader::timeInterval = 3;
-        FileReader::secondDisplay = false;
+        settings.config([&](FileReader::Settings &s) {
+            s.timeInterval = 3;
+            s.secondDisplay = false;
+        });
         TablesScreenRefresh::resetTimeInterval();
         App::instance().posBloc().add(GetPosInfo{});
         EXPECT_TRUE(waitUntil([] {
@@ -56,10 +58,7 @@ protected:
         navigator->closeAllDialogs();
         closeNavigatorWindow(navigator);
         Clock::setInstance(nullptr);
-        FileReader::secondDisplay.reset();
-        FileReader::secondDisplayUrl.reset();
         TablesScreenRefresh::resetTimeInterval();
-        FileReader::isOrderListFirst = false;
     }
 
     OrderListScreen *open()
@@ -120,6 +119,7 @@ protected:
     }
 
     SignInTerminal terminal;
+    ScopedSettings &settings = terminal.settings;
     ManualClock clock;
     QMainWindow window;
     Navigator *navigator = nullptr;
@@ -264,7 +264,7 @@ TEST_F(OrderListScreenTest, TheListRefreshesOnTheTickAfterTheCountdownAndAfterAF
 
 TEST_F(OrderListScreenTest, ANegativeIntervalNeverRefreshes)
 {
-    FileReader::timeInterval = -1;
+    settings.config([&](FileReader::Settings &s) { s.timeInterval = -1; });
     TablesScreenRefresh::resetTimeInterval();
     terminal.signIn(QStringLiteral("1111"));
     open();
@@ -381,7 +381,7 @@ TEST_F(OrderListScreenTest, AnOwnerReleasesAJoinAfterConfirming)
 
 TEST_F(OrderListScreenTest, WhenTheListComesFirstItsMenuOpensTheSideDrawer)
 {
-    FileReader::isOrderListFirst = true;
+    settings.config([&](FileReader::Settings &s) { s.isOrderListFirst = true; });
     terminal.signIn(QStringLiteral("1111"));
     OrderListScreen *screen = open();
     auto *menu = screen->findChild<QAbstractButton *>("order_list_menu_button");
@@ -391,7 +391,6 @@ TEST_F(OrderListScreenTest, WhenTheListComesFirstItsMenuOpensTheSideDrawer)
     auto *drawer = screen->findChild<DrawerGroupWidget *>();
     ASSERT_NE(drawer, nullptr);
     EXPECT_TRUE(drawer->isOpen());
-    FileReader::isOrderListFirst = false;
 }
 
 TEST_F(OrderListScreenTest, RowButtonsAskForThePasswordOfTheirLevel)
@@ -453,8 +452,10 @@ TEST_F(OrderListScreenTest, DeletingAsksToConfirmThenForAReason)
 TEST_F(OrderListScreenTest, EachNewListClearsTheSecondDisplay)
 {
     SecondDisplaySimulator display;
-    FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplay = true;
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    });
     terminal.signIn(QStringLiteral("1111"));
     open();
     ASSERT_TRUE(waitUntil([&] { return !display.messages().empty(); }));

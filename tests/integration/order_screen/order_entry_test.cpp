@@ -268,12 +268,14 @@ TEST_F(OrderEntry, TheSecondDisplayFollowsTheLinesWithoutTheCustomersPassword)
         return 0;
     });
     SecondDisplaySimulator display;
-    FileReader::secondDisplay = true;
+    settings.config([&](FileReader::Settings &s) { s.secondDisplay = true; });
     OrdersScreen *screen = openT03();
     addProduct(screen, QStringLiteral("F102"));
     EXPECT_EQ(display.messages().size(), 0u) << "no URL: nothing is sent";
 
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    });
     addProduct(screen, QStringLiteral("F103"));
     ASSERT_TRUE(waitUntil([&] { return !display.messages().empty(); }));
     const auto message = display.messages().back();
@@ -291,7 +293,9 @@ TEST_F(OrderEntry, TheSecondDisplayFollowsTheLinesWithoutTheCustomersPassword)
         SecondDisplaySimulator gone;
         closedPort = gone.port();
     }
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closedPort);
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(closedPort);
+    });
     const QString unreachable = brevane::tr(QStringLiteral("apiError.connectFailed"));
     const qsizetype selected = screen->tableBloc().selectedIndex();
     const qint64 quantity = screen->tableBloc().order()->items[selected].quantity;

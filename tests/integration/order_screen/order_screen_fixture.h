@@ -35,7 +35,7 @@ protected:
     {
         Clock::setInstance(&clock);
         terminal.signIn(QStringLiteral("1111"));
-        FileReader::secondDisplay = false;
+        settings.config([&](FileReader::Settings &s) { s.secondDisplay = false; });
         window.resize(1280, 720);
         navigator = new Navigator(&window);
         window.setCentralWidget(navigator);
@@ -51,8 +51,6 @@ protected:
         pumpEvents(20);
         WindowHelper::setWindow(nullptr);
         Clock::setInstance(nullptr);
-        FileReader::secondDisplay.reset();
-        FileReader::secondDisplayUrl.reset();
     }
 
     // The floor's arguments for the tables of these codes.
@@ -131,6 +129,7 @@ protected:
 
     ManualClock clock;
     SignInTerminal terminal;
+    ScopedSettings &settings = terminal.settings;
     QMainWindow window;
     Navigator *navigator = nullptr;
 };

@@ -196,11 +196,6 @@ QList<Json> markedCheckTemplate()
             Json{{"type", "qr"}, {"value", "total {{:total}}"}}};
 }
 
-struct RestoreReceiptConfig
-{
-    ~RestoreReceiptConfig() { ReceiptConfig::reset(); }
-};
-
 // T03 holds beef pho (its 10% held in the price) and iced milk coffee (2 x 35,000, 10% added
 // on top); black coffee is 30,000 with 8% added on top. The order screen's total is what the
 // payment screen asks for, and the payment screen's tax rows read as the check prints them.
@@ -208,11 +203,13 @@ TEST_F(OrderTotals, TheOrderScreensTotalIsWhatThePaymentScreenAsksWithTheTaxOnTo
 {
     PrinterSimulator printer;
     ASSERT_TRUE(printer.start());
-    RestoreReceiptConfig restore;
-    ReceiptConfig::printerType = QStringLiteral("0");
-    ReceiptConfig::printerInfo = printer.address();
-    ReceiptConfig::isUseTemplate = true;
-    ReceiptConfig::printCheckTemplate = markedCheckTemplate();
+    ScopedSettings restore;
+    restore.receipt([&](ReceiptConfig::Settings &s) {
+        s.printerType = QStringLiteral("0");
+        s.printerInfo = printer.address();
+        s.isUseTemplate = true;
+        s.printCheckTemplate = markedCheckTemplate();
+    });
 
     OrdersScreen *screen = openT03();
     EXPECT_EQ(screen->totalBar()->totalText(), QStringLiteral("207,000"));
@@ -261,23 +258,25 @@ TEST_F(OrderTotals, TheCheckPrintedBeforeSendingCarriesTheUnsentLinesOptions)
 {
     PrinterSimulator printer;
     ASSERT_TRUE(printer.start());
-    RestoreReceiptConfig restore;
-    ReceiptConfig::printerType = QStringLiteral("0");
-    ReceiptConfig::printerInfo = printer.address();
-    ReceiptConfig::isUseTemplate = true;
-    ReceiptConfig::printCheckTemplate = {
-        Json{{"type", "list"},
-             {"key", "orderList"},
-             {"value",
-              Json{{"type", "column"},
-                   {"values",
-                    Json::array(
-                        {Json{{"type", "qr"}, {"value", "line {{:name}}"}},
-                         Json{{"type", "list"},
-                              {"key", "toppings"},
-                              {"value", Json{{"type", "qr"},
-                                             {"value", "option {{:name}} x{{:quantity}}"}}}}})}}}},
-        Json{{"type", "qr"}, {"value", "total {{:total}}"}}};
+    ScopedSettings restore;
+    restore.receipt([&](ReceiptConfig::Settings &s) {
+        s.printerType = QStringLiteral("0");
+        s.printerInfo = printer.address();
+        s.isUseTemplate = true;
+        s.printCheckTemplate = {
+            Json{{"type", "list"},
+                 {"key", "orderList"},
+                 {"value",
+                  Json{{"type", "column"},
+                       {"values",
+                        Json::array(
+                            {Json{{"type", "qr"}, {"value", "line {{:name}}"}},
+                             Json{{"type", "list"},
+                                  {"key", "toppings"},
+                                  {"value", Json{{"type", "qr"},
+                                                 {"value", "option {{:name}} x{{:quantity}}"}}}}})}}}},
+            Json{{"type", "qr"}, {"value", "total {{:total}}"}}};
+    });
 
     OrdersScreen *screen = openT03();
     const qsizetype before = lineCount(screen);

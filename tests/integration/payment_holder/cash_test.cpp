@@ -12,7 +12,7 @@ class CashByDenomination : public PaymentHolderTest
 protected:
     void SetUp() override
     {
-        FileReader::useCashType = true;
+        settings.config([&](FileReader::Settings &s) { s.useCashType = true; });
         open({demoOrder(1)});
         openCategory("Cash");
         note = onPages("CASH50K");

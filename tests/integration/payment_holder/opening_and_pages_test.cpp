@@ -92,7 +92,7 @@ TEST_F(PaymentOpening, MirrorsThePaymentsTheOrderCarries)
 
 TEST_F(PaymentOpening, AppendsTheFirstServiceChargeForAServiceLine)
 {
-    ReceiptConfig::appendServiceCharge = true;
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.appendServiceCharge = true; });
     changeMasterData(
         [](Json &m) { m["payment_categories"].push_back(promotionJson("Service", "SERVICE")); });
     changeServerOrder(1, [](Json &order) { order["items"][0]["service_flag"] = true; });

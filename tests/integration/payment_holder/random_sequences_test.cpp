@@ -270,7 +270,7 @@ TEST_F(PaymentRandomSequences, AmountsAreTheEnginesAfterEveryEvent)
         0, Currency{QStringLiteral("USD"), 2, QStringLiteral("$")}, 0, std::nullopt, {}, {}});
 
     for (int sequence = 0; sequence < 1000; ++sequence) {
-        FileReader::useCashType = pick(2) == 0;
+        settings.config([&](FileReader::Settings &s) { s.useCashType = pick(2) == 0; });
         Order order = randomOrder();
         if (pick(2))
             order.customer = std::make_shared<Customer>(Customer::fromJson(customer));

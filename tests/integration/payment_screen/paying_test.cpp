@@ -175,7 +175,7 @@ TEST_F(PaymentScreenTest, WithADecimalCurrencyTheTipDialogKeepsTheCents)
 
 TEST_F(PaymentScreenTest, CheckBillModeSubmitsABillCheckAndOpensTheCheckBillRoute)
 {
-    ReceiptConfig::isCheckBillMode = true;
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
     PaymentScreen *screen = openPayment(1);
     ASSERT_NE(screen, nullptr);
     AuthorizeWrapper *check = bottomOf(screen)->checkButton();
@@ -377,10 +377,6 @@ TEST_F(PaymentScreenTest, EveryReceiptOfAPaymentIsAConnectionOfItsOwn)
          {2},
          {"receipt", "receipt", "receipt", "receipt", "drawer"}},
     };
-    struct SplitByTaxReset
-    {
-        ~SplitByTaxReset() { FileReader::isSplitBill.reset(); }
-    } reset;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         navigator->popUntil(Navigator::withName(Routes::top));
@@ -394,8 +390,8 @@ TEST_F(PaymentScreenTest, EveryReceiptOfAPaymentIsAConnectionOfItsOwn)
             return 0;
         });
         printer.clear();
-        ReceiptConfig::numberOfCopies = 1;
-        FileReader::isSplitBill = c.splitByTax;
+        settings.receipt([](ReceiptConfig::Settings &s) { s.numberOfCopies = 1; });
+        settings.config([&](FileReader::Settings &s) { s.isSplitBill = c.splitByTax; });
         QList<Order> orders;
         for (int sequence : c.orders)
             orders << demoOrder(sequence);

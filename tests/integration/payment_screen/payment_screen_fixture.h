@@ -35,11 +35,13 @@ protected:
     {
         terminal.signIn(QStringLiteral("1111"));
         Clock::setInstance(&clock);
-        FileReader::secondDisplay = false;
+        settings.config([&](FileReader::Settings &s) { s.secondDisplay = false; });
         ReceiptConfig::reset();
         printer.start();
-        ReceiptConfig::printerType = QStringLiteral("0");
-        ReceiptConfig::printerInfo = printer.address();
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = printer.address();
+        });
         PosBloc &pos = App::instance().posBloc();
         pos.add(GetPosInfo{});
         waitUntil([&] { return std::holds_alternative<PosFetchSuccess>(pos.state()); });
@@ -59,9 +61,6 @@ protected:
         WindowHelper::setWindow(nullptr);
         Clock::setInstance(nullptr);
         PaymentScreen::setEPaymentDialogOpener({});
-        FileReader::secondDisplay.reset();
-        FileReader::secondDisplayUrl.reset();
-        ReceiptConfig::reset();
     }
 
     // The POS's main currency gets two decimals, as the server then hands the POS out.
@@ -190,6 +189,7 @@ protected:
     }
 
     SignInTerminal terminal;
+    ScopedSettings &settings = terminal.settings;
     ManualClock clock;
     PrinterSimulator printer;
     QMainWindow window;

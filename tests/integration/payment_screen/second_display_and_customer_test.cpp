@@ -46,14 +46,16 @@ class SecondDisplayTest : public PaymentScreenTest
 protected:
     SecondDisplayTest()
     {
-        FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+        settings.config([&](FileReader::Settings &s) {
+            s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+        });
     }
 
     // Opens the payment and records the tags of the mirrored states from then on. The display
     // setting `on` takes effect once the floor below has loaded, so only the payment talks to it.
     PaymentScreen *openRecorded(bool on)
     {
-        FileReader::secondDisplay = false;
+        settings.config([&](FileReader::Settings &s) { s.secondDisplay = false; });
         PaymentScreen *screen = openPayment(1);
         auto *floor = qobject_cast<TablesScreen *>(navigator->pageAt(1));
         EXPECT_NE(floor, nullptr);
@@ -61,7 +63,7 @@ protected:
             return floor && std::holds_alternative<TableLoadingSuccess>(floor->floor().state());
         }));
         pumpEvents(20);
-        FileReader::secondDisplay = on;
+        settings.config([&](FileReader::Settings &s) { s.secondDisplay = on; });
         if (!screen)
             return nullptr;
         PaymentBloc *bloc = screen->paymentBloc();
@@ -132,7 +134,7 @@ TEST_F(SecondDisplayTest, NothingIsSentWhenSwitchedOffOrWithoutAHost)
     for (int off = 0; off < 2; ++off) {
         SCOPED_TRACE(off == 0 ? "switched off" : "no host");
         if (off == 1)
-            FileReader::secondDisplayUrl.reset();
+            settings.config([&](FileReader::Settings &s) { s.secondDisplayUrl.reset(); });
         navigator->popUntil(Navigator::withName(Routes::top));
         PaymentScreen *screen = openRecorded(off != 0);
         ASSERT_NE(screen, nullptr);
@@ -147,7 +149,9 @@ TEST_F(SecondDisplayTest, NothingIsSentWhenSwitchedOffOrWithoutAHost)
 TEST_F(SecondDisplayTest, AnUnreachableDisplayGivesOneAlertPerStateAndThePaymentCompletes)
 {
     UnconnectablePort nowhere;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(nowhere.port());
+    settings.config([&](FileReader::Settings &s) {
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(nowhere.port());
+    });
     PaymentScreen *screen = openRecorded(true);
     ASSERT_NE(screen, nullptr);
     openCategory(screen, QStringLiteral("Unpaid"));

@@ -17,8 +17,10 @@ protected:
     PaySubmitTest()
     {
         printer.start();
-        ReceiptConfig::printerType = QStringLiteral("0");
-        ReceiptConfig::printerInfo = printer.address();
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = printer.address();
+        });
     }
     ~PaySubmitTest() override
     {
@@ -67,7 +69,7 @@ protected:
 
 TEST_F(PaySubmitTest, CashCoveringTheBillIsPostedOncePrintedAndOpensTheDrawer)
 {
-    ReceiptConfig::numberOfCopies = 2;
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.numberOfCopies = 2; });
     open({demoOrder(1)});
     send(CashInRequest{10000000});
     ASSERT_GT(bloc->change(), 0);
@@ -168,8 +170,8 @@ TEST_F(PaySubmitTest, TwoSplitBillsPostOnceAndCashOnTheFirstOpensTheDrawer)
 
 TEST_F(PaySubmitTest, SplitByTaxPrintsOneBillPerRateWithCopiesAndOnePulseAtTheEnd)
 {
-    FileReader::isSplitBill = true;
-    ReceiptConfig::numberOfCopies = 1;
+    settings.config([&](FileReader::Settings &s) { s.isSplitBill = true; });
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.numberOfCopies = 1; });
     const QString pictures = qEnvironmentVariable("BREVANE_RECEIPT_PNG_DIR");
     if (!pictures.isEmpty())
         printer.setOutputDir(pictures);
@@ -188,7 +190,7 @@ TEST_F(PaySubmitTest, SplitByTaxPrintsOneBillPerRateWithCopiesAndOnePulseAtTheEn
 
 TEST_F(PaySubmitTest, NoPrinterOrARefusingPrinterStillEndsInSuccessWithOneAlert)
 {
-    ReceiptConfig::printerInfo = QString();
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.printerInfo = QString(); });
     open({demoOrder(1)});
     send(CashInRequest{10000000});
     payAndWait();
@@ -215,7 +217,7 @@ TEST_F(PaySubmitTest, ARefusingPrinterAfterThePaymentGivesOnlyItsAlert)
 
 TEST_F(PaySubmitTest, ReleasingTheHolderAtOnceStillPrintsEveryReceipt)
 {
-    ReceiptConfig::numberOfCopies = 1;
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.numberOfCopies = 1; });
     open({demoOrder(1)});
     send(CashInRequest{10000000});
     payAndWait();
@@ -240,9 +242,11 @@ TEST_F(PaySubmitTest, ReleasedWhileTheAcceptedPaymentIsOnItsWayTheReceiptStillPr
 
 TEST_F(PaySubmitTest, EachBillsPrintsAreTitledAsCopiesAndCarryItsOwnCheckNumber)
 {
-    ReceiptConfig::isUseTemplate = true;
-    ReceiptConfig::receiptTemplate = markedReceiptTemplate();
-    ReceiptConfig::numberOfCopies = 2;
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.isUseTemplate = true;
+        s.receiptTemplate = markedReceiptTemplate();
+        s.numberOfCopies = 2;
+    });
     open({demoOrder(1), demoOrder(2)});
     send(CashInRequest{10000000});
     payAndWait();

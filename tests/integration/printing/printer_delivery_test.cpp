@@ -12,6 +12,7 @@
 #include "app/printing/system_printer_queue.h"
 #include "tests/support/printer_simulator.h"
 #include "tests/support/recording_notifier.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/test_env.h"
 
 #include <QPainter>
@@ -171,18 +172,21 @@ TEST_F(PrinterDeliveryTest, AJobForAnInstalledPrinterTheSystemDoesNotListFailsWi
 
 TEST_F(PrinterDeliveryTest, EmptyPrinterInformationFailsBeforeAnyConnection)
 {
+    test::ScopedSettings overrides;
     ReceiptConfig::reset();
-    ReceiptConfig::printerType = QStringLiteral("0");
-    ReceiptConfig::printerInfo = QString();
+    overrides.receipt([&](ReceiptConfig::Settings &s) {
+        s.printerType = QStringLiteral("0");
+        s.printerInfo = QString();
+    });
     try {
         PrinterUtil::getPrinterInfo();
         ADD_FAILURE() << "no exception";
     } catch (const CustomException &e) {
         EXPECT_EQ(e.message(), QStringLiteral("clientError.printerInfoEmpty"));
     }
-    ReceiptConfig::printerInfo.reset();
+    overrides.receipt([&](ReceiptConfig::Settings &s) { s.printerInfo.reset(); });
     EXPECT_THROW(PrinterUtil::getPrinterInfo(), CustomException);
-    ReceiptConfig::printerInfo = printer.address();
+    overrides.receipt([&](ReceiptConfig::Settings &s) { s.printerInfo = printer.address(); });
     EXPECT_EQ(PrinterUtil::getPrinterInfo(), settings());
 
     // A handheld prints with the printer of its own preferences.
@@ -194,7 +198,6 @@ TEST_F(PrinterDeliveryTest, EmptyPrinterInformationFailsBeforeAnyConnection)
     EXPECT_EQ(PrinterUtil::getPrinterInfo().information, QStringLiteral("10.1.1.1"));
     AppData::instance().reset();
     Platform::resetOverride();
-    ReceiptConfig::reset();
     EXPECT_EQ(printer.connectionCount(), 0);
 }
 

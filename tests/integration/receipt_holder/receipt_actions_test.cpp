@@ -65,8 +65,8 @@ TEST_F(ReceiptHolderTest, AFailedOrUnreadableListIsOneAlertAndNoSpinner)
     // Opened with the usual time limit: on a loaded machine the opening fetch alone may take
     // longer than the short one, and its alert would land in the first case.
     openList();
-    const auto replyTimeout = BasePosRepository::replyTimeout;
-    BasePosRepository::replyTimeout = std::chrono::milliseconds(300);
+    settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(300); });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server.setFault("GET", "/pos/receipts/", c.fault);
@@ -78,7 +78,6 @@ TEST_F(ReceiptHolderTest, AFailedOrUnreadableListIsOneAlertAndNoSpinner)
         EXPECT_EQ(alerts.settle().size() + notifier.alerts().size(), 1u);
         EXPECT_EQ(server.requests().count("GET", "/pos/receipts/"), size_t(2 + (&c - &cases[0])));
     }
-    BasePosRepository::replyTimeout = replyTimeout;
 }
 
 TEST_F(ReceiptHolderTest, DeletionNeedsAReasonThenVoidsPrintsAndRefreshesTheSelection)
@@ -272,7 +271,7 @@ TEST_F(ReceiptHolderTest, AReprintIsOneJobAndWithoutAPrinterAnAlertAndTheSameLis
     EXPECT_EQ(printed.width(), 550 + 2) << "one receipt across the paper";
     EXPECT_GT(printed.height(), 600);
 
-    ReceiptConfig::printerInfo = QString();
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.printerInfo = QString(); });
     const size_t from = seen->size();
     send(RePrintReceiptRequest{});
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"ReceiptLoading", "ReceiptLoaded"}));

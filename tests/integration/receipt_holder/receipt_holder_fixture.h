@@ -10,6 +10,7 @@
 #include "tests/support/network_test_support.h"
 #include "tests/support/printer_simulator.h"
 #include "tests/support/recording_notifier.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/store_server_terminal.h"
 #include "tests/support/test_env.h"
@@ -37,16 +38,16 @@ protected:
         FileReader::reset();
         ReceiptConfig::reset();
         printer.start();
-        ReceiptConfig::printerType = QStringLiteral("0");
-        ReceiptConfig::printerInfo = printer.address();
-        connectToStoreServer(server, keychain, "S001");
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = printer.address();
+        });
+        connectToStoreServer(settings, server, keychain, "S001");
     }
     ~ReceiptHolderTest() override
     {
         bloc.reset();
         pumpEvents(20);
-        ReceiptConfig::reset();
-        FileReader::reset();
         CredentialStore::setInstance(nullptr);
     }
 
@@ -135,6 +136,7 @@ protected:
         return lines;
     }
 
+    ScopedSettings settings;
     TempAppEnv files;
     InMemoryCredentialStore keychain;
     StoreServer server;

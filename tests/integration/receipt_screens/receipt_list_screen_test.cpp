@@ -84,10 +84,12 @@ protected:
             QDir().mkpath(out);
             printer.setOutputDir(out);
         }
-        ReceiptConfig::printerType = QStringLiteral("0");
-        ReceiptConfig::printerInfo = printer.address();
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = printer.address();
+        });
         // The POS takes its main currency from the configuration.
-        FileReader::mainCurrency = QStringLiteral("VND");
+        settings.config([&](FileReader::Settings &s) { s.mainCurrency = QStringLiteral("VND"); });
         App::instance().posBloc().add(GetPosInfo{});
         EXPECT_TRUE(waitUntil([] {
             return std::holds_alternative<PosFetchSuccess>(App::instance().posBloc().state());
@@ -104,7 +106,6 @@ protected:
         // Each test fetches its own POS record.
         App::instance().reset();
         WindowHelper::setWindow(nullptr);
-        ReceiptConfig::reset();
     }
 
     ReceiptListScreen *openScreen(const QString &password = QStringLiteral("9999"))
@@ -170,6 +171,7 @@ protected:
     }
 
     SignInTerminal terminal;
+    ScopedSettings &settings = terminal.settings;
     PrinterSimulator printer;
     QMainWindow window;
     Navigator *navigator = nullptr;

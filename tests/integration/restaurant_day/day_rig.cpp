@@ -26,16 +26,20 @@ RestaurantDay::RestaurantDay(bool shiftOpen)
         throw std::runtime_error("the printer simulator cannot listen");
     Clock::setInstance(&clock);
     ReceiptConfig::reset();
-    ReceiptConfig::printerType = QStringLiteral("0");
-    ReceiptConfig::printerInfo = printer.address();
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.printerType = QStringLiteral("0");
+        s.printerInfo = printer.address();
+    });
     // What the till's configuration file holds.
-    FileReader::dateFormat = QStringLiteral("yyyy/MM/dd");
-    FileReader::mainCurrency = QStringLiteral("VND");
-    FileReader::numberOfTableItems = 6;
-    FileReader::timeInterval = 30;
+    settings.config([&](FileReader::Settings &s) {
+        s.dateFormat = QStringLiteral("yyyy/MM/dd");
+        s.mainCurrency = QStringLiteral("VND");
+        s.numberOfTableItems = 6;
+        s.timeInterval = 30;
+        s.secondDisplay = true;
+        s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
+    });
     TablesScreenRefresh::resetTimeInterval();
-    FileReader::secondDisplay = true;
-    FileReader::secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
     TopScreen::setExitHook([] {});
     // Nobody at the till and no order taken yet.
     terminal.server.data().update("pos", [shiftOpen](Json &list) {
@@ -78,11 +82,6 @@ RestaurantDay::~RestaurantDay()
     AuthorizationDialogs::setAppAuthenticationBloc(&terminal.auth());
     TopScreen::setExitHook({});
     Clock::setInstance(nullptr);
-    ReceiptConfig::reset();
-    FileReader::secondDisplay.reset();
-    FileReader::secondDisplayUrl.reset();
-    FileReader::numberOfTableItems = 0;
-    FileReader::timeInterval = 0;
     TablesScreenRefresh::resetTimeInterval();
 }
 

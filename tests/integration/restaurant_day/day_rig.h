@@ -122,6 +122,7 @@ protected:
     static QByteArray printedAs(std::unique_ptr<QWidget> document);
 
     SignInTerminal terminal;
+    ScopedSettings &settings = terminal.settings;
     AuthenticationRepository frameRepository;
     PrinterSimulator printer;
     SecondDisplaySimulator display;

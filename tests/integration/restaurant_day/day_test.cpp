@@ -1313,7 +1313,7 @@ TEST_F(DayAtTheTill, SplitBillReceiptListAndTheShiftTotals)
 // two checks are paid one by one; then the settle, whose figures are what the till took.
 TEST_F(DayAtTheTill, CheckBillsArePaidOnTheCheckBillScreen)
 {
-    ReceiptConfig::isCheckBillMode = true;
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
     if (!runSteps({&DayAtTheTill::openTheShift, &DayAtTheTill::signInAndSeeTheFloor,
                    &DayAtTheTill::payATableByCheckBill, &DayAtTheTill::payASplitTableByCheckBills}))
         return;

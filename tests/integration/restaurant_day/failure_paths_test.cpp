@@ -69,21 +69,6 @@ protected:
     }
 };
 
-// Puts the client's reply timeout back when a test that shortened it ends.
-class ReplyTimeoutGuard
-{
-public:
-    explicit ReplyTimeoutGuard(std::chrono::milliseconds shortened)
-        : m_saved(BasePosRepository::replyTimeout)
-    {
-        BasePosRepository::replyTimeout = shortened;
-    }
-    ~ReplyTimeoutGuard() { BasePosRepository::replyTimeout = m_saved; }
-
-private:
-    std::chrono::milliseconds m_saved;
-};
-
 TEST_F(FailuresAtTheTill, AKitchenSendAnswered500KeepsTheLinesAndTheNextSendDeliversThemOnce)
 {
     OrdersScreen *screen = typedOrder();
@@ -164,7 +149,9 @@ TEST_F(FailuresAtTheTill, APaymentAnsweredTooLateShowsOneAlertNoReceiptAndPaying
     OrdersScreen *screen = typedOrder();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(cashTyped(QStringLiteral("130000")));
-    const ReplyTimeoutGuard timeout(std::chrono::milliseconds(300));
+    // Back to the usual reply timeout when the test ends.
+    settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(300); });
     // The server holds the first payment past the client's patience and never records it.
     terminal.server.setFault("POST", "/pos/table-payment/",
                              RouteFault::drop().after(1500).times(1));

@@ -128,7 +128,7 @@ TEST_F(ShiftHolders, AnUnreachableOrMissingPrinterEndsAsThePartSays)
     }
     {
         SCOPED_TRACE("no printer configured: the failure state without totals");
-        ReceiptConfig::printerInfo = QString();
+        terminal.settings.receipt([&](ReceiptConfig::Settings &s) { s.printerInfo = QString(); });
         WatchedReport report(terminal.printer);
         report.bloc->add(FetchReport{std::nullopt, pos.currentOpenDate});
         ASSERT_TRUE(waitUntil([&] { return report.bloc->totals().has_value(); }));

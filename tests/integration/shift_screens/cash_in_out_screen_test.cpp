@@ -134,7 +134,7 @@ TEST_F(CashInOutScreens, LeftWhileItsMovementsAreReadTheLateReplyTouchesNothing)
 
 TEST_F(CashInOutScreens, WithoutAPrinterTheSavedMovementsStillResetTheLines)
 {
-    ReceiptConfig::printerInfo = QString();
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.printerInfo = QString(); });
     RecordingNotifier notifier;
     CashInOutScreen *screen = openScreen();
     enter(screen, "CashOut", "SUPPLIER", "75");

@@ -198,7 +198,7 @@ TEST_F(SettleScreens, ThePrimaryPosSettlesThenPrintsBothReportsAndReturnsTrue)
 
 TEST_F(SettleScreens, ASecondaryPosClosesAfterItsOwnReport)
 {
-    FileReader::posNo = QStringLiteral("02");
+    settings.config([&](FileReader::Settings &s) { s.posNo = QStringLiteral("02"); });
     SettlePosScreen *screen = openSettle();
     ASSERT_NE(screen, nullptr);
     click(screen->findChild<QWidget *>("commandButton"));
@@ -231,7 +231,7 @@ TEST_F(SettleScreens, TheDrawerWithoutAPrinterSaysSo)
     RecordingNotifier notifier;
     SettlePosScreen *screen = openSettle();
     ASSERT_NE(screen, nullptr);
-    ReceiptConfig::printerInfo = QString();
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.printerInfo = QString(); });
     click(screen->findChild<QWidget *>("drawerButton"));
     ASSERT_TRUE(waitUntil([&] { return !notifier.alerts().isEmpty(); }));
     EXPECT_EQ(notifier.alerts(),
@@ -306,7 +306,8 @@ TEST_F(SettleScreens, TomorrowsCashNeedsACountAndChangesTheStripAndTheConfirmati
     EXPECT_EQ(strip->rows()[5].second, "700,000");
 
     // The amounts of the question place the symbol as receipts do.
-    ReceiptConfig::currencyPosition = QStringLiteral("end");
+    settings.receipt(
+        [&](ReceiptConfig::Settings &s) { s.currencyPosition = QStringLiteral("end"); });
     click(screen->findChild<QWidget *>("commandButton"));
     ASSERT_NE(topDialog(), nullptr);
     auto *tomorrow = topDialog()->findChild<TextElement *>("settleConfirmText_4");

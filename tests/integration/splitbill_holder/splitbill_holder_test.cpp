@@ -40,7 +40,7 @@ class SplitbillHolderTest : public ::testing::Test
 protected:
     SplitbillHolderTest()
     {
-        connectToStoreServer(server, env.keychain);
+        connectToStoreServer(settings, server, env.keychain);
         const Json promotion = server.data().get("master_data")["promotions"][0];
         server.data().updateAll([&](Json &documents) {
             for (Json &order : documents["orders"]) {
@@ -63,12 +63,7 @@ protected:
         QObject::connect(holder.get(), &BlocBase::stateChanged, holder.get(),
                          [this] { marks.push_back(loadingName(holder->state().loading)); });
     }
-    ~SplitbillHolderTest() override
-    {
-        holder.reset();
-        BasePosRepository::connectTimeout = ApiClient::kDefaultConnectTimeout;
-        FileReader::reset();
-    }
+    ~SplitbillHolderTest() override { holder.reset(); }
 
     template <class E> void run(E event)
     {
@@ -115,6 +110,7 @@ protected:
     }
 
     TerminalEnv env;
+    ScopedSettings &settings = env.settings;
     StoreServer server{BREVANE_TEST_FIXTURES "/demo"};
     ErrorStreamProbe errors;
     RecordingNotifier notifier;
@@ -187,8 +183,10 @@ TEST_F(SplitbillHolderTest, AFailedLoadLeavesAnEmptyMainBillAndNoOverlay)
          false},
         {"no answer",
          [&] {
-             FileReader::apiBaseUrl = closed.baseUrl();
-             BasePosRepository::connectTimeout = std::chrono::milliseconds(200);
+             settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = closed.baseUrl(); });
+             settings.repository([](BasePosRepository::Settings &s) {
+                 s.connectTimeout = std::chrono::milliseconds(200);
+             });
          }},
     };
     for (const Case &c : cases) {

@@ -46,15 +46,22 @@ TEST_F(CatalogRepositoryTest, TheSubLanguageGoesOnlyWhileTheMultinationalSwitchI
         const char *optionsQuery;
     };
     const Case cases[] = {
-        {"switch off", [] { FileReader::subLanguageApplied = QStringLiteral("ja"); },
+        {"switch off",
+         [&] {
+             settings.config(
+                 [](FileReader::Settings &s) { s.subLanguageApplied = QStringLiteral("ja"); });
+         },
          "is_mobile=false", ""},
         {"switch on",
-         [] {
-             FileReader::isMultiNational = true;
-             FileReader::subLanguageApplied = QStringLiteral("ja");
+         [&] {
+             settings.config([](FileReader::Settings &s) {
+                 s.isMultiNational = true;
+                 s.subLanguageApplied = QStringLiteral("ja");
+             });
          },
          "is_mobile=false&sub_lang=ja", "sub_lang=ja"},
-        {"switch on, none set", [] { FileReader::isMultiNational = true; },
+        {"switch on, none set",
+         [&] { settings.config([](FileReader::Settings &s) { s.isMultiNational = true; }); },
          "is_mobile=false&sub_lang=", "sub_lang="},
         {"handheld, none stored",
          [] {
@@ -65,17 +72,19 @@ TEST_F(CatalogRepositoryTest, TheSubLanguageGoesOnlyWhileTheMultinationalSwitchI
          },
          "is_mobile=false&sub_lang=", "sub_lang="},
         {"handheld, switch off",
-         [] {
+         [&] {
              Platform::setOverride(PlatformKind::Android);
-             FileReader::isMultiNational = true;
+             settings.config([](FileReader::Settings &s) { s.isMultiNational = true; });
              AppData::instance().languageApply = QStringLiteral("vi");
          },
          "is_mobile=false", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        FileReader::isMultiNational = false;
-        FileReader::subLanguageApplied.reset();
+        settings.config([&](FileReader::Settings &s) {
+            s.isMultiNational = false;
+            s.subLanguageApplied.reset();
+        });
         AppData::instance().reset();
         Platform::resetOverride();
         c.configure();
@@ -129,10 +138,11 @@ TEST_F(CatalogRepositoryTest, ReferenceListsComeInTheServersOrder)
 
 TEST_F(CatalogRepositoryTest, MarkingSoldOutSendsOneRecordAndTheNextReadShowsIt)
 {
-    FileReader::checkTypeSoldOut = QStringLiteral("everyday");
+    settings.config(
+        [&](FileReader::Settings &s) { s.checkTypeSoldOut = QStringLiteral("everyday"); });
     CatalogRepositoty repository;
-    EXPECT_TRUE(awaitTask(
-        repository.soldOutProduct(QStringLiteral("F101"), true, FileReader::checkTypeSoldOut)));
+    EXPECT_TRUE(awaitTask(repository.soldOutProduct(QStringLiteral("F101"), true,
+                                                    FileReader::settings()->checkTypeSoldOut)));
     EXPECT_EQ(server.requests().last("POST", "/pos/inventories/")->body,
               R"([{"store_code":"ST01","menu_code":"F101","insert_or_delete":"insert",)"
               R"("check_type":"everyday","remaining_quantity":0}])");
@@ -145,8 +155,8 @@ TEST_F(CatalogRepositoryTest, MarkingSoldOutSendsOneRecordAndTheNextReadShowsIt)
     EXPECT_EQ(rows.last().checkType, "everyday");
     EXPECT_EQ(productIn(awaitTask(repository.fetchAllCategory()), "F101")->remainingQuantity, 0);
 
-    EXPECT_TRUE(awaitTask(
-        repository.soldOutProduct(QStringLiteral("F101"), false, FileReader::checkTypeSoldOut)));
+    EXPECT_TRUE(awaitTask(repository.soldOutProduct(QStringLiteral("F101"), false,
+                                                    FileReader::settings()->checkTypeSoldOut)));
     EXPECT_EQ(server.requests().last("POST", "/pos/inventories/")->body,
               R"([{"store_code":"ST01","menu_code":"F101","insert_or_delete":"delete",)"
               R"("check_type":"everyday","remaining_quantity":0}])");

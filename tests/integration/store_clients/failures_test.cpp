@@ -77,8 +77,9 @@ TEST_F(StoreClientFailures, ABodyOfTheWrongShapeIsADecodingError)
 TEST_F(StoreClientFailures, ATimeOutIsShownOnceAndEndsInTheFailureResult)
 {
     UnconnectablePort silent;
-    FileReader::apiBaseUrl = silent.baseUrl();
-    BasePosRepository::connectTimeout = std::chrono::milliseconds(300);
+    settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = silent.baseUrl(); });
+    settings.repository(
+        [](BasePosRepository::Settings &s) { s.connectTimeout = std::chrono::milliseconds(300); });
     const std::vector<StoreOperation> operations = storeOperations();
     std::vector<std::optional<QString>> outcomes(operations.size());
     std::vector<QCoro::Task<>> running;

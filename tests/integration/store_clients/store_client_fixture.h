@@ -44,9 +44,11 @@ class StoreClientTest : public ::testing::Test
 protected:
     StoreClientTest()
     {
-        FileReader::apiBaseUrl = server.baseUrl();
-        FileReader::storeId = QStringLiteral("ST01");
-        FileReader::posNo = QStringLiteral("01");
+        settings.config([&](FileReader::Settings &s) {
+            s.apiBaseUrl = server.baseUrl();
+            s.storeId = QStringLiteral("ST01");
+            s.posNo = QStringLiteral("01");
+        });
         forgetTableSettings();
         // A day without orders yet, so the order sequences the tests expect start from 1.
         server.data().updateAll([](Json &documents) {
@@ -57,11 +59,7 @@ protected:
                                           QString::fromStdString(server.issueToken("S01"))));
     }
 
-    ~StoreClientTest() override
-    {
-        forgetTableSettings();
-        BasePosRepository::connectTimeout = ApiClient::kDefaultConnectTimeout;
-    }
+    ~StoreClientTest() override { forgetTableSettings(); }
 
     // The preference file is the process's; each test starts and ends without table settings.
     static void forgetTableSettings()
@@ -91,6 +89,7 @@ protected:
     }
 
     TerminalEnv terminal;
+    ScopedSettings &settings = terminal.settings;
     StoreServer server{BREVANE_TEST_FIXTURES "/demo"};
     ErrorStreamProbe errors;
     ConsoleCapture console;

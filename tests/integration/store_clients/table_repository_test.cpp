@@ -84,7 +84,7 @@ TEST_F(TableRepositoryTest, OpeningTablesSendsItsKeysInOrderWithoutAStoreCode)
     // The table settings and a customer as they are stored and chosen at the moment.
     awaitTask(SharedPreferencesData::save(QStringLiteral("LIMIT_TIME"), 90));
     awaitTask(SharedPreferencesData::save(QStringLiteral("CHANGE_TABLE"), false));
-    FileReader::posNo = QStringLiteral("02");
+    settings.config([&](FileReader::Settings &s) { s.posNo = QStringLiteral("02"); });
     auto customer = std::make_shared<Customer>();
     customer->id = QStringLiteral("C1002");
     customer->fullName = QStringLiteral("Linh Nguyen");
@@ -112,13 +112,13 @@ TEST_F(TableRepositoryTest, TheFloorIsReadOnlyWithBothCodes)
     EXPECT_EQ(server.requests().last("GET", "/pos/get_all_table_area/")->query, "store_code=ST01");
 
     server.requests().clear();
-    FileReader::posNo = QString();
+    settings.config([&](FileReader::Settings &s) { s.posNo = QString(); });
     EXPECT_TRUE(awaitTask(repository.fetchAll(true)).isEmpty());
     EXPECT_EQ(server.requests().size(), 0u);
     EXPECT_TRUE(console.lines().contains("storeCode or posNo is null"));
 
     // The area read sends the store code even when it is empty.
-    FileReader::storeId = QString();
+    settings.config([&](FileReader::Settings &s) { s.storeId = QString(); });
     EXPECT_TRUE(awaitTask(repository.fetchAllTableArea()).isEmpty());
     EXPECT_EQ(server.requests().last("GET", "/pos/get_all_table_area/")->query, "store_code=");
 }

@@ -79,11 +79,16 @@ TEST_F(EPayment, AmountSequenceAndTerminalIdFollowTheOrderThePromotionAndThePlat
         {"rounding noise is no fraction", eMoney(1499.9999999999), true, [] {}, 1500, 1, nullptr},
         {"order not sent yet", eMoney(800), false, [] {}, 800, "", nullptr},
         {"desktop receipt settings", eMoney(800), true,
-         [] { ReceiptConfig::mobilePosId = QStringLiteral("MP-7"); }, 800, 1, "MP-7"},
+         [this] {
+             settings.receipt(
+                 [](ReceiptConfig::Settings &s) { s.mobilePosId = QStringLiteral("MP-7"); });
+         },
+         800, 1, "MP-7"},
         {"handheld stored id", eMoney(800), true,
          [this] {
              becomeHandheld();
-             ReceiptConfig::mobilePosId = QStringLiteral("MP-7");
+             settings.receipt(
+                 [](ReceiptConfig::Settings &s) { s.mobilePosId = QStringLiteral("MP-7"); });
              AppData::instance().mobilePosId = QStringLiteral("H-9");
          },
          800, 1, "H-9"},

@@ -286,7 +286,7 @@ TEST_F(Failures, EveryOperationAlertsOnceAndGivesItsFailureResult)
         for (const Operation &operation : operations) {
             SCOPED_TRACE(std::string(failure.name) + ": " + operation.name);
             server.clearFaults();
-            FileReader::apiBaseUrl = server.baseUrl();
+            settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = server.baseUrl(); });
             errors.settle();
             errors.clear();
             failure.apply(operation);

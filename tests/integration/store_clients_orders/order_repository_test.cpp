@@ -42,8 +42,10 @@ TEST_F(OrderClient, PaymentPostsOneOrderToTablePaymentAndSeveralAsOneSplitBill)
     EXPECT_TRUE(reply.data["data"][0]["check_number"].is_number_integer());
     EXPECT_EQ(serverOrder(1)["is_paid"], true);
 
-    ReceiptConfig::printPromotion = true;
-    ReceiptConfig::promotionTemplateId = 7;
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.printPromotion = true;
+        s.promotionTemplateId = 7;
+    });
     Order first = demoOrder(2);
     Order second = demoOrder(2);
     second.guest = 1;
@@ -74,8 +76,10 @@ TEST_F(OrderClient, CheckBillSendsTheOrderUnderThisTerminalAndTheTemplateOnlyWhi
 {
     OrderRepository repository;
     awaitTask(repository.checkBill(demoOrder(1), 0, promotionTemplateIdToSend()));
-    ReceiptConfig::printPromotion = true;
-    ReceiptConfig::promotionTemplateId = 12;
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.printPromotion = true;
+        s.promotionTemplateId = 12;
+    });
     awaitTask(repository.checkBill(demoOrder(2), 0, promotionTemplateIdToSend()));
     const auto sent = server.requests().matching("POST", "/pos/submit-checkbill/");
     ASSERT_EQ(sent.size(), 2u);
@@ -122,7 +126,7 @@ TEST_F(OrderClient, LoadOrderItemsCopiesOnlyTheKeysTheMapHolds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server.requests().clear();
-        FileReader::isMultiNational = c.multinational;
+        settings.config([&](FileReader::Settings &s) { s.isMultiNational = c.multinational; });
         const Order order = awaitTask(repository.loadOrderItems(c.parameters));
         EXPECT_EQ(onlyRequest("GET", "/pos/order/").query, c.query);
         EXPECT_EQ(order.orderCode, c.sequence);

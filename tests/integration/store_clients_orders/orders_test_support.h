@@ -28,19 +28,14 @@ class OrdersClientTest : public ::testing::Test
 protected:
     OrdersClientTest()
     {
-        FileReader::apiBaseUrl = server.baseUrl();
-        FileReader::storeId = QStringLiteral("ST01");
-        FileReader::posNo = QStringLiteral("01");
+        settings.config([&](FileReader::Settings &s) {
+            s.apiBaseUrl = server.baseUrl();
+            s.storeId = QStringLiteral("ST01");
+            s.posNo = QStringLiteral("01");
+        });
         awaitTask(terminal.keychain.write(PreferenceKeys::USER_TOKEN,
                                           QString::fromStdString(server.issueToken("S01"))));
     }
-    ~OrdersClientTest() override
-    {
-        BasePosRepository::connectTimeout = ApiClient::kDefaultConnectTimeout;
-        BasePosRepository::currentBrandId.reset();
-        ReceiptConfig::reset();
-    }
-
     // Runs as a handheld whose stored HOST is the stand-in server.
     void becomeHandheld()
     {
@@ -52,8 +47,10 @@ protected:
     // up after a short connect time-out.
     void sendToSilentServer()
     {
-        FileReader::apiBaseUrl = silent.baseUrl();
-        BasePosRepository::connectTimeout = std::chrono::milliseconds(200);
+        settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = silent.baseUrl(); });
+        settings.repository([](BasePosRepository::Settings &s) {
+            s.connectTimeout = std::chrono::milliseconds(200);
+        });
     }
 
     // The demo's current POS record, as the POS information holder keeps it.
@@ -95,6 +92,7 @@ protected:
     }
 
     TerminalEnv terminal;
+    ScopedSettings &settings = terminal.settings;
     StoreServer server{BREVANE_TEST_FIXTURES "/demo"};
     UnconnectablePort silent;
     ErrorStreamProbe errors;

@@ -39,7 +39,7 @@ TEST_F(Recommendations, ProductsAreAskedForWithTheTerminalsBrandOr1001)
         if (c.handheld)
             becomeHandheld();
         AppData::instance().brandNo = c.storedBrand;
-        BasePosRepository::currentBrandId = c.posBrand;
+        settings.repository([&](BasePosRepository::Settings &s) { s.currentBrandId = c.posBrand; });
         PaymentRepository repository;
         const QList<ProductRecommend> products =
             awaitTask(repository.getProductRecommend(QStringLiteral("C1001")));

@@ -165,7 +165,7 @@ TEST_F(ReservationHolders, AFailedOrUnreadableSearchEndsLoadedWithNoReservations
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        FileReader::apiBaseUrl = server.baseUrl();
+        settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = server.baseUrl(); });
         server.clearFaults();
         auto bloc = makeBloc<TablecheckBloc>();
         StateLog log(*bloc);

@@ -162,8 +162,10 @@ protected:
     {
         printer.start();
         ReceiptConfig::reset();
-        ReceiptConfig::printerType = QStringLiteral("0");
-        ReceiptConfig::printerInfo = printer.address();
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = printer.address();
+        });
     }
     PrinterSimulator printer;
 };
@@ -201,13 +203,13 @@ TEST_F(TableOrderCheckTest, NoPrinterAndARefusingPrinter)
 {
     openAndLoad();
     run(AddProductToOrder{product("P001"), 1});
-    ReceiptConfig::printerInfo = QString();
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.printerInfo = QString(); });
     run(PrintCheckRequested{std::nullopt});
     EXPECT_EQ(names(), (Names{"Loading", "ActionFailure", "OrderUpdateSuccess"}));
     EXPECT_EQ(last<TableOrderActionFailure>()->message,
               brevane::tr(QStringLiteral("clientError.printerInfoEmpty")));
 
-    ReceiptConfig::printerInfo = printer.address();
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.printerInfo = printer.address(); });
     printer.setRefuseConnections(true);
     run(PrintCheckRequested{std::nullopt});
     EXPECT_EQ(names(), (Names{"Loading", "OrderUpdateSuccess"}));

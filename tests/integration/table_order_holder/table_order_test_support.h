@@ -13,6 +13,7 @@
 #include "app/printing/receipt_config.h"
 #include "tests/support/network_test_support.h"
 #include "tests/support/recording_notifier.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 
@@ -58,9 +59,11 @@ protected:
     {
         CredentialStore::setInstance(&keychain);
         FileReader::reset();
-        FileReader::apiBaseUrl = server.baseUrl();
-        FileReader::storeId = QStringLiteral("ST01");
-        FileReader::posNo = QStringLiteral("01");
+        settings.config([&](FileReader::Settings &s) {
+            s.apiBaseUrl = server.baseUrl();
+            s.storeId = QStringLiteral("ST01");
+            s.posNo = QStringLiteral("01");
+        });
         awaitTask(keychain.write(PreferenceKeys::USER_TOKEN,
                                  QString::fromStdString(server.issueToken("S01"))));
         customers = makeBloc<CustomerBloc>();
@@ -72,8 +75,6 @@ protected:
     {
         holder.reset();
         customers.reset();
-        ReceiptConfig::reset();
-        FileReader::reset();
         CredentialStore::setInstance(nullptr);
     }
 
@@ -155,6 +156,7 @@ protected:
         reload();
     }
 
+    ScopedSettings settings;
     TempAppEnv files;
     InMemoryCredentialStore keychain;
     StoreServer server;

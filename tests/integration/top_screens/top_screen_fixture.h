@@ -37,10 +37,14 @@ protected:
         if (!printer.start())
             throw std::runtime_error("the printer simulator cannot listen");
         ReceiptConfig::reset();
-        ReceiptConfig::printerType = QStringLiteral("0");
-        ReceiptConfig::printerInfo = printer.address();
-        FileReader::dateFormat = QStringLiteral("yyyy/MM/dd");
-        FileReader::mainCurrency = QStringLiteral("VND");
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = printer.address();
+        });
+        settings.config([&](FileReader::Settings &s) {
+            s.dateFormat = QStringLiteral("yyyy/MM/dd");
+            s.mainCurrency = QStringLiteral("VND");
+        });
         Clock::setInstance(&clock);
         TopScreen::setExitHook([this] { ++exits; });
         navigator = showNavigatorWindow(window, false);
@@ -54,9 +58,6 @@ protected:
         WindowHelper::setWindow(nullptr);
         TopScreen::setExitHook({});
         Clock::setInstance(nullptr);
-        ReceiptConfig::reset();
-        FileReader::isOrderListFirst = false;
-        FileReader::apiGetLatestVersion.clear();
     }
 
     // Draws the whole window after the pending updates and checks it is 1280x720; with
@@ -152,6 +153,7 @@ protected:
     static void enterPassword(const QString &password);
 
     SignInTerminal terminal;
+    ScopedSettings &settings = terminal.settings;
     PrinterSimulator printer;
     ManualClock clock;
     QMainWindow window;

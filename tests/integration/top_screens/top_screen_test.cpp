@@ -242,7 +242,7 @@ TEST_F(TopScreens, StationControlsExitSignOutAndOrderRoute)
     EXPECT_EQ(exits, 1);
 
     for (bool listFirst : {false, true}) {
-        FileReader::isOrderListFirst = listFirst;
+        settings.config([&](FileReader::Settings &s) { s.isOrderListFirst = listFirst; });
         click(screen->shiftButton("order_button"));
         pumpEvents(20);
         EXPECT_EQ(navigator->routeStack().last(), listFirst ? "/order-list" : "/table");
@@ -258,7 +258,9 @@ TEST_F(TopScreens, StationControlsExitSignOutAndOrderRoute)
 TEST_F(TopScreens, ARecordWithoutCurrencySendsTheStaffToTheSettingsWithoutWayBack)
 {
     openTop();
-    FileReader::mainCurrency = QStringLiteral("XXX"); // a currency the store does not know
+    settings.config([&](FileReader::Settings &s) {
+        s.mainCurrency = QStringLiteral("XXX"); // a currency the store does not know
+    });
     fetchPos();
     ASSERT_NE(topDialog(), nullptr);
     EXPECT_EQ(dialogText(topDialog()), brevane::tr("apiError.currencyNotFound"));
@@ -274,7 +276,9 @@ namespace {
 
 TEST_F(TopScreens, TheWindowSizeDialogLocksTheSizesUnderFullScreenAndSendsBothChoices)
 {
-    FileReader::screenResolution = {ScreenResolution{1280, 720}, ScreenResolution{1024, 768}};
+    settings.config([&](FileReader::Settings &s) {
+        s.screenResolution = {ScreenResolution{1280, 720}, ScreenResolution{1024, 768}};
+    });
     terminal.signIn(QStringLiteral("1111")); // level 80, the window-size level
     fetchPos();
     TopScreen *screen = openTop();
@@ -301,13 +305,14 @@ TEST_F(TopScreens, TheWindowSizeDialogLocksTheSizesUnderFullScreenAndSendsBothCh
     }));
     const auto &fields = fieldsOf(App::instance().screenResolutionBloc().state());
     EXPECT_EQ(fields.screenResolution, (ScreenResolution{1024, 768}));
-    FileReader::screenResolution.clear();
 }
 
 TEST_F(TopScreens, ChoosingTheLanguageInUseDoesNothingAndAnotherSwitchesTheTexts)
 {
-    FileReader::languageSupport = {
-        AppLocale{QStringLiteral("ja"), QStringLiteral("ja.png"), QStringLiteral("Japanese")}};
+    settings.config([](FileReader::Settings &s) {
+        s.languageSupport = {
+            AppLocale{QStringLiteral("ja"), QStringLiteral("ja.png"), QStringLiteral("Japanese")}};
+    });
     fetchPos();
     TopScreen *screen = openTop();
     auto *select = screen->findChild<LanguageSelect *>();
@@ -320,7 +325,6 @@ TEST_F(TopScreens, ChoosingTheLanguageInUseDoesNothingAndAnotherSwitchesTheTexts
         return login && login->text() == brevane::tr("action.logIn") && login->text() != "Log in";
     }));
     Translator::instance().setLanguage(QStringLiteral("en"));
-    FileReader::languageSupport.clear();
 }
 
 TEST_F(TopScreens, RecallSettleNotifiesAndShowsTheServersPosOnSuccessAndFetchesAgainOnFailure)

@@ -152,7 +152,9 @@ TEST_F(UpdateOffer, AnInsecureMissingOrDroppedDownloadStartsNothing)
 
 TEST_F(UpdateOffer, TheVersionLineOffersANewerVersionToAnAdministratorOnly)
 {
-    FileReader::apiGetLatestVersion = terminal.server.baseUrl() + QStringLiteral("/api");
+    settings.config([&](FileReader::Settings &s) {
+        s.apiGetLatestVersion = terminal.server.baseUrl() + QStringLiteral("/api");
+    });
     addStaff("A99", "99", "9999");
     terminal.signIn(QStringLiteral("9999"));
     {

@@ -6,6 +6,7 @@
 #include "app/network/api_client.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/order/table_guest_dialog.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 
@@ -34,7 +35,7 @@ protected:
     {
         CredentialStore::setInstance(&keychain);
         FileReader::reset();
-        FileReader::apiBaseUrl = server.baseUrl();
+        settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = server.baseUrl(); });
         awaitTask(keychain.write(PreferenceKeys::USER_TOKEN,
                                  QString::fromStdString(server.issueToken("S001"))));
         ApiClient::errorStream().listen([](const HttpError &) {});
@@ -44,7 +45,6 @@ protected:
     ~GuestDialogTest() override
     {
         ApiClient::errorStream().cancel();
-        FileReader::reset();
         CredentialStore::setInstance(nullptr);
     }
 
@@ -72,6 +72,7 @@ protected:
     bool closed() const { return dialog() == nullptr || !dialog()->isVisible(); }
     bool regionsShown() const { return dialog() && dialog()->regionButtons() != nullptr; }
 
+    ScopedSettings settings;
     TempAppEnv files;
     InMemoryCredentialStore keychain;
     StoreServer server;

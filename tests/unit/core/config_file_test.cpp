@@ -1,6 +1,7 @@
 #include "app/core/app_paths.h"
 #include "app/core/file_reader.h"
 #include "app/core/platform.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -95,6 +96,7 @@ protected:
         return "";
     }
 
+    test::ScopedSettings settings;
     test::TempAppEnv env;
 };
 
@@ -108,8 +110,9 @@ TEST_F(ConfigFile, MissingKeyComesFromTheDefaultsAndIsWrittenBackInTableOrder)
 
     const Json returned = init();
 
-    EXPECT_EQ(FileReader::timeInterval, 30);
-    EXPECT_FALSE(FileReader::secondDisplayUrl.has_value()) << "present keys keep their null";
+    EXPECT_EQ(FileReader::settings()->timeInterval, 30);
+    EXPECT_FALSE(FileReader::settings()->secondDisplayUrl.has_value())
+        << "present keys keep their null";
     EXPECT_TRUE(returned.contains("LEGACY_SWITCH")) << "unknown keys stay in the returned map";
     EXPECT_EQ(returned["TIME_INTERVAL"], 30);
 
@@ -143,15 +146,15 @@ TEST_F(ConfigFile, OptionalValuesAndLists)
 
     init();
 
-    EXPECT_FALSE(FileReader::isMultiNational);
-    EXPECT_EQ(FileReader::screenResolution.size(), 2);
-    EXPECT_EQ(FileReader::screenResolution[0], (ScreenResolution{1366, 0}));
-    ASSERT_EQ(FileReader::languageSupportInit.size(), 1);
-    EXPECT_EQ(FileReader::languageSupportInit[0].languageCode, QStringLiteral("ja"));
-    ASSERT_EQ(FileReader::languageSupport.size(), 2);
-    EXPECT_EQ(FileReader::languageSupport[1].languageCode, QStringLiteral("en"));
-    EXPECT_EQ(FileReader::isSplitBill, std::optional<bool>(true));
-    EXPECT_EQ(FileReader::mainCurrency, std::optional<QString>(QStringLiteral("JPY")));
+    EXPECT_FALSE(FileReader::settings()->isMultiNational);
+    EXPECT_EQ(FileReader::settings()->screenResolution.size(), 2);
+    EXPECT_EQ(FileReader::settings()->screenResolution[0], (ScreenResolution{1366, 0}));
+    ASSERT_EQ(FileReader::settings()->languageSupportInit.size(), 1);
+    EXPECT_EQ(FileReader::settings()->languageSupportInit[0].languageCode, QStringLiteral("ja"));
+    ASSERT_EQ(FileReader::settings()->languageSupport.size(), 2);
+    EXPECT_EQ(FileReader::settings()->languageSupport[1].languageCode, QStringLiteral("en"));
+    EXPECT_EQ(FileReader::settings()->isSplitBill, std::optional<bool>(true));
+    EXPECT_EQ(FileReader::settings()->mainCurrency, std::optional<QString>(QStringLiteral("JPY")));
 
     const Json file = Json::parse(readBack(desktopFile()).constData());
     EXPECT_EQ(file["IS_MULTI_NATIONAL"], false);
@@ -191,7 +194,8 @@ TEST_P(ConfigFileBadValue, StopsTheStartUpNamingTheKey)
         EXPECT_EQ(e.key(), bad.named);
         EXPECT_NE(std::string(e.what()).find(bad.named), std::string::npos) << e.what();
     }
-    EXPECT_EQ(FileReader::idleTime, 0) << "no value is taken from a configuration that fails";
+    EXPECT_EQ(FileReader::settings()->idleTime, 0)
+        << "no value is taken from a configuration that fails";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigFileBadValue,
@@ -226,14 +230,16 @@ TEST_F(ConfigFile, SettingsChangesAreSavedAndReadAtTheNextStart)
 {
     writeDesktop(fullConfig());
     init();
-    FileReader::posNo = QStringLiteral("07");
-    FileReader::isMultiNational = true;
+    settings.config([&](FileReader::Settings &s) {
+        s.posNo = QStringLiteral("07");
+        s.isMultiNational = true;
+    });
     test::awaitTask(FileReader::saveConfig());
 
     FileReader::reset();
     init();
-    EXPECT_EQ(FileReader::posNo, std::optional<QString>(QStringLiteral("07")));
-    EXPECT_TRUE(FileReader::isMultiNational);
+    EXPECT_EQ(FileReader::settings()->posNo, std::optional<QString>(QStringLiteral("07")));
+    EXPECT_TRUE(FileReader::settings()->isMultiNational);
 }
 
 TEST_F(ConfigFile, HandheldStartsFromItsAssetThenKeepsItsOwnCopy)
@@ -252,7 +258,7 @@ TEST_F(ConfigFile, HandheldStartsFromItsAssetThenKeepsItsOwnCopy)
     env.writeFile(QDir(env.root()).relativeFilePath(copy), dump(changed));
     FileReader::reset();
     init();
-    EXPECT_EQ(FileReader::idleTime, 42);
+    EXPECT_EQ(FileReader::settings()->idleTime, 42);
 }
 
 TEST_F(ConfigFile, ShippedConfigurationsAreCompleteOnTheirOwn)
@@ -271,9 +277,9 @@ TEST_F(ConfigFile, ShippedConfigurationsAreCompleteOnTheirOwn)
         env.writeFile(QStringLiteral("empty.json"), "{}");
         FileReader::setDefaultConfigurationPath(env.root() + QStringLiteral("/empty.json"));
         EXPECT_NO_THROW(FileReader::load(j));
-        EXPECT_GT(FileReader::idleTime, 0);
-        EXPECT_GT(FileReader::timeInterval, 0);
-        EXPECT_FALSE(FileReader::screenResolution.isEmpty());
+        EXPECT_GT(FileReader::settings()->idleTime, 0);
+        EXPECT_GT(FileReader::settings()->timeInterval, 0);
+        EXPECT_FALSE(FileReader::settings()->screenResolution.isEmpty());
         FileReader::setDefaultConfigurationPath(QString());
     }
 }

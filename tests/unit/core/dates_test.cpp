@@ -1,5 +1,6 @@
 #include "app/core/file_reader.h"
 #include "app/core/pipe.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/test_env.h"
 
 #include <QTimeZone>
@@ -14,18 +15,17 @@ class Dates : public ::testing::Test
 {
 protected:
     void SetUp() override { Pipe::setLocaleOverride(QStringLiteral("en_US")); }
-    void TearDown() override
-    {
-        Pipe::setLocaleOverride(QString());
-        FileReader::reset();
-    }
+    void TearDown() override { Pipe::setLocaleOverride(QString()); }
+    test::ScopedSettings settings;
     const QDateTime morning{QDate(2026, 1, 15), QTime(9, 5, 7)};
 };
 
 TEST_F(Dates, ConfiguredPatternsUseTheCldrLetters)
 {
-    FileReader::dateFormat = QStringLiteral("yyyy/MM/dd (EEEE)");
-    FileReader::dateTimeFormat = QStringLiteral("dd-MM-yyyy hh:mm a");
+    settings.config([&](FileReader::Settings &s) {
+        s.dateFormat = QStringLiteral("yyyy/MM/dd (EEEE)");
+        s.dateTimeFormat = QStringLiteral("dd-MM-yyyy hh:mm a");
+    });
     EXPECT_EQ(Pipe::dateFormat(morning), QStringLiteral("2026/01/15 (Thursday)"));
     EXPECT_EQ(Pipe::dateTimeFormat(morning), QStringLiteral("15-01-2026 09:05 AM"));
     EXPECT_EQ(Pipe::dateTimeFormat(morning.addSecs(6 * 3600)),

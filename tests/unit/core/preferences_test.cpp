@@ -9,6 +9,7 @@
 #include "app/core/shared_preferences_data.h"
 #include "app/printing/receipt_config.h"
 #include "app/printing/receipt_split_settings.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/test_env.h"
 
 #include <QFile>
@@ -36,8 +37,6 @@ protected:
         CredentialStore::setInstance(nullptr);
         AppPaths::openPreferences()->clear();
         AppData::instance().reset();
-        FileReader::reset();
-        ReceiptConfig::reset();
         Platform::resetOverride();
     }
 
@@ -52,6 +51,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    test::ScopedSettings settings;
     test::TempAppEnv env;
     InMemoryCredentialStore keychain;
 };
@@ -159,13 +159,17 @@ TEST_F(Preferences, SplitGettersOnTheDesktopReadTheConfigurationFiles)
     EXPECT_FALSE(isPrintPromotion());
     EXPECT_EQ(getPromotionTemplateId(), 0);
 
-    FileReader::mainCurrency = QStringLiteral("JPY");
-    FileReader::isSplitBill = true;
-    FileReader::isMultiNational = true;
-    FileReader::subLanguageApplied = QStringLiteral("en");
-    ReceiptConfig::isCheckBillMode = true;
-    ReceiptConfig::printPromotion = true;
-    ReceiptConfig::promotionTemplateId = 12;
+    settings.config([&](FileReader::Settings &s) {
+        s.mainCurrency = QStringLiteral("JPY");
+        s.isSplitBill = true;
+        s.isMultiNational = true;
+        s.subLanguageApplied = QStringLiteral("en");
+    });
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.isCheckBillMode = true;
+        s.printPromotion = true;
+        s.promotionTemplateId = 12;
+    });
     EXPECT_EQ(getMainCurrency(), QStringLiteral("JPY"));
     EXPECT_TRUE(isSplitBill());
     EXPECT_TRUE(isMultiNational());
@@ -177,9 +181,11 @@ TEST_F(Preferences, SplitGettersOnTheDesktopReadTheConfigurationFiles)
 
 TEST_F(Preferences, SplitGettersOnAHandheldReadAppData)
 {
-    FileReader::mainCurrency = QStringLiteral("JPY");
-    FileReader::isSplitBill = true;
-    ReceiptConfig::isCheckBillMode = true;
+    settings.config([&](FileReader::Settings &s) {
+        s.mainCurrency = QStringLiteral("JPY");
+        s.isSplitBill = true;
+    });
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
     Platform::setOverride(PlatformKind::Android);
 
     EXPECT_EQ(getMainCurrency(), QStringLiteral("USA"));

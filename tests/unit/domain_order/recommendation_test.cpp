@@ -1,6 +1,7 @@
 #include "app/core/file_reader.h"
 #include "app/domain/order/category_recommend.h"
 #include "app/domain/order/product_recommend.h"
+#include "tests/support/scoped_settings.h"
 
 #include <QRegularExpression>
 
@@ -10,7 +11,8 @@ using namespace brevane;
 
 TEST(Recommendation, OrderLineOfATaxIncludedRecommendation)
 {
-    FileReader::orderByHandy = QStringLiteral("HANDY");
+    test::ScopedSettings settings;
+    settings.config([](FileReader::Settings &s) { s.orderByHandy = QStringLiteral("HANDY"); });
     const ProductRecommend r = ProductRecommend::fromJson(Json::parse(
         R"({"id": 5, "menucd": "R100", "menunm": "Ramen", "stuckb": "2", "baika": 550,
             "quantity": 2, "allergycds": ["egg"]})"));
@@ -41,7 +43,6 @@ TEST(Recommendation, OrderLineOfATaxIncludedRecommendation)
     ASSERT_TRUE(line.id);
     EXPECT_TRUE(v1.match(*line.id).hasMatch()) << line.id->toStdString();
     EXPECT_NE(r.orderItem().id, line.id);
-    FileReader::orderByHandy.clear();
 }
 
 TEST(Recommendation, TaxKindsAndQuantities)

@@ -11,6 +11,7 @@
 #include "app/printing/documents/sales_receipt_content.h"
 #include "app/printing/receipt_config.h"
 #include "app/ui_kit/text_element.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/test_env.h"
 #include "tests/unit/domain_money/money_fixtures.h"
 
@@ -104,17 +105,15 @@ class BillPrintouts : public ::testing::TestWithParam<BillCase>
 protected:
     BillPrintouts()
     {
-        FileReader::dateFormat = QStringLiteral("yyyy/MM/dd");
+        settings.config(
+            [&](FileReader::Settings &s) { s.dateFormat = QStringLiteral("yyyy/MM/dd"); });
         Pipe::setLocaleOverride(QStringLiteral("en_US"));
         Translator::instance().setLanguage(QStringLiteral("en"));
         ReceiptConfig::reset();
     }
-    ~BillPrintouts() override
-    {
-        ReceiptConfig::reset();
-        Pipe::setLocaleOverride(QString());
-    }
+    ~BillPrintouts() override { Pipe::setLocaleOverride(QString()); }
 
+    test::ScopedSettings settings;
     test::TempAppEnv env;
 };
 

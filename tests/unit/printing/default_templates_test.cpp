@@ -2,6 +2,7 @@
 #include "app/printing/receipt_config.h"
 #include "app/printing/render_element.h"
 #include "app/ui_kit/text_element.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -55,6 +56,7 @@ Json sampleParams()
 
 TEST(DefaultTemplates, EveryDefaultTemplateRendersAGoodLookingReceipt)
 {
+    test::ScopedSettings settings;
     test::TempAppEnv env;
     env.writeFile(QStringLiteral("appdata/brv/receipt_config.json"),
                   R"({"IS_SHOW_CURRENCY": true})");
@@ -62,12 +64,12 @@ TEST(DefaultTemplates, EveryDefaultTemplateRendersAGoodLookingReceipt)
     test::awaitTask(ReceiptConfig::init());
     const QString preview = qEnvironmentVariable("BREVANE_PRINT_PREVIEW_DIR");
     const std::pair<const char *, QList<Json>> templates[] = {
-        {"receipt", ReceiptConfig::receiptTemplate},
-        {"print_check", ReceiptConfig::printCheckTemplate},
-        {"check_bill", ReceiptConfig::checkBillTemplate},
-        {"reprint", ReceiptConfig::reprintTemplate},
-        {"delete_receipt", ReceiptConfig::deleteReceiptTemplate},
-        {"delete_order", ReceiptConfig::deleteOrderTemplate},
+        {"receipt", ReceiptConfig::settings()->receiptTemplate},
+        {"print_check", ReceiptConfig::settings()->printCheckTemplate},
+        {"check_bill", ReceiptConfig::settings()->checkBillTemplate},
+        {"reprint", ReceiptConfig::settings()->reprintTemplate},
+        {"delete_receipt", ReceiptConfig::settings()->deleteReceiptTemplate},
+        {"delete_order", ReceiptConfig::settings()->deleteOrderTemplate},
     };
     for (const auto &[name, elements] : templates) {
         ASSERT_FALSE(elements.isEmpty()) << name;

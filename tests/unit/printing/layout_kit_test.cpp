@@ -3,6 +3,7 @@
 #include "app/printing/printer_util.h"
 #include "app/printing/receipt_config.h"
 #include "app/ui_kit/text_element.h"
+#include "tests/support/scoped_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,8 @@ class LayoutKitTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ReceiptConfig::reset(); }
-    void TearDown() override { ReceiptConfig::reset(); }
+
+    test::ScopedSettings settings;
 };
 
 } // namespace
@@ -103,8 +105,10 @@ TEST_F(LayoutKitTest, ItemRowsOfALine)
     EXPECT_EQ(topping.front(), QStringLiteral("8%|    t  >Sauce"));
     EXPECT_EQ(topping[1], QStringLiteral("        (ソース)"));
 
-    ReceiptConfig::isShowCurrency = true;
-    ReceiptConfig::currencyPosition = QStringLiteral("end");
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.isShowCurrency = true;
+        s.currencyPosition = QStringLiteral("end");
+    });
     const auto symbol = rowTexts(PrinterUtil::addItemWidget(QStringLiteral("Tea"), 420, 1, 420,
                                                             false, false, yen(), QString(), 10));
     EXPECT_EQ(symbol.back(), QStringLiteral("420 ¥|1|420 ¥"));
@@ -184,7 +188,7 @@ TEST_F(LayoutKitTest, StoreHeaderAndShiftHeader)
     EXPECT_EQ(header, (QStringList{QStringLiteral("Brevane Bistro"), QStringLiteral("TEL "),
                                    QStringLiteral("1-2-3 Harbour Street"), QString(), QString()}));
 
-    FileReader::dateFormat = QStringLiteral("yyyy/MM/dd");
+    settings.config([&](FileReader::Settings &s) { s.dateFormat = QStringLiteral("yyyy/MM/dd"); });
     User user;
     user.displayName = QStringLiteral("Aiko");
     const auto shift = rowTexts(PrinterUtil::posHeader(pos, user, true, QStringLiteral("12")));
@@ -199,7 +203,6 @@ TEST_F(LayoutKitTest, StoreHeaderAndShiftHeader)
     ASSERT_EQ(noStore.size(), 4);
     EXPECT_EQ(noStore[1], QStringLiteral("printTemplate.settleReport.store: Brevane Bistro|R-02"));
     EXPECT_TRUE(noStore[2].endsWith(QLatin1Char('|')));
-    FileReader::dateFormat.clear();
 }
 
 TEST_F(LayoutKitTest, ItemBlockOfAnOrder)

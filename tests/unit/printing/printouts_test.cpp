@@ -9,6 +9,7 @@
 #include "app/printing/documents/settle_printing_content.h"
 #include "app/printing/receipt_config.h"
 #include "app/ui_kit/text_element.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/test_env.h"
 
 #include <QRegularExpression>
@@ -92,17 +93,15 @@ class PrintoutsTest : public ::testing::Test
 protected:
     PrintoutsTest()
     {
-        FileReader::dateFormat = QStringLiteral("yyyy/MM/dd");
+        settings.config(
+            [&](FileReader::Settings &s) { s.dateFormat = QStringLiteral("yyyy/MM/dd"); });
         Pipe::setLocaleOverride(QStringLiteral("en_US"));
         Translator::instance().setLanguage(QStringLiteral("en"));
         ReceiptConfig::reset();
     }
-    ~PrintoutsTest() override
-    {
-        ReceiptConfig::reset();
-        Pipe::setLocaleOverride(QString());
-    }
+    ~PrintoutsTest() override { Pipe::setLocaleOverride(QString()); }
 
+    test::ScopedSettings settings;
     test::TempAppEnv env;
 };
 

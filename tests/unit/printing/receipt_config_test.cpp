@@ -1,6 +1,7 @@
 #include "app/core/app_paths.h"
 #include "app/core/file_reader.h"
 #include "app/printing/receipt_config.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -40,6 +41,7 @@ protected:
         env.writeFile(QStringLiteral("appdata/brv/receipt_config.json"), content);
     }
 
+    test::ScopedSettings settings;
     test::TempAppEnv env;
 };
 
@@ -51,13 +53,14 @@ TEST_F(ReceiptConfigTest, DesktopFileIsCompletedFromTheDefaultsAndWrittenBackInO
                     "PRINTER_TYPE": "0", "PRINTER_INFO": "10.0.0.5", "EXTRA": 1})");
     const Json merged = test::awaitTask(ReceiptConfig::initConfigDataFromExtFile());
 
-    EXPECT_TRUE(ReceiptConfig::isShowCurrency);
-    EXPECT_FALSE(ReceiptConfig::numberOfCopies.has_value()); // present null stays null
-    EXPECT_EQ(ReceiptConfig::displayMinus, true);
-    EXPECT_EQ(ReceiptConfig::printerInfo, QStringLiteral("10.0.0.5"));
-    EXPECT_EQ(ReceiptConfig::dateTimeFormat, QStringLiteral("dd/MM/yyyy h:mm a")); // default
+    EXPECT_TRUE(ReceiptConfig::settings()->isShowCurrency);
+    EXPECT_FALSE(ReceiptConfig::settings()->numberOfCopies.has_value()); // present null stays null
+    EXPECT_EQ(ReceiptConfig::settings()->displayMinus, true);
+    EXPECT_EQ(ReceiptConfig::settings()->printerInfo, QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(ReceiptConfig::settings()->dateTimeFormat,
+              QStringLiteral("dd/MM/yyyy h:mm a")); // default
     EXPECT_EQ(merged["EXTRA"], 1);
-    EXPECT_EQ(ReceiptConfig::currencyPosition, QStringLiteral("start"));
+    EXPECT_EQ(ReceiptConfig::settings()->currencyPosition, QStringLiteral("start"));
 
     // The custom device path got an empty file; the desktop copy was written back.
     EXPECT_TRUE(QFile::exists(custom(QStringLiteral("receipt_config.json"))));
@@ -87,14 +90,15 @@ TEST_F(ReceiptConfigTest, SavedSettingsGoBackToTheFileThatWasRead)
     writeCustom(QStringLiteral("receipt_config.json"),
                 R"({"IS_SHOW_CURRENCY": true, "PRINTER_INFO": "custom"})");
     test::awaitTask(ReceiptConfig::initConfigDataFromExtFile());
-    EXPECT_TRUE(ReceiptConfig::isShowCurrency);
+    EXPECT_TRUE(ReceiptConfig::settings()->isShowCurrency);
 
     // The settings screen applies a change: the next start reads it back.
-    ReceiptConfig::printerInfo = QStringLiteral("192.168.0.77");
+    settings.receipt(
+        [&](ReceiptConfig::Settings &s) { s.printerInfo = QStringLiteral("192.168.0.77"); });
     test::awaitTask(ReceiptConfig::saveConfig());
     ReceiptConfig::reset();
     test::awaitTask(ReceiptConfig::initConfigDataFromExtFile());
-    EXPECT_EQ(ReceiptConfig::printerInfo, QStringLiteral("192.168.0.77"));
+    EXPECT_EQ(ReceiptConfig::settings()->printerInfo, QStringLiteral("192.168.0.77"));
     EXPECT_EQ(readFile(env.brvDir() + QStringLiteral("/receipt_config.json")),
               QByteArray(R"({"IS_SHOW_CURRENCY": false})"));
     // No temporary file is left beside it.
@@ -142,11 +146,12 @@ TEST_F(ReceiptConfigTest, FooterHeaderAndTemplatesComeFromTheAssetsOrTheCustomFo
                 R"({"PRINT_PAYMENT_CONTENT": [], "PRINT_CHECK_CONTENT": ["Not a receipt"]})");
     writeCustom(QStringLiteral("reprint_template.json"), R"([{"type": "text", "value": "R"}])");
     test::awaitTask(ReceiptConfig::init());
-    EXPECT_TRUE(ReceiptConfig::contentFooter.isEmpty());
-    EXPECT_EQ(ReceiptConfig::contentFooterPrintCheck, QStringList{QStringLiteral("Not a receipt")});
-    ASSERT_EQ(ReceiptConfig::reprintTemplate.size(), 1);
-    EXPECT_EQ(ReceiptConfig::reprintTemplate.front()["value"], "R");
-    EXPECT_FALSE(ReceiptConfig::receiptTemplate.isEmpty()); // the default asset
+    EXPECT_TRUE(ReceiptConfig::settings()->contentFooter.isEmpty());
+    EXPECT_EQ(ReceiptConfig::settings()->contentFooterPrintCheck,
+              QStringList{QStringLiteral("Not a receipt")});
+    ASSERT_EQ(ReceiptConfig::settings()->reprintTemplate.size(), 1);
+    EXPECT_EQ(ReceiptConfig::settings()->reprintTemplate.front()["value"], "R");
+    EXPECT_FALSE(ReceiptConfig::settings()->receiptTemplate.isEmpty()); // the default asset
     for (const char *name :
          {"receipt_header.json", "receipt_template.json", "print_check_template.json",
           "check_bill_template.json", "delete_receipt_template.json", "delete_order_template.json"})

@@ -10,6 +10,7 @@
 #include "app/view_desktop/dialogs/desktop_notifier.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "frame_fixture.h"
+#include "tests/support/scoped_settings.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -39,12 +40,16 @@ protected:
         UserNotifier::setInstance(&notifier);
         CredentialStore::setInstance(&keychain);
         Translator::instance().setLanguage(QStringLiteral("en"));
-        FileReader::apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(unusedLoopbackPort());
-        FileReader::posNo = QStringLiteral("01");
-        FileReader::storeId = QStringLiteral("ST01");
+        settings.config([&](FileReader::Settings &s) {
+            s.apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(unusedLoopbackPort());
+            s.posNo = QStringLiteral("01");
+            s.storeId = QStringLiteral("ST01");
+        });
         ReceiptConfig::reset();
-        ReceiptConfig::printerType = QStringLiteral("0");
-        ReceiptConfig::printerInfo = QStringLiteral("127.0.0.1:%1").arg(unusedLoopbackPort());
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = QStringLiteral("127.0.0.1:%1").arg(unusedLoopbackPort());
+        });
         // The server's failures are reported on the error stream, which no shell listens to here.
         ApiClient::errorStream().listen([this](const HttpError &) { ++serverErrors; });
         test::pumpEvents(); // what earlier tests left on the stream is not counted
@@ -54,14 +59,13 @@ protected:
     {
         test::pumpEvents();
         ApiClient::errorStream().cancel();
-        ReceiptConfig::reset();
-        FileReader::reset();
         CredentialStore::setInstance(nullptr);
         UserNotifier::setInstance(nullptr);
         BusyOverlay::instance().dismissAll();
         FrameFixture::TearDown();
     }
 
+    test::ScopedSettings settings;
     test::TempAppEnv env;
     InMemoryCredentialStore keychain;
     DesktopNotifier notifier;

@@ -9,6 +9,7 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/desktop_app.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 
@@ -55,7 +56,6 @@ protected:
         App::instance().setAuthenticationRepository(nullptr);
         pumpEvents(10);
         HydratedStorage::closeBox();
-        FileReader::reset();
         CredentialStore::setInstance(nullptr);
     }
 
@@ -80,6 +80,7 @@ protected:
         return label ? label->text() : QString();
     }
 
+    ScopedSettings settings;
     TempAppEnv env;
     StoreServer server;
     InMemoryCredentialStore keychain;

@@ -17,7 +17,7 @@ class IdleSignOutTest : public test::DesktopFixture
 protected:
     IdleSignOutTest()
     {
-        FileReader::idleTime = 3;
+        settings.config([&](FileReader::Settings &s) { s.idleTime = 3; });
         // Any page will do here; the order screen would load its catalog from the store server.
         RouteGenerator::unregisterRoute(Routes::order);
     }

@@ -7,6 +7,7 @@
 #include "app/startup/start_up.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/desktop_app.h"
+#include "tests/support/scoped_settings.h"
 #include "tests/support/test_env.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ protected:
         return Json::parse(file.readAll().toStdString());
     }
 
+    test::ScopedSettings settings;
     test::TempAppEnv env;
     InMemoryCredentialStore keychain;
     std::unique_ptr<QWidget> frame;
@@ -108,7 +110,7 @@ TEST_F(StartUpTest, AGoodConfigurationShowsTheDesktopFrame)
     auto *desktop = dynamic_cast<DesktopApp *>(frame.get());
     ASSERT_NE(desktop, nullptr);
     EXPECT_TRUE(desktop->isVisible());
-    EXPECT_EQ(FileReader::idleTime, 600);
+    EXPECT_EQ(FileReader::settings()->idleTime, 600);
     EXPECT_NE(HydratedStorage::instance(), nullptr);
     EXPECT_TRUE(log().contains(QStringLiteral("Initializing App")));
     EXPECT_TRUE(test::waitUntil([desktop] { return desktop->isWindowReady(); }));

@@ -92,10 +92,10 @@ TEST_F(WindowSizeTest, OnScreenKeyboardFollowsTheSetting)
         started.append(program);
         return true;
     });
-    FileReader::isShowOnScreenKeyboard = false;
+    settings.config([&](FileReader::Settings &s) { s.isShowOnScreenKeyboard = false; });
     EXPECT_FALSE(WindowHelper::openOnScreenKeyboard());
     EXPECT_TRUE(started.isEmpty());
-    FileReader::isShowOnScreenKeyboard = true;
+    settings.config([&](FileReader::Settings &s) { s.isShowOnScreenKeyboard = true; });
     EXPECT_TRUE(WindowHelper::openOnScreenKeyboard());
     EXPECT_EQ(started, QStringList{WindowHelper::onScreenKeyboardProgram()});
 }

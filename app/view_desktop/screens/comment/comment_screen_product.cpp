@@ -196,7 +196,7 @@ void CommentScreenProduct::sendToSecondDisplay()
         if (outcome == SecondDisplayOutcome::Unreachable)
             DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")) +
                                                QLatin1Char(' ') +
-                                               FileReader::secondDisplayUrl.value_or(QString()),
+                                               FileReader::settings()->secondDisplayUrl.value_or(QString()),
                                            window);
     }(std::move(payload), window));
 }

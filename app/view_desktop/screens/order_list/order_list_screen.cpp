@@ -161,7 +161,7 @@ OrderListScreen::OrderListScreen(QWidget *parent)
 
     // The day's totals.
     auto *bottom = new QHBoxLayout;
-    if (FileReader::isOrderListFirst) {
+    if (FileReader::settings()->isOrderListFirst) {
         auto *menu = new QToolButton;
         menu->setObjectName(QStringLiteral("order_list_menu_button"));
         menu->setIcon(QIcon(AssetImage::load(QStringLiteral("hamb.png"))));

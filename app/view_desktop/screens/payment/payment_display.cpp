@@ -14,7 +14,7 @@ QString currencyUnit(const PaymentBloc &payment)
 
 CurrencyPosition currencyPosition()
 {
-    return currencyPositionOf(ReceiptConfig::currencyPosition);
+    return currencyPositionOf(ReceiptConfig::settings()->currencyPosition);
 }
 
 QString appliedValue(const PaymentBloc &payment, Promotion &promotion)

@@ -75,7 +75,7 @@ DrawerGroupWidget::DrawerGroupWidget(Actions actions, QWidget *parent)
         column, QStringLiteral("title.cashInOutScreen"),
         [this] { push(Routes::cashInOut, m_actions.onCashInOutClosed); },
         ScreenRoleRequiredName::cashInOut);
-    if (!FileReader::isOrderListFirst) {
+    if (!FileReader::settings()->isOrderListFirst) {
         addEntry(
             column, QStringLiteral("title.orderListScreen"),
             [this] { push(Routes::orderList, m_actions.onOrderListClosed); },

@@ -63,7 +63,7 @@ QVariantMap orderScreenArguments(const QString &currentArea, const TableList &ta
 TablesScreen::TablesScreen(QWidget *parent)
     : QWidget(parent), m_actions(makeBloc<TableActionButtonBloc>()),
       m_floor(makeBloc<TableBloc>(App::instance().httpErrorBloc())),
-      m_outletMode(FileReader::tableIsOutletMode)
+      m_outletMode(FileReader::settings()->tableIsOutletMode)
 {
     setObjectName(QStringLiteral("tablesScreen"));
     auto *column = new QVBoxLayout(this);

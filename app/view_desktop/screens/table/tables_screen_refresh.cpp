@@ -43,7 +43,7 @@ int TablesScreenRefresh::timeInterval()
 {
     auto &value = readTimeInterval();
     if (!value)
-        value = FileReader::timeInterval;
+        value = FileReader::settings()->timeInterval;
     return *value;
 }
 

@@ -80,7 +80,7 @@ QList<TableCell *> TablesWidget::cells() const
 
 int TablesWidget::columns() const
 {
-    return std::max(1, FileReader::numberOfTableItems);
+    return std::max(1, FileReader::settings()->numberOfTableItems);
 }
 
 QRect TablesWidget::boxGeometry() const

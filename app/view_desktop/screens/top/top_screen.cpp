@@ -288,7 +288,8 @@ QWidget *TopScreen::buildShiftButtons(const Pos &pos)
         {"order_button", "title.orderScreen", ScreenRoleRequiredName::orderTable, enabled.order,
          [self] {
              if (self)
-                 self->pushRoute(FileReader::isOrderListFirst ? Routes::orderList : Routes::table);
+                 self->pushRoute(FileReader::settings()->isOrderListFirst ? Routes::orderList
+                                                                          : Routes::table);
          }},
         {"settleButton", "title.settleScreen", ScreenRoleRequiredName::settle, enabled.settle,
          [self] {
@@ -376,7 +377,7 @@ QWidget *TopScreen::buildStationRow()
             }));
     }
     layout->addStretch(1);
-    auto *language = new LanguageSelect(FileReader::languageSupport);
+    auto *language = new LanguageSelect(FileReader::settings()->languageSupport);
     connect(language, &LanguageSelect::languageChanged, this, &TopScreen::rebuild,
             Qt::QueuedConnection);
     layout->addWidget(language);
@@ -491,7 +492,7 @@ QCoro::Task<> TopScreen::closeFlow()
 void TopScreen::openWindowSizeDialog()
 {
     ScreenResolutionBloc &bloc = App::instance().screenResolutionBloc();
-    const QList<ScreenResolution> resolutions = FileReader::screenResolution;
+    const QList<ScreenResolution> resolutions = FileReader::settings()->screenResolution;
     std::optional<ScreenResolution> selected = fieldsOf(bloc.state()).screenResolution;
     if (!selected && !resolutions.isEmpty())
         selected = resolutions.first();
@@ -531,7 +532,8 @@ void TopScreen::openWindowSizeDialog()
         const auto *changed = std::get_if<ScreenResolutionChangedState>(&bloc.state());
         if (!changed || !changed->screenResolution)
             return;
-        const int index = int(FileReader::screenResolution.indexOf(*changed->screenResolution));
+        const int index =
+            int(FileReader::settings()->screenResolution.indexOf(*changed->screenResolution));
         if (index >= 0 && group->button(index))
             group->button(index)->setChecked(true);
     });

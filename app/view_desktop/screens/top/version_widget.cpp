@@ -68,7 +68,7 @@ bool VersionWidget::isLink() const
 
 void VersionWidget::fetchLatest()
 {
-    if (FileReader::apiGetLatestVersion.isEmpty())
+    if (FileReader::settings()->apiGetLatestVersion.isEmpty())
         return;
     QPointer<VersionWidget> self(this);
     keepWhileAlive(this, [](QPointer<VersionWidget> self) -> QCoro::Task<> {
@@ -85,8 +85,9 @@ void VersionWidget::refresh()
 {
     const bool administrator = isLink();
     m_versionButton->setCursor(administrator ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    const bool wantPrompt =
-        administrator && !FileReader::apiGetLatestVersion.isEmpty() && m_showUpdate && m_latest;
+    const bool wantPrompt = administrator &&
+                            !FileReader::settings()->apiGetLatestVersion.isEmpty() &&
+                            m_showUpdate && m_latest;
     if (wantPrompt && !m_prompt) {
         const BRVVersion latest = *m_latest;
         m_prompt = new UpdatePrompt(
