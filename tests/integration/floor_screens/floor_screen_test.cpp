@@ -330,7 +330,7 @@ TEST_F(FloorScreen, TheFloorAndTheOrderScreenTellAnUnreachableDisplayOnceBetween
 {
     SecondDisplaySimulator display;
     UnconnectablePort closed;
-    const auto displayAt = [&](quint16 port) {
+    const auto displayAt = [&](int port) {
         settings.config([&](FileReader::Settings &s) {
             s.secondDisplay = true;
             s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(port);
