@@ -91,6 +91,10 @@ TEST_F(OpenPos, APickedAccountingDateIsTheDateTheShiftOpensOn)
     EXPECT_EQ(picker->minimumDate(), QDate(year - 5, 1, 1));
     EXPECT_EQ(picker->maximumDate(), QDate(year + 5, 1, 1));
     EXPECT_EQ(picker->selectedDate(), QDate(2026, 1, 15));
+    // At 1280x720 the calendar gets the width it needs: its month bar and days are not cut.
+    pumpEvents(20);
+    EXPECT_GE(picker->width(), picker->minimumSizeHint().width());
+    EXPECT_GE(picker->width(), picker->minimumWidth());
     picker->setSelectedDate(QDate(2026, 1, 10));
     press(topDialog(), "okButton");
     EXPECT_EQ(rowValue(form, "acDate"), "2026/01/10");
