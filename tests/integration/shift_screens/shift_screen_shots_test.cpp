@@ -27,7 +27,12 @@ protected:
     // Every title of the payment summary reads whole in the type of the others.
     static void expectEvenTitles(QWidget *page)
     {
-        auto *summary = page->findChild<QWidget *>(QStringLiteral("settlePosSummary"));
+        // The summary shown now: one replaced by a later report is hidden until it is deleted.
+        QWidget *summary = nullptr;
+        for (QWidget *shown : page->findChildren<QWidget *>(QStringLiteral("settlePosSummary"))) {
+            if (shown->isVisible())
+                summary = shown;
+        }
         ASSERT_NE(summary, nullptr);
         const QList<TextElement *> titles =
             summary->findChildren<TextElement *>(QStringLiteral("summaryTitle"));
