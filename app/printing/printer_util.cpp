@@ -231,7 +231,33 @@ QString PrinterUtil::bannerText(const QString &text)
 
 std::unique_ptr<QWidget> PrinterUtil::posPrinterStatus(const QString &text)
 {
-    return characterCells(bannerText(text));
+    // The asterisks take one column each; the words take as many columns as they have characters
+    // but are set as one text, so that narrow letters keep their natural spacing ("Reprint",
+    // not "Repr int").
+    DocumentRenderer::installFontFamilies();
+    const double cell = widthPerColumn();
+    const int n = std::max(0, (kColumns - int(text.size())) / 2);
+    auto row = std::make_unique<GridRow>();
+    const auto star = [&] {
+        row->addCell(aligned(createText(QStringLiteral("*")), Qt::AlignHCenter).release(), cell,
+                     Qt::AlignHCenter);
+    };
+    for (int i = 0; i < n; ++i)
+        star();
+    const double width = std::min(double(kPaperWidth), cell * double(text.size()));
+    auto words = aligned(createText(text), Qt::AlignHCenter);
+    words->setObjectName(QStringLiteral("bannerWords"));
+    const QFont normal = printFont(24);
+    const double advance = QFontMetricsF(normal).horizontalAdvance(text);
+    if (advance > width && width > 0) {
+        QFont narrower = normal;
+        narrower.setStretch(std::max(1, int(std::floor(100 * width / advance))));
+        words->setTextFont(narrower);
+    }
+    row->addCell(words.release(), width, Qt::AlignHCenter);
+    for (int i = 0; i < n; ++i)
+        star();
+    return row;
 }
 
 std::unique_ptr<QWidget> PrinterUtil::createLogoReceipt()

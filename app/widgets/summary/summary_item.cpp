@@ -4,8 +4,11 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace brevane {
 
@@ -25,8 +28,11 @@ QWidget *summaryRow(const QString &title, const QString &value)
     TextElement *valueText =
         NotoSansText::createNormalText(value, size, {.textAlign = Qt::AlignRight});
     valueText->setObjectName(QStringLiteral("summaryValue"));
-    // Room for a day's totals in the millions; the rest goes to the title.
-    valueText->setFixedWidth(WindowHelper::adaptiveSize(100));
+    // The amount takes the room it needs and the rest goes to the title, so that a long title
+    // ("Account receivable") keeps the type of its neighbours wherever the amount leaves room.
+    const int valueWidth =
+        int(std::ceil(QFontMetricsF(valueText->textFont()).horizontalAdvance(value))) + 2;
+    valueText->setFixedWidth(valueWidth);
     layout->addWidget(valueText);
     return row;
 }

@@ -52,7 +52,10 @@ QStringList printedLines(std::unique_ptr<QWidget> document)
             characters = characters && text.size() <= 1;
             texts << text;
         }
-        lines << texts.join(characters ? QString() : QStringLiteral("|"));
+        // A banner: its words stand in one cell between the one-character asterisks.
+        const bool banner = texts.size() > 2 && texts.front() == QLatin1String("*") &&
+                            texts.back() == QLatin1String("*");
+        lines << texts.join(characters || banner ? QString() : QStringLiteral("|"));
     }
     return lines;
 }

@@ -5,6 +5,7 @@
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/payment/payment_center_voucher.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
@@ -91,6 +92,21 @@ TEST_F(VoucherPanelTest, ATileTwiceGivesOneEntryOfTwoAndItsButtonsChangeTheCount
     press(screen, {"decrease_voucher_2_btn"});
     ASSERT_EQ(bloc.voucherPromotions().size(), 1);
     shoot(QStringLiteral("payment_voucher_panel"));
+
+    // At 1280x720 the card title, the hints of an empty card and the applied voucher's name
+    // read whole.
+    pumpEvents(30);
+    QStringList checked;
+    for (const TextElement *text : screen->centerPanel()->findChildren<TextElement *>()) {
+        const QString name = text->objectName();
+        const QWidget *title = text->parentWidget();
+        if (!text->isVisible() || !(name == "e_voucher_hint" || name.startsWith("voucher_name_") ||
+                                    (title && title->objectName() == "e_voucher_title")))
+            continue;
+        checked << text->text();
+        EXPECT_FALSE(text->isTruncated(text->width())) << text->text().toStdString();
+    }
+    EXPECT_EQ(checked.size(), 4) << checked.join(", ").toStdString();
 }
 
 TEST_F(VoucherPanelTest, EditPutsTheUnitValueOnTheKeypadAndAKeyedAmountBecomesTheUnitValue)

@@ -1,10 +1,14 @@
 // Pictures of the shift screens at 1280x720, written to BREVANE_SHOTS_DIR when it is set.
+#include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_screen.h"
 #include "app/view_desktop/screens/daily_report_screen/daily_report_screen.h"
 #include "app/view_desktop/screens/settle_pos_screen/settle_pos_screen.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/summary/summary_item.h"
+#include "app/widgets/summary/summary_list.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
+
+#include <QScrollBar>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -19,6 +23,34 @@ protected:
     {
         TopScreenTest::shoot(name);
         EXPECT_LE(navigator->currentPage()->minimumSizeHint().height(), 720) << name.toStdString();
+    }
+    // Every title of the payment summary reads whole in the type of the others.
+    static void expectEvenTitles(QWidget *page)
+    {
+        // The summary shown now: one replaced by a later report is hidden until it is deleted.
+        QWidget *summary = nullptr;
+        for (QWidget *shown : page->findChildren<QWidget *>(QStringLiteral("settlePosSummary"))) {
+            if (shown->isVisible())
+                summary = shown;
+        }
+        ASSERT_NE(summary, nullptr);
+        const QList<TextElement *> titles =
+            summary->findChildren<TextElement *>(QStringLiteral("summaryTitle"));
+        ASSERT_GE(titles.size(), 18);
+        const int size = titles.front()->textFont().pixelSize();
+        for (const TextElement *title : titles) {
+            SCOPED_TRACE(title->text().toStdString());
+            EXPECT_EQ(title->textFont().pixelSize(), size);
+            EXPECT_FALSE(title->isTruncated(title->width()));
+        }
+    }
+    // The payment summary scrolled to its last rows.
+    static void scrollSummaryDown(QWidget *page)
+    {
+        for (SummaryList *list : page->findChildren<SummaryList *>()) {
+            if (list->isVisible())
+                list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        }
     }
 };
 
@@ -63,6 +95,7 @@ TEST_F(ShiftScreenShots, SettleWithCountedCashAndOpenedRowsAndTheDailyReport)
     }
     pumpEvents(ExpansionTile::kDurationMs + 100);
     shoot(QStringLiteral("settle"));
+    expectEvenTitles(settle);
     navigator->pop();
     pumpEvents(20);
 
@@ -86,6 +119,9 @@ TEST_F(ShiftScreenShots, SettleWithCountedCashAndOpenedRowsAndTheDailyReport)
     }));
     daily->cashInOut()->add(UpdateQuantityCashInOutItemEvent{QStringLiteral("CASH200K"), 2});
     shoot(QStringLiteral("daily_report"));
+    expectEvenTitles(daily);
+    scrollSummaryDown(daily);
+    shoot(QStringLiteral("daily_report_lower"));
 }
 
 } // namespace

@@ -91,6 +91,11 @@ TEST_F(OpenPos, APickedAccountingDateIsTheDateTheShiftOpensOn)
     EXPECT_EQ(picker->minimumDate(), QDate(year - 5, 1, 1));
     EXPECT_EQ(picker->maximumDate(), QDate(year + 5, 1, 1));
     EXPECT_EQ(picker->selectedDate(), QDate(2026, 1, 15));
+    // At 1280x720 the calendar gets the width it needs: its month bar and days are not cut.
+    pumpEvents(20);
+    const QRect box = picker->parentWidget()->rect();
+    EXPECT_TRUE(box.contains(picker->geometry()))
+        << picker->width() << " wide in a box " << box.width() << " wide";
     picker->setSelectedDate(QDate(2026, 1, 10));
     press(topDialog(), "okButton");
     EXPECT_EQ(rowValue(form, "acDate"), "2026/01/10");
@@ -107,6 +112,56 @@ TEST_F(OpenPos, APickedAccountingDateIsTheDateTheShiftOpensOn)
     ASSERT_FALSE(body["cash_data"].empty());
     for (const Json &line : body["cash_data"])
         EXPECT_EQ(line["date"], "20260110");
+}
+
+TEST_F(OpenPos, AfterTheCloseTheNextOpeningIsForTheNextDay)
+{
+    // The settled day of 15/01 is closed from the top screen (nothing else open).
+    terminal.signIn(QStringLiteral("1111"));
+    setServerPos("01", {{"is_settle", true}});
+    setServerPos("02", {{"pos_status", "Closed"}});
+    fetchPos();
+    click(openTop()->shiftButton("closeButton"));
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    press(topDialog(), "okButton");
+    ASSERT_TRUE(waitUntil([&] { return exits == 1; }));
+    EXPECT_EQ(serverPos()["pos_status"], "Closed");
+
+    // The terminal starts again: the open form offers the next day, and the counted lines and
+    // the server's reply carry it.
+    App::instance().reset();
+    terminal.signIn(QStringLiteral("1111"));
+    fetchPos();
+    click(openTop()->shiftButton("startButton"));
+    pumpEvents(20);
+    auto *screen = qobject_cast<OpenPosScreen *>(navigator->currentPage());
+    ASSERT_NE(screen, nullptr);
+    ShopInfomation *form = screen->form();
+    EXPECT_EQ(rowValue(form, "acDate"), "2026/01/16");
+    OpenPosCashScreen *count = openCount(form);
+    ASSERT_NE(count, nullptr);
+    click(note(count, "CASH1000"));
+    click(count->findChild<QWidget *>("openButton"));
+    pumpEvents(20);
+    click(form->openButton());
+    ASSERT_TRUE(waitUntil([&] { return opens() == 2; }));
+    const Json body = terminal.server.requests().last("PUT", "/pos/")->json();
+    EXPECT_EQ(body["pos_data"]["open_date"], "20260116");
+    // The request is logged as it arrives: the opening is read once the server has saved it.
+    Json opening;
+    ASSERT_TRUE(waitUntil([&] {
+        const Json openings = terminal.server.data().get("shift").value("openings", Json());
+        if (!openings.is_array() || openings.empty())
+            return false;
+        opening = openings.back();
+        return true;
+    }));
+    EXPECT_EQ(opening["open_date"], "20260116");
+    ASSERT_EQ(opening["cash_data"].size(), 1u) << "the one counted note";
+    EXPECT_EQ(opening["cash_data"][0]["date"], "20260116");
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack() == QStringList{"/"}; }, 10000));
+    EXPECT_EQ(pos().pos().currentOpenDate, "20260116");
+    ASSERT_TRUE(waitUntil([&] { return printer.jobs().size() == 1; }, 10000));
 }
 
 TEST_F(OpenPos, OpeningUncountedSendsOnceThenPrintsOneSlipAndLeavesOnlyTheTopScreen)

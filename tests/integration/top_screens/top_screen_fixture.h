@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,21 @@ protected:
             return;
         QDir().mkpath(dir);
         EXPECT_TRUE(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+    }
+
+    // The same with a dialog drawn where it stands over the window.
+    void shootDialog(const QString &name, QWidget *dialog)
+    {
+        pumpEvents(50);
+        QPixmap picture = window.grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(window.mapFromGlobal(dialog->mapToGlobal(QPoint())), dialog->grab());
+        painter.end();
+        const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        EXPECT_TRUE(picture.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
     }
 
     PosBloc &pos() { return App::instance().posBloc(); }

@@ -68,6 +68,10 @@ TEST_F(TopScreenShots, TheOpenFormAndTheCountOnTwoPages)
     shoot(QStringLiteral("open_pos_form"));
 
     auto *form = qobject_cast<OpenPosScreen *>(navigator->currentPage())->form();
+    click(form->findChild<QWidget *>("edit_acDate"));
+    ASSERT_NE(topDialog(), nullptr);
+    shootDialog(QStringLiteral("open_pos_date_picker"), topDialog());
+    press(topDialog(), "cancelButton");
     click(form->findChild<QWidget *>("edit_openCash"));
     auto *count = qobject_cast<OpenPosCashScreen *>(navigator->currentPage());
     ASSERT_NE(count, nullptr);

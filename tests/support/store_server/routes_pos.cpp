@@ -171,6 +171,13 @@ StoreReply posCommand(const StoreRequest &request, StoreServer &server)
             if (!isOpen(*pos) || !settled)
                 throw StoreError(400, "posNotSettled", Json::array({posCode}));
             (*pos)["pos_status"] = "Closed";
+            // The next opening is for the business day after the one just closed.
+            const QDate closed = QDate::fromString(
+                QString::fromStdString(text(pos->value("open_date", Json()))),
+                QStringLiteral("yyyyMMdd"));
+            if (closed.isValid())
+                (*pos)["open_date"] =
+                    closed.addDays(1).toString(QStringLiteral("yyyyMMdd")).toStdString();
             return StoreReply::ok(nullptr);
         }
         if (command == "RecallSettle") {

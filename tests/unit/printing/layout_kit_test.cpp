@@ -87,6 +87,14 @@ TEST_F(LayoutKitTest, BannerAndDashLineSpanThePaper)
 
     DocumentRenderer empty(PrinterUtil::addCenterText(QString()));
     EXPECT_EQ(empty.size().height(), 0);
+
+    // The words of a banner are set as words, between one asterisk per column.
+    PrintRows banner;
+    banner.push_back(PrinterUtil::posPrinterStatus(QStringLiteral(" Reprint ")));
+    const QString stars = QStringList(15, QStringLiteral("*")).join(QLatin1Char('|'));
+    EXPECT_EQ(rowTexts(banner), QStringList{stars + QStringLiteral("| Reprint |") + stars});
+    DocumentRenderer drawn(PrinterUtil::posPrinterStatus(QStringLiteral(" Reprint ")));
+    EXPECT_EQ(drawn.size().width(), 550);
 }
 
 TEST_F(LayoutKitTest, ItemRowsOfALine)

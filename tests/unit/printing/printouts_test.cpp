@@ -23,7 +23,7 @@ using namespace brevane;
 namespace {
 
 // The printed lines of a document, top to bottom: the texts of one row joined by "|" (the
-// one-character cells of banners and dash lines joined without it).
+// one-character cells of dash lines and the cells of banners joined without it).
 QStringList printedLines(std::unique_ptr<QWidget> document)
 {
     QWidget *root = document.get();
@@ -48,7 +48,10 @@ QStringList printedLines(std::unique_ptr<QWidget> document)
             characters = characters && text.size() <= 1;
             texts << text;
         }
-        lines << texts.join(characters ? QString() : QStringLiteral("|"));
+        // A banner: its words stand in one cell between the one-character asterisks.
+        const bool banner = texts.size() > 2 && texts.front() == QLatin1String("*") &&
+                            texts.back() == QLatin1String("*");
+        lines << texts.join(characters || banner ? QString() : QStringLiteral("|"));
     }
     return lines;
 }

@@ -201,16 +201,24 @@ void ShopInfomation::pickAcDate()
     const auto [first, last] = pickerRange(Clock::instance().now().date().year());
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(m_acDate.date());
-    calendar->setMinimumSize(WindowHelper::adaptiveSize(420), WindowHelper::adaptiveSize(320));
+    calendar->setMinimumSize(WindowHelper::adaptiveSize(kPickerWidth),
+                             WindowHelper::adaptiveSize(320));
     // The pick lives apart from the dialog, which is gone by the time OK is handled.
     auto picked = std::make_shared<QDate>(m_acDate.date());
     QObject::connect(calendar, &QCalendarWidget::selectionChanged, calendar,
                      [picked, calendar] { *picked = calendar->selectedDate(); });
     QPointer<ShopInfomation> self(this);
-    DialogService::showConfirmDialog(calendar, this, [self, picked] {
-        if (self && picked->isValid())
-            self->updateAcDate(picked->startOfDay());
-    });
+    // The calendar gets its own width: the dialog's default is narrower than its month and year
+    // bar and its seven day columns.
+    DialogService::ConfirmOptions options;
+    options.dialogWidth = kPickerWidth;
+    DialogService::showConfirmDialog(
+        calendar, this,
+        [self, picked] {
+            if (self && picked->isValid())
+                self->updateAcDate(picked->startOfDay());
+        },
+        std::move(options));
 }
 
 void ShopInfomation::countOpenCash()

@@ -38,6 +38,8 @@ public:
     static QDateTime initialAcDate(const QString &openDate, const QDateTime &now);
     // The first and last dates the picker offers in `year`.
     static std::pair<QDate, QDate> pickerRange(int year);
+    // Width of the accounting-date picker, in design pixels.
+    static constexpr int kPickerWidth = 420;
 
     void updateAcDate(const QDateTime &date);
     void updateOpenCash(double cash);

@@ -71,8 +71,12 @@ DashedCard *createAppliedVoucherRow(const PromotionDTO &entry, int index, const 
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(NotoSansText::createBoldText(
-        entry.promotion ? entry.promotion->name : QString(), look.nameFontSize));
+    TextElement *name = NotoSansText::createBoldText(
+        entry.promotion ? entry.promotion->name : QString(), look.nameFontSize);
+    name->setObjectName(QStringLiteral("voucher_name_%1").arg(place));
+    // Between the count and the buttons the name gets smaller type before it is cut.
+    NotoSansText::keepFitted(name, look.nameFontSize, 700);
+    texts->addWidget(name);
     TextElement *value =
         NotoSansText::createNormalText(valueText, WindowHelper::adaptiveSizePro(12));
     value->setObjectName(QStringLiteral("voucher_value_%1").arg(place));

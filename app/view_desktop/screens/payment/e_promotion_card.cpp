@@ -53,7 +53,12 @@ EPromotionCard::EPromotionCard(PaymentBloc &payment, const QString &title,
     outer->setContentsMargins(0, 0, 0, 0);
     QWidget *card = createPaymentCard(this);
     auto *column = new QVBoxLayout(card);
-    column->addWidget(createPaymentCardTitle(titleImage, title));
+    QWidget *titleRow = createPaymentCardTitle(titleImage, title);
+    // The narrowest card of the panel: its title gets smaller type before it is cut.
+    titleRow->setObjectName(QStringLiteral("e_voucher_title"));
+    NotoSansText::keepFitted(titleRow->findChild<TextElement *>(),
+                             WindowHelper::adaptiveSizePro(16), 700);
+    column->addWidget(titleRow);
     m_coupons =
         new EPromotionGroupItemWidget(payment, std::move(onSelect), std::move(isSelected), card);
     column->addWidget(m_coupons, 1);

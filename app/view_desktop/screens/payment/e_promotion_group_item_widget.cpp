@@ -34,10 +34,13 @@ EPromotionGroupItemWidget::EPromotionGroupItemWidget(
     if (pages.isEmpty()) {
         column->addStretch();
         for (const char *key : {"noData.noAvailableDiscount", "scanBarCodeOrQRFindDiscount"}) {
-            TextElement *hint = NotoSansText::createItalicText(
-                brevane::tr(QString::fromLatin1(key)), WindowHelper::adaptiveSizePro(16));
+            // The hints wrap in the narrow card instead of being cut.
+            TextElement *hint =
+                NotoSansText::createItalicText(brevane::tr(QString::fromLatin1(key)),
+                                               WindowHelper::adaptiveSizePro(14), {.maxLines = 2});
+            hint->setObjectName(QStringLiteral("e_voucher_hint"));
             hint->setTextAlignment(Qt::AlignHCenter);
-            column->addWidget(hint, 0, Qt::AlignHCenter);
+            column->addWidget(hint);
         }
         column->addStretch();
         return;
