@@ -696,6 +696,8 @@ void DayAtTheTill::payOnScreen(const char *cardThousands, const char *tipThousan
             pumpEvents(50);
         }
         ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
+        // The pay button ignores taps while the holder is busy: the cash is in once it shows.
+        ASSERT_TRUE(waitUntil([&] { return bill->cashReceived() == cash.toDouble(); }));
         pumpEvents(50);
     }
     ASSERT_TRUE(settled());

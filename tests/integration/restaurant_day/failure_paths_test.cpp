@@ -64,6 +64,14 @@ protected:
         }
         if (!tap(QStringLiteral("number_apply_button")))
             return false;
+        // The pay button ignores taps while the holder is busy: the cash is in once it is idle
+        // with the amount typed.
+        auto *payment = page<PaymentScreen>();
+        if (!payment || !waitUntil([&] {
+                return payment->paymentBloc()->runningHandlers() == 0 &&
+                       payment->paymentBloc()->cashReceived() == cash.toDouble();
+            }))
+            return false;
         pumpEvents(50);
         return true;
     }
