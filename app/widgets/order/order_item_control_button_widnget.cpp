@@ -1,5 +1,6 @@
 #include "app/widgets/order/order_item_control_button_widnget.h"
 
+#include "app/core/common_color.h"
 #include "app/widgets/window_helper.h"
 
 #include <QVBoxLayout>
@@ -14,15 +15,15 @@ OrderItemControlButtonWidnget::OrderItemControlButtonWidnget(std::function<void(
 {
     setFixedWidth(WindowHelper::adaptiveSize(100));
     const bool forward = type == OrderItemControlButtonType::forward;
-    const QColor arrows = oneStep ? QColor(Qt::black) : QColor(0xFF9E9E9E);
+    const QColor arrows = oneStep ? QColor(Qt::black) : QColor(CommonColor::grey500);
     m_top = new ControlButtonStretch(std::move(moveAll),
                                      forward ? VectorIconKind::DoubleArrowForward
                                              : VectorIconKind::DoubleArrowBack,
-                                     25, QColor(0xFFB2EBF2), arrows, this);
+                                     25, QColor(CommonColor::cyan100), arrows, this);
     m_top->setObjectName(QStringLiteral("moveAllButton"));
     m_bottom = new ControlButtonStretch(
         std::move(oneStep), forward ? VectorIconKind::ArrowForward : VectorIconKind::ArrowBack, 25,
-        QColor(0xFFFFECB3), arrows, this);
+        QColor(CommonColor::amber100), arrows, this);
     m_bottom->setObjectName(QStringLiteral("oneStepButton"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 2);
