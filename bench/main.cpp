@@ -4,6 +4,8 @@
 // BREVANE_BENCH_STYLE_SHEET=<file> sets that file as the application's style sheet first, to
 // measure what one application-wide sheet costs the screens.
 
+#include "app/widgets/app_style.h"
+
 #include <QApplication>
 #include <QFile>
 
@@ -15,6 +17,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    brevane::AppStyle::apply(app); // screens are measured with the look they run with
     const QString sheetFile = qEnvironmentVariable("BREVANE_BENCH_STYLE_SHEET");
     if (!sheetFile.isEmpty()) {
         QFile sheet(sheetFile);

@@ -44,7 +44,7 @@ void BoxDecoration::paint(QPainter &painter, const QRectF &rect) const
 
 BoxDecoration commonDecoration()
 {
-    QColor grey(0xFF9E9E9E);
+    QColor grey(CommonColor::grey500);
     grey.setAlphaF(0.5);
     return BoxDecoration{QColor(Qt::white), QColor(CommonColor::greyBorder), 1.0,
                          BoxShadow{grey, 2.0, 2.0, QPointF(1, 1)}};

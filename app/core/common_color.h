@@ -1,8 +1,11 @@
 #pragma once
 
 // The named colours of the screens, as ARGB values (opacity in the top byte). Names that share
-// one value are one colour under several names. Every colour here is opaque, so a QColor built
-// from one (QColor c = CommonColor::textColor) keeps it exactly.
+// one value are one colour under several names. Every named colour here is opaque, so a QColor
+// built from one (QColor c = CommonColor::textColor) keeps it exactly; CommonColor::shade gives the
+// see-through blacks of presses, shadows and barriers. No other file writes a colour as a number:
+// the screens take theirs from here, from the palette or from the style sheet of
+// app/widgets/app_style.h, which are built from these.
 
 #include <QRgb>
 
@@ -39,6 +42,42 @@ inline constexpr QRgb fuchsiaBlue = 0xFF7E57C2;
 inline constexpr QRgb spray = 0xFF80DEEA;
 inline constexpr QRgb blueGrey = 0xFF607D8B;
 inline constexpr QRgb iceBlue = 0xFFB4FFFF;
+inline constexpr QRgb tableClearing = 0xFFBCAAA4;
+inline constexpr QRgb tableBusy = tableReady;
+
+inline constexpr QRgb black = 0xFF000000;
+inline constexpr QRgb white = 0xFFFFFFFF;
+// The greys of the lines, outlines and fills, lightest first.
+inline constexpr QRgb grey100 = 0xFFF5F5F5; // the handheld's page
+inline constexpr QRgb grey300 = 0xFFE0E0E0; // a selected line, a quiet divider
+inline constexpr QRgb grey400 = 0xFFBDBDBD; // cell outlines, dividers
+inline constexpr QRgb grey500 = 0xFF9E9E9E; // tile outlines, disabled texts and arrows
+inline constexpr QRgb grey800 = 0xFF424242; // a prompt over a keypad
+inline constexpr QRgb blueGrey600 = 0xFF546E7A;
+inline constexpr QRgb snackBar = 0xFF323232;
+inline constexpr QRgb red500 = 0xFFF44336;   // a line that takes back a sent one
+inline constexpr QRgb red600 = 0xFFE53935;   // a paused refresh
+inline constexpr QRgb errorRed = 0xFFD32F2F; // the message under a refused entry
+inline constexpr QRgb blue50 = 0xFFE3F2FD;
+inline constexpr QRgb blue500 = 0xFF2196F3;
+inline constexpr QRgb linkBlue = 0xFF1E88E5;
+inline constexpr QRgb lightBlue100 = 0xFFB3E5FC; // a guest-count key while it is held
+inline constexpr QRgb cyan100 = 0xFFB2EBF2;      // the increase arrows of an order line
+inline constexpr QRgb amber100 = 0xFFFFECB3;     // the decrease arrows of an order line
+
+// The palette's own roles (app/widgets/app_style.cpp): windows and buttons, the selection, and
+// what a disabled control shows.
+inline constexpr QRgb window = 0xFFEFEFEF;
+inline constexpr QRgb highlight = 0xFF308CC6;
+inline constexpr QRgb disabledText = 0xFFBEBEBE;
+inline constexpr QRgb disabledHighlight = 0xFF919191;
+inline constexpr QRgb disabledDark = 0xFFD1D1D1;
+
+// Black at `alpha` (0 to 255) over what lies beneath: a press, a shadow, a barrier.
+constexpr QRgb shade(int alpha)
+{
+    return qRgba(0, 0, 0, alpha);
+}
 } // namespace CommonColor
 
 // One colour per order status, used by the order lists and the floor.

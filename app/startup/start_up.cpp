@@ -12,6 +12,7 @@
 #include "app/printing/receipt_config.h"
 #include "app/startup/main_app.h"
 #include "app/view_desktop/shell/app.h"
+#include "app/widgets/app_style.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -72,6 +73,8 @@ std::unique_ptr<QWidget> StartUp::run(std::FILE *console)
         PosHttpOverwrite::install();
         BlocObserver::setInstance(&MyBlocObserver::shared());
         Translator::instance().initialise();
+        if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+            AppStyle::apply(*application);
         // Push messaging is set up by the handheld frame; the desktop window is the frame itself.
         HydratedStorage::open(AppPaths::documentsDir());
         waitForStep(FileReader::init());

@@ -1,5 +1,6 @@
 #include "app/widgets/expansion_tile.h"
 
+#include "app/core/common_color.h"
 #include "app/widgets/animation_controller.h"
 #include "app/widgets/page_storage.h"
 #include "app/widgets/vector_icon.h"
@@ -188,7 +189,8 @@ double ExpansionTile::iconTurns() const
 
 QColor ExpansionTile::borderColor() const
 {
-    return lerp(QColor(0, 0, 0, 0), m_dividerColor, easeOut(m_animation->value()));
+    return lerp(QColor::fromRgba(CommonColor::shade(0)), m_dividerColor,
+                easeOut(m_animation->value()));
 }
 
 QColor ExpansionTile::iconColor() const

@@ -1,5 +1,6 @@
 #include "app/widgets/fab_circular_menu.h"
 
+#include "app/core/common_color.h"
 #include "app/widgets/animation_controller.h"
 
 #include <QAbstractButton>
@@ -68,7 +69,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 30));
+        p.setBrush(QColor::fromRgba(CommonColor::shade(30)));
         p.drawEllipse(QRectF(rect()));
     }
 
@@ -104,7 +105,7 @@ protected:
         // Elevation 8: a shadow below the face.
         p.setPen(Qt::NoPen);
         for (int i = 3; i >= 1; --i) {
-            p.setBrush(QColor(0, 0, 0, 18));
+            p.setBrush(QColor::fromRgba(CommonColor::shade(18)));
             p.drawEllipse(face.translated(0, 2).adjusted(-i, -i + 1, i, i + 1));
         }
         p.setBrush(m_menu->buttonColor());
@@ -112,7 +113,7 @@ protected:
         p.drawEllipse(face);
         if (isDown()) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 25));
+            p.setBrush(QColor::fromRgba(CommonColor::shade(25)));
             p.drawEllipse(face);
         }
         const QIcon &icon = m_menu->showsItems() ? m_open : m_closed;

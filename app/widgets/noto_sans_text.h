@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/common_color.h"
 #include "app/ui_kit/text_element.h"
 
 #include <QColor>
@@ -36,7 +37,7 @@ struct BoldTextOptions
 struct TextStyle
 {
     QFont font{};
-    QColor color = QColor(0x21, 0x21, 0x21);
+    QColor color = QColor(CommonColor::textColor);
 };
 
 // Named arguments of NotoSansText::createItalicText.
@@ -48,13 +49,14 @@ struct ItalicTextOptions
 };
 
 // The one place where screens make their texts: one font family ("Noto Sans"), one default
-// colour (#212121), one weight scheme and one overflow rule. Sizes are logical pixels, already
-// scaled by the caller. Each operation returns a new element for the caller to place (and own).
+// colour (CommonColor::textColor), one weight scheme and one overflow rule. Sizes are logical
+// pixels, already scaled by the caller. Each operation returns a new element for the caller to
+// place (and own).
 class NotoSansText
 {
 public:
     static constexpr const char *kFamily = "Noto Sans";
-    static QColor defaultColor() { return QColor(0x21, 0x21, 0x21); }
+    static QColor defaultColor() { return QColor(CommonColor::textColor); }
 
     static TextElement *createNormalText(const QString &text, qreal size,
                                          const NormalTextOptions &options = {});

@@ -1,5 +1,6 @@
 #include "app/widgets/overlay_dialog.h"
 
+#include "app/core/common_color.h"
 #include "app/widgets/window_helper.h"
 
 #include <QAbstractScrollArea>
@@ -20,7 +21,7 @@ namespace brevane {
 namespace {
 
 // Black at 54 %, over whatever the window shows.
-constexpr QRgb kDimming = qRgba(0, 0, 0, 138);
+constexpr QRgb kDimming = CommonColor::shade(138);
 
 } // namespace
 
@@ -48,8 +49,9 @@ OverlayDialog::OverlayDialog(QWidget *window, bool barrierDismissible)
 void OverlayDialog::setCardBorder(const QColor &color, double width, double radius)
 {
     const int r = WindowHelper::adaptiveSize(radius);
-    QString style =
-        QStringLiteral("QFrame#dialogCard { background: white; border-radius: %1px; ").arg(r);
+    QString style = QStringLiteral("QFrame#dialogCard { background: %1; border-radius: %2px; ")
+                        .arg(QColor(CommonColor::white).name())
+                        .arg(r);
     if (color.isValid() && width > 0)
         style += QStringLiteral("border: %1px solid %2; ")
                      .arg(WindowHelper::adaptiveSize(width))

@@ -61,7 +61,7 @@ QRgb Table::getColorHeader() const
     case TableStatus::Check:
         return CommonColor::tableCheck;
     case TableStatus::clearing:
-        return qRgb(188, 170, 164);
+        return CommonColor::tableClearing;
     case TableStatus::momo:
         return CommonColor::tableMomo;
     case TableStatus::tto_check:
@@ -71,7 +71,7 @@ QRgb Table::getColorHeader() const
     case TableStatus::merge:
         return CommonColor::tableMerge;
     case TableStatus::busy:
-        return qRgb(239, 235, 233);
+        return CommonColor::tableBusy;
     case TableStatus::PrintError:
         return CommonColor::printError;
     case TableStatus::PrintCheck:

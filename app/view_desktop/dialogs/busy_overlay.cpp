@@ -1,5 +1,6 @@
 #include "app/view_desktop/dialogs/busy_overlay.h"
 
+#include "app/core/common_color.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/widgets/window_helper.h"
 
@@ -68,13 +69,12 @@ void BusyOverlay::update()
         spinner->setRange(0, 0); // an endless bar: work is going on
         spinner->setTextVisible(false);
         spinner->setFixedSize(WindowHelper::adaptiveSize(240), WindowHelper::adaptiveSize(8));
-        spinner->setStyleSheet(QStringLiteral(
-            "QProgressBar { background: #E3F2FD; border: none; border-radius: 4px; } "
-            "QProgressBar::chunk { background: #42A5F5; border-radius: 4px; }"));
+        spinner->setObjectName(QStringLiteral("busySpinner"));
         auto *label = new QLabel(dialog->card());
         label->setObjectName(QStringLiteral("busyText"));
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("QLabel { color: #212121; font-size: %1px; }")
+        label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
+                                 .arg(QColor(CommonColor::textColor).name())
                                  .arg(WindowHelper::adaptiveSize(20)));
         dialog->cardLayout()->addWidget(label, 0, Qt::AlignHCenter);
         dialog->cardLayout()->addWidget(spinner, 0, Qt::AlignHCenter);

@@ -53,25 +53,25 @@ void DialogButton::applyStyle(int fontPixels)
     m_fontPixels = fontPixels;
     const int radius = WindowHelper::adaptiveSize(6);
     const QString blue = QColor(CommonColor::pictonBlue).name();
+    const QString white = QColor(CommonColor::white).name();
     if (m_kind == Kind::Primary) {
-        setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+        setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %6; border: none; "
                                      "border-radius: %2px; font-size: %3px; font-weight: 600; "
                                      "padding: 0 %4px; } QPushButton:pressed { background: %5; }")
                           .arg(blue)
                           .arg(radius)
                           .arg(fontPixels)
                           .arg(dialogButtonPadding())
-                          .arg(QColor(CommonColor::cerulean).name()));
+                          .arg(QColor(CommonColor::cerulean).name(), white));
     } else {
-        setStyleSheet(
-            QStringLiteral("QPushButton { background: white; color: %1; border: 2px solid "
-                           "%1; border-radius: %2px; font-size: %3px; font-weight: 600; "
-                           "padding: 0 %4px; } QPushButton:pressed { background: %5; }")
-                .arg(blue)
-                .arg(radius)
-                .arg(fontPixels)
-                .arg(dialogButtonPadding())
-                .arg(QColor(CommonColor::lightBlue).name()));
+        setStyleSheet(QStringLiteral("QPushButton { background: %6; color: %1; border: 2px solid "
+                                     "%1; border-radius: %2px; font-size: %3px; font-weight: 600; "
+                                     "padding: 0 %4px; } QPushButton:pressed { background: %5; }")
+                          .arg(blue)
+                          .arg(radius)
+                          .arg(fontPixels)
+                          .arg(dialogButtonPadding())
+                          .arg(QColor(CommonColor::lightBlue).name(), white));
     }
 }
 

@@ -37,7 +37,8 @@ QLabel *textLabel(const QString &text, QWidget *parent)
     label->setObjectName(QStringLiteral("dialogText"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { color: #212121; font-size: %1px; }")
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
+                             .arg(QColor(CommonColor::textColor).name())
                              .arg(WindowHelper::adaptiveSize(20)));
     return label;
 }
@@ -47,8 +48,9 @@ QLabel *headerLabel(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("dialogTitle"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { color: #212121; font-size: %1px; "
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; "
                                         "font-weight: bold; }")
+                             .arg(QColor(CommonColor::textColor).name())
                              .arg(WindowHelper::adaptiveSize(28)));
     return label;
 }
@@ -57,7 +59,7 @@ QFrame *thinLine(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #BDBDBD; border: none;"));
+    line->setObjectName(QStringLiteral("thinLine"));
     return line;
 }
 

@@ -1,5 +1,6 @@
 #include "app/view_desktop/dialogs/price_change_panel.h"
 
+#include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/widgets/keypad/input_keyboard_widget.h"
 #include "app/widgets/window_helper.h"
@@ -28,7 +29,8 @@ PriceChangePanel::PriceChangePanel(QWidget *parent)
         new QLabel(brevane::tr(QStringLiteral("clientNotification.enterPriceChange")), this);
     prompt->setWordWrap(true);
     prompt->setAlignment(Qt::AlignCenter);
-    prompt->setStyleSheet(QStringLiteral("QLabel { color: #424242; font-size: %1px; }")
+    prompt->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
+                              .arg(QColor(CommonColor::grey800).name())
                               .arg(WindowHelper::adaptiveSize(16)));
     layout->addWidget(prompt);
     layout->addWidget(m_keypad, 0, Qt::AlignHCenter);

@@ -28,8 +28,7 @@ ReasonGrid::ReasonGrid(BlocBase *catalog, DialogService::ReasonsOf reasons,
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
-    viewport()->setStyleSheet(QStringLiteral("background: white;"));
+    viewport()->setProperty("look", QStringLiteral("reasonGridPage"));
     if (catalog)
         connect(catalog, &BlocBase::stateChanged, this, &ReasonGrid::rebuild);
     rebuild();
@@ -73,8 +72,6 @@ void ReasonGrid::rebuild()
                 continue;
             auto *frame = new QFrame(body);
             frame->setObjectName(QStringLiteral("reasonTile"));
-            frame->setStyleSheet(QStringLiteral(
-                "QFrame#reasonTile { border: 1px solid #9E9E9E; border-radius: 4px; }"));
             frame->setFixedSize(tileWidth, tileHeight);
             auto *frameLayout = new QVBoxLayout(frame);
             frameLayout->setContentsMargins(1, 1, 1, 1);

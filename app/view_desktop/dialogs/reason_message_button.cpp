@@ -19,9 +19,10 @@ ReasonMessageButton::ReasonMessageButton(const ReasonMessage &reason, bool isSel
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    text->setStyleSheet(QStringLiteral("QLabel { color: black; background: transparent; "
+    text->setStyleSheet(QStringLiteral("QLabel { color: %2; background: transparent; "
                                        "font-size: %1px; }")
-                            .arg(WindowHelper::adaptiveSize(15)));
+                            .arg(WindowHelper::adaptiveSize(15))
+                            .arg(QColor(CommonColor::black).name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(text);

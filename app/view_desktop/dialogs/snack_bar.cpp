@@ -1,5 +1,6 @@
 #include "app/view_desktop/dialogs/snack_bar.h"
 
+#include "app/core/common_color.h"
 #include "app/widgets/window_helper.h"
 
 #include <QTimer>
@@ -11,8 +12,9 @@ SnackBar::SnackBar(const QString &text, QWidget *parent) : QLabel(text, parent)
     setObjectName(QStringLiteral("snackBar"));
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setWordWrap(true);
-    setStyleSheet(QStringLiteral("QLabel { background: #323232; color: white; font-size: %1px; "
-                                 "padding: %2px %3px; border-radius: 4px; }")
+    setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; font-size: %3px; "
+                                 "padding: %4px %5px; border-radius: 4px; }")
+                      .arg(QColor(CommonColor::snackBar).name(), QColor(CommonColor::white).name())
                       .arg(WindowHelper::adaptiveSize(15))
                       .arg(WindowHelper::adaptiveSize(14))
                       .arg(WindowHelper::adaptiveSize(24)));

@@ -25,8 +25,6 @@ UnknownScreen::UnknownScreen(RouteSettings settings, QWidget *parent)
     m_back->setObjectName(QStringLiteral("backHomeButton"));
     m_back->setFlat(true);
     m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setStyleSheet(
-        QStringLiteral("QPushButton { color: #1E88E5; font-size: 16px; border: none; }"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/count_manage/count_manage_bloc.h"
+#include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
@@ -60,10 +61,6 @@ AppDrawer::AppDrawer(QList<AppLocale> languages, AuthenticationBloc *authenticat
     m_languages->setObjectName(QStringLiteral("language_box"));
     m_languages->setFixedWidth(200);
     m_languages->setIconSize(QSize(24, 16));
-    m_languages->setStyleSheet(QStringLiteral(
-        "QComboBox { border: none; border-bottom: 2px solid #2196F3; padding: 4px 2px;"
-        " background: white; }"
-        "QComboBox::drop-down { border: none; width: 20px; }"));
     for (const AppLocale &language : m_localeList) {
         const QIcon flag(QStringLiteral(":/images/flags/") + language.flagImageName);
         m_languages->addItem(flag, language.displayName, language.languageCode);
@@ -90,13 +87,13 @@ AppDrawer::AppDrawer(QList<AppLocale> languages, AuthenticationBloc *authenticat
     logOutColumn->setContentsMargins(0, 0, 0, 5);
     auto *divider = new QFrame(m_logOutBlock);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #BDBDBD;"));
+    divider->setObjectName(QStringLiteral("drawer_divider"));
     logOutColumn->addWidget(divider);
     auto *logOut = new QPushButton(brevane::tr(QStringLiteral("action.logOut")), m_logOutBlock);
     logOut->setObjectName(QStringLiteral("action.logOut"));
     logOut->setFlat(true);
     logOut->setFont(NotoSansText::font(14, 500));
-    logOut->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 0; }"));
+    logOut->setProperty("look", QStringLiteral("drawerLogOut"));
     connect(logOut, &QPushButton::clicked, this, [this] {
         if (m_auth)
             m_auth->add(AuthenticationLogoutRequested{false});
@@ -116,7 +113,7 @@ void AppDrawer::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(QColor(0xBD, 0xBD, 0xBD));
+    painter.setPen(QColor(CommonColor::grey400));
     painter.drawLine(width() - 1, 0, width() - 1, height());
 }
 

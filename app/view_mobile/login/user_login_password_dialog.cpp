@@ -46,21 +46,19 @@ UserLoginPasswordDialog::UserLoginPasswordDialog(const User &user, QWidget *host
     m_field = new QLineEdit(m_panel);
     m_field->setObjectName(QStringLiteral("loginForm_passwordInput_textField"));
     m_field->setEchoMode(QLineEdit::Password);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; "
-                                          "font-size: 18px; padding: 6px; }"));
     connect(m_field, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_bloc->add(LoginPasswordChanged{text}); });
     connect(m_field, &QLineEdit::returnPressed, this, &UserLoginPasswordDialog::submit);
     column->addWidget(m_field);
     m_fieldError =
-        NotoSansText::createNormalText(QString(), 12, {.color = QColor(0xD3, 0x2F, 0x2F)});
+        NotoSansText::createNormalText(QString(), 12, {.color = QColor(CommonColor::errorRed)});
     m_fieldError->setParent(m_panel);
     m_fieldError->hide();
     column->addWidget(m_fieldError);
     column->addSpacing(10);
 
-    m_failure = NotoSansText::createNormalText(QString(), 14,
-                                               {.color = QColor(0xD3, 0x2F, 0x2F), .maxLines = 2});
+    m_failure = NotoSansText::createNormalText(
+        QString(), 14, {.color = QColor(CommonColor::errorRed), .maxLines = 2});
     m_failure->setParent(m_panel);
     m_failure->setObjectName(QStringLiteral("user_login_failure"));
     m_failure->hide();
@@ -147,7 +145,8 @@ void UserLoginPasswordDialog::mousePressEvent(QMouseEvent *event)
 void UserLoginPasswordDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 110)); // the barrier over the screen
+    // The barrier over the screen.
+    painter.fillRect(rect(), QColor::fromRgba(CommonColor::shade(110)));
 }
 
 bool UserLoginPasswordDialog::eventFilter(QObject *watched, QEvent *event)

@@ -29,9 +29,7 @@ public:
     {
         setFont(NotoSansText::font(16, 600));
         setCursor(Qt::PointingHandCursor);
-        setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #BDBDBD;"
-                                     " border-radius: 6px; color: #212121; }"
-                                     "QPushButton:pressed { background: #D2F2FF; }"));
+        setProperty("look", QStringLiteral("staffTile"));
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -108,7 +106,7 @@ UserLoginScreen::UserLoginScreen(QList<AppLocale> languages, AuthenticationBloc 
     setObjectName(QStringLiteral("user_login_screen"));
     setAutoFillBackground(true);
     QPalette page = palette();
-    page.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
+    page.setColor(QPalette::Window, QColor(CommonColor::grey100));
     setPalette(page);
 
     auto *column = new QVBoxLayout(this);
@@ -129,7 +127,6 @@ UserLoginScreen::UserLoginScreen(QList<AppLocale> languages, AuthenticationBloc 
     menu->setObjectName(QStringLiteral("drawer_button"));
     menu->setText(QStringLiteral("\u2630"));
     menu->setFont(NotoSansText::font(22, 700));
-    menu->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
     connect(menu, &QToolButton::clicked, this, [this] { openDrawer(); });
     barRow->addWidget(menu);
     auto *title = NotoSansText::createBoldText(brevane::tr(QStringLiteral("title.userLoginScreen")),

@@ -73,7 +73,7 @@ InputPassword::InputPassword(QDialog *dialog, Options options, QWidget *parent)
     column->addWidget(prompt);
     m_error = NotoSansText::createNormalText(
         QString(), WindowHelper::adaptiveSizePro(16),
-        {.color = QColor(0xD3, 0x2F, 0x2F), .maxLines = 2, .textAlign = Qt::AlignHCenter});
+        {.color = QColor(CommonColor::errorRed), .maxLines = 2, .textAlign = Qt::AlignHCenter});
     m_error->setParent(this);
     m_error->setObjectName(QStringLiteral("input_password_error"));
     // The line keeps the height of its two lines, shown or empty: the keys below never move

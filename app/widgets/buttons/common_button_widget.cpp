@@ -65,7 +65,7 @@ void CommonButtonWidget::paintEvent(QPaintEvent *)
     if (showsLabel()) {
         x += iconWidth + gap;
         p.setFont(fit.font);
-        p.setPen(isEnabled() ? QColor(NotoSansText::defaultColor()) : QColor(0xFF9E9E9E));
+        p.setPen(isEnabled() ? QColor(NotoSansText::defaultColor()) : QColor(CommonColor::grey500));
         const QRectF field(x, box.top(), fit.width, box.height());
         p.drawText(field, Qt::AlignLeft | Qt::AlignVCenter, fit.text);
     }

@@ -37,11 +37,14 @@ QWidget *createButton(std::function<void()> onPressed, const QString &label)
     button->setFixedSize(width, height);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(fittingFont(label, WindowHelper::adaptiveSizePro(20), width - 12));
-    button->setStyleSheet(QStringLiteral("QPushButton{background:white;color:#212121;"
-                                         "border:1px solid #%1;border-radius:%2px;padding:0 4px;}"
-                                         "QPushButton:pressed{background:#D2F2FF;}")
-                              .arg(QString::number(CommonColor::greyBorder & 0xFFFFFF, 16))
-                              .arg(WindowHelper::adaptiveSize(6)));
+    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;"
+                                         "border:1px solid %3;border-radius:%4px;padding:0 4px;}"
+                                         "QPushButton:pressed{background:%5;}")
+                              .arg(QColor(CommonColor::white).name(),
+                                   QColor(CommonColor::textColor).name(),
+                                   QColor(CommonColor::greyBorder).name())
+                              .arg(WindowHelper::adaptiveSize(6))
+                              .arg(QColor(CommonColor::lightBlue).name()));
     QObject::connect(button, &QPushButton::clicked, element, [onPressed = std::move(onPressed)] {
         if (onPressed)
             onPressed();

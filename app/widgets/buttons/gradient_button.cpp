@@ -61,7 +61,7 @@ void GradientButton::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(box, radius, radius);
     if (isDown()) {
-        p.setBrush(QColor(0, 0, 0, 30));
+        p.setBrush(QColor::fromRgba(CommonColor::shade(30)));
         p.drawRoundedRect(box, radius, radius);
     }
 }

@@ -1,5 +1,6 @@
 #include "app/widgets/buttons/header_button_widget.h"
 
+#include "app/core/common_color.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/noto_sans_text.h"
@@ -35,7 +36,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(QColor(0xFF9E9E9E), 1));
+        p.setPen(QPen(QColor(CommonColor::grey500), 1));
         p.setBrush(Qt::white);
         p.drawRoundedRect(box, 4, 4);
         const QFont font = NotoSansText::font(WindowHelper::adaptiveSizePro(13));

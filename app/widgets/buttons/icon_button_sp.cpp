@@ -1,4 +1,5 @@
 #include "app/widgets/buttons/icon_button_sp.h"
+#include "app/core/common_color.h"
 
 #include <QPainter>
 
@@ -20,7 +21,9 @@ void IconButtonSP::paintEvent(QPaintEvent *)
     p.drawEllipse(QRectF(rect()));
     if (isDown()) {
         // The red splash of a press.
-        p.setBrush(QColor(244, 67, 54, 70));
+        QColor splash(CommonColor::red500);
+        splash.setAlpha(70);
+        p.setBrush(splash);
         p.drawEllipse(QRectF(rect()));
     }
     const int side = 24;

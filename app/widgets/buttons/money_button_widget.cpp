@@ -23,12 +23,12 @@ MoneyButtonWidget::MoneyButtonWidget(QString label, qint64 quantity, bool isSele
 
 QColor MoneyButtonWidget::boxColor() const
 {
-    return m_quantity < 1 ? QColor(0xFFE0E0E0) : QColor(CommonColor::salomie);
+    return m_quantity < 1 ? QColor(CommonColor::grey300) : QColor(CommonColor::salomie);
 }
 
 QColor MoneyButtonWidget::badgeColor() const
 {
-    return m_quantity < 1 ? QColor(0xFF9E9E9E) : QColor(CommonColor::pictonBlue);
+    return m_quantity < 1 ? QColor(CommonColor::grey500) : QColor(CommonColor::pictonBlue);
 }
 
 QRect MoneyButtonWidget::badgeRect() const

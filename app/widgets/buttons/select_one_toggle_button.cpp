@@ -46,10 +46,13 @@ SelectOneToggleButton::SelectOneToggleButton(int count, QStringList labels, OnSe
                 QStringLiteral("border-top-right-radius:%1px;border-bottom-right-radius:%1px;")
                     .arg(radius);
         button->setStyleSheet(
-            QStringLiteral("QPushButton{background:white;color:#212121;border:1px solid #BDBDBD;"
+            QStringLiteral("QPushButton{background:%3;color:%4;border:1px solid %5;"
                            "%1%2padding:0 16px;}"
-                           "QPushButton[chosen=\"true\"]{background:#80D6FF;color:black;}")
-                .arg(i > 0 ? QStringLiteral("border-left:none;") : QString(), corners));
+                           "QPushButton[chosen=\"true\"]{background:%6;color:%7;}")
+                .arg(i > 0 ? QStringLiteral("border-left:none;") : QString(), corners,
+                     QColor(CommonColor::white).name(), QColor(CommonColor::textColor).name(),
+                     QColor(CommonColor::grey400).name(), QColor(kSelectedColor).name(),
+                     QColor(CommonColor::black).name()));
         connect(button, &QPushButton::clicked, this, [this, i] { press(i); });
         row->addWidget(button);
         m_buttons.append(button);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/common_color.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,7 +35,7 @@ public:
     QPushButton *button(int index) const;
 
     // The colour of the chosen choice.
-    static constexpr unsigned kSelectedColor = 0xFF80D6FF;
+    static constexpr QRgb kSelectedColor = CommonColor::hover;
 
 private:
     void press(int index);

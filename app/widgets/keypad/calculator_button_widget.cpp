@@ -14,7 +14,7 @@ CalculatorButtonWidget::CalculatorButtonWidget(const QString &label, double heig
 {
     Look look;
     look.hover = QColor::fromRgba(CommonColor::hover);
-    look.border = QColor(0xBD, 0xBD, 0xBD);
+    look.border = QColor(CommonColor::grey400);
     look.font = NotoSansText::font(WindowHelper::adaptiveSizePro(16), 600);
     setLook(look);
 }

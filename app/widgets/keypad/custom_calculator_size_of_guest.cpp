@@ -24,8 +24,8 @@ KeyButton *guestKey(const QString &label, double height, std::function<void()> a
                       QSize(WindowHelper::adaptiveSize(65), WindowHelper::adaptiveSize(height)),
                       std::move(action), parent);
     KeyButton::Look look;
-    look.hover = QColor::fromRgb(0x80, 0xD6, 0xFF);
-    look.border = QColor(0xBD, 0xBD, 0xBD);
+    look.hover = QColor::fromRgba(CommonColor::hover);
+    look.border = QColor(CommonColor::grey400);
     look.font = NotoSansText::font(WindowHelper::adaptiveSizePro(32), 700);
     key->setLook(look);
     key->setObjectName(QStringLiteral("caculatorButtonGuess_") +
@@ -78,9 +78,6 @@ CustomCalculatorSizeOfGuest::CustomCalculatorSizeOfGuest(KeyboardBloc *bloc, QWi
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("guest_display"));
     frame->setFixedSize(WindowHelper::adaptiveSize(80), WindowHelper::adaptiveSize(50));
-    frame->setStyleSheet(
-        QStringLiteral("#guest_display { background: white; border: 1px solid %1; }")
-            .arg(QColor::fromRgba(CommonColor::pictonBlue).name()));
     auto *frameLayout = new QHBoxLayout(frame);
     frameLayout->setContentsMargins(2, 0, 2, 0);
     m_display = NotoSansText::createBoldText(QString(), WindowHelper::adaptiveSizePro(32),

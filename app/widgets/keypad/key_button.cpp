@@ -1,4 +1,5 @@
 #include "app/widgets/keypad/key_button.h"
+#include "app/core/common_color.h"
 
 #include <QEnterEvent>
 #include <QPainter>
@@ -55,8 +56,8 @@ void KeyButton::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(box, m_look.radius, m_look.radius);
     painter.fillPath(shape, currentBackground());
-    if (isDown())
-        painter.fillPath(shape, QColor(0, 0, 0, 24)); // the press shows under the finger
+    if (isDown()) // the press shows under the finger
+        painter.fillPath(shape, QColor::fromRgba(CommonColor::shade(24)));
     if (m_look.border) {
         painter.setPen(QPen(*m_look.border, 1));
         painter.drawPath(shape);
@@ -75,7 +76,7 @@ void KeyButton::paintEvent(QPaintEvent *)
         return;
     }
     painter.setFont(m_look.font);
-    painter.setPen(isEnabled() ? m_look.textColor : QColor(0x9E, 0x9E, 0x9E));
+    painter.setPen(isEnabled() ? m_look.textColor : QColor(CommonColor::grey500));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/common_color.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -23,7 +25,7 @@ public:
     {
         QColor background = Qt::white;
         std::optional<QColor> hover;                // none: no change while hovered
-        QColor disabled = QColor(0xEE, 0xEE, 0xEE); // background while disabled
+        QColor disabled = QColor(CommonColor::disabled); // background while disabled
         std::optional<QColor> border;               // none: flat
         qreal radius = 0;                           // corner radius; half the side draws a circle
         QFont font;

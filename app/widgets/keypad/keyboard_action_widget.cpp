@@ -37,7 +37,7 @@ KeyButton *actionKey(const QString &label, const QString &identifier, std::funct
     KeyButton::Look look;
     look.hover = QColor::fromRgba(CommonColor::hover);
     look.disabled = QColor::fromRgba(CommonColor::disabled);
-    look.border = QColor(0xBD, 0xBD, 0xBD);
+    look.border = QColor(CommonColor::grey400);
     look.font = NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700);
     key->setLook(look);
     key->setObjectName(identifier);
@@ -69,9 +69,6 @@ KeyboardActionWidget::KeyboardActionWidget(KeyboardBloc *bloc, std::function<voi
     auto *displayRow = new QFrame(this);
     displayRow->setObjectName(QStringLiteral("number_display"));
     displayRow->setFixedSize(px(384), px(74));
-    displayRow->setStyleSheet(
-        QStringLiteral("#number_display { background: white; border: 1px solid %1; }")
-            .arg(QColor::fromRgba(CommonColor::pictonBlue).name()));
     auto *displayLayout = new QHBoxLayout(displayRow);
     displayLayout->setContentsMargins(px(12), 0, px(7), 0);
     m_display = NotoSansText::createBoldText(QString(), WindowHelper::adaptiveSizePro(35),

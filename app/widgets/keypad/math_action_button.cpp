@@ -1,5 +1,6 @@
 #include "app/widgets/keypad/math_action_button.h"
 
+#include "app/core/common_color.h"
 #include "app/widgets/window_helper.h"
 
 namespace brevane {
@@ -12,7 +13,7 @@ MathActionButton::MathActionButton(const QString &imageName, std::function<void(
 {
     Look look;
     look.background = Qt::transparent;
-    look.hover = QColor(0, 0, 0, 16);
+    look.hover = QColor::fromRgba(CommonColor::shade(16));
     look.disabled = Qt::transparent;
     setLook(look);
 }

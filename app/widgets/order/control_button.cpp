@@ -1,5 +1,6 @@
 #include "app/widgets/order/control_button.h"
 
+#include "app/core/common_color.h"
 #include "app/widgets/window_helper.h"
 
 #include <QPainter>
@@ -26,13 +27,13 @@ void ControlButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal radius = WindowHelper::adaptiveSizePro(5);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(m_background.lightness() > 240 ? QPen(QColor(0xFFBDBDBD), 1) : Qt::NoPen);
+    p.setPen(m_background.lightness() > 240 ? QPen(QColor(CommonColor::grey400), 1) : Qt::NoPen);
     p.setBrush(m_background);
     p.drawRoundedRect(box, radius, radius);
     if (isDown()) {
         // The touch ripple, held while the button is pressed.
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 40));
+        p.setBrush(QColor::fromRgba(CommonColor::shade(40)));
         p.drawRoundedRect(box, radius, radius);
     }
     const QPixmap icon = VectorIcon::pixmap(m_icon, m_iconColor, m_iconSize);

@@ -1,5 +1,6 @@
 #include "app/widgets/order/control_button_stretch.h"
 
+#include "app/core/common_color.h"
 #include "app/widgets/window_helper.h"
 
 #include <QPainter>
@@ -36,7 +37,7 @@ void ControlButtonStretch::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     if (isEnabled()) {
         // The raised look: a soft shadow under the face.
-        p.setBrush(QColor(0, 0, 0, isDown() ? 20 : 45));
+        p.setBrush(QColor::fromRgba(CommonColor::shade(isDown() ? 20 : 45)));
         p.drawRoundedRect(box.translated(0, isDown() ? 0.5 : 1.5), radius, radius);
     }
     QColor face = m_background;

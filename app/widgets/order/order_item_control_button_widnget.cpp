@@ -1,5 +1,6 @@
 #include "app/widgets/order/order_item_control_button_widnget.h"
 
+#include "app/core/common_color.h"
 #include "app/widgets/window_helper.h"
 
 #include <QVBoxLayout>
@@ -14,14 +15,14 @@ OrderItemControlButtonWidnget::OrderItemControlButtonWidnget(std::function<void(
 {
     setFixedWidth(WindowHelper::adaptiveSize(100));
     const bool forward = type == OrderItemControlButtonType::forward;
-    const QColor arrows = oneStep ? QColor(Qt::black) : QColor(0xFF9E9E9E);
+    const QColor arrows = oneStep ? QColor(Qt::black) : QColor(CommonColor::grey500);
     m_top = new ControlButtonStretch(forward ? VectorIconKind::DoubleArrowForward
                                              : VectorIconKind::DoubleArrowBack,
-                                     25, QColor(0xFFB2EBF2), arrows, this);
+                                     25, QColor(CommonColor::cyan100), arrows, this);
     m_top->setObjectName(QStringLiteral("moveAllButton"));
     m_bottom =
         new ControlButtonStretch(forward ? VectorIconKind::ArrowForward : VectorIconKind::ArrowBack,
-                                 25, QColor(0xFFFFECB3), arrows, this);
+                                 25, QColor(CommonColor::amber100), arrows, this);
     // Without an action a button is shown disabled.
     const auto follow = [](ControlButtonStretch *button, std::function<void()> action) {
         button->setEnabled(static_cast<bool>(action));

@@ -1,5 +1,6 @@
 #include "app/widgets/order/order_item_price_separate_widget_in_payment.h"
 
+#include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/order_item_price_separate_element_widget.h"
@@ -14,7 +15,7 @@ namespace brevane {
 namespace {
 // The cell's margin above and below its texts.
 constexpr int kPriceInPaymentPad = 2;
-const QColor kPriceInPaymentRed(0xFFF44336);
+const QColor kPriceInPaymentRed(CommonColor::red500);
 } // namespace
 
 OrderItemPriceSeparateWidgetInPayment::OrderItemPriceSeparateWidgetInPayment(const OrderItem &line,

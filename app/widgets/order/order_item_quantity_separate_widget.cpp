@@ -1,5 +1,6 @@
 #include "app/widgets/order/order_item_quantity_separate_widget.h"
 
+#include "app/core/common_color.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -10,7 +11,7 @@ namespace brevane {
 OrderItemQuantitySeparateWidget::OrderItemQuantitySeparateWidget(const OrderItem &line,
                                                                  QWidget *parent)
     : OrderItemSeparateCell(line, parent), m_text(QString::number(line.quantity)),
-      m_color(line.isNegative ? QColor(0xFFF44336) : QColor(Qt::black))
+      m_color(line.isNegative ? QColor(CommonColor::red500) : QColor(Qt::black))
 {
     setFixedWidth(WindowHelper::adaptiveSize(50));
     setFont(NotoSansText::font(20, 800));

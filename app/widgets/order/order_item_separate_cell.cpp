@@ -1,5 +1,6 @@
 #include "app/widgets/order/order_item_separate_cell.h"
 
+#include "app/core/common_color.h"
 #include "app/widgets/window_helper.h"
 
 #include <QMouseEvent>
@@ -15,14 +16,14 @@ OrderItemSeparateCell::OrderItemSeparateCell(const OrderItem &line, QWidget *par
 
 QColor OrderItemSeparateCell::background() const
 {
-    return m_selected ? QColor(0xFFE0E0E0) : QColor(Qt::transparent);
+    return m_selected ? QColor(CommonColor::grey300) : QColor(Qt::transparent);
 }
 
 void OrderItemSeparateCell::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), background());
-    QPen pen(QColor(0xFFBDBDBD), 1);
+    QPen pen(QColor(CommonColor::grey400), 1);
     pen.setDashPattern({1.0, 2.0});
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);

@@ -16,7 +16,7 @@ public:
     explicit OrderItemSeparateCell(const OrderItem &line, QWidget *parent = nullptr);
 
     bool isLineSelected() const { return m_selected; }
-    // The fill of the box: #E0E0E0 for the selected line, else transparent.
+    // The fill of the box: CommonColor::grey300 for the selected line, else transparent.
     QColor background() const;
 
 protected:

@@ -1,5 +1,6 @@
 #include "app/widgets/order/table_guest_dialog.h"
 
+#include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/keypad/custom_calculator_size_of_guest.h"
@@ -26,11 +27,13 @@ QPushButton *dialogButton(const QString &label, const QString &background, QWidg
     button->setFixedSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(40));
     button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 600));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:#212121;"
-                                         "border:1px solid #BDBDBD;border-radius:%2px;}"
-                                         "QPushButton:pressed{background:#B3E5FC;}")
-                              .arg(background)
-                              .arg(WindowHelper::adaptiveSize(6)));
+    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;"
+                                         "border:1px solid %3;border-radius:%4px;}"
+                                         "QPushButton:pressed{background:%5;}")
+                              .arg(background, QColor(CommonColor::textColor).name(),
+                                   QColor(CommonColor::grey400).name())
+                              .arg(WindowHelper::adaptiveSize(6))
+                              .arg(QColor(CommonColor::lightBlue100).name()));
     return button;
 }
 
@@ -70,7 +73,6 @@ TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, boo
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("tableGuestContent"));
-    content->setStyleSheet(QStringLiteral("#tableGuestContent{background:white;}"));
     auto *column = new QVBoxLayout(content);
     const int pad = WindowHelper::adaptiveSize(24);
     column->setContentsMargins(pad, pad, pad, pad);
@@ -81,7 +83,7 @@ TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, boo
     column->addWidget(title);
     auto *line = new QFrame(content);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background:#E0E0E0;"));
+    line->setProperty("look", QStringLiteral("quietLine"));
     column->addWidget(line);
     if (m_customerPart.search)
         column->addWidget(m_customerPart.search);
@@ -113,10 +115,10 @@ TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, boo
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton *cancel = dialogButton(brevane::tr(QStringLiteral("action.cancel")),
-                                       QStringLiteral("white"), content);
+                                       QColor(CommonColor::white).name(), content);
     cancel->setObjectName(QStringLiteral("guestDialogCancel"));
-    QPushButton *ok =
-        dialogButton(brevane::tr(QStringLiteral("action.ok")), QStringLiteral("#80D6FF"), content);
+    QPushButton *ok = dialogButton(brevane::tr(QStringLiteral("action.ok")),
+                                   QColor(CommonColor::hover).name(), content);
     ok->setObjectName(QStringLiteral("guestDialogOk"));
     buttons->addWidget(cancel);
     buttons->addSpacing(WindowHelper::adaptiveSize(10));

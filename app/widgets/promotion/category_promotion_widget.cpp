@@ -74,7 +74,7 @@ void CategoryPromotionWidget::paintEvent(QPaintEvent *)
     const qreal border = borderWidth();
     const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     const qreal radius = WindowHelper::adaptiveSizePro(8);
-    p.setPen(QPen(QColor(0xFF9E9E9E), border));
+    p.setPen(QPen(QColor(CommonColor::grey500), border));
     p.setBrush(background());
     p.drawRoundedRect(box, radius, radius);
 

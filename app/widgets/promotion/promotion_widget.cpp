@@ -65,7 +65,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const qreal radius = WindowHelper::adaptiveSizePro(7);
-        p.setPen(QPen(QColor(0xFFE0E0E0), 1));
+        p.setPen(QPen(QColor(CommonColor::grey300), 1));
         p.setBrush(m_tile->background());
         p.drawRoundedRect(box, radius, radius);
 

@@ -95,9 +95,6 @@ MasterPaymentWidget::MasterPaymentWidget(QString screenStatus, double total, Hol
     if (isCountedCashStatus(m_screenStatus)) {
         auto *box = new QFrame;
         box->setObjectName(QStringLiteral("cashTotalBox"));
-        box->setStyleSheet(
-            QStringLiteral("#cashTotalBox { background: white; border: 1px solid %1; }")
-                .arg(QColor::fromRgba(CommonColor::greyBorder).name()));
         auto *boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(px(12), px(12), px(12), px(12));
         const Promotion *category =

@@ -19,14 +19,15 @@
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/repositories/authentication_repository.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/dialogs/reason_message_button.h"
+#include "app/view_desktop/screens/login/login_form_widget.h"
+#include "app/view_desktop/screens/login/login_screen.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/app_view.h"
 #include "app/view_desktop/shell/desktop_app.h"
-#include "app/view_desktop/dialogs/dialog_service.h"
-#include "app/view_desktop/dialogs/reason_message_button.h"
 #include "app/view_desktop/shell/navigator.h"
-#include "app/view_desktop/screens/login/login_form_widget.h"
-#include "app/view_desktop/screens/login/login_screen.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
@@ -127,6 +128,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toUtf8());
     brevane::test::isolateProcessEnvironment();
     QApplication app(argc, argv);
+    brevane::AppStyle::apply(app);
     if (argc < (g_onScreen ? 3 : 2)) {
         std::fprintf(stderr, "usage: brevane-frame-screenshots [--on-screen] OUT_DIR\n");
         return 2;

@@ -82,7 +82,7 @@ QPushButton *cashCountActionButton(const QString &label, const QString &image)
     }
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18)));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %6; border: 1px solid %1; "
                                          "border-radius: %2px; color: %3; }"
                                          "QPushButton:hover { background: %4; }"
                                          "QPushButton:disabled { background: %5; color: %1; }")
@@ -90,7 +90,8 @@ QPushButton *cashCountActionButton(const QString &label, const QString &image)
                               .arg(WindowHelper::adaptiveSize(8))
                               .arg(QColor::fromRgba(CommonColor::textColor).name(),
                                    QColor::fromRgba(CommonColor::lightBlue).name(),
-                                   QColor::fromRgba(CommonColor::disabled).name()));
+                                   QColor::fromRgba(CommonColor::disabled).name(),
+                                   QColor::fromRgba(CommonColor::white).name()));
     return button;
 }
 

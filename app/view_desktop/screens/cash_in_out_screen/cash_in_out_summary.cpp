@@ -20,10 +20,11 @@ QWidget *cashMoveTile(const QString &key, const QString &title, TextElement *&va
 {
     auto *tile = new QFrame;
     tile->setObjectName(key);
-    tile->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; "
+    tile->setStyleSheet(QStringLiteral("#%1 { background: %4; border: 1px solid %2; "
                                        "border-radius: %3px; }")
                             .arg(key, QColor::fromRgba(CommonColor::greyBorder).name())
-                            .arg(WindowHelper::adaptiveSize(6)));
+                            .arg(WindowHelper::adaptiveSize(6))
+                            .arg(QColor(CommonColor::white).name()));
     tile->setMinimumHeight(WindowHelper::adaptiveSize(56));
     auto *column = new QVBoxLayout(tile);
     const int pad = WindowHelper::adaptiveSize(6);

@@ -65,10 +65,6 @@ LoginFormWidget::LoginFormWidget(QWidget *parent) : QWidget(parent), m_bloc(make
     m_busy->setRange(0, 0); // an endless bar: the server is being asked
     m_busy->setTextVisible(false);
     m_busy->setFixedHeight(WindowHelper::adaptiveSize(6));
-    m_busy->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; } "
-                                         "QProgressBar::chunk { background: %2; }")
-                              .arg(QColor::fromRgba(CommonColor::lightBlue).name(),
-                                   QColor::fromRgba(CommonColor::pictonBlue).name()));
     // Its place is kept while it is hidden, so the keys do not move when it comes.
     QSizePolicy keepPlace = m_busy->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);

@@ -42,8 +42,7 @@ QWidget *shopInformationRow(const QString &key, const QString &value, bool edita
 {
     auto *row = new QFrame;
     row->setObjectName(QStringLiteral("row_") + key);
-    row->setStyleSheet(QStringLiteral("#row_%1 { border-bottom: 1px solid %2; }")
-                           .arg(key, QColor::fromRgba(CommonColor::greyLight).name()));
+    row->setProperty("look", QStringLiteral("shopInformationRow"));
     auto *layout = new QHBoxLayout(row);
     const int pad = WindowHelper::adaptiveSize(8);
     layout->setContentsMargins(pad, pad, pad, pad);

@@ -3,6 +3,7 @@
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/order_list/order_list_bloc.h"
 #include "app/application/second_display/second_display_service.h"
+#include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
 #include "app/domain/models/data_table/order_header_data_table_source.h"
@@ -31,7 +32,7 @@ namespace brevane {
 
 namespace {
 
-constexpr QRgb kOrderGridIcon = 0xFF546E7A;
+constexpr QRgb kOrderGridIcon = CommonColor::blueGrey600;
 
 // Where a cell's text goes: the cell less its tick box and the style's text margins (the item
 // layout keeps one margin around the text's box and the drawing another inside it).

@@ -237,7 +237,7 @@ void OrderListScreen::refreshHeader()
     m_autoRefresh->setText(
         brevane::tr(QStringLiteral("autoRefresh")) + QStringLiteral(": ") +
         brevane::tr(paused ? QStringLiteral("disabled") : QStringLiteral("enabled")).toUpper());
-    orderListColour(m_autoRefresh, paused ? 0xFFE53935 : CommonColor::malachite);
+    orderListColour(m_autoRefresh, paused ? CommonColor::red600 : CommonColor::malachite);
 
     const auto &information = m_orderList->orderListInformation();
     const int digits = OrderLinesContext::decimalDigits();

@@ -56,9 +56,7 @@ DashedCard *createAppliedVoucherRow(const PromotionDTO &entry, int index, const 
     count->setAlignment(Qt::AlignCenter);
     count->setFixedSize(side, side);
     count->setFont(NotoSansText::font(look.countFontSize, 700));
-    count->setStyleSheet(
-        QStringLiteral("background:%1;color:%2;")
-            .arg(QColor::fromRgba(CommonColor::pictonBlue).name(), QColor(Qt::white).name()));
+    count->setProperty("look", QStringLiteral("voucherCount"));
     cells->addWidget(count);
     cells->addWidget(appliedVoucherButton(row, QStringLiteral("increase_voucher_%1_btn").arg(place),
                                           QIcon(AssetImage::load(QStringLiteral("plus-2.png"))),

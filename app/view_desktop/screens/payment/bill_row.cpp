@@ -73,8 +73,7 @@ QWidget *createBillDivider(QWidget *parent)
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background:%1;border:none;").arg(QColor(CommonColor::greyBorder).name()));
+    line->setProperty("look", QStringLiteral("billDivider"));
     return line;
 }
 

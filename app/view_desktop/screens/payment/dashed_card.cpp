@@ -1,5 +1,6 @@
 #include "app/view_desktop/screens/payment/dashed_card.h"
 
+#include "app/core/common_color.h"
 #include "app/core/constants.h"
 #include "app/widgets/window_helper.h"
 
@@ -31,13 +32,13 @@ void DashedCard::paintEvent(QPaintEvent *)
     if (m_raised) {
         // A soft shadow: a few widening translucent outlines under the card.
         for (int i = 1; i <= 2; ++i) {
-            p.setPen(QPen(QColor(0, 0, 0, 18), i));
+            p.setPen(QPen(QColor::fromRgba(CommonColor::shade(18)), i));
             p.setBrush(Qt::NoBrush);
             p.drawRect(box.translated(0, 1));
         }
     }
     p.fillRect(box, m_fill);
-    QPen pen(QColor(0xFF9E9E9E), 1);
+    QPen pen(QColor(CommonColor::grey500), 1);
     pen.setDashPattern(Constants::dashPattern);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);

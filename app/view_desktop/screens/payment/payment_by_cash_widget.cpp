@@ -127,8 +127,7 @@ PaymentByCashWidget::PaymentByCashWidget(KeyboardBloc &keyboard, PaymentBloc &pa
     m_quantityBar->setFixedSize(WindowHelper::adaptiveSize(190), WindowHelper::adaptiveSize(76));
     if (byDenomination) {
         m_quantityBar->setAttribute(Qt::WA_StyledBackground);
-        m_quantityBar->setStyleSheet(QStringLiteral("QWidget#cashQuantityBar{background:%1;}")
-                                         .arg(QColor(CommonColor::greyLight).name()));
+        m_quantityBar->setProperty("look", QStringLiteral("greyBar"));
         auto *bar = new QHBoxLayout(m_quantityBar);
         bar->addWidget(cashImageButton(
             QStringLiteral("cancel.png"), QStringLiteral("cash_delete"), 50,

@@ -194,8 +194,7 @@ PaymentCenterItemDisc::PaymentCenterItemDisc(KeyboardBloc &keyboard, PaymentBloc
     auto *bar = new QWidget(card);
     bar->setObjectName(QStringLiteral("itemDiscountBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("QWidget#itemDiscountBar{background:%1;}")
-                           .arg(QColor(CommonColor::greyLight).name()));
+    bar->setProperty("look", QStringLiteral("greyBar"));
     bar->setFixedHeight(WindowHelper::adaptiveSize(60));
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(pad, 0, pad, 0);
@@ -204,8 +203,6 @@ PaymentCenterItemDisc::PaymentCenterItemDisc(KeyboardBloc &keyboard, PaymentBloc
     clear->setCursor(Qt::PointingHandCursor);
     clear->setFixedSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(48));
     clear->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(20)));
-    clear->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;}")
-                             .arg(QColor(CommonColor::greyDark).name(), QColor(Qt::white).name()));
     connect(clear, &QPushButton::clicked, this,
             [send] { send(ClearPromotionOfOrderItemsRequest{}); });
     barRow->addWidget(clear);

@@ -37,8 +37,8 @@ protected:
     {
         QPainter p(this);
         if (m_selected)
-            p.fillRect(rect(), QColor(0xFFE0E0E0));
-        QPen pen(QColor(0xFF9E9E9E), 1);
+            p.fillRect(rect(), QColor(CommonColor::grey300));
+        QPen pen(QColor(CommonColor::grey500), 1);
         pen.setDashPattern({1.0, 2.0});
         p.setPen(pen);
         p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));

@@ -100,9 +100,7 @@ ReceiptItemsWidget::ReceiptItemsWidget(ReceiptBloc &bloc, QWidget *parent)
         cell->setFixedHeight(WindowHelper::adaptiveSize(40));
         cell->setMinimumWidth(1);
         cell->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(14)));
-        cell->setStyleSheet(
-            QStringLiteral("QLabel{background:%1;border:1px solid %2;}")
-                .arg(QColor(CommonColor::greyLight).name(), QColor(CommonColor::disabled).name()));
+        cell->setProperty("look", QStringLiteral("receiptItemHeader"));
         headerRow->addWidget(cell, kItemColumnFlex[i]);
     }
     column->addWidget(m_header);
@@ -136,8 +134,6 @@ QWidget *ReceiptItemsWidget::buildRow(const ReceiptMainItem &item, QWidget *pare
     for (int i = 0; i < 4; ++i) {
         auto *cell = new QFrame(row);
         cell->setObjectName(QStringLiteral("receiptItemCell"));
-        cell->setStyleSheet(QStringLiteral("QFrame#receiptItemCell{border:1px solid %1;}")
-                                .arg(QColor(CommonColor::greyLight).name()));
         cell->setMinimumWidth(1);
         auto *lines = new QVBoxLayout(cell);
         const int margin = WindowHelper::adaptiveSize(10);

@@ -174,7 +174,7 @@ QWidget *ReceiptListGroupWidget::buildRow(const Receipt &receipt, bool selected)
     auto *cells = new QHBoxLayout(row);
     cells->setContentsMargins(0, 0, 0, 0);
     cells->setSpacing(0);
-    const QRgb background = selected ? CommonColor::greyLight : QRgb(0xFFFFFFFF);
+    const QRgb background = selected ? CommonColor::greyLight : CommonColor::white;
     const QString texts[] = {statusText(receipt),
                              QString::number(receipt.checkNumber),
                              receipt.staffName,

@@ -48,14 +48,14 @@ QPushButton *createReceiptButton(const QString &label, std::function<void()> onT
         font = NotoSansText::font(std::max(6.0, font.pixelSize() * room / natural));
     button->setFont(font);
     button->setStyleSheet(
-        QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %2;"
+        QStringLiteral("QPushButton{background:%7;color:%1;border:1px solid %2;"
                        "border-radius:%3px;padding:0px;}"
                        "QPushButton:pressed{background:%4;}"
                        "QPushButton:disabled{background:%5;color:%6;border-color:%6;}")
             .arg(QColor(CommonColor::textColor).name(), QColor(CommonColor::greyBorder).name())
             .arg(WindowHelper::adaptiveSize(6))
             .arg(QColor(CommonColor::lightBlue).name(), QColor(CommonColor::greyLight).name(),
-                 QColor(CommonColor::kTextColor).name()));
+                 QColor(CommonColor::kTextColor).name(), QColor(CommonColor::white).name()));
     button->setEnabled(!isDisable);
     QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
         if (onTap)

@@ -47,7 +47,7 @@ void FloorHeaderButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool blueGrey = m_active && !m_swapIconOnly;
-    painter.fillRect(rect(), QColor(blueGrey ? CommonColor::blueGrey : 0xFFFFFFFF));
+    painter.fillRect(rect(), QColor(blueGrey ? CommonColor::blueGrey : CommonColor::white));
     const double iconSize = WindowHelper::adaptiveSizePro(39);
     const double gap = WindowHelper::adaptiveSizePro(8);
     painter.setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(19)));
@@ -59,7 +59,7 @@ void FloorHeaderButton::paintEvent(QPaintEvent *)
     const QPixmap pixmap = AssetImage::load(shownIcon());
     if (!pixmap.isNull())
         painter.drawPixmap(AssetImage::fitted(pixmap, iconRect), pixmap, pixmap.rect());
-    painter.setPen(QColor(blueGrey ? 0xFFFFFFFF : 0xFF000000));
+    painter.setPen(QColor(blueGrey ? CommonColor::white : CommonColor::black));
     painter.drawText(QRectF(iconRect.right() + gap, 0, width() - iconRect.right() - gap, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text);
 }

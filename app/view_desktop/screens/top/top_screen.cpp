@@ -70,14 +70,15 @@ QPushButton *stationButton(const QString &key, const QString &label, std::functi
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; border: %1px solid black; "
-                       "border-radius: %2px; padding: 0 %3px; color: %4; }"
-                       "QPushButton:hover { background: transparent; }")
-            .arg(WindowHelper::adaptiveSize(2))
-            .arg(WindowHelper::adaptiveSize(10))
-            .arg(WindowHelper::adaptiveSize(16))
-            .arg(QColor::fromRgba(CommonColor::textColor).name()));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %5; border: %1px solid %6; "
+                                         "border-radius: %2px; padding: 0 %3px; color: %4; }"
+                                         "QPushButton:hover { background: transparent; }")
+                              .arg(WindowHelper::adaptiveSize(2))
+                              .arg(WindowHelper::adaptiveSize(10))
+                              .arg(WindowHelper::adaptiveSize(16))
+                              .arg(QColor::fromRgba(CommonColor::textColor).name(),
+                                   QColor(CommonColor::white).name(),
+                                   QColor(CommonColor::black).name()));
     if (action)
         QObject::connect(button, &QPushButton::clicked, button, [action] { action(); });
     return button;
@@ -242,8 +243,7 @@ QWidget *TopScreen::buildHeader(const Pos &pos)
         auto *divider = new QFrame;
         divider->setFrameShape(QFrame::VLine);
         divider->setFixedWidth(WindowHelper::adaptiveSize(2));
-        divider->setStyleSheet(
-            QStringLiteral("background: %1;").arg(QColor::fromRgba(CommonColor::greyDark).name()));
+        divider->setProperty("look", QStringLiteral("staffDivider"));
         row->addWidget(divider);
         auto *staff = new QVBoxLayout;
         TextElement *name =

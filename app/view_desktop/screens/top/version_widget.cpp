@@ -31,9 +31,6 @@ VersionWidget::VersionWidget(QString version, QString buildNumber,
     font.setItalic(true);
     font.setUnderline(true);
     m_versionButton->setFont(font);
-    m_versionButton->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; color: %1; padding: 4px 8px; }")
-            .arg(QColor::fromRgba(CommonColor::textColor).name()));
     m_versionButton->setMinimumHeight(WindowHelper::adaptiveSize(36));
     connect(m_versionButton, &QPushButton::clicked, this, [this] {
         if (!isLink())

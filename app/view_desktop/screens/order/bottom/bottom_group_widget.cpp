@@ -2,6 +2,7 @@
 
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
+#include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/view_desktop/screens/order/lines/order_lines_context.h"
 #include "app/view_desktop/shell/app.h"
@@ -25,9 +26,9 @@ namespace brevane {
 namespace {
 
 // Shades of grey of the panel: its lines and the keypad's background.
-constexpr QRgb kBottomGroupLine = 0xFFBDBDBD;      // grey 400
-constexpr QRgb kBottomGroupKeypad = 0xFFEEEEEE;    // grey 200
-constexpr QRgb kBottomGroupBoxBorder = 0xFF9E9E9E; // grey 500
+constexpr QRgb kBottomGroupLine = CommonColor::grey400;
+constexpr QRgb kBottomGroupKeypad = CommonColor::greyLight;
+constexpr QRgb kBottomGroupBoxBorder = CommonColor::grey500;
 
 // The row of line actions, between a grey line above and one below.
 class BottomGroupActionRow : public QWidget

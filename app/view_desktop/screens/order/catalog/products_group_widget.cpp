@@ -102,9 +102,9 @@ ProductsGroupWidget::ProductsGroupWidget(CatalogBloc &catalogBloc, ProductTap on
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea#productGridArea{background:white;border:%1px solid %2;}")
+        QStringLiteral("QScrollArea#productGridArea{background:%3;border:%1px solid %2;}")
             .arg(WindowHelper::adaptiveSize(1))
-            .arg(QColor(CommonColor::greyBorder).name()));
+            .arg(QColor(CommonColor::greyBorder).name(), QColor(CommonColor::white).name()));
     row->addWidget(m_scroll, 1);
     connect(m_catalog, &BlocBase::stateChanged, this, &ProductsGroupWidget::onState);
     onState();

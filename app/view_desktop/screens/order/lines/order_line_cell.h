@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/common_color.h"
+
 #include <QColor>
 #include <QRgb>
 #include <QWidget>
@@ -8,12 +10,13 @@ namespace brevane {
 
 class TextElement;
 
-// The colours of the order lines panel that are not among the named screen colours.
+// The colours of the order lines panel.
 namespace OrderLineColor {
-inline constexpr QRgb selected = 0xFFE0E0E0;  // grey 300: every cell of the selected line
-inline constexpr QRgb border = 0xFFBDBDBD;    // grey 400: cell outlines and the list's frame
-inline constexpr QRgb reduction = 0xFFF44336; // the texts of a line that reduces a sent line
-inline constexpr QRgb text = 0xFF000000;
+inline constexpr QRgb selected = CommonColor::grey300; // every cell of the selected line
+inline constexpr QRgb border = CommonColor::grey400;   // cell outlines and the list's frame
+// The texts of a line that reduces a sent line.
+inline constexpr QRgb reduction = CommonColor::red500;
+inline constexpr QRgb text = CommonColor::black;
 } // namespace OrderLineColor
 
 // One cell of an order line row: a dotted grey outline around a box that is grey while its line

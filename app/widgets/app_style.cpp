@@ -1,0 +1,195 @@
+#include "app/widgets/app_style.h"
+
+#include "app/core/common_color.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QEvent>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QWidget>
+
+namespace brevane {
+
+namespace {
+
+// A colour as a style sheet writes it.
+QString css(QRgb colour)
+{
+    return QColor::fromRgba(colour).name();
+}
+
+QString buildStyleSheet();
+
+// The object names the style sheet's rules select.
+const QSet<QString> &styledNames()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> found;
+        static const QRegularExpression id(QStringLiteral("\\w#(\\w+)"));
+        QRegularExpressionMatchIterator it = id.globalMatch(AppStyle::styleSheet());
+        while (it.hasNext())
+            found.insert(it.next().captured(1));
+        return found;
+    }();
+    return names;
+}
+
+// Gives the style sheet to each control that takes it, as the control is first polished.
+class StyleSheetHook : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->styleSheet().isEmpty() && AppStyle::takesStyleSheet(*widget))
+                widget->setStyleSheet(AppStyle::styleSheet());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QPalette AppStyle::palette()
+{
+    const QColor text(CommonColor::black);
+    const QColor base(CommonColor::white);
+    const QColor window(CommonColor::window);
+    const QColor light = window.lighter(150);
+    const QColor mid = window.darker(130);
+    const QColor dark = window.darker(150);
+    const QColor shadow = dark.darker(135);
+    const QColor disabledText(CommonColor::disabledText);
+    const QColor highlight(CommonColor::highlight);
+    QColor placeholder = text;
+    placeholder.setAlpha(128);
+
+    QPalette palette(text, window, light, dark, mid, text, base);
+    palette.setBrush(QPalette::Midlight, mid.lighter(110));
+    palette.setBrush(QPalette::Button, window);
+    palette.setBrush(QPalette::Shadow, shadow);
+    palette.setBrush(QPalette::HighlightedText, base);
+    palette.setBrush(QPalette::PlaceholderText, placeholder);
+
+    palette.setBrush(QPalette::Disabled, QPalette::Text, disabledText);
+    palette.setBrush(QPalette::Disabled, QPalette::WindowText, disabledText);
+    palette.setBrush(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    palette.setBrush(QPalette::Disabled, QPalette::Base, window);
+    palette.setBrush(QPalette::Disabled, QPalette::Dark,
+                     QColor(CommonColor::disabledDark).darker(110));
+    palette.setBrush(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
+
+    palette.setBrush(QPalette::Active, QPalette::Highlight, highlight);
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight, highlight);
+    palette.setBrush(QPalette::Disabled, QPalette::Highlight,
+                     QColor(CommonColor::disabledHighlight));
+    return palette;
+}
+
+QString AppStyle::styleSheet()
+{
+    static const QString sheet = buildStyleSheet();
+    return sheet;
+}
+
+bool AppStyle::takesStyleSheet(const QWidget &widget)
+{
+    return widget.property("look").isValid() || styledNames().contains(widget.objectName());
+}
+
+namespace {
+
+QString buildStyleSheet()
+{
+    // Grouped by screen; every colour comes from CommonColor.
+    const QString rules[] = {
+        // Dialogs: the busy bar, the reason grid and its tiles, the line above a dialog's buttons.
+        QStringLiteral(
+            "QProgressBar#busySpinner { background: %1; border: none; border-radius: 4px; }"
+            "QProgressBar#busySpinner::chunk { background: %2; border-radius: 4px; }")
+            .arg(css(CommonColor::blue50), css(CommonColor::pictonBlue)),
+        QStringLiteral(
+            "QScrollArea#reasonGrid, [look=\"reasonGridPage\"], [look=\"reasonGridPage\"] * "
+            "{ background: %1; }"
+            "QFrame#reasonTile { border: 1px solid %2; border-radius: 4px; }")
+            .arg(css(CommonColor::white), css(CommonColor::grey500)),
+        QStringLiteral("QFrame#thinLine { background: %1; border: none; }")
+            .arg(css(CommonColor::grey400)),
+        QStringLiteral("QPushButton#backHomeButton { color: %1; font-size: 16px; border: none; }")
+            .arg(css(CommonColor::linkBlue)),
+        // Sign-in and top screen.
+        QStringLiteral("QProgressBar#login_busy { background: %1; border: none; }"
+                       "QProgressBar#login_busy::chunk { background: %2; }")
+            .arg(css(CommonColor::lightBlue), css(CommonColor::pictonBlue)),
+        QStringLiteral("QPushButton#versionLink { border: none; color: %1; padding: 4px 8px; }")
+            .arg(css(CommonColor::textColor)),
+        QStringLiteral("QFrame[look=\"staffDivider\"] { background: %1; }")
+            .arg(css(CommonColor::greyDark)),
+        QStringLiteral("QFrame[look=\"shopInformationRow\"] { border-bottom: 1px solid %1; }")
+            .arg(css(CommonColor::greyLight)),
+        // Keypads: the framed displays above the keys.
+        QStringLiteral("QFrame#guest_display, QFrame#number_display "
+                       "{ background: %1; border: 1px solid %2; }")
+            .arg(css(CommonColor::white), css(CommonColor::pictonBlue)),
+        // Guest dialog.
+        QStringLiteral("QWidget#tableGuestContent { background: %1; }"
+                       "QFrame[look=\"quietLine\"] { background: %2; }")
+            .arg(css(CommonColor::white), css(CommonColor::grey300)),
+        // Payment: grey bars under the lists, the voucher count, the bill's lines, the cash box.
+        QStringLiteral("QWidget[look=\"greyBar\"] { background: %1; }")
+            .arg(css(CommonColor::greyLight)),
+        QStringLiteral("QPushButton#itemDiscountClear { background: %1; color: %2; border: none; }")
+            .arg(css(CommonColor::greyDark), css(CommonColor::white)),
+        QStringLiteral("QLabel[look=\"voucherCount\"] { background: %1; color: %2; }")
+            .arg(css(CommonColor::pictonBlue), css(CommonColor::white)),
+        QStringLiteral("QFrame[look=\"billDivider\"] { background: %1; border: none; }")
+            .arg(css(CommonColor::greyBorder)),
+        QStringLiteral("QFrame#cashTotalBox { background: %1; border: 1px solid %2; }")
+            .arg(css(CommonColor::white), css(CommonColor::greyBorder)),
+        // Receipt list: the item table's header and cells.
+        QStringLiteral(
+            "QLabel[look=\"receiptItemHeader\"] { background: %1; border: 1px solid %2; }"
+            "QFrame#receiptItemCell { border: 1px solid %1; }")
+            .arg(css(CommonColor::greyLight), css(CommonColor::disabled)),
+        // Handheld: the sign-in page, its password dialog and the drawer.
+        QStringLiteral("QPushButton[look=\"staffTile\"] { background: %1; border: 1px solid %2; "
+                       "border-radius: 6px; color: %3; }"
+                       "QPushButton[look=\"staffTile\"]:pressed { background: %4; }")
+            .arg(css(CommonColor::white), css(CommonColor::grey400), css(CommonColor::textColor),
+                 css(CommonColor::lightBlue)),
+        QStringLiteral("QToolButton#drawer_button { color: %1; border: none; }")
+            .arg(css(CommonColor::white)),
+        QStringLiteral("QLineEdit#loginForm_passwordInput_textField "
+                       "{ lineedit-password-character: 8226; font-size: 18px; padding: 6px; }"),
+        QStringLiteral("QComboBox#language_box { border: none; border-bottom: 2px solid %1; "
+                       "padding: 4px 2px; background: %2; }"
+                       "QComboBox#language_box::drop-down { border: none; width: 20px; }")
+            .arg(css(CommonColor::blue500), css(CommonColor::white)),
+        QStringLiteral("QFrame#drawer_divider { color: %1; }").arg(css(CommonColor::grey400)),
+        QStringLiteral("QPushButton[look=\"drawerLogOut\"] { text-align: left; padding: 8px 0; }"),
+    };
+    QString sheet;
+    for (const QString &rule : rules)
+        sheet += rule + QLatin1Char('\n');
+    return sheet;
+}
+
+} // namespace
+
+void AppStyle::apply(QApplication &application)
+{
+    application.setPalette(palette());
+    static QPointer<StyleSheetHook> hook;
+    if (!hook) {
+        hook = new StyleSheetHook(&application);
+        application.installEventFilter(hook);
+    }
+}
+
+} // namespace brevane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPalette>
+#include <QString>
+
+class QApplication;
+
+namespace brevane {
+
+// The look every window shares: one palette and one style sheet, both built from CommonColor.
+// The application, the test programs and the picture programs apply them right after they create
+// the Qt application, so what a test draws is what the terminal shows.
+//
+// The palette is the application's. The style sheet is given to each control that asks for one of
+// its rules, by an object name a rule selects or by a "look" property, when the control is first
+// polished: a sheet on the whole application would make Qt stop handing a parent's palette down
+// to its children (a white pane's rows would turn window grey).
+namespace AppStyle {
+
+// The roles of every widget that paints with its palette: black text on light grey windows and
+// white fields, the same on every platform and in a dark desktop theme.
+QPalette palette();
+
+// The rules of the controls that are styled by object name (setObjectName) rather than by a
+// style sheet of their own. A control whose rule needs a size known only at run time keeps a
+// sheet of its own, with its colours from CommonColor.
+QString styleSheet();
+
+// Whether `widget` takes the style sheet: it has a "look" property or an object name that a rule
+// selects ("QFrame#thinLine").
+bool takesStyleSheet(const QWidget &widget);
+
+// Sets the palette on `application` and has every control that takes the style sheet get it.
+void apply(QApplication &application);
+
+} // namespace AppStyle
+
+} // namespace brevane
