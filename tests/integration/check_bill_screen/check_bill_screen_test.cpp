@@ -192,6 +192,13 @@ TEST_F(CheckBillScreenTest, TheTaxRowHoldsTheTaxAddedOnTopAndTheTaxHeldInPrices)
     EXPECT_GT(QLocale::c().toDouble(QString(tax).remove(',')), 7000) << tax.toStdString();
     EXPECT_TRUE(screen->right()->detailAmount("vat_1").isEmpty());
     EXPECT_EQ(screen->right()->detailAmount("total"), "207,000");
+    // The row's title reads as the payment screen's: one space between the word and the rate.
+    const auto *taxRow = screen->right()->findChild<QWidget *>(QStringLiteral("vat_0"));
+    ASSERT_NE(taxRow, nullptr);
+    QStringList texts;
+    for (const TextElement *text : taxRow->findChildren<TextElement *>())
+        texts << text->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("VAT 10%"))) << texts.join('|').toStdString();
 
     tap(screen->right()->reprintButton());
     ASSERT_TRUE(printer.waitForJobs(1, 20000));

@@ -418,7 +418,7 @@ QWidget *CheckBillRight::buildDetail()
     for (int i = 0; i < taxes.size(); ++i) {
         const auto &[rate, amount] = taxes[i];
         row(QStringLiteral("vat_%1").arg(i),
-            brevane::tr(QStringLiteral("payment.VAT")) + QStringLiteral(" ") + rate +
+            brevane::tr(QStringLiteral("payment.VAT")).trimmed() + QStringLiteral(" ") + rate +
                 QStringLiteral("%"),
             Pipe::currencyFormat(amount, digits), std::nullopt);
     }
