@@ -14,6 +14,7 @@
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "tests/support/store_server/store_server.h"
+#include "bench/demo_till.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,18 +25,6 @@
 
 namespace {
 
-// Sleeps in the event loop until `done` holds, or ten seconds passed.
-bool checkBillBenchWait(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    QTimer wake;
-    wake.start(100);
-    while (!done() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
-}
-
 // The demo day with order 1 grown to `lines` lines, a navigator in a 1280x720 window on the top
 // screen's place, and the route argument of that order's check bill.
 struct CheckBillScreenBench
@@ -43,36 +32,12 @@ struct CheckBillScreenBench
     explicit CheckBillScreenBench(int lines) : server(BREVANE_TEST_FIXTURES "/demo")
     {
         server.data().updateAll([lines](brevane::Json &documents) {
-            for (brevane::Json &order : documents["orders"]) {
-                if (order.value("order_sequence", brevane::Json()) != brevane::Json(1))
-                    continue;
-                const brevane::Json line = order["items"][0];
-                order["items"] = brevane::Json::array();
-                for (int i = 0; i < lines; ++i) {
-                    brevane::Json copy = line;
-                    copy["order_line"] = i + 1;
-                    order["items"].push_back(copy);
-                }
-            }
+            brevane::bench::growFirstOrder(documents, lines);
             return 0;
         });
-        brevane::CredentialStore::setInstance(&keychain);
-        brevane::FileReader::changeSettings([&](brevane::FileReader::Settings &s) {
-            s.apiBaseUrl = server.baseUrl();
-            s.storeId = QStringLiteral("ST01");
-            s.posNo = QStringLiteral("01");
-        });
-        bool written = false;
-        [](brevane::InMemoryCredentialStore &store, QString token, bool &done) -> QCoro::Task<> {
-            co_await store.write(brevane::PreferenceKeys::USER_TOKEN, token);
-            done = true;
-        }(keychain, QString::fromStdString(server.issueToken("S001")), written);
-        checkBillBenchWait([&] { return written; });
+        brevane::bench::signIn(server, keychain);
 
-        for (const brevane::Json &o : server.data().get("orders")) {
-            if (o.value("order_sequence", brevane::Json()) == brevane::Json(1))
-                arguments.orders = {brevane::Order::fromJson(o)};
-        }
+        arguments.orders = {brevane::bench::firstOrder(server)};
 
         window.resize(1280, 720);
         navigator = new brevane::Navigator(&window);
@@ -96,7 +61,7 @@ struct CheckBillScreenBench
         screen = qobject_cast<brevane::CheckBillScreen *>(
             navigator->pushNamed(brevane::Routes::checkBill, QVariant::fromValue(arguments)));
         const bool opened =
-            screen && checkBillBenchWait([&] {
+            screen && brevane::bench::waitInEventLoop([&] {
                 return screen->center()->view() == brevane::CheckBillCenter::View::Detail &&
                        screen->checkBillBloc()->runningHandlers() == 0;
             });

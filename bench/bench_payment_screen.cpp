@@ -19,6 +19,7 @@
 #include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "tests/support/store_server/store_server.h"
+#include "bench/demo_till.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,18 +32,6 @@ namespace {
 
 constexpr int kPaymentBenchPromotions = 4 * brevane::PaymentBloc::kPromotionPageSize;
 
-// Sleeps in the event loop until `done` holds, or ten seconds passed.
-bool paymentBenchWait(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    QTimer wake;
-    wake.start(100);
-    while (!done() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
-}
-
 // The demo day with order 1 grown to `lines` lines and 96 unpaid promotions, a navigator in a
 // 1280x720 window, and the route argument of that order's payment.
 struct PaymentScreenBench
@@ -50,17 +39,7 @@ struct PaymentScreenBench
     explicit PaymentScreenBench(int lines) : server(BREVANE_TEST_FIXTURES "/demo")
     {
         server.data().updateAll([lines](brevane::Json &documents) {
-            for (brevane::Json &order : documents["orders"]) {
-                if (order.value("order_sequence", brevane::Json()) != brevane::Json(1))
-                    continue;
-                const brevane::Json line = order["items"][0];
-                order["items"] = brevane::Json::array();
-                for (int i = 0; i < lines; ++i) {
-                    brevane::Json copy = line;
-                    copy["order_line"] = i + 1;
-                    order["items"].push_back(copy);
-                }
-            }
+            brevane::bench::growFirstOrder(documents, lines);
             brevane::Json &promotions = documents["master_data"]["promotions"];
             brevane::Json unpaid;
             for (const brevane::Json &p : promotions) {
@@ -75,25 +54,10 @@ struct PaymentScreenBench
             }
             return 0;
         });
-        brevane::CredentialStore::setInstance(&keychain);
-        brevane::FileReader::changeSettings([&](brevane::FileReader::Settings &s) {
-            s.apiBaseUrl = server.baseUrl();
-            s.storeId = QStringLiteral("ST01");
-            s.posNo = QStringLiteral("01");
-        });
-        bool written = false;
-        [](brevane::InMemoryCredentialStore &store, QString token, bool &done) -> QCoro::Task<> {
-            co_await store.write(brevane::PreferenceKeys::USER_TOKEN, token);
-            done = true;
-        }(keychain, QString::fromStdString(server.issueToken("S001")), written);
-        paymentBenchWait([&] { return written; });
+        brevane::bench::signIn(server, keychain);
 
-        brevane::Order order;
-        for (const brevane::Json &o : server.data().get("orders")) {
-            if (o.value("order_sequence", brevane::Json()) == brevane::Json(1))
-                order = brevane::Order::fromJson(o);
-        }
-        argument = brevane::PaymentScreen::routeArgument(std::nullopt, {order});
+        argument = brevane::PaymentScreen::routeArgument(std::nullopt,
+                                                         {brevane::bench::firstOrder(server)});
 
         window.resize(1280, 720);
         navigator = new brevane::Navigator(&window);
@@ -136,7 +100,7 @@ struct PaymentScreenBench
 
     bool settledOn(const QString &type)
     {
-        const bool settled = paymentBenchWait([&] {
+        const bool settled = brevane::bench::waitInEventLoop([&] {
             brevane::PaymentBloc *bloc = screen->paymentBloc();
             return bloc->runningHandlers() == 0 && bloc->selectedCategoryType() == type &&
                    !std::holds_alternative<brevane::PaymentLoading>(bloc->state());
@@ -243,7 +207,7 @@ void BM_PaymentScreenKeypadDigit(benchmark::State &state)
     // The typed amount shows on the keypad; the holder follows it only while notes are counted.
     const auto typed = [&](brevane::KeyboardEvent key, qint64 value) {
         keypad->add(std::move(key));
-        const bool followed = paymentBenchWait(
+        const bool followed = brevane::bench::waitInEventLoop(
             [&] { return brevane::keyboardWholeNumber(keypad->value()) == value; });
         const bool settled = bench.settledOn(cash);
         bench.paintChanges();
