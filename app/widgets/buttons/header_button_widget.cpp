@@ -64,17 +64,13 @@ private:
 
 } // namespace
 
-HeaderButtonWidget::HeaderButtonWidget(QString icon, QString label, std::function<void()> onPressed,
-                                       double width, QWidget *parent)
+HeaderButtonWidget::HeaderButtonWidget(QString icon, QString label, double width, QWidget *parent)
     : QWidget(parent), m_icon(std::move(icon)), m_label(std::move(label))
 {
     auto *face = new HeaderButtonFace(m_icon, m_label);
     AuthorizeWrapper::Options options;
-    // Without an action the tap does nothing once authorised.
-    options.onAuthorized = [onPressed = std::move(onPressed)] {
-        if (onPressed)
-            onPressed();
-    };
+    // The wrapper lives inside this button, so it never outlives the emitter.
+    options.onAuthorized = [this] { Q_EMIT pressed(); };
     m_wrapper = new AuthorizeWrapper(face, ScreenRoleRequiredName::orderDetail, options, this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -3,26 +3,27 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 namespace brevane {
 
 class AuthorizeWrapper;
 
 // A button of the order screen's header (the table, the guests): a white, grey-framed box 45
 // high with a picture above a short label. It takes a flexible share of its row, or exactly
-// `width` when that is above 0. Taps go through the order-detail role: they run `onPressed` at
+// `width` when that is above 0. Taps go through the order-detail role: `pressed` is emitted at
 // once for staff of that level, else after a manager's authorisation.
 class HeaderButtonWidget : public QWidget
 {
     Q_OBJECT
 public:
-    HeaderButtonWidget(QString icon, QString label, std::function<void()> onPressed = {},
-                       double width = 0, QWidget *parent = nullptr);
+    HeaderButtonWidget(QString icon, QString label, double width = 0, QWidget *parent = nullptr);
 
     QString iconName() const { return m_icon; }
     QString label() const { return m_label; }
     AuthorizeWrapper *wrapper() const { return m_wrapper; }
+
+Q_SIGNALS:
+    // A tap, once the staff member is allowed to make it.
+    void pressed();
 
 private:
     QString m_icon;

@@ -244,7 +244,7 @@ TEST(Captures, PanelHeadersAndCategoryTiles)
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->addWidget(new HeaderButtonWidget("table.png", "A1"));
     headerLayout->addWidget(new HeaderButtonWidget("guests.png", "4"));
-    headerLayout->addWidget(new HeaderButtonWidget("guests.png", "", {}, 70));
+    headerLayout->addWidget(new HeaderButtonWidget("guests.png", "", 70));
     headerRow->setFixedWidth(420);
     sheet.row("Header buttons (last 70 wide)", {headerRow});
     auto promotion = [](std::function<void()> onTap, const QString &upper, const QString &lower,

@@ -46,7 +46,7 @@ TEST(HeaderButtonWidget, SharesItsRowUnlessGivenAWidthAndIsGuardedByTheOrderDeta
     layout->setSpacing(0);
     auto *table = new HeaderButtonWidget("table.png", "A1");
     auto *guests = new HeaderButtonWidget("guests.png", "4");
-    auto *fixed = new HeaderButtonWidget("guests.png", "", {}, 70);
+    auto *fixed = new HeaderButtonWidget("guests.png", "", 70);
     layout->addWidget(table);
     layout->addWidget(guests);
     layout->addWidget(fixed);

@@ -195,9 +195,9 @@ QWidget *CheckBillRight::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(checkBillUnits(4));
-    row->addWidget(new HeaderButtonWidget(QStringLiteral("table.png"), order.tableName, {}, 70));
+    row->addWidget(new HeaderButtonWidget(QStringLiteral("table.png"), order.tableName, 70));
     row->addWidget(
-        new HeaderButtonWidget(QStringLiteral("guests.png"), QString::number(order.guest), {}, 70));
+        new HeaderButtonWidget(QStringLiteral("guests.png"), QString::number(order.guest), 70));
     StaffInfoWithTime::Options staff;
     staff.caption = order.displayStartTime();
     staff.authenticationBloc = m_authenticationBloc;

@@ -56,29 +56,23 @@ void DailyReportScreen::onTimeTable()
     column->addWidget(NotoSansText::createBoldText(
         brevane::tr(QStringLiteral("title.timeSlotDialog")), WindowHelper::adaptiveSizePro(20),
         {.textAlign = Qt::AlignHCenter}));
-    QPointer<DailyReportScreen> self(this);
-    const auto addButton = [&](const QString &key, const QString &label,
-                               std::function<void()> action) {
-        auto *button = new PosControlButton(label, std::move(action), false);
+    // The buttons connect with the screen as receiver: a tap after it is gone reaches nothing.
+    const auto addButton = [&](const QString &key, const QString &label, auto action) {
+        auto *button = new PosControlButton(label, false);
         button->setObjectName(key);
+        connect(button, &QAbstractButton::clicked, this, action);
         column->addWidget(button);
     };
     for (const TimeTable &slot : loaded->timeTables) {
         if (slot.timekbn != QLatin1String("Z"))
             continue;
-        addButton(QStringLiteral("timeNo") + slot.timeno, slot.timenm, [self, slot] {
-            if (self)
-                self->onSlotChosen(slot);
-        });
+        addButton(QStringLiteral("timeNo") + slot.timeno, slot.timenm,
+                  [this, slot] { onSlotChosen(slot); });
     }
-    addButton(QStringLiteral("timeNoTotal"), brevane::tr(QStringLiteral("action.total")), [self] {
-        if (self)
-            self->onSlotChosen(std::nullopt);
-    });
-    addButton(QStringLiteral("exit"), brevane::tr(QStringLiteral("action.exit")), [self] {
-        if (self)
-            self->onExit();
-    });
+    addButton(QStringLiteral("timeNoTotal"), brevane::tr(QStringLiteral("action.total")),
+              [this] { onSlotChosen(std::nullopt); });
+    addButton(QStringLiteral("exit"), brevane::tr(QStringLiteral("action.exit")),
+              [this] { onExit(); });
     // Only its buttons close it: a tap beside it does nothing.
     m_dialog = DialogService::showDialogWithoutButtons(content, this);
 }

@@ -23,10 +23,10 @@ ActionButtonHeaderWidget::ActionButtonHeaderWidget(PaymentBloc *payment, QWidget
     if (payment && !payment->orders().isEmpty()) {
         const Order &order = payment->currentOrder();
         m_table =
-            new HeaderButtonWidget(QStringLiteral("table.png"), order.tableName, {}, 70, this);
+            new HeaderButtonWidget(QStringLiteral("table.png"), order.tableName, 70, this);
         m_table->setObjectName(QStringLiteral("payment_table_tile"));
         m_guest = new HeaderButtonWidget(QStringLiteral("guests.png"), QString::number(order.guest),
-                                         {}, 70, this);
+                                         70, this);
         m_guest->setObjectName(QStringLiteral("payment_guest_tile"));
         StaffInfoWithTime::Options options;
         options.nameFontSize = 14;

@@ -8,7 +8,7 @@
 
 namespace brevane {
 
-PosControlButton::PosControlButton(QString label, std::function<void()> onPressed, bool disabled,
+PosControlButton::PosControlButton(QString label, bool disabled,
                                    std::optional<double> width, QWidget *parent)
     : QAbstractButton(parent), m_label(std::move(label)), m_disabled(disabled), m_width(width)
 {
@@ -16,8 +16,6 @@ PosControlButton::PosControlButton(QString label, std::function<void()> onPresse
     setEnabled(!disabled);
     setCursor(disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
     setSizePolicy(m_width ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (!disabled && onPressed)
-        connect(this, &QAbstractButton::clicked, this, [onPressed] { onPressed(); });
 }
 
 QColor PosControlButton::frameColor() const

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 
-#include <functional>
 #include <optional>
 
 namespace brevane {
@@ -14,7 +13,7 @@ class PosControlButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    PosControlButton(QString label, std::function<void()> onPressed, bool disabled,
+    PosControlButton(QString label, bool disabled,
                      std::optional<double> width = std::nullopt, QWidget *parent = nullptr);
 
     QString label() const { return m_label; }

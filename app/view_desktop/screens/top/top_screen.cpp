@@ -337,7 +337,7 @@ QWidget *TopScreen::buildShiftButtons(const Pos &pos)
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
         auto *button =
-            new PosControlButton(brevane::tr(QString::fromLatin1(entry.label)), {}, !entry.enabled);
+            new PosControlButton(brevane::tr(QString::fromLatin1(entry.label)), !entry.enabled);
         auto *wrapper = new AuthorizeWrapper(
             button, entry.role, AuthorizeWrapper::Options::tap(entry.action, !entry.enabled));
         wrapper->setObjectName(QString::fromLatin1(entry.key));

@@ -144,9 +144,9 @@ void RightHeaderGroupButtonWidget::onGuestKeyboardState()
 
 void RightHeaderGroupButtonWidget::rebuildTableButton()
 {
-    auto *button = new HeaderButtonWidget(
-        QStringLiteral("table.png"), m_arguments.tableName, [this] { openTableChooser(); }, 0,
-        this);
+    auto *button = new HeaderButtonWidget(QStringLiteral("table.png"), m_arguments.tableName, 0, this);
+    connect(button, &HeaderButtonWidget::pressed, this,
+            &RightHeaderGroupButtonWidget::openTableChooser);
     button->setObjectName(QStringLiteral("orderTableButton"));
     if (m_tableButton) {
         m_row->replaceWidget(m_tableButton, button);
@@ -183,14 +183,10 @@ void RightHeaderGroupButtonWidget::rebuildGuestButton()
         layout->addWidget(spinner);
         return;
     }
-    QPointer<RightHeaderGroupButtonWidget> self(this);
-    m_guestButton = new HeaderButtonWidget(
-        QStringLiteral("guests.png"), m_arguments.guestText,
-        [self] {
-            if (self)
-                keepWhileAlive(self, self->openGuestInformation());
-        },
-        0, m_guestSlot);
+    m_guestButton = new HeaderButtonWidget(QStringLiteral("guests.png"), m_arguments.guestText, 0,
+                                           m_guestSlot);
+    connect(m_guestButton, &HeaderButtonWidget::pressed, this,
+            [this] { keepWhileAlive(this, openGuestInformation()); });
     m_guestButton->setObjectName(QStringLiteral("orderGuestButton"));
     layout->addWidget(m_guestButton);
 }
