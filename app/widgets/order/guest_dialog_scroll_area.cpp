@@ -40,4 +40,10 @@ QSize GuestDialogScrollArea::sizeHint() const
     return hint;
 }
 
+void fitCardBesideKeypad(QWidget *card, const QWidget *keypad)
+{
+    const int height = keypad->sizeHint().height();
+    card->setFixedSize(int(height * 1.5), height);
+}
+
 } // namespace brevane

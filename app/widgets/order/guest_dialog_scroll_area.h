@@ -19,4 +19,9 @@ private:
     OverlayDialog *m_dialog;
 };
 
+// Sizes the customer card beside the guest keypad to the keypad's height, keeping the card's
+// 1.5 : 1 shape, so the row is no taller than the keypad and the dialog fits a 720-high window
+// without scrolling while no customer panel is open.
+void fitCardBesideKeypad(QWidget *card, const QWidget *keypad);
+
 } // namespace brevane

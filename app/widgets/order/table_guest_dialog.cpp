@@ -105,8 +105,10 @@ TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, boo
     auto *keypadRow = new QHBoxLayout;
     keypadRow->addLayout(keypadColumn);
     keypadRow->addStretch(1);
-    if (m_customerPart.card)
-        keypadRow->addWidget(m_customerPart.card, 0, Qt::AlignTop);
+    if (m_customerPart.card) {
+        fitCardBesideKeypad(m_customerPart.card, keypad);
+        keypadRow->addWidget(m_customerPart.card, 0, Qt::AlignBottom);
+    }
     column->addLayout(keypadRow);
     if (m_customerPart.panels)
         column->addWidget(m_customerPart.panels);

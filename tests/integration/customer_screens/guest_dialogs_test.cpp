@@ -8,6 +8,7 @@
 #include "app/view_desktop/screens/customer/search_customer_group.h"
 #include "app/view_desktop/screens/order/guest/open_table_guest_dialog.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
+#include "app/widgets/keypad/custom_calculator_size_of_guest.h"
 #include "app/widgets/order/table_guest_dialog.h"
 #include "tests/integration/customer_screens/customer_screens_support.h"
 #include "tests/support/store_server/order_state.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -105,6 +107,14 @@ TEST_F(NewOrderGuestDialog, OkUntouchedOpensTheTableForOneGuestOfTheFirstRegionT
     EXPECT_EQ(tableOrder->pendingRegionCode(), "VN");
     EXPECT_EQ(dialog->width(), window.width());
     EXPECT_EQ(dialog->card()->width(), OpenTableGuestDialog::kWidth);
+    // Without a customer panel open, everything shows at 720 high without scrolling, and the
+    // card is no taller than the keypad beside it.
+    EXPECT_EQ(dialog->findChild<QScrollArea *>()->verticalScrollBar()->maximum(), 0);
+    const QWidget *card = dialog->findChild<CRMCustomerCard *>();
+    const QWidget *keypad = dialog->findChild<CustomCalculatorSizeOfGuest *>();
+    ASSERT_TRUE(card && keypad);
+    EXPECT_LE(card->height(), keypad->height());
+    EXPECT_EQ(card->geometry().bottom(), keypad->geometry().bottom());
     shot("customer", "new_order_guest_dialog");
     pressOk();
     ASSERT_EQ(results.size(), 1u);
@@ -148,6 +158,7 @@ TEST_F(NewOrderGuestDialog, TheKeypadTakesThreeDigitsAndAChosenRegionAndCustomer
     click(dialog->regionButtons()->button(1));
     selectMai();
     EXPECT_EQ(dialog->customerCard()->nameText(), "Mai Tanaka");
+    shot("customer", "new_order_guest_dialog_customer");
     click(dialog->customerCard()->detailButton());
     ASSERT_TRUE(waitUntil([&] { return dialog->panels()->detail() != nullptr; }));
     EXPECT_EQ(dialog->panels()->detail()->levelText(), "Gold");

@@ -71,7 +71,8 @@ OpenTableGuestDialog::OpenTableGuestDialog(QWidget *context, OpenTableGuestResul
     keypadRow->addLayout(keypadColumn);
     keypadRow->addStretch(1);
     m_card = createHolderCustomerCard(m_customer.get(), content);
-    keypadRow->addWidget(m_card, 0, Qt::AlignTop);
+    fitCardBesideKeypad(m_card, guestPad);
+    keypadRow->addWidget(m_card, 0, Qt::AlignBottom);
     column->addLayout(keypadRow);
 
     m_panels = new CustomerPanelArea(m_customer.get(), pos, content);
