@@ -270,10 +270,13 @@ TEST_F(DemoDataTest, MasterDataCoversEveryPaymentTypeAndSoldOutRecordsNameProduc
 TEST_F(DemoDataTest, OrdersReservationsShopsAndRecommendationsHangTogether)
 {
     std::set<std::string> menuCodes;
+    std::map<std::string, double> prices;
     for (const Json &category : server.data().get("catalog"))
         for (const Json &sub : category["classes"])
-            for (const Json &product : sub["items"])
+            for (const Json &product : sub["items"]) {
                 menuCodes.insert(product["menu_code"].get<std::string>());
+                prices[product["menu_code"].get<std::string>()] = product["price"].get<double>();
+            }
 
     const Json tables = server.data().get("tables");
     std::map<std::int64_t, std::string> openOn;
@@ -289,6 +292,14 @@ TEST_F(DemoDataTest, OrdersReservationsShopsAndRecommendationsHangTogether)
         for (const Json &line : record["items"]) {
             EXPECT_EQ(line["order_sequence"], record["order_sequence"]);
             EXPECT_TRUE(menuCodes.count(line["menu_code"].get<std::string>()));
+            // A line keeps its product's price as listed in "price_exclude_vat", as the till
+            // writes it; the tax is taken out of it when amounts are worked out. A price already
+            // without tax there would lose its tax twice.
+            const std::string code = line["menu_code"].get<std::string>();
+            EXPECT_EQ(line["price_exclude_vat"].get<double>(), prices[code]) << code;
+            EXPECT_EQ(line["total_price_exclude_vat"].get<double>(),
+                      prices[code] * line["quantity"].get<double>())
+                << code;
         }
         const std::int64_t sequence = record["order_sequence"].get<std::int64_t>();
         if (order.isPaid) {
