@@ -79,18 +79,23 @@ void TextElement::changed()
     for (CachedLayout &cached : m_cached)
         cached.width = -1;
     m_naturalWidth = -1;
+    m_linePixelHeight = -1;
     updateGeometry();
     update();
 }
 
 int TextElement::linePixelHeight() const
 {
+    if (m_linePixelHeight >= 0)
+        return m_linePixelHeight;
     if (m_lineHeight) {
         const qreal size =
             m_font.pixelSize() > 0 ? m_font.pixelSize() : QFontInfo(m_font).pixelSize();
-        return std::max(1, int(std::ceil(*m_lineHeight * size)));
+        m_linePixelHeight = std::max(1, int(std::ceil(*m_lineHeight * size)));
+    } else {
+        m_linePixelHeight = int(std::ceil(QFontMetricsF(m_font).lineSpacing()));
     }
-    return int(std::ceil(QFontMetricsF(m_font).lineSpacing()));
+    return m_linePixelHeight;
 }
 
 const TextElement::Laid &TextElement::layOut(int width) const

@@ -83,6 +83,9 @@ private:
     mutable std::array<CachedLayout, kCachedWidths> m_cached;
     // The width of the longest line when nothing wraps; negative until measured.
     mutable int m_naturalWidth = -1;
+    // Measuring the font is costly too, and layouts ask for the line height on every query;
+    // negative until measured, forgotten with the layouts.
+    mutable int m_linePixelHeight = -1;
 
     QString m_text;
     QFont m_font;

@@ -49,6 +49,21 @@ TEST(NotoSansText, FullTextIsCutWithoutEllipsisOrWrappedWhenMoreLinesAreAllowed)
     EXPECT_TRUE(atMostThree.back().endsWith(kEllipsis));
 }
 
+// The line height is measured once and kept: a new font or line height must be measured again.
+TEST(TextElement, TheLineHeightFollowsAChangedFontOrLineHeight)
+{
+    TextElement text(QStringLiteral("Total"));
+    text.setTextFont(NotoSansText::font(12));
+    const int small = text.linePixelHeight();
+    text.setTextFont(NotoSansText::font(36));
+    EXPECT_GT(text.linePixelHeight(), small * 2);
+    EXPECT_EQ(text.heightForWidth(400), text.linePixelHeight());
+    text.setLineHeight(2.0);
+    EXPECT_EQ(text.linePixelHeight(), 72);
+    text.setLineHeight(std::nullopt);
+    EXPECT_LT(text.linePixelHeight(), 72);
+}
+
 TEST(NotoSansText, StylesFollowTheirOptions)
 {
     std::unique_ptr<TextElement> normal(
