@@ -218,6 +218,9 @@ TEST_F(PaymentScreenTest, TapsOnPayWhileLoadingAreIgnoredAndOnePaymentIsSent)
     AuthorizeWrapper *pay = bottomOf(screen)->payButton();
     pay->tap();
     EXPECT_TRUE(pay->isDisable());
+    // The other buttons take no tap meanwhile either, and show it.
+    EXPECT_TRUE(bottomOf(screen)->checkButton()->isDisable());
+    EXPECT_TRUE(bottomOf(screen)->tipButton()->isDisable());
     pay->tap();
     pay->tap();
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }, 10000));

@@ -121,21 +121,24 @@ ActionButtonBottomWidget::ActionButtonBottomWidget(PaymentBloc &payment, QWidget
                                       QStringLiteral("bill_check_button"), [self] {
                                           if (self && !self->isBusy())
                                               self->m_payment.add(HandlePaymentRequest{true});
-                                      });
+                                      },
+                                      &m_checkFace);
     } else {
         m_check = paymentActionButton(brevane::tr(QStringLiteral("action.printCheck")),
                                       QStringLiteral("print-check.png"),
                                       QStringLiteral("print_check_button"), [self] {
                                           if (self && !self->isBusy())
                                               self->m_payment.add(PrintCheckRequest{});
-                                      });
+                                      },
+                                      &m_checkFace);
     }
     m_tip =
         paymentActionButton(brevane::tr(QStringLiteral("action.inputTip")),
                             QStringLiteral("tip.png"), QStringLiteral("input_tip_button"), [self] {
                                 if (self && !self->isBusy())
                                     self->openTipDialog();
-                            });
+                            },
+                            &m_tipFace);
     m_pay = paymentActionButton(
         brevane::tr(QStringLiteral("action.payment")), QStringLiteral("payment-2.png"),
         QStringLiteral("paymentButton"),
@@ -162,9 +165,15 @@ bool ActionButtonBottomWidget::isBusy() const
 
 void ActionButtonBottomWidget::refresh(bool held)
 {
-    const bool disabled = held || isBusy();
-    m_pay->setDisable(disabled);
-    m_payFace->setEnabled(!disabled);
+    // The buttons take no tap while the holder works: they show it.
+    const bool busy = isBusy();
+    const std::pair<AuthorizeWrapper *, QWidget *> buttons[] = {
+        {m_check, m_checkFace}, {m_tip, m_tipFace}, {m_pay, m_payFace}};
+    for (const auto &[button, face] : buttons) {
+        const bool disabled = busy || (held && button == m_pay);
+        button->setDisable(disabled);
+        face->setEnabled(!disabled);
+    }
 }
 
 void ActionButtonBottomWidget::openTipDialog()

@@ -42,6 +42,8 @@ private:
     AuthorizeWrapper *m_check = nullptr;
     AuthorizeWrapper *m_tip = nullptr;
     AuthorizeWrapper *m_pay = nullptr;
+    QWidget *m_checkFace = nullptr;
+    QWidget *m_tipFace = nullptr;
     QWidget *m_payFace = nullptr;
 };
 
