@@ -13,6 +13,7 @@
 #include "app/widgets/buttons/two_segment_switch.h"
 #include "tests/support/input_events.h"
 #include "tests/support/navigator_window.h"
+#include "tests/support/print_service_simulator.h"
 #include "tests/support/printer_simulator.h"
 
 #include <QComboBox>
@@ -425,6 +426,50 @@ TEST_F(AdvancedSettingScreens, ThePaymentPanelFollowsItsWorkingCopies)
     tapSwitch(position, 0);
     EXPECT_EQ(screen->advancedSettingBloc()->workingReceipt().currencyPosition,
               QStringLiteral("start"));
+}
+
+TEST_F(AdvancedSettingScreens, AnInstalledPrinterIsChosenFromTheDiscoveredOnes)
+{
+    // The print service lists its printers by name.
+    PrintServiceSimulator printService({{QStringLiteral("Kitchen")}, {QStringLiteral("Bar")}});
+    settings.receipt([](ReceiptConfig::Settings &s) {
+        s.printerType = QStringLiteral("1");
+        s.printerInfo = QStringLiteral("Removed printer");
+    });
+    AdvancedSettingScreen *screen = open();
+    EXPECT_GE(printService.listRequests(), 1);
+    QWidget *names = paymentRow(screen, "title.printerInfo#dropdown");
+    ASSERT_TRUE(names->isVisible());
+    EXPECT_FALSE(paymentRow(screen, "title.printerInfo")->isVisible());
+    auto *dropdown = names->findChild<QComboBox *>("dropdown");
+    EXPECT_EQ(dropdown->count(), 2);
+    EXPECT_EQ(dropdown->currentText(), QStringLiteral("Bar"));
+    EXPECT_EQ(screen->advancedSettingBloc()->workingReceipt().printerInfo,
+              QStringLiteral("Bar"))
+        << "an unknown name follows the first printer shown";
+    shoot(QStringLiteral("printer-type-1-discovered"));
+    dropdown->setCurrentIndex(1);
+    Q_EMIT dropdown->activated(1);
+    EXPECT_EQ(screen->advancedSettingBloc()->workingReceipt().printerInfo,
+              QStringLiteral("Kitchen"));
+
+    // Back to a network printer: the text field with what it held, the name kept until edited.
+    QComboBox *type = paymentRow(screen, "title.printerType")->findChild<QComboBox *>("dropdown");
+    type->setCurrentIndex(type->findData(QStringLiteral("0")));
+    Q_EMIT type->activated(type->currentIndex());
+    EXPECT_FALSE(names->isVisible());
+    EXPECT_EQ(field(paymentRow(screen, "title.printerInfo"))->text(),
+              QStringLiteral("Removed printer"));
+    EXPECT_EQ(screen->advancedSettingBloc()->workingReceipt().printerInfo,
+              QStringLiteral("Kitchen"));
+
+    // Applied with the installed printer: the check finds it listed and the screen closes.
+    type->setCurrentIndex(type->findData(QStringLiteral("1")));
+    Q_EMIT type->activated(type->currentIndex());
+    click(button(screen, "applyButton"));
+    ASSERT_TRUE(waitUntil([&] { return onTop(); }, 10000));
+    EXPECT_TRUE(notifier.alerts().isEmpty());
+    EXPECT_EQ(fileJson(ReceiptConfig::configFilePath())["PRINTER_INFO"], "Kitchen");
 }
 
 } // namespace
