@@ -15,6 +15,7 @@
 #include "tests/support/navigator_window.h"
 #include "tests/support/print_service_simulator.h"
 #include "tests/support/printer_simulator.h"
+#include "tests/support/unconnectable_port.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -270,6 +271,20 @@ TEST_F(AdvancedSettingScreens, TheSecondDisplayTestBlocksApplyOnlyWhileTheDispla
     EXPECT_EQ(topDialogText(), brevane::tr("apiError.connectFailed"));
     DialogService::closeLatestDialog();
     EXPECT_FALSE(apply->isEnabled());
+
+    // A display that does not answer, edited while its test runs: its late failure is not told.
+    UnconnectablePort silent;
+    retype(address, QStringLiteral("127.0.0.1:%1").arg(silent.port()));
+    tap(button(screen, "secondDisplayTestButton"));
+    keyClicks(address, QStringLiteral("0"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::holds_alternative<STestSecondDeviceConnected>(
+                screen->testServerBloc()->state());
+        },
+        4000));
+    pumpEvents(20);
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
 
     retype(address, QStringLiteral("127.0.0.1:%1").arg(display.serverPort()));
     tap(button(screen, "secondDisplayTestButton"));
