@@ -36,7 +36,8 @@ AdvancedSettingBloc::AdvancedSettingBloc(QObject *parent)
 {
     on<FecthInitDataRequest>(
         [this](const FecthInitDataRequest &, Emitter &emit) { return fetchInitData(emit); });
-    on<ApplyChangeRequest>([this](const ApplyChangeRequest &, Emitter &emit) { return apply(emit); });
+    on<ApplyChangeRequest>(
+        [this](const ApplyChangeRequest &, Emitter &emit) { return apply(emit); });
 
     // Both navigation switches show one value: the order list first, or the tables first.
     onChange<ToggleNavigateOrderListRequest>(
@@ -89,13 +90,14 @@ AdvancedSettingBloc::AdvancedSettingBloc(QObject *parent)
     onChange<ToggleShowOnScreenKeyboardRequest>([this](const auto &) {
         m_config.isShowOnScreenKeyboard = !m_config.isShowOnScreenKeyboard;
     });
-    onChange<ToggleSplitBillRequest>([this](const auto &) { flipMissingAsOff(m_config.isSplitBill); });
-    onChange<ToggleSecondScreenRequest>([this](const auto &) { flipMissingAsOff(m_config.secondDisplay); });
+    onChange<ToggleSplitBillRequest>(
+        [this](const auto &) { flipMissingAsOff(m_config.isSplitBill); });
+    onChange<ToggleSecondScreenRequest>(
+        [this](const auto &) { flipMissingAsOff(m_config.secondDisplay); });
     onChange<ChangeDateTiemFormatRequest>(
         [this](const auto &e) { m_receipt.dateTimeFormat = e.value; });
     onChange<ChangeMobilePosIdRequest>([this](const auto &e) { m_receipt.mobilePosId = e.value; });
-    onChange<ChangeMainCurrencyRequest>(
-        [this](const auto &e) { m_config.mainCurrency = e.value; });
+    onChange<ChangeMainCurrencyRequest>([this](const auto &e) { m_config.mainCurrency = e.value; });
     onChange<ToggleMultiNationalRequest>(
         [this](const auto &) { m_config.isMultiNational = !m_config.isMultiNational; });
 }
@@ -182,7 +184,8 @@ QCoro::Task<> AdvancedSettingBloc::apply(Emitter &emit)
 QCoro::Task<QList<PrinterModel>> AdvancedSettingBloc::discoverPrinters()
 {
     QList<PrinterModel> printers;
-    for (const SystemPrinterQueue::Printer &installed : co_await SystemPrinterQueue::listPrinters()) {
+    for (const SystemPrinterQueue::Printer &installed :
+         co_await SystemPrinterQueue::listPrinters()) {
         if (!installed.name.isEmpty())
             printers.append(PrinterModel{0, installed.name, {}, PrinterKind::Local});
     }

@@ -121,18 +121,19 @@ struct ToggleMultiNationalRequest
 {
 };
 
-using AdvancedSettingEvent = std::variant<
-    FecthInitDataRequest, ApplyChangeRequest, ToggleNavigateOrderListRequest,
-    ToggleNavigateTableListRequest, ChangeNumberOfTableItemsRequest,
-    ChangeApiGetLatestVersionRequest, ChangeUrlFtpDownloadLatestVersionRequest,
-    ToggleCashTypeModeRequest, ToggleTableOutletModeRequest, ToggleTypeSoldOutRequest,
-    ChangeAPIUrlRequest, ChangeSecondDisplayUrlRequest, ChangePosNoRequest, ChangeStoreCodeRequest,
-    ChangePrinterTypeRequest, ChangeSubLanguageRequest, ChangePrinterInfoRequest,
-    ChangeNumberOfCopiesReceiptRequest, ToggleIsShowCurrencyRequest, ToggleCheckBillModeRequest,
-    ToggleAppendServiceChargeRequest, ToggleIsUseTemplateRequest, ToggleIsPrintPromotionRequest,
-    ChangePromotionTemplateIdRequest, ToggleCurrencyPositionRequest,
-    ToggleShowOnScreenKeyboardRequest, ToggleSplitBillRequest, ToggleSecondScreenRequest,
-    ChangeDateTiemFormatRequest, ChangeMobilePosIdRequest, ChangeMainCurrencyRequest,
-    ToggleMultiNationalRequest>;
+using AdvancedSettingEvent =
+    std::variant<FecthInitDataRequest, ApplyChangeRequest, ToggleNavigateOrderListRequest,
+                 ToggleNavigateTableListRequest, ChangeNumberOfTableItemsRequest,
+                 ChangeApiGetLatestVersionRequest, ChangeUrlFtpDownloadLatestVersionRequest,
+                 ToggleCashTypeModeRequest, ToggleTableOutletModeRequest, ToggleTypeSoldOutRequest,
+                 ChangeAPIUrlRequest, ChangeSecondDisplayUrlRequest, ChangePosNoRequest,
+                 ChangeStoreCodeRequest, ChangePrinterTypeRequest, ChangeSubLanguageRequest,
+                 ChangePrinterInfoRequest, ChangeNumberOfCopiesReceiptRequest,
+                 ToggleIsShowCurrencyRequest, ToggleCheckBillModeRequest,
+                 ToggleAppendServiceChargeRequest, ToggleIsUseTemplateRequest,
+                 ToggleIsPrintPromotionRequest, ChangePromotionTemplateIdRequest,
+                 ToggleCurrencyPositionRequest, ToggleShowOnScreenKeyboardRequest,
+                 ToggleSplitBillRequest, ToggleSecondScreenRequest, ChangeDateTiemFormatRequest,
+                 ChangeMobilePosIdRequest, ChangeMainCurrencyRequest, ToggleMultiNationalRequest>;
 
 } // namespace brevane

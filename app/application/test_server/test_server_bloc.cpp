@@ -32,8 +32,7 @@ QCoro::Task<> TestServerBloc::testServer(ETestServerStart event, Emitter &emit)
             << "test server: the result for" << event.address << "came after a newer request";
         co_return;
     }
-    emit(STestServerLoaded{reply ? std::optional<Json>(reply->data) : std::nullopt,
-                           event.address});
+    emit(STestServerLoaded{reply ? std::optional<Json>(reply->data) : std::nullopt, event.address});
 }
 
 QCoro::Task<> TestServerBloc::testSecondDisplay(ETestConnectSecondDisplayDevice event,
@@ -48,7 +47,8 @@ QCoro::Task<> TestServerBloc::testSecondDisplay(ETestConnectSecondDisplayDevice 
     } catch (const std::exception &e) {
         // Not a socket error (the address could not be used at all): the display is not
         // reachable either way.
-        qCWarning(lcApplication).noquote() << "test server: second display test failed:" << e.what();
+        qCWarning(lcApplication).noquote()
+            << "test server: second display test failed:" << e.what();
     }
     if (generation != m_generation)
         co_return;

@@ -23,8 +23,8 @@ struct ETestConnectSecondDisplayDevice
 {
     QString host; // the second display's address: a host, optionally followed by ":port"
 };
-using TestServerEvent = std::variant<ETestServerStart, ETestServerReset,
-                                     ETestConnectSecondDisplayDevice>;
+using TestServerEvent =
+    std::variant<ETestServerStart, ETestServerReset, ETestConnectSecondDisplayDevice>;
 
 // States. Each result names the address it was obtained for, so a screen can tell whether it
 // still speaks of the address the person sees.

@@ -34,15 +34,14 @@ TwoSegmentSwitch::TwoSegmentSwitch(int selectedIndex, std::array<Segment, 2> seg
                    : QStringLiteral("border-top-right-radius:%1px;border-bottom-right-radius:%1px;"
                                     "border-left:none;")
                          .arg(radius);
-        button->setStyleSheet(QStringLiteral("QPushButton{background:%2;color:%3;border:1px solid "
-                                             "%4;%1padding:0 %7px;}"
-                                             "QPushButton[chosen=\"true\"]{background:%5;color:%6;}")
-                                  .arg(corners, QColor(CommonColor::white).name(),
-                                       QColor(CommonColor::kTextColor).name(),
-                                       QColor(CommonColor::grey400).name(),
-                                       QColor(CommonColor::hover).name(),
-                                       QColor(CommonColor::black).name())
-                                  .arg(WindowHelper::adaptiveSize(6)));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton{background:%2;color:%3;border:1px solid "
+                           "%4;%1padding:0 %7px;}"
+                           "QPushButton[chosen=\"true\"]{background:%5;color:%6;}")
+                .arg(corners, QColor(CommonColor::white).name(),
+                     QColor(CommonColor::kTextColor).name(), QColor(CommonColor::grey400).name(),
+                     QColor(CommonColor::hover).name(), QColor(CommonColor::black).name())
+                .arg(WindowHelper::adaptiveSize(6)));
         connect(button, &QPushButton::clicked, this, [this] {
             m_selected = 1 - m_selected;
             refresh();

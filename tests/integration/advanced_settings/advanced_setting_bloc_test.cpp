@@ -36,8 +36,8 @@ TEST_F(AdvancedSettingHolder, TheFirstLoadAsksForTheLanguagesThenTheCurrenciesAn
     pumpEvents(20);
     EXPECT_EQ(emissions.busy, QList<bool>{false});
     EXPECT_EQ(bloc->state().supportedLanguages,
-              (QList<SystemLanguage>{{QStringLiteral("en")}, {QStringLiteral("vi")},
-                                     {QStringLiteral("ja")}}));
+              (QList<SystemLanguage>{
+                  {QStringLiteral("en")}, {QStringLiteral("vi")}, {QStringLiteral("ja")}}));
     ASSERT_EQ(bloc->state().currencies.size(), 2);
     EXPECT_EQ(bloc->state().currencies[1].code, QStringLiteral("USD"));
     const auto requests = terminal.server.requests().all();
@@ -64,7 +64,8 @@ TEST_F(AdvancedSettingHolder, AFailedLanguageListAsksForNoCurrenciesAndEmitsNoth
 
 TEST_F(AdvancedSettingHolder, EachChangeIsBusyThenNotBusyAndFollowsItsRule)
 {
-    using Check = std::function<bool(const FileReader::Settings &, const ReceiptConfig::Settings &)>;
+    using Check =
+        std::function<bool(const FileReader::Settings &, const ReceiptConfig::Settings &)>;
     struct Case
     {
         const char *name;
@@ -170,8 +171,8 @@ TEST_F(AdvancedSettingHolder, ApplyRewritesBothFilesWithExactlyTheEditedKeys)
     bloc->add(ApplyChangeRequest{});
     ASSERT_TRUE(waitUntil([&] { return bloc->state().savedCount == 1; }));
     EXPECT_EQ(emissions.busy, (QList<bool>{true, false}));
-    EXPECT_EQ(notifier.events, (QStringList{"busy:Saving configuration...",
-                                            "done:Saving configuration..."}));
+    EXPECT_EQ(notifier.events,
+              (QStringList{"busy:Saving configuration...", "done:Saving configuration..."}));
 
     const Json config = fileJson(FileReader::configFilePath());
     const Json receipt = fileJson(ReceiptConfig::configFilePath());

@@ -192,7 +192,9 @@ TEST_F(AdvancedSettingScreens, OnlyASuccessfulTestOfTheTypedServerAddressEnables
     shoot(QStringLiteral("server-test-running"));
     keyClicks(address, QStringLiteral("x"));
     keyClick(address, Qt::Key_Backspace);
-    ASSERT_TRUE(waitUntil([&] { return second.requests().matching("GET", "/pos/check-connect/").back().status == 200; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return second.requests().matching("GET", "/pos/check-connect/").back().status == 200;
+    }));
     pumpEvents(50);
     EXPECT_TRUE(screen->serverTestPending());
     EXPECT_FALSE(apply->isEnabled());
@@ -305,9 +307,8 @@ TEST_F(AdvancedSettingScreens, ApplyFetchesThePosAgainChecksThePrinterAndCloses)
 
     terminal.server.setFault("GET", "/pos/", RouteFault::delay(400).times(1));
     click(button(screen, "applyButton"));
-    ASSERT_TRUE(waitUntil([&] {
-        return screen->findChild<QProgressBar *>("applyProgress")->isVisible();
-    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return screen->findChild<QProgressBar *>("applyProgress")->isVisible(); }));
     EXPECT_TRUE(screen->findChild<QProgressBar *>("exitProgress")->isVisible());
     EXPECT_FALSE(button(screen, "applyButton")->isVisible());
     shoot(QStringLiteral("apply-waiting"));
@@ -408,9 +409,8 @@ TEST_F(AdvancedSettingScreens, TheDropDownsFollowTheServerListsAndTheSwitches)
 
 TEST_F(AdvancedSettingScreens, ThePaymentPanelFollowsItsWorkingCopies)
 {
-    settings.receipt([](ReceiptConfig::Settings &s) {
-        s.dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
-    });
+    settings.receipt(
+        [](ReceiptConfig::Settings &s) { s.dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm"); });
     AdvancedSettingScreen *screen = open();
     QComboBox *type = paymentRow(screen, "title.printerType")->findChild<QComboBox *>("dropdown");
     EXPECT_EQ(type->currentText(), QStringLiteral("Direct Ip"));
@@ -418,8 +418,8 @@ TEST_F(AdvancedSettingScreens, ThePaymentPanelFollowsItsWorkingCopies)
     for (QRadioButton *radio :
          paymentRow(screen, "title.dateTimeFormat")->findChildren<QRadioButton *>())
         EXPECT_FALSE(radio->isChecked()) << radio->text().toStdString();
-    tap(paymentRow(screen, "title.dateTimeFormat")->findChild<QRadioButton *>(
-        "radio_MM/dd/yyyy h:mm a"));
+    tap(paymentRow(screen, "title.dateTimeFormat")
+            ->findChild<QRadioButton *>("radio_MM/dd/yyyy h:mm a"));
     EXPECT_EQ(screen->advancedSettingBloc()->workingReceipt().dateTimeFormat,
               QStringLiteral("MM/dd/yyyy h:mm a"));
 
@@ -459,8 +459,7 @@ TEST_F(AdvancedSettingScreens, AnInstalledPrinterIsChosenFromTheDiscoveredOnes)
     auto *dropdown = names->findChild<QComboBox *>("dropdown");
     EXPECT_EQ(dropdown->count(), 2);
     EXPECT_EQ(dropdown->currentText(), QStringLiteral("Bar"));
-    EXPECT_EQ(screen->advancedSettingBloc()->workingReceipt().printerInfo,
-              QStringLiteral("Bar"))
+    EXPECT_EQ(screen->advancedSettingBloc()->workingReceipt().printerInfo, QStringLiteral("Bar"))
         << "an unknown name follows the first printer shown";
     shoot(QStringLiteral("printer-type-1-discovered"));
     dropdown->setCurrentIndex(1);
@@ -485,6 +484,24 @@ TEST_F(AdvancedSettingScreens, AnInstalledPrinterIsChosenFromTheDiscoveredOnes)
     ASSERT_TRUE(waitUntil([&] { return onTop(); }, 10000));
     EXPECT_TRUE(notifier.alerts().isEmpty());
     EXPECT_EQ(fileJson(ReceiptConfig::configFilePath())["PRINTER_INFO"], "Kitchen");
+}
+
+TEST_F(AdvancedSettingScreens, WithoutTheServerListsNeitherDropDownShows)
+{
+    terminal.server.setFault("GET", "/pos/menu-supported-language/",
+                             RouteFault::error(500, "serverDown"));
+    settings.config([](FileReader::Settings &s) { s.isMultiNational = true; });
+    auto *screen = qobject_cast<AdvancedSettingScreen *>(
+        navigator->pushNamed(Routes::advancedSetting));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(terminal.errors.waitFor(1).size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return screen->advancedSettingBloc()->runningHandlers() == 0; }));
+    pumpEvents(20);
+    EXPECT_EQ(terminal.errors.settle().size(), 1u);
+    EXPECT_EQ(terminal.server.requests().count("GET", "/pos/currency/"), 0u);
+    EXPECT_TRUE(generalRow(screen, "title.mainCurrencyNation")->isHidden());
+    EXPECT_TRUE(generalRow(screen, "title.languageApplied")->isHidden());
+    EXPECT_FALSE(generalRow(screen, "title.multiNational")->isHidden());
 }
 
 } // namespace

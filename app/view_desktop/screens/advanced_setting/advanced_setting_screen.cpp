@@ -29,10 +29,10 @@ namespace brevane {
 
 namespace {
 
-const RouteRegistration advancedSettingRoute(Routes::advancedSetting,
-                                             [](const RouteSettings &settings) {
-                                                 return new AdvancedSettingScreen(settings.argument);
-                                             });
+const RouteRegistration
+    advancedSettingRoute(Routes::advancedSetting, [](const RouteSettings &settings) {
+        return new AdvancedSettingScreen(settings.argument);
+    });
 
 QLineEdit *settingField(const QString &text)
 {
@@ -52,13 +52,13 @@ QPushButton *settingFooterButton(const QString &name, const QString &label, QRgb
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700));
     button->setFixedSize(WindowHelper::adaptiveSize(180), WindowHelper::adaptiveSize(48));
-    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
-                                         "border-radius:%3px;}"
-                                         "QPushButton:disabled{background:%4;color:%5;}")
-                              .arg(QColor(background).name(), QColor(CommonColor::white).name())
-                              .arg(WindowHelper::adaptiveSize(8))
-                              .arg(QColor(CommonColor::disabledDark).name(),
-                                   QColor(CommonColor::grey500).name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
+                       "border-radius:%3px;}"
+                       "QPushButton:disabled{background:%4;color:%5;}")
+            .arg(QColor(background).name(), QColor(CommonColor::white).name())
+            .arg(WindowHelper::adaptiveSize(8))
+            .arg(QColor(CommonColor::disabledDark).name(), QColor(CommonColor::grey500).name()));
     return button;
 }
 
@@ -115,32 +115,38 @@ AdvancedSettingScreen::AdvancedSettingScreen(QVariant argument, QWidget *parent)
     column->setSpacing(WindowHelper::adaptiveSize(12));
     auto *panels = new QHBoxLayout;
     panels->setSpacing(WindowHelper::adaptiveSize(16));
-    m_general = new GeneralSettingGroupWidget(
-        m_settings.get(), m_tests.get(),
-        {m_numberOfTableItems, m_apiGetLatestVersion, m_urlFtpDownloadLatestVersion, m_apiURL,
-         m_secondDisplayURL, m_posNo, m_storeCode});
-    m_payment = new AnotherSettingGroupWidget(
-        m_settings.get(),
-        {m_printerInfor, m_numberCopiesOfReceipt, m_promotionTemplateId, m_mobilePosId});
+    m_general = new GeneralSettingGroupWidget(m_settings.get(), m_tests.get(),
+                                              {m_numberOfTableItems, m_apiGetLatestVersion,
+                                               m_urlFtpDownloadLatestVersion, m_apiURL,
+                                               m_secondDisplayURL, m_posNo, m_storeCode});
+    m_payment =
+        new AnotherSettingGroupWidget(m_settings.get(), {m_printerInfor, m_numberCopiesOfReceipt,
+                                                         m_promotionTemplateId, m_mobilePosId});
     panels->addWidget(m_general, 1);
     panels->addWidget(m_payment, 1);
     column->addLayout(panels, 1);
 
-    auto *footer = new QHBoxLayout;
+    // As tall as its buttons whether they show or their progress does.
+    auto *footerRow = new QWidget;
+    footerRow->setFixedHeight(WindowHelper::adaptiveSize(48));
+    auto *footer = new QHBoxLayout(footerRow);
+    footer->setContentsMargins(0, 0, 0, 0);
     footer->setSpacing(WindowHelper::adaptiveSize(24));
     footer->addStretch(1);
-    m_exit = settingFooterButton(QStringLiteral("exitButton"), brevane::tr(QStringLiteral("action.exit")),
-                          CommonColor::greyBorder);
+    m_exit =
+        settingFooterButton(QStringLiteral("exitButton"),
+                            brevane::tr(QStringLiteral("action.exit")), CommonColor::greyBorder);
     m_exitProgress = settingFooterProgress(QStringLiteral("exitProgress"));
-    m_apply = settingFooterButton(QStringLiteral("applyButton"), brevane::tr(QStringLiteral("action.apply")),
-                           CommonColor::cerulean);
+    m_apply =
+        settingFooterButton(QStringLiteral("applyButton"),
+                            brevane::tr(QStringLiteral("action.apply")), CommonColor::cerulean);
     m_applyProgress = settingFooterProgress(QStringLiteral("applyProgress"));
     footer->addWidget(m_exit);
     footer->addWidget(m_exitProgress);
     footer->addWidget(m_apply);
     footer->addWidget(m_applyProgress);
     footer->addStretch(1);
-    column->addLayout(footer);
+    column->addWidget(footerRow);
 
     connect(m_exit, &QPushButton::clicked, this, &AdvancedSettingScreen::leave);
     connect(m_apply, &QPushButton::clicked, this, &AdvancedSettingScreen::apply);
@@ -244,7 +250,8 @@ void AdvancedSettingScreen::onTestState()
             m_secondDisplayTestPending = false;
             refreshFooter();
         } else {
-            DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")), this);
+            DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")),
+                                           this);
         }
     }
 }
@@ -288,7 +295,8 @@ void AdvancedSettingScreen::startServerTest()
 {
     const QString text = m_apiURL->text();
     if (!isTestableServerAddress(text)) {
-        DialogService::showAlertDialog(brevane::tr(QStringLiteral("clientError.hostFormatInvalid")), this);
+        DialogService::showAlertDialog(brevane::tr(QStringLiteral("clientError.hostFormatInvalid")),
+                                       this);
         return;
     }
     m_tests->add(ETestServerStart{text.left(text.size() - 4)});

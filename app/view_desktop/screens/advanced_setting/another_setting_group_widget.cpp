@@ -19,7 +19,6 @@ namespace {
 
 const QString kPrinterInfoDropdown = QStringLiteral("title.printerInfo#dropdown");
 
-
 } // namespace
 
 const QList<ValueOption> &AnotherSettingGroupWidget::dateFormatOptions()
@@ -64,45 +63,44 @@ AnotherSettingGroupWidget::AnotherSettingGroupWidget(AdvancedSettingBloc *settin
              TwoSegmentSwitch::Segment{QStringLiteral("END"), VectorIconKind::Check}},
             switchWidth));
     add(QStringLiteral("title.printerType"),
-        createDropdownListButton(brevane::tr(QStringLiteral("title.printerType")),
-                                 working.printerType.value_or(QStringLiteral("0")),
-                                 printerConnectOptions(), [bloc](const QString &type) {
-                                     bloc->add(ChangePrinterTypeRequest{type});
-                                 }));
+        createDropdownListButton(
+            brevane::tr(QStringLiteral("title.printerType")),
+            working.printerType.value_or(QStringLiteral("0")), printerConnectOptions(),
+            [bloc](const QString &type) { bloc->add(ChangePrinterTypeRequest{type}); }));
     add(kPrinterInfoDropdown,
         createDropdownListButton(
             brevane::tr(QStringLiteral("title.printerInfo")), QString(), {},
             [bloc](const QString &name) { bloc->add(ChangePrinterInfoRequest{name}); },
             WidgetSize::Large));
     add(QStringLiteral("title.printerInfo"),
-        createTextFieldInput(brevane::tr(QStringLiteral("title.printerInfo")), m_controllers.printerInfor,
-                             [bloc](const QString &text) {
-                                 bloc->add(ChangePrinterInfoRequest{text});
-                             }));
+        createTextFieldInput(
+            brevane::tr(QStringLiteral("title.printerInfo")), m_controllers.printerInfor,
+            [bloc](const QString &text) { bloc->add(ChangePrinterInfoRequest{text}); }));
     add(QStringLiteral("title.numberOfCopiesReceipt"),
         createTextFieldInput(brevane::tr(QStringLiteral("title.numberOfCopiesReceipt")),
                              m_controllers.numberCopiesOfReceipt, [bloc](const QString &text) {
-                                 bloc->add(ChangeNumberOfCopiesReceiptRequest{longNumberOrNone(text)});
+                                 bloc->add(
+                                     ChangeNumberOfCopiesReceiptRequest{longNumberOrNone(text)});
                              }));
     add(QStringLiteral("title.mobilePosId"),
-        createTextFieldInput(brevane::tr(QStringLiteral("title.mobilePosId")), m_controllers.mobilePosId,
-                             [bloc](const QString &text) {
-                                 bloc->add(ChangeMobilePosIdRequest{text});
-                             }));
+        createTextFieldInput(
+            brevane::tr(QStringLiteral("title.mobilePosId")), m_controllers.mobilePosId,
+            [bloc](const QString &text) { bloc->add(ChangeMobilePosIdRequest{text}); }));
     add(QStringLiteral("title.dateTimeFormat"),
-        createRadioGroupButton(brevane::tr(QStringLiteral("title.dateTimeFormat")), working.dateTimeFormat,
-                               dateFormatOptions(), [bloc](const QString &pattern) {
-                                   bloc->add(ChangeDateTiemFormatRequest{pattern});
-                               }));
+        createRadioGroupButton(
+            brevane::tr(QStringLiteral("title.dateTimeFormat")), working.dateTimeFormat,
+            dateFormatOptions(),
+            [bloc](const QString &pattern) { bloc->add(ChangeDateTiemFormatRequest{pattern}); }));
     add(QStringLiteral("title.printPromotion"),
         createConfigToggleWidget(
             brevane::tr(QStringLiteral("title.printPromotion")),
-            [bloc] { bloc->add(ToggleIsPrintPromotionRequest{}); },
-            working.printPromotion ? 1 : 0, yesNoSegments(), switchWidth));
+            [bloc] { bloc->add(ToggleIsPrintPromotionRequest{}); }, working.printPromotion ? 1 : 0,
+            yesNoSegments(), switchWidth));
     add(QStringLiteral("title.promotionTemplateId"),
         createTextFieldInput(brevane::tr(QStringLiteral("title.promotionTemplateId")),
                              m_controllers.promotionTemplateId, [bloc](const QString &text) {
-                                 bloc->add(ChangePromotionTemplateIdRequest{longNumberOrNone(text)});
+                                 bloc->add(
+                                     ChangePromotionTemplateIdRequest{longNumberOrNone(text)});
                              }));
     add(QStringLiteral("title.checkBillMode"),
         createConfigToggleWidget(
@@ -157,16 +155,15 @@ void AnotherSettingGroupWidget::drawRows()
                      working.printerType.value_or(QStringLiteral("0")), printerConnectOptions());
 
         std::optional<QString> follow;
-        const bool installed = working.printerType == QStringLiteral("1") &&
-                               !m_printerOptions.isEmpty();
+        const bool installed =
+            working.printerType == QStringLiteral("1") && !m_printerOptions.isEmpty();
         row(kPrinterInfoDropdown)->setVisible(installed);
         row(QStringLiteral("title.printerInfo"))->setVisible(!installed);
         if (installed) {
             const QString info = working.printerInfo.value_or(QString());
-            const bool known =
-                working.printerInfo &&
-                std::any_of(m_printerOptions.begin(), m_printerOptions.end(),
-                            [&](const ValueOption &o) { return o.value == info; });
+            const bool known = working.printerInfo &&
+                               std::any_of(m_printerOptions.begin(), m_printerOptions.end(),
+                                           [&](const ValueOption &o) { return o.value == info; });
             showDropdown(row(kPrinterInfoDropdown), known ? info : m_printerOptions.first().value,
                          m_printerOptions);
             if (!known)
@@ -174,9 +171,11 @@ void AnotherSettingGroupWidget::drawRows()
         }
 
         showRadio(row(QStringLiteral("title.dateTimeFormat")), working.dateTimeFormat);
-        showSwitchIndex(row(QStringLiteral("title.printPromotion")), working.printPromotion ? 1 : 0);
+        showSwitchIndex(row(QStringLiteral("title.printPromotion")),
+                        working.printPromotion ? 1 : 0);
         row(QStringLiteral("title.promotionTemplateId"))->setVisible(working.printPromotion);
-        showSwitchIndex(row(QStringLiteral("title.checkBillMode")), working.isCheckBillMode ? 1 : 0);
+        showSwitchIndex(row(QStringLiteral("title.checkBillMode")),
+                        working.isCheckBillMode ? 1 : 0);
         showSwitchIndex(row(QStringLiteral("title.appendServiceCharge")),
                         working.appendServiceCharge ? 1 : 0);
 

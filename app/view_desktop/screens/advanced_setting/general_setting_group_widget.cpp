@@ -32,6 +32,8 @@ QPushButton *settingTestButton(const QString &name)
     button->setIcon(VectorIcon::icon(VectorIconKind::Connect, QColor(CommonColor::cerulean)));
     button->setIconSize(QSize(WindowHelper::adaptiveSize(24), WindowHelper::adaptiveSize(24)));
     button->setCursor(Qt::PointingHandCursor);
+    // A tap leaves the keyboard in the address field.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -57,12 +59,11 @@ QWidget *settingTestPair(QWidget *a, QWidget *b)
     return pair;
 }
 
-
 } // namespace
 
 GeneralSettingGroupWidget::GeneralSettingGroupWidget(AdvancedSettingBloc *settings,
-                                                     TestServerBloc *tests,
-                                                     Controllers controllers, QWidget *parent)
+                                                     TestServerBloc *tests, Controllers controllers,
+                                                     QWidget *parent)
     : QWidget(parent), m_settings(settings), m_tests(tests), m_controllers(controllers)
 {
     setObjectName(QStringLiteral("GeneralSettingGroupWidget"));
@@ -91,14 +92,14 @@ GeneralSettingGroupWidget::GeneralSettingGroupWidget(AdvancedSettingBloc *settin
         createTextFieldInput(brevane::tr(QStringLiteral("title.posNo")), m_controllers.posNo,
                              [bloc](const QString &text) { bloc->add(ChangePosNoRequest{text}); }));
     add(QStringLiteral("title.storeCode"),
-        createTextFieldInput(brevane::tr(QStringLiteral("title.storeCode")), m_controllers.storeCode,
-                             [bloc](const QString &text) {
-                                 bloc->add(ChangeStoreCodeRequest{text});
-                             }));
+        createTextFieldInput(
+            brevane::tr(QStringLiteral("title.storeCode")), m_controllers.storeCode,
+            [bloc](const QString &text) { bloc->add(ChangeStoreCodeRequest{text}); }));
     add(QStringLiteral("title.numberOfTableItems"),
         createTextFieldInput(brevane::tr(QStringLiteral("title.numberOfTableItems")),
                              m_controllers.numberOfTableItems, [bloc](const QString &text) {
-                                 bloc->add(ChangeNumberOfTableItemsRequest{wholeNumberOrNone(text)});
+                                 bloc->add(
+                                     ChangeNumberOfTableItemsRequest{wholeNumberOrNone(text)});
                              }));
     add(QStringLiteral("title.apiGetLatestVersion"),
         createTextFieldInput(brevane::tr(QStringLiteral("title.apiGetLatestVersion")),
@@ -134,7 +135,8 @@ GeneralSettingGroupWidget::GeneralSettingGroupWidget(AdvancedSettingBloc *settin
             working.tableIsOutletMode ? 1 : 0));
     add(QStringLiteral("title.typeSoldOut"),
         createConfigToggleWidget(
-            brevane::tr(QStringLiteral("title.typeSoldOut")), [bloc] { bloc->add(ToggleTypeSoldOutRequest{}); },
+            brevane::tr(QStringLiteral("title.typeSoldOut")),
+            [bloc] { bloc->add(ToggleTypeSoldOutRequest{}); },
             working.checkTypeSoldOut == QLatin1String("everyday") ? 0 : 1,
             {TwoSegmentSwitch::Segment{QStringLiteral("ALL"), VectorIconKind::Infinity},
              TwoSegmentSwitch::Segment{QStringLiteral("TODAY"), VectorIconKind::Check}},
@@ -159,8 +161,7 @@ GeneralSettingGroupWidget::GeneralSettingGroupWidget(AdvancedSettingBloc *settin
             },
             working.secondDisplay.value_or(false) ? 1 : 0, yesNoSegments(), switchWidth));
     m_secondDisplayTest = settingTestButton(QStringLiteral("secondDisplayTestButton"));
-    m_secondDisplayTestProgress =
-        settingTestProgress(QStringLiteral("secondDisplayTestProgress"));
+    m_secondDisplayTestProgress = settingTestProgress(QStringLiteral("secondDisplayTestProgress"));
     connect(m_secondDisplayTest, &QPushButton::clicked, this,
             &GeneralSettingGroupWidget::secondDisplayTestRequested);
     add(QStringLiteral("title.secondDisplayUrl"),
@@ -172,20 +173,18 @@ GeneralSettingGroupWidget::GeneralSettingGroupWidget(AdvancedSettingBloc *settin
             },
             settingTestPair(m_secondDisplayTest, m_secondDisplayTestProgress)));
     add(QStringLiteral("title.mainCurrencyNation"),
-        createDropdownListButton(brevane::tr(QStringLiteral("title.mainCurrencyNation")), QString(), {},
-                                 [bloc](const QString &code) {
-                                     bloc->add(ChangeMainCurrencyRequest{code});
-                                 }));
+        createDropdownListButton(
+            brevane::tr(QStringLiteral("title.mainCurrencyNation")), QString(), {},
+            [bloc](const QString &code) { bloc->add(ChangeMainCurrencyRequest{code}); }));
     add(QStringLiteral("title.multiNational"),
         createConfigToggleWidget(
             brevane::tr(QStringLiteral("title.multiNational")),
             [bloc] { bloc->add(ToggleMultiNationalRequest{}); }, working.isMultiNational ? 1 : 0,
             yesNoSegments(), switchWidth));
     add(QStringLiteral("title.languageApplied"),
-        createDropdownListButton(brevane::tr(QStringLiteral("title.languageApplied")), QString(), {},
-                                 [bloc](const QString &code) {
-                                     bloc->add(ChangeSubLanguageRequest{code});
-                                 }));
+        createDropdownListButton(
+            brevane::tr(QStringLiteral("title.languageApplied")), QString(), {},
+            [bloc](const QString &code) { bloc->add(ChangeSubLanguageRequest{code}); }));
     rows->addStretch(1);
     refresh();
 }
@@ -235,8 +234,7 @@ void GeneralSettingGroupWidget::drawRows()
                         working.isShowOnScreenKeyboard ? 1 : 0);
         showSwitchIndex(row(QStringLiteral("title.enableSplitBillMode")),
                         working.isSplitBill.value_or(false) ? 1 : 0);
-        showSwitchIndex(row(QStringLiteral("title.secondDisplay")),
-                        m_showSecondDisplayUrl ? 1 : 0);
+        showSwitchIndex(row(QStringLiteral("title.secondDisplay")), m_showSecondDisplayUrl ? 1 : 0);
         row(QStringLiteral("title.secondDisplayUrl"))->setVisible(m_showSecondDisplayUrl);
         showSwitchIndex(row(QStringLiteral("title.multiNational")),
                         working.isMultiNational ? 1 : 0);
@@ -251,8 +249,9 @@ void GeneralSettingGroupWidget::drawRows()
         std::optional<QString> follow;
         if (!currencies.isEmpty()) {
             const QString configured = working.mainCurrency.value_or(QString());
-            const bool listed = std::any_of(currencies.begin(), currencies.end(),
-                                            [&](const ValueOption &o) { return o.value == configured; });
+            const bool listed =
+                std::any_of(currencies.begin(), currencies.end(),
+                            [&](const ValueOption &o) { return o.value == configured; });
             showDropdown(currencyRow, listed ? configured : currencies.first().value, currencies);
             if (!listed)
                 follow = currencies.first().value;
@@ -267,8 +266,9 @@ void GeneralSettingGroupWidget::drawRows()
         languageRow->setVisible(working.isMultiNational && !languages.isEmpty());
         if (!languages.isEmpty()) {
             const QString applied = working.subLanguageApplied.value_or(QString());
-            const bool listed = std::any_of(languages.begin(), languages.end(),
-                                            [&](const ValueOption &o) { return o.value == applied; });
+            const bool listed =
+                std::any_of(languages.begin(), languages.end(),
+                            [&](const ValueOption &o) { return o.value == applied; });
             showDropdown(languageRow, listed ? applied : languages.first().value, languages);
         }
 

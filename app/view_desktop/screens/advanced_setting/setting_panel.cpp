@@ -19,8 +19,8 @@ QVBoxLayout *buildSettingPanel(QWidget *panel, const QString &heading)
 
     auto *column = new QVBoxLayout(panel);
     const int margin = WindowHelper::adaptiveSize(16);
-    column->setContentsMargins(margin, WindowHelper::adaptiveSize(12), WindowHelper::adaptiveSize(4),
-                               WindowHelper::adaptiveSize(8));
+    column->setContentsMargins(margin, WindowHelper::adaptiveSize(12),
+                               WindowHelper::adaptiveSize(4), WindowHelper::adaptiveSize(8));
     column->setSpacing(WindowHelper::adaptiveSize(8));
     TextElement *title = NotoSansText::createBoldText(heading, WindowHelper::adaptiveSizePro(22));
     title->setObjectName(QStringLiteral("panelHeading"));

@@ -16,14 +16,15 @@ namespace brevane {
 namespace {
 
 // The row: its label (a fixed share of the width) and the control beside it.
-QWidget *settingLabelledRow(const QString &label, QWidget *control, Qt::Alignment controlAlignment = {})
+QWidget *settingLabelledRow(const QString &label, QWidget *control,
+                            Qt::Alignment controlAlignment = {})
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, WindowHelper::adaptiveSize(4), 0, WindowHelper::adaptiveSize(4));
     layout->setSpacing(WindowHelper::adaptiveSize(12));
-    TextElement *text = NotoSansText::createNormalText(label, WindowHelper::adaptiveSizePro(15),
-                                                       {.maxLines = 2});
+    TextElement *text =
+        NotoSansText::createNormalText(label, WindowHelper::adaptiveSizePro(15), {.maxLines = 2});
     text->setObjectName(QStringLiteral("rowLabel"));
     text->setFixedWidth(WindowHelper::adaptiveSize(210));
     layout->addWidget(text, 0, Qt::AlignVCenter);

@@ -32,11 +32,10 @@ QWidget *createTextFieldInput(const QString &label, QLineEdit *controller,
 // A two-segment switch showing segment `selectedIndex`; a tap on either segment calls
 // `onToggle`.
 std::array<TwoSegmentSwitch::Segment, 2> yesNoSegments();
-QWidget *createConfigToggleWidget(const QString &label, std::function<void()> onToggle,
-                                  int selectedIndex,
-                                  std::array<TwoSegmentSwitch::Segment, 2> labelInputs =
-                                      yesNoSegments(),
-                                  double minWidthController = TwoSegmentSwitch::kDefaultMinWidth);
+QWidget *
+createConfigToggleWidget(const QString &label, std::function<void()> onToggle, int selectedIndex,
+                         std::array<TwoSegmentSwitch::Segment, 2> labelInputs = yesNoSegments(),
+                         double minWidthController = TwoSegmentSwitch::kDefaultMinWidth);
 
 // A drop-down of `options` (label shown, value returned) with `selected` chosen; a choice calls
 // `onChange` with the option's value.
