@@ -393,6 +393,7 @@ TEST_F(AdvancedSettingScreens, TheDropDownsFollowTheServerListsAndTheSwitches)
     EXPECT_EQ(screen->advancedSettingBloc()->workingConfig().subLanguageApplied,
               QStringLiteral("fr"))
         << "shown first, not chosen";
+    showInPanel(language);
     shoot(QStringLiteral("multi-national-on"));
 
     // Both navigation switches show one value.
