@@ -74,6 +74,36 @@ void draw(QPainter &p, VectorIconKind kind, const QColor &color)
         p.drawPath(path);
         break;
     }
+    case VectorIconKind::Check: {
+        QPainterPath path;
+        path.moveTo(5, 12.5);
+        path.lineTo(9.5, 17);
+        path.lineTo(19, 7);
+        p.drawPath(path);
+        break;
+    }
+    case VectorIconKind::Infinity: {
+        QPainterPath path;
+        path.moveTo(12, 12);
+        path.cubicTo(9, 7.5, 3.5, 8, 3.5, 12);
+        path.cubicTo(3.5, 16, 9, 16.5, 12, 12);
+        path.cubicTo(15, 7.5, 20.5, 8, 20.5, 12);
+        path.cubicTo(20.5, 16, 15, 16.5, 12, 12);
+        p.drawPath(path);
+        break;
+    }
+    case VectorIconKind::Connect: {
+        // A plug: its body, two pins and the cable.
+        p.drawRoundedRect(QRectF(7, 8, 10, 7), 1.5, 1.5);
+        p.drawLine(QPointF(10, 8), QPointF(10, 4));
+        p.drawLine(QPointF(14, 8), QPointF(14, 4));
+        QPainterPath cable;
+        cable.moveTo(12, 15);
+        cable.lineTo(12, 17.5);
+        cable.cubicTo(12, 20, 15, 20.5, 17, 20.5);
+        p.drawPath(cable);
+        break;
+    }
     }
 }
 

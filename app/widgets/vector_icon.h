@@ -18,6 +18,9 @@ enum class VectorIconKind {
     Menu,       // three bars
     Close,      // a cross
     ExpandMore, // a chevron pointing down
+    Check,      // a tick
+    Infinity,   // an endless loop
+    Connect,    // a plug: test a connection
 };
 
 class VectorIcon

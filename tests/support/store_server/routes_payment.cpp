@@ -310,7 +310,9 @@ void installPaymentRoutes(StoreServer &server)
                  });
     server.route("POST", "/pos/customer/{key}/recommend/", Access::Staff,
                  payment_routes::productRecommend);
-    server.route("GET", "/pos/currency/", Access::Staff, [](const StoreRequest &, StoreServer &s) {
+    // Reference data: the settings screen lists it before anyone signs in, when the POS record
+    // came without a currency.
+    server.route("GET", "/pos/currency/", Access::Public, [](const StoreRequest &, StoreServer &s) {
         const Json store = s.data().get("store");
         return StoreReply::ok(store.is_object() ? store.value("currencies", Json::array())
                                                 : Json::array());

@@ -13,8 +13,10 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
-        // The order screen loads its catalog from the store server, which these tests have not.
+        // The order screen loads its catalog from the store server, which these tests have not,
+        // and the advanced settings load the server's languages and currencies.
         RouteGenerator::unregisterRoute(Routes::order);
+        RouteGenerator::unregisterRoute(Routes::advancedSetting);
     }
     void TearDown() override
     {
