@@ -137,13 +137,7 @@ void AnotherSettingGroupWidget::drawRows()
 {
     // The printer drop-down follows what it shows by sending a change, whose states come back
     // here: they are drawn once this drawing is done.
-    if (m_refreshing) {
-        m_refreshAgain = true;
-        return;
-    }
-    m_refreshing = true;
-    do {
-        m_refreshAgain = false;
+    m_draw.run([this] {
         const ReceiptConfig::Settings &working = m_settings->workingReceipt();
         showSwitchIndex(row(QStringLiteral("title.useTemplate")), working.isUseTemplate ? 1 : 0);
         showSwitchIndex(row(QStringLiteral("title.isShowCurrencySymbol")),
@@ -181,8 +175,7 @@ void AnotherSettingGroupWidget::drawRows()
 
         if (follow)
             m_settings->add(ChangePrinterInfoRequest{*follow});
-    } while (m_refreshAgain);
-    m_refreshing = false;
+    });
 }
 
 } // namespace brevane

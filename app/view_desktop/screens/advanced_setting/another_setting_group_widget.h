@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/view_desktop/screens/advanced_setting/setting_panel.h"
+
 #include "app/core/value_option.h"
 
 #include <QHash>
@@ -54,8 +56,7 @@ private:
     Controllers m_controllers;
     QList<ValueOption> m_printerOptions;
     QHash<QString, QWidget *> m_rows;
-    bool m_refreshing = false;
-    bool m_refreshAgain = false;
+    ReentrantDraw m_draw;
 };
 
 } // namespace brevane

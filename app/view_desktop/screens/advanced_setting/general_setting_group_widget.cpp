@@ -205,13 +205,7 @@ void GeneralSettingGroupWidget::drawRows()
 {
     // A drop-down that follows what it shows sends a change, whose states come back here: they
     // are drawn once this drawing is done.
-    if (m_refreshing) {
-        m_refreshAgain = true;
-        return;
-    }
-    m_refreshing = true;
-    do {
-        m_refreshAgain = false;
+    m_draw.run([this] {
         const FileReader::Settings &working = m_settings->workingConfig();
         const AdvancedSettingState &state = m_settings->state();
 
@@ -274,8 +268,7 @@ void GeneralSettingGroupWidget::drawRows()
 
         if (follow && working.mainCurrency != follow)
             m_settings->add(ChangeMainCurrencyRequest{*follow});
-    } while (m_refreshAgain);
-    m_refreshing = false;
+    });
 }
 
 } // namespace brevane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/view_desktop/screens/advanced_setting/setting_panel.h"
+
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -60,8 +62,7 @@ private:
     QPushButton *m_secondDisplayTest = nullptr;
     QProgressBar *m_secondDisplayTestProgress = nullptr;
     bool m_showSecondDisplayUrl = false;
-    bool m_refreshing = false;
-    bool m_refreshAgain = false;
+    ReentrantDraw m_draw;
 };
 
 } // namespace brevane
