@@ -25,7 +25,7 @@ std::string knownToken(const Json &body, StoreServer &server)
 {
     const std::string token = requiredText(body, "token");
     if (!server.pushBroker().knowsToken(token))
-        throw StoreError(404, "pushTokenNotFound");
+        throw StoreError(400, "invalidParameter", Json::array({"token"}));
     return token;
 }
 
