@@ -11,10 +11,10 @@
 #include "app/core/preference_keys.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
-#include "tests/support/store_server/store_server.h"
+#include "app/widgets/navigation/navigator.h"
 #include "bench/demo_till.h"
+#include "tests/support/store_server/store_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,7 +40,7 @@ struct CheckBillScreenBench
         arguments.orders = {brevane::bench::firstOrder(server)};
 
         window.resize(1280, 720);
-        navigator = new brevane::Navigator(&window);
+        navigator = new brevane::Navigator(brevane::RouteGenerator::table(), &window);
         window.setCentralWidget(navigator);
         // The page below: "/payment" without orders shows only its back button.
         navigator->pushNamed(brevane::Routes::payment);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/test_env.h"
 
@@ -15,7 +15,7 @@ namespace brevane::test {
 inline Navigator *showNavigatorWindow(QMainWindow &window, bool pushTop = true)
 {
     window.resize(1280, 720);
-    auto *navigator = new Navigator(&window);
+    auto *navigator = new Navigator(RouteGenerator::table(), &window);
     window.setCentralWidget(navigator);
     WindowHelper::setWindow(&window);
     window.show();

@@ -1,6 +1,6 @@
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 
-#include "app/view_desktop/shell/navigator.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 
 namespace brevane {

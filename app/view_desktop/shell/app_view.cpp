@@ -5,7 +5,8 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/desktop_bloc_observer.h"
-#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 
 #include <QApplication>
@@ -15,7 +16,8 @@
 namespace brevane {
 
 AppView::AppView(QWidget *parent)
-    : QWidget(parent), m_navigator(new Navigator(this)), m_observer(nullptr)
+    : QWidget(parent), m_navigator(new Navigator(RouteGenerator::table(), this)),
+      m_observer(nullptr)
 {
     setObjectName(QStringLiteral("AppView"));
     auto *layout = new QVBoxLayout(this);

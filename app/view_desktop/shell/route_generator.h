@@ -1,24 +1,11 @@
 #pragma once
 
+#include "app/widgets/navigation/route_table.h"
+
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-
-#include <functional>
-
-class QWidget;
 
 namespace brevane {
-
-// The name and argument a page was opened with; a page keeps them for as long as it lives.
-struct RouteSettings
-{
-    QString name;
-    QVariant argument;
-};
-
-// Builds the page of one route. The page is built anew every time its route is pushed.
-using PageFactory = std::function<QWidget *(const RouteSettings &)>;
 
 // The desktop's route table: every route name the desktop knows, and the page each one opens.
 // Screens register their page under their route name (usually with a RouteRegistration at file
@@ -27,6 +14,9 @@ using PageFactory = std::function<QWidget *(const RouteSettings &)>;
 class RouteGenerator
 {
 public:
+    // The table itself, for the desktop's navigators.
+    static RouteTable &table();
+
     // The route names of the desktop, "/" first.
     static const QStringList &routeNames();
     static bool isKnownRoute(const QString &name);

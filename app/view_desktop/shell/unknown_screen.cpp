@@ -1,7 +1,7 @@
 #include "app/view_desktop/shell/unknown_screen.h"
 
 #include "app/core/translator.h"
-#include "app/view_desktop/shell/navigator.h"
+#include "app/widgets/navigation/navigator.h"
 
 #include <QLabel>
 #include <QPushButton>

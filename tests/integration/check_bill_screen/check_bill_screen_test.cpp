@@ -21,13 +21,13 @@
 #include "app/view_desktop/screens/payment/e_payment_dialog.h"
 #include "app/view_desktop/screens/table/tables_screen.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/shell/unknown_screen.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/promotion/carousel_widget.h"
 #include "app/widgets/promotion/promotion_widget.h"
 #include "app/widgets/window_helper.h"
@@ -64,7 +64,7 @@ protected:
             s.printerInfo = printer.address();
         });
         window.resize(1280, 720);
-        navigator = new Navigator(&window);
+        navigator = new Navigator(RouteGenerator::table(), &window);
         window.setCentralWidget(navigator);
         WindowHelper::setWindow(&window);
         window.show();

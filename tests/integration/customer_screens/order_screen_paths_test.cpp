@@ -6,9 +6,9 @@
 #include "app/view_desktop/screens/comment/fix_comment_screen.h"
 #include "app/view_desktop/screens/order/guest/open_table_guest_dialog.h"
 #include "app/view_desktop/screens/order/orders_screen.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/buttons/gradient_button.h"
+#include "app/widgets/navigation/navigator.h"
 #include "tests/integration/customer_screens/customer_screens_support.h"
 
 #include <QAbstractButton>
@@ -28,7 +28,7 @@ class OrderScreenDialogs : public CustomerScreensTest
 protected:
     OrderScreenDialogs()
     {
-        navigator = new Navigator;
+        navigator = new Navigator(RouteGenerator::table());
         place(navigator, 1);
         navigator->pushNamed(Routes::table);
         const QVariantMap arguments{{"currentArea", "1"},         {"tables", QStringList{"H02"}},

@@ -8,9 +8,9 @@
 #include "app/view_desktop/screens/sold_out/sold_out_keyboard_group.h"
 #include "app/view_desktop/screens/sold_out/sold_out_list_widget.h"
 #include "app/view_desktop/screens/sold_out/sold_out_screen.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/navigation/navigator.h"
 #include "tests/integration/customer_screens/customer_screens_support.h"
 
 #include <QAbstractButton>
@@ -30,7 +30,7 @@ class SoldOutScreenTest : public CustomerScreensTest
 protected:
     SoldOutScreenTest()
     {
-        navigator = new Navigator;
+        navigator = new Navigator(RouteGenerator::table());
         place(navigator, 1);
         navigator->pushNamed(Routes::table);
         screen = qobject_cast<SoldOutScreen *>(navigator->pushNamed(Routes::soldOut));

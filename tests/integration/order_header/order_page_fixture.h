@@ -13,8 +13,8 @@
 #include "app/domain/pos.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
 #include "tests/support/signin_test_support.h"
@@ -40,7 +40,7 @@ protected:
         auto *central = new QWidget(&window);
         auto *row = new QHBoxLayout(central);
         row->setContentsMargins(0, 0, 0, 0);
-        navigator = new Navigator(central);
+        navigator = new Navigator(RouteGenerator::table(), central);
         row->addWidget(navigator, 1);
         column = new QWidget(central);
         column->setObjectName(QStringLiteral("orderTestColumn"));

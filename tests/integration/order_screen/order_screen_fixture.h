@@ -10,8 +10,8 @@
 #include "app/network/second_display_socket.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/order/orders_screen.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
 #include "tests/support/signin_test_support.h"
@@ -37,7 +37,7 @@ protected:
         terminal.signIn(QStringLiteral("1111"));
         settings.config([&](FileReader::Settings &s) { s.secondDisplay = false; });
         window.resize(1280, 720);
-        navigator = new Navigator(&window);
+        navigator = new Navigator(RouteGenerator::table(), &window);
         window.setCentralWidget(navigator);
         WindowHelper::setWindow(&window);
         window.show();

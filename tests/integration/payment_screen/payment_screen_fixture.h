@@ -10,8 +10,8 @@
 #include "app/view_desktop/screens/payment/payment_left.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
 #include "tests/support/printer_simulator.h"
@@ -46,7 +46,7 @@ protected:
         pos.add(GetPosInfo{});
         waitUntil([&] { return std::holds_alternative<PosFetchSuccess>(pos.state()); });
         window.resize(1280, 720);
-        navigator = new Navigator(&window);
+        navigator = new Navigator(RouteGenerator::table(), &window);
         window.setCentralWidget(navigator);
         WindowHelper::setWindow(&window);
         window.show();

@@ -2,7 +2,6 @@
 #include "app/application/user/user_bloc.h"
 #include "app/core/translator.h"
 #include "app/repositories/user_repository.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/screens/login/login_form_widget.h"
 #include "app/view_desktop/screens/login/login_screen.h"
 #include "app/view_desktop/shell/route_generator.h"
@@ -13,6 +12,7 @@
 #include "app/widgets/header/staff_info_with_time.h"
 #include "app/widgets/keypad/key_button.h"
 #include "app/widgets/keypad/numpad_button_widget.h"
+#include "app/widgets/navigation/navigator.h"
 #include "tests/support/signin_test_support.h"
 
 #include <QLineEdit>
@@ -111,7 +111,7 @@ TEST_F(SignInScreens, DesktopFormSignsInOnceAtATimeAndEmptiesThePinAfterEachTry)
 {
     // The page as the navigator shows it, so where it goes after a sign-in can be seen.
     QMainWindow window;
-    auto *navigator = new Navigator(&window);
+    auto *navigator = new Navigator(RouteGenerator::table(), &window);
     window.setCentralWidget(navigator);
     window.resize(1280, 720);
     window.show();

@@ -26,9 +26,9 @@
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/app_view.h"
 #include "app/view_desktop/shell/desktop_app.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/navigation/navigator.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 

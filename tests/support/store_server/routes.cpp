@@ -22,6 +22,7 @@ void installStoreRoutes(StoreServer &server)
     installTablecheckRoutes(server);
     installDownloadRoutes(server);
     installReceiptRoutes(server);
+    installPushRoutes(server);
     installOrderScreenRoutes(server);
 }
 

@@ -28,6 +28,7 @@ void installCheckBillRoutes(StoreServer &server);  // settling an order checked 
 void installTablecheckRoutes(StoreServer &server); // the reservation service's relay
 void installDownloadRoutes(StoreServer &server);   // installers published for the in-app update
 void installReceiptRoutes(StoreServer &server);    // the day's receipts: tips, recall, deletion
+void installPushRoutes(StoreServer &server);       // the handhelds' push service (PushBroker)
 // The order screen's demo products.
 void installOrderScreenRoutes(StoreServer &server);
 

@@ -253,6 +253,7 @@ void StoreServer::stop()
         m_stopping = true;
     }
     m_stopSignal.notify_all();
+    m_pushBroker.shutdown();
     if (m_thread.joinable()) {
         // stop() may run before the listening loop has started; keep asking until it ends. The
         // loop ends once every worker has: a client that keeps its connections open between

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json_support.h"
+#include "tests/support/store_server/push_broker.h"
 #include "tests/support/store_server/request_log.h"
 #include "tests/support/store_server/route_fault.h"
 #include "tests/support/store_server/store_data.h"
@@ -109,6 +110,8 @@ public:
 
     StoreData &data() { return m_data; }
     RequestLog &requests() { return m_log; }
+    // The handhelds' push service hosted at the server's address; tests publish through it.
+    PushBroker &pushBroker() { return m_pushBroker; }
 
     // Registers a route. `pattern` is the path below "/api"; a segment written "{name}" matches
     // any one segment and is handed to the handler as params["name"]. The trailing "/" is part of
@@ -142,6 +145,7 @@ private:
 
     StoreData m_data;
     RequestLog m_log;
+    PushBroker m_pushBroker;
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;
     int m_port = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/test_env.h"
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         window = std::make_unique<QMainWindow>();
-        navigator = new Navigator(window.get());
+        navigator = new Navigator(RouteGenerator::table(), window.get());
         window->setCentralWidget(navigator);
         window->resize(1280, 720);
         WindowHelper::setWindow(window.get());

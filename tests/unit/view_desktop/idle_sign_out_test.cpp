@@ -1,9 +1,9 @@
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/repositories/authentication_repository.h"
 #include "app/view_desktop/shell/app_view.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/navigation/navigator.h"
 #include "desktop_fixture.h"
 
 #include <QMouseEvent>

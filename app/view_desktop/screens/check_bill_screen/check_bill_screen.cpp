@@ -4,8 +4,8 @@
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/second_display/second_display_service.h"
-#include "app/core/pipe.h"
 #include "app/core/file_reader.h"
+#include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
 #include "app/ui_kit/owned_task.h"
@@ -16,10 +16,10 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_left.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_right.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -148,8 +148,8 @@ void CheckBillScreen::onState(const CheckBillState &state)
         m_shownBill = m_checkBillBloc->currentOrderIndex();
         m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
         if (paid.cashReceived > 0 && paid.change > 0) {
-            changeNotifyDialog(Pipe::currencyFormat(paid.change, m_checkBillBloc->decimalDigits()), this,
-                               [](QDialog *dialog) { dialog->accept(); });
+            changeNotifyDialog(Pipe::currencyFormat(paid.change, m_checkBillBloc->decimalDigits()),
+                               this, [](QDialog *dialog) { dialog->accept(); });
         }
     } else if (std::holds_alternative<CheckBillCategoriesLoaded>(state)) {
         // Asked after every element has seen this state, so none of them misses it.

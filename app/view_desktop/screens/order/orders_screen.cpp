@@ -31,9 +31,9 @@
 #include "app/view_desktop/screens/order/total_price_group_widget.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/view_desktop_log.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -45,7 +45,6 @@
 #include <QVBoxLayout>
 
 namespace brevane {
-
 
 namespace {
 

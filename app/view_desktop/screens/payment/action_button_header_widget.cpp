@@ -1,10 +1,10 @@
 #include "app/view_desktop/screens/payment/action_button_header_widget.h"
 
 #include "app/application/payment/payment_bloc.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/buttons/header_button_widget.h"
 #include "app/widgets/header/staff_info_with_time.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 
 #include <QHBoxLayout>

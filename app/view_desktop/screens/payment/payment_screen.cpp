@@ -2,8 +2,8 @@
 
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/second_display/second_display_service.h"
-#include "app/core/pipe.h"
 #include "app/core/file_reader.h"
+#include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
 #include "app/ui_kit/owned_task.h"
@@ -24,11 +24,11 @@
 #include "app/view_desktop/screens/payment/payment_right.h"
 #include "app/view_desktop/screens/payment/select_customer_dialog.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/buttons/create_button.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -38,7 +38,6 @@
 #include <QVBoxLayout>
 
 namespace brevane {
-
 
 namespace {
 
@@ -216,10 +215,11 @@ void PaymentScreen::onPaymentState()
         m_shownBill = m_payment->currentIndex();
         m_keyboard->add(SetValue{true, KeyboardValue(qint64(0))});
         if (paid.cashReceived > 0 && paid.change > 0) {
-            changeNotifyDialog(Pipe::currencyFormat(paid.change, m_payment->decimalPlaces()), [](QDialog *dialog) {
-                if (dialog)
-                    dialog->accept();
-            });
+            changeNotifyDialog(Pipe::currencyFormat(paid.change, m_payment->decimalPlaces()),
+                               [](QDialog *dialog) {
+                                   if (dialog)
+                                       dialog->accept();
+                               });
         }
     } else if (const auto *failure = std::get_if<PaymentRequestFailure>(&state)) {
         if (failure->message)

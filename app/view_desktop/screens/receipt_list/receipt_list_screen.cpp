@@ -17,10 +17,10 @@
 #include "app/view_desktop/screens/receipt_list/receipt_list_group_widget.h"
 #include "app/view_desktop/screens/receipt_list/receipt_list_util.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 

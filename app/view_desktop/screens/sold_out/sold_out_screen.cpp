@@ -8,8 +8,8 @@
 #include "app/view_desktop/screens/sold_out/sold_out_input_group.h"
 #include "app/view_desktop/screens/sold_out/sold_out_keyboard_group.h"
 #include "app/view_desktop/screens/sold_out/sold_out_list_widget.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 
 #include <QHBoxLayout>

@@ -4,10 +4,10 @@
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/view_desktop/screens/table/status_color_dialog.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 

@@ -17,11 +17,11 @@
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/authorization/screen_role_required.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -33,7 +33,6 @@
 #include <QVBoxLayout>
 
 namespace brevane {
-
 
 namespace {
 const RouteRegistration tablesRoute(Routes::table,
@@ -261,10 +260,11 @@ QDialog *TablesScreen::cleaningNotifyDialog(const TableRef &table)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     // The buttons of every other dialog.
-    auto *cancel =
-        new DialogButton(brevane::tr(QStringLiteral("action.cancel")), DialogButton::Kind::Secondary);
+    auto *cancel = new DialogButton(brevane::tr(QStringLiteral("action.cancel")),
+                                    DialogButton::Kind::Secondary);
     cancel->setObjectName(QStringLiteral("cleanCancel"));
-    auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")), DialogButton::Kind::Primary);
+    auto *ok =
+        new DialogButton(brevane::tr(QStringLiteral("action.ok")), DialogButton::Kind::Primary);
     ok->setObjectName(QStringLiteral("cleanOk"));
     buttons->addWidget(cancel);
     buttons->addWidget(ok);

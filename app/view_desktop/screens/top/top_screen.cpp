@@ -14,12 +14,12 @@
 #include "app/view_desktop/screens/top/pos_control_button.h"
 #include "app/view_desktop/screens/top/version_widget.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/header/real_date_time.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 

@@ -6,7 +6,8 @@
 #include "app/core/file_reader.h"
 #include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/screens/top/update_prompt.h"
-#include "app/view_desktop/shell/navigator.h"
+#include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 

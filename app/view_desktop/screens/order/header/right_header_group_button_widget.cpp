@@ -10,11 +10,11 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/order/header/content_dialog_choose_table_widget.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/shell/navigator.h"
 #include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/buttons/header_button_widget.h"
 #include "app/widgets/header/staff_info_with_time.h"
 #include "app/widgets/keypad/key_button.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 
 #include <QHBoxLayout>

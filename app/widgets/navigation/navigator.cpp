@@ -1,4 +1,4 @@
-#include "app/view_desktop/shell/navigator.h"
+#include "app/widgets/navigation/navigator.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,7 +15,8 @@ QList<Navigator *> &navigators()
 
 } // namespace
 
-Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
+Navigator::Navigator(const RouteTable &routes, QWidget *parent)
+    : QStackedWidget(parent), m_table(&routes)
 {
     setObjectName(QStringLiteral("Navigator"));
     navigators().append(this);
@@ -50,7 +51,11 @@ Navigator::RoutePredicate Navigator::withName(const QString &name)
 
 QWidget *Navigator::pushRoute(const RouteSettings &settings, ResultCallback onResult)
 {
-    QWidget *page = RouteGenerator::generateRoute(settings);
+    return pushPage(m_table->generateRoute(settings), settings, std::move(onResult));
+}
+
+QWidget *Navigator::pushPage(QWidget *page, const RouteSettings &settings, ResultCallback onResult)
+{
     page->setProperty("routeName", settings.name);
     m_routes.append(Route{settings, page, std::move(onResult)});
     addWidget(page);
@@ -62,6 +67,13 @@ QWidget *Navigator::pushNamed(const QString &name, const QVariant &argument,
                               ResultCallback onResult)
 {
     QWidget *page = pushRoute(RouteSettings{name, argument}, std::move(onResult));
+    Q_EMIT routeChanged();
+    return page;
+}
+
+QWidget *Navigator::push(QWidget *page, const RouteSettings &settings, ResultCallback onResult)
+{
+    pushPage(page, settings, std::move(onResult));
     Q_EMIT routeChanged();
     return page;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/navigation.h"
-#include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/navigation/route_table.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,9 +13,10 @@ class QDialog;
 
 namespace brevane {
 
-// The one navigator of the desktop: a stack of pages, each opened by route name, with the dialogs
-// shown over them. Covered pages keep their state; a popped page hands its result to the code
-// that pushed it. Dialogs count as routes above the pages: pop() closes the dialog on top first.
+// The stack of pages of one frame (the desktop's or the handheld's), each opened by route name
+// from the frame's route table or built by its opener, with the dialogs shown over them. Covered
+// pages keep their state; a popped page hands its result to the code that pushed it. Dialogs
+// count as routes above the pages: pop() closes the dialog on top first.
 class Navigator : public QStackedWidget, public Navigation
 {
     Q_OBJECT
@@ -23,7 +24,8 @@ public:
     using ResultCallback = std::function<void(const QVariant &result)>;
     using RoutePredicate = std::function<bool(const RouteSettings &)>;
 
-    explicit Navigator(QWidget *parent = nullptr);
+    // `routes` builds the pages opened by name; it outlives the navigator.
+    explicit Navigator(const RouteTable &routes, QWidget *parent = nullptr);
     ~Navigator() override;
 
     // The application's navigator (the last one created that still lives), or null.
@@ -35,6 +37,9 @@ public:
     // with.
     QWidget *pushNamed(const QString &name, const QVariant &argument = {},
                        ResultCallback onResult = {});
+    // Opens `page`, built by the caller with its arguments, on top (the navigator owns it);
+    // `settings` names its route (no name for most such pages).
+    QWidget *push(QWidget *page, const RouteSettings &settings = {}, ResultCallback onResult = {});
     // Replaces the page on top by the page of `name`.
     QWidget *pushReplacementNamed(const QString &name, const QVariant &argument = {});
     // Closes every dialog, removes the pages above the nearest page that `until` accepts (all
@@ -76,8 +81,10 @@ private:
     };
 
     QWidget *pushRoute(const RouteSettings &settings, ResultCallback onResult);
+    QWidget *pushPage(QWidget *page, const RouteSettings &settings, ResultCallback onResult);
     void removeTop(const QVariant *result);
 
+    const RouteTable *m_table;
     QList<Route> m_routes;
     QList<QPointer<QDialog>> m_dialogs;
 };
