@@ -12,7 +12,7 @@
 #include "app/view_desktop/screens/advanced_setting/another_setting_group_widget.h"
 #include "app/view_desktop/screens/advanced_setting/general_setting_group_widget.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/shell/navigator.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/noto_sans_text.h"
