@@ -10,8 +10,8 @@
 #include "app/core/logger.h"
 #include "app/core/translator.h"
 #include "app/network/api_client.h"
-#include "app/repositories/authentication_repository.h"
 #include "app/network/api_exception.h"
+#include "app/repositories/authentication_repository.h"
 #include "app/startup/start_up.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/open_pos/open_pos_screen.h"
@@ -68,14 +68,16 @@ protected:
         config["STORE_ID"] = "ST01";
         config["MAIN_CURRENCY"] = "VND";
         config["DATE_FORMAT"] = "dd/MM/yyyy";
-        config["LANGUAGE_SUPPORT"] =
-            Json::array({{{"languageCode", "ja"}, {"flagImageName", "ja.jpg"},
-                          {"displayName", "日本語"}}});
+        config["LANGUAGE_SUPPORT"] = Json::array(
+            {{{"languageCode", "ja"}, {"flagImageName", "ja.jpg"}, {"displayName", "日本語"}}});
         env.writeFile(QStringLiteral("appdata/brv/config.json"),
                       QByteArray::fromStdString(config.dump()));
-        const Json receipt = {{"IS_SHOW_CURRENCY", true},     {"IS_CHECK_BILL_MODE", false},
-                              {"APPEND_SERVICE_CHARGE", false}, {"PRINTER_TYPE", "0"},
-                              {"CURRENCY_POSITION", "end"},   {"DISPLAY_MINUS", false},
+        const Json receipt = {{"IS_SHOW_CURRENCY", true},
+                              {"IS_CHECK_BILL_MODE", false},
+                              {"APPEND_SERVICE_CHARGE", false},
+                              {"PRINTER_TYPE", "0"},
+                              {"CURRENCY_POSITION", "end"},
+                              {"DISPLAY_MINUS", false},
                               {"DATE_TIME_FORMAT", "dd/MM/yyyy h:mm a"},
                               {"NUMBER_OF_COPIES", 0},
                               {"PRINTER_INFO", printer.address().toStdString()},
@@ -94,6 +96,7 @@ protected:
         std::fclose(console);
         ASSERT_NE(frame, nullptr);
         frame->resize(1280, 720);
+        frame->show();
         ASSERT_TRUE(waitUntil([&] { return top() != nullptr && !top()->isHidden(); }, 10000));
         ASSERT_TRUE(waitUntil(
             [] {
@@ -176,8 +179,7 @@ TEST_F(FirstRun, TheDemoOpensTodayFromTheTopScreenAndTakesAnOrder)
     EXPECT_EQ(screen->form()->acDate().date(), today) << "the day offered is today";
     click(screen->form()->openButton());
 
-    ASSERT_TRUE(waitUntil([&] { return printer.jobs().size() == 1; }, 10000))
-        << "the opening slip";
+    ASSERT_TRUE(waitUntil([&] { return printer.jobs().size() == 1; }, 10000)) << "the opening slip";
     ASSERT_TRUE(waitUntil([&] {
         return navigator()->routeStack() == QStringList{Routes::top} && top() &&
                App::instance().posBloc().pos().status == PosStatus::Opened;
@@ -209,8 +211,7 @@ TEST_F(FirstRun, TheDemoOpensTodayFromTheTopScreenAndTakesAnOrder)
     ASSERT_TRUE(waitUntil([&] { return navigator()->routeStack().last() == Routes::order; }));
     EXPECT_TRUE(waitUntil([] {
         for (QWidget *widget : QApplication::allWidgets()) {
-            if (widget->objectName() == QLatin1String("guestDialogOkButton") &&
-                widget->isVisible())
+            if (widget->objectName() == QLatin1String("guestDialogOkButton") && widget->isVisible())
                 return true;
         }
         return false;
@@ -259,9 +260,10 @@ TEST_F(MessageTexts, EveryServerCodeAndClientKeyHasItsTextInEnglishAndJapanese)
 {
     const QSet<QString> codes = serverCodes();
     ASSERT_GT(codes.size(), 20) << "the server's error table was not found";
-    QSet<QString> keys = namedIn(
-        QStringLiteral("app"),
-        QRegularExpression(QStringLiteral(R"re("((?:apiError|clientError|clientNotification)\.\w+)")re")));
+    QSet<QString> keys =
+        namedIn(QStringLiteral("app"),
+                QRegularExpression(
+                    QStringLiteral(R"re("((?:apiError|clientError|clientNotification)\.\w+)")re")));
     ASSERT_GT(keys.size(), 20) << "the client's message keys were not found";
     for (const QString &code : codes)
         keys.insert(QStringLiteral("apiError.") + code);
