@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 
 namespace brevane {
 
@@ -24,16 +23,15 @@ bool ViewWindow::afterOpen()
         return false;
     }
     attachContent(m_application->frame());
-    // What the frame's construction left for the event loop (the first page's pending layouts,
-    // answers it asked for) runs first; then the window shows, laid out.
-    QTimer::singleShot(0, this, &ViewWindow::revealWhenLaidOut);
+    revealWhenLaidOut();
     return true;
 }
 
 void ViewWindow::revealWhenLaidOut()
 {
-    if (!isOpen() || !m_application || !m_application->frame())
-        return;
+    // The entry has built the frame with its first page; the layouts it asked for are done now,
+    // so the window's first paint shows that page laid out. The rest of what the start-up posted
+    // (the first server requests) runs after that paint, not before it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     reveal();
 }
