@@ -1,8 +1,9 @@
-// The host program: creates the Qt application and hands over to the application library.
+// The host program: creates the Qt application and runs the application in its main window.
 
 #include "app/startup/error_hook_application.h"
 #include "app/startup/start_up.h"
 #include "runner/first_frame_exit.h"
+#include "runner/host_entry.h"
 #include "runner/start_screenshot.h"
 
 int main(int argc, char **argv)
@@ -12,5 +13,7 @@ int main(int argc, char **argv)
     brevane::ErrorHookApplication::setOrganizationName(QStringLiteral("brv"));
     brevane::scheduleStartScreenshot();     // only with BREVANE_SCREENSHOT set
     brevane::scheduleExitAfterFirstFrame(); // only with BREVANE_EXIT_AFTER_FIRST_FRAME set
-    return brevane::runApplication(argc, argv);
+    return brevane::runHost(argc, argv, [](const std::vector<std::string> &arguments) {
+        return brevane::runApplication(arguments);
+    });
 }

@@ -80,9 +80,7 @@ std::unique_ptr<QWidget> StartUp::run(std::FILE *console)
         waitForStep(FileReader::init());
         waitForStep(ReceiptConfig::init());
         // Uncaught errors of the screens are logged by the application object from here on.
-        std::unique_ptr<QWidget> frame = MainApp::build();
-        frame->show();
-        return frame;
+        return MainApp::build();
     } catch (const std::exception &error) {
         reportFailure(console, QString::fromUtf8(error.what()));
     } catch (...) {
@@ -91,19 +89,25 @@ std::unique_ptr<QWidget> StartUp::run(std::FILE *console)
     return nullptr;
 }
 
-int runApplication(int argc, char **argv)
+RunningApplication::RunningApplication(std::unique_ptr<QWidget> frame) : m_frame(frame.release()) {}
+
+RunningApplication::~RunningApplication()
 {
-    (void)argc;
-    (void)argv; // the application does not read its command line
-    std::unique_ptr<QWidget> frame = StartUp::run(stderr);
-    if (!frame)
-        return 1;
-    const int status = QApplication::exec();
-    // The frame and the app-wide holders go while the Qt application still exists.
-    frame.reset();
+    // The frame first (the host window may still hold it as its content), then the app-wide
+    // holders its screens followed, then whatever they left for deferred deletion.
+    delete m_frame.data();
     App::instance().reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return status;
+}
+
+std::unique_ptr<RunningApplication> runApplication(const std::vector<std::string> &arguments,
+                                                   std::FILE *console)
+{
+    (void)arguments; // the application does not read its command line
+    std::unique_ptr<QWidget> frame = StartUp::run(console);
+    if (!frame)
+        return nullptr;
+    return std::make_unique<RunningApplication>(std::move(frame));
 }
 
 } // namespace brevane

@@ -43,6 +43,12 @@ QWidget *WindowHelper::window()
     return mainWindow().data();
 }
 
+QWidget *WindowHelper::topLevelWindow()
+{
+    QWidget *w = window();
+    return w ? w->window() : nullptr;
+}
+
 void WindowHelper::setWindow(QWidget *window)
 {
     mainWindow() = window;
@@ -89,7 +95,7 @@ double WindowHelper::parsePercentToHeight(const QWidget *widget, double percent)
 
 void WindowHelper::setWindowSize(int width, int height)
 {
-    QWidget *w = window();
+    QWidget *w = topLevelWindow();
     if (!w)
         return;
     if (w->isMaximized() || w->isFullScreen())
@@ -100,7 +106,7 @@ void WindowHelper::setWindowSize(int width, int height)
 
 void WindowHelper::updateWindowSize(const ScreenResolutionChangedState &state)
 {
-    QWidget *w = window();
+    QWidget *w = topLevelWindow();
     if (!w)
         return;
     if (state.isFullScreen)

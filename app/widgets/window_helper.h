@@ -25,6 +25,9 @@ public:
     // The main window the navigator lives in; set by the desktop frame (null in tests without one).
     static QWidget *window();
     static void setWindow(QWidget *window);
+    // The top-level window that holds it: the host program's window when the frame is its
+    // content, else the main window itself. Sizes, titles and the maximised state belong to it.
+    static QWidget *topLevelWindow();
 
     // True only on a handheld (Android or iOS) whose shortest side is under 500 logical pixels.
     static bool isMobile();
@@ -34,7 +37,7 @@ public:
     static double parsePercentToWidth(const QWidget *widget, double percent);
     static double parsePercentToHeight(const QWidget *widget, double percent);
 
-    // Leaves the maximised state and gives the main window this size, which also becomes its
+    // Leaves the maximised state and gives the top-level window this size, which also becomes its
     // minimum size: the user may enlarge the window but not make it smaller than the choice.
     static void setWindowSize(int width, int height);
     // Applies a window-size change: maximised when full screen, else the chosen size (nothing

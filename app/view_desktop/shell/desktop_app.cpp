@@ -17,14 +17,12 @@ DesktopApp::DesktopApp(QWidget *parent)
     : QMainWindow(parent), m_view(nullptr), m_notifier(new DesktopNotifier)
 {
     setObjectName(QStringLiteral("DesktopApp"));
-    setWindowTitle(QStringLiteral("POS Mobile"));
     WindowHelper::setWindow(this);
     UserNotifier::setInstance(m_notifier);
     AuthorizationDialogs::setDialogTracker(&DialogService::track);
     m_view = new AppView(this);
     setCentralWidget(m_view);
-    resize(WindowHelper::adaptiveSize(1280), WindowHelper::adaptiveSize(720));
-    move(10, 10);
+    // The window's first title, place and size are the host program's (runner/).
 }
 
 DesktopApp::~DesktopApp()
@@ -50,7 +48,8 @@ void DesktopApp::showEvent(QShowEvent *event)
 void DesktopApp::windowReady()
 {
     m_ready = true;
-    setWindowTitle(QStringLiteral("Brevane"));
+    // The frame is the host window's content, or the window itself where no host holds it.
+    window()->setWindowTitle(QStringLiteral("Brevane"));
     ScreenResolutionState stored = ScreenResolutionInitial{};
     if (auto *box = HydratedStorage::instance()) {
         if (auto record = box->read(QString::fromLatin1(ScreenResolutionBloc::kStorageName)))
@@ -61,7 +60,7 @@ void DesktopApp::windowReady()
         WindowHelper::setWindowSize(fields.screenResolution->width,
                                     fields.screenResolution->height);
     else
-        showMaximized();
+        window()->showMaximized();
 }
 
 } // namespace brevane

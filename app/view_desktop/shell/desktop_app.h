@@ -8,7 +8,9 @@ class AppView;
 class DesktopNotifier;
 
 // The desktop application frame: the main window that hosts the navigator frame and the busy
-// overlay, and that takes its title and its stored size once it is first shown.
+// overlay. The host program puts it in its window; once it is first shown, the window-ready
+// action gives that window (or the frame itself, when it is a window of its own) its title and
+// its stored size.
 class DesktopApp : public QMainWindow
 {
     Q_OBJECT
@@ -20,8 +22,8 @@ public:
     // Whether the window-ready action has run.
     bool isWindowReady() const { return m_ready; }
 
-    // Sets the title and restores the stored window size, or maximises the window when none is
-    // stored or the choice is full screen.
+    // Sets the window's title and restores the stored window size, or maximises the window when
+    // none is stored or the choice is full screen.
     void windowReady();
 
 protected:

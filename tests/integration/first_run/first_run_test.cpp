@@ -96,6 +96,7 @@ protected:
         std::fclose(console);
         ASSERT_NE(frame, nullptr);
         frame->resize(1280, 720);
+        frame->show();
         ASSERT_TRUE(waitUntil([&] { return top() != nullptr && !top()->isHidden(); }, 10000));
         ASSERT_TRUE(waitUntil(
             [] {

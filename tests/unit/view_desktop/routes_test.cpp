@@ -40,6 +40,8 @@ TEST_F(RoutesTest, TableListsEveryDesktopRoute)
 
 TEST_F(RoutesTest, RoutesWithoutAScreenAndUnknownNamesOpenUnknownScreen)
 {
+    // A route of the table whose screen is not registered (in this test program).
+    RouteGenerator::unregisterRoute(Routes::aboutUs);
     for (const QString &name : {QStringLiteral("/about-us-route"), QStringLiteral("/nowhere")}) {
         QWidget *page = navigator->pushNamed(name, 7);
         auto *unknown = qobject_cast<UnknownScreen *>(page);

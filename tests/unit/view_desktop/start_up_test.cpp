@@ -98,7 +98,7 @@ TEST_F(StartUpTest, NoConfigurationFileMeansNoFrameAndAFailingExit)
     EXPECT_EQ(none, nullptr);
 }
 
-TEST_F(StartUpTest, AGoodConfigurationShowsTheDesktopFrame)
+TEST_F(StartUpTest, AGoodConfigurationBuildsTheDesktopFrameForTheHostToShow)
 {
     env.writeFile(QStringLiteral("appdata/brv/config.json"),
                   QByteArray::fromStdString(defaults().dump()));
@@ -109,7 +109,9 @@ TEST_F(StartUpTest, AGoodConfigurationShowsTheDesktopFrame)
     EXPECT_TRUE(console.isEmpty()) << console.toStdString();
     auto *desktop = dynamic_cast<DesktopApp *>(frame.get());
     ASSERT_NE(desktop, nullptr);
-    EXPECT_TRUE(desktop->isVisible());
+    EXPECT_FALSE(desktop->isVisible()) << "the host shows it";
+    EXPECT_FALSE(desktop->isWindowReady());
+    desktop->show();
     EXPECT_EQ(FileReader::settings()->idleTime, 600);
     EXPECT_NE(HydratedStorage::instance(), nullptr);
     EXPECT_TRUE(log().contains(QStringLiteral("Initializing App")));

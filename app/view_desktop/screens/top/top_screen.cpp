@@ -25,7 +25,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -103,11 +102,7 @@ TopScreen::TopScreen(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     const int margin = WindowHelper::adaptiveSize(24);
     column->setContentsMargins(margin, WindowHelper::adaptiveSize(8), margin, margin);
-    // The package record of the running application; until the build sets one, the placeholder.
-    const QString version = QCoreApplication::applicationVersion().isEmpty()
-                                ? QStringLiteral("0.0.0")
-                                : QCoreApplication::applicationVersion();
-    m_version = new VersionWidget(version, QStringLiteral("1"), m_authentication);
+    m_version = new VersionWidget(m_authentication);
     column->addWidget(m_version);
     m_bodyLayout = new QVBoxLayout;
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);

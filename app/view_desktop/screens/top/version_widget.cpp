@@ -4,6 +4,7 @@
 #include "app/application/version/latest_version.h"
 #include "app/core/common_color.h"
 #include "app/core/file_reader.h"
+#include "app/core/package_info.h"
 #include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/screens/top/update_prompt.h"
 #include "app/view_desktop/shell/route_generator.h"
@@ -25,7 +26,7 @@ VersionWidget::VersionWidget(QString version, QString buildNumber,
     m_layout = new QHBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->addStretch(1);
-    m_versionButton = new QPushButton(m_version + QLatin1Char('.') + m_buildNumber);
+    m_versionButton = new QPushButton;
     m_versionButton->setObjectName(QStringLiteral("versionLink"));
     m_versionButton->setFlat(true);
     QFont font = NotoSansText::font(WindowHelper::adaptiveSizePro(14));
@@ -42,8 +43,38 @@ VersionWidget::VersionWidget(QString version, QString buildNumber,
     m_layout->addWidget(m_versionButton);
     if (m_authentication)
         connect(m_authentication, &BlocBase::stateChanged, this, &VersionWidget::refresh);
-    refresh();
+    setVersion(m_version, m_buildNumber);
     fetchLatest();
+}
+
+VersionWidget::VersionWidget(AuthenticationBloc *authentication, QWidget *parent)
+    : VersionWidget(QString(), QString(), authentication, parent)
+{
+    readPackageInfo();
+}
+
+void VersionWidget::readPackageInfo()
+{
+    QPointer<VersionWidget> self(this);
+    keepWhileAlive(this, [](QPointer<VersionWidget> self) -> QCoro::Task<> {
+        const PackageInfo package = co_await PackageInfo::fromPlatform();
+        if (self)
+            self->setVersion(package.version, package.buildNumber);
+    }(self));
+}
+
+void VersionWidget::setVersion(const QString &version, const QString &buildNumber)
+{
+    m_version = version;
+    m_buildNumber = buildNumber;
+    m_versionButton->setText(m_version.isEmpty() ? QString()
+                                                 : m_version + QLatin1Char('.') + m_buildNumber);
+    // An offer made against another version goes; refresh() makes it again for this one.
+    if (m_prompt) {
+        m_prompt->deleteLater();
+        m_prompt = nullptr;
+    }
+    refresh();
 }
 
 bool VersionWidget::isAdministrator(const AuthenticationBloc *authentication)
@@ -83,7 +114,7 @@ void VersionWidget::refresh()
 {
     const bool administrator = isLink();
     m_versionButton->setCursor(administrator ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    const bool wantPrompt = administrator &&
+    const bool wantPrompt = administrator && !m_version.isEmpty() &&
                             !FileReader::settings()->apiGetLatestVersion.isEmpty() &&
                             m_showUpdate && m_latest;
     if (wantPrompt && !m_prompt) {

@@ -23,6 +23,10 @@ class VersionWidget : public QWidget
 {
     Q_OBJECT
 public:
+    // The running application's version and build number, from its package information (empty
+    // until that has arrived).
+    explicit VersionWidget(AuthenticationBloc *authentication, QWidget *parent = nullptr);
+    // A given version and build number.
     VersionWidget(QString version, QString buildNumber, AuthenticationBloc *authentication,
                   QWidget *parent = nullptr);
 
@@ -36,6 +40,8 @@ public:
     QPushButton *versionButton() const { return m_versionButton; }
 
 private:
+    void setVersion(const QString &version, const QString &buildNumber);
+    void readPackageInfo();
     void refresh();
     void fetchLatest();
 
