@@ -12,7 +12,7 @@
 #include "app/startup/error_hook_application.h"
 #include "app/startup/start_up.h"
 #include "app/view_desktop/shell/desktop_app.h"
-#include "app/view_desktop/shell/navigator.h"
+#include "app/widgets/navigation/navigator.h"
 #include "runner/host_entry.h"
 #include "runner/host_window.h"
 

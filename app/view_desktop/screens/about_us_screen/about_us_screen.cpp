@@ -5,7 +5,7 @@
 #include "app/core/translator.h"
 #include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/shell/navigator.h"
+#include "app/widgets/navigation/navigator.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/noto_sans_text.h"
