@@ -29,6 +29,7 @@
 #include "app/widgets/keypad/keyboard_action_widget.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/promotion/carousel_widget.h"
+#include "app/widgets/promotion/category_promotion_widget.h"
 #include "app/widgets/promotion/promotion_widget.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
@@ -170,6 +171,79 @@ TEST_F(CheckBillScreenTest, OpensOnTheDetailOfTheOrderWithTheCategoriesOnTheLeft
                     ->detailAmount(QStringLiteral("vat_%1").arg(order.taxList.size()))
                     .isEmpty());
     shot("check-bill-detail");
+}
+
+// A state of the holder that changes nothing shown keeps every widget of the three columns, so a
+// control about to be tapped stays under the finger; a changed amount replaces only the part of
+// the right column that shows it, and another open category only moves the mark on the left.
+TEST_F(CheckBillScreenTest, AStateThatChangesNothingShownKeepsTheColumnsWidgets)
+{
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    const auto visible = [](QWidget *root, const char *name) -> QWidget * {
+        for (QWidget *widget : root->findChildren<QWidget *>(name)) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    };
+    const auto entries = [&] {
+        QList<CategoryPromotionWidget *> shown;
+        for (auto *entry : screen->left()->findChildren<CategoryPromotionWidget *>()) {
+            if (entry->isVisible())
+                shown << entry;
+        }
+        return shown;
+    };
+    const auto settle = [&](qsizetype states) {
+        EXPECT_TRUE(waitUntil(
+            [&] { return screenStates.size() >= states && bloc->runningHandlers() == 0; }));
+        pumpEvents(20);
+    };
+
+    const QList<CategoryPromotionWidget *> entriesBefore = entries();
+    ASSERT_EQ(entriesBefore.size(), 6);
+    QPointer<QWidget> back = screen->right()->backButton();
+    QPointer<QWidget> voucherTile = visible(screen->right(), "summary_Voucher");
+    QPointer<QWidget> tipRow = visible(screen->right(), "tip");
+    QPointer<QWidget> totalRow = visible(screen->right(), "total");
+    QPointer<QWidget> card = visible(screen->center(), "check_bill_order_card");
+    ASSERT_TRUE(back && voucherTile && tipRow && totalRow && card);
+
+    // The detail asked again: a loading state and the same detail.
+    qsizetype seen = screenStates.size();
+    bloc->add(CheckBillDetailViewRequest{});
+    settle(seen + 2);
+    EXPECT_EQ(entries(), entriesBefore);
+    EXPECT_EQ(screen->right()->backButton(), back.data());
+    EXPECT_EQ(visible(screen->right(), "summary_Voucher"), voucherTile.data());
+    EXPECT_EQ(visible(screen->right(), "tip"), tipRow.data());
+    EXPECT_EQ(visible(screen->center(), "check_bill_order_card"), card.data());
+    EXPECT_EQ(screen->center()->view(), CheckBillCenter::View::Detail);
+
+    // A tip: the bill detail shows it, the rest stays.
+    seen = screenStates.size();
+    bloc->add(CheckBillInputTipRequest{5000});
+    settle(seen + 3);
+    EXPECT_NE(visible(screen->right(), "tip"), tipRow.data()) << "the bill detail is made again";
+    EXPECT_EQ(screen->right()->detailAmount("tip"), bloc->strTip());
+    EXPECT_NE(bloc->strTip(), Pipe::currencyFormat(0, bloc->decimalDigits()));
+    EXPECT_EQ(screen->right()->backButton(), back.data());
+    EXPECT_EQ(visible(screen->right(), "summary_Voucher"), voucherTile.data());
+    EXPECT_EQ(entries(), entriesBefore);
+
+    // Another category: the same entries, the mark moved to it.
+    bloc->add(CheckBillOpenCategoryRequest{QStringLiteral("Cash")});
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->center()->view() == CheckBillCenter::View::Cash &&
+               bloc->runningHandlers() == 0;
+    }));
+    pumpEvents(20);
+    ASSERT_EQ(entries(), entriesBefore);
+    for (CategoryPromotionWidget *entry : entriesBefore)
+        EXPECT_EQ(entry->selected(), entry->title() == "Cash") << entry->title().toStdString();
+    EXPECT_EQ(screen->right()->backButton(), back.data());
 }
 
 // Order 1 holds beef pho (its 10% held in the price) and iced milk coffee (2 x 35,000, 10% added

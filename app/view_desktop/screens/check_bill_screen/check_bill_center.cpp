@@ -171,6 +171,10 @@ CheckBillCenter::CheckBillCenter(CheckBillBloc *bloc, KeyboardBloc *keyboardBloc
 
 void CheckBillCenter::rebuild()
 {
+    std::optional<QString> look = this->look();
+    if (m_shown && look && look == m_shownLook)
+        return;
+    m_shownLook = std::move(look);
     if (m_shown) {
         m_column->removeWidget(m_shown);
         m_shown->hide();
@@ -215,6 +219,66 @@ void CheckBillCenter::rebuild()
         m_shown = new QWidget(this);
     }
     m_column->addWidget(m_shown);
+}
+
+std::optional<QString> CheckBillCenter::look() const
+{
+    if (!m_bloc)
+        return QString();
+    const QString &type = m_bloc->selectedType();
+    if (type == toWire(PaymentType::Cash) || type == toWire(PaymentType::Credit) ||
+        type == toWire(PaymentType::EMoney) || type == toWire(PaymentType::Voucher) ||
+        type == toWire(PaymentType::ItemDiscount) || type == toWire(PaymentType::Discount))
+        return std::nullopt;
+    const CheckBillState &state = m_bloc->state();
+    const QChar sep(0x1f);
+    QStringList look;
+    if (type == QLatin1String("Detail")) {
+        const Order &order = m_bloc->currentOrder();
+        const int digits = m_bloc->decimalDigits();
+        look << QStringLiteral("detail");
+        for (const OrderItem &line : order.items) {
+            look << QString::number(line.quantity) << QString::number(int(line.isNegative))
+                 << QString::number(int(line.selected))
+                 << OrderItemProductNameSeparateWidget::nameText(line)
+                 << line.displayToppingTitleArrow().join(sep)
+                 << OrderItemPriceSeparateWidgetInPayment::texts(line, digits).join(sep);
+        }
+        look << QStringLiteral("promotions");
+        for (const PromotionPtr &promotion : order.promotions) {
+            if (promotion)
+                look << promotion->aboveShortName << promotion->name
+                     << Pipe::currencyFormat(promotion->applyValueInclude, digits);
+        }
+        look << Pipe::currencyFormat(order.subTotalAmount, digits)
+             << Pipe::currencyFormat(money::billTaxTotal(order, digits), digits)
+             << Pipe::currencyFormat(order.totalAmount, digits);
+        return look.join(sep);
+    }
+    if (std::visit([](const auto &s) { return s.categoryPromotions.isEmpty(); }, state))
+        return QStringLiteral("empty");
+    // The category's tiles; their height follows the width they were made for.
+    look << QStringLiteral("tiles") << type << QString::number(width())
+         << QString::number(int(m_bloc->hasSubType()));
+    const bool loaded = std::holds_alternative<CheckBillPromotionsLoaded>(state) ||
+                        std::holds_alternative<CheckBillPromotionsLoadedHideIndicator>(state);
+    look << QString::number(int(loaded)) << m_bloc->subTypes().join(sep)
+         << (m_bloc->selectedSubTypes().contains(type)
+                 ? QStringLiteral("+") + m_bloc->selectedSubTypes().value(type)
+                 : QStringLiteral("-"));
+    const PromotionPageMap pages =
+        std::visit([](const auto &s) { return s.promotionPages; }, state);
+    const PromotionPtr unpaid = m_bloc->unpaidPromotion();
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        look << QStringLiteral("page") << QString::number(it.key());
+        for (const PromotionPtr &promotion : it.value()) {
+            look << promotion->type << promotion->code << promotion->aboveShortName
+                 << promotion->belowShortName << QString::number(promotion->quantity)
+                 << promotion->btnbColor << promotion->btnfColor
+                 << QString::number(int(unpaid && *unpaid == *promotion));
+        }
+    }
+    return look.join(sep);
 }
 
 QWidget *CheckBillCenter::buildPromotionPanel()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QVBoxLayout;
 
 namespace brevane {
@@ -12,7 +14,8 @@ class CheckBillBloc;
 class KeyboardBloc;
 
 // The centre of the check-bill screen: the panel of the open payment category, or the detail of
-// the current order ("Detail"). Rebuilt with every state of the holder.
+// the current order ("Detail"). The order's detail and the category tiles are made again only
+// when what they show changed; a payment panel with every state of the holder.
 class CheckBillCenter : public QWidget
 {
     Q_OBJECT
@@ -28,6 +31,9 @@ public:
 
 private:
     void rebuild();
+    // What the centre shows for the holder's state, as one text; none for a payment panel, which
+    // is made again with every state.
+    std::optional<QString> look() const;
     QWidget *buildPromotionPanel();
     QWidget *buildDetailView();
 
@@ -37,6 +43,7 @@ private:
     QWidget *m_shown = nullptr;
     View m_view = View::Empty;
     QString m_title;
+    std::optional<QString> m_shownLook;
 };
 
 } // namespace brevane

@@ -66,6 +66,35 @@ void CheckBillLeft::paintEvent(QPaintEvent *)
 
 void CheckBillLeft::rebuild()
 {
+    QStringList entries;
+    QList<Promotion> categories;
+    if (m_bloc) {
+        const CheckBillState &state = m_bloc->state();
+        if (std::holds_alternative<CheckBillInitial>(state)) {
+            // The column starts the opening of the check bill.
+            m_bloc->add(CheckBillOpenRequest{m_bloc->decimalDigits()});
+        } else {
+            categories = std::visit([](const auto &s) { return s.categoryPromotions; }, state);
+            for (const Promotion &category : std::as_const(categories))
+                entries << category.type << category.nameIconDisplay();
+            if (!entries.isEmpty())
+                entries << brevane::tr(QStringLiteral("action.detail"));
+        }
+    }
+    const QString selected = m_bloc ? m_bloc->selectedType() : QString();
+    if (entries == m_shownEntries && !entries.isEmpty()) {
+        // The same entries: only the open one may have changed.
+        for (int i = 0; i < m_entries->count(); ++i) {
+            if (auto *entry =
+                    qobject_cast<CategoryPromotionWidget *>(m_entries->itemAt(i)->widget())) {
+                const bool isDetail = i == m_entries->count() - 2;
+                entry->setSelected(isDetail ? selected == kCheckBillDetailType
+                                            : selected == entry->title());
+            }
+        }
+        return;
+    }
+    m_shownEntries = entries;
     while (QLayoutItem *item = m_entries->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
@@ -73,21 +102,10 @@ void CheckBillLeft::rebuild()
         }
         delete item;
     }
-    if (!m_bloc)
-        return;
-    const CheckBillState &state = m_bloc->state();
-    if (std::holds_alternative<CheckBillInitial>(state)) {
-        // The column starts the opening of the check bill.
-        m_bloc->add(CheckBillOpenRequest{m_bloc->decimalDigits()});
-        return;
-    }
-    const QList<Promotion> categories =
-        std::visit([](const auto &s) { return s.categoryPromotions; }, state);
-    if (categories.isEmpty())
+    if (entries.isEmpty())
         return;
     QPointer<CheckBillBloc> bloc = m_bloc;
-    for (const Promotion &category : categories) {
-        Promotion shown = category;
+    for (const Promotion &category : std::as_const(categories)) {
         const QString type = category.type;
         m_entries->addWidget(new CategoryPromotionWidget(
             type,
@@ -95,7 +113,7 @@ void CheckBillLeft::rebuild()
                 if (bloc)
                     bloc->add(CheckBillOpenCategoryRequest{type});
             },
-            m_bloc->selectedType() == type, shown.nameIconDisplay()));
+            selected == type, category.nameIconDisplay()));
     }
     m_entries->addWidget(new CategoryPromotionWidget(
         brevane::tr(QStringLiteral("action.detail")),
@@ -103,8 +121,7 @@ void CheckBillLeft::rebuild()
             if (bloc)
                 bloc->add(CheckBillDetailViewRequest{});
         },
-        m_bloc->selectedType() == kCheckBillDetailType,
-        QStringLiteral("open-quantity-dialog.png")));
+        selected == kCheckBillDetailType, QStringLiteral("open-quantity-dialog.png")));
     m_entries->addStretch();
 }
 

@@ -11,7 +11,8 @@ class CheckBillBloc;
 
 // The left column of the check-bill screen: one entry per payment category of the check bill
 // and a last entry for the order's detail. It starts the opening of the check bill, and a tap
-// opens an entry in the holder. Rebuilt with every state of the holder.
+// opens an entry in the holder. The entries are made again only when the categories change; a
+// state that changes only the open entry marks it on the entries already shown.
 class CheckBillLeft : public QWidget
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ private:
 
     QPointer<CheckBillBloc> m_bloc;
     QVBoxLayout *m_entries = nullptr;
+    // The types and icons of the entries shown, top to bottom.
+    QStringList m_shownEntries;
 };
 
 } // namespace brevane

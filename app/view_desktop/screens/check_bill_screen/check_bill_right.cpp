@@ -157,35 +157,114 @@ QString CheckBillRight::detailAmount(const QString &key) const
 
 void CheckBillRight::rebuild()
 {
-    for (QWidget *part : std::as_const(m_parts)) {
-        m_column->removeWidget(part);
-        // Hidden at once: deleted later, it must not show under the new one meanwhile.
-        part->hide();
-        part->deleteLater();
-    }
-    m_parts.clear();
-    while (m_column->count() > 0)
-        delete m_column->takeAt(0);
-    if (!m_bloc)
+    if (!m_bloc) {
+        for (QWidget *part : std::as_const(m_parts)) {
+            m_column->removeWidget(part);
+            part->hide();
+            part->deleteLater();
+        }
+        m_parts.clear();
+        m_partLooks.clear();
+        while (m_column->count() > 0)
+            delete m_column->takeAt(0);
         return;
-    m_parts << buildHeader() << buildSummary() << buildApplied() << buildDetail();
-    m_column->addWidget(m_parts[0]);
-    m_column->addWidget(m_parts[1], 1);
-    m_column->addWidget(m_parts[2]);
-    m_column->addWidget(m_parts[3]);
+    }
+    const QStringList looks = partLooks();
+    if (m_parts.isEmpty()) {
+        for (int i = 0; i < looks.size(); ++i)
+            m_parts << buildPart(i);
+        m_column->addWidget(m_parts[0]);
+        m_column->addWidget(m_parts[1], 1);
+        m_column->addWidget(m_parts[2]);
+        m_column->addWidget(m_parts[3]);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(checkBillUnits(4));
-    auto *leftButtons = new QVBoxLayout;
-    leftButtons->setSpacing(checkBillUnits(4));
-    leftButtons->addWidget(m_reprint);
-    leftButtons->addWidget(m_tip);
-    buttons->addLayout(leftButtons);
-    buttons->addWidget(m_pay, 1, Qt::AlignTop);
-    m_column->addLayout(buttons);
+        auto *buttons = new QHBoxLayout;
+        buttons->setSpacing(checkBillUnits(4));
+        auto *leftButtons = new QVBoxLayout;
+        leftButtons->setSpacing(checkBillUnits(4));
+        leftButtons->addWidget(m_reprint);
+        leftButtons->addWidget(m_tip);
+        buttons->addLayout(leftButtons);
+        buttons->addWidget(m_pay, 1, Qt::AlignTop);
+        m_column->addLayout(buttons);
+    } else {
+        // Only a part that shows something else is replaced: the others, and the controls in
+        // them, stay as they are.
+        for (int i = 0; i < looks.size(); ++i) {
+            if (looks[i] == m_partLooks.value(i))
+                continue;
+            QWidget *fresh = buildPart(i);
+            QWidget *old = m_parts[i];
+            m_column->replaceWidget(old, fresh);
+            // Hidden at once: deleted later, it must not show under the new one meanwhile.
+            old->hide();
+            old->deleteLater();
+            m_parts[i] = fresh;
+        }
+    }
+    m_partLooks = looks;
     // A tap on pay while the holder works is not even passed to its guard.
     m_pay->setDisable(std::holds_alternative<CheckBillLoading>(m_bloc->state()));
     m_pay->setEnabled(!m_pay->isDisable());
+}
+
+QStringList CheckBillRight::partLooks() const
+{
+    const Order &order = m_bloc->currentOrder();
+    const int digits = m_bloc->decimalDigits();
+    const auto &currency = m_bloc->pos().currency;
+    const QString unit = currency && currency->origin ? currency->origin->unit : QString();
+    const CurrencyPosition position = PaymentDisplay::currencyPosition();
+    const QChar sep(0x1f);
+
+    const QString header = QStringList{order.tableName, QString::number(order.guest),
+                                       order.displayStartTime()}
+                               .join(sep);
+
+    QStringList summary;
+    const PromotionPtr service = m_bloc->serviceChargePromotion();
+    if (service)
+        summary << service->name << service->applyDisplayValue(digits, unit, position);
+    else
+        summary << QStringLiteral("-");
+    int linesWithDiscount = 0;
+    for (const OrderItem &line : order.items)
+        linesWithDiscount += line.promotions.isEmpty() ? 0 : 1;
+    summary << QString::number(linesWithDiscount)
+            << Pipe::currencyFormat(order.itemDiscount, digits);
+    const PromotionPtr discount = m_bloc->billDiscountPromotion();
+    if (discount)
+        summary << discount->name << discount->applyDisplayValue(digits, unit, position);
+    else
+        summary << QStringLiteral("-");
+    summary << QString::number(m_bloc->voucherPromotions().size())
+            << Pipe::currencyFormat(order.coupon, digits);
+
+    QStringList applied;
+    for (const PromotionPtr &payment : order.paymentPromotions())
+        applied << payment->name << payment->applyDisplayValue(digits, unit, position);
+
+    QStringList detail{m_bloc->strSubTotal()};
+    for (const auto &[rate, amount] : money::billTaxes(order, digits))
+        detail << rate << Pipe::currencyFormat(amount, digits);
+    detail << m_bloc->strTotal() << m_bloc->strTip() << m_bloc->strDue() << m_bloc->strChange();
+
+    return {header, summary.join(sep), QString::number(applied.size()) + sep + applied.join(sep),
+            detail.join(sep)};
+}
+
+QWidget *CheckBillRight::buildPart(int index)
+{
+    switch (index) {
+    case 0:
+        return buildHeader();
+    case 1:
+        return buildSummary();
+    case 2:
+        return buildApplied();
+    default:
+        return buildDetail();
+    }
 }
 
 QWidget *CheckBillRight::buildHeader()

@@ -19,7 +19,7 @@ class CheckBillBloc;
 // staff and opening time, back), the reductions with their empty entries opening the matching
 // category, the payments applied, the bill detail and the reprint, tip and pay buttons. It
 // changes nothing itself: every action is an event to the holder, except back and the tip
-// dialog. Rebuilt with every state of the holder.
+// dialog. A part is made again only when what it shows changed with a state of the holder.
 class CheckBillRight : public QWidget
 {
     Q_OBJECT
@@ -41,6 +41,10 @@ public:
 
 private:
     void rebuild();
+    // What the header, reductions, payments and bill detail show, one text each: a part whose
+    // text is the same shows the same.
+    QStringList partLooks() const;
+    QWidget *buildPart(int index);
     QWidget *buildHeader();
     QWidget *buildSummary();
     QWidget *buildApplied();
@@ -51,6 +55,7 @@ private:
     QPointer<AuthenticationBloc> m_authenticationBloc;
     QVBoxLayout *m_column = nullptr;
     QList<QWidget *> m_parts;
+    QStringList m_partLooks;
     QWidget *m_back = nullptr;
     AuthorizeWrapper *m_reprint = nullptr;
     AuthorizeWrapper *m_tip = nullptr;
