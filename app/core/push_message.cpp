@@ -21,7 +21,25 @@ QVariant variantOf(const Json &value)
     return QString::fromStdString(value.dump());
 }
 
-Json jsonOf(const QVariant &value)
+
+QString textOf(const Json &object, const char *key)
+{
+    const Json *value = json::find(object, key);
+    if (!value || value->is_null())
+        return {};
+    if (!value->is_string())
+        json::wrongKind(key, "text", *value);
+    return QString::fromStdString(value->get<std::string>());
+}
+
+int hashOfText(const std::string &text)
+{
+    return int(qHash(QByteArray::fromStdString(text)) & 0x7fffffff);
+}
+
+} // namespace
+
+Json jsonOfVariant(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::UnknownType:
@@ -41,23 +59,6 @@ Json jsonOf(const QVariant &value)
         return value.toString().toStdString();
     }
 }
-
-QString textOf(const Json &object, const char *key)
-{
-    const Json *value = json::find(object, key);
-    if (!value || value->is_null())
-        return {};
-    if (!value->is_string())
-        json::wrongKind(key, "text", *value);
-    return QString::fromStdString(value->get<std::string>());
-}
-
-int hashOfText(const std::string &text)
-{
-    return int(qHash(QByteArray::fromStdString(text)) & 0x7fffffff);
-}
-
-} // namespace
 
 PushMessage PushMessage::fromJson(const Json &json)
 {
@@ -100,7 +101,7 @@ Json PushMessage::toJson() const
     }
     Json map = Json::object();
     for (auto it = data.cbegin(); it != data.cend(); ++it)
-        map[it.key().toStdString()] = jsonOf(it.value());
+        map[it.key().toStdString()] = jsonOfVariant(it.value());
     json["data"] = map;
     return json;
 }

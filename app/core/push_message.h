@@ -46,4 +46,8 @@ struct PushMessage
     bool operator==(const PushMessage &) const = default;
 };
 
+// A value of a message's data map as JSON: numbers and booleans keep their kind, anything else
+// is its text.
+Json jsonOfVariant(const QVariant &value);
+
 } // namespace brevane

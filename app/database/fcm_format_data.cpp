@@ -2,6 +2,7 @@
 #include "app/database/database_log.h"
 
 #include "app/core/pipe.h"
+#include "app/core/push_message.h"
 
 #include <QDebug>
 #include <QHash>
@@ -10,27 +11,6 @@
 namespace brevane {
 
 namespace {
-
-Json toJsonValue(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        return nullptr;
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    default:
-        return value.toString().toStdString();
-    }
-}
 
 qint64 stampOf(const QString &text, const char *what)
 {
@@ -50,7 +30,7 @@ std::optional<FCMCookingStatus> FCMFormatData::messageDataToObject(const QVarian
     try {
         Json message = Json::object();
         for (auto it = data.cbegin(); it != data.cend(); ++it)
-            message[it.key().toStdString()] = toJsonValue(it.value());
+            message[it.key().toStdString()] = jsonOfVariant(it.value());
         const QVariant menuText = data.value(QStringLiteral("menu_list"));
         if (menuText.typeId() != QMetaType::QString)
             throw DecodeError("menu_list", "expected the JSON text of a list");
