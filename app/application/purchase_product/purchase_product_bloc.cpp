@@ -1,0 +1,488 @@
+#include "app/application/purchase_product/purchase_product_bloc.h"
+#include "app/application/application_log.h"
+
+#include "app/core/file_reader.h"
+#include "app/core/json_support.h"
+#include "app/core/translator.h"
+#include "app/core/uuid.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace brevane {
+
+namespace basket_steps {
+
+bool hasToppingPart(const QString &toppingType, QLatin1String part)
+{
+    const QStringList parts = toppingType.split(QLatin1Char(','));
+    return std::any_of(parts.cbegin(), parts.cend(),
+                       [part](const QString &p) { return p == part; });
+}
+
+// A new basket line for a tapped product.
+OrderItem newLine(const Product &product)
+{
+    OrderItem line;
+    line.id = Uuid::timeBased();
+    line.menuCode = product.code;
+    line.quantity = 1;
+    line.price = product.price;
+    line.priceExcludeVat = product.price;
+    line.totalPrice = product.price;
+    line.totalPriceExcludeVat = product.price;
+    line.isNew = true;
+    line.isHalf = false;
+    line.taxType = product.taxType;
+    line.taxCode = product.taxCode;
+    line.taxName = product.taxName;
+    line.taxValue = product.taxValue;
+    line.toppingType = product.toppingType;
+    line.translate = product.translate;
+    line.barcd = product.barcd;
+    line.orderBy = FileReader::settings()->orderByHandy;
+    line.product = std::make_shared<Product>(product);
+    return line;
+}
+
+bool hasSelectedItem(const ProductOption &group)
+{
+    return std::any_of(group.items.cbegin(), group.items.cend(),
+                       [](const ProductOptionItem &item) { return item.actualQuanlity > 0; });
+}
+
+// Drops the groups without a chosen item and the items chosen less than once.
+void keepChosen(QList<ProductOption> &groups)
+{
+    groups.removeIf([](const ProductOption &group) { return !hasSelectedItem(group); });
+    for (ProductOption &group : groups)
+        group.items.removeIf([](const ProductOptionItem &item) { return item.actualQuanlity < 1; });
+}
+
+void removeShownGroups(QList<ProductOption> &groups)
+{
+    groups.removeIf([](const ProductOption &group) {
+        return group.toppingType != ProductOptionType::showAndChoose;
+    });
+}
+
+} // namespace basket_steps
+
+PurchaseProductBloc::PurchaseProductBloc(Pos pos, QObject *parent)
+    : Bloc(purchase_product::Loaded{-1, Order{}, {}}, parent), m_pos(std::move(pos))
+{
+    on<purchase_product::AddOrderItem>([this](const purchase_product::AddOrderItem &e,
+                                              Emitter &emit) { return addOrderItem(e, emit); });
+    on<purchase_product::UnAddOrderItem>(
+        [this](const purchase_product::UnAddOrderItem &, Emitter &emit) -> QCoro::Task<> {
+            unAddOrderItem(emit);
+            co_return;
+        });
+    on<purchase_product::ReduceQtyOrderItem>(
+        [this](const purchase_product::ReduceQtyOrderItem &, Emitter &emit) -> QCoro::Task<> {
+            changeQuantity(false, emit);
+            co_return;
+        });
+    on<purchase_product::IncreaseQtyOrderItem>(
+        [this](const purchase_product::IncreaseQtyOrderItem &, Emitter &emit) -> QCoro::Task<> {
+            changeQuantity(true, emit);
+            co_return;
+        });
+    on<purchase_product::RemoveQtyOrderItem>(
+        [this](const purchase_product::RemoveQtyOrderItem &, Emitter &emit) -> QCoro::Task<> {
+            removeSelected(emit);
+            co_return;
+        });
+    on<purchase_product::SendOrderItem>([this](const purchase_product::SendOrderItem &e,
+                                               Emitter &emit) { return sendOrderItem(e, emit); });
+    on<purchase_product::SelectOrderItem>(
+        [this](const purchase_product::SelectOrderItem &e, Emitter &emit) -> QCoro::Task<> {
+            selectOrderItem(e.index, emit);
+            co_return;
+        });
+    on<purchase_product::FetchToppingProductEvent>(
+        [this](const purchase_product::FetchToppingProductEvent &e, Emitter &emit) {
+            return fetchToppingProduct(e, emit);
+        });
+    on<purchase_product::CheckToppingProduct>(
+        [this](const purchase_product::CheckToppingProduct &e, Emitter &emit) -> QCoro::Task<> {
+            checkTopping(e, emit);
+            co_return;
+        });
+    on<purchase_product::ResumePurchaseProductList>(
+        [this](const purchase_product::ResumePurchaseProductList &,
+               Emitter &emit) -> QCoro::Task<> {
+            resume(emit);
+            co_return;
+        });
+    on<purchase_product::RefreshOrderItemRequest>(
+        [this](const purchase_product::RefreshOrderItemRequest &, Emitter &emit) -> QCoro::Task<> {
+            resume(emit);
+            co_return;
+        });
+    on<purchase_product::FinishAddToppingToPurchaseProductEvent>(
+        [this](const purchase_product::FinishAddToppingToPurchaseProductEvent &,
+               Emitter &emit) -> QCoro::Task<> {
+            finishTopping(emit);
+            co_return;
+        });
+    on<purchase_product::SendHoldOrderItem>(
+        [this](const purchase_product::SendHoldOrderItem &, Emitter &emit) -> QCoro::Task<> {
+            toggleHold(emit);
+            co_return;
+        });
+    on<purchase_product::AddCommentToppingProduct>(
+        [this](const purchase_product::AddCommentToppingProduct &e,
+               Emitter &emit) -> QCoro::Task<> {
+            addCommentTopping(e, emit);
+            co_return;
+        });
+    on<purchase_product::AddCommentOrderItem>([](const purchase_product::AddCommentOrderItem &,
+                                                 Emitter &) -> QCoro::Task<> { co_return; });
+}
+
+std::optional<OrderItem> PurchaseProductBloc::currentOrderItemSelected() const
+{
+    if (!isItemSelect())
+        return std::nullopt;
+    return m_order->items[m_selectedIndex];
+}
+
+bool PurchaseProductBloc::isItemSelect() const
+{
+    return m_selectedIndex >= 0 && m_order && !m_order->items.isEmpty() &&
+           m_selectedIndex < m_order->items.size();
+}
+
+bool PurchaseProductBloc::isCompleted() const
+{
+    return std::all_of(m_optionGroups.cbegin(), m_optionGroups.cend(),
+                       [](const ProductOption &group) { return group.isFinishChoose(); });
+}
+
+bool PurchaseProductBloc::isFinished() const
+{
+    return !isCompleted();
+}
+
+OrderItem *PurchaseProductBloc::selectedLine()
+{
+    return isItemSelect() ? &m_order->items[m_selectedIndex] : nullptr;
+}
+
+QList<ProductOption> *PurchaseProductBloc::editedGroups(OrderItem &line)
+{
+    if (!m_optionItemMode)
+        return &line.toppings;
+    if (m_optionGroupIndex < 0 || m_optionGroupIndex >= line.toppings.size())
+        return nullptr;
+    ProductOption &group = line.toppings[m_optionGroupIndex];
+    if (m_optionItemIndex < 0 || m_optionItemIndex >= group.items.size())
+        return nullptr;
+    return &group.items[m_optionItemIndex].toppings;
+}
+
+int PurchaseProductBloc::decimalDigits() const
+{
+    return m_pos.currency && m_pos.currency->origin ? m_pos.currency->origin->decimalDigit : 0;
+}
+
+void PurchaseProductBloc::recalculateAndShow(Emitter &emit, const QString &message)
+{
+    if (!m_order) {
+        emit(purchase_product::Loaded{m_selectedIndex, Order{}, message});
+        return;
+    }
+    m_order->estimatePro(decimalDigits());
+    emit(purchase_product::Loaded{m_selectedIndex, *m_order, message});
+}
+
+void PurchaseProductBloc::emitToppings(Emitter &emit, qsizetype changedGroup)
+{
+    purchase_product::FetchToppingProduct shown;
+    shown.optionGroups = m_optionGroups;
+    if (const OrderItem *line = selectedLine())
+        shown.selectedLine = *line;
+    if (changedGroup >= 0 && changedGroup < m_optionGroups.size()) {
+        const ProductOption &group = m_optionGroups[changedGroup];
+        shown.groupFinished = group.isFinishChoose();
+        shown.allFinished = isCompleted();
+        shown.advance = shown.groupFinished && !group.isNotCheck;
+    }
+    emit(std::move(shown));
+}
+
+QCoro::Task<> PurchaseProductBloc::addOrderItem(purchase_product::AddOrderItem event, Emitter &emit)
+{
+    if (!m_order)
+        m_order = Order{};
+    const Product &product = event.product;
+    OrderItem line = basket_steps::newLine(product);
+
+    // Only the basket's last line can take the tap, and only while it has no option groups.
+    const bool merges = !m_order->items.isEmpty() && m_order->items.last().toppings.isEmpty() &&
+                        m_order->items.last().menuCode == line.menuCode;
+    if (merges) {
+        OrderItem &last = m_order->items.last();
+        last.quantity += 1;
+        last.price = product.price;
+        last.totalPrice = last.price * static_cast<double>(last.quantity);
+        last.totalPriceExcludeVat = last.priceExcludeVat * static_cast<double>(last.quantity);
+    } else {
+        if (basket_steps::hasToppingPart(product.toppingType, QLatin1String("showAndChoose"))) {
+            // The basket has no store code until it is sent: the POS's store answers for it.
+            std::optional<QString> storeCode;
+            if (!m_order->storeId.isEmpty())
+                storeCode = m_order->storeId;
+            else if (m_pos.storeId && !m_pos.storeId->isEmpty())
+                storeCode = m_pos.storeId;
+            QList<ProductOption> groups = co_await m_catalog.fetchToppingProduct(
+                m_pos.currentOpenDate, product.code, storeCode);
+            if (emit.isDone())
+                co_return;
+            groups.removeIf([](const ProductOption &group) {
+                return group.toppingType != ProductOptionType::showAndChoose;
+            });
+            for (ProductOption &group : groups) {
+                for (ProductOptionItem &item : group.items) {
+                    item.actualQuanlity = 1;
+                    item.checkOrder = group.checkIndex + 1;
+                    group.checkIndex = item.checkOrder;
+                }
+            }
+            line.toppings = std::move(groups);
+        }
+        if (!m_order)
+            m_order = Order{};
+        m_order->items.append(std::move(line));
+        m_selectedIndex = m_order->items.size() - 1;
+    }
+    if (basket_steps::hasToppingPart(product.toppingType, QLatin1String("show")))
+        emit(purchase_product::NavigativeToTopping{product.code, product.name});
+    recalculateAndShow(emit);
+}
+
+void PurchaseProductBloc::unAddOrderItem(Emitter &emit)
+{
+    OrderItem *line = selectedLine();
+    if (!line)
+        return;
+    bool hasShowChoice = false;
+    if (line->leftTopping && line->rightTopping) {
+        hasShowChoice = line->leftTopping->toppingType == ProductOptionType::show ||
+                        line->rightTopping->toppingType == ProductOptionType::show;
+    } else {
+        hasShowChoice = std::any_of(line->toppings.cbegin(), line->toppings.cend(),
+                                    [](const ProductOption &group) {
+                                        return group.toppingType == ProductOptionType::show;
+                                    });
+    }
+    if (line->isContainToppingShowIsNotCheck && !hasShowChoice) {
+        m_order->items.removeAt(m_selectedIndex);
+        m_selectedIndex = -1;
+    }
+    recalculateAndShow(emit);
+}
+
+void PurchaseProductBloc::changeQuantity(bool increase, Emitter &emit)
+{
+    OrderItem *line = selectedLine();
+    if (!line)
+        return;
+    line->setQuantityAllNested(increase);
+    if (line->quantity == 0) {
+        m_order->items.removeAt(m_selectedIndex);
+        m_selectedIndex -= 1;
+    }
+    recalculateAndShow(emit);
+}
+
+void PurchaseProductBloc::removeSelected(Emitter &emit)
+{
+    if (!selectedLine())
+        return;
+    m_order->items.removeAt(m_selectedIndex);
+    m_selectedIndex -= 1;
+    recalculateAndShow(emit);
+}
+
+void PurchaseProductBloc::selectOrderItem(qsizetype index, Emitter &emit)
+{
+    if (!m_order)
+        return;
+    emit(purchase_product::Loading{});
+    m_selectedIndex = index;
+    emit(purchase_product::Loaded{m_selectedIndex, *m_order, {}});
+}
+
+void PurchaseProductBloc::toggleHold(Emitter &emit)
+{
+    OrderItem *line = selectedLine();
+    if (!line)
+        return;
+    emit(purchase_product::Loading{});
+    line->togglePrint();
+    recalculateAndShow(emit);
+}
+
+QCoro::Task<>
+PurchaseProductBloc::fetchToppingProduct(purchase_product::FetchToppingProductEvent event,
+                                         Emitter &emit)
+{
+    if (!m_order)
+        co_return;
+    m_optionItemMode = event.optionItemMode;
+    m_optionGroupIndex = event.groupIndex;
+    m_optionItemIndex = event.itemIndex;
+    std::optional<QString> storeCode;
+    if (!event.storeCode.isEmpty())
+        storeCode = event.storeCode;
+    QList<ProductOption> groups =
+        co_await m_catalog.fetchToppingProduct(m_pos.currentOpenDate, event.productCode, storeCode);
+    if (emit.isDone())
+        co_return;
+    groups.removeIf([](const ProductOption &group) {
+        return group.toppingType == ProductOptionType::showAndChoose;
+    });
+
+    if (OrderItem *line = selectedLine()) {
+        line->isContainToppingShowIsNotCheck =
+            std::any_of(groups.cbegin(), groups.cend(), [](const ProductOption &group) {
+                return group.toppingType == ProductOptionType::show && !group.isNotCheck;
+            });
+        // The earlier choice, stored for the whole line, is shown per unit.
+        const double perUnit = line->quantity != 0 ? static_cast<double>(line->quantity) : 1.0;
+        if (const QList<ProductOption> *existing = editedGroups(*line)) {
+            for (const ProductOption &before : *existing) {
+                for (ProductOption &group : groups) {
+                    if (group.index != before.index)
+                        continue;
+                    group.checkIndex = before.checkIndex;
+                    for (ProductOptionItem &item : group.items) {
+                        for (const ProductOptionItem &chosen : before.items) {
+                            if (chosen.code != item.code)
+                                continue;
+                            item.checkOrder = chosen.checkOrder;
+                            item.comments = chosen.comments;
+                            item.toppings = chosen.toppings;
+                            item.actualQuanlity = static_cast<qint64>(
+                                std::round(static_cast<double>(chosen.actualQuanlity) / perUnit));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    m_optionGroups = std::move(groups);
+    emitToppings(emit, -1);
+}
+
+void PurchaseProductBloc::checkTopping(const purchase_product::CheckToppingProduct &event,
+                                       Emitter &emit)
+{
+    if (event.groupIndex < 0 || event.groupIndex >= m_optionGroups.size())
+        return;
+    m_optionGroups[event.groupIndex].onCheckOptionItem(event.itemIndex, event.select);
+    emitToppings(emit, event.groupIndex);
+}
+
+void PurchaseProductBloc::addCommentTopping(const purchase_product::AddCommentToppingProduct &event,
+                                            Emitter &emit)
+{
+    if (event.groupIndex < 0 || event.groupIndex >= m_optionGroups.size())
+        return;
+    QList<Comment> comments = event.comments;
+    m_optionGroups[event.groupIndex].onAddCommentOptionItem(event.itemIndex, comments,
+                                                            event.keyInComment);
+    emitToppings(emit, event.groupIndex);
+}
+
+void PurchaseProductBloc::finishTopping(Emitter &emit)
+{
+    if (!m_order)
+        return;
+    emit(purchase_product::Loading{});
+    if (isFinished()) {
+        emit(purchase_product::NoFinishAddToppingToPurchaseProduct{});
+        emitToppings(emit, -1);
+        return;
+    }
+    if (OrderItem *line = selectedLine()) {
+        // In option-item mode only the addressed item's own groups change, never the line's.
+        if (QList<ProductOption> *target = editedGroups(*line)) {
+            QList<ProductOption> chosen;
+            for (const ProductOption &group : std::as_const(m_optionGroups)) {
+                if (!basket_steps::hasSelectedItem(group))
+                    continue;
+                ProductOption copy = group.copyWith();
+                copy.items = group.selectedItems();
+                for (ProductOptionItem &item : copy.items)
+                    item.actualQuanlity *= line->quantity;
+                chosen.append(std::move(copy));
+            }
+            basket_steps::removeShownGroups(*target);
+            target->append(chosen);
+        }
+    }
+    m_order->estimatePro(decimalDigits());
+    emit(purchase_product::FinishAddToppingToPurchaseProduct{});
+}
+
+void PurchaseProductBloc::resume(Emitter &emit)
+{
+    if (!m_order)
+        return;
+    emit(purchase_product::Loading{});
+    emit(purchase_product::Loaded{m_selectedIndex, *m_order, {}});
+}
+
+QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem event,
+                                                 Emitter &emit)
+{
+    if (!m_order)
+        co_return;
+    emit(purchase_product::Loading{});
+    const SendOrderItemParam &target = event.param;
+    m_order->storeId = target.storeCode;
+    m_order->orderCode = Json(target.orderCode);
+    m_order->regionCode = target.regionCode;
+    m_order->openDate = target.openDate;
+    m_order->tableId = target.tableId;
+    for (OrderItem &line : m_order->items) {
+        line.menuName = line.product ? line.product->name : QString();
+        line.isNew = true;
+        // The order time stays empty: the line encoder stamps the time of day the line is sent.
+        basket_steps::keepChosen(line.toppings);
+        for (ProductOption &group : line.toppings) {
+            for (ProductOptionItem &item : group.items)
+                basket_steps::keepChosen(item.toppings);
+        }
+    }
+
+    Order sending = *m_order;
+    std::optional<Json> reply;
+    try {
+        reply = co_await m_tables.updateOrderTableRequest(sending, m_pos,
+                                                          FileReader::settings()->orderByHandy);
+    } catch (const DecodeError &e) {
+        qCWarning(lcApplication).noquote() << "basket reply not read:" << e.what();
+        reply = Json();
+    }
+    if (emit.isDone())
+        co_return;
+    // Only a 200 with the order under "result" means the server took the lines. Otherwise the
+    // basket stays as it is to be sent again; after a failed request the REST client has
+    // alerted, and for any other reply the screen shows that the lines were not sent.
+    if (reply && reply->is_object() && !reply->empty()) {
+        emit(purchase_product::PurchaseSuccess{});
+        co_return;
+    }
+    recalculateAndShow(
+        emit, reply ? brevane::tr(QStringLiteral("clientNotification.linesNotSentToKitchen"))
+                    : QString());
+}
+
+} // namespace brevane

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/domain/catalog/product_option.h"
+#include "app/domain/order/order.h"
+#include "app/domain/order/order_item.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace brevane::purchase_product {
+
+// A change of the basket is being applied.
+struct Loading
+{
+    bool operator==(const Loading &) const = default;
+};
+// The basket as it now stands. The basket changes in place, so every Loaded is announced.
+// `message` is set only when a send came back without the server taking the lines: the text the
+// screen shows (empty when the REST client has already alerted).
+struct Loaded
+{
+    static constexpr bool kAlwaysEmit = true;
+    qsizetype selectedIndex = -1;
+    Order order;
+    QString message;
+};
+// The topping screen's content: the shown option groups and the line they are for. The flags
+// tell about the group just changed: finished, every group finished, and finished and required
+// (the screen turns to the next group by itself).
+struct FetchToppingProduct
+{
+    static constexpr bool kAlwaysEmit = true;
+    QList<ProductOption> optionGroups;
+    std::optional<OrderItem> selectedLine;
+    bool groupFinished = false;
+    bool allFinished = false;
+    bool advance = false;
+};
+// The choice on the topping screen is not complete.
+struct NoFinishAddToppingToPurchaseProduct
+{
+    static constexpr bool kAlwaysEmit = true;
+};
+// The choice was applied to the line; the topping screen closes.
+struct FinishAddToppingToPurchaseProduct
+{
+    static constexpr bool kAlwaysEmit = true;
+};
+// The screen opens the topping screen for this product.
+struct NavigativeToTopping
+{
+    static constexpr bool kAlwaysEmit = true;
+    QString productCode;
+    QString productName;
+};
+// The server took the basket's lines; the screen closes.
+struct PurchaseSuccess
+{
+    static constexpr bool kAlwaysEmit = true;
+};
+
+using PurchaseProductListState =
+    std::variant<Loading, Loaded, FetchToppingProduct, NoFinishAddToppingToPurchaseProduct,
+                 FinishAddToppingToPurchaseProduct, NavigativeToTopping, PurchaseSuccess>;
+
+} // namespace brevane::purchase_product
