@@ -46,8 +46,8 @@ TEST_F(CatalogLoadingTest, ASecondLoadWhileTheFirstRunsIsDroppedAndAnnounced)
     // The scan list holds every sub-category that can be chosen: Drinks is closed but has two,
     // so both are listed and scanned.
     EXPECT_EQ(codesOf(bloc->scanList()),
-              (QStringList{"F101", "F102", "F103", "F104", "F201", "F202", "F203", "D101", "D102",
-                           "D103", "D201", "D202", "D203"}));
+              (QStringList{"F101", "F102", "F103", "F104", "F201", "F202", "F204", "F203", "D101",
+                           "D102", "D103", "D201", "D202", "D203"}));
 }
 
 TEST_F(CatalogLoadingTest, EveryLoadingHandlerDropsItsEventWhileTheCatalogLoads)

@@ -24,7 +24,7 @@ Json published(Json customer)
     return customer;
 }
 
-// The customer whose id or unique code is `key`.
+// The customer whose id, unique code or phone number is `key`.
 std::optional<Json> findCustomer(StoreServer &server, const std::string &key)
 {
     const Json document = server.data().get("customers");
@@ -32,7 +32,8 @@ std::optional<Json> findCustomer(StoreServer &server, const std::string &key)
         return std::nullopt;
     for (const Json &customer : document["customers"]) {
         if (text(customer.value("id", Json())) == key ||
-            text(customer.value("unique_code", Json())) == key)
+            text(customer.value("unique_code", Json())) == key ||
+            text(customer.value("phone_number", Json())) == key)
             return customer;
     }
     return std::nullopt;

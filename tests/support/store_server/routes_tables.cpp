@@ -259,14 +259,17 @@ StoreReply changeTables(const StoreRequest &request, StoreServer &server)
     });
 }
 
-// POST /pos/guest-info-update/: the guests, region and customer of an open order.
+// POST /pos/guest-info-update/: the guests, region and customer of an open order; a guest
+// count of -1 changes the customer only.
 StoreReply updateGuests(const StoreRequest &request, StoreServer &server)
 {
     const Json body = request.jsonObject();
     return server.data().updateAll([&](Json &documents) {
         Json &order = openOrder(documents, body);
-        order["guest"] = body.value("guest", order.value("guest", Json(1)));
-        order["race"] = body.value("race", Json(""));
+        if (body.value("guest", Json()) != -1) {
+            order["guest"] = body.value("guest", order.value("guest", Json(1)));
+            order["race"] = body.value("race", Json(""));
+        }
         order["customer"] = body.value("customer", Json());
         return StoreReply::ok(Json{{"data", "OK"}});
     });
