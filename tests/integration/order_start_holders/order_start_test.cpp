@@ -213,7 +213,7 @@ TEST_F(OrderStartTest, AReservationTakesItsFreeTablesAndItsCustomerAsTheCrmKnows
         {"a busy and a free table; the CRM has the same customer",
          "tc-r7", true,
          {"OrderStartWarning", "OrderStartLoaded"},
-         "Table TC-3 don't have at store or busy", {"H06"}, 5, "Quang Le", {}, 1},
+         "Table TC-3 don't have at store or busy", {"H06"}, 5, "Bao Trinh", {}, 1},
         {"only a busy table; CRM off takes the reservation's customer",
          "tc-r1", false,
          {"OrderStartWarning", "OrderStartLoaded"},
@@ -260,7 +260,7 @@ TEST_F(OrderStartTest, AReservationTakesItsFreeTablesAndItsCustomerAsTheCrmKnows
         if (const auto *conflict = first<OrderStartResolveConflictCustomer>()) {
             EXPECT_EQ(conflict->crmCustomer.id, "C1004");
             EXPECT_EQ(conflict->tcCustomer.fullName, "Thu Do");
-            EXPECT_EQ(conflict->tcCustomer.phoneNumber, "0909333444");
+            EXPECT_EQ(conflict->tcCustomer.phoneNumber, "0867333444");
         }
         EXPECT_EQ(crmLookups(), c.lookups);
         if (c.lookups) {
