@@ -210,7 +210,8 @@ TEST_F(BasketTest, AddingFetchesTheAttachedGroupsAndTheToppingScreenShowsTheOthe
     EXPECT_EQ(opened.productCode, "F204");
     EXPECT_EQ(opened.productName, "Rice set");
 
-    run(*bloc, FetchToppingProductEvent{QStringLiteral("ST01"), QStringLiteral("F204"), false, 0, 0});
+    run(*bloc,
+        FetchToppingProductEvent{QStringLiteral("ST01"), QStringLiteral("F204"), false, 0, 0});
     const FetchToppingProduct *shown = shownToppings();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(describe(shown->optionGroups),
@@ -234,7 +235,8 @@ TEST_F(BasketTest, OptionChoicesAreStoredForTheWholeLineAndShownPerUnit)
     run(*bloc, FinishAddToppingToPurchaseProductEvent{});
     EXPECT_EQ(names(), (std::vector<std::string>{"Loading", "NoFinishAddToppingToPurchaseProduct",
                                                  "FetchToppingProduct"}));
-    EXPECT_EQ(selectedLine(), "F204x1{Cutlery:OP_SPOONx1}") << "an unfinished choice changes nothing";
+    EXPECT_EQ(selectedLine(), "F204x1{Cutlery:OP_SPOONx1}")
+        << "an unfinished choice changes nothing";
 
     struct Step
     {
@@ -258,8 +260,9 @@ TEST_F(BasketTest, OptionChoicesAreStoredForTheWholeLineAndShownPerUnit)
     seen->clear();
     run(*bloc, FinishAddToppingToPurchaseProductEvent{});
     EXPECT_EQ(names(), (std::vector<std::string>{"Loading", "FinishAddToppingToPurchaseProduct"}));
-    const QString chosen = "F204x%1{Cutlery:OP_SPOONx%1|Rice:OP_RICE_BROWNx%1|Sides:OP_SIDE_SALADx%1,"
-                           "OP_SIDE_SOUPx%1|Kitchen notes:OP_LESS_SALTx%1}";
+    const QString chosen =
+        "F204x%1{Cutlery:OP_SPOONx%1|Rice:OP_RICE_BROWNx%1|Sides:OP_SIDE_SALADx%1,"
+        "OP_SIDE_SOUPx%1|Kitchen notes:OP_LESS_SALTx%1}";
     EXPECT_EQ(selectedLine(), chosen.arg(1));
 
     // Leaving the topping screen now keeps the line with its choice.
@@ -270,7 +273,8 @@ TEST_F(BasketTest, OptionChoicesAreStoredForTheWholeLineAndShownPerUnit)
     EXPECT_EQ(selectedLine(), chosen.arg(2));
 
     // Reopened, the choice shows per unit; confirmed, it counts for the whole line again.
-    run(*bloc, FetchToppingProductEvent{QStringLiteral("ST01"), QStringLiteral("F204"), false, 0, 0});
+    run(*bloc,
+        FetchToppingProductEvent{QStringLiteral("ST01"), QStringLiteral("F204"), false, 0, 0});
     EXPECT_EQ(describe(shownToppings()->optionGroups),
               "{Rice:OP_RICE_WHITEx0,OP_RICE_BROWNx1|Sides:OP_SIDE_SALADx1,OP_SIDE_SOUPx1,"
               "OP_SIDE_KIMCHIx0|Kitchen notes:OP_LESS_SALTx1,OP_NO_ONIONx0}");
@@ -282,7 +286,8 @@ TEST_F(BasketTest, OptionChoicesAreStoredForTheWholeLineAndShownPerUnit)
                               "Sides:OP_SIDE_SALADx2,OP_SIDE_KIMCHIx2}");
 
     run(*bloc, IncreaseQtyOrderItem{});
-    run(*bloc, FetchToppingProductEvent{QStringLiteral("ST01"), QStringLiteral("F204"), false, 0, 0});
+    run(*bloc,
+        FetchToppingProductEvent{QStringLiteral("ST01"), QStringLiteral("F204"), false, 0, 0});
     EXPECT_EQ(describe(shownToppings()->optionGroups),
               "{Rice:OP_RICE_WHITEx0,OP_RICE_BROWNx1|Sides:OP_SIDE_SALADx1,OP_SIDE_SOUPx0,"
               "OP_SIDE_KIMCHIx1|Kitchen notes:OP_LESS_SALTx0,OP_NO_ONIONx0}")
@@ -333,10 +338,9 @@ TEST_F(BasketTest, ASecondLevelChoiceChangesOnlyItsOptionItem)
 TEST_F(BasketTest, OnlyTheServerTakingTheLinesEndsTheBasketAndASecondSendPostsThemOnce)
 {
     const Json target = serverOrderOn("T03");
-    const SendOrderItemParam param{QStringLiteral("ST01"),
-                                   QString::fromStdString(target["open_date"].get<std::string>()),
-                                   target["order_sequence"].get<qint64>(), QStringLiteral("JP"),
-                                   QStringLiteral("T03")};
+    const SendOrderItemParam param{
+        QStringLiteral("ST01"), QString::fromStdString(target["open_date"].get<std::string>()),
+        target["order_sequence"].get<qint64>(), QStringLiteral("JP"), QStringLiteral("T03")};
     const auto serverLines = [&] { return serverOrderOn("T03")["items"].size(); };
     const QString notSent = QStringLiteral("The lines did not reach the kitchen. Send them again.");
 
@@ -348,7 +352,8 @@ TEST_F(BasketTest, OnlyTheServerTakingTheLinesEndsTheBasketAndASecondSendPostsTh
         size_t alerts;
     };
     const Case cases[] = {
-        {"a 201", RouteFault::reply(201, Json{{"result", Json{{"order_sequence", 1}}}}), notSent, 0},
+        {"a 201", RouteFault::reply(201, Json{{"result", Json{{"order_sequence", 1}}}}), notSent,
+         0},
         {"a 200 without the order", RouteFault::reply(200, Json{{"data", "OK"}}), notSent, 0},
         {"a 500", RouteFault::error(500, "serverError"), QString(), 1},
     };
@@ -373,9 +378,8 @@ TEST_F(BasketTest, OnlyTheServerTakingTheLinesEndsTheBasketAndASecondSendPostsTh
         EXPECT_EQ(names().back(), "Loaded");
         EXPECT_EQ(loaded().message, c.message);
         EXPECT_EQ(alerts.settle().size(), c.alerts);
-        EXPECT_EQ(describe(loaded().order),
-                  "F102x2 F204x1{Cutlery:OP_SPOONx1|Rice:OP_RICE_WHITEx1|"
-                  "Sides:OP_SIDE_SALADx1,OP_SIDE_KIMCHIx1}(Hold)")
+        EXPECT_EQ(describe(loaded().order), "F102x2 F204x1{Cutlery:OP_SPOONx1|Rice:OP_RICE_WHITEx1|"
+                                            "Sides:OP_SIDE_SALADx1,OP_SIDE_KIMCHIx1}(Hold)")
             << "the basket stays whole";
         EXPECT_EQ(serverLines(), before);
 

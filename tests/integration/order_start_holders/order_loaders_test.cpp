@@ -42,7 +42,8 @@ TEST_F(OrderLoadersTest, TheHeaderLoadsTheOrderOfItsKeyAndKeepsWhatItShowedWhenT
     const Json t03 = serverOrderOn("T03");
     server.setFault("GET", "/pos/order/", RouteFault::error(500, "serverError").times(1));
     run(*bloc, ETopDetailGet{keyOf(t03)});
-    EXPECT_EQ(stateNames(*seen, kTopDetailStates), (Names{"STopDetailLoading", "TopDetailInitial"}));
+    EXPECT_EQ(stateNames(*seen, kTopDetailStates),
+              (Names{"STopDetailLoading", "TopDetailInitial"}));
     EXPECT_EQ(alerts.waitFor(1).size(), 1u);
 
     seen->clear();
@@ -55,7 +56,8 @@ TEST_F(OrderLoadersTest, TheHeaderLoadsTheOrderOfItsKeyAndKeepsWhatItShowedWhenT
     ASSERT_TRUE(request);
     EXPECT_EQ(request->queryItem("store_code"), "ST01");
     EXPECT_EQ(request->queryItem("open_date"), t03["open_date"].get<std::string>());
-    EXPECT_EQ(request->queryItem("order_sequence"), std::to_string(t03["order_sequence"].get<int>()));
+    EXPECT_EQ(request->queryItem("order_sequence"),
+              std::to_string(t03["order_sequence"].get<int>()));
     EXPECT_EQ(request->queryItem("table_code").value_or(""), "") << "no table code";
     EXPECT_EQ(request->queryItem("cleaning").value_or(""), "") << "no cleaning flag";
 
