@@ -19,14 +19,20 @@ namespace brevane::test {
 // printer settings are the handheld's own (AppData), none until a test sets them.
 class OrderDetailHolderTest : public SettlingHolderTest<OrderDetailBloc>
 {
-protected:
+public:
+    // Open to the steps of case tables.
+    using SettlingHolderTest::bloc;
+    using SettlingHolderTest::send;
+    using SettlingHolderTest::seen;
+    using SettlingHolderTest::server;
+
     OrderDetailHolderTest()
     {
         AppPaths::openPreferences()->clear();
         AppData::instance().reset();
         Platform::setOverride(PlatformKind::Android);
         handheldOrder = addHandheldDetailOrder(server);
-        watch(makeBloc<OrderDetailBloc>(Pos{}));
+        watch(makeBloc<OrderDetailBloc>(handheldPos()));
     }
     ~OrderDetailHolderTest() override
     {
@@ -35,6 +41,17 @@ protected:
         Platform::resetOverride();
         AppData::instance().reset();
         AppPaths::openPreferences()->clear();
+    }
+
+    // The handheld's POS as the POS holder hands it out (no currency: whole amounts).
+    Pos handheldPos() const
+    {
+        Pos pos;
+        pos.id = QStringLiteral("01");
+        pos.storeId = QStringLiteral("ST01");
+        pos.primaryPosCode = QStringLiteral("01");
+        pos.currentOpenDate = QString::fromStdString(openDate());
+        return pos;
     }
 
     std::string openDate() const { return handheldOrder["open_date"].get<std::string>(); }
@@ -107,7 +124,8 @@ protected:
     // A master-data promotion by its code, as the promotion buttons hold it.
     Promotion masterPromotion(const std::string &code)
     {
-        for (const Json &p : server.data().get("master_data")["promotions"]) {
+        const Json master = server.data().get("master_data");
+        for (const Json &p : master["promotions"]) {
             if (p.value("payment_code", "") == code)
                 return Promotion::fromJson(p);
         }
