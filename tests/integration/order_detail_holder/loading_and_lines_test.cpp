@@ -98,6 +98,22 @@ TEST_F(OrderDetailLines, TheCheckAndTheCheckBillNetReductionsAgainstTheirLines)
     }
 }
 
+TEST_F(OrderDetailLines, TheSummaryKeepsEveryProductWhateverItsCombinedCode)
+{
+    // Lines without a combined code (as the demo's orders have them) share the empty one.
+    changeHandheldOrder([](Json &order) {
+        for (Json &line : order["items"])
+            line.erase("combined_menucd");
+    });
+    load(checkBillKeys());
+    const Order &order = bloc->order();
+    ASSERT_EQ(order.items.size(), 3);
+    EXPECT_EQ(order.items[lineOf("F101")].quantity, 1);
+    EXPECT_EQ(order.items[lineOf("D101")].quantity, 1);
+    EXPECT_EQ(order.items[lineOf("F102")].quantity, 1);
+    EXPECT_DOUBLE_EQ(order.billTotalPrice, 185000);
+}
+
 TEST_F(OrderDetailLines, ReductionsBeyondTheLineLeaveItNegativeAndNothingIsSent)
 {
     changeHandheldOrder([](Json &order) {

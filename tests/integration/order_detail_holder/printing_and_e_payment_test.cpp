@@ -194,17 +194,23 @@ TEST_F(OrderDetailPrinting, AFailedPaymentShowsTheOrderAndPayingAgainRecordsItOn
     };
     std::vector<Case> cases = {
         {"refused by the server", RouteFault::error(500, "serverError").times(1)},
-        {"answered too late", RouteFault::delay(1500).times(1)},
+        {"answered too late", RouteFault::delay(2500).times(1)},
     };
-    settings.repository([](BasePosRepository::Settings &s) {
-        s.replyTimeout = std::chrono::milliseconds(400);
-    });
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);
         handheldOrder = addHandheldDetailOrder(server);
+        load();
+        send(EnterAmountOrderEvent{bloc->order().due, ActionPayment::cash});
         server.setFault("POST", "/pos/table-payment/", c.fault);
-        const size_t from = seen->size() + 3;
-        loadAndPay();
+        // Only the payment waits less than its late answer.
+        settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(500);
+        });
+        const size_t from = seen->size();
+        pay();
+        settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+        });
         EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
         EXPECT_TRUE(std::get<Loaded>(bloc->state()).order);
         // The late answer is recorded all the same once the server is done with it.
