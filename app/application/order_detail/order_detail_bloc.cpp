@@ -119,12 +119,51 @@ QCoro::Task<bool> OrderDetailBloc::reload()
     }
 }
 
+QCoro::Task<bool> OrderDetailBloc::settleUnknownSend()
+{
+    OrderRepository repository;
+    Order held = co_await repository.loadOrderItems(m_parameters.value_or(QVariantMap{}));
+    if (isClosed())
+        co_return false;
+    m_sendOutcomeUnknown = false;
+    if (held.items.size() <= m_linesBeforeSend)
+        co_return false;
+    QList<OrderItem> addedSince;
+    for (qsizetype i = m_linesAtSend; i < m_order.items.size(); ++i) {
+        if (m_order.items[i].isNew)
+            addedSince.append(m_order.items[i]);
+    }
+    takeServerOrder(std::move(held));
+    m_order.items.append(addedSince);
+    co_return true;
+}
+
+QCoro::Task<std::optional<bool>> OrderDetailBloc::settleUnknownSendShown(Emitter &emit)
+{
+    try {
+        const bool arrived = co_await settleUnknownSend();
+        co_return arrived;
+    } catch (const std::exception &e) {
+        // The REST client has shown it; nothing is sent until the order could be read.
+        qCWarning(lcApplication).noquote() << "order not read before sending:" << e.what();
+    }
+    if (!isClosed())
+        showSelected(emit);
+    co_return std::nullopt;
+}
+
 QCoro::Task<> OrderDetailBloc::sendToKitchen(Order sending, Emitter &emit)
 {
+    const qsizetype linesBefore = m_serverOrder.items.size();
     TableRepository tables;
     const std::optional<Json> result = co_await tables.updateOrderTableRequest(sending, m_pos);
     if (isClosed())
         co_return;
+    if (!result && tables.lastOutcomeUnknown()) {
+        m_sendOutcomeUnknown = true;
+        m_linesBeforeSend = linesBefore;
+        m_linesAtSend = m_order.items.size();
+    }
     if (result) {
         if (co_await reload()) {
             emit(withMessage<UpdateOrderSuccess>(kUpdateOrderSuccess));
@@ -241,6 +280,13 @@ void OrderDetailBloc::registerLineHandlers()
             showSelected(emit);
             co_return;
         }
+        bool arrived = false;
+        if (m_sendOutcomeUnknown) {
+            const std::optional<bool> settled = co_await settleUnknownSendShown(emit);
+            if (!settled)
+                co_return;
+            arrived = *settled;
+        }
         // A reduction that nets against nothing (a line of a summary already taken below zero)
         // counts as the negative quantity it is.
         if (m_order.billTotalPrice < 0 ||
@@ -262,11 +308,19 @@ void OrderDetailBloc::registerLineHandlers()
                 sending.items.append(line);
         }
         sending.taxList.clear();
+        if (arrived && sending.items.isEmpty()) {
+            // The lost send had reached the kitchen and nothing was added since.
+            emit(withMessage<UpdateOrderSuccess>(kUpdateOrderSuccess));
+            showSelected(emit);
+            co_return;
+        }
         co_await sendToKitchen(std::move(sending), emit);
     });
     on<UpdateOrderRecommend>(
         [this](const UpdateOrderRecommend &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<mobile::Loading>());
+            if (m_sendOutcomeUnknown && !co_await settleUnknownSendShown(emit))
+                co_return;
             Order sending;
             sending.orderCode = m_order.orderCode;
             sending.openDate = m_order.openDate;

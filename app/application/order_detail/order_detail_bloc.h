@@ -67,6 +67,12 @@ private:
     QCoro::Task<> sendToKitchen(Order sending, Emitter &emit);
     // Reads the order again with the stored parameters; false when the read failed.
     QCoro::Task<bool> reload();
+    // After a send of unknown outcome, reads the order: when the server holds the lines of that
+    // send, the order read replaces the working one, with the lines added since kept on it.
+    // Answers whether the lines had arrived; throws when the order could not be read.
+    QCoro::Task<bool> settleUnknownSend();
+    // The same, showing the working order when the read failed (none then).
+    QCoro::Task<std::optional<bool>> settleUnknownSendShown(Emitter &emit);
 
     // The printing stage after the server recorded a payment or a bill check; ends in
     // PaymentSuccessState.
@@ -83,6 +89,13 @@ private:
     // holds the sent lines as new, so the next send reads the order first instead of sending
     // them twice.
     bool m_reloadPending = false;
+    // A send failed without telling whether the kitchen got its lines (no reply, a late one):
+    // the next send reads the order first, and takes it as it is when it holds more lines than
+    // the `m_linesBeforeSend` it held before, instead of sending them again.
+    bool m_sendOutcomeUnknown = false;
+    qsizetype m_linesBeforeSend = 0;
+    // The working order's lines at that send: those after it were added since.
+    qsizetype m_linesAtSend = 0;
     // A payment is on its way: a second tap posts nothing.
     bool m_paying = false;
     // The last payment request failed without telling what the server did (the connection dropped

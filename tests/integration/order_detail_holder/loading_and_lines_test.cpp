@@ -318,6 +318,56 @@ TEST_F(OrderDetailLines, AFailedReloadAfterASendShowsTheOrderAndSendsNothingTwic
     EXPECT_FALSE(bloc->order().items.back().isNew);
 }
 
+TEST_F(OrderDetailLines, ASendAnsweredTooLateIsNotSentAgain)
+{
+    load();
+    send(IncreOrderItemRequest{{lineOf("F102"), {}}});
+    server.setFault("PATCH", "/pos/tables/", RouteFault::delay(2500).times(1));
+    settings.repository([](BasePosRepository::Settings &s) {
+        s.replyTimeout = std::chrono::milliseconds(500);
+    });
+    size_t from = seen->size();
+    send(UpdateOrderRequest{});
+    settings.repository([](BasePosRepository::Settings &s) {
+        s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+    });
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
+    // The kitchen got it late.
+    ASSERT_TRUE(waitUntil([&] { return !sends().empty() && sends().back().status != 0; }));
+
+    // Another raise meanwhile: only that one goes with the next send.
+    send(IncreOrderItemRequest{{lineOf("D101"), {}}});
+    from = seen->size();
+    send(UpdateOrderRequest{});
+    ASSERT_EQ(sends().size(), 2u);
+    const Json body = sends().back().json();
+    ASSERT_EQ(body["items"].size(), 1u);
+    EXPECT_EQ(body["items"][0]["menu_code"], "D101");
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
+    EXPECT_EQ(bloc->order().items.size(), 6);
+    for (const OrderItem &line : bloc->order().items)
+        EXPECT_FALSE(line.isNew);
+
+    // Nothing new: a send after a late one that arrived sends nothing.
+    send(IncreOrderItemRequest{{lineOf("F102"), {}}});
+    server.setFault("PATCH", "/pos/tables/", RouteFault::delay(2500).times(1));
+    settings.repository([](BasePosRepository::Settings &s) {
+        s.replyTimeout = std::chrono::milliseconds(500);
+    });
+    send(UpdateOrderRequest{});
+    settings.repository([](BasePosRepository::Settings &s) {
+        s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+    });
+    ASSERT_TRUE(waitUntil([&] { return sends().size() == 3u && sends().back().status != 0; }));
+    from = seen->size();
+    send(UpdateOrderRequest{});
+    EXPECT_EQ(sends().size(), 3u);
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
+    EXPECT_EQ(bloc->order().items.size(), 7);
+}
+
 TEST_F(OrderDetailLines, RecommendedProductsGoToTheServerAsNewLinesStampedWithTheTime)
 {
     settings.config([](FileReader::Settings &s) { s.orderByHandy = QStringLiteral("3"); });
