@@ -15,6 +15,23 @@ bool isCheckBillMode()
     return false;
 }
 
+qint64 numberOfReceiptCopies()
+{
+    if (Platform::isDesktop())
+        return ReceiptConfig::settings()->numberOfCopies.value_or(0);
+    bool ok = false;
+    const qint64 copies =
+        AppData::instance().numberCopiesOfReceipts.value_or(QString()).trimmed().toLongLong(&ok);
+    return ok ? copies : 0;
+}
+
+bool isUseTemplate()
+{
+    if (Platform::isDesktop())
+        return ReceiptConfig::settings()->isUseTemplate;
+    return AppData::instance().isUseTemplate;
+}
+
 bool isPrintPromotion()
 {
     if (Platform::isDesktop())

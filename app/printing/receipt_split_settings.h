@@ -11,6 +11,12 @@
 
 namespace brevane {
 
+// NUMBER_OF_COPIES of the receipt settings / AppData::numberCopiesOfReceipts: the copies printed
+// after a receipt; 0 when unset or not a whole number.
+qint64 numberOfReceiptCopies();
+// IS_USE_TEMPLATE of the receipt settings / AppData::isUseTemplate: the documents are drawn from
+// the print templates instead of the built-in layout.
+bool isUseTemplate();
 // IS_CHECK_BILL_MODE of the receipt settings on the desktop; always false on a handheld.
 bool isCheckBillMode();
 // PRINT_PROMOTION of the receipt settings / AppData::printPromotion; false when unset.

@@ -4,6 +4,7 @@
 #include "app/printing/documents/document_rows.h"
 #include "app/printing/documents/order_print_values.h"
 #include "app/printing/receipt_config.h"
+#include "app/printing/receipt_split_settings.h"
 #include "app/printing/render_element.h"
 
 namespace brevane {
@@ -18,7 +19,7 @@ CheckBillContent::CheckBillContent(Order order, Pos pos, std::optional<User> use
 std::unique_ptr<QWidget> CheckBillContent::build() const
 {
     const std::shared_ptr<const ReceiptConfig::Settings> settings = ReceiptConfig::settings();
-    if (settings->isUseTemplate)
+    if (isUseTemplate())
         return buildTemplateDocument(
             settings->checkBillTemplate,
             parseParamsToPrintCheck(DocumentRows::dateTimeText(DocumentRows::now())));

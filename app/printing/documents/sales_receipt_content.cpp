@@ -4,6 +4,7 @@
 #include "app/printing/documents/document_rows.h"
 #include "app/printing/documents/order_print_values.h"
 #include "app/printing/receipt_config.h"
+#include "app/printing/receipt_split_settings.h"
 #include "app/printing/render_element.h"
 
 namespace brevane {
@@ -36,7 +37,7 @@ PrintReceiptContent::PrintReceiptContent(Pos pos, Order order, std::optional<QSt
 std::unique_ptr<QWidget> PrintReceiptContent::build() const
 {
     const std::shared_ptr<const ReceiptConfig::Settings> settings = ReceiptConfig::settings();
-    if (settings->isUseTemplate)
+    if (isUseTemplate())
         return buildTemplateDocument(settings->receiptTemplate, params());
     return PrinterUtil::createColumn(builtInRows());
 }

@@ -1,0 +1,336 @@
+#include "app/application/order_detail/order_detail_bloc.h"
+
+#include "app/application/application_log.h"
+#include "app/application/order_detail/order_summary.h"
+#include "app/repositories/order_repository.h"
+#include "app/repositories/table_repository.h"
+
+namespace brevane {
+
+namespace {
+
+const QString kMinusQuantity = QStringLiteral("There is menu whose sum total quantity is minus");
+const QString kUpdateOrderSuccess = QStringLiteral("Update order success");
+const QString kCheckBillStatus = QStringLiteral("CheckBill");
+
+// The line a path names and its parent, both pointing into `order`'s lines (a top-level line is
+// its own parent, which makes the line operations act on the whole line); null when the path
+// leads nowhere.
+struct TouchedLine
+{
+    OrderItem *itemClick = nullptr;
+    OrderItem *itemParent = nullptr;
+};
+
+TouchedLine touchedLine(Order &order, const OrderLinePath &path)
+{
+    if (path.index < 0 || path.index >= order.items.size())
+        return {};
+    TouchedLine touched{&order.items[path.index], &order.items[path.index]};
+    for (qsizetype position : path.toppings) {
+        QList<OrderItem> &toppings = touched.itemClick->toppingItems;
+        if (position < 0 || position >= toppings.size())
+            return {};
+        touched.itemParent = touched.itemClick;
+        touched.itemClick = &toppings[position];
+    }
+    return touched;
+}
+
+bool flagSet(const QVariantMap &parameters, const char *key)
+{
+    return parameters.value(QLatin1String(key)).toBool();
+}
+
+} // namespace
+
+QString orderDetailStateName(const OrderDetailState &state)
+{
+    static const char *const names[] = {"InitialOrderDetailListState",
+                                        "Loading",
+                                        "Loaded",
+                                        "Error",
+                                        "DeleteOrderItemFailure",
+                                        "UpdateOrderSuccess",
+                                        "AddPromotionOrderSuccessState",
+                                        "PaymentSuccessState",
+                                        "BindingDataToPrintReceipt",
+                                        "BindingDataToCheckBill",
+                                        "BindingDataToPrintCheck",
+                                        "LoadingEPayment",
+                                        "InitPaymentEmoneyState",
+                                        "GetInfoEPaymentInformationSuccess",
+                                        "SuccessPaymentEmoneyState",
+                                        "ExpiredEPaymentQRCode",
+                                        "CompleteEPayment"};
+    static_assert(std::size(names) == std::variant_size_v<OrderDetailState>);
+    return QString::fromLatin1(names[state.index()]);
+}
+
+OrderDetailBloc::OrderDetailBloc(Pos pos, QObject *parent)
+    : Bloc(InitialOrderDetailListState{}, parent), m_pos(std::move(pos))
+{
+    registerLineHandlers();
+    registerPromotionHandlers();
+    registerPaymentHandlers();
+    registerEPaymentHandlers();
+}
+
+int OrderDetailBloc::decimalPlaces() const
+{
+    const auto &currency = m_pos.currency;
+    return currency && currency->origin ? currency->origin->decimalDigit : 0;
+}
+
+void OrderDetailBloc::applyChange()
+{
+    m_order.estimatePro(decimalPlaces());
+}
+
+void OrderDetailBloc::show(Emitter &emit, qsizetype index)
+{
+    applyChange();
+    Loaded loaded;
+    loaded.order = m_order;
+    loaded.selectedIndex = index;
+    emit(std::move(loaded));
+}
+
+void OrderDetailBloc::takeServerOrder(Order loaded)
+{
+    m_serverOrder = loaded.clone();
+    m_order = std::move(loaded);
+}
+
+QCoro::Task<bool> OrderDetailBloc::reload()
+{
+    try {
+        OrderRepository repository;
+        Order loaded = co_await repository.loadOrderItems(m_parameters.value_or(QVariantMap{}));
+        if (isClosed())
+            co_return false;
+        takeServerOrder(std::move(loaded));
+        m_reloadPending = false;
+        co_return true;
+    } catch (const std::exception &e) {
+        // The REST client has shown a failed request; the working order stays as it is.
+        qCWarning(lcApplication).noquote() << "order not read again:" << e.what();
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> OrderDetailBloc::settleUnknownSend()
+{
+    OrderRepository repository;
+    Order held = co_await repository.loadOrderItems(m_parameters.value_or(QVariantMap{}));
+    if (isClosed())
+        co_return false;
+    m_sendOutcomeUnknown = false;
+    if (held.items.size() <= m_linesBeforeSend)
+        co_return false;
+    QList<OrderItem> addedSince;
+    for (qsizetype i = m_linesAtSend; i < m_order.items.size(); ++i) {
+        if (m_order.items[i].isNew)
+            addedSince.append(m_order.items[i]);
+    }
+    takeServerOrder(std::move(held));
+    m_order.items.append(addedSince);
+    co_return true;
+}
+
+QCoro::Task<std::optional<bool>> OrderDetailBloc::settleUnknownSendShown(Emitter &emit)
+{
+    try {
+        const bool arrived = co_await settleUnknownSend();
+        co_return arrived;
+    } catch (const std::exception &e) {
+        // The REST client has shown it; nothing is sent until the order could be read.
+        qCWarning(lcApplication).noquote() << "order not read before sending:" << e.what();
+    }
+    if (!isClosed())
+        showSelected(emit);
+    co_return std::nullopt;
+}
+
+QCoro::Task<> OrderDetailBloc::sendToKitchen(Order sending, Emitter &emit)
+{
+    const qsizetype linesBefore = m_serverOrder.items.size();
+    TableRepository tables;
+    const std::optional<Json> result = co_await tables.updateOrderTableRequest(sending, m_pos);
+    if (isClosed())
+        co_return;
+    if (!result && tables.lastOutcomeUnknown()) {
+        m_sendOutcomeUnknown = true;
+        m_linesBeforeSend = linesBefore;
+        m_linesAtSend = m_order.items.size();
+    }
+    if (result) {
+        if (co_await reload()) {
+            emit(withMessage<UpdateOrderSuccess>(kUpdateOrderSuccess));
+        } else {
+            // The kitchen has the lines; they must not go a second time.
+            m_reloadPending = true;
+        }
+    }
+    if (isClosed())
+        co_return;
+    showSelected(emit);
+}
+
+void OrderDetailBloc::registerLineHandlers()
+{
+    on<GetOrderDetailList>([this](const GetOrderDetailList &e, Emitter &emit) -> QCoro::Task<> {
+        m_parameters = e.parameters;
+        try {
+            OrderRepository repository;
+            Order loaded = co_await repository.loadOrderItems(e.parameters);
+            if (isClosed())
+                co_return;
+            takeServerOrder(std::move(loaded));
+            m_reloadPending = false;
+            if (flagSet(e.parameters, "check_bill_screen") ||
+                flagSet(e.parameters, "order_check_screen") || m_order.status == kCheckBillStatus)
+                m_order = order_summary::summarise(m_order);
+            show(emit, -1);
+        } catch (const std::exception &error) {
+            if (isClosed())
+                co_return;
+            emit(withMessage<Error>(QString::fromUtf8(error.what())));
+        }
+    });
+    on<SelectOrderItemEvent>([this](const SelectOrderItemEvent &e, Emitter &emit) -> QCoro::Task<> {
+        emit(makeState<mobile::Loading>());
+        m_selectedIndex = e.index;
+        show(emit, m_selectedIndex);
+        co_return;
+    });
+    on<IncreOrderItemRequest>(
+        [this](const IncreOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<mobile::Loading>());
+            const TouchedLine touched = touchedLine(m_order, e.line);
+            if (touched.itemClick)
+                m_order.increaseOrderItem(e.line.index, touched.itemClick, touched.itemParent);
+            showSelected(emit);
+            co_return;
+        });
+    on<DecreOrderItemRequest>(
+        [this](const DecreOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<mobile::Loading>());
+            const TouchedLine touched = touchedLine(m_order, e.line);
+            if (touched.itemClick &&
+                !m_order.decreaseOrderItem(e.line.index, touched.itemClick, touched.itemParent,
+                                           m_reason))
+                emit(withMessage<DeleteOrderItemFailure>(kMinusQuantity));
+            showSelected(emit);
+            co_return;
+        });
+    on<mobile::DeleteOrderItemRequest>(
+        [this](const mobile::DeleteOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<mobile::Loading>());
+            const TouchedLine touched = touchedLine(m_order, e.line);
+            if (touched.itemClick &&
+                !m_order.deleteOrderItem(e.line.index, touched.itemClick, touched.itemParent,
+                                         m_reason))
+                emit(withMessage<DeleteOrderItemFailure>(kMinusQuantity));
+            showSelected(emit);
+            co_return;
+        });
+    on<mobile::SelectReasonMessageRequest>(
+        [this](const mobile::SelectReasonMessageRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<mobile::Loading>());
+            m_reason = e.reason;
+            showSelected(emit);
+            co_return;
+        });
+    on<mobile::ClearReasonMessageRequest>(
+        [this](const mobile::ClearReasonMessageRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<mobile::Loading>());
+            m_reason.reset();
+            showSelected(emit);
+            co_return;
+        });
+    on<mobile::TogglePrintOrderItemRequest>(
+        [this](const mobile::TogglePrintOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<mobile::Loading>());
+            if (e.index >= 0 && e.index < m_order.items.size())
+                m_order.items[e.index].togglePrint();
+            showSelected(emit);
+            co_return;
+        });
+    on<ToggleAllPrintOrderItemRequest>(
+        [this](const ToggleAllPrintOrderItemRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<mobile::Loading>());
+            // Releases every held line; lines already on "Print" are left alone.
+            for (OrderItem &line : m_order.items) {
+                if (line.printoutTemp == QStringLiteral("Hold"))
+                    line.togglePrint();
+            }
+            showSelected(emit);
+            co_return;
+        });
+    on<UpdateOrderRequest>([this](const UpdateOrderRequest &, Emitter &emit) -> QCoro::Task<> {
+        emit(makeState<mobile::Loading>());
+        if (m_reloadPending) {
+            // The last send reached the kitchen unconfirmed: what the server holds now is the
+            // order, and nothing is sent a second time.
+            if (co_await reload())
+                emit(withMessage<UpdateOrderSuccess>(kUpdateOrderSuccess));
+            if (isClosed())
+                co_return;
+            showSelected(emit);
+            co_return;
+        }
+        bool arrived = false;
+        if (m_sendOutcomeUnknown) {
+            const std::optional<bool> settled = co_await settleUnknownSendShown(emit);
+            if (!settled)
+                co_return;
+            arrived = *settled;
+        }
+        // A reduction that nets against nothing (a line of a summary already taken below zero)
+        // counts as the negative quantity it is.
+        if (m_order.billTotalPrice < 0 ||
+            !order_summary::balanceQuantity(order_summary::summarise(m_order, true))) {
+            emit(withMessage<Error>(kMinusQuantity));
+            showSelected(emit);
+            co_return;
+        }
+        Order sending;
+        sending.storeId = OrderRepository().getStoreNo();
+        sending.openDate = m_order.openDate;
+        sending.orderCode = m_order.orderCode;
+        sending.regionCode = m_order.regionCode;
+        sending.primaryPosId = m_order.primaryPosId;
+        sending.guest = m_order.guest;
+        sending.tableId = m_order.tableId;
+        for (const OrderItem &line : m_order.items) {
+            if (line.isNew || line.printoutTemp != line.printout)
+                sending.items.append(line);
+        }
+        sending.taxList.clear();
+        if (arrived && sending.items.isEmpty()) {
+            // The lost send had reached the kitchen and nothing was added since.
+            emit(withMessage<UpdateOrderSuccess>(kUpdateOrderSuccess));
+            showSelected(emit);
+            co_return;
+        }
+        co_await sendToKitchen(std::move(sending), emit);
+    });
+    on<UpdateOrderRecommend>(
+        [this](const UpdateOrderRecommend &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<mobile::Loading>());
+            if (m_sendOutcomeUnknown && !co_await settleUnknownSendShown(emit))
+                co_return;
+            Order sending;
+            sending.orderCode = m_order.orderCode;
+            sending.openDate = m_order.openDate;
+            sending.tableId = m_order.tableId;
+            // Each line leaves its order time empty, so it is stamped with the time of day when
+            // it is encoded, as every new line is.
+            for (const ProductRecommend &product : e.products)
+                sending.items.append(product.orderItem());
+            co_await sendToKitchen(std::move(sending), emit);
+        });
+}
+
+} // namespace brevane

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/application/order_detail/order_detail_event.h"
+#include "app/application/order_detail/order_detail_state.h"
+#include "app/bloc/bloc.h"
+#include "app/domain/order/order.h"
+#include "app/domain/pos.h"
+#include "app/domain/reference/reason_message.h"
+#include "app/network/api_client.h"
+
+#include <QVariantMap>
+
+#include <optional>
+
+namespace brevane {
+
+// One order that is already open on the server, as a handheld shows and finishes it: loading it
+// (summarised for the check and the check bill), raising, lowering and deleting its lines with a
+// reason for sent ones, holding and releasing lines, sending the changes and recommended products
+// to the kitchen, amounts, item and bill promotions, e-money payment, the payment or bill check
+// and its printing, and the printed check. The order-detail, order-check, check-bill and payment
+// screens drive it (the payment screen borrows the order detail's).
+//
+// It keeps a working order, changed in place, beside a copy of the order as last read from the
+// server. After every change the money engine recomputes the working order with the decimal
+// digits of the POS's currency before it is shown. States have no value equality.
+class OrderDetailBloc : public Bloc<OrderDetailListEvent, OrderDetailState>
+{
+public:
+    explicit OrderDetailBloc(Pos pos, QObject *parent = nullptr);
+
+    const Order &order() const { return m_order; }
+    const Order &serverOrder() const { return m_serverOrder; }
+    qsizetype selectedIndex() const { return m_selectedIndex; }
+    const std::optional<ReasonMessage> &reason() const { return m_reason; }
+    const std::optional<QVariantMap> &parameters() const { return m_parameters; }
+    const Pos &pos() const { return m_pos; }
+    // Whether the working order differs from the server's under the value equality of Order
+    // (keys, tables and lines; not quantities, print choices or promotions): the order-detail
+    // screen then sends the changes instead of opening the order-add screen.
+    bool isUpdate() const { return !(m_order == m_serverOrder); }
+    // The decimal digits of the POS's main currency (0 without one).
+    int decimalPlaces() const;
+
+private:
+    void registerLineHandlers();
+    void registerPromotionHandlers();
+    void registerPaymentHandlers();
+    void registerEPaymentHandlers();
+
+    // The money engine over the working order.
+    void applyChange();
+    // Recomputes, then shows the working order with `index` selected.
+    void show(Emitter &emit, qsizetype index);
+    void showSelected(Emitter &emit) { show(emit, m_selectedIndex); }
+    template <class S> S makeState() const { return S{}; }
+    template <class S> S withMessage(const QString &message) const
+    {
+        S state;
+        state.message = message;
+        return state;
+    }
+    // Takes `loaded` as the server's order and the working order.
+    void takeServerOrder(Order loaded);
+    // Sends `sending` to the kitchen; on a result reads the order again and announces
+    // UpdateOrderSuccess. Ends by showing the working order.
+    QCoro::Task<> sendToKitchen(Order sending, Emitter &emit);
+    // Reads the order again with the stored parameters; false when the read failed.
+    QCoro::Task<bool> reload();
+    // After a send of unknown outcome, reads the order: when the server holds the lines of that
+    // send, the order read replaces the working one, with the lines added since kept on it.
+    // Answers whether the lines had arrived; throws when the order could not be read.
+    QCoro::Task<bool> settleUnknownSend();
+    // The same, showing the working order when the read failed (none then).
+    QCoro::Task<std::optional<bool>> settleUnknownSendShown(Emitter &emit);
+
+    // The printing stage after the server recorded a payment or a bill check; ends in
+    // PaymentSuccessState.
+    QCoro::Task<> printingStage(bool isCheckBill, Json reply, std::optional<User> user,
+                                Emitter &emit);
+
+    Pos m_pos;
+    Order m_order;
+    Order m_serverOrder;
+    qsizetype m_selectedIndex = -1;
+    std::optional<QVariantMap> m_parameters;
+    std::optional<ReasonMessage> m_reason;
+    // A send reached the kitchen but the order could not be read again: the working order still
+    // holds the sent lines as new, so the next send reads the order first instead of sending
+    // them twice.
+    bool m_reloadPending = false;
+    // A send failed without telling whether the kitchen got its lines (no reply, a late one):
+    // the next send reads the order first, and takes it as it is when it holds more lines than
+    // the `m_linesBeforeSend` it held before, instead of sending them again.
+    bool m_sendOutcomeUnknown = false;
+    qsizetype m_linesBeforeSend = 0;
+    // The working order's lines at that send: those after it were added since.
+    qsizetype m_linesAtSend = 0;
+    // A payment is on its way: a second tap posts nothing.
+    bool m_paying = false;
+    // The last payment request failed without telling what the server did (the connection dropped
+    // or timed out): the next one reads the server's record first, so the order is paid once.
+    bool m_paymentOutcomeUnknown = false;
+};
+
+} // namespace brevane

@@ -1,0 +1,210 @@
+#include "app/application/order_detail/order_detail_bloc.h"
+
+#include "app/application/application_log.h"
+#include "app/application/payment/receipt_copies.h"
+#include "app/application/payment/settling_order.h"
+#include "app/core/custom_exception.h"
+#include "app/core/platform_split_settings.h"
+#include "app/core/translator.h"
+#include "app/core/user_notifier.h"
+#include "app/network/api_exception.h"
+#include "app/printing/documents/sales_documents.h"
+#include "app/printing/printer_availability.h"
+#include "app/printing/printer_service.h"
+#include "app/printing/printer_util.h"
+#include "app/printing/receipt_split_settings.h"
+#include "app/repositories/order_repository.h"
+
+namespace brevane {
+
+namespace {
+
+const QString kPaidOrderInCheckBill = QStringLiteral("CheckBill");
+const QString kPaymentDone = QStringLiteral("OK");
+
+// What the server answered for the recorded bill: its check number and the text of the receipt's
+// QR code. The reply's "data" is the row itself or a list whose first element is; a reply
+// without them prints with no check number and no code (the payment itself is recorded).
+struct RecordedBill
+{
+    qint64 checkNumber = 0;
+    std::optional<QString> qrString;
+};
+
+RecordedBill recordedBill(const Json &reply)
+{
+    RecordedBill bill;
+    const Json *data = reply.is_object() ? json::find(reply, "data") : nullptr;
+    const Json *row = data;
+    if (data && data->is_array())
+        row = data->empty() ? nullptr : &(*data)[0];
+    if (!row || !row->is_object())
+        return bill;
+    const Json number = row->value("check_number", Json());
+    if (number.is_number_integer())
+        bill.checkNumber = number.get<qint64>();
+    const Json qr = row->value("qr_string", Json());
+    if (qr.is_string())
+        bill.qrString = json::toQString(qr);
+    return bill;
+}
+
+// The reply of a payment found recorded on the server, as if the request had just answered.
+Json replyOfRecordedPayment(qint64 checkNumber)
+{
+    Json row = Json::object();
+    row["check_number"] = checkNumber;
+    Json reply = Json::object();
+    reply["data"] = std::move(row);
+    return reply;
+}
+
+// A failed payment whose reply never told what the server did: the connection dropped or timed
+// out, or the reply could not be read. Such a payment may have been recorded.
+bool outcomeUnknown(const ApiException &e)
+{
+    const std::optional<int> status = e.statusCode();
+    return !status || (*status >= 200 && *status < 300);
+}
+
+// The configured number of copies after the first receipt (never below 0).
+qint64 receiptCopies()
+{
+    return std::max<qint64>(0, numberOfReceiptCopies());
+}
+
+} // namespace
+
+void OrderDetailBloc::registerPaymentHandlers()
+{
+    on<PaymentOrderEvent>([this](const PaymentOrderEvent &e, Emitter &emit) -> QCoro::Task<> {
+        // One payment at a time: a second tap while one is on its way posts nothing.
+        if (m_paying)
+            co_return;
+        emit(makeState<mobile::Loading>());
+        if (!e.isCheckBill && m_order.cashReceived < m_order.due) {
+            emit(withMessage<Error>(brevane::tr(QStringLiteral("clientError.notEnoughMoney"))));
+            Loaded unchanged;
+            unchanged.order = m_order;
+            emit(std::move(unchanged));
+            co_return;
+        }
+        m_paying = true;
+        const int digits = decimalPlaces();
+        std::optional<Json> reply;
+        try {
+            OrderRepository repository;
+            if (m_paymentOutcomeUnknown && !e.isCheckBill) {
+                // The last request may have been recorded without the handheld learning it:
+                // what the server holds decides, so the order is paid once.
+                const OrderRepository::PaidState held = co_await repository.paidState(m_order);
+                m_paymentOutcomeUnknown = false;
+                if (held.paid)
+                    reply = replyOfRecordedPayment(held.checkNumber.value_or(0));
+            }
+            if (!reply) {
+                const std::optional<qint64> templateId = promotionTemplateIdToSend();
+                ApiResponse answer;
+                if (m_order.status == kPaidOrderInCheckBill)
+                    answer = co_await repository.checkBill(m_order, digits, templateId);
+                else
+                    answer = co_await repository.payment(QList<Order>(1, m_order), digits,
+                                                         e.isCheckBill, templateId);
+                reply = std::move(answer.data);
+            }
+        } catch (const ApiException &error) {
+            // The REST client has shown it; the order stays as it was, ready to be paid again.
+            qCWarning(lcApplication).noquote() << "payment not recorded:" << error.what();
+            m_paymentOutcomeUnknown = outcomeUnknown(error);
+        } catch (const CustomException &error) {
+            // A setting the request needs is wrong (the promotion template number).
+            emit(withMessage<Error>(error.message()));
+        } catch (const std::exception &error) {
+            qCWarning(lcApplication).noquote() << "payment not recorded:" << error.what();
+            m_paymentOutcomeUnknown = true;
+        }
+        m_paying = false;
+        if (!reply) {
+            Loaded unchanged;
+            unchanged.order = m_order;
+            unchanged.selectedIndex = m_selectedIndex;
+            emit(std::move(unchanged));
+            co_return;
+        }
+        co_await printingStage(e.isCheckBill, std::move(*reply), e.user, emit);
+    });
+    on<mobile::PrintCheckRequested>(
+        [this](const mobile::PrintCheckRequested &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<mobile::Loading>());
+            applyChange();
+            emit(makeState<BindingDataToPrintCheck>());
+            QString problem;
+            try {
+                const PrinterSettings printer = PrinterUtil::getPrinterInfo();
+                co_await printSettlingOrderCheck(m_order.clone(), m_pos, e.user, {}, printer);
+            } catch (const CustomException &error) {
+                problem = error.message();
+            }
+            if (!problem.isEmpty())
+                co_await UserNotifier::instance().showAlert(problem);
+            showSelected(emit);
+        });
+}
+
+QCoro::Task<> OrderDetailBloc::printingStage(bool isCheckBill, Json reply,
+                                             std::optional<User> user, Emitter &emit)
+{
+    const RecordedBill bill = recordedBill(reply);
+    const int digits = decimalPlaces();
+    // Everything the prints need, copied: the screen may leave while they run.
+    const Order paid = m_order.clone();
+    const Pos pos = m_pos;
+    QString problem;
+    try {
+        const PrinterSettings printer = PrinterUtil::getPrinterInfo();
+        if (co_await printerAvailable(printer.type, printer.information)) {
+            emit(makeState<mobile::Loading>());
+            if (isCheckBill) {
+                emit(makeState<BindingDataToCheckBill>());
+                co_await SalesDocuments::printCheckBill(paid, pos, user, bill.checkNumber,
+                                                        printer);
+            } else {
+                emit(makeState<BindingDataToPrintReceipt>());
+                ReceiptCopies receipts;
+                receipts.pos = pos;
+                receipts.user = user;
+                receipts.printer = printer;
+                receipts.copies = receiptCopies();
+                QList<Order> bills;
+                if (isSplitBill()) {
+                    // One receipt (and its copies) per tax rate.
+                    for (Order part : paid.separateOrderByTax(digits)) {
+                        part.estimatePro(digits);
+                        bills.append(std::move(part));
+                    }
+                } else {
+                    bills.append(paid);
+                }
+                for (const Order &each : bills) {
+                    if (!co_await receipts.print(each, bill.checkNumber, bill.qrString))
+                        break;
+                }
+            }
+            co_await PrinterService::disconnectPrinter(printer.type, printer.information);
+        }
+    } catch (const CustomException &error) {
+        // No printer set up: said once, and the payment is done all the same.
+        problem = error.message();
+    } catch (const std::exception &error) {
+        // Printing is best effort once the server has recorded the bill.
+        qCWarning(lcApplication).noquote() << "payment printing stopped:" << error.what();
+    }
+    if (!problem.isEmpty())
+        co_await UserNotifier::instance().showAlert(problem);
+    PaymentSuccessState done;
+    done.message = kPaymentDone;
+    done.order = m_order;
+    emit(std::move(done));
+}
+
+} // namespace brevane

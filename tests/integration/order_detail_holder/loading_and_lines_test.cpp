@@ -1,0 +1,425 @@
+// Loading an order on a handheld, its summary, line edits, holding and sending to the kitchen,
+// and recommended products.
+
+#include "tests/integration/order_detail_holder/order_detail_fixture.h"
+
+#include <QRegularExpression>
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+class OrderDetailLines : public OrderDetailHolderTest
+{
+protected:
+    std::vector<RecordedRequest> sends() { return server.requests().matching("PATCH", "/pos/tables/"); }
+    std::vector<RecordedRequest> reads() { return server.requests().matching("GET", "/pos/order/"); }
+};
+
+// The query items of the last order read, without the fixed ones.
+std::map<std::string, std::string> screenKeys(const RecordedRequest &read)
+{
+    std::map<std::string, std::string> keys;
+    for (const auto &[name, value] : read.queryItems) {
+        if (name != "data_return_type")
+            keys[name] = value;
+    }
+    return keys;
+}
+
+TEST_F(OrderDetailLines, EachScreenReadsTheOrderWithItsOwnKeys)
+{
+    const std::string date = openDate();
+    const std::string seq = std::to_string(sequence());
+    struct Case
+    {
+        const char *screen;
+        QVariantMap keys;
+        std::map<std::string, std::string> query;
+    };
+    const std::vector<Case> cases = {
+        {"order detail", detailKeys(true),
+         {{"store_code", "ST01"}, {"table_code", "H01"}, {"cleaning", "true"},
+          {"open_date", date}, {"order_sequence", seq}}},
+        {"order check", orderCheckKeys(),
+         {{"store_code", "ST01"}, {"table_code", "H01"}, {"cleaning", ""},
+          {"open_date", date}, {"order_sequence", seq}}},
+        {"check bill", checkBillKeys(),
+         {{"store_code", "ST01"}, {"table_code", ""}, {"cleaning", "true"},
+          {"open_date", date}, {"order_sequence", seq}}},
+        {"reload", reloadKeys(),
+         {{"store_code", "ST01"}, {"table_code", ""}, {"cleaning", ""},
+          {"open_date", date}, {"order_sequence", seq}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        load(c.keys);
+        EXPECT_EQ(screenKeys(reads().back()), c.query);
+        EXPECT_EQ(reads().back().queryItem("data_return_type"), "compare");
+        EXPECT_EQ(bloc->parameters(), c.keys);
+    }
+}
+
+TEST_F(OrderDetailLines, TheCheckAndTheCheckBillNetReductionsAgainstTheirLines)
+{
+    struct Case
+    {
+        const char *screen;
+        QVariantMap keys;
+        std::string status;
+        bool summarised;
+    };
+    const std::vector<Case> cases = {
+        {"order detail", detailKeys(), "Order", false},
+        {"order check", orderCheckKeys(), "Order", true},
+        {"check bill", checkBillKeys(), "Order", true},
+        {"order detail of an order in CheckBill", detailKeys(), "CheckBill", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        changeHandheldOrder([&](Json &order) { order["order_status"] = c.status; });
+        load(c.keys);
+        const Order &order = bloc->order();
+        EXPECT_EQ(bloc->serverOrder().items.size(), 4) << "the server's copy stays whole";
+        if (!c.summarised) {
+            EXPECT_EQ(order.items.size(), 4);
+            continue;
+        }
+        ASSERT_EQ(order.items.size(), 3);
+        EXPECT_EQ(order.items[lineOf("F101")].quantity, 1);
+        EXPECT_EQ(order.items[lineOf("F101")].totalPrice, 65000);
+        EXPECT_EQ(lineOf("F101", -1), -1);
+        const OrderItem &chicken = order.items[lineOf("F102")];
+        ASSERT_EQ(chicken.toppingItems.size(), 2);
+        EXPECT_EQ(chicken.toppingItems[0].toppingItems.size(), 2) << "second level kept";
+        // Money recomputed over the summary: 65000 + 35000 (+8%) + 60000 + 15000 + 10000.
+        EXPECT_DOUBLE_EQ(order.billTotalPrice, 185000);
+    }
+}
+
+TEST_F(OrderDetailLines, TheSummaryKeepsEveryProductWhateverItsCombinedCode)
+{
+    // Lines without a combined code (as the demo's orders have them) share the empty one.
+    changeHandheldOrder([](Json &order) {
+        for (Json &line : order["items"])
+            line.erase("combined_menucd");
+    });
+    load(checkBillKeys());
+    const Order &order = bloc->order();
+    ASSERT_EQ(order.items.size(), 3);
+    EXPECT_EQ(order.items[lineOf("F101")].quantity, 1);
+    EXPECT_EQ(order.items[lineOf("D101")].quantity, 1);
+    EXPECT_EQ(order.items[lineOf("F102")].quantity, 1);
+    EXPECT_DOUBLE_EQ(order.billTotalPrice, 185000);
+}
+
+TEST_F(OrderDetailLines, ReductionsBeyondTheLineLeaveItNegativeAndNothingIsSent)
+{
+    changeHandheldOrder([](Json &order) {
+        Json &taken = order["items"][3];
+        taken["quantity"] = -3;
+        taken["total_price"] = -195000;
+    });
+    load(checkBillKeys());
+    ASSERT_NE(lineOf("F101", -1), -1);
+    EXPECT_EQ(bloc->order().items[lineOf("F101", -1)].quantity, -1);
+
+    const size_t from = seen->size();
+    send(UpdateOrderRequest{});
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Error", "Loaded"}));
+    EXPECT_EQ(messageOf<Error>(from), "There is menu whose sum total quantity is minus");
+    EXPECT_TRUE(sends().empty());
+}
+
+TEST_F(OrderDetailLines, LineEditsFollowTheLineOperations)
+{
+    const ReasonMessage reason{QStringLiteral("R02"), QStringLiteral("Wrong dish"), {}, {}};
+    struct Case
+    {
+        const char *name;
+        std::function<OrderDetailListEvent(qsizetype)> event;
+        QString menuCode;
+        int times;
+        bool withReason;
+        // Afterwards: the number of lines; the correcting line added (its quantity and the sent
+        // line it points to) when there are more than 4; whether DeleteOrderItemFailure came.
+        qsizetype lines;
+        qint64 quantity;
+        qint64 fromLine;
+        bool refused;
+    };
+    const auto incre = [](qsizetype i) { return OrderDetailListEvent{IncreOrderItemRequest{{i, {}}}}; };
+    const auto decre = [](qsizetype i) { return OrderDetailListEvent{DecreOrderItemRequest{{i, {}}}}; };
+    const auto remove = [](qsizetype i) {
+        return OrderDetailListEvent{mobile::DeleteOrderItemRequest{{i, {}}}};
+    };
+    const std::vector<Case> cases = {
+        {"raise a sent line", incre, "F102", 1, false, 5, 1, 3, false},
+        {"lower a sent line with a reason", decre, "F102", 1, true, 5, -1, 3, false},
+        {"lower a sent line without a reason", decre, "F102", 1, false, 5, -1, 3, false},
+        {"delete a sent line with a reason", remove, "F102", 1, true, 5, -1, 3, false},
+        {"lower a reduced line to nothing", decre, "F101", 1, true, 5, -1, 1, false},
+        {"lower a reduced line below nothing", decre, "F101", 2, true, 5, -1, 1, true},
+        {"delete a line already reduced", remove, "F101", 1, true, 4, 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        load();
+        if (c.withReason)
+            send(mobile::SelectReasonMessageRequest{reason});
+        const qsizetype index = lineOf(c.menuCode);
+        const size_t from = seen->size();
+        for (int i = 0; i < c.times; ++i)
+            send(c.event(index));
+        send(mobile::ClearReasonMessageRequest{});
+        EXPECT_FALSE(bloc->reason());
+        const QList<OrderItem> &items = bloc->order().items;
+        EXPECT_EQ(items.size(), c.lines);
+        EXPECT_EQ(messageOf<DeleteOrderItemFailure>(from),
+                  c.refused ? std::optional<QString>(
+                                  QStringLiteral("There is menu whose sum total quantity is minus"))
+                            : std::nullopt);
+        if (c.lines > 4) {
+            const OrderItem &added = items.back();
+            EXPECT_TRUE(added.isNew);
+            EXPECT_EQ(added.quantity, c.quantity);
+            EXPECT_EQ(added.fromOrderTurn, 1);
+            EXPECT_EQ(added.fromOrderLine, c.fromLine);
+            if (c.quantity < 0) {
+                EXPECT_EQ(added.reasonMessage, c.withReason ? std::optional(reason) : std::nullopt);
+            }
+            EXPECT_TRUE(bloc->isUpdate()) << "a line was added";
+        } else {
+            EXPECT_FALSE(bloc->isUpdate());
+        }
+        EXPECT_TRUE(std::holds_alternative<Loaded>(bloc->state()));
+    }
+}
+
+TEST_F(OrderDetailLines, NewLinesChangeInPlaceAndPrintChoicesLeaveIsUpdateAlone)
+{
+    load();
+    EXPECT_FALSE(bloc->isUpdate());
+    send(mobile::TogglePrintOrderItemRequest{lineOf("D101")});
+    EXPECT_EQ(bloc->order().items[lineOf("D101")].printoutTemp, "Print");
+    EXPECT_FALSE(bloc->isUpdate()) << "print choices are not part of the order's equality";
+
+    // A new line (a raise of a sent one) is changed in place by further raises and lowers.
+    send(IncreOrderItemRequest{{lineOf("F102"), {}}});
+    const qsizetype added = bloc->order().items.size() - 1;
+    EXPECT_TRUE(bloc->isUpdate());
+    send(IncreOrderItemRequest{{added, {}}});
+    EXPECT_EQ(bloc->order().items.size(), 5);
+    EXPECT_EQ(bloc->order().items[added].quantity, 2);
+    send(DecreOrderItemRequest{{added, {}}});
+    EXPECT_EQ(bloc->order().items[added].quantity, 1);
+    send(mobile::DeleteOrderItemRequest{{added, {}}});
+    EXPECT_EQ(bloc->order().items.size(), 4) << "a deleted new line is gone";
+}
+
+TEST_F(OrderDetailLines, ToggleAllReleasesOnlyTheHeldLines)
+{
+    changeHandheldOrder([](Json &order) {
+        order["items"][0]["printout"] = "Print"; // sent and printed
+    });
+    load();
+    // A new line held too.
+    send(IncreOrderItemRequest{{lineOf("F102"), {}}});
+    const qsizetype added = bloc->order().items.size() - 1;
+    send(mobile::TogglePrintOrderItemRequest{added});
+    ASSERT_EQ(bloc->order().items[added].printoutTemp, "Hold");
+
+    send(ToggleAllPrintOrderItemRequest{});
+    for (const OrderItem &line : bloc->order().items)
+        EXPECT_EQ(line.printoutTemp, "Print") << line.menuCode.toStdString();
+    EXPECT_EQ(bloc->order().items[lineOf("D101")].printkb, "8") << "released for the kitchen";
+    // Toggling all again holds nothing back.
+    send(ToggleAllPrintOrderItemRequest{});
+    for (const OrderItem &line : bloc->order().items)
+        EXPECT_EQ(line.printoutTemp, "Print");
+}
+
+TEST_F(OrderDetailLines, ReleasingAHeldLineSendsThatLineAloneAndReloads)
+{
+    load();
+    send(mobile::TogglePrintOrderItemRequest{lineOf("D101")});
+    const size_t readsBefore = reads().size();
+    const size_t from = seen->size();
+    send(UpdateOrderRequest{});
+
+    ASSERT_EQ(sends().size(), 1u);
+    const Json body = sends().front().json();
+    ASSERT_EQ(body["items"].size(), 1u);
+    EXPECT_EQ(body["items"][0]["menu_code"], "D101");
+    EXPECT_EQ(body["items"][0]["printout"], "Print");
+    EXPECT_EQ(body["order_by"], "0");
+    EXPECT_EQ(body["store_code"], "ST01");
+    EXPECT_EQ(body["order_sequence"], sequence());
+    EXPECT_EQ(body["race"], "VN");
+    EXPECT_EQ(body["guest"], 2);
+    EXPECT_EQ(reads().size(), readsBefore + 1);
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
+    EXPECT_EQ(messageOf<UpdateOrderSuccess>(from), "Update order success");
+    // The server printed it: the reloaded order holds it as sent and printed.
+    const OrderItem &tea = bloc->order().items[lineOf("D101")];
+    EXPECT_EQ(tea.printout, "Print");
+    EXPECT_EQ(tea.printStatus, "Success");
+    EXPECT_FALSE(bloc->isUpdate());
+}
+
+TEST_F(OrderDetailLines, AFailedSendKeepsTheChangesAndTheNextSendPostsThemOnce)
+{
+    load();
+    send(IncreOrderItemRequest{{lineOf("F102"), {}}});
+    server.setFault("PATCH", "/pos/tables/", RouteFault::error(500, "serverError").times(1));
+    const size_t from = seen->size();
+    send(UpdateOrderRequest{});
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
+    EXPECT_EQ(alerts.waitFor(1).size(), 1u);
+    EXPECT_EQ(bloc->order().items.size(), 5);
+    EXPECT_TRUE(bloc->order().items.back().isNew);
+
+    send(UpdateOrderRequest{});
+    ASSERT_EQ(sends().size(), 2u);
+    EXPECT_EQ(sends().back().json()["items"].size(), 1u);
+    EXPECT_EQ(messageOf<UpdateOrderSuccess>(from), "Update order success");
+    // The server holds the raise once.
+    const Json held = server.data().get("orders");
+    size_t chickens = 0;
+    for (const Json &order : held) {
+        if (order["order_sequence"] == sequence()) {
+            for (const Json &line : order["items"])
+                chickens += line["menu_code"] == "F102" ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(chickens, 2u);
+    EXPECT_EQ(bloc->order().items.size(), 5);
+    EXPECT_FALSE(bloc->order().items.back().isNew);
+}
+
+TEST_F(OrderDetailLines, AFailedReloadAfterASendShowsTheOrderAndSendsNothingTwice)
+{
+    load();
+    send(IncreOrderItemRequest{{lineOf("F102"), {}}});
+    server.setFault("GET", "/pos/order/", RouteFault::error(500, "serverError").times(1));
+    const size_t from = seen->size();
+    send(UpdateOrderRequest{});
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
+    EXPECT_EQ(sends().size(), 1u);
+
+    // The next send reads the order first: the raise is on the server already.
+    send(UpdateOrderRequest{});
+    EXPECT_EQ(sends().size(), 1u) << "the lines went once";
+    EXPECT_EQ(namesSince(from).back(), "Loaded");
+    EXPECT_TRUE(messageOf<UpdateOrderSuccess>(from));
+    EXPECT_EQ(bloc->order().items.size(), 5);
+    EXPECT_FALSE(bloc->order().items.back().isNew);
+}
+
+TEST_F(OrderDetailLines, ASendAnsweredTooLateIsNotSentAgain)
+{
+    load();
+    send(IncreOrderItemRequest{{lineOf("F102"), {}}});
+    server.setFault("PATCH", "/pos/tables/", RouteFault::delay(2500).times(1));
+    settings.repository([](BasePosRepository::Settings &s) {
+        s.replyTimeout = std::chrono::milliseconds(500);
+    });
+    size_t from = seen->size();
+    send(UpdateOrderRequest{});
+    settings.repository([](BasePosRepository::Settings &s) {
+        s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+    });
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
+    // The kitchen got it late.
+    ASSERT_TRUE(waitUntil([&] { return !sends().empty() && sends().back().status != 0; }));
+
+    // Another raise meanwhile: only that one goes with the next send.
+    send(IncreOrderItemRequest{{lineOf("D101"), {}}});
+    from = seen->size();
+    send(UpdateOrderRequest{});
+    ASSERT_EQ(sends().size(), 2u);
+    const Json body = sends().back().json();
+    ASSERT_EQ(body["items"].size(), 1u);
+    EXPECT_EQ(body["items"][0]["menu_code"], "D101");
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
+    EXPECT_EQ(bloc->order().items.size(), 6);
+    for (const OrderItem &line : bloc->order().items)
+        EXPECT_FALSE(line.isNew);
+
+    // Nothing new: a send after a late one that arrived sends nothing.
+    send(IncreOrderItemRequest{{lineOf("F102"), {}}});
+    server.setFault("PATCH", "/pos/tables/", RouteFault::delay(2500).times(1));
+    settings.repository([](BasePosRepository::Settings &s) {
+        s.replyTimeout = std::chrono::milliseconds(500);
+    });
+    send(UpdateOrderRequest{});
+    settings.repository([](BasePosRepository::Settings &s) {
+        s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+    });
+    ASSERT_TRUE(waitUntil([&] { return sends().size() == 3u && sends().back().status != 0; }));
+    from = seen->size();
+    send(UpdateOrderRequest{});
+    EXPECT_EQ(sends().size(), 3u);
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
+    EXPECT_EQ(bloc->order().items.size(), 7);
+}
+
+TEST_F(OrderDetailLines, RecommendedProductsGoToTheServerAsNewLinesStampedWithTheTime)
+{
+    settings.config([](FileReader::Settings &s) { s.orderByHandy = QStringLiteral("3"); });
+    load();
+    QList<ProductRecommend> products;
+    const std::vector<std::tuple<const char *, const char *, const char *>> kinds = {
+        {"R1", "0", "no_tax"}, {"R2", "1", "price_before_tax"},
+        {"R3", "2", "price_after_tax"}, {"R4", "x", "no_tax"}};
+    for (const auto &[code, stuckb, tax] : kinds) {
+        ProductRecommend p;
+        p.menucd = QString::fromLatin1(code);
+        p.menunm = QStringLiteral("Recommended ") + p.menucd;
+        p.stuckb = QString::fromLatin1(stuckb);
+        p.baika = 20000;
+        p.quantity = 2;
+        products.append(p);
+    }
+    const size_t from = seen->size();
+    send(UpdateOrderRecommend{products});
+
+    ASSERT_EQ(sends().size(), 1u);
+    const Json body = sends().front().json();
+    ASSERT_EQ(body["items"].size(), kinds.size());
+    const QRegularExpression timeOfDay(QStringLiteral("^\\d{4}$"));
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const Json &line = body["items"][i];
+        EXPECT_EQ(line["menu_code"], std::get<0>(kinds[i]));
+        EXPECT_EQ(line["tax_type"], std::get<2>(kinds[i]));
+        EXPECT_EQ(line["tax_code"], "01");
+        EXPECT_EQ(line["quantity"], 2);
+        EXPECT_EQ(line["order_by"], "3");
+        EXPECT_EQ(line["is_new"], "__all__");
+        EXPECT_TRUE(timeOfDay.match(QString::fromStdString(line["order_time"].get<std::string>()))
+                        .hasMatch())
+            << line["order_time"];
+    }
+    EXPECT_EQ(body["order_sequence"], sequence());
+    EXPECT_EQ(body["table_code"], "H01");
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
+    EXPECT_EQ(bloc->order().items.size(), 8) << "the order as the server holds it now";
+}
+
+TEST_F(OrderDetailLines, AFailedLoadKeepsThePreviousOrder)
+{
+    load();
+    server.setFault("GET", "/pos/order/", RouteFault::error(500, "serverError").times(1));
+    const size_t from = seen->size();
+    send(GetOrderDetailList{detailKeys()});
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Error"}));
+    EXPECT_FALSE(messageOf<Error>(from).value_or(QString()).isEmpty());
+    EXPECT_EQ(bloc->order().items.size(), 4);
+}
+
+} // namespace

@@ -1,0 +1,337 @@
+// The printing stage after a payment or a bill check, the printed check, and e-money payments of
+// the handheld order, against the printer simulator and the stand-in store server.
+
+#include "tests/integration/order_detail_holder/order_detail_fixture.h"
+#include "tests/support/printer_simulator.h"
+
+#include "app/core/translator.h"
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+class OrderDetailPrinting : public OrderDetailHolderTest
+{
+public:
+    OrderDetailPrinting()
+    {
+        printer.start();
+        const QString pictures = qEnvironmentVariable("BREVANE_RECEIPT_PNG_DIR");
+        if (!pictures.isEmpty())
+            printer.setOutputDir(pictures);
+    }
+    ~OrderDetailPrinting() override
+    {
+        bloc.reset();
+        pumpEvents(20);
+    }
+
+    // The handheld's own printer settings point at the simulator.
+    void usePrinter(qint64 copies = 0, bool splitBill = false)
+    {
+        AppData::instance().printerType = QStringLiteral("0");
+        AppData::instance().printerInformation = printer.address();
+        AppData::instance().numberCopiesOfReceipts = QString::number(copies);
+        AppData::instance().splitBill = splitBill;
+    }
+    // Loads the order and pays it with exactly its due in cash (nothing for a bill check).
+    void loadAndPay(bool isCheckBill = false)
+    {
+        load();
+        if (!isCheckBill)
+            send(EnterAmountOrderEvent{bloc->order().due, ActionPayment::cash});
+        pay(isCheckBill);
+    }
+    void pay(bool isCheckBill = false)
+    {
+        bloc->add(PaymentOrderEvent{User{}, isCheckBill});
+        ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }, 30000));
+    }
+    int receiptsPrinted() const
+    {
+        int n = 0;
+        for (const PrinterJob &job : printer.jobs())
+            n += job.rasters.isEmpty() ? 0 : 1;
+        return n;
+    }
+    std::vector<RecordedRequest> payments()
+    {
+        return server.requests().matching("POST", "/pos/table-payment/");
+    }
+    // The payments the server recorded for the handheld order (its receipts).
+    size_t recordedPayments()
+    {
+        size_t n = 0;
+        for (const Json &receipt : server.data().get("receipts")) {
+            if (receipt.value("order_sequence", Json()) == Json(sequence()) &&
+                receipt.value("open_date", Json()) == Json(openDate()))
+                ++n;
+        }
+        return n;
+    }
+
+    PrinterSimulator printer;
+};
+
+TEST_F(OrderDetailPrinting, APaymentPrintsItsReceiptsAndEndsInSuccess)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 copies;
+        bool splitBill;
+        int receipts;
+    };
+    const std::vector<Case> cases = {
+        {"one receipt", 0, false, 1},
+        {"a receipt and its copy", 1, false, 2},
+        {"one receipt per tax rate", 0, true, 2},
+        {"one receipt per tax rate with a copy each", 1, true, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        handheldOrder = addHandheldDetailOrder(server);
+        printer.clear();
+        usePrinter(c.copies, c.splitBill);
+        const size_t from = seen->size() + 3; // after the load and the cash
+        loadAndPay();
+        EXPECT_EQ(namesSince(from),
+                  (std::vector<std::string>{"Loading", "Loading", "BindingDataToPrintReceipt",
+                                            "PaymentSuccessState"}));
+        EXPECT_EQ(messageOf<PaymentSuccessState>(from), "OK");
+        ASSERT_TRUE(printer.waitForIdle(10000));
+        EXPECT_EQ(receiptsPrinted(), c.receipts);
+        EXPECT_TRUE(notifier.alerts().isEmpty());
+        EXPECT_EQ(recordedPayments(), 1u);
+    }
+    // The last receipt is one of the 8% lines only: the iced milk coffee, not the phos.
+    const QImage last = printer.jobs().back().image();
+    EXPECT_GT(last.height(), 300);
+}
+
+TEST_F(OrderDetailPrinting, ABillCheckPrintsItsSlip)
+{
+    usePrinter(2);
+    const size_t from = seen->size() + 1;
+    loadAndPay(true);
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loading",
+                                                         "BindingDataToCheckBill",
+                                                         "PaymentSuccessState"}));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    EXPECT_EQ(receiptsPrinted(), 1) << "one slip, no copies";
+    for (const Json &order : server.data().get("orders")) {
+        if (order["order_sequence"] == sequence()) {
+            EXPECT_EQ(order["order_status"], "CheckBill");
+        }
+    }
+}
+
+TEST_F(OrderDetailPrinting, TheCheckPrintsAndTheOrderStaysShown)
+{
+    usePrinter();
+    load();
+    const size_t from = seen->size();
+    send(mobile::PrintCheckRequested{User{}});
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"Loading", "BindingDataToPrintCheck", "Loaded"}));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    EXPECT_EQ(receiptsPrinted(), 1);
+    EXPECT_TRUE(payments().empty());
+}
+
+TEST_F(OrderDetailPrinting, APrinterProblemIsSaidOnceAndThePaymentStillEndsInSuccess)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(OrderDetailPrinting &)> setUp;
+        QString alert;
+    };
+    const std::vector<Case> cases = {
+        {"no printer set up", [](OrderDetailPrinting &) {},
+         tr(QStringLiteral("clientError.printerInfoEmpty"))},
+        {"a printer that does not answer",
+         [](OrderDetailPrinting &t) {
+             t.usePrinter();
+             t.printer.setRefuseConnections(true);
+         },
+         tr(QStringLiteral("clientError.printerNotAvailable"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        handheldOrder = addHandheldDetailOrder(server);
+        AppData::instance().reset();
+        notifier.events.clear();
+        c.setUp(*this);
+        const size_t from = seen->size() + 3;
+        loadAndPay();
+        EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "PaymentSuccessState"}));
+        EXPECT_EQ(notifier.alerts(), QStringList{QStringLiteral("alert:") + c.alert});
+        EXPECT_EQ(receiptsPrinted(), 0);
+        EXPECT_EQ(recordedPayments(), 1u);
+    }
+}
+
+TEST_F(OrderDetailPrinting, AReplyWithoutItsCheckNumberStillEndsInSuccess)
+{
+    usePrinter();
+    server.setFault("POST", "/pos/table-payment/",
+                    RouteFault::reply(200, Json{{"data", Json::array()}}).times(1));
+    const size_t from = seen->size() + 3;
+    loadAndPay();
+    EXPECT_EQ(namesSince(from).back(), "PaymentSuccessState");
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    EXPECT_EQ(receiptsPrinted(), 1);
+}
+
+TEST_F(OrderDetailPrinting, AFailedPaymentShowsTheOrderAndPayingAgainRecordsItOnce)
+{
+    struct Case
+    {
+        const char *name;
+        RouteFault fault;
+    };
+    std::vector<Case> cases = {
+        {"refused by the server", RouteFault::error(500, "serverError").times(1)},
+        {"answered too late", RouteFault::delay(2500).times(1)},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        handheldOrder = addHandheldDetailOrder(server);
+        load();
+        send(EnterAmountOrderEvent{bloc->order().due, ActionPayment::cash});
+        server.setFault("POST", "/pos/table-payment/", c.fault);
+        // Only the payment waits less than its late answer.
+        settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(500);
+        });
+        const size_t from = seen->size();
+        pay();
+        settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+        });
+        EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
+        EXPECT_TRUE(std::get<Loaded>(bloc->state()).order);
+        // The late answer is recorded all the same once the server is done with it.
+        ASSERT_TRUE(waitUntil([&] {
+            const auto posts = payments();
+            return !posts.empty() && posts.back().status != 0;
+        }));
+
+        pay();
+        EXPECT_EQ(namesSince(from).back(), "PaymentSuccessState");
+        EXPECT_EQ(recordedPayments(), 1u);
+        server.requests().clear();
+    }
+}
+
+class OrderDetailEPayment : public OrderDetailHolderTest
+{
+public:
+    // Loads the order with two e-money payments, MOMO and ZALOPAY, and gives the order's records.
+    std::pair<PromotionPtr, PromotionPtr> loadWithEMoney()
+    {
+        load();
+        send(AddPromotionOrderEvent{masterPromotion("MOMO")});
+        send(UpdatePromotionOrderEvent{masterPromotion("MOMO"), 100000});
+        send(AddPromotionOrderEvent{masterPromotion("ZALOPAY")});
+        const QList<PromotionPtr> eMoney = bloc->order().emoneyPromotions();
+        EXPECT_EQ(eMoney.size(), 2);
+        return {eMoney.value(0), eMoney.value(1)};
+    }
+    void setScript(const std::string &paymentType, Json script)
+    {
+        server.data().updateAll([&](Json &documents) {
+            documents["epayments"]["status_scripts"][paymentType] = std::move(script);
+            return 0;
+        });
+    }
+};
+
+TEST_F(OrderDetailEPayment, AStartedPaymentAsksTheServerAndMarksAQrCodeShown)
+{
+    const auto [momo, zalo] = loadWithEMoney();
+    for (const int method : {1, 2}) {
+        SCOPED_TRACE(method);
+        momo->isShowQR.reset();
+        const size_t from = seen->size();
+        send(GetEPaymentRequest{momo, method});
+        EXPECT_EQ(namesSince(from), (std::vector<std::string>{"LoadingEPayment",
+                                                             "GetInfoEPaymentInformationSuccess"}));
+        const auto &shown = std::get<GetInfoEPaymentInformationSuccess>(bloc->state());
+        ASSERT_TRUE(shown.information);
+        EXPECT_EQ(shown.information->dataReturnType, method == 1 ? 1 : 3);
+        EXPECT_EQ(momo->isShowQR.value_or(false), method == 1);
+        const RecordedRequest request = *server.requests().last("POST", "/pos/epayment-info/");
+        EXPECT_EQ(request.queryItem("payment_type"), momo->parentType.toStdString() + "MOMO");
+        const Json body = request.json();
+        EXPECT_EQ(body["type"], method);
+        EXPECT_EQ(body["amount"], 100000);
+        EXPECT_EQ(body["order_sequence"], sequence());
+        EXPECT_EQ(body["open_date"], openDate());
+        EXPECT_EQ(body["store_code"], "ST01");
+    }
+    EXPECT_FALSE(zalo->isShowQR.value_or(false));
+}
+
+TEST_F(OrderDetailEPayment, PollsMarkOnlyThePolledPaymentPaidAndSayItOnce)
+{
+    const auto [momo, zalo] = loadWithEMoney();
+    setScript(momo->parentType.toStdString() + "MOMO", Json::array({"1", "1", "0"}));
+    send(GetEPaymentRequest{momo, 1});
+    const size_t from = seen->size();
+    for (int tick = 0; tick < 5; ++tick)
+        send(CheckEPaymentStatus{momo, 1});
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"SuccessPaymentEmoneyState"}));
+    EXPECT_TRUE(momo->isPaid);
+    EXPECT_FALSE(zalo->isPaid);
+    EXPECT_EQ(server.requests().count("POST", "/pos/epayment-status/"), 3u)
+        << "a confirmed payment is not asked again";
+}
+
+TEST_F(OrderDetailEPayment, ExpiryManualConfirmationAndTheWayBack)
+{
+    const auto [momo, zalo] = loadWithEMoney();
+    setScript(zalo->parentType.toStdString() + "ZALOPAY", Json::array({"2"}));
+    send(GetEPaymentRequest{zalo, 2});
+    size_t from = seen->size();
+    send(CheckEPaymentStatus{zalo, 2});
+    send(RequestExpireEPaymentQRCode{});
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"ExpiredEPaymentQRCode", "ExpiredEPaymentQRCode"}));
+    EXPECT_FALSE(zalo->isPaid);
+
+    from = seen->size();
+    send(GetInitEpayment{});
+    send(EPaymenSuccess{zalo});
+    send(EPaymenSuccess{momo});
+    send(CompleteEPaymentRequest{});
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"InitPaymentEmoneyState", "SuccessPaymentEmoneyState",
+                                        "SuccessPaymentEmoneyState", "CompleteEPayment"}));
+    EXPECT_TRUE(zalo->isPaid && momo->isPaid);
+}
+
+TEST_F(OrderDetailEPayment, WithoutEMoneyOnlyTheLoadingStateComes)
+{
+    load();
+    auto momo = std::make_shared<Promotion>(masterPromotion("MOMO"));
+    const size_t from = seen->size();
+    send(GetEPaymentRequest{momo, 1});
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"LoadingEPayment"}));
+    EXPECT_EQ(server.requests().count("POST", "/pos/epayment-info/"), 0u);
+}
+
+TEST_F(OrderDetailEPayment, AFailedRequestReturnsToTheChoice)
+{
+    const auto [momo, zalo] = loadWithEMoney();
+    server.setFault("POST", "/pos/epayment-info/", RouteFault::error(500, "serverError").times(1));
+    const size_t from = seen->size();
+    send(GetEPaymentRequest{momo, 2});
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"LoadingEPayment", "InitPaymentEmoneyState"}));
+    EXPECT_EQ(alerts.waitFor(1).size(), 1u);
+}
+
+} // namespace

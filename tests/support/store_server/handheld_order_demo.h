@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/core/json_support.h"
+
+namespace brevane::test {
+
+class StoreServer;
+
+// An order as a handheld finds it halfway through a meal, on table H01 of the business day:
+// two beef phos sent and one of them taken back again (a reduction line with its reason), an iced
+// tea sent on hold (the kitchen has not printed it) at the reduced tax rate, and a chicken pho
+// with toppings two levels deep (an extra beef with its cut and sauce, and an egg). Returns the
+// order as the server holds it; its sequence is the next of the day.
+Json addHandheldDetailOrder(StoreServer &server);
+
+} // namespace brevane::test
