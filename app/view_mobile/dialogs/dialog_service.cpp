@@ -23,6 +23,9 @@ namespace {
 
 constexpr int kButtonHeight = 43;
 constexpr int kWarningSize = 25;
+// The view's margin round a dialog, and the card's own padding (OverlayDialog's).
+constexpr int kInset = 24;
+constexpr int kCardPadding = 24;
 
 QWidget *windowFor(QWidget *context)
 {
@@ -96,12 +99,15 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
     OverlayDialog *dialog = newDialog(context, true, "mobileConfirmDialog");
     const QSize view = viewSize(dialog->coveredWindow());
     dialog->setCardBorder(QColor(), 0, 4);
+    // The dialog keeps a margin of the view on both sides, however long its title.
+    dialog->card()->setMaximumWidth(view.width() - 2 * kInset);
     QVBoxLayout *card = dialog->cardLayout();
     card->setSpacing(12);
     card->addWidget(titleRow(dialog->card(), options.enableIcon, options.title));
     if (options.content) {
         options.content->setParent(dialog->card());
-        options.content->setFixedWidth(int(view.height() * 0.4));
+        options.content->setFixedWidth(
+            std::min(int(view.height() * 0.4), view.width() - 2 * kInset - 2 * kCardPadding));
         card->addWidget(options.content, 0, Qt::AlignHCenter);
         card->addSpacing(10);
     }
@@ -142,12 +148,14 @@ QDialog *DialogService::showAlertDialog(QWidget *content, QWidget *context,
     OverlayDialog *dialog = newDialog(context, false, "mobileAlertDialog");
     const QSize view = viewSize(dialog->coveredWindow());
     dialog->setCardBorder(QColor(CommonColor::pictonBlue), 2, 6);
+    dialog->card()->setMaximumWidth(view.width() - 2 * kInset);
     QVBoxLayout *card = dialog->cardLayout();
     card->setSpacing(0);
     if (content) {
         content->setParent(dialog->card());
         // 60 % of the view's height, within the view's width.
-        content->setFixedWidth(std::min(int(view.height() * 0.6), view.width() - 80));
+        content->setFixedWidth(
+            std::min(int(view.height() * 0.6), view.width() - 2 * kInset - 2 * kCardPadding));
         card->addWidget(content, 0, Qt::AlignHCenter);
         card->addSpacing(20);
     }
@@ -175,7 +183,7 @@ QDialog *DialogService::showConfirmOkDialog(QWidget *content, std::function<void
     if (content) {
         content->setParent(dialog->card());
         // The full width inside an outer margin of 10.
-        content->setFixedWidth(view.width() - 2 * 10 - 2 * 24);
+        content->setFixedWidth(view.width() - 2 * 10 - 2 * kCardPadding);
         card->addWidget(content);
         card->addSpacing(20 - card->spacing());
     }
