@@ -1,5 +1,7 @@
 #include "runner/host_entry.h"
 
+#include "app/core/platform.h"
+
 #include <QApplication>
 #include <QStringDecoder>
 
@@ -26,7 +28,11 @@ int runHost(int argc, char **argv, ViewWindow::ApplicationEntry entry)
     QApplication::setQuitOnLastWindowClosed(false);
     ViewWindow::Project project{commandLineArguments(argc, argv), std::move(entry)};
     auto window = std::make_unique<ViewWindow>(std::move(project));
-    if (!window->open(QStringLiteral("kvx_brv"), QPoint(10, 10), QSize(1280, 720)))
+    // A handheld run opens the phone's portrait view instead of the terminal's window.
+    const bool handheld = Platform::isHandheld();
+    const QString title = handheld ? QStringLiteral("POS Mobile") : QStringLiteral("kvx_brv");
+    const QSize size = handheld ? QSize(390, 844) : QSize(1280, 720);
+    if (!window->open(title, QPoint(10, 10), size))
         return 1;
     window->setQuitWhenClosed(true);
     const int status = QApplication::exec();

@@ -1,6 +1,7 @@
 #include "app/startup/main_app.h"
 
 #include "app/view_desktop/shell/desktop_app.h"
+#include "app/view_mobile/shell/mobile_app.h"
 #include "app/widgets/window_helper.h"
 
 #include <QApplication>
@@ -19,8 +20,11 @@ MainApp::FrameFactory &mobileAppFactory()
 
 std::unique_ptr<QWidget> MainApp::build()
 {
-    if (WindowHelper::isMobile() && mobileAppFactory())
-        return mobileAppFactory()();
+    if (WindowHelper::isMobile()) {
+        if (mobileAppFactory())
+            return mobileAppFactory()();
+        return std::make_unique<mobile::MobileApp>();
+    }
     return std::make_unique<DesktopApp>();
 }
 

@@ -12,6 +12,7 @@
 #include "app/printing/receipt_config.h"
 #include "app/startup/main_app.h"
 #include "app/view_desktop/shell/app.h"
+#include "app/view_mobile/shell/app.h"
 #include "app/widgets/app_style.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ RunningApplication::~RunningApplication()
     // holders its screens followed, then whatever they left for deferred deletion.
     delete m_frame.data();
     App::instance().reset();
+    mobile::App::instance().reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -104,6 +104,20 @@ void draw(QPainter &p, VectorIconKind kind, const QColor &color)
         p.drawPath(cable);
         break;
     }
+    case VectorIconKind::Warning: {
+        QPainterPath triangle;
+        triangle.moveTo(12, 2.5);
+        triangle.lineTo(23, 21.5);
+        triangle.lineTo(1, 21.5);
+        triangle.closeSubpath();
+        QPainterPath mark;
+        mark.addRect(QRectF(11, 9, 2, 6.5));
+        mark.addRect(QRectF(11, 17, 2, 2));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(triangle.subtracted(mark));
+        break;
+    }
     }
 }
 

@@ -21,6 +21,7 @@ enum class VectorIconKind {
     Check,      // a tick
     Infinity,   // an endless loop
     Connect,    // a plug: test a connection
+    Warning,    // a filled triangle with an exclamation mark cut out
 };
 
 class VectorIcon

@@ -3,7 +3,9 @@
 #include "app/core/file_reader.h"
 #include "app/core/platform.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
@@ -73,11 +75,33 @@ int WindowHelper::adaptiveSize(double size)
 
 bool WindowHelper::isMobile()
 {
-    return Platform::isMobileLayout(displaySize(window()));
+    if (!Platform::isHandheld())
+        return false;
+    return Platform::isMobileLayout(displaySize(view()));
+}
+
+QWidget *WindowHelper::view()
+{
+    if (QWidget *w = topLevelWindow())
+        return w;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->windowType() == Qt::Window && widget->windowHandle() &&
+            !qobject_cast<QDialog *>(widget))
+            return widget;
+    }
+    return nullptr;
 }
 
 QSize WindowHelper::displaySize(const QWidget *widget)
 {
+    if (Platform::isHandheld()) {
+        // A widget not placed in a shown window yet measures the view it will be shown in.
+        const QWidget *shown = widget ? widget->window() : nullptr;
+        if (!shown || !shown->windowHandle())
+            shown = view();
+        if (shown && !shown->size().isEmpty())
+            return shown->size();
+    }
     if (QScreen *screen = screenOf(widget))
         return screen->size();
     return {};

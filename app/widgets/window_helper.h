@@ -29,10 +29,18 @@ public:
     // content, else the main window itself. Sizes, titles and the maximised state belong to it.
     static QWidget *topLevelWindow();
 
-    // True only on a handheld (Android or iOS) whose shortest side is under 500 logical pixels.
+    // True only on a handheld (Android or iOS) whose view's shortest side is under 500 logical
+    // pixels.
     static bool isMobile();
 
-    // The screen area of `widget` (the primary screen when null) in logical pixels.
+    // The handheld's view: the window the application is shown in, that is the top-level window
+    // of the main window when one is set, else the program's open window (the one window of the
+    // application that is no dialog); null when there is none yet.
+    static QWidget *view();
+
+    // The screen area of `widget` (the primary screen when null) in logical pixels. On a
+    // handheld the application's view is its screen: the size of the window `widget` is in (the
+    // view when null), the screen's only while there is no window.
     static QSize displaySize(const QWidget *widget = nullptr);
     static double parsePercentToWidth(const QWidget *widget, double percent);
     static double parsePercentToHeight(const QWidget *widget, double percent);

@@ -50,11 +50,16 @@ BrokerPushMessaging::~BrokerPushMessaging()
 
 QCoro::Task<QString> BrokerPushMessaging::installationId()
 {
-    if (auto stored = co_await SharedPreferencesData::fetchString(kDeviceIdKey);
-        stored && !stored->isEmpty())
-        co_return *stored;
+    // Every value the awaited calls take is a named local: the compiler destroys a temporary
+    // of a co_await expression twice.
+    const std::optional<QString> stored = co_await SharedPreferencesData::fetchString(kDeviceIdKey);
+    if (stored && !stored->isEmpty()) {
+        const QString known = *stored;
+        co_return known;
+    }
     const QString made = Uuid::timeBased();
-    co_await SharedPreferencesData::save(kDeviceIdKey, made);
+    const QVariant value(made);
+    co_await SharedPreferencesData::save(kDeviceIdKey, value);
     co_return made;
 }
 
@@ -66,7 +71,12 @@ QCoro::Task<std::optional<QString>> BrokerPushMessaging::getToken()
         co_return known;
     }
     QPointer<BrokerPushMessaging> self(this);
-    const QString deviceId = m_deviceId ? *m_deviceId : co_await installationId();
+    // Not a conditional around co_await: the compiler mishandles the temporary it makes.
+    QString deviceId;
+    if (m_deviceId)
+        deviceId = *m_deviceId;
+    else
+        deviceId = co_await installationId();
     PushBrokerRepository repository;
     const QString token = co_await repository.registerDevice(deviceId);
     if (!self)

@@ -1,6 +1,6 @@
 #include "app/view_desktop/dialogs/desktop_notifier.h"
 
-#include "app/view_desktop/dialogs/busy_overlay.h"
+#include "app/widgets/busy_overlay.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 
 #include <QCoreApplication>

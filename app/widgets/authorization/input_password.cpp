@@ -11,6 +11,8 @@
 #include "app/widgets/window_helper.h"
 
 #include <QDialog>
+#include <QFrame>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -52,9 +54,22 @@ InputPassword::InputPassword(QDialog *dialog, Options options, QWidget *parent)
 {
     setObjectName(QStringLiteral("input_password"));
     setFocusPolicy(Qt::StrongFocus);
-    const double panelWidth =
-        std::max(WindowHelper::parsePercentToHeight(dialog ? dialog : parent, 40),
-                 WindowHelper::adaptiveSizePro(280));
+    if (m_options.passwordField)
+        buildFieldForm();
+    else
+        buildKeypadForm();
+
+    connect(m_password.get(), &BlocBase::stateChanged, this, &InputPassword::onPasswordChecked);
+    if (m_options.authenticationBloc)
+        connect(m_options.authenticationBloc, &BlocBase::stateChanged, this,
+                &InputPassword::onAuthenticationChanged);
+}
+
+void InputPassword::buildKeypadForm()
+{
+    QWidget *dialog = m_dialog ? static_cast<QWidget *>(m_dialog.data()) : parentWidget();
+    const double panelWidth = std::max(WindowHelper::parsePercentToHeight(dialog, 40),
+                                       WindowHelper::adaptiveSizePro(280));
     setFixedWidth(int(panelWidth));
 
     auto *column = new QVBoxLayout(this);
@@ -98,11 +113,69 @@ InputPassword::InputPassword(QDialog *dialog, Options options, QWidget *parent)
     buttons->addStretch(1);
     column->addSpacing(WindowHelper::adaptiveSize(4));
     column->addLayout(buttons);
+}
 
-    connect(m_password.get(), &BlocBase::stateChanged, this, &InputPassword::onPasswordChecked);
-    if (m_options.authenticationBloc)
-        connect(m_options.authenticationBloc, &BlocBase::stateChanged, this,
-                &InputPassword::onAuthenticationChanged);
+void InputPassword::buildFieldForm()
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto *title = NotoSansText::createBoldText(brevane::tr(QStringLiteral("staff")), 16);
+    title->setParent(this);
+    column->addWidget(title);
+    auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("thinLine"));
+    line->setFixedHeight(1);
+    column->addWidget(line);
+    auto *hint = NotoSansText::createNormalText(
+        brevane::tr(QStringLiteral("clientNotification.enterStaffPassword")), 12,
+        {.color = QColor(CommonColor::grey500), .maxLines = 2});
+    hint->setParent(this);
+    column->addWidget(hint);
+
+    auto *label = NotoSansText::createNormalText(QStringLiteral("Password"), 12,
+                                                 {.color = QColor(CommonColor::kTextColor)});
+    label->setParent(this);
+    column->addWidget(label);
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("input_password_field"));
+    m_field->setEchoMode(QLineEdit::Password);
+    m_field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText |
+                                 Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    m_field->setFont(NotoSansText::font(16));
+    // Every character hidden as a bullet.
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { lineedit-password-character: 8226; padding: 10px; "
+                       "border: 1px solid %1; border-radius: 5px; background: %2; color: %3; }")
+            .arg(QColor(CommonColor::kTextColor).name(), QColor(CommonColor::white).name(),
+                 QColor(CommonColor::textColor).name()));
+    connect(m_field, &QLineEdit::returnPressed, this, &InputPassword::confirm);
+    column->addWidget(m_field);
+    // The error text sits under the field.
+    m_error = NotoSansText::createNormalText(
+        QString(), 12, {.color = QColor(CommonColor::errorRed), .maxLines = 2});
+    m_error->setParent(this);
+    m_error->setObjectName(QStringLiteral("input_password_error"));
+    m_error->setFixedHeight(2 * m_error->linePixelHeight());
+    column->addWidget(m_error);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    auto *cancelButton = dialogButton(
+        brevane::tr(QStringLiteral("action.cancel")), false, [this] { cancel(); }, this);
+    cancelButton->setObjectName(QStringLiteral("input_password_cancel"));
+    cancelButton->setFixedSize(110, 40);
+    auto *okButton = dialogButton(
+        brevane::tr(QStringLiteral("action.ok")), true, [this] { confirm(); }, this);
+    okButton->setObjectName(QStringLiteral("input_password_ok"));
+    okButton->setFixedSize(110, 40);
+    buttons->addStretch(1);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(okButton);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    setFocusProxy(m_field);
 }
 
 InputPassword::~InputPassword() = default;
@@ -116,6 +189,16 @@ void InputPassword::showEvent(QShowEvent *event)
 
 void InputPassword::keyPressEvent(QKeyEvent *event)
 {
+    if (m_field && event->key() != Qt::Key_Escape) {
+        // The field takes the typing; Enter there submits it.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            confirm();
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const QString typed = std::exchange(m_typedPassword, QString());
         submitLogin(typed);
@@ -141,6 +224,10 @@ void InputPassword::keyPressEvent(QKeyEvent *event)
 
 void InputPassword::confirm()
 {
+    if (m_field) {
+        submitLogin(m_field->text());
+        return;
+    }
     const KeyboardValue value = m_keyboard->value();
     const QString entry = std::holds_alternative<QString>(value)
                               ? std::get<QString>(value)
@@ -169,6 +256,8 @@ void InputPassword::setErrorMessage(const QString &message)
 
 void InputPassword::clearEntry()
 {
+    if (m_field)
+        m_field->clear();
     m_typedPassword.clear();
     m_keyboard->add(ClearValue{false});
 }
@@ -196,6 +285,8 @@ void InputPassword::submitLogin(const QString &password)
     // One check at a time: a second Enter while the server answers would sign in twice.
     if (isChecking() || m_finished)
         return;
+    if (password.isEmpty() && m_options.passwordField)
+        return; // the handheld's form waits for a password
     if (password.isEmpty()) {
         // Nothing to check: the pad says what it needs instead of doing nothing.
         setErrorMessage(brevane::tr(QStringLiteral("clientError.invalidPassword")));

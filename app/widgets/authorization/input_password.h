@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QLineEdit;
 
 namespace brevane {
 
@@ -23,6 +24,11 @@ class TextElement;
 // stays; otherwise the password signs its owner in, who is signed out again at once when below
 // the level. After a failure the pad stays open for another try with its entry emptied; it says
 // itself only what the alerts do not: a password refused at sign-in, or a level too low.
+//
+// The handheld's form (Options::passwordField) has a password field in place of the keypad: the
+// header "staff" over a thin line, the hint, the field labelled "Password" that hides what is
+// typed and asks for the numeric keyboard, the error text under the field, and Cancel and OK.
+// There an empty password does nothing.
 class InputPassword : public QWidget
 {
     Q_OBJECT
@@ -36,6 +42,7 @@ public:
         bool manageManagerSession = false;
         std::function<void()> onSuccessCallback;
         std::function<void()> onFailedCallback;
+        bool passwordField = false;
     };
 
     // `dialog` is the dialog that holds the pad: it is closed on success and on Cancel.
@@ -46,6 +53,8 @@ public:
     // Whether a password is being checked with the server now.
     bool isChecking() const;
     KeyboardBloc *keyboard() const { return m_keyboard.get(); }
+    // The handheld form's password field; null on the keypad form.
+    QLineEdit *passwordField() const { return m_field; }
 
     // OK: empties the keypad and submits what it held.
     void confirm();
@@ -65,6 +74,8 @@ private:
     // shows is what it submits next.
     void clearEntry();
     void succeed();
+    void buildKeypadForm();
+    void buildFieldForm();
 
     QPointer<QDialog> m_dialog;
     Options m_options;
@@ -73,6 +84,7 @@ private:
     QString m_typedPassword;
     QString m_errorMessage;
     TextElement *m_error = nullptr;
+    QLineEdit *m_field = nullptr;
     bool m_finished = false;
 };
 

@@ -94,6 +94,15 @@ QWidget *Navigator::pushNamedAndRemoveUntil(const QString &name, const RoutePred
     return pushNamed(name, argument);
 }
 
+QWidget *Navigator::pushAndRemoveUntil(QWidget *page, const RouteSettings &settings,
+                                       const RoutePredicate &until)
+{
+    closeAllDialogs();
+    while (!m_routes.isEmpty() && !until(m_routes.last().settings))
+        removeTop(nullptr);
+    return push(page, settings);
+}
+
 void Navigator::removeTop(const QVariant *result)
 {
     Route route = m_routes.takeLast();

@@ -46,6 +46,9 @@ public:
     // pages when none does) and opens the page of `name` above it.
     QWidget *pushNamedAndRemoveUntil(const QString &name, const RoutePredicate &until,
                                      const QVariant &argument = {});
+    // The same for a page built by the caller (the navigator owns it).
+    QWidget *pushAndRemoveUntil(QWidget *page, const RouteSettings &settings,
+                                const RoutePredicate &until);
     // Closes the dialog on top, or else the page on top (never the first page).
     void pop(const QVariant &result = {}) override;
     bool canPop() const;

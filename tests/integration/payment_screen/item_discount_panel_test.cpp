@@ -4,7 +4,7 @@
 
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
-#include "app/view_desktop/dialogs/snack_bar.h"
+#include "app/widgets/snack_bar.h"
 #include "app/view_desktop/screens/payment/dashed_card.h"
 #include "app/view_desktop/screens/payment/payment_center_item_disc.h"
 #include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"

@@ -81,9 +81,13 @@ protected:
     }
 
     static ProbeRun run(const QString &platform, const QString &scale,
-                        const QStringList &arguments = {})
+                        const QStringList &arguments = {}, const QString &device = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (device.isEmpty())
+            environment.remove(QStringLiteral("BREVANE_PLATFORM"));
+        else
+            environment.insert(QStringLiteral("BREVANE_PLATFORM"), device);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
         environment.remove(QStringLiteral("QT_AUTO_SCREEN_SCALE_FACTOR"));
@@ -133,6 +137,20 @@ TEST_F(HostProgram, OpensScaledShowsTheFirstPageAtOnceAndEndsWithZeroWhenClosed)
     }
     EXPECT_EQ(probe.first("ready").toStdString(), "title=Brevane");
     // Closed by the window system as the user's close: the program ends, with status 0.
+    EXPECT_EQ(probe.status, QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode, 0);
+}
+
+TEST_F(HostProgram, OnAHandheldOpensThePortraitViewWithTheHandheldFrameOnItsSplashPage)
+{
+    const ProbeRun probe =
+        run(platformWithScreen({1920, 1080}), QStringLiteral("1"), {}, QStringLiteral("android"));
+    ASSERT_TRUE(probe.ended) << probe.output.toStdString();
+    SCOPED_TRACE(probe.output.toStdString());
+    EXPECT_EQ(probe.first("shown").toStdString(),
+              "native=10,10,390,844 logical=10,10,390,844 title=POS Mobile");
+    EXPECT_EQ(probe.first("first-paint").toStdString(), "page=SplashScreen visible=1 inside=1");
+    EXPECT_EQ(probe.first("ready").toStdString(), "title=POS Mobile");
     EXPECT_EQ(probe.status, QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode, 0);
 }

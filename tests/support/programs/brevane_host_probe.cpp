@@ -12,6 +12,7 @@
 #include "app/startup/error_hook_application.h"
 #include "app/startup/start_up.h"
 #include "app/view_desktop/shell/desktop_app.h"
+#include "app/view_mobile/shell/mobile_app.h"
 #include "app/widgets/navigation/navigator.h"
 #include "runner/host_entry.h"
 #include "runner/host_window.h"
@@ -91,8 +92,12 @@ protected:
 private:
     static bool isReady(HostWindow *host)
     {
-        auto *frame = host->findChild<DesktopApp *>();
-        return frame && frame->isWindowReady();
+        if (auto *frame = host->findChild<DesktopApp *>())
+            return frame->isWindowReady();
+        // The handheld frame gives the window its title as it shows.
+        auto *handheld = host->findChild<mobile::MobileApp *>();
+        return handheld && handheld->isVisible() &&
+               host->windowTitle() == QLatin1String(mobile::MobileApp::kTitle);
     }
 
     static void reportFirstPage(HostWindow *host)

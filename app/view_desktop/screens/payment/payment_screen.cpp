@@ -9,7 +9,7 @@
 #include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
-#include "app/view_desktop/dialogs/snack_bar.h"
+#include "app/widgets/snack_bar.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/action_button_header_widget.h"
 #include "app/view_desktop/screens/payment/e_payment_dialog.h"

@@ -1,7 +1,8 @@
-#include "app/view_desktop/dialogs/busy_overlay.h"
+#include "app/widgets/busy_overlay.h"
 
 #include "app/core/common_color.h"
-#include "app/view_desktop/dialogs/barrier_dialog.h"
+#include "app/widgets/navigation/navigator.h"
+#include "app/widgets/overlay_dialog.h"
 #include "app/widgets/window_helper.h"
 
 #include <QFrame>
@@ -10,6 +11,20 @@
 #include <QVBoxLayout>
 
 namespace brevane {
+
+namespace {
+
+// The window the overlay covers: the frame's main window, else the navigator's.
+QWidget *coveredWindow()
+{
+    if (QWidget *window = WindowHelper::window())
+        return window;
+    if (Navigator *navigator = Navigator::instance())
+        return navigator->window();
+    return nullptr;
+}
+
+} // namespace
 
 BusyOverlay &BusyOverlay::instance()
 {
@@ -61,7 +76,7 @@ void BusyOverlay::update()
         return;
     }
     if (!m_dialog) {
-        auto *dialog = new BarrierDialog(nullptr, false);
+        auto *dialog = new OverlayDialog(coveredWindow(), false);
         dialog->setObjectName(QStringLiteral("busyOverlay"));
         dialog->setProperty("busyOverlay", true);
         dialog->setCardBorder(QColor(), 0, 12);

@@ -3,13 +3,14 @@
 #include <QPointer>
 #include <QStringList>
 
+class QDialog;
 class QLabel;
 
 namespace brevane {
 
-class BarrierDialog;
+class OverlayDialog;
 
-// The busy overlay of the desktop frame: a modal layer over the main window with a short status
+// The busy overlay of either frame: a modal layer over the main window with a short status
 // text ("Checking printer..."). Holders show it around their requests and dismiss it by the same
 // text; while several are busy, the text shown last stays until it is dismissed.
 class BusyOverlay
@@ -29,7 +30,7 @@ private:
     void update();
 
     QStringList m_texts;
-    QPointer<BarrierDialog> m_dialog;
+    QPointer<OverlayDialog> m_dialog;
     QPointer<QLabel> m_label;
 };
 

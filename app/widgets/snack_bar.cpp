@@ -1,4 +1,4 @@
-#include "app/view_desktop/dialogs/snack_bar.h"
+#include "app/widgets/snack_bar.h"
 
 #include "app/core/common_color.h"
 #include "app/widgets/window_helper.h"
@@ -37,6 +37,18 @@ void SnackBar::showOn(QWidget *window)
     show();
     raise();
     QTimer::singleShot(kDurationMs, this, &QObject::deleteLater);
+}
+
+void SnackBar::hideCurrent(QWidget *window)
+{
+    if (!window)
+        window = WindowHelper::window();
+    if (!window)
+        return;
+    for (SnackBar *shown : window->findChildren<SnackBar *>(Qt::FindDirectChildrenOnly)) {
+        shown->hide();
+        shown->deleteLater();
+    }
 }
 
 SnackBar *SnackBarUtil::createSnackBar(const QString &text)

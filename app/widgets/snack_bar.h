@@ -15,9 +15,12 @@ public:
     // Shows the snack bar at the foot of `window` (the main window when null); it removes itself
     // after its duration.
     void showOn(QWidget *window = nullptr);
+
+    // Removes the snack bars shown on `window` (the main window when null) at once.
+    static void hideCurrent(QWidget *window = nullptr);
 };
 
-// Makes the snack bars of the desktop screens.
+// Makes the snack bars of the screens.
 class SnackBarUtil
 {
 public:

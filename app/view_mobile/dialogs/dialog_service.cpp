@@ -1,0 +1,239 @@
+#include "app/view_mobile/dialogs/dialog_service.h"
+
+#include "app/application/authentication/authentication_bloc.h"
+#include "app/core/common_color.h"
+#include "app/core/translator.h"
+#include "app/view_mobile/common/common_style.h"
+#include "app/widgets/authorization/input_password.h"
+#include "app/widgets/overlay_dialog.h"
+#include "app/widgets/vector_icon.h"
+#include "app/widgets/window_helper.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace brevane::mobile {
+
+namespace {
+
+constexpr int kButtonHeight = 43;
+constexpr int kWarningSize = 25;
+// The view's margin round a dialog, and the card's own padding (OverlayDialog's).
+constexpr int kInset = 24;
+constexpr int kCardPadding = 24;
+
+QWidget *windowFor(QWidget *context)
+{
+    if (context)
+        return context->window();
+    return WindowHelper::topLevelWindow();
+}
+
+// The size of the handheld's view the dialog is drawn in.
+QSize viewSize(QWidget *window)
+{
+    return window ? window->size() : WindowHelper::displaySize();
+}
+
+OverlayDialog *newDialog(QWidget *context, bool barrierDismissible, const char *name)
+{
+    auto *dialog = new OverlayDialog(windowFor(context), barrierDismissible);
+    dialog->setObjectName(QString::fromLatin1(name));
+    return dialog;
+}
+
+QLabel *warningIcon(QWidget *parent)
+{
+    auto *icon = new QLabel(parent);
+    icon->setObjectName(QStringLiteral("dialogWarningIcon"));
+    icon->setPixmap(VectorIcon::pixmap(VectorIconKind::Warning, QColor(CommonColor::amber),
+                                       kWarningSize));
+    icon->setFixedSize(kWarningSize, kWarningSize);
+    return icon;
+}
+
+// The title row: the warning triangle when asked for, then the title (either may be missing).
+QWidget *titleRow(QWidget *parent, bool withIcon, QWidget *title)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("dialogTitleRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    if (withIcon)
+        layout->addWidget(warningIcon(row), 0, Qt::AlignVCenter);
+    if (title) {
+        title->setParent(row);
+        layout->addWidget(title, 1);
+    } else {
+        layout->addStretch(1);
+    }
+    return row;
+}
+
+QPushButton *dialogButton(const QString &key, QWidget *parent, const ButtonStyle &style)
+{
+    auto *button = commonButton(brevane::tr(key), parent, style);
+    button->setObjectName(key);
+    return button;
+}
+
+// Closes `dialog` and then runs `action`: the dialog is gone by the time the caller's code runs.
+void closeThen(QDialog *dialog, const std::function<void()> &action)
+{
+    dialog->accept();
+    if (action)
+        action();
+}
+
+} // namespace
+
+QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()> onConfirm,
+                                          ConfirmDialogOptions options)
+{
+    OverlayDialog *dialog = newDialog(context, true, "mobileConfirmDialog");
+    const QSize view = viewSize(dialog->coveredWindow());
+    dialog->setCardBorder(QColor(), 0, 4);
+    // The dialog keeps a margin of the view on both sides, however long its title.
+    dialog->card()->setMaximumWidth(view.width() - 2 * kInset);
+    QVBoxLayout *card = dialog->cardLayout();
+    card->setSpacing(12);
+    card->addWidget(titleRow(dialog->card(), options.enableIcon, options.title));
+    if (options.content) {
+        options.content->setParent(dialog->card());
+        options.content->setFixedWidth(
+            std::min(int(view.height() * 0.4), view.width() - 2 * kInset - 2 * kCardPadding));
+        card->addWidget(options.content, 0, Qt::AlignHCenter);
+        card->addSpacing(10);
+    }
+    const QSize buttonSize(int(std::lround(view.width() * 0.15)), kButtonHeight);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    buttons->addStretch(1);
+    QPointer<QDialog> guard(dialog);
+    if (options.onlyShowMessage) {
+        QPushButton *ok = dialogButton(QStringLiteral("action.ok"), dialog->card(),
+                                       buttonStyleCommon());
+        ok->setFixedSize(buttonSize);
+        QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
+        buttons->addWidget(ok);
+    } else {
+        QPushButton *cancel = dialogButton(QStringLiteral("action.cancel"), dialog->card(),
+                                           buttonStyleCommon());
+        cancel->setFixedSize(buttonSize);
+        QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+        QPushButton *ok = dialogButton(QStringLiteral("action.ok"), dialog->card(),
+                                       buttonStyleCommon());
+        ok->setFixedSize(buttonSize);
+        QObject::connect(ok, &QPushButton::clicked, dialog,
+                         [dialog, onConfirm] { closeThen(dialog, onConfirm); });
+        buttons->addWidget(cancel);
+        buttons->addStretch(1);
+        buttons->addWidget(ok);
+    }
+    buttons->addStretch(1);
+    card->addLayout(buttons);
+    dialog->present();
+    return dialog;
+}
+
+QDialog *DialogService::showAlertDialog(QWidget *content, QWidget *context,
+                                        std::function<void()> onConfirmCallback)
+{
+    OverlayDialog *dialog = newDialog(context, false, "mobileAlertDialog");
+    const QSize view = viewSize(dialog->coveredWindow());
+    dialog->setCardBorder(QColor(CommonColor::pictonBlue), 2, 6);
+    dialog->card()->setMaximumWidth(view.width() - 2 * kInset);
+    QVBoxLayout *card = dialog->cardLayout();
+    card->setSpacing(0);
+    if (content) {
+        content->setParent(dialog->card());
+        // 60 % of the view's height, within the view's width.
+        content->setFixedWidth(
+            std::min(int(view.height() * 0.6), view.width() - 2 * kInset - 2 * kCardPadding));
+        card->addWidget(content, 0, Qt::AlignHCenter);
+        card->addSpacing(20);
+    }
+    QPushButton *close = dialogButton(QStringLiteral("action.close"), dialog->card(),
+                                      buttonStyleCommon(QColor(CommonColor::white),
+                                                        QColor(CommonColor::black)));
+    close->setFixedHeight(kButtonHeight);
+    close->setMinimumWidth(int(std::lround(view.width() * 0.15)));
+    QObject::connect(close, &QPushButton::clicked, dialog,
+                     [dialog, onConfirmCallback] { closeThen(dialog, onConfirmCallback); });
+    card->addWidget(close, 0, Qt::AlignHCenter);
+    dialog->present();
+    return dialog;
+}
+
+QDialog *DialogService::showConfirmOkDialog(QWidget *content, std::function<void()> onOk,
+                                            QWidget *context, QWidget *title)
+{
+    OverlayDialog *dialog = newDialog(context, true, "mobileConfirmOkDialog");
+    const QSize view = viewSize(dialog->coveredWindow());
+    dialog->setCardBorder(QColor(CommonColor::pictonBlue), 2, 6);
+    QVBoxLayout *card = dialog->cardLayout();
+    card->setSpacing(12);
+    card->addWidget(titleRow(dialog->card(), true, title));
+    if (content) {
+        content->setParent(dialog->card());
+        // The full width inside an outer margin of 10.
+        content->setFixedWidth(view.width() - 2 * 10 - 2 * kCardPadding);
+        card->addWidget(content);
+        card->addSpacing(20 - card->spacing());
+    }
+    QPushButton *ok = dialogButton(QStringLiteral("action.ok"), dialog->card(),
+                                   buttonStyleCommon());
+    ok->setFixedSize(100, kButtonHeight);
+    QObject::connect(ok, &QPushButton::clicked, dialog,
+                     [dialog, onOk] { closeThen(dialog, onOk); });
+    card->addWidget(ok, 0, Qt::AlignRight);
+    dialog->present();
+    return dialog;
+}
+
+QDialog *DialogService::showRequestManagerAuthorizeDialog(
+    AuthenticationBloc *authenticationBloc, QWidget *context, std::function<void()> onCancel,
+    std::function<void()> onSuccess, std::function<void()> onClose,
+    std::function<void()> onBeforeShow, int requiredLevel)
+{
+    const AuthenticationState state = authenticationBloc ? authenticationBloc->state()
+                                                         : AuthenticationState{};
+    const bool isLoggedIn = state.status == AuthenticationStatus::authenticated && state.user;
+    if (isLoggedIn && state.user->isHavePermission(requiredLevel)) {
+        if (onSuccess)
+            onSuccess();
+        return nullptr;
+    }
+    if (onBeforeShow)
+        onBeforeShow();
+    OverlayDialog *dialog = newDialog(context, false, "staff_password_dialog");
+    const QSize view = viewSize(dialog->coveredWindow());
+    dialog->setCardBorder(QColor(), 0, 6);
+    InputPassword::Options options;
+    options.checkPermissionOnly = isLoggedIn;
+    options.requiredLevel = requiredLevel;
+    options.authenticationBloc = authenticationBloc;
+    options.isLogin = false;
+    options.manageManagerSession = false;
+    options.onSuccessCallback = std::move(onSuccess);
+    options.onFailedCallback = std::move(onCancel);
+    options.passwordField = true;
+    auto *form = new InputPassword(dialog, std::move(options), dialog->card());
+    form->setFixedWidth(std::min(320, view.width() - 2 * 24 - 40));
+    dialog->cardLayout()->addWidget(form);
+    QObject::connect(dialog, &QDialog::finished, dialog, [onClose] {
+        if (onClose)
+            onClose();
+    });
+    dialog->present();
+    form->setFocus(Qt::OtherFocusReason);
+    return dialog;
+}
+
+} // namespace brevane::mobile

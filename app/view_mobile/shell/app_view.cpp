@@ -1,0 +1,259 @@
+#include "app/view_mobile/shell/app_view.h"
+
+#include "app/application/push_reception/push_reception.h"
+#include "app/core/app_data.h"
+#include "app/core/app_lifecycle.h"
+#include "app/core/file_reader.h"
+#include "app/core/local_notifications.h"
+#include "app/core/preference_keys.h"
+#include "app/core/push_messaging.h"
+#include "app/core/shared_preferences_data.h"
+#include "app/core/translator.h"
+#include "app/ui_kit/owned_task.h"
+#include "app/view_mobile/dialogs/dialog_service.h"
+#include "app/view_mobile/login/user_login_screen.h"
+#include "app/view_mobile/routes/mobile_routes.h"
+#include "app/view_mobile/screens/top/top_screen.h"
+#include "app/view_mobile/shell/app.h"
+#include "app/view_mobile/shell/placeholder_screen.h"
+#include "app/view_mobile/view_mobile_log.h"
+#include "app/widgets/navigation/navigator.h"
+#include "app/widgets/noto_sans_text.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace brevane::mobile {
+
+namespace {
+
+// The origin currency of the POS request when no main currency is stored.
+const QString kDefaultOriginCurrency = QStringLiteral("USD");
+
+bool isPresent(const std::optional<QString> &value)
+{
+    return value.has_value();
+}
+
+// Whether a press on `target` lands on something that acts on a press itself (a button, a field,
+// anything that takes the focus by a click), looking up through its parents.
+bool hasTapAction(QWidget *target)
+{
+    for (QWidget *w = target; w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<QAbstractButton *>(w) || (w->focusPolicy() & Qt::ClickFocus))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+AppView::AppView(QWidget *parent)
+    : QWidget(parent), m_navigator(new Navigator(routeTable(), this))
+{
+    setObjectName(QStringLiteral("MobileAppView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigator);
+
+    // The holders the shell follows and starts with, first looked up here in the registry's
+    // order; the push holder follows with the push set-up, the others with their screens.
+    App &app = App::instance();
+    AuthenticationBloc &authentication = app.authenticationBloc();
+    HttpErrorBloc &httpError = app.httpErrorBloc();
+    PosBloc &pos = app.posBloc();
+    app.appFeatureBloc();
+    app.systemVariableBloc();
+
+    connect(&httpError, &BlocBase::stateChanged, this, &AppView::onHttpError);
+    connect(&pos, &BlocBase::stateChanged, this, &AppView::onPos);
+    connect(&authentication, &BlocBase::stateChanged, this, &AppView::onAuthentication);
+    // The holder may know the sign-in already (restored before the shell listened): the routing
+    // then runs once as soon as the splash page has shown, as for a first state.
+    if (authentication.state().status != AuthenticationStatus::unknown)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_previous.status == AuthenticationStatus::unknown)
+                    onAuthentication();
+            },
+            Qt::QueuedConnection);
+    qApp->installEventFilter(this);
+
+    // No route of the table is named "/": the splash page shows until the sign-in routing runs.
+    m_navigator->pushNamed(QStringLiteral("/"));
+
+    m_isFirstLoad = true;
+    keepWhileAlive(this, startUp(this));
+}
+
+AppView::~AppView()
+{
+    qApp->removeEventFilter(this);
+}
+
+QCoro::Task<> AppView::startUp(QPointer<AppView> self)
+{
+    co_await AppData::instance().loadFromPreferences();
+    if (!self)
+        co_return;
+    self->getPosInfo();
+    self->getSystemVariable();
+    self->getAppFeature();
+    connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, self.data(),
+            &AppView::didChangeAppLifecycleState);
+    self->setupFCM();
+    self->m_started = true;
+    Q_EMIT self->started();
+}
+
+void AppView::getPosInfo()
+{
+    const AppData &data = AppData::instance();
+    if (!isPresent(data.posNo) || !isPresent(data.storeNo))
+        return;
+    App::instance().posBloc().add(GetPosInfoForMb{
+        *data.posNo, *data.storeNo, data.mainCurrency.value_or(kDefaultOriginCurrency)});
+}
+
+void AppView::getSystemVariable()
+{
+    if (!isPresent(AppData::instance().posNo))
+        return;
+    App::instance().systemVariableBloc().add(FetchSystemVariable{});
+}
+
+void AppView::getAppFeature()
+{
+    // An absent address is no empty address: the configured server still answers.
+    const std::optional<QString> &host = AppData::instance().host;
+    if (host && host->isEmpty())
+        return;
+    App::instance().appFeatureBloc().add(FetchAppFeature{});
+}
+
+void AppView::setupFCM()
+{
+    PushMessaging *messaging = PushMessaging::instance();
+    LocalNotifications *notifications = LocalNotifications::instance();
+    if (!messaging || !notifications) {
+        qCInfo(lcViewMobile) << "push reception is not set up: no push service on this device";
+        return;
+    }
+    m_pushReception = std::make_unique<PushReception>(*messaging, *notifications,
+                                                      App::instance().pushFcmCookingStatusBloc());
+    keepWhileAlive(this, m_pushReception->setupFCM());
+}
+
+void AppView::didChangeAppLifecycleState(Qt::ApplicationState state)
+{
+    // Leaving the foreground: the next authenticated state starts again from the top screen.
+    if (state != Qt::ApplicationActive)
+        m_isFirstLoad = true;
+}
+
+void AppView::onHttpError()
+{
+    const auto *display = std::get_if<HttpDialogDisplayState>(&App::instance().httpErrorBloc().state());
+    if (!display)
+        return;
+    const QString text = display->message.isEmpty()
+                             ? brevane::tr(QStringLiteral("apiError.common"))
+                             : brevane::tr(display->message, display->args);
+    auto *title = NotoSansText::createNormalText(
+        text, 15, {.maxLines = 0, .showFullText = true, .textAlign = Qt::AlignHCenter});
+    title->setObjectName(QStringLiteral("httpErrorTitle"));
+    // A message only: its OK closes it and nothing is reported back.
+    DialogService::showConfirmDialog(this, {}, {.onlyShowMessage = true, .title = title});
+}
+
+void AppView::onPos()
+{
+    const auto *fetched = std::get_if<PosFetchSuccess>(&App::instance().posBloc().state());
+    if (!fetched)
+        return;
+    keepWhileAlive(this, SharedPreferencesData::saveMap(
+                             {{PreferenceKeys::BRAND_NO, QVariant(fetched->pos.brandId)}}));
+    App::instance().appFeatureBloc().add(FetchAppFeature{});
+}
+
+void AppView::onAuthentication()
+{
+    const AuthenticationState current = App::instance().authenticationBloc().state();
+    const AuthenticationState previous = std::exchange(m_previous, current);
+    const bool authenticated = current.status == AuthenticationStatus::authenticated;
+    if (previous.status == current.status && authenticated && !m_isFirstLoad)
+        return; // another staff member, signed in while in the foreground: the stack stays
+    m_isFirstLoad = false;
+    switch (current.status) {
+    case AuthenticationStatus::authenticated:
+        resetTo(new TopScreen, QString());
+        return;
+    case AuthenticationStatus::unauthenticated: {
+        const std::optional<QString> &posNo = AppData::instance().posNo;
+        if (!posNo || posNo->isEmpty())
+            resetTo(settingScreen(), QString());
+        else
+            resetTo(new UserLoginScreen(FileReader::settings()->languageSupport,
+                                        &App::instance().authenticationBloc()),
+                    QString());
+        return;
+    }
+    case AuthenticationStatus::unknown:
+        return;
+    }
+}
+
+void AppView::resetTo(QWidget *page, const QString &name)
+{
+    // Only the shell's own pages go: dialogs lie above them and stay.
+    m_navigator->pushAndRemoveUntil(page, RouteSettings{name, {}},
+                                    [](const RouteSettings &) { return false; });
+    followDrawer(page);
+}
+
+void AppView::followDrawer(QWidget *page)
+{
+    const auto push = [this](const QString &route) { m_navigator->pushNamed(route); };
+    const auto configure = [this] { m_navigator->push(configScreen()); };
+    if (auto *top = qobject_cast<TopScreen *>(page)) {
+        connect(top, &TopScreen::routeRequested, this, push);
+        connect(top, &TopScreen::configurationRequested, this, configure);
+    } else if (auto *login = qobject_cast<UserLoginScreen *>(page)) {
+        // A member signed in: the routing follows the authentication holder from here.
+        connect(login, &UserLoginScreen::routeRequested, this, push);
+        connect(login, &UserLoginScreen::configurationRequested, this, configure);
+    }
+}
+
+QWidget *AppView::settingScreen()
+{
+    auto *page = new PlaceholderScreen(RouteSettings{QStringLiteral("SettingScreen"), {}});
+    page->setObjectName(QStringLiteral("SettingScreen"));
+    return page;
+}
+
+QWidget *AppView::configScreen()
+{
+    auto *page = new PlaceholderScreen(RouteSettings{QStringLiteral("ConfigScreen"), {}});
+    page->setObjectName(QStringLiteral("ConfigScreen"));
+    return page;
+}
+
+bool AppView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto *target = static_cast<QWidget *>(watched);
+        QWidget *focused = QApplication::focusWidget();
+        // A tap on a place without a tap action of its own takes the focus away from the field
+        // that holds it, and so closes the on-screen keyboard.
+        if (focused && target->window() == window() && focused->window() == window() &&
+            isAncestorOf(target) && !hasTapAction(target))
+            focused->clearFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace brevane::mobile

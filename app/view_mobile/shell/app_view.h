@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/application/authentication/authentication_bloc.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace brevane {
+class Navigator;
+class PushReception;
+} // namespace brevane
+
+namespace brevane::mobile {
+
+// The handheld shell: the navigator of the handheld pages (the splash page first), the start-up
+// (the stored preferences into AppData, then the POS, system-variable and feature requests, the
+// lifecycle and the push reception), one message dialog for every HTTP error, the brand number
+// and features after every POS fetch, and the sign-in routing that replaces the whole stack with
+// the top screen, the connection set-up or the staff sign-in. A tap outside any field takes the
+// keyboard focus away.
+class AppView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AppView(QWidget *parent = nullptr);
+    ~AppView() override;
+
+    Navigator *navigator() const { return m_navigator; }
+    // True until the sign-in routing first runs, and again after every pause.
+    bool isFirstLoad() const { return m_isFirstLoad; }
+    // Whether the start-up has read the preferences and sent its requests.
+    bool isStarted() const { return m_started; }
+    PushReception *pushReception() const { return m_pushReception.get(); }
+
+    // The connection set-up page and the handheld configuration page.
+    static QWidget *settingScreen();
+    static QWidget *configScreen();
+
+Q_SIGNALS:
+    // The start-up's requests have been sent and the push set-up started.
+    void started();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static QCoro::Task<> startUp(QPointer<AppView> self);
+    void getPosInfo();
+    void getSystemVariable();
+    void getAppFeature();
+    void setupFCM();
+    void didChangeAppLifecycleState(Qt::ApplicationState state);
+
+    void onHttpError();
+    void onPos();
+    void onAuthentication();
+    // Replaces the whole stack with `page`.
+    void resetTo(QWidget *page, const QString &name);
+    // Follows the navigation asked for by a page's drawer.
+    void followDrawer(QWidget *page);
+
+    Navigator *m_navigator;
+    AuthenticationState m_previous;
+    std::unique_ptr<PushReception> m_pushReception;
+    bool m_isFirstLoad = true;
+    bool m_started = false;
+};
+
+} // namespace brevane::mobile
