@@ -90,7 +90,7 @@ void OrderDetailBloc::applyChange()
 void OrderDetailBloc::show(Emitter &emit, qsizetype index)
 {
     applyChange();
-    Loaded loaded;
+    order_detail::Loaded loaded;
     loaded.order = m_order;
     loaded.selectedIndex = index;
     emit(std::move(loaded));
@@ -195,18 +195,18 @@ void OrderDetailBloc::registerLineHandlers()
         } catch (const std::exception &error) {
             if (isClosed())
                 co_return;
-            emit(withMessage<Error>(QString::fromUtf8(error.what())));
+            emit(withMessage<order_detail::Error>(QString::fromUtf8(error.what())));
         }
     });
     on<SelectOrderItemEvent>([this](const SelectOrderItemEvent &e, Emitter &emit) -> QCoro::Task<> {
-        emit(makeState<mobile::Loading>());
+        emit(makeState<order_detail::Loading>());
         m_selectedIndex = e.index;
         show(emit, m_selectedIndex);
         co_return;
     });
     on<IncreOrderItemRequest>(
         [this](const IncreOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+            emit(makeState<order_detail::Loading>());
             const TouchedLine touched = touchedLine(m_order, e.line);
             if (touched.itemClick)
                 m_order.increaseOrderItem(e.line.index, touched.itemClick, touched.itemParent);
@@ -215,43 +215,41 @@ void OrderDetailBloc::registerLineHandlers()
         });
     on<DecreOrderItemRequest>(
         [this](const DecreOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+            emit(makeState<order_detail::Loading>());
             const TouchedLine touched = touchedLine(m_order, e.line);
-            if (touched.itemClick &&
-                !m_order.decreaseOrderItem(e.line.index, touched.itemClick, touched.itemParent,
-                                           m_reason))
+            if (touched.itemClick && !m_order.decreaseOrderItem(e.line.index, touched.itemClick,
+                                                                touched.itemParent, m_reason))
                 emit(withMessage<DeleteOrderItemFailure>(kMinusQuantity));
             showSelected(emit);
             co_return;
         });
-    on<mobile::DeleteOrderItemRequest>(
-        [this](const mobile::DeleteOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
-            const TouchedLine touched = touchedLine(m_order, e.line);
-            if (touched.itemClick &&
-                !m_order.deleteOrderItem(e.line.index, touched.itemClick, touched.itemParent,
-                                         m_reason))
-                emit(withMessage<DeleteOrderItemFailure>(kMinusQuantity));
-            showSelected(emit);
-            co_return;
-        });
-    on<mobile::SelectReasonMessageRequest>(
-        [this](const mobile::SelectReasonMessageRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+    on<order_detail::DeleteOrderItemRequest>([this](const order_detail::DeleteOrderItemRequest &e,
+                                                    Emitter &emit) -> QCoro::Task<> {
+        emit(makeState<order_detail::Loading>());
+        const TouchedLine touched = touchedLine(m_order, e.line);
+        if (touched.itemClick &&
+            !m_order.deleteOrderItem(e.line.index, touched.itemClick, touched.itemParent, m_reason))
+            emit(withMessage<DeleteOrderItemFailure>(kMinusQuantity));
+        showSelected(emit);
+        co_return;
+    });
+    on<order_detail::SelectReasonMessageRequest>(
+        [this](const order_detail::SelectReasonMessageRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<order_detail::Loading>());
             m_reason = e.reason;
             showSelected(emit);
             co_return;
         });
-    on<mobile::ClearReasonMessageRequest>(
-        [this](const mobile::ClearReasonMessageRequest &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+    on<order_detail::ClearReasonMessageRequest>(
+        [this](const order_detail::ClearReasonMessageRequest &, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<order_detail::Loading>());
             m_reason.reset();
             showSelected(emit);
             co_return;
         });
-    on<mobile::TogglePrintOrderItemRequest>(
-        [this](const mobile::TogglePrintOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+    on<order_detail::TogglePrintOrderItemRequest>(
+        [this](const order_detail::TogglePrintOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<order_detail::Loading>());
             if (e.index >= 0 && e.index < m_order.items.size())
                 m_order.items[e.index].togglePrint();
             showSelected(emit);
@@ -259,7 +257,7 @@ void OrderDetailBloc::registerLineHandlers()
         });
     on<ToggleAllPrintOrderItemRequest>(
         [this](const ToggleAllPrintOrderItemRequest &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+            emit(makeState<order_detail::Loading>());
             // Releases every held line; lines already on "Print" are left alone.
             for (OrderItem &line : m_order.items) {
                 if (line.printoutTemp == QStringLiteral("Hold"))
@@ -269,7 +267,7 @@ void OrderDetailBloc::registerLineHandlers()
             co_return;
         });
     on<UpdateOrderRequest>([this](const UpdateOrderRequest &, Emitter &emit) -> QCoro::Task<> {
-        emit(makeState<mobile::Loading>());
+        emit(makeState<order_detail::Loading>());
         if (m_reloadPending) {
             // The last send reached the kitchen unconfirmed: what the server holds now is the
             // order, and nothing is sent a second time.
@@ -291,7 +289,7 @@ void OrderDetailBloc::registerLineHandlers()
         // counts as the negative quantity it is.
         if (m_order.billTotalPrice < 0 ||
             !order_summary::balanceQuantity(order_summary::summarise(m_order, true))) {
-            emit(withMessage<Error>(kMinusQuantity));
+            emit(withMessage<order_detail::Error>(kMinusQuantity));
             showSelected(emit);
             co_return;
         }
@@ -316,21 +314,20 @@ void OrderDetailBloc::registerLineHandlers()
         }
         co_await sendToKitchen(std::move(sending), emit);
     });
-    on<UpdateOrderRecommend>(
-        [this](const UpdateOrderRecommend &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
-            if (m_sendOutcomeUnknown && !co_await settleUnknownSendShown(emit))
-                co_return;
-            Order sending;
-            sending.orderCode = m_order.orderCode;
-            sending.openDate = m_order.openDate;
-            sending.tableId = m_order.tableId;
-            // Each line leaves its order time empty, so it is stamped with the time of day when
-            // it is encoded, as every new line is.
-            for (const ProductRecommend &product : e.products)
-                sending.items.append(product.orderItem());
-            co_await sendToKitchen(std::move(sending), emit);
-        });
+    on<UpdateOrderRecommend>([this](const UpdateOrderRecommend &e, Emitter &emit) -> QCoro::Task<> {
+        emit(makeState<order_detail::Loading>());
+        if (m_sendOutcomeUnknown && !co_await settleUnknownSendShown(emit))
+            co_return;
+        Order sending;
+        sending.orderCode = m_order.orderCode;
+        sending.openDate = m_order.openDate;
+        sending.tableId = m_order.tableId;
+        // Each line leaves its order time empty, so it is stamped with the time of day when
+        // it is encoded, as every new line is.
+        for (const ProductRecommend &product : e.products)
+            sending.items.append(product.orderItem());
+        co_await sendToKitchen(std::move(sending), emit);
+    });
 }
 
 } // namespace brevane

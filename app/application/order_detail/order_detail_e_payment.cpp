@@ -58,7 +58,7 @@ void OrderDetailBloc::registerEPaymentHandlers()
         switch (e_payment_steps::statusOf(information)) {
         case e_payment_steps::Status::Paid:
             e.promotion->isPaid = true;
-            emit(makeState<mobile::SuccessPaymentEmoneyState>());
+            emit(makeState<order_detail::SuccessPaymentEmoneyState>());
             break;
         case e_payment_steps::Status::Expired:
             emit(makeState<ExpiredEPaymentQRCode>());
@@ -70,7 +70,7 @@ void OrderDetailBloc::registerEPaymentHandlers()
     on<EPaymenSuccess>([this](const EPaymenSuccess &e, Emitter &emit) -> QCoro::Task<> {
         if (e.promotion)
             e.promotion->isPaid = true;
-        emit(makeState<mobile::SuccessPaymentEmoneyState>());
+        emit(makeState<order_detail::SuccessPaymentEmoneyState>());
         co_return;
     });
     on<RequestExpireEPaymentQRCode>(

@@ -126,7 +126,7 @@ struct CompleteEPaymentRequest
 {
 };
 
-namespace mobile {
+namespace order_detail {
 
 struct DeleteOrderItemRequest
 {
@@ -149,18 +149,18 @@ struct PrintCheckRequested
     std::optional<User> user;
 };
 
-} // namespace mobile
+} // namespace order_detail
 
 using OrderDetailListEvent =
     std::variant<GetOrderDetailList, SelectOrderItemEvent, AddPromotionOrderItemEvent,
                  AddPromotionOrderEvent, AddPromotionOrderSuccessEvent, ResumeOrderSuccessEvent,
                  ReloadOrderSuccessEvent, RemovePromotionOrderEvent, UpdatePromotionOrderEvent,
-                 PaymentOrderEvent, EnterAmountOrderEvent, mobile::DeleteOrderItemRequest,
+                 PaymentOrderEvent, EnterAmountOrderEvent, order_detail::DeleteOrderItemRequest,
                  IncreOrderItemRequest, DecreOrderItemRequest, UpdateOrderRequest,
-                 UpdateOrderRecommend, mobile::TogglePrintOrderItemRequest,
-                 ToggleAllPrintOrderItemRequest, mobile::SelectReasonMessageRequest,
-                 mobile::ClearReasonMessageRequest, GetEPaymentRequest, GetInitEpayment,
+                 UpdateOrderRecommend, order_detail::TogglePrintOrderItemRequest,
+                 ToggleAllPrintOrderItemRequest, order_detail::SelectReasonMessageRequest,
+                 order_detail::ClearReasonMessageRequest, GetEPaymentRequest, GetInitEpayment,
                  CheckEPaymentStatus, EPaymenSuccess, RequestExpireEPaymentQRCode,
-                 CompleteEPaymentRequest, mobile::PrintCheckRequested>;
+                 CompleteEPaymentRequest, order_detail::PrintCheckRequested>;
 
 } // namespace brevane

@@ -81,10 +81,11 @@ void OrderDetailBloc::registerPaymentHandlers()
         // One payment at a time: a second tap while one is on its way posts nothing.
         if (m_paying)
             co_return;
-        emit(makeState<mobile::Loading>());
+        emit(makeState<order_detail::Loading>());
         if (!e.isCheckBill && m_order.cashReceived < m_order.due) {
-            emit(withMessage<Error>(brevane::tr(QStringLiteral("clientError.notEnoughMoney"))));
-            Loaded unchanged;
+            emit(withMessage<order_detail::Error>(
+                brevane::tr(QStringLiteral("clientError.notEnoughMoney"))));
+            order_detail::Loaded unchanged;
             unchanged.order = m_order;
             emit(std::move(unchanged));
             co_return;
@@ -118,14 +119,14 @@ void OrderDetailBloc::registerPaymentHandlers()
             m_paymentOutcomeUnknown = outcomeUnknown(error);
         } catch (const CustomException &error) {
             // A setting the request needs is wrong (the promotion template number).
-            emit(withMessage<Error>(error.message()));
+            emit(withMessage<order_detail::Error>(error.message()));
         } catch (const std::exception &error) {
             qCWarning(lcApplication).noquote() << "payment not recorded:" << error.what();
             m_paymentOutcomeUnknown = true;
         }
         m_paying = false;
         if (!reply) {
-            Loaded unchanged;
+            order_detail::Loaded unchanged;
             unchanged.order = m_order;
             unchanged.selectedIndex = m_selectedIndex;
             emit(std::move(unchanged));
@@ -133,9 +134,9 @@ void OrderDetailBloc::registerPaymentHandlers()
         }
         co_await printingStage(e.isCheckBill, std::move(*reply), e.user, emit);
     });
-    on<mobile::PrintCheckRequested>(
-        [this](const mobile::PrintCheckRequested &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+    on<order_detail::PrintCheckRequested>(
+        [this](const order_detail::PrintCheckRequested &e, Emitter &emit) -> QCoro::Task<> {
+            emit(makeState<order_detail::Loading>());
             applyChange();
             emit(makeState<BindingDataToPrintCheck>());
             QString problem;
@@ -151,8 +152,8 @@ void OrderDetailBloc::registerPaymentHandlers()
         });
 }
 
-QCoro::Task<> OrderDetailBloc::printingStage(bool isCheckBill, Json reply,
-                                             std::optional<User> user, Emitter &emit)
+QCoro::Task<> OrderDetailBloc::printingStage(bool isCheckBill, Json reply, std::optional<User> user,
+                                             Emitter &emit)
 {
     const RecordedBill bill = recordedBill(reply);
     const int digits = decimalPlaces();
@@ -163,11 +164,10 @@ QCoro::Task<> OrderDetailBloc::printingStage(bool isCheckBill, Json reply,
     try {
         const PrinterSettings printer = PrinterUtil::getPrinterInfo();
         if (co_await printerAvailable(printer.type, printer.information)) {
-            emit(makeState<mobile::Loading>());
+            emit(makeState<order_detail::Loading>());
             if (isCheckBill) {
                 emit(makeState<BindingDataToCheckBill>());
-                co_await SalesDocuments::printCheckBill(paid, pos, user, bill.checkNumber,
-                                                        printer);
+                co_await SalesDocuments::printCheckBill(paid, pos, user, bill.checkNumber, printer);
             } else {
                 emit(makeState<BindingDataToPrintReceipt>());
                 ReceiptCopies receipts;

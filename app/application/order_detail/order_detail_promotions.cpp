@@ -27,7 +27,7 @@ void OrderDetailBloc::registerPromotionHandlers()
 {
     on<EnterAmountOrderEvent>(
         [this](const EnterAmountOrderEvent &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+            emit(makeState<order_detail::Loading>());
             switch (e.action) {
             case ActionPayment::tip:
                 m_order.cashTip = e.amount;
@@ -47,7 +47,7 @@ void OrderDetailBloc::registerPromotionHandlers()
         });
     on<AddPromotionOrderItemEvent>(
         [this](const AddPromotionOrderItemEvent &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+            emit(makeState<order_detail::Loading>());
             bool exceeded = false;
             if (m_selectedIndex >= 0 && m_selectedIndex < m_order.items.size() &&
                 m_order.items[m_selectedIndex].quantity > 0) {
@@ -69,20 +69,22 @@ void OrderDetailBloc::registerPromotionHandlers()
                         applied->quantity = 1;
                         line.promotions = {std::move(applied)};
                     } else {
-                        emit(withMessage<Error>(brevane::tr(QStringLiteral("clientError.cannotApplyItem"))));
+                        emit(withMessage<order_detail::Error>(
+                            brevane::tr(QStringLiteral("clientError.cannotApplyItem"))));
                     }
                 }
             }
             if (exceeded)
-                emit(withMessage<Error>(brevane::tr(QStringLiteral("clientError.promotionExceedQuatity"))));
+                emit(withMessage<order_detail::Error>(
+                    brevane::tr(QStringLiteral("clientError.promotionExceedQuatity"))));
             showSelected(emit);
             co_return;
         });
     on<AddPromotionOrderEvent>(
         [this](const AddPromotionOrderEvent &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+            emit(makeState<order_detail::Loading>());
             if (m_order.items.isEmpty()) {
-                emit(withMessage<Error>(QStringLiteral("Order have no order item")));
+                emit(withMessage<order_detail::Error>(QStringLiteral("Order have no order item")));
                 showSelected(emit);
                 co_return;
             }
@@ -119,7 +121,7 @@ void OrderDetailBloc::registerPromotionHandlers()
         });
     on<RemovePromotionOrderEvent>(
         [this](const RemovePromotionOrderEvent &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+            emit(makeState<order_detail::Loading>());
             bool lowered = false;
             for (const PromotionPtr &held : m_order.promotions) {
                 if (held && sameKind(*held, e.promotion) && held->quantity > 1) {
@@ -138,7 +140,7 @@ void OrderDetailBloc::registerPromotionHandlers()
         });
     on<UpdatePromotionOrderEvent>(
         [this](const UpdatePromotionOrderEvent &e, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+            emit(makeState<order_detail::Loading>());
             for (const PromotionPtr &held : m_order.promotions) {
                 if (held && sameKind(*held, e.promotion))
                     held->customizeValue = e.value;
@@ -148,12 +150,12 @@ void OrderDetailBloc::registerPromotionHandlers()
         });
     on<AddPromotionOrderSuccessEvent>(
         [this](const AddPromotionOrderSuccessEvent &, Emitter &emit) -> QCoro::Task<> {
-            emit(makeState<mobile::Loading>());
+            emit(makeState<order_detail::Loading>());
             emit(makeState<AddPromotionOrderSuccessState>());
             co_return;
         });
     const auto resumePromotionOrder = [this](Emitter &emit) {
-        emit(makeState<mobile::Loading>());
+        emit(makeState<order_detail::Loading>());
         show(emit, -1);
     };
     on<ResumeOrderSuccessEvent>(

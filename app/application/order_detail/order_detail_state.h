@@ -12,8 +12,8 @@ namespace brevane {
 
 // What every order-detail state carries. The holder changes its working order in place, so no
 // two states are taken as equal: every one is announced. `order` is a snapshot of the working
-// order when the state was made (Loaded and PaymentSuccessState), `selectedIndex` the selected
-// line (-1 for none), `message` the text to show (translated).
+// order when the state was made (Loaded and PaymentSuccessState), `selectedIndex` the
+// selected line (-1 for none), `message` the text to show (translated).
 struct OrderDetailListState
 {
     static constexpr bool kAlwaysEmit = true;
@@ -23,13 +23,6 @@ struct OrderDetailListState
 };
 
 struct InitialOrderDetailListState : OrderDetailListState
-{
-};
-struct Loaded : OrderDetailListState
-{
-};
-// A refused change or a failed load; `message` says why.
-struct Error : OrderDetailListState
 {
 };
 // A reduction or deletion refused because a total quantity would turn negative.
@@ -79,8 +72,15 @@ struct CompleteEPayment : OrderDetailListState
 {
 };
 
-namespace mobile {
+namespace order_detail {
 
+struct Loaded : OrderDetailListState
+{
+};
+// A refused change or a failed load; `message` says why.
+struct Error : OrderDetailListState
+{
+};
 // A change or request is under way.
 struct Loading : OrderDetailListState
 {
@@ -90,15 +90,15 @@ struct SuccessPaymentEmoneyState : OrderDetailListState
 {
 };
 
-} // namespace mobile
+} // namespace order_detail
 
 using OrderDetailState =
-    std::variant<InitialOrderDetailListState, mobile::Loading, Loaded, Error,
-                 DeleteOrderItemFailure, UpdateOrderSuccess, AddPromotionOrderSuccessState,
-                 PaymentSuccessState, BindingDataToPrintReceipt, BindingDataToCheckBill,
-                 BindingDataToPrintCheck, LoadingEPayment, InitPaymentEmoneyState,
-                 GetInfoEPaymentInformationSuccess, mobile::SuccessPaymentEmoneyState,
-                 ExpiredEPaymentQRCode, CompleteEPayment>;
+    std::variant<InitialOrderDetailListState, order_detail::Loading, order_detail::Loaded,
+                 order_detail::Error, DeleteOrderItemFailure, UpdateOrderSuccess,
+                 AddPromotionOrderSuccessState, PaymentSuccessState, BindingDataToPrintReceipt,
+                 BindingDataToCheckBill, BindingDataToPrintCheck, LoadingEPayment,
+                 InitPaymentEmoneyState, GetInfoEPaymentInformationSuccess,
+                 order_detail::SuccessPaymentEmoneyState, ExpiredEPaymentQRCode, CompleteEPayment>;
 
 // The state's type name as the Part writes it ("Loaded", "Loading", ...), for logs and tests.
 QString orderDetailStateName(const OrderDetailState &state);

@@ -29,7 +29,7 @@ QCoro::Task<> OrderUpdateBloc::updateGuests(EOrderUpdateGuestInfo event, Emitter
     // A refused update keeps the guest screen open with the reason; the REST client has
     // already told about a failed request.
     if (!saved) {
-        emit(mobile::RequestFailure{
+        emit(order_update::RequestFailure{
             m_tables.lastRequestFailed()
                 ? QString()
                 : brevane::tr(QStringLiteral("clientNotification.orderUpdateNotSaved"))});
@@ -46,7 +46,7 @@ QCoro::Task<> OrderUpdateBloc::updateTables(EOrderUpdateTableInfo event, Emitter
     if (emit.isDone())
         co_return;
     if (!moved) {
-        emit(mobile::RequestFailure{
+        emit(order_update::RequestFailure{
             m_tables.lastRequestFailed()
                 ? QString()
                 : brevane::tr(QStringLiteral("clientNotification.changeTableRefused"))});

@@ -43,7 +43,7 @@ struct SOrderUpdateSuccess
     bool operator==(const SOrderUpdateSuccess &) const = default;
 };
 
-namespace mobile {
+namespace order_update {
 // The update was not made. `message` is what the screen shows; it is empty when the REST client
 // has already alerted about the failed request.
 struct RequestFailure
@@ -51,11 +51,11 @@ struct RequestFailure
     QString message;
     bool operator==(const RequestFailure &) const = default;
 };
-} // namespace mobile
+} // namespace order_update
 
 using OrderUpdateEvent = std::variant<EOrderUpdateGuestInfo, EOrderUpdateTableInfo>;
 using OrderUpdateState = std::variant<OrderUpdateInitial, SOrderUpdateProcessing,
-                                      SOrderUpdateSuccess, mobile::RequestFailure>;
+                                      SOrderUpdateSuccess, order_update::RequestFailure>;
 
 // Changes an open order from the handheld's order screens: its guests, region and customer, or
 // the tables it sits on.

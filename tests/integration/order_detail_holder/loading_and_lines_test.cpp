@@ -13,8 +13,14 @@ namespace {
 class OrderDetailLines : public OrderDetailHolderTest
 {
 protected:
-    std::vector<RecordedRequest> sends() { return server.requests().matching("PATCH", "/pos/tables/"); }
-    std::vector<RecordedRequest> reads() { return server.requests().matching("GET", "/pos/order/"); }
+    std::vector<RecordedRequest> sends()
+    {
+        return server.requests().matching("PATCH", "/pos/tables/");
+    }
+    std::vector<RecordedRequest> reads()
+    {
+        return server.requests().matching("GET", "/pos/order/");
+    }
 };
 
 // The query items of the last order read, without the fixed ones.
@@ -39,18 +45,34 @@ TEST_F(OrderDetailLines, EachScreenReadsTheOrderWithItsOwnKeys)
         std::map<std::string, std::string> query;
     };
     const std::vector<Case> cases = {
-        {"order detail", detailKeys(true),
-         {{"store_code", "ST01"}, {"table_code", "H01"}, {"cleaning", "true"},
-          {"open_date", date}, {"order_sequence", seq}}},
-        {"order check", orderCheckKeys(),
-         {{"store_code", "ST01"}, {"table_code", "H01"}, {"cleaning", ""},
-          {"open_date", date}, {"order_sequence", seq}}},
-        {"check bill", checkBillKeys(),
-         {{"store_code", "ST01"}, {"table_code", ""}, {"cleaning", "true"},
-          {"open_date", date}, {"order_sequence", seq}}},
-        {"reload", reloadKeys(),
-         {{"store_code", "ST01"}, {"table_code", ""}, {"cleaning", ""},
-          {"open_date", date}, {"order_sequence", seq}}},
+        {"order detail",
+         detailKeys(true),
+         {{"store_code", "ST01"},
+          {"table_code", "H01"},
+          {"cleaning", "true"},
+          {"open_date", date},
+          {"order_sequence", seq}}},
+        {"order check",
+         orderCheckKeys(),
+         {{"store_code", "ST01"},
+          {"table_code", "H01"},
+          {"cleaning", ""},
+          {"open_date", date},
+          {"order_sequence", seq}}},
+        {"check bill",
+         checkBillKeys(),
+         {{"store_code", "ST01"},
+          {"table_code", ""},
+          {"cleaning", "true"},
+          {"open_date", date},
+          {"order_sequence", seq}}},
+        {"reload",
+         reloadKeys(),
+         {{"store_code", "ST01"},
+          {"table_code", ""},
+          {"cleaning", ""},
+          {"open_date", date},
+          {"order_sequence", seq}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.screen);
@@ -128,7 +150,8 @@ TEST_F(OrderDetailLines, ReductionsBeyondTheLineLeaveItNegativeAndNothingIsSent)
     const size_t from = seen->size();
     send(UpdateOrderRequest{});
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Error", "Loaded"}));
-    EXPECT_EQ(messageOf<Error>(from), "There is menu whose sum total quantity is minus");
+    EXPECT_EQ(messageOf<order_detail::Error>(from),
+              "There is menu whose sum total quantity is minus");
     EXPECT_TRUE(sends().empty());
 }
 
@@ -149,10 +172,14 @@ TEST_F(OrderDetailLines, LineEditsFollowTheLineOperations)
         qint64 fromLine;
         bool refused;
     };
-    const auto incre = [](qsizetype i) { return OrderDetailListEvent{IncreOrderItemRequest{{i, {}}}}; };
-    const auto decre = [](qsizetype i) { return OrderDetailListEvent{DecreOrderItemRequest{{i, {}}}}; };
+    const auto incre = [](qsizetype i) {
+        return OrderDetailListEvent{IncreOrderItemRequest{{i, {}}}};
+    };
+    const auto decre = [](qsizetype i) {
+        return OrderDetailListEvent{DecreOrderItemRequest{{i, {}}}};
+    };
     const auto remove = [](qsizetype i) {
-        return OrderDetailListEvent{mobile::DeleteOrderItemRequest{{i, {}}}};
+        return OrderDetailListEvent{order_detail::DeleteOrderItemRequest{{i, {}}}};
     };
     const std::vector<Case> cases = {
         {"raise a sent line", incre, "F102", 1, false, 5, 1, 3, false},
@@ -167,12 +194,12 @@ TEST_F(OrderDetailLines, LineEditsFollowTheLineOperations)
         SCOPED_TRACE(c.name);
         load();
         if (c.withReason)
-            send(mobile::SelectReasonMessageRequest{reason});
+            send(order_detail::SelectReasonMessageRequest{reason});
         const qsizetype index = lineOf(c.menuCode);
         const size_t from = seen->size();
         for (int i = 0; i < c.times; ++i)
             send(c.event(index));
-        send(mobile::ClearReasonMessageRequest{});
+        send(order_detail::ClearReasonMessageRequest{});
         EXPECT_FALSE(bloc->reason());
         const QList<OrderItem> &items = bloc->order().items;
         EXPECT_EQ(items.size(), c.lines);
@@ -193,7 +220,7 @@ TEST_F(OrderDetailLines, LineEditsFollowTheLineOperations)
         } else {
             EXPECT_FALSE(bloc->isUpdate());
         }
-        EXPECT_TRUE(std::holds_alternative<Loaded>(bloc->state()));
+        EXPECT_TRUE(std::holds_alternative<order_detail::Loaded>(bloc->state()));
     }
 }
 
@@ -201,7 +228,7 @@ TEST_F(OrderDetailLines, NewLinesChangeInPlaceAndPrintChoicesLeaveIsUpdateAlone)
 {
     load();
     EXPECT_FALSE(bloc->isUpdate());
-    send(mobile::TogglePrintOrderItemRequest{lineOf("D101")});
+    send(order_detail::TogglePrintOrderItemRequest{lineOf("D101")});
     EXPECT_EQ(bloc->order().items[lineOf("D101")].printoutTemp, "Print");
     EXPECT_FALSE(bloc->isUpdate()) << "print choices are not part of the order's equality";
 
@@ -214,7 +241,7 @@ TEST_F(OrderDetailLines, NewLinesChangeInPlaceAndPrintChoicesLeaveIsUpdateAlone)
     EXPECT_EQ(bloc->order().items[added].quantity, 2);
     send(DecreOrderItemRequest{{added, {}}});
     EXPECT_EQ(bloc->order().items[added].quantity, 1);
-    send(mobile::DeleteOrderItemRequest{{added, {}}});
+    send(order_detail::DeleteOrderItemRequest{{added, {}}});
     EXPECT_EQ(bloc->order().items.size(), 4) << "a deleted new line is gone";
 }
 
@@ -227,7 +254,7 @@ TEST_F(OrderDetailLines, ToggleAllReleasesOnlyTheHeldLines)
     // A new line held too.
     send(IncreOrderItemRequest{{lineOf("F102"), {}}});
     const qsizetype added = bloc->order().items.size() - 1;
-    send(mobile::TogglePrintOrderItemRequest{added});
+    send(order_detail::TogglePrintOrderItemRequest{added});
     ASSERT_EQ(bloc->order().items[added].printoutTemp, "Hold");
 
     send(ToggleAllPrintOrderItemRequest{});
@@ -243,7 +270,7 @@ TEST_F(OrderDetailLines, ToggleAllReleasesOnlyTheHeldLines)
 TEST_F(OrderDetailLines, ReleasingAHeldLineSendsThatLineAloneAndReloads)
 {
     load();
-    send(mobile::TogglePrintOrderItemRequest{lineOf("D101")});
+    send(order_detail::TogglePrintOrderItemRequest{lineOf("D101")});
     const size_t readsBefore = reads().size();
     const size_t from = seen->size();
     send(UpdateOrderRequest{});
@@ -323,14 +350,12 @@ TEST_F(OrderDetailLines, ASendAnsweredTooLateIsNotSentAgain)
     load();
     send(IncreOrderItemRequest{{lineOf("F102"), {}}});
     server.setFault("PATCH", "/pos/tables/", RouteFault::delay(2500).times(1));
-    settings.repository([](BasePosRepository::Settings &s) {
-        s.replyTimeout = std::chrono::milliseconds(500);
-    });
+    settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(500); });
     size_t from = seen->size();
     send(UpdateOrderRequest{});
-    settings.repository([](BasePosRepository::Settings &s) {
-        s.replyTimeout = ApiClient::kDefaultReplyTimeout;
-    });
+    settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
     // The kitchen got it late.
     ASSERT_TRUE(waitUntil([&] { return !sends().empty() && sends().back().status != 0; }));
@@ -352,13 +377,11 @@ TEST_F(OrderDetailLines, ASendAnsweredTooLateIsNotSentAgain)
     // Nothing new: a send after a late one that arrived sends nothing.
     send(IncreOrderItemRequest{{lineOf("F102"), {}}});
     server.setFault("PATCH", "/pos/tables/", RouteFault::delay(2500).times(1));
-    settings.repository([](BasePosRepository::Settings &s) {
-        s.replyTimeout = std::chrono::milliseconds(500);
-    });
+    settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(500); });
     send(UpdateOrderRequest{});
-    settings.repository([](BasePosRepository::Settings &s) {
-        s.replyTimeout = ApiClient::kDefaultReplyTimeout;
-    });
+    settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
     ASSERT_TRUE(waitUntil([&] { return sends().size() == 3u && sends().back().status != 0; }));
     from = seen->size();
     send(UpdateOrderRequest{});
@@ -374,8 +397,10 @@ TEST_F(OrderDetailLines, RecommendedProductsGoToTheServerAsNewLinesStampedWithTh
     load();
     QList<ProductRecommend> products;
     const std::vector<std::tuple<const char *, const char *, const char *>> kinds = {
-        {"R1", "0", "no_tax"}, {"R2", "1", "price_before_tax"},
-        {"R3", "2", "price_after_tax"}, {"R4", "x", "no_tax"}};
+        {"R1", "0", "no_tax"},
+        {"R2", "1", "price_before_tax"},
+        {"R3", "2", "price_after_tax"},
+        {"R4", "x", "no_tax"}};
     for (const auto &[code, stuckb, tax] : kinds) {
         ProductRecommend p;
         p.menucd = QString::fromLatin1(code);
@@ -418,7 +443,7 @@ TEST_F(OrderDetailLines, AFailedLoadKeepsThePreviousOrder)
     const size_t from = seen->size();
     send(GetOrderDetailList{detailKeys()});
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Error"}));
-    EXPECT_FALSE(messageOf<Error>(from).value_or(QString()).isEmpty());
+    EXPECT_FALSE(messageOf<order_detail::Error>(from).value_or(QString()).isEmpty());
     EXPECT_EQ(bloc->order().items.size(), 4);
 }
 

@@ -22,8 +22,8 @@ class OrderDetailHolderTest : public SettlingHolderTest<OrderDetailBloc>
 public:
     // Open to the steps of case tables.
     using SettlingHolderTest::bloc;
-    using SettlingHolderTest::send;
     using SettlingHolderTest::seen;
+    using SettlingHolderTest::send;
     using SettlingHolderTest::server;
 
     OrderDetailHolderTest()
@@ -92,7 +92,7 @@ public:
     void load(std::optional<QVariantMap> keys = std::nullopt)
     {
         send(GetOrderDetailList{keys.value_or(detailKeys())});
-        ASSERT_TRUE(std::holds_alternative<Loaded>(bloc->state()))
+        ASSERT_TRUE(std::holds_alternative<order_detail::Loaded>(bloc->state()))
             << orderDetailStateName(bloc->state()).toStdString();
     }
 
@@ -138,8 +138,8 @@ public:
     {
         const QList<OrderItem> &items = bloc->order().items;
         for (qsizetype i = 0; i < items.size(); ++i) {
-            if (items[i].menuCode == menuCode && (sign > 0 ? items[i].quantity > 0
-                                                            : items[i].quantity < 0))
+            if (items[i].menuCode == menuCode &&
+                (sign > 0 ? items[i].quantity > 0 : items[i].quantity < 0))
                 return i;
         }
         return -1;

@@ -115,9 +115,9 @@ TEST_F(OrderDetailPrinting, ABillCheckPrintsItsSlip)
     usePrinter(2);
     const size_t from = seen->size() + 1;
     loadAndPay(true);
-    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loading",
-                                                         "BindingDataToCheckBill",
-                                                         "PaymentSuccessState"}));
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"Loading", "Loading", "BindingDataToCheckBill",
+                                        "PaymentSuccessState"}));
     ASSERT_TRUE(printer.waitForIdle(10000));
     EXPECT_EQ(receiptsPrinted(), 1) << "one slip, no copies";
     for (const Json &order : server.data().get("orders")) {
@@ -132,7 +132,7 @@ TEST_F(OrderDetailPrinting, TheCheckPrintsAndTheOrderStaysShown)
     usePrinter();
     load();
     const size_t from = seen->size();
-    send(mobile::PrintCheckRequested{User{}});
+    send(order_detail::PrintCheckRequested{User{}});
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"Loading", "BindingDataToPrintCheck", "Loaded"}));
     ASSERT_TRUE(printer.waitForIdle(10000));
@@ -212,7 +212,7 @@ TEST_F(OrderDetailPrinting, AFailedPaymentShowsTheOrderAndPayingAgainRecordsItOn
             s.replyTimeout = ApiClient::kDefaultReplyTimeout;
         });
         EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
-        EXPECT_TRUE(std::get<Loaded>(bloc->state()).order);
+        EXPECT_TRUE(std::get<order_detail::Loaded>(bloc->state()).order);
         // The late answer is recorded all the same once the server is done with it.
         ASSERT_TRUE(waitUntil([&] {
             const auto posts = payments();
@@ -257,8 +257,8 @@ TEST_F(OrderDetailEPayment, AStartedPaymentAsksTheServerAndMarksAQrCodeShown)
         momo->isShowQR.reset();
         const size_t from = seen->size();
         send(GetEPaymentRequest{momo, method});
-        EXPECT_EQ(namesSince(from), (std::vector<std::string>{"LoadingEPayment",
-                                                             "GetInfoEPaymentInformationSuccess"}));
+        EXPECT_EQ(namesSince(from), (std::vector<std::string>{
+                                        "LoadingEPayment", "GetInfoEPaymentInformationSuccess"}));
         const auto &shown = std::get<GetInfoEPaymentInformationSuccess>(bloc->state());
         ASSERT_TRUE(shown.information);
         EXPECT_EQ(shown.information->dataReturnType, method == 1 ? 1 : 3);

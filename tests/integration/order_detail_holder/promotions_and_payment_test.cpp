@@ -21,10 +21,7 @@ public:
         return list;
     }
     void add(const std::string &code) { send(AddPromotionOrderEvent{masterPromotion(code)}); }
-    void remove(const std::string &code)
-    {
-        send(RemovePromotionOrderEvent{masterPromotion(code)});
-    }
+    void remove(const std::string &code) { send(RemovePromotionOrderEvent{masterPromotion(code)}); }
     void pay(bool isCheckBill = false)
     {
         bloc->add(PaymentOrderEvent{User{}, isCheckBill});
@@ -46,28 +43,50 @@ TEST_F(OrderDetailPayment, BillPromotionsAreAddedReplacedAndRemovedByTheirPaymen
         double cashReceived;
     };
     const std::vector<Case> cases = {
-        {"the same cash twice counts", [](auto &t) { t.add("CASH100K"); t.add("CASH100K"); },
-         {"CASH100Kx2"}, 200000},
-        {"the same voucher twice counts", [](auto &t) { t.add("VC50K"); t.add("VC50K"); },
-         {"VC50Kx2"}, 0},
-        {"the same card twice is one", [](auto &t) { t.add("VISA"); t.add("VISA"); },
-         {"VISAx1"}, 0},
+        {"the same cash twice counts",
+         [](auto &t) {
+             t.add("CASH100K");
+             t.add("CASH100K");
+         },
+         {"CASH100Kx2"},
+         200000},
+        {"the same voucher twice counts",
+         [](auto &t) {
+             t.add("VC50K");
+             t.add("VC50K");
+         },
+         {"VC50Kx2"},
+         0},
+        {"the same card twice is one",
+         [](auto &t) {
+             t.add("VISA");
+             t.add("VISA");
+         },
+         {"VISAx1"},
+         0},
         {"a second bill discount replaces the first",
-         [](auto &t) { t.add("HAPPY10"); t.add("MEMBER50K"); }, {"MEMBER50Kx1"}, 0},
+         [](auto &t) {
+             t.add("HAPPY10");
+             t.add("MEMBER50K");
+         },
+         {"MEMBER50Kx1"},
+         0},
         {"an e-money payment not applied yet is replaced",
          [](auto &t) {
              t.add("MOMO");
              t.bloc->order().promotions.front()->applyValueExclude = 0;
              t.add("MOMO");
          },
-         {"MOMOx1"}, 0},
+         {"MOMOx1"},
+         0},
         {"removing the last cash clears the cash received",
          [](auto &t) {
              t.send(EnterAmountOrderEvent{100000, ActionPayment::cash});
              t.add("CASH100K");
              t.remove("CASH100K");
          },
-         {}, 0},
+         {},
+         0},
         {"removing one of three cash leaves the other two",
          [](auto &t) {
              t.send(EnterAmountOrderEvent{150000, ActionPayment::cash});
@@ -75,14 +94,16 @@ TEST_F(OrderDetailPayment, BillPromotionsAreAddedReplacedAndRemovedByTheirPaymen
                  t.add("CASH50K");
              t.remove("CASH50K");
          },
-         {"CASH50Kx2"}, 100000},
+         {"CASH50Kx2"},
+         100000},
         {"keyed cash drops the cash notes",
          [](auto &t) {
              t.add("CASH50K");
              t.add("VISA");
              t.send(EnterAmountOrderEvent{70000, ActionPayment::cash});
          },
-         {"VISAx1"}, 70000},
+         {"VISAx1"},
+         70000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +111,7 @@ TEST_F(OrderDetailPayment, BillPromotionsAreAddedReplacedAndRemovedByTheirPaymen
         c.steps(*this);
         EXPECT_EQ(promotionList(), c.promotions);
         EXPECT_EQ(bloc->order().cashReceived, c.cashReceived);
-        EXPECT_TRUE(std::holds_alternative<Loaded>(bloc->state()));
+        EXPECT_TRUE(std::holds_alternative<order_detail::Loaded>(bloc->state()));
     }
 }
 
@@ -102,14 +123,14 @@ TEST_F(OrderDetailPayment, ARevaluedPromotionTakesTheKeyedAmount)
     send(UpdatePromotionOrderEvent{masterPromotion("VCOPEN"), 25000});
     EXPECT_EQ(bloc->order().promotions.front()->customizeValue, 25000);
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
-    EXPECT_EQ(std::get<Loaded>(bloc->state()).selectedIndex, -1);
+    EXPECT_EQ(std::get<order_detail::Loaded>(bloc->state()).selectedIndex, -1);
 }
 
 TEST_F(OrderDetailPayment, APromotionNeedsLines)
 {
     const size_t from = seen->size();
     add("CASH100K");
-    EXPECT_EQ(messageOf<Error>(from), "Order have no order item");
+    EXPECT_EQ(messageOf<order_detail::Error>(from), "Order have no order item");
     EXPECT_TRUE(bloc->order().promotions.isEmpty());
 }
 
@@ -145,18 +166,47 @@ TEST_F(OrderDetailPayment, ItemPromotionsGoOnTheSelectedLineWithinItsQuantity)
     };
     const std::vector<Case> cases = {
         {"no line selected", false, "F102", {masterPromotion("STAFF50")}, "", 0, std::nullopt},
-        {"a line of the promotion", true, "F102", {masterPromotion("STAFF50")}, "STAFF50", 1,
+        {"a line of the promotion",
+         true,
+         "F102",
+         {masterPromotion("STAFF50")},
+         "STAFF50",
+         1,
          std::nullopt},
-        {"beyond the line's quantity", true, "F102",
-         {masterPromotion("STAFF50"), masterPromotion("STAFF50")}, "STAFF50", 1,
+        {"beyond the line's quantity",
+         true,
+         "F102",
+         {masterPromotion("STAFF50"), masterPromotion("STAFF50")},
+         "STAFF50",
+         1,
          tr(QStringLiteral("clientError.promotionExceedQuatity"))},
-        {"within the line's quantity", true, "F101",
-         {masterPromotion("LUNCH10"), masterPromotion("LUNCH10")}, "LUNCH10", 2, std::nullopt},
-        {"another promotion replaces it", true, "F102",
-         {masterPromotion("STAFF50"), masterPromotion("KIDS20")}, "KIDS20", 1, std::nullopt},
-        {"a customer's promotion not for the product", true, "F102", {crmOnly}, "", 0,
+        {"within the line's quantity",
+         true,
+         "F101",
+         {masterPromotion("LUNCH10"), masterPromotion("LUNCH10")},
+         "LUNCH10",
+         2,
+         std::nullopt},
+        {"another promotion replaces it",
+         true,
+         "F102",
+         {masterPromotion("STAFF50"), masterPromotion("KIDS20")},
+         "KIDS20",
+         1,
+         std::nullopt},
+        {"a customer's promotion not for the product",
+         true,
+         "F102",
+         {crmOnly},
+         "",
+         0,
          tr(QStringLiteral("clientError.cannotApplyItem"))},
-        {"a customer's promotion for the product", true, "D101", {crmOnly}, "DRINK5K", 1,
+        {"a customer's promotion for the product",
+         true,
+         "D101",
+         {crmOnly},
+         "DRINK5K",
+         1,
          std::nullopt},
     };
     for (const Case &c : cases) {
@@ -175,7 +225,7 @@ TEST_F(OrderDetailPayment, ItemPromotionsGoOnTheSelectedLineWithinItsQuantity)
             EXPECT_EQ(line.promotions.front()->code, c.applied);
             EXPECT_EQ(line.promotions.front()->quantity, c.quantity);
         }
-        EXPECT_EQ(messageOf<Error>(from), c.error);
+        EXPECT_EQ(messageOf<order_detail::Error>(from), c.error);
         EXPECT_FALSE(bloc->isUpdate()) << "promotions are not part of the order's equality";
         if (!c.select) {
             EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
@@ -191,10 +241,10 @@ TEST_F(OrderDetailPayment, TipOtherAndResumeRecomputeWithoutSelection)
     send(EnterAmountOrderEvent{1000, ActionPayment::other});
     EXPECT_EQ(bloc->order().cashTip, 5000);
     EXPECT_EQ(bloc->order().other, 1000);
-    EXPECT_EQ(std::get<Loaded>(bloc->state()).selectedIndex, -1);
+    EXPECT_EQ(std::get<order_detail::Loaded>(bloc->state()).selectedIndex, -1);
     EXPECT_EQ(bloc->selectedIndex(), 1) << "the holder's selection stays";
-    for (const OrderDetailListEvent &e :
-         {OrderDetailListEvent{ResumeOrderSuccessEvent{}}, OrderDetailListEvent{ReloadOrderSuccessEvent{}}}) {
+    for (const OrderDetailListEvent &e : {OrderDetailListEvent{ResumeOrderSuccessEvent{}},
+                                          OrderDetailListEvent{ReloadOrderSuccessEvent{}}}) {
         const size_t from = seen->size();
         bloc->add(e);
         ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
@@ -213,7 +263,8 @@ TEST_F(OrderDetailPayment, CashBelowTheDueIsRefusedAndNothingIsPosted)
     const size_t from = seen->size();
     pay();
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Error", "Loaded"}));
-    EXPECT_EQ(messageOf<Error>(from), tr(QStringLiteral("clientError.notEnoughMoney")));
+    EXPECT_EQ(messageOf<order_detail::Error>(from),
+              tr(QStringLiteral("clientError.notEnoughMoney")));
     EXPECT_TRUE(payments().empty());
 }
 
@@ -229,13 +280,29 @@ TEST_F(OrderDetailPayment, EachOrderIsPaidThroughItsOwnRequest)
         std::map<std::string, std::string> query;
     };
     const std::vector<Case> cases = {
-        {"a payment", "Order", false, false, "/api/pos/table-payment/",
+        {"a payment",
+         "Order",
+         false,
+         false,
+         "/api/pos/table-payment/",
          {{"num_decimal_places", "0"}, {"is_checkbill", "false"}}},
-        {"a bill check", "Order", true, false, "/api/pos/table-payment/",
+        {"a bill check",
+         "Order",
+         true,
+         false,
+         "/api/pos/table-payment/",
          {{"num_decimal_places", "0"}, {"is_checkbill", "true"}}},
-        {"a payment printing its promotion", "Order", false, true, "/api/pos/table-payment/",
+        {"a payment printing its promotion",
+         "Order",
+         false,
+         true,
+         "/api/pos/table-payment/",
          {{"num_decimal_places", "0"}, {"is_checkbill", "false"}, {"promotion_template_id", "7"}}},
-        {"an order in CheckBill", "CheckBill", false, false, "/api/pos/submit-checkbill/",
+        {"an order in CheckBill",
+         "CheckBill",
+         false,
+         false,
+         "/api/pos/submit-checkbill/",
          {{"num_decimal_places", "0"}}},
     };
     for (const Case &c : cases) {
@@ -252,7 +319,7 @@ TEST_F(OrderDetailPayment, EachOrderIsPaidThroughItsOwnRequest)
         pay(c.isCheckBill);
         EXPECT_EQ(namesSince(from).back(), "PaymentSuccessState")
             << testing::PrintToString(namesSince(from)) << " "
-            << messageOf<Error>(from).value_or(QString()).toStdString();
+            << messageOf<order_detail::Error>(from).value_or(QString()).toStdString();
         EXPECT_EQ(messageOf<PaymentSuccessState>(from), "OK");
         const std::vector<RecordedRequest> posts = server.requests().matching("POST", c.path);
         ASSERT_EQ(posts.size(), 1u);

@@ -186,7 +186,7 @@ TEST_F(OrderLoadersTest, UpdatesSendTheirBodiesAndARefusalIsNeverReportedAsSucce
         run(*bloc, c.event);
         EXPECT_EQ(stateNames(*seen, kOrderUpdateStates), c.states);
         for (const auto &state : *seen) {
-            if (const auto *failure = std::get_if<mobile::RequestFailure>(&state)) {
+            if (const auto *failure = std::get_if<order_update::RequestFailure>(&state)) {
                 EXPECT_EQ(failure->message, c.message);
             }
         }
