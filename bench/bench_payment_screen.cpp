@@ -149,6 +149,9 @@ void BM_PaymentScreenOpen(benchmark::State &state)
             return;
         }
         state.PauseTiming();
+        // The widgets the opened screen holds: what showing, laying out and painting it walks.
+        state.counters["widgets"] = double(bench.screen->findChildren<QWidget *>().size());
+        brevane::bench::grabOnce(bench.window, QStringLiteral("payment_open_%1").arg(lines));
         bench.close();
         state.ResumeTiming();
     }

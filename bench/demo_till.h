@@ -12,8 +12,14 @@
 #include "tests/support/store_server/store_server.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QStringList>
 #include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
 
 #include <qcoro/qcorotask.h>
 
@@ -75,6 +81,55 @@ inline Order firstOrder(test::StoreServer &server)
             order = Order::fromJson(o);
     }
     return order;
+}
+
+// With BREVANE_BENCH_GRAB=<folder>, saves what `window` shows as <folder>/<name>.png, to see that
+// a change to the screens' cost changed nothing on them. When the folder already holds that
+// picture (from the program of another commit), the pixels that differ and the rectangle around
+// them are printed instead of overwriting it.
+inline void grabForComparison(QWidget &window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BREVANE_BENCH_GRAB");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage earlier(path);
+    if (earlier.isNull()) {
+        shown.save(path);
+        std::fprintf(stderr, "grab: %s saved\n", qPrintable(path));
+        return;
+    }
+    const QImage before = earlier.convertToFormat(QImage::Format_RGB32);
+    if (before.size() != shown.size()) {
+        std::fprintf(stderr, "grab: %s differs in size\n", qPrintable(name));
+        return;
+    }
+    int differing = 0;
+    QRect around;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != before.pixel(x, y)) {
+                ++differing;
+                around |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    std::fprintf(stderr, "grab: %s: %d pixels differ, within x %d..%d y %d..%d\n", qPrintable(name),
+                 differing, around.left(), around.right(), around.top(), around.bottom());
+    if (differing > 0)
+        shown.save(folder + QLatin1Char('/') + name + QStringLiteral("-now.png"));
+}
+
+// grabForComparison once for each name in the program's run.
+inline void grabOnce(QWidget &window, const QString &name)
+{
+    static QStringList grabbed;
+    if (grabbed.contains(name))
+        return;
+    grabbed.append(name);
+    grabForComparison(window, name);
 }
 
 } // namespace brevane::bench

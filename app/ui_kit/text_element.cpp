@@ -78,7 +78,10 @@ void TextElement::changed()
 {
     for (CachedLayout &cached : m_cached)
         cached.width = -1;
+    m_oneLineFrom = -1;
+    m_oneLine = Laid{};
     m_naturalWidth = -1;
+    m_textAdvance = -1;
     m_linePixelHeight = -1;
     updateGeometry();
     update();
@@ -100,6 +103,8 @@ int TextElement::linePixelHeight() const
 
 const TextElement::Laid &TextElement::layOut(int width) const
 {
+    if (m_oneLineFrom >= 0 && width >= m_oneLineFrom)
+        return m_oneLine;
     for (int i = 0; i < kCachedWidths; ++i) {
         if (m_cached[i].width != width)
             continue;
@@ -144,6 +149,10 @@ const TextElement::Laid &TextElement::layOut(int width) const
         const QString rest = m_text.mid(ranges[shown - 1].first).simplified();
         laid.lines.back() = QFontMetricsF(m_font).elidedText(rest, Qt::ElideRight, available);
     }
+    if (ranges.size() == 1 && (m_oneLineFrom < 0 || width < m_oneLineFrom)) {
+        m_oneLineFrom = std::max(0, width);
+        m_oneLine = laid;
+    }
     return laid;
 }
 
@@ -163,8 +172,11 @@ QSize TextElement::sizeHint() const
     if (m_naturalWidth < 0) {
         const QFontMetricsF metrics(m_font);
         qreal widest = 0;
-        for (const QString &line : m_text.split(QLatin1Char('\n')))
+        const QStringList lines = m_text.split(QLatin1Char('\n'));
+        for (const QString &line : lines)
             widest = std::max(widest, metrics.horizontalAdvance(line));
+        if (lines.size() == 1)
+            m_textAdvance = widest;
         m_naturalWidth = int(std::ceil(widest)) + 1;
     }
     return {m_naturalWidth, heightForWidth(m_naturalWidth)};
@@ -195,10 +207,12 @@ void TextElement::paintEvent(QPaintEvent *)
         const QString &line = laid.lines[i];
         // Only a line placed from the right or the centre needs its width measured.
         qreal x = 0;
-        if (horizontal & Qt::AlignRight)
-            x = width() - metrics.horizontalAdvance(line);
-        else if (horizontal & Qt::AlignHCenter)
-            x = (width() - metrics.horizontalAdvance(line)) / 2;
+        if (horizontal & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const qreal advance = m_textAdvance >= 0 && line.size() == m_text.size() && line == m_text
+                                      ? m_textAdvance
+                                      : metrics.horizontalAdvance(line);
+            x = horizontal & Qt::AlignRight ? width() - advance : (width() - advance) / 2;
+        }
         painter.drawText(QPointF(std::max<qreal>(x, 0), i * lineHeight + baselineOffset), line);
     }
 }

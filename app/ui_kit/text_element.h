@@ -81,8 +81,16 @@ private:
         Laid laid;
     };
     mutable std::array<CachedLayout, kCachedWidths> m_cached;
-    // The width of the longest line when nothing wraps; negative until measured.
+    // A text laid out on one line at some width stays on that one line at any wider width, so
+    // the narrowest such width is kept with its layout and wider ones cost nothing; negative
+    // until a width gave one line.
+    mutable int m_oneLineFrom = -1;
+    mutable Laid m_oneLine;
+    // The width of the longest line when nothing wraps; negative until measured. The advance of
+    // the whole text as measured for it serves to place a one-line text from the right or the
+    // centre without measuring it again.
     mutable int m_naturalWidth = -1;
+    mutable qreal m_textAdvance = -1;
     // Measuring the font is costly too, and layouts ask for the line height on every query;
     // negative until measured, forgotten with the layouts.
     mutable int m_linePixelHeight = -1;

@@ -49,7 +49,7 @@ void CommonButtonWidget::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box, radius, radius);
 
     // The icon and the label are centred together in one row.
-    const LabelFit fit = fitLabel();
+    const LabelFit &fit = fitLabel();
     const qreal iconWidth = WindowHelper::adaptiveSizePro(40);
     const qreal gap = showsLabel() ? WindowHelper::adaptiveSizePro(8) : 0;
     const qreal total = iconWidth + gap + fit.width;
@@ -71,21 +71,28 @@ void CommonButtonWidget::paintEvent(QPaintEvent *)
     }
 }
 
-CommonButtonWidget::LabelFit CommonButtonWidget::fitLabel() const
+const CommonButtonWidget::LabelFit &CommonButtonWidget::fitLabel() const
 {
+    static const LabelFit none;
     if (!showsLabel())
-        return {};
+        return none;
     // The label takes what the box leaves beside the icon: its type gets smaller before a long
     // label loses its end.
     const qreal room = std::max<qreal>(0, width() - 1 - 2 * WindowHelper::adaptiveSizePro(8) -
                                               WindowHelper::adaptiveSizePro(40) -
                                               WindowHelper::adaptiveSizePro(8));
+    const qreal size = WindowHelper::adaptiveSizePro(20);
+    if (room == m_fitRoom && size == m_fitSize)
+        return m_fit;
     LabelFit fit;
-    fit.font = NotoSansText::fittedFont(m_label, WindowHelper::adaptiveSizePro(20), 400, room);
+    fit.font = NotoSansText::fittedFont(m_label, size, 400, room);
     const QFontMetricsF metrics(fit.font);
     fit.width = std::min(room, std::ceil(metrics.horizontalAdvance(m_label)));
     fit.text = metrics.elidedText(m_label, Qt::ElideRight, fit.width);
-    return fit;
+    m_fit = std::move(fit);
+    m_fitRoom = room;
+    m_fitSize = size;
+    return m_fit;
 }
 
 QString CommonButtonWidget::shownLabel() const

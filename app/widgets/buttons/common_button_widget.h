@@ -37,10 +37,15 @@ private:
         qreal width = 0;
         QString text;
     };
-    LabelFit fitLabel() const;
+    const LabelFit &fitLabel() const;
 
     QString m_label;
     QString m_icon;
+    // Fitting the label measures it at one type size after another, so the fit is kept for the
+    // room and the type size it was made for; the label does not change.
+    mutable LabelFit m_fit;
+    mutable qreal m_fitRoom = -1;
+    mutable qreal m_fitSize = -1;
 };
 
 } // namespace brevane

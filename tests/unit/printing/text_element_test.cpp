@@ -164,3 +164,47 @@ TEST(NotoSansText, LayoutsKeptForSeveralWidthsFollowEveryChange)
         change.check(*text);
     }
 }
+
+TEST(TextElement, AWiderWidthAfterOneLineLaysOutAsAFreshElementWould)
+{
+    // A text found to fit on one line at some width is given that line at wider widths without
+    // laying it out again; each answer must be what an element asked only for that width says,
+    // also for a width just past the text's end and for italic type, whose last glyph may
+    // overhang its advance.
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QFont font;
+        int maxLines;
+    };
+    QFont italic = NotoSansText::font(20);
+    italic.setItalic(true);
+    const std::vector<Case> cases = {
+        {"short", QStringLiteral("Tea"), NotoSansText::font(16), 0},
+        {"long, wrapping", kLong, NotoSansText::font(16), 0},
+        {"long, one line at most", kLong, NotoSansText::font(16), 1},
+        {"italic ending in f", QStringLiteral("Beef pho with leaf"), italic, 2},
+        {"ending in a line break", QStringLiteral("Total\n"), NotoSansText::font(16), 0},
+        {"two lines", QStringLiteral("Total\nDue"), NotoSansText::font(16), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextElement asked(c.text);
+        asked.setTextFont(c.font);
+        asked.setMaxLines(c.maxLines);
+        const int natural = asked.sizeHint().width();
+        QList<int> widths;
+        for (int width = natural - 12; width <= natural + 12; ++width)
+            widths << width;
+        widths << natural * 2 << 20 << natural / 2 << natural - 1 << natural;
+        for (int width : widths) {
+            TextElement fresh(c.text);
+            fresh.setTextFont(c.font);
+            fresh.setMaxLines(c.maxLines);
+            EXPECT_EQ(asked.visibleLines(width), fresh.visibleLines(width)) << width;
+            EXPECT_EQ(asked.isTruncated(width), fresh.isTruncated(width)) << width;
+            EXPECT_EQ(asked.heightForWidth(width), fresh.heightForWidth(width)) << width;
+        }
+    }
+}

@@ -53,6 +53,21 @@ protected:
     }
 };
 
+// The name cell of a detail line. It takes the width its row leaves beside the fixed quantity
+// and price cells, and the list is never wider than the scroll area, so its preferred width is
+// its least one: measuring each name for a width no layout here uses would shape every line's
+// text while the screen opens.
+class CheckBillNameCell : public OrderItemProductNameSeparateWidget
+{
+public:
+    using OrderItemProductNameSeparateWidget::OrderItemProductNameSeparateWidget;
+    QSize sizeHint() const override
+    {
+        // A name alone is as high as its least size; a cell with options keeps its column's.
+        return layout() ? OrderItemProductNameSeparateWidget::sizeHint() : minimumSizeHint();
+    }
+};
+
 // A label at the left and an amount at the right.
 QWidget *checkBillDetailRow(const QString &label, const QString &amount, bool emphasised,
                             QWidget *parent)
@@ -359,6 +374,13 @@ QWidget *CheckBillCenter::buildDetailView()
     const int pad = WindowHelper::adaptiveSize(12);
     auto *card = new QFrame(panel);
     card->setObjectName(QStringLiteral("check_bill_order_card"));
+    // White before its rows are made: set afterwards, the palette would be handed down again
+    // through every widget of every line.
+    card->setAutoFillBackground(true);
+    QPalette palette = card->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    card->setPalette(palette);
+    card->setFrameShape(QFrame::StyledPanel);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(pad, pad, pad, pad);
     cardColumn->setSpacing(WindowHelper::adaptiveSize(4));
@@ -374,7 +396,7 @@ QWidget *CheckBillCenter::buildDetailView()
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->addWidget(new OrderItemQuantitySeparateWidget(line, row));
-        rowLayout->addWidget(new OrderItemProductNameSeparateWidget(line, row), 1);
+        rowLayout->addWidget(new CheckBillNameCell(line, row), 1);
         rowLayout->addWidget(new OrderItemPriceSeparateWidgetInPayment(line, digits, row));
         lineColumn->addWidget(row);
     }
@@ -406,11 +428,6 @@ QWidget *CheckBillCenter::buildDetailView()
     auto *hostLayout = new QVBoxLayout(cardHost);
     hostLayout->setContentsMargins(pad, pad, pad, pad);
     hostLayout->addWidget(card);
-    card->setAutoFillBackground(true);
-    QPalette palette = card->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    card->setPalette(palette);
-    card->setFrameShape(QFrame::StyledPanel);
     column->addWidget(cardHost, 1);
     return panel;
 }
