@@ -18,9 +18,8 @@ protected:
     {
         storeConnection();
         start();
-        ASSERT_TRUE(waitUntil([&] {
-            return auth().state().status == AuthenticationStatus::unauthenticated;
-        }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return auth().state().status == AuthenticationStatus::unauthenticated; }));
     }
 
     void signIn(const char *password)
@@ -149,8 +148,8 @@ TEST_F(ManagerAuthorisation, WithNobodySignedInAnOwnerBelowTheLevelIsSignedOutAg
     QPointer<QDialog> dialog = ask();
     submit(dialog, "3333");
     ASSERT_TRUE(waitUntil([&] { return calls.contains(QStringLiteral("cancel")); }));
-    ASSERT_TRUE(waitUntil(
-        [&] { return auth().state().status == AuthenticationStatus::unauthenticated; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return auth().state().status == AuthenticationStatus::unauthenticated; }));
     ASSERT_TRUE(dialog && dialog->isVisible());
     EXPECT_EQ(form(dialog)->errorMessage(),
               brevane::tr(QStringLiteral("clientError.authorizationFailure")));

@@ -112,9 +112,8 @@ protected:
         Json snapshot = Json::object();
         snapshot["user"] = staff.toJson();
         snapshot["token"] = server.issueToken(staffCode);
-        awaitTask(CredentialStore::instance().write(
-            QLatin1String(AuthenticationBloc::kSnapshotKey),
-            QString::fromStdString(snapshot.dump())));
+        awaitTask(CredentialStore::instance().write(QLatin1String(AuthenticationBloc::kSnapshotKey),
+                                                    QString::fromStdString(snapshot.dump())));
         server.requests().clear();
     }
 

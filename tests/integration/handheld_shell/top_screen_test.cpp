@@ -59,7 +59,9 @@ TEST_F(HandheldTopScreen, TheGridShowsTheActiveFunctionsInMenuOrderTwoARow)
         int rows;
     };
     const std::vector<Case> cases = {
-        {"two", {"CUSTOMER_SCREEN", "ORDER_LIST_SCREEN"}, {"ORDER_LIST_SCREEN", "CUSTOMER_SCREEN"},
+        {"two",
+         {"CUSTOMER_SCREEN", "ORDER_LIST_SCREEN"},
+         {"ORDER_LIST_SCREEN", "CUSTOMER_SCREEN"},
          1},
         {"six",
          {"ORDER_LIST_SCREEN", "TABLE_LIST_SCREEN", "NOTIFICATION_SCREEN", "COOKING_STATUS_SCREEN",
@@ -78,7 +80,8 @@ TEST_F(HandheldTopScreen, TheGridShowsTheActiveFunctionsInMenuOrderTwoARow)
         SCOPED_TRACE(c.name);
         keepFeatures(c.active);
         mobile::TopScreen &top = open();
-        ASSERT_TRUE(waitUntil([&] { return featuresFetched() && count("GET", "/pos/features/") >= 2; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return featuresFetched() && count("GET", "/pos/features/") >= 2; }));
         pumpEvents(20);
         EXPECT_EQ(tileNames(top), c.tiles);
         const QList<mobile::FunctionTile *> tiles = top.body()->functionList()->tiles();
@@ -94,7 +97,8 @@ TEST_F(HandheldTopScreen, TheGridShowsTheActiveFunctionsInMenuOrderTwoARow)
         EXPECT_EQ(rows.size(), c.rows);
         if (c.rows == 3) {
             // The notification tile is the left one of the second row.
-            EXPECT_EQ(tiles[2]->entry().name, brevane::tr(QStringLiteral("title.notificationScreen")));
+            EXPECT_EQ(tiles[2]->entry().name,
+                      brevane::tr(QStringLiteral("title.notificationScreen")));
             EXPECT_EQ(tiles[2]->y(), tiles[3]->y());
             EXPECT_LT(tiles[2]->x(), tiles[3]->x());
         }
