@@ -136,7 +136,11 @@ TEST_F(ManagerAuthorisation, WithNobodySignedInAValidPasswordSignsItsOwnerInAndO
 {
     QPointer<QDialog> dialog = ask();
     ASSERT_TRUE(dialog);
-    submit(dialog, "2222");
+    // Typed and sent from the keyboard alone.
+    QLineEdit *field = form(dialog)->passwordField();
+    EXPECT_TRUE(waitUntil([&] { return field->hasFocus() || !frame->isActiveWindow(); }));
+    keyClicks(field, QStringLiteral("2222"));
+    keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !dialog; }));
     EXPECT_EQ(calls, QStringList({"beforeShow", "success", "close"}));
     EXPECT_EQ(signedInCode(), QStringLiteral("S02"));

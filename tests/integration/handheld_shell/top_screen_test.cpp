@@ -109,7 +109,7 @@ TEST_F(HandheldTopScreen, TheGridShowsTheActiveFunctionsInMenuOrderTwoARow)
     }
 }
 
-TEST_F(HandheldTopScreen, NoTilesBeforeTheFeaturesArriveNorAfterAFailedFetch)
+TEST_F(HandheldTopScreen, NoTilesBeforeTheFeaturesArrive)
 {
     // Neither the features nor the POS (whose answer fetches them again) have come yet.
     server.setFault("GET", "/pos/features/", RouteFault::delay(1500).times(1));
@@ -117,12 +117,18 @@ TEST_F(HandheldTopScreen, NoTilesBeforeTheFeaturesArriveNorAfterAFailedFetch)
     mobile::TopScreen &top = open();
     EXPECT_TRUE(top.body()->functionList()->tiles().isEmpty());
     EXPECT_EQ(top.body()->staffName(), QStringLiteral("Mai"));
-    ASSERT_TRUE(waitUntil([&] { return count("GET", "/pos/features/") == 2; }));
     ASSERT_TRUE(waitUntil([&] { return !top.body()->functionList()->tiles().isEmpty(); }));
+}
 
-    server.setFault("GET", "/pos/features/", RouteFault::error(500, "storeNotFound").times(1));
-    mobile::App::instance().appFeatureBloc().add(FetchAppFeature{});
-    ASSERT_TRUE(waitUntil([] { return !openDialogs().isEmpty(); }));
+TEST_F(HandheldTopScreen, NoTilesAfterAFailedFetch)
+{
+    server.setFault("GET", "/pos/features/", RouteFault::error(500, "storeNotFound"));
+    mobile::TopScreen &top = open();
+    // The start-up's fetch and the one after the POS answer both fail, each with its dialog.
+    ASSERT_TRUE(waitUntil([&] {
+        return count("GET", "/pos/features/") == 2 &&
+               openDialogs(QStringLiteral("mobileConfirmDialog")).size() == 2;
+    }));
     EXPECT_TRUE(top.body()->functionList()->tiles().isEmpty());
     EXPECT_EQ(top.body()->staffName(), QStringLiteral("Mai"));
 }
