@@ -14,8 +14,8 @@ std::vector<std::string> commandLineArguments(int argc, char **argv);
 
 // The program's run once its Qt application exists: opens the main window titled "kvx_brv" at
 // (10, 10) with 1280x720 logical pixels (on a handheld, BREVANE_PLATFORM=android or ios, the
-// portrait view titled "POS Mobile" with 390x844), running `entry` with the command-line arguments in it,
-// and runs the event loop until the window is closed (status 0) or the application ends it.
+// portrait view titled "POS Mobile" with 390x844), running `entry` with the command-line arguments
+// in it, and runs the event loop until the window is closed (status 0) or the application ends it.
 // Returns 1, without showing a window, when the window or the application cannot be created.
 int runHost(int argc, char **argv, ViewWindow::ApplicationEntry entry);
 

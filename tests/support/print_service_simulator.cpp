@@ -77,6 +77,10 @@ PrintServiceSimulator::PrintServiceSimulator(QList<Printer> printers, QObject *p
 
 PrintServiceSimulator::~PrintServiceSimulator()
 {
+    // The open connections close with the server, after the pending requests have gone: they
+    // must not report their closing to this simulator any more.
+    for (QTcpSocket *socket : m_server.findChildren<QTcpSocket *>())
+        socket->disconnect(this);
     if (m_hadServer)
         qputenv("CUPS_SERVER", m_previousServer);
     else

@@ -1,7 +1,7 @@
 #include "app/view_desktop/dialogs/desktop_notifier.h"
 
-#include "app/widgets/busy_overlay.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/widgets/busy_overlay.h"
 
 #include <QCoreApplication>
 #include <QDialog>

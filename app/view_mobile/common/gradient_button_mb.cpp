@@ -42,8 +42,8 @@ void GradientButtonMb::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(kMargin + 0.5, kMargin + 0.5, -kMargin - 0.5,
-                                               -kMargin - 0.5);
+    const QRectF box =
+        QRectF(rect()).adjusted(kMargin + 0.5, kMargin + 0.5, -kMargin - 0.5, -kMargin - 0.5);
     if (m_isSelected) {
         painter.setBrush(QColor(CommonColor::hover));
     } else {

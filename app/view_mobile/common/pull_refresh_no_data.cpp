@@ -114,8 +114,7 @@ void PullRefreshNoData::refresh()
     m_refreshing = true;
     setPull(kTriggerDistance);
     m_spin->start();
-    QCoro::Task<> refreshing =
-        m_onRefresh ? m_onRefresh() : []() -> QCoro::Task<> { co_return; }();
+    QCoro::Task<> refreshing = m_onRefresh ? m_onRefresh() : []() -> QCoro::Task<> { co_return; }();
     keepWhileAlive(this, run(this, std::move(refreshing)));
 }
 

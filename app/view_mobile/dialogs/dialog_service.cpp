@@ -51,8 +51,8 @@ QLabel *warningIcon(QWidget *parent)
 {
     auto *icon = new QLabel(parent);
     icon->setObjectName(QStringLiteral("dialogWarningIcon"));
-    icon->setPixmap(VectorIcon::pixmap(VectorIconKind::Warning, QColor(CommonColor::amber),
-                                       kWarningSize));
+    icon->setPixmap(
+        VectorIcon::pixmap(VectorIconKind::Warning, QColor(CommonColor::amber), kWarningSize));
     icon->setFixedSize(kWarningSize, kWarningSize);
     return icon;
 }
@@ -117,18 +117,18 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
     buttons->addStretch(1);
     QPointer<QDialog> guard(dialog);
     if (options.onlyShowMessage) {
-        QPushButton *ok = dialogButton(QStringLiteral("action.ok"), dialog->card(),
-                                       buttonStyleCommon());
+        QPushButton *ok =
+            dialogButton(QStringLiteral("action.ok"), dialog->card(), buttonStyleCommon());
         ok->setFixedSize(buttonSize);
         QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
         buttons->addWidget(ok);
     } else {
-        QPushButton *cancel = dialogButton(QStringLiteral("action.cancel"), dialog->card(),
-                                           buttonStyleCommon());
+        QPushButton *cancel =
+            dialogButton(QStringLiteral("action.cancel"), dialog->card(), buttonStyleCommon());
         cancel->setFixedSize(buttonSize);
         QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
-        QPushButton *ok = dialogButton(QStringLiteral("action.ok"), dialog->card(),
-                                       buttonStyleCommon());
+        QPushButton *ok =
+            dialogButton(QStringLiteral("action.ok"), dialog->card(), buttonStyleCommon());
         ok->setFixedSize(buttonSize);
         QObject::connect(ok, &QPushButton::clicked, dialog,
                          [dialog, onConfirm] { closeThen(dialog, onConfirm); });
@@ -159,9 +159,9 @@ QDialog *DialogService::showAlertDialog(QWidget *content, QWidget *context,
         card->addWidget(content, 0, Qt::AlignHCenter);
         card->addSpacing(20);
     }
-    QPushButton *close = dialogButton(QStringLiteral("action.close"), dialog->card(),
-                                      buttonStyleCommon(QColor(CommonColor::white),
-                                                        QColor(CommonColor::black)));
+    QPushButton *close =
+        dialogButton(QStringLiteral("action.close"), dialog->card(),
+                     buttonStyleCommon(QColor(CommonColor::white), QColor(CommonColor::black)));
     close->setFixedHeight(kButtonHeight);
     close->setMinimumWidth(int(std::lround(view.width() * 0.15)));
     QObject::connect(close, &QPushButton::clicked, dialog,
@@ -187,8 +187,8 @@ QDialog *DialogService::showConfirmOkDialog(QWidget *content, std::function<void
         card->addWidget(content);
         card->addSpacing(20 - card->spacing());
     }
-    QPushButton *ok = dialogButton(QStringLiteral("action.ok"), dialog->card(),
-                                   buttonStyleCommon());
+    QPushButton *ok =
+        dialogButton(QStringLiteral("action.ok"), dialog->card(), buttonStyleCommon());
     ok->setFixedSize(100, kButtonHeight);
     QObject::connect(ok, &QPushButton::clicked, dialog,
                      [dialog, onOk] { closeThen(dialog, onOk); });
@@ -202,8 +202,8 @@ QDialog *DialogService::showRequestManagerAuthorizeDialog(
     std::function<void()> onSuccess, std::function<void()> onClose,
     std::function<void()> onBeforeShow, int requiredLevel)
 {
-    const AuthenticationState state = authenticationBloc ? authenticationBloc->state()
-                                                         : AuthenticationState{};
+    const AuthenticationState state =
+        authenticationBloc ? authenticationBloc->state() : AuthenticationState{};
     const bool isLoggedIn = state.status == AuthenticationStatus::authenticated && state.user;
     if (isLoggedIn && state.user->isHavePermission(requiredLevel)) {
         if (onSuccess)

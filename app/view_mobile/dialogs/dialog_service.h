@@ -53,13 +53,10 @@ public:
     // staff stays; with nobody signed in the password signs its owner in. A sufficient password
     // closes the form and runs `onSuccess`; a level too low runs `onCancel` and leaves the form
     // open; Cancel closes it and runs `onCancel`. `onClose` runs once the form has closed.
-    static QDialog *showRequestManagerAuthorizeDialog(AuthenticationBloc *authenticationBloc,
-                                                      QWidget *context,
-                                                      std::function<void()> onCancel,
-                                                      std::function<void()> onSuccess,
-                                                      std::function<void()> onClose,
-                                                      std::function<void()> onBeforeShow,
-                                                      int requiredLevel);
+    static QDialog *showRequestManagerAuthorizeDialog(
+        AuthenticationBloc *authenticationBloc, QWidget *context, std::function<void()> onCancel,
+        std::function<void()> onSuccess, std::function<void()> onClose,
+        std::function<void()> onBeforeShow, int requiredLevel);
 };
 
 } // namespace brevane::mobile

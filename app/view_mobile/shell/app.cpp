@@ -21,8 +21,7 @@ void App::setAuthenticationRepository(AuthenticationRepository *repository)
     m_repository = repository;
 }
 
-template <class T, class... Args>
-T &App::holder(BlocPtr<T> &slot, const char *name, Args &...args)
+template <class T, class... Args> T &App::holder(BlocPtr<T> &slot, const char *name, Args &...args)
 {
     if (!slot) {
         slot = makeBloc<T>(args...);

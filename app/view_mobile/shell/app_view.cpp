@@ -50,8 +50,7 @@ bool hasTapAction(QWidget *target)
 
 } // namespace
 
-AppView::AppView(QWidget *parent)
-    : QWidget(parent), m_navigator(new Navigator(routeTable(), this))
+AppView::AppView(QWidget *parent) : QWidget(parent), m_navigator(new Navigator(routeTable(), this))
 {
     setObjectName(QStringLiteral("MobileAppView"));
     auto *layout = new QVBoxLayout(this);
@@ -156,12 +155,12 @@ void AppView::didChangeAppLifecycleState(Qt::ApplicationState state)
 
 void AppView::onHttpError()
 {
-    const auto *display = std::get_if<HttpDialogDisplayState>(&App::instance().httpErrorBloc().state());
+    const auto *display =
+        std::get_if<HttpDialogDisplayState>(&App::instance().httpErrorBloc().state());
     if (!display)
         return;
-    const QString text = display->message.isEmpty()
-                             ? brevane::tr(QStringLiteral("apiError.common"))
-                             : brevane::tr(display->message, display->args);
+    const QString text = display->message.isEmpty() ? brevane::tr(QStringLiteral("apiError.common"))
+                                                    : brevane::tr(display->message, display->args);
     auto *title = NotoSansText::createNormalText(
         text, 15, {.maxLines = 0, .showFullText = true, .textAlign = Qt::AlignHCenter});
     title->setObjectName(QStringLiteral("httpErrorTitle"));

@@ -12,9 +12,9 @@
 
 #include <QDialog>
 #include <QFrame>
-#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace brevane {
@@ -141,8 +141,8 @@ void InputPassword::buildFieldForm()
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("input_password_field"));
     m_field->setEchoMode(QLineEdit::Password);
-    m_field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText |
-                                 Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    m_field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText | Qt::ImhSensitiveData |
+                                 Qt::ImhNoPredictiveText);
     m_field->setFont(NotoSansText::font(16));
     // Every character hidden as a bullet.
     m_field->setStyleSheet(

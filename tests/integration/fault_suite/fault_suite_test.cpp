@@ -5,11 +5,11 @@
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
-#include "app/widgets/busy_overlay.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/busy_overlay.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "tests/support/fault_proxy.h"
 

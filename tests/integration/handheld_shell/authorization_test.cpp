@@ -18,9 +18,8 @@ protected:
     {
         storeConnection();
         start();
-        ASSERT_TRUE(waitUntil([&] {
-            return auth().state().status == AuthenticationStatus::unauthenticated;
-        }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return auth().state().status == AuthenticationStatus::unauthenticated; }));
     }
 
     void signIn(const char *password)
@@ -137,7 +136,11 @@ TEST_F(ManagerAuthorisation, WithNobodySignedInAValidPasswordSignsItsOwnerInAndO
 {
     QPointer<QDialog> dialog = ask();
     ASSERT_TRUE(dialog);
-    submit(dialog, "2222");
+    // Typed and sent from the keyboard alone.
+    QLineEdit *field = form(dialog)->passwordField();
+    EXPECT_TRUE(waitUntil([&] { return field->hasFocus() || !frame->isActiveWindow(); }));
+    keyClicks(field, QStringLiteral("2222"));
+    keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !dialog; }));
     EXPECT_EQ(calls, QStringList({"beforeShow", "success", "close"}));
     EXPECT_EQ(signedInCode(), QStringLiteral("S02"));
@@ -149,8 +152,8 @@ TEST_F(ManagerAuthorisation, WithNobodySignedInAnOwnerBelowTheLevelIsSignedOutAg
     QPointer<QDialog> dialog = ask();
     submit(dialog, "3333");
     ASSERT_TRUE(waitUntil([&] { return calls.contains(QStringLiteral("cancel")); }));
-    ASSERT_TRUE(waitUntil(
-        [&] { return auth().state().status == AuthenticationStatus::unauthenticated; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return auth().state().status == AuthenticationStatus::unauthenticated; }));
     ASSERT_TRUE(dialog && dialog->isVisible());
     EXPECT_EQ(form(dialog)->errorMessage(),
               brevane::tr(QStringLiteral("clientError.authorizationFailure")));

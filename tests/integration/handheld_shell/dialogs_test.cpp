@@ -63,15 +63,17 @@ TEST_F(HandheldDialogs, EveryHttpErrorIsOneMessageDialogWhoseOkRepeatsNothing)
          brevane::tr(QStringLiteral("apiError.internalServerError")), 1},
         {"a refusal with its key and argument",
          [&] {
-             server.setFault("GET", "/pos/features/",
-                             RouteFault::error(400, "invalidParameter", Json::array({"store_code"}))
-                                 .times(1));
+             server.setFault(
+                 "GET", "/pos/features/",
+                 RouteFault::error(400, "invalidParameter", Json::array({"store_code"})).times(1));
              mobile::App::instance().appFeatureBloc().add(FetchAppFeature{});
          },
          brevane::tr(QStringLiteral("apiError.invalidParameter"), {QStringLiteral("store_code")}),
          1},
         {"an error without a key",
-         [&] { ApiClient::errorStream().add(HttpError{QString(), {}, std::nullopt}); },
+         [&] {
+             ApiClient::errorStream().add(HttpError{QString(), {}, std::nullopt});
+         },
          brevane::tr(QStringLiteral("apiError.common")), 0},
     };
     for (const Case &c : cases) {
@@ -195,8 +197,8 @@ TEST_F(HandheldDialogs, AnAlertClosesOnlyByItsButtonAndConfirmOkClosesThenCallsB
 
     // A tap outside closes it without the callback.
     int calls = 0;
-    confirmOk = mobile::DialogService::showConfirmOkDialog(text(QStringLiteral("Again")),
-                                                           [&] { ++calls; }, frame.get(), nullptr);
+    confirmOk = mobile::DialogService::showConfirmOkDialog(
+        text(QStringLiteral("Again")), [&] { ++calls; }, frame.get(), nullptr);
     pumpEvents(10);
     click(confirmOk, QPoint(4, 4));
     EXPECT_TRUE(waitUntil([&] { return !confirmOk || !confirmOk->isVisible(); }));

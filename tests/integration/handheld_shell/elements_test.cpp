@@ -101,9 +101,9 @@ TEST_F(HandheldElements, TheSmallElementsShowTheirTexts)
         QString shown;
     };
     const QString dots = brevane::tr(QStringLiteral("tripleDots"));
-    for (const Caption &c : {Caption{"Print", "Print"}, Caption{"Coupon", "Coupon"},
-                             Caption{"Discount", QStringLiteral("Discou") + dots},
-                             Caption{"", ""}}) {
+    for (const Caption &c :
+         {Caption{"Print", "Print"}, Caption{"Coupon", "Coupon"},
+          Caption{"Discount", QStringLiteral("Discou") + dots}, Caption{"", ""}}) {
         mobile::ImageButton button(QString(), QString::fromLatin1(c.text));
         EXPECT_EQ(button.text(), c.shown) << c.text;
         EXPECT_EQ(button.height(), 50);
@@ -235,8 +235,8 @@ TEST_F(HandheldElements, CatalogTilesShowTheirGradientOrTheSelectionAndTheGaller
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
-    auto *plain = new mobile::GradientButtonMb(QColor(CommonColor::tableOrder), label("Pho"),
-                                               false, &window);
+    auto *plain =
+        new mobile::GradientButtonMb(QColor(CommonColor::tableOrder), label("Pho"), false, &window);
     auto *selected = new mobile::GradientButtonMb(QColor(CommonColor::tableOrder),
                                                   label("Selected"), true, &window);
     grid->addWidget(plain, 3, 0);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/application/push_messaging/broker_push_messaging.h"
+#include "app/bloc/bloc.h"
 #include "app/core/app_data.h"
+#include "app/network/api_client.h"
 #include "app/core/app_lifecycle.h"
 #include "app/core/credential_store.h"
 #include "app/core/pipe.h"
@@ -62,6 +64,22 @@ inline QList<QPushButton *> buttonsOf(QWidget *dialog)
     return buttons;
 }
 
+// Every state holder made while it is installed, so a test can wait until they have all gone,
+// their last requests answered.
+class HolderTracker : public BlocObserver
+{
+public:
+    void onCreate(BlocBase &holder) override { m_holders.append(&holder); }
+    bool allGone() const
+    {
+        return std::all_of(m_holders.begin(), m_holders.end(),
+                           [](const QPointer<BlocBase> &holder) { return holder.isNull(); });
+    }
+
+private:
+    QList<QPointer<BlocBase>> m_holders;
+};
+
 // A handheld (BREVANE_PLATFORM=android) whose server is the stand-in store server: fresh
 // preferences and credentials, English texts, its own sign-in repository and a lifecycle source
 // the test drives. The handheld frame is started by start().
@@ -79,6 +97,8 @@ protected:
         Translator::instance().setLanguage(QStringLiteral("en"));
         AppLifecycle::setInstance(&lifecycle);
         mobile::App::instance().setAuthenticationRepository(repository.get());
+        m_observer = BlocObserver::instance();
+        BlocObserver::setInstance(&m_holders);
     }
 
     ~HandheldShell() override
@@ -86,6 +106,13 @@ protected:
         stop();
         mobile::App::instance().reset();
         mobile::App::instance().setAuthenticationRepository(nullptr);
+        // The holders of the closed screens finish what they asked the server, which still
+        // answers; what failed meanwhile is not left for the next test's error dialog.
+        waitUntil([&] { return m_holders.allGone(); }, 10000);
+        ApiClient::errorStream().listen([](const HttpError &) {});
+        pumpEvents(0);
+        ApiClient::errorStream().cancel();
+        BlocObserver::setInstance(m_observer);
         AppLifecycle::setInstance(nullptr);
         Pipe::setLocaleOverride(QString());
         pumpEvents(0);
@@ -112,9 +139,8 @@ protected:
         Json snapshot = Json::object();
         snapshot["user"] = staff.toJson();
         snapshot["token"] = server.issueToken(staffCode);
-        awaitTask(CredentialStore::instance().write(
-            QLatin1String(AuthenticationBloc::kSnapshotKey),
-            QString::fromStdString(snapshot.dump())));
+        awaitTask(CredentialStore::instance().write(QLatin1String(AuthenticationBloc::kSnapshotKey),
+                                                    QString::fromStdString(snapshot.dump())));
         server.requests().clear();
     }
 
@@ -172,6 +198,10 @@ protected:
         std::make_unique<AuthenticationRepository>();
     AppLifecycle lifecycle;
     std::unique_ptr<mobile::MobileApp> frame;
+
+private:
+    HolderTracker m_holders;
+    BlocObserver *m_observer = nullptr;
 };
 
 } // namespace brevane::test

@@ -102,7 +102,8 @@ TEST_F(StartUp, ThePreferencesFillAppDataAndEveryPosFetchSavesTheBrandAndFetches
     server.setFault("GET", "/pos/", RouteFault::error(400, "posNotFound", Json::array({"09"})));
     mobile::App::instance().posBloc().add(
         GetPosInfoForMb{QStringLiteral("09"), QStringLiteral("ST01"), QStringLiteral("VND")});
-    ASSERT_TRUE(waitUntil([&] { return !openDialogs(QStringLiteral("mobileConfirmDialog")).isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !openDialogs(QStringLiteral("mobileConfirmDialog")).isEmpty(); }));
     EXPECT_EQ(count("GET", "/pos/features/"), 3u);
     EXPECT_EQ(awaitTask(SharedPreferencesData::fetchString(PreferenceKeys::BRAND_NO)),
               QStringLiteral("old"));

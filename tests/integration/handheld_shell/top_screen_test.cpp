@@ -59,7 +59,9 @@ TEST_F(HandheldTopScreen, TheGridShowsTheActiveFunctionsInMenuOrderTwoARow)
         int rows;
     };
     const std::vector<Case> cases = {
-        {"two", {"CUSTOMER_SCREEN", "ORDER_LIST_SCREEN"}, {"ORDER_LIST_SCREEN", "CUSTOMER_SCREEN"},
+        {"two",
+         {"CUSTOMER_SCREEN", "ORDER_LIST_SCREEN"},
+         {"ORDER_LIST_SCREEN", "CUSTOMER_SCREEN"},
          1},
         {"six",
          {"ORDER_LIST_SCREEN", "TABLE_LIST_SCREEN", "NOTIFICATION_SCREEN", "COOKING_STATUS_SCREEN",
@@ -78,7 +80,8 @@ TEST_F(HandheldTopScreen, TheGridShowsTheActiveFunctionsInMenuOrderTwoARow)
         SCOPED_TRACE(c.name);
         keepFeatures(c.active);
         mobile::TopScreen &top = open();
-        ASSERT_TRUE(waitUntil([&] { return featuresFetched() && count("GET", "/pos/features/") >= 2; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return featuresFetched() && count("GET", "/pos/features/") >= 2; }));
         pumpEvents(20);
         EXPECT_EQ(tileNames(top), c.tiles);
         const QList<mobile::FunctionTile *> tiles = top.body()->functionList()->tiles();
@@ -94,7 +97,8 @@ TEST_F(HandheldTopScreen, TheGridShowsTheActiveFunctionsInMenuOrderTwoARow)
         EXPECT_EQ(rows.size(), c.rows);
         if (c.rows == 3) {
             // The notification tile is the left one of the second row.
-            EXPECT_EQ(tiles[2]->entry().name, brevane::tr(QStringLiteral("title.notificationScreen")));
+            EXPECT_EQ(tiles[2]->entry().name,
+                      brevane::tr(QStringLiteral("title.notificationScreen")));
             EXPECT_EQ(tiles[2]->y(), tiles[3]->y());
             EXPECT_LT(tiles[2]->x(), tiles[3]->x());
         }
@@ -105,7 +109,7 @@ TEST_F(HandheldTopScreen, TheGridShowsTheActiveFunctionsInMenuOrderTwoARow)
     }
 }
 
-TEST_F(HandheldTopScreen, NoTilesBeforeTheFeaturesArriveNorAfterAFailedFetch)
+TEST_F(HandheldTopScreen, NoTilesBeforeTheFeaturesArrive)
 {
     // Neither the features nor the POS (whose answer fetches them again) have come yet.
     server.setFault("GET", "/pos/features/", RouteFault::delay(1500).times(1));
@@ -113,12 +117,18 @@ TEST_F(HandheldTopScreen, NoTilesBeforeTheFeaturesArriveNorAfterAFailedFetch)
     mobile::TopScreen &top = open();
     EXPECT_TRUE(top.body()->functionList()->tiles().isEmpty());
     EXPECT_EQ(top.body()->staffName(), QStringLiteral("Mai"));
-    ASSERT_TRUE(waitUntil([&] { return count("GET", "/pos/features/") == 2; }));
     ASSERT_TRUE(waitUntil([&] { return !top.body()->functionList()->tiles().isEmpty(); }));
+}
 
-    server.setFault("GET", "/pos/features/", RouteFault::error(500, "storeNotFound").times(1));
-    mobile::App::instance().appFeatureBloc().add(FetchAppFeature{});
-    ASSERT_TRUE(waitUntil([] { return !openDialogs().isEmpty(); }));
+TEST_F(HandheldTopScreen, NoTilesAfterAFailedFetch)
+{
+    server.setFault("GET", "/pos/features/", RouteFault::error(500, "storeNotFound"));
+    mobile::TopScreen &top = open();
+    // The start-up's fetch and the one after the POS answer both fail, each with its dialog.
+    ASSERT_TRUE(waitUntil([&] {
+        return count("GET", "/pos/features/") == 2 &&
+               openDialogs(QStringLiteral("mobileConfirmDialog")).size() == 2;
+    }));
     EXPECT_TRUE(top.body()->functionList()->tiles().isEmpty());
     EXPECT_EQ(top.body()->staffName(), QStringLiteral("Mai"));
 }

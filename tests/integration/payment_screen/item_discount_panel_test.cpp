@@ -4,11 +4,11 @@
 
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
-#include "app/widgets/snack_bar.h"
 #include "app/view_desktop/screens/payment/dashed_card.h"
 #include "app/view_desktop/screens/payment/payment_center_item_disc.h"
 #include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/snack_bar.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // Opening the POS: the form, its opening cash count, the open command and its printout.
 #include "app/application/cash_in_out/cash_in_out_bloc.h"
 #include "app/ui_kit/text_element.h"
-#include "app/widgets/busy_overlay.h"
 #include "app/view_desktop/screens/open_pos/open_pos_screen.h"
 #include "app/view_desktop/screens/open_pos/shop_infomation.h"
 #include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
 #include "app/widgets/authorization/input_password.h"
+#include "app/widgets/busy_overlay.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "app/widgets/summary/master_payment_widget.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"

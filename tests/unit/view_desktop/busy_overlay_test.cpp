@@ -6,9 +6,9 @@
 #include "app/core/user_notifier.h"
 #include "app/network/api_client.h"
 #include "app/printing/receipt_config.h"
-#include "app/widgets/busy_overlay.h"
 #include "app/view_desktop/dialogs/desktop_notifier.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/widgets/busy_overlay.h"
 #include "frame_fixture.h"
 #include "tests/support/scoped_settings.h"
 

@@ -9,7 +9,6 @@
 #include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
-#include "app/widgets/snack_bar.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/action_button_header_widget.h"
 #include "app/view_desktop/screens/payment/e_payment_dialog.h"
@@ -30,6 +29,7 @@
 #include "app/widgets/buttons/create_button.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
+#include "app/widgets/snack_bar.h"
 #include "app/widgets/window_helper.h"
 
 #include <QFrame>
