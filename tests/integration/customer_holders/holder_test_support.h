@@ -8,6 +8,7 @@
 #include "app/core/preference_keys.h"
 #include "tests/support/network_test_support.h"
 #include "tests/support/scoped_settings.h"
+#include "tests/support/state_recorder.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 
@@ -41,16 +42,8 @@ protected:
         CredentialStore::setInstance(nullptr);
     }
 
-    // Every state the holder announces from now on, kept until the holder is gone.
-    template <class B>
-    std::shared_ptr<std::vector<std::decay_t<decltype(std::declval<B>().state())>>> record(B &bloc)
-    {
-        using S = std::decay_t<decltype(bloc.state())>;
-        auto seen = std::make_shared<std::vector<S>>();
-        QObject::connect(&bloc, &BlocBase::stateChanged, &bloc,
-                         [seen, &bloc] { seen->push_back(bloc.state()); });
-        return seen;
-    }
+    // Every state the holder announces from now on.
+    template <class B> auto record(B &bloc) { return recordStates(bloc); }
 
     ScopedSettings settings;
     TempAppEnv files;

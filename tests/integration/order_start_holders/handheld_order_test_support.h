@@ -14,6 +14,7 @@
 #include "app/domain/pos.h"
 #include "tests/support/network_test_support.h"
 #include "tests/support/scoped_settings.h"
+#include "tests/support/state_recorder.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
 
@@ -96,15 +97,7 @@ protected:
     }
 
     // Every state the holder announces from now on.
-    template <class B>
-    std::shared_ptr<std::vector<std::decay_t<decltype(std::declval<B>().state())>>> record(B &bloc)
-    {
-        using S = std::decay_t<decltype(bloc.state())>;
-        auto seen = std::make_shared<std::vector<S>>();
-        QObject::connect(&bloc, &BlocBase::stateChanged, &bloc,
-                         [seen, &bloc] { seen->push_back(bloc.state()); });
-        return seen;
-    }
+    template <class B> auto record(B &bloc) { return recordStates(bloc); }
 
     ScopedSettings settings;
     TempAppEnv files;
