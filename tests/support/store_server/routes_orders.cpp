@@ -341,6 +341,8 @@ StoreReply menuStatusList(const StoreRequest &request, StoreServer &server)
     });
 }
 
+constexpr int kPushDelayMs = 500;
+
 // The update stamp of a change: the time as digits (yyyyMMddHHmmsszzz), always after the line's
 // previous stamp, so that the handhelds see every change as newer.
 std::string nextStamp(const std::string &previous)
@@ -413,7 +415,9 @@ StoreReply updateMenuStatus(const StoreRequest &request, StoreServer &server)
         }
         throw StoreError(404, "orderItemNotFound");
     });
-    server.pushBroker().publish(topic, cookingStatusMessage(changed, status->second));
+    // The messaging service delivers a moment after the kitchen answered the change.
+    server.pushBroker().publish(topic, cookingStatusMessage(changed, status->second),
+                                kPushDelayMs);
     return reply;
 }
 
