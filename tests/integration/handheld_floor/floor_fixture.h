@@ -17,6 +17,7 @@
 #include "tests/integration/handheld_shell/handheld_fixture.h"
 
 #include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 
 namespace brevane::test {
@@ -28,6 +29,20 @@ inline void saveFloorShot(QWidget &widget, const QString &name)
     QDir().mkpath(dir);
     pumpEvents(30);
     widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The same with the popup menu `menu` drawn where it is open.
+inline void saveFloorShotWithMenu(QWidget &window, QMenu *menu, const QString &name)
+{
+    const QString dir = QStringLiteral(BREVANE_SOURCE_DIR "/build/dev/shots/handheld_floor");
+    QDir().mkpath(dir);
+    pumpEvents(30);
+    QPixmap shot = window.grab();
+    if (menu) {
+        QPainter painter(&shot);
+        painter.drawPixmap(window.mapFromGlobal(menu->mapToGlobal(QPoint())), menu->grab());
+    }
+    shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // One opening of the order detail screen, as the floor and the guest screen ask for it.
@@ -44,6 +59,7 @@ class HandheldFloor : public HandheldShell
 protected:
     HandheldFloor()
     {
+        addAreas();
         Clock::setInstance(&clock);
         setInterval(3);
         mobile::setOrderDetailOpener([this](Navigator &navigator,
@@ -64,6 +80,44 @@ protected:
         mobile::setOrderDetailOpener({});
         Clock::setInstance(nullptr);
         FloorRefreshCountdown::resetTimeInterval();
+    }
+
+    // Three more areas on the floor: the Patio with a table of every status (kept and check
+    // tables without orders among them), the Bar with three free tables, the Rooftop with none.
+    void addAreas()
+    {
+        const std::vector<std::pair<std::string, std::string>> areas = {
+            {"4", "Patio"}, {"5", "Bar"}, {"6", "Rooftop"}};
+        const std::vector<std::string> patio = {
+            "Ready",      "reserved",   "Order",     "Check", "clearing", "Keep",  "momo",
+            "tto_check",  "Escort",     "merge",     "busy",  "PrintError", "PrintCheck",
+            "CheckBill",  "Ready",      "Ready",     "Keep",  "Check",    "Ready", "Ready"};
+        const auto table = [](const std::string &code, const std::string &name,
+                              const std::string &status, const std::string &area,
+                              const std::string &areaName) {
+            return Json{{"table_code", code},    {"table_name", name},
+                        {"table_status", status}, {"table_type", "normal"},
+                        {"tag_number", area},    {"tag_name", areaName},
+                        {"area_code", "A" + area}, {"area_name", areaName},
+                        {"order", nullptr},      {"table_pos_x", 40},
+                        {"table_pos_y", 40},     {"table_width", 160},
+                        {"table_height", 120}};
+        };
+        server.data().updateAll([&](Json &documents) {
+            Json &floor = documents["tables"];
+            for (const auto &[number, name] : areas)
+                floor["areas"].push_back(Json{{"tag_number", number}, {"tag_name", name},
+                                              {"area_width", 1000}, {"area_height", 600},
+                                              {"ground_image", ""}, {"layout_image", ""}});
+            for (size_t i = 0; i < patio.size(); ++i) {
+                const std::string code = (i + 1 < 10 ? "P0" : "P") + std::to_string(i + 1);
+                floor["tables"].push_back(
+                    table(code, "Patio " + std::to_string(i + 1), patio[i], "4", "Patio"));
+            }
+            for (int i = 1; i <= 3; ++i)
+                floor["tables"].push_back(table("B0" + std::to_string(i),
+                                                "Bar " + std::to_string(i), "Ready", "5", "Bar"));
+        });
     }
 
     void setInterval(int seconds)
@@ -109,8 +163,12 @@ protected:
     void chooseArea(mobile::OutletScreen &floor, const QString &area)
     {
         for (QPushButton *tab : floor.areaTables()->tabs()) {
-            if (tab->objectName() == QStringLiteral("area_") + area)
+            if (tab->objectName() == QStringLiteral("area_") + area) {
+                // Swiped into view first, as staff do.
+                floor.areaTables()->ensureWidgetVisible(tab);
+                pumpEvents(5);
                 click(tab);
+            }
         }
         EXPECT_TRUE(waitUntil([&] { return floor.currentAreaKey() == area; }));
         EXPECT_TRUE(waitForTiles(floor));

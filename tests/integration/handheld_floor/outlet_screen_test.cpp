@@ -2,7 +2,10 @@
 
 #include "app/widgets/table_legend/table_example.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
+
+#include <iostream>
 
 namespace brevane::test {
 namespace {
@@ -223,14 +226,14 @@ TEST_F(Floor, ALongPressKeepsAndReleasesAFreeTableAndOffersNothingElsewhere)
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().first()->text(), tr("title.noActionAvailable"));
     EXPECT_FALSE(menu->actions().first()->isEnabled());
-    saveFloorShot(*frame, "long_press_none");
+    saveFloorShotWithMenu(*frame, menu, "long_press_none");
     menu->close();
     pumpEvents(10);
 
     menu = longPress(floor, tile(floor, "P01"));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->actions().first()->text(), tr("action.keep"));
-    saveFloorShot(*frame, "long_press_keep");
+    saveFloorShotWithMenu(*frame, menu, "long_press_keep");
     choose(menu);
     ASSERT_TRUE(waitUntil([&] { return count("POST", "/api/pos/table-keep/") == 1; }));
     const Json keep = server.requests().last("POST", "/api/pos/table-keep/")->json();
@@ -287,6 +290,61 @@ TEST_F(Floor, MergeGathersFreeTablesIntoOneGuestScreen)
     ASSERT_TRUE(waitUntil([&] { return count("POST", "/api/pos/tables/") == 1; }));
     const Json body = server.requests().last("POST", "/api/pos/tables/")->json();
     EXPECT_EQ(body.value("table_codes", Json()), Json::array({"H03", "H04"}));
+}
+
+} // namespace
+} // namespace brevane::test
+
+namespace brevane::test {
+namespace {
+
+// Not a timed test: the figures of a refresh of an area of 200 tables are printed for review.
+TEST_F(HandheldFloor, BenchmarkAnAreaOf200TablesFromTheReplyToTheRepaint)
+{
+    const char *statuses[] = {"Ready", "Order", "Check", "Keep", "Escort", "PrintError"};
+    server.data().updateAll([&](Json &documents) {
+        for (int i = 1; i <= 200; ++i) {
+            char code[8];
+            std::snprintf(code, sizeof code, "R%03d", i);
+            documents["tables"]["tables"].push_back(
+                Json{{"table_code", code},          {"table_name", std::string("Roof ") + code},
+                     {"table_status", statuses[i % 6]}, {"table_type", "normal"},
+                     {"tag_number", "6"},           {"tag_name", "Rooftop"},
+                     {"area_code", "A6"},           {"area_name", "Rooftop"},
+                     {"order", nullptr}});
+        }
+    });
+    mobile::OutletScreen &floor = open();
+    chooseArea(floor, QStringLiteral("6"));
+    ASSERT_EQ(floor.tiles().size(), 200);
+
+    QElapsedTimer clockFromClick;
+    qint64 replyAt = 0;
+    qint64 drawnAt = 0;
+    QObject::connect(&floor.tableBloc(), &BlocBase::stateChanged, &floor, [&] {
+        if (std::holds_alternative<TableLoadingSuccess>(floor.tableBloc().state()))
+            replyAt = clockFromClick.nsecsElapsed();
+    });
+    std::vector<double> totals;
+    std::vector<double> redraws;
+    for (int run = 0; run < 5; ++run) {
+        replyAt = 0;
+        clockFromClick.start();
+        click(floor.refreshButton());
+        ASSERT_TRUE(waitUntil([&] { return replyAt != 0 && floor.tiles().size() == 200; }));
+        frame->repaint();
+        drawnAt = clockFromClick.nsecsElapsed();
+        totals.push_back(drawnAt / 1e6);
+        redraws.push_back((drawnAt - replyAt) / 1e6);
+    }
+    std::sort(totals.begin(), totals.end());
+    std::sort(redraws.begin(), redraws.end());
+    // The floor's own handler runs first: `replyAt` is when the reply is read and the tiles
+    // are built; the rest is the repaint.
+    std::cout << "[ BENCH    ] 200 tables: click to repainted median " << totals[2]
+              << " ms (max " << totals[4] << "), of which the repaint median " << redraws[2]
+              << " ms (max " << redraws[4] << ")\n";
+    saveFloorShot(*frame, "floor_200_tables");
 }
 
 } // namespace

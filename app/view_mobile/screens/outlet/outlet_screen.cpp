@@ -102,11 +102,11 @@ QDialog *statusColorDialog(QWidget *context)
     title->setObjectName(QStringLiteral("statusColorTitle"));
     layout->addWidget(title);
     auto *grid = new QGridLayout;
-    grid->setSpacing(kGap);
+    grid->setSpacing(4);
     int index = 0;
     for (const TableExample &example : getExampleData()) {
         auto *tile = new TableX(example.color, example.status, QStringLiteral("A1"), card);
-        tile->setFixedHeight(72);
+        tile->setFixedHeight(54);
         grid->addWidget(tile, index / 3, index % 3);
         ++index;
     }

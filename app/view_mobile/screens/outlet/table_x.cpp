@@ -12,6 +12,8 @@
 #include <QStyleHints>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace brevane::mobile {
 
 namespace {
@@ -73,7 +75,9 @@ void TableX::paintEvent(QPaintEvent *)
 
     const QRectF below(card.left() + 4, strip.bottom(), card.width() - 8,
                        card.bottom() - strip.bottom());
-    painter.setFont(NotoSansText::fittedFont(m_name, kNameSize, 700, below.width(), 0.4));
+    // Size 25, or less where the tile is too low or the name too wide for it.
+    const qreal size = std::min(kNameSize, below.height() * 0.7);
+    painter.setFont(NotoSansText::fittedFont(m_name, size, 700, below.width(), 0.4));
     painter.drawText(below, Qt::AlignCenter,
                      painter.fontMetrics().elidedText(m_name, Qt::ElideRight, int(below.width())));
 
