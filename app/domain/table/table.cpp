@@ -97,4 +97,36 @@ QString Table::toString() const
 
 BREVANE_RECORD_EQUALITY(Table, kTableFields)
 
+QString tableStatusLabel(TableStatus status)
+{
+    switch (status) {
+    case TableStatus::Ready:
+    case TableStatus::merge:
+    case TableStatus::busy:
+        return QStringLiteral("Ready");
+    case TableStatus::reserved:
+    case TableStatus::Keep:
+        return QStringLiteral("Reserved");
+    case TableStatus::Order:
+        return QStringLiteral("Order");
+    case TableStatus::Check:
+        return QStringLiteral("Check");
+    case TableStatus::clearing:
+        return QStringLiteral("Clearing");
+    case TableStatus::momo:
+        return QStringLiteral("Momo");
+    case TableStatus::tto_check:
+        return QStringLiteral("TTO Check");
+    case TableStatus::Escort:
+        return QStringLiteral("Escort");
+    case TableStatus::PrintError:
+        return QStringLiteral("PrintError");
+    case TableStatus::PrintCheck:
+        return QStringLiteral("PrintCheck");
+    case TableStatus::CheckBill:
+        return QStringLiteral("BillCheck");
+    }
+    return {};
+}
+
 } // namespace brevane

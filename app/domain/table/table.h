@@ -51,4 +51,7 @@ struct Table
 
 size_t qHash(const Table &t, size_t seed = 0);
 
+// The fixed (untranslated) label of a table status on the tiles of either floor.
+QString tableStatusLabel(TableStatus status);
+
 } // namespace brevane

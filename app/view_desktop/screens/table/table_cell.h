@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/shared_enums.h"
+#include "app/domain/table/table.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -64,8 +65,5 @@ private:
 // The cell of one table (colour, status label, name, guest count, start time).
 TableCell *createChild(QColor color, const QString &label, const QString &name, qint64 guest,
                        const QString &startTime, QWidget *parent = nullptr);
-
-// The fixed (untranslated) label of a table status on the floor's cells.
-QString tableStatusLabel(TableStatus status);
 
 } // namespace brevane

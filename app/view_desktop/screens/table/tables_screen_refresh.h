@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/core/clock.h"
+#include "app/application/table/floor_refresh_countdown.h"
 
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 class QToolButton;
 
@@ -23,24 +22,18 @@ public:
     ~TablesScreenRefresh() override;
 
     // TIME_INTERVAL as first read in this process; later changes take effect after a restart.
-    static int timeInterval();
+    static int timeInterval() { return FloorRefreshCountdown::timeInterval(); }
     // Forgets the value read (tests).
-    static void resetTimeInterval();
+    static void resetTimeInterval() { FloorRefreshCountdown::resetTimeInterval(); }
 
     // A load succeeded: the countdown starts again from TIME_INTERVAL.
     void restart();
-    int remainingSeconds() const { return m_remaining; }
-    bool isRunning() const;
+    int remainingSeconds() const { return m_countdown->remainingSeconds(); }
+    bool isRunning() const { return m_countdown->isRunning(); }
     QToolButton *refreshButton() const { return m_button; }
 
 private:
-    void tick();
-    void refreshNow();
-
-    std::function<bool()> m_isActionPending;
-    std::function<void()> m_refresh;
-    int m_remaining = 0;
-    std::unique_ptr<Ticker> m_ticker;
+    FloorRefreshCountdown *m_countdown;
     QToolButton *m_button;
 };
 

@@ -1,6 +1,7 @@
 #include "app/view_desktop/screens/order/header/content_dialog_choose_table_widget.h"
 
 #include "app/application/table/table_bloc.h"
+#include "app/application/table/table_choice.h"
 #include "app/view_desktop/screens/order/header/bottom_button_widget.h"
 #include "app/view_desktop/screens/table/table_cell.h"
 #include "app/widgets/window_helper.h"
@@ -17,18 +18,6 @@
 namespace brevane {
 
 namespace {
-
-// The sequence as text whether the server sent it as a number or as a text.
-QString chooserSequenceText(const Json &code)
-{
-    if (code.is_string())
-        return QString::fromStdString(code.get<std::string>());
-    if (code.is_number_integer())
-        return QString::number(code.get<qint64>());
-    if (code.is_number())
-        return QString::number(static_cast<qint64>(code.get<double>()));
-    return {};
-}
 
 constexpr double kChooserCellGap = 2;
 
@@ -86,10 +75,7 @@ bool ContentDialogChooseTableWidget::isShowingSpinner() const
 
 bool ContentDialogChooseTableWidget::isChoosable(const Table &table, qint64 orderSequence)
 {
-    if (table.status == TableStatus::Ready)
-        return true;
-    return table.order &&
-           chooserSequenceText(table.order->orderCode) == QString::number(orderSequence);
+    return table_choice::isChoosable(table, orderSequence);
 }
 
 int ContentDialogChooseTableWidget::cellWidth()
@@ -176,25 +162,14 @@ void ContentDialogChooseTableWidget::showTables(const TableLoadingSuccess &succe
 
 void ContentDialogChooseTableWidget::toggle(const TableRef &table)
 {
-    // The floor hands out new records on every load: a table is the same one by its code.
-    const QString code = table->idText();
-    const auto found = std::find_if(m_chosen->begin(), m_chosen->end(),
-                                    [&](const TableRef &t) { return t->idText() == code; });
-    if (found != m_chosen->end())
-        m_chosen->erase(found);
-    else
-        m_chosen->append(table);
+    table_choice::toggle(*m_chosen, table);
     markChosen();
 }
 
 void ContentDialogChooseTableWidget::markChosen()
 {
-    for (qsizetype i = 0; i < m_cells.size(); ++i) {
-        const QString code = m_shown[i]->idText();
-        const bool chosen = std::any_of(m_chosen->begin(), m_chosen->end(),
-                                        [&](const TableRef &t) { return t->idText() == code; });
-        m_cells[i]->setFramed(chosen);
-    }
+    for (qsizetype i = 0; i < m_cells.size(); ++i)
+        m_cells[i]->setFramed(table_choice::isChosen(*m_chosen, *m_shown[i]));
 }
 
 void ContentDialogChooseTableWidget::layoutCells()

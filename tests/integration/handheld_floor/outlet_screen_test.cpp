@@ -1,0 +1,351 @@
+#include "tests/integration/handheld_floor/floor_fixture.h"
+
+#include "app/widgets/table_legend/table_example.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include <iostream>
+
+namespace brevane::test {
+namespace {
+
+using Floor = HandheldFloor;
+
+// Taps the single entry of the long-press menu.
+void choose(QMenu *menu)
+{
+    click(menu, menu->actionGeometry(menu->actions().first()).center());
+}
+
+TEST_F(Floor, FirstOpenLoadsTheFloorAndShowsTheFirstAreaWithLabelsAndColours)
+{
+    mobile::OutletScreen &floor = open();
+    const auto tables = server.requests().last("GET", "/api/pos/tables/");
+    ASSERT_TRUE(tables.has_value());
+    EXPECT_EQ(tables->queryItem("is_desktop").value_or(""), "false");
+    EXPECT_EQ(count("GET", "/api/pos/get_all_table_area/"), 1u);
+    EXPECT_EQ(floor.currentAreaKey(), "1");
+    EXPECT_EQ(floor.tiles().size(), 8);
+    EXPECT_EQ(floor.areaTables()->tabs().size(), 6);
+    EXPECT_EQ(floor.areaTables()->tabs().first()->property("current").toBool(), true);
+
+    // The Patio holds a table of every status: each tile carries its status's label and colour.
+    chooseArea(floor, QStringLiteral("4"));
+    const std::map<TableStatus, QString> labels = {
+        {TableStatus::Ready, "Ready"},          {TableStatus::reserved, "Reserved"},
+        {TableStatus::Order, "Order"},          {TableStatus::Check, "Check"},
+        {TableStatus::clearing, "Clearing"},    {TableStatus::Keep, "Reserved"},
+        {TableStatus::momo, "Momo"},            {TableStatus::tto_check, "TTO Check"},
+        {TableStatus::Escort, "Escort"},        {TableStatus::merge, "Ready"},
+        {TableStatus::busy, "Ready"},           {TableStatus::PrintError, "PrintError"},
+        {TableStatus::PrintCheck, "PrintCheck"}, {TableStatus::CheckBill, "BillCheck"},
+    };
+    ASSERT_EQ(floor.tiles().size(), 20);
+    std::set<TableStatus> seen;
+    for (qsizetype i = 0; i < floor.tiles().size(); ++i) {
+        const Table &table = *floor.shownTables()[i];
+        seen.insert(table.status);
+        EXPECT_EQ(floor.tiles()[i]->label(), labels.at(table.status)) << i;
+        EXPECT_EQ(floor.tiles()[i]->headerColor(), QColor::fromRgb(table.getColorHeader())) << i;
+        EXPECT_EQ(floor.tiles()[i]->name(), table.name);
+    }
+    EXPECT_EQ(seen.size(), labels.size());
+    // Four tiles a row.
+    EXPECT_EQ(floor.tiles()[4]->x(), floor.tiles()[0]->x());
+    EXPECT_GT(floor.tiles()[4]->y(), floor.tiles()[3]->y());
+    saveFloorShot(*frame, "floor_every_status");
+
+    // The legend: one sample per colour.
+    click(floor.legendButton());
+    ASSERT_TRUE(waitUntil([] { return !openDialogs("statusColorDialog").isEmpty(); }));
+    QDialog *legend = openDialogs("statusColorDialog").first();
+    EXPECT_EQ(legend->findChildren<mobile::TableX *>().size(), getExampleData().size());
+    saveFloorShot(*frame, "legend");
+    click(legend->findChild<QPushButton *>(QStringLiteral("action.cancel")));
+    EXPECT_TRUE(waitUntil([] { return openDialogs("statusColorDialog").isEmpty(); }));
+}
+
+TEST_F(Floor, TheCountdownRefreshesSilentlyAfterTheIntervalInEveryModeAndStopsWithTheScreen)
+{
+    struct Case
+    {
+        const char *name;
+        int interval;
+        bool merge;
+        int ticksToRefresh; // 0: never
+    };
+    const std::vector<Case> cases = {
+        {"three seconds", 3, false, 4},
+        {"zero", 0, false, 1},
+        {"in merge mode", 3, true, 4},
+        {"negative", -1, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        setInterval(c.interval);
+        mobile::OutletScreen &floor = open();
+        if (c.merge) {
+            click(floor.mergeButton());
+            ASSERT_TRUE(floor.actionBloc().isMergeMode());
+        }
+        bool showedLoading = false;
+        QObject::connect(&floor.tableBloc(), &BlocBase::stateChanged, &floor, [&] {
+            showedLoading |= std::holds_alternative<TableLoading>(floor.tableBloc().state());
+        });
+        const size_t loads = tableLoads();
+        if (c.ticksToRefresh == 0) {
+            tick(6);
+            EXPECT_EQ(tableLoads(), loads);
+            continue;
+        }
+        tick(c.ticksToRefresh - 1);
+        EXPECT_EQ(tableLoads(), loads);
+        tick(1);
+        ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return floor.countdown().isRunning(); }));
+        EXPECT_FALSE(showedLoading);
+        EXPECT_EQ(floor.tiles().size(), 8);
+    }
+
+    // Closed with the screen: no refresh comes afterwards.
+    restart();
+    setInterval(3);
+    open();
+    navigator().pop();
+    ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
+    const size_t loads = tableLoads();
+    tick(6);
+    EXPECT_EQ(tableLoads(), loads);
+}
+
+TEST_F(Floor, AFailedRefreshLeavesTheTimerStoppedUntilTheNextSuccess)
+{
+    mobile::OutletScreen &floor = open();
+    server.setFault("GET", "/pos/tables/", RouteFault::reply(500, Json::object()));
+    const size_t loads = tableLoads();
+    tick(4);
+    ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::holds_alternative<TableLoadingFailure>(floor.tableBloc().state());
+    }));
+    pumpEvents(20);
+    for (QDialog *dialog : openDialogs())
+        dialog->reject();
+    tick(6);
+    EXPECT_EQ(tableLoads(), loads + 1);
+    EXPECT_FALSE(floor.countdown().isRunning());
+
+    server.clearFaults();
+    click(floor.refreshButton());
+    ASSERT_TRUE(waitForTiles(floor));
+    EXPECT_TRUE(floor.countdown().isRunning());
+}
+
+TEST_F(Floor, ATapActsByStatus)
+{
+    mobile::OutletScreen &floor = open();
+
+    // A kept table ignores a tap.
+    const size_t loads = tableLoads();
+    click(tile(floor, "H08"));
+    pumpEvents(20);
+    EXPECT_EQ(navigator().depth(), 2);
+    EXPECT_EQ(tableLoads(), loads);
+
+    // A free table: the guest screen with that table.
+    click(tile(floor, "H01"));
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::CreateTableScreen>() != nullptr; }));
+    navigator().pop();
+    // Back on the floor, the area is loaded again with the loading indicator.
+    ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 1; }));
+    ASSERT_TRUE(waitForTiles(floor));
+
+    // An occupied table: its order opens with the key of the table's order.
+    chooseArea(floor, QStringLiteral("2"));
+    click(tile(floor, "T03"));
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
+    const OrderKey &key = opened[0].request.key;
+    EXPECT_EQ(key.storeCode, "ST01");
+    EXPECT_EQ(key.tableCode, "T03");
+    EXPECT_EQ(key.tableName, "Terrace 3");
+    EXPECT_EQ(key.openDate, "20260115");
+    EXPECT_EQ(key.orderCode, 1);
+    EXPECT_EQ(key.checkNumber, 0);
+    EXPECT_FALSE(opened[0].request.isCleaning);
+    EXPECT_EQ(opened[0].request.tables, &floor.tableBloc());
+    EXPECT_FALSE(opened[0].replaceTop);
+    const size_t beforeReturn = tableLoads();
+    navigator().pop();
+    ASSERT_TRUE(waitUntil([&] { return tableLoads() == beforeReturn + 1; }));
+    ASSERT_TRUE(waitForTiles(floor));
+
+    // A table in order status without an order: nothing opens, the area is shown again.
+    chooseArea(floor, QStringLiteral("4"));
+    const size_t beforeOrphan = tableLoads();
+    click(tile(floor, "P03"));
+    ASSERT_TRUE(waitUntil([&] { return tableLoads() == beforeOrphan + 1; }));
+    ASSERT_TRUE(waitForTiles(floor));
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(navigator().depth(), 2);
+    EXPECT_EQ(floor.currentAreaKey(), "4");
+}
+
+TEST_F(Floor, ACheckTableIsCleanedAfterTheQuestion)
+{
+    // P04 (Check) carries the paid order 3.
+    server.data().updateAll([](Json &documents) {
+        for (Json &table : documents["tables"]["tables"]) {
+            if (table["table_code"] == "P04")
+                table["order_key"] = Json{{"open_date", "20260115"}, {"order_sequence", 3}};
+        }
+    });
+    mobile::OutletScreen &floor = open();
+    chooseArea(floor, QStringLiteral("4"));
+    click(tile(floor, "P04"));
+    ASSERT_TRUE(waitUntil([] { return !openDialogs("mobileConfirmDialog").isEmpty(); }));
+    QDialog *question = openDialogs("mobileConfirmDialog").first();
+    auto *title = question->findChild<QWidget *>(QStringLiteral("clearTableQuestion"));
+    ASSERT_NE(title, nullptr);
+    const size_t loads = tableLoads();
+    click(question->findChild<QPushButton *>(QStringLiteral("action.ok")));
+    ASSERT_TRUE(waitUntil([&] { return count("POST", "/api/pos/table-cleaning/") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 1; }));
+    ASSERT_TRUE(waitForTiles(floor));
+    EXPECT_EQ(tile(floor, "P04")->label(), "Ready");
+}
+
+TEST_F(Floor, ALongPressKeepsAndReleasesAFreeTableAndOffersNothingElsewhere)
+{
+    mobile::OutletScreen &floor = open();
+    chooseArea(floor, QStringLiteral("4"));
+
+    QMenu *menu = longPress(floor, tile(floor, "P09"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->text(), tr("title.noActionAvailable"));
+    EXPECT_FALSE(menu->actions().first()->isEnabled());
+    saveFloorShotWithMenu(*frame, menu, "long_press_none");
+    menu->close();
+    pumpEvents(10);
+
+    menu = longPress(floor, tile(floor, "P01"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().first()->text(), tr("action.keep"));
+    saveFloorShotWithMenu(*frame, menu, "long_press_keep");
+    choose(menu);
+    ASSERT_TRUE(waitUntil([&] { return count("POST", "/api/pos/table-keep/") == 1; }));
+    const Json keep = server.requests().last("POST", "/api/pos/table-keep/")->json();
+    EXPECT_EQ(keep.value("keep", Json()), Json::array({"P01"}));
+    ASSERT_TRUE(waitUntil([&] { return tile(floor, "P01")->label() == "Reserved"; }));
+
+    // The kept table now ignores a tap and offers its release.
+    menu = longPress(floor, tile(floor, "P01"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().first()->text(), tr("action.unkeep"));
+    choose(menu);
+    ASSERT_TRUE(waitUntil([&] { return count("POST", "/api/pos/table-keep/") == 2; }));
+    const Json unkeep = server.requests().last("POST", "/api/pos/table-keep/")->json();
+    ASSERT_TRUE(unkeep.value("unkeep", Json()).is_array());
+    EXPECT_EQ(unkeep["unkeep"].size(), 1u);
+}
+
+TEST_F(Floor, MergeGathersFreeTablesIntoOneGuestScreen)
+{
+    mobile::OutletScreen &floor = open();
+    EXPECT_FALSE(floor.okButton()->isEnabled());
+
+    // An empty selection does nothing.
+    click(floor.mergeButton());
+    EXPECT_EQ(floor.mergeButton()->text(), tr("action.unMerge"));
+    click(floor.okButton());
+    pumpEvents(20);
+    EXPECT_EQ(navigator().depth(), 2);
+    EXPECT_FALSE(floor.actionBloc().isMergeMode());
+
+    // Leaving merge mode by its button returns the selection to Ready.
+    click(floor.mergeButton());
+    click(tile(floor, "H01"));
+    click(tile(floor, "H02"));
+    // A kept table joins no selection.
+    click(tile(floor, "H08"));
+    ASSERT_EQ(floor.tableBloc().mergingTables().size(), 2);
+    EXPECT_EQ(tile(floor, "H01")->headerColor(), QColor::fromRgb(CommonColor::tableMerge));
+    click(floor.mergeButton());
+    EXPECT_TRUE(floor.tableBloc().mergingTables().isEmpty());
+    EXPECT_EQ(tile(floor, "H01")->label(), "Ready");
+    EXPECT_EQ(tile(floor, "H01")->headerColor(), QColor::fromRgb(CommonColor::tableReady));
+
+    // OK opens the guest screen with both.
+    click(floor.mergeButton());
+    click(tile(floor, "H03"));
+    click(tile(floor, "H04"));
+    saveFloorShot(*frame, "merge_selection");
+    click(floor.okButton());
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::CreateTableScreen>() != nullptr; }));
+    auto *guests = pageAs<mobile::CreateTableScreen>();
+    keyClicks(guests->numberField(), "2");
+    click(guests->okButton());
+    ASSERT_TRUE(waitUntil([&] { return count("POST", "/api/pos/tables/") == 1; }));
+    const Json body = server.requests().last("POST", "/api/pos/tables/")->json();
+    EXPECT_EQ(body.value("table_codes", Json()), Json::array({"H03", "H04"}));
+}
+
+} // namespace
+} // namespace brevane::test
+
+namespace brevane::test {
+namespace {
+
+// Not a timed test: the figures of a refresh of an area of 200 tables are printed for review.
+TEST_F(HandheldFloor, BenchmarkAnAreaOf200TablesFromTheReplyToTheRepaint)
+{
+    const char *statuses[] = {"Ready", "Order", "Check", "Keep", "Escort", "PrintError"};
+    server.data().updateAll([&](Json &documents) {
+        for (int i = 1; i <= 200; ++i) {
+            char code[8];
+            std::snprintf(code, sizeof code, "R%03d", i);
+            documents["tables"]["tables"].push_back(
+                Json{{"table_code", code},          {"table_name", std::string("Roof ") + code},
+                     {"table_status", statuses[i % 6]}, {"table_type", "normal"},
+                     {"tag_number", "6"},           {"tag_name", "Rooftop"},
+                     {"area_code", "A6"},           {"area_name", "Rooftop"},
+                     {"order", nullptr}});
+        }
+    });
+    mobile::OutletScreen &floor = open();
+    chooseArea(floor, QStringLiteral("6"));
+    ASSERT_EQ(floor.tiles().size(), 200);
+
+    QElapsedTimer clockFromClick;
+    qint64 replyAt = 0;
+    qint64 drawnAt = 0;
+    QObject::connect(&floor.tableBloc(), &BlocBase::stateChanged, &floor, [&] {
+        if (std::holds_alternative<TableLoadingSuccess>(floor.tableBloc().state()))
+            replyAt = clockFromClick.nsecsElapsed();
+    });
+    std::vector<double> totals;
+    std::vector<double> redraws;
+    for (int run = 0; run < 5; ++run) {
+        replyAt = 0;
+        clockFromClick.start();
+        click(floor.refreshButton());
+        ASSERT_TRUE(waitUntil([&] { return replyAt != 0 && floor.tiles().size() == 200; }));
+        frame->repaint();
+        drawnAt = clockFromClick.nsecsElapsed();
+        totals.push_back(drawnAt / 1e6);
+        redraws.push_back((drawnAt - replyAt) / 1e6);
+    }
+    std::sort(totals.begin(), totals.end());
+    std::sort(redraws.begin(), redraws.end());
+    // The floor's own handler runs first: `replyAt` is when the reply is read and the tiles
+    // are built; the rest is the repaint.
+    std::cout << "[ BENCH    ] 200 tables: click to repainted median " << totals[2]
+              << " ms (max " << totals[4] << "), of which the repaint median " << redraws[2]
+              << " ms (max " << redraws[4] << ")\n";
+    saveFloorShot(*frame, "floor_200_tables");
+}
+
+} // namespace
+} // namespace brevane::test
