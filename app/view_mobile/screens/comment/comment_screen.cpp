@@ -384,6 +384,7 @@ CommentPage::CommentPage(CommentBloc &bloc, std::function<void()> onOk, QWidget 
     m_back->setIcon(VectorIcon::icon(VectorIconKind::ArrowBack, theme().appBarForeground, 24));
     m_back->setIconSize(QSize(24, 24));
     m_back->setAutoRaise(true);
+    m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     m_back->setGeometry(4, (AppBar::kHeight - 44) / 2, 44, 44);
     connect(m_back, &QToolButton::clicked, this, &CommentPage::back);
     layout->addWidget(bar);

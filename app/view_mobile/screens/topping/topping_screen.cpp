@@ -376,6 +376,7 @@ ToppingScreen::ToppingScreen(QString storeCode, QString code, QString name, bool
     m_back->setIcon(VectorIcon::icon(VectorIconKind::ArrowBack, foreground, 24));
     m_back->setIconSize(QSize(24, 24));
     m_back->setAutoRaise(true);
+    m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     m_back->setGeometry(4, (AppBar::kHeight - 44) / 2, 44, 44);
     connect(m_back, &QToolButton::clicked, this, &ToppingScreen::back);
     m_menu = new QToolButton(bar);
@@ -594,7 +595,7 @@ QWidget *ToppingScreen::buildPage(const ProductOption &group, int g, int n)
     page->count = toppingText(group.displayCount(), 18, 700, QColor(Qt::red));
     page->count->setObjectName(QStringLiteral("groupCount"));
     page->pageNumber =
-        toppingText(QStringLiteral("1/") + QString::number(n), 18, 700, QColor(0x80, 0x00, 0x80));
+        toppingText(QStringLiteral("1/") + QString::number(n), 18, 700, QColor(Qt::darkMagenta));
     page->pageNumber->setObjectName(QStringLiteral("pageNumber"));
     header->addWidget(page->title);
     header->addWidget(page->count);
