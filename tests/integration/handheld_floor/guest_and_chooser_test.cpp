@@ -155,7 +155,7 @@ TEST_F(GuestScreen, AnUpdateClosesOnlyWhenTheServerTookIt)
     keyClicks(screen.numberField(), "6");
     click(screen.okButton());
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<mobile::RequestFailure>(screen.orderUpdateBloc().state());
+        return std::holds_alternative<order_update::RequestFailure>(screen.orderUpdateBloc().state());
     }));
     ASSERT_TRUE(waitUntil([] { return !openDialogs().isEmpty(); }));
     pumpEvents(30);

@@ -162,22 +162,27 @@ TEST_F(HandheldRoutes, TheTableHoldsTheSevenNamesAndAnswersOthersWithTheSplashPa
     EXPECT_EQ(mobile::routeTable().routeNames(),
               (QStringList{"/order_list", "/order_detail", "/outlet", "/reservation",
                            "/registerTablecheck", "/cookingStatus", "/crm-customer"}));
-    // A name whose screen is not built yet opens a placeholder page that leads back.
+    // A name whose screen is built opens that screen; any other a placeholder page that leads
+    // back. No known name opens the splash page.
     for (const QString &name : mobile::routeTable().routeNames()) {
         SCOPED_TRACE(name.toStdString());
-        if (name == mobile::Routes::cookingStatus) {
-            EXPECT_EQ(navigator->pushNamed(name)->objectName(), "MenuStatusScreen");
-            // Without a stored filter it opens its set-up page at once.
-            pumpEvents();
-            EXPECT_EQ(navigator->currentPage()->objectName(), "SetupFCMCooking");
-            navigator->pop();
+        const int before = navigator->depth();
+        QWidget *page = navigator->pushNamed(name);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(qobject_cast<mobile::SplashScreen *>(page), nullptr);
+        if (auto *placeholder = qobject_cast<mobile::PlaceholderScreen *>(page)) {
+            EXPECT_EQ(placeholder->settings().name, name);
+            EXPECT_EQ(navigator->currentPage(), page);
             continue;
         }
-        QWidget *page = navigator->pushNamed(name);
-        auto *placeholder = qobject_cast<mobile::PlaceholderScreen *>(page);
-        ASSERT_NE(placeholder, nullptr);
-        EXPECT_EQ(placeholder->settings().name, name);
-        EXPECT_EQ(navigator->currentPage(), page);
+        pumpEvents();
+        if (name == mobile::Routes::cookingStatus) {
+            EXPECT_EQ(page->objectName(), "MenuStatusScreen");
+            // Without a stored filter it opens its set-up page at once.
+            EXPECT_EQ(navigator->currentPage()->objectName(), "SetupFCMCooking");
+        }
+        while (navigator->depth() > before)
+            navigator->pop();
     }
     // Names of the desktop, and names never known, open the splash page.
     for (const char *name : {"/", "/table", "/order_detail/", "/unknown"}) {

@@ -229,7 +229,7 @@ void CreateTableScreen::onUpdateState()
     if (std::holds_alternative<SOrderUpdateSuccess>(state)) {
         if (Navigator *navigator = Navigator::of(this))
             navigator->pop();
-    } else if (const auto *failure = std::get_if<mobile::RequestFailure>(&state)) {
+    } else if (const auto *failure = std::get_if<order_update::RequestFailure>(&state)) {
         // The screen stays with its values; the REST client has told of a failed request.
         if (!failure->message.isEmpty())
             SnackBarUtil::createSnackBar(failure->message)->showOn(window());
