@@ -162,10 +162,11 @@ TEST_F(HandheldRoutes, TheTableHoldsTheSevenNamesAndAnswersOthersWithTheSplashPa
     EXPECT_EQ(mobile::routeTable().routeNames(),
               (QStringList{"/order_list", "/order_detail", "/outlet", "/reservation",
                            "/registerTablecheck", "/cookingStatus", "/crm-customer"}));
-    // None of the handheld's screens is built yet: each name opens a placeholder page that
-    // leads back.
+    // A name whose screen is not built yet opens a placeholder page that leads back.
     for (const QString &name : mobile::routeTable().routeNames()) {
         SCOPED_TRACE(name.toStdString());
+        if (mobile::routeTable().isRegistered(name))
+            continue;
         QWidget *page = navigator->pushNamed(name);
         auto *placeholder = qobject_cast<mobile::PlaceholderScreen *>(page);
         ASSERT_NE(placeholder, nullptr);
