@@ -2,6 +2,7 @@
 
 #include "app/application/table/table_bloc.h"
 #include "app/application/table/table_choice.h"
+#include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/view_mobile/common/common_style.h"
 #include "app/view_mobile/screens/outlet/table_x.h"
@@ -29,10 +30,12 @@ constexpr int kTileHeight = 80;
 // The selected look, or the plain look, of the handheld styles.
 QString areaButtonSheet(bool selected)
 {
-    return selected ? QStringLiteral("QPushButton { background: white; color: black;"
-                                     " border: 2px solid #2196F3; border-radius: 5px; }")
-                    : QStringLiteral("QPushButton { background: white; color: black;"
-                                     " border: 0.8px solid #757575; border-radius: 5px; }");
+    const BoxOutline outline = selected ? boxDecorationSelectCommon() : boxDecorationCommon();
+    return QStringLiteral("QPushButton { background: white; color: black; border: %1px solid %2;"
+                          " border-radius: %3px; }")
+        .arg(outline.borderWidth)
+        .arg(outline.borderColor.name())
+        .arg(outline.radius);
 }
 
 } // namespace
@@ -62,7 +65,8 @@ ChooseTableContent::ChooseTableContent(HttpErrorBloc &httpErrors,
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
-    divider->setStyleSheet(QStringLiteral("color: #BDBDBD;"));
+    divider->setStyleSheet(
+        QStringLiteral("color: %1;").arg(QColor(CommonColor::grey400).name()));
     row->addWidget(divider);
 
     auto *right = new QVBoxLayout;

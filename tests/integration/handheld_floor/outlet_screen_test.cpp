@@ -309,14 +309,14 @@ TEST_F(HandheldFloor, BenchmarkAnAreaOf200TablesFromTheReplyToTheRepaint)
             documents["tables"]["tables"].push_back(
                 Json{{"table_code", code},          {"table_name", std::string("Roof ") + code},
                      {"table_status", statuses[i % 6]}, {"table_type", "normal"},
-                     {"tag_number", "6"},           {"tag_name", "Rooftop"},
-                     {"area_code", "A6"},           {"area_name", "Rooftop"},
+                     {"tag_number", "1"},           {"tag_name", "Main hall"},
+                     {"area_code", "A1"},           {"area_name", "Main hall"},
                      {"order", nullptr}});
         }
     });
+    // The Main hall: its eight tables and the 200.
     mobile::OutletScreen &floor = open();
-    chooseArea(floor, QStringLiteral("6"));
-    ASSERT_EQ(floor.tiles().size(), 200);
+    ASSERT_EQ(floor.tiles().size(), 208);
 
     QElapsedTimer clockFromClick;
     qint64 replyAt = 0;
@@ -331,7 +331,7 @@ TEST_F(HandheldFloor, BenchmarkAnAreaOf200TablesFromTheReplyToTheRepaint)
         replyAt = 0;
         clockFromClick.start();
         click(floor.refreshButton());
-        ASSERT_TRUE(waitUntil([&] { return replyAt != 0 && floor.tiles().size() == 200; }));
+        ASSERT_TRUE(waitUntil([&] { return replyAt != 0 && floor.tiles().size() == 208; }));
         frame->repaint();
         drawnAt = clockFromClick.nsecsElapsed();
         totals.push_back(drawnAt / 1e6);

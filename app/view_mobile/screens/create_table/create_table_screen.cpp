@@ -4,6 +4,7 @@
 #include "app/application/order_update/order_update_bloc.h"
 #include "app/application/region/region_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
+#include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/common/common_style.h"
@@ -94,7 +95,8 @@ CreateTableScreen::CreateTableScreen(QList<Table> tables, qint64 guest, QString 
     body->addWidget(m_number);
     m_numberError = new QLabel(form);
     m_numberError->setObjectName(QStringLiteral("guestNumberError"));
-    m_numberError->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    m_numberError->setStyleSheet(
+        QStringLiteral("color: %1;").arg(QColor(CommonColor::errorRed).name()));
     m_numberError->hide();
     body->addWidget(m_numberError);
     connect(m_number, &QLineEdit::returnPressed, this, &CreateTableScreen::confirm);

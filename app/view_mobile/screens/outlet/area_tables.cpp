@@ -1,5 +1,7 @@
 #include "app/view_mobile/screens/outlet/area_tables.h"
 
+#include "app/core/common_color.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -64,13 +66,14 @@ void AreaTables::setAreas(const QList<TableArea> &areas, const QString &currentK
         m_layout->addStretch(1);
     }
     m_current = currentKey;
+    const QString grey = QColor(CommonColor::grey400).name();
     for (qsizetype i = 0; i < m_tabs.size(); ++i) {
         const bool current = m_areas[i].tagNumber == currentKey;
         m_tabs[i]->setProperty("current", current);
         m_tabs[i]->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid #BCBCBC;"
+            QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid %2;"
                            " border-radius: 4px; }")
-                .arg(current ? QStringLiteral("#BCBCBC") : QStringLiteral("white")));
+                .arg(current ? grey : QStringLiteral("white"), grey));
     }
 }
 

@@ -12,8 +12,8 @@ class QPushButton;
 namespace brevane::mobile {
 
 // The floor's area bar: a centred row of tabs, one per area, 100 wide, scrolled sideways by a
-// swipe of finger or mouse; the current area's tab is grey (#BCBCBC), the others white. A tap on
-// a tab reports its area's tag number.
+// swipe of finger or mouse; the current area's tab is grey (CommonColor::grey400), the others
+// white. A tap on a tab reports its area's tag number.
 class AreaTables : public QScrollArea
 {
     Q_OBJECT
