@@ -7,7 +7,6 @@
 namespace brevane {
 class BannerNotifications;
 class BrokerPushMessaging;
-class ServerDocumentStore;
 } // namespace brevane
 
 namespace brevane::mobile {
@@ -38,7 +37,6 @@ protected:
 private:
     std::unique_ptr<MobileNotifier> m_notifier;
     std::unique_ptr<BrokerPushMessaging> m_messaging;
-    std::unique_ptr<ServerDocumentStore> m_documents;
     std::unique_ptr<BannerNotifications> m_notifications;
     AppView *m_view = nullptr;
 };

@@ -23,7 +23,6 @@ void installStoreRoutes(StoreServer &server)
     installDownloadRoutes(server);
     installReceiptRoutes(server);
     installPushRoutes(server);
-    installDocumentRoutes(server);
     installOrderScreenRoutes(server);
 }
 
