@@ -372,14 +372,7 @@ CommentPage::CommentPage(CommentBloc &bloc, std::function<void()> onOk, QWidget 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *bar = new AppBar(brevane::tr(QStringLiteral("title.comment")), false, this);
-    m_back = new QToolButton(bar);
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setIcon(VectorIcon::icon(VectorIconKind::ArrowBack, theme().appBarForeground, 24));
-    m_back->setIconSize(QSize(24, 24));
-    m_back->setAutoRaise(true);
-    m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    m_back->setGeometry(4, (AppBar::kHeight - 44) / 2, 44, 44);
-    connect(m_back, &QToolButton::clicked, this, &CommentPage::back);
+    m_back = bar->addBackButton([this] { back(); });
     layout->addWidget(bar);
 
     m_tabs = new QTabBar(this);

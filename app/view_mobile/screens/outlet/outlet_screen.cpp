@@ -130,7 +130,7 @@ OutletScreen::OutletScreen(QWidget *parent)
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
 
-    m_legend = new QToolButton(m_bar);
+    m_legend = new QToolButton;
     m_legend->setObjectName(QStringLiteral("statusColorButton"));
     m_legend->setIcon(gridIcon(24));
     m_legend->setIconSize(QSize(24, 24));
@@ -139,6 +139,7 @@ OutletScreen::OutletScreen(QWidget *parent)
     m_legend->setStyleSheet(
         QStringLiteral("QToolButton { border: none; background: transparent; }"));
     connect(m_legend, &QToolButton::clicked, this, [this] { statusColorDialog(this); });
+    m_bar->setAction(m_legend);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -215,16 +216,9 @@ bool OutletScreen::isShowingBusy() const
     return !m_busy->isHidden();
 }
 
-void OutletScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeLegendButton();
-}
-
 void OutletScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    placeLegendButton();
     if (m_navigator)
         return;
     m_navigator = Navigator::of(this);
@@ -237,13 +231,6 @@ void OutletScreen::showEvent(QShowEvent *event)
             m_countdown->stop();
         }
     });
-}
-
-void OutletScreen::placeLegendButton()
-{
-    m_legend->move(m_bar->width() - m_legend->width() - 4,
-                   (m_bar->height() - m_legend->height()) / 2);
-    m_legend->raise();
 }
 
 void OutletScreen::onTableState()
