@@ -68,10 +68,10 @@ TEST_F(ScannerTest, ASetUpCodeFillsTheFormWithoutAnyRequest)
     ASSERT_TRUE(screen);
     ASSERT_TRUE(openScanner(*screen));
     EXPECT_TRUE(screen->scanBackButton()->isVisible());
-    camera->feed(codeFrame({setupCode()}));
-    saveSetupShot(*frame, QStringLiteral("scanning"));
-    pumpEvents(0);
     server.requests().clear();
+    camera->feed(codeFrame({QStringLiteral("https://pos.example/menu")}));
+    saveSetupShot(*frame, QStringLiteral("scanning"));
+    camera->feed(codeFrame({setupCode()}));
     ASSERT_TRUE(waitUntil([&] { return !screen->isScanning(); }));
     EXPECT_EQ(screen->hostField()->text(), hostAddress());
     EXPECT_EQ(screen->posField()->text(), "01");
@@ -81,7 +81,9 @@ TEST_F(ScannerTest, ASetUpCodeFillsTheFormWithoutAnyRequest)
     EXPECT_FALSE(screen->isHostVerified());
     EXPECT_FALSE(screen->posField()->isEnabled());
     pumpEvents(200);
-    EXPECT_EQ(server.requests().size(), 0u);
+    // Nothing is asked of the store server (the push broker's polls aside).
+    for (const RecordedRequest &request : server.requests().all())
+        EXPECT_EQ(request.path.rfind("/api/pos", 0), std::string::npos) << request.path;
     EXPECT_TRUE(screen->scanButton()->isVisible());
 
     // The currency of the code survives the list that comes with the test.

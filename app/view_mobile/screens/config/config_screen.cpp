@@ -74,8 +74,8 @@ QWidget *addLabelledRow(QVBoxLayout *group, const QString &label, QWidget *contr
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto *text = NotoSansText::createNormalText(brevane::tr(label) + QStringLiteral(":"), 15);
-    line->addWidget(text, stretchControl ? 0 : 1);
-    line->addWidget(control, stretchControl ? 1 : 0);
+    line->addWidget(text, stretchControl ? 0 : 1, Qt::AlignVCenter);
+    line->addWidget(control, stretchControl ? 1 : 0, Qt::AlignVCenter);
     group->addWidget(row);
     return row;
 }

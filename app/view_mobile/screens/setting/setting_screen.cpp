@@ -30,6 +30,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -90,7 +92,7 @@ SettingInputRow::SettingInputRow(const QString &label, const QString &hint, bool
     m_inputRow->setSpacing(6);
     auto *name = NotoSansText::createNormalText(label, 15);
     name->setFixedWidth(kLabelWidth);
-    m_inputRow->addWidget(name);
+    m_inputRow->addWidget(name, 0, Qt::AlignVCenter);
     m_field = new QLineEdit(this);
     m_field->setPlaceholderText(brevane::tr(hint));
     m_field->setFont(NotoSansText::font(15));
@@ -200,7 +202,14 @@ SettingScreen::SettingScreen(QWidget *parent)
     m_scan = new QToolButton(bar);
     m_scan->setObjectName(QStringLiteral("scanQrButton"));
     m_scan->setToolTip(brevane::tr(QStringLiteral("title.scanQrCode")));
-    m_scan->setIcon(QIcon(QStringLiteral(":/images/scan-qr.png")));
+    // The scanner picture in the bar's icon colour.
+    QPixmap scanIcon(QStringLiteral(":/images/scan-qr.png"));
+    {
+        QPainter tint(&scanIcon);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(scanIcon.rect(), theme().appBarForeground);
+    }
+    m_scan->setIcon(QIcon(scanIcon));
     m_scan->setIconSize(QSize(35, 35));
     m_scan->setAutoRaise(true);
     m_scan->setCursor(Qt::PointingHandCursor);
@@ -257,7 +266,7 @@ SettingScreen::SettingScreen(QWidget *parent)
         NotoSansText::createNormalText(requiredLabel(QStringLiteral("title.mainCurrency")), 15);
     currencyLabel->setParent(m_currencyRow);
     currencyLabel->setFixedWidth(195);
-    currencyLayout->addWidget(currencyLabel);
+    currencyLayout->addWidget(currencyLabel, 0, Qt::AlignVCenter);
     m_currency = new DropdownWiget(m_currencyRow);
     m_currency->setObjectName(QStringLiteral("currencyDropdown"));
     currencyLayout->addWidget(m_currency, 1);
