@@ -100,7 +100,7 @@ VersionWidget::VersionWidget(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 0, 0);
     m_label = NotoSansText::createNormalText(QString(), 16);
     m_label->setObjectName(QStringLiteral("versionText"));
-    row->addWidget(m_label, 1);
+    row->addWidget(m_label, 1, Qt::AlignVCenter);
     keepWhileAlive(this, getLastestVersion(this));
 }
 
