@@ -107,6 +107,7 @@ TEST_F(SettingScreenTest, AResultForAnAddressEditedMeanwhileChangesNothing)
     screen->hostField()->setText(hostAddress());
     click(screen->testButton());
     ASSERT_TRUE(waitUntil([&] { return markOf(*screen) == "testing"; }));
+    saveSetupShot(*frame, QStringLiteral("testing_host"));
     screen->hostField()->setText(hostAddress() + QStringLiteral("/other"));
     ASSERT_TRUE(waitUntil([&] {
         return server.requests().count("GET", "/pos/check-connect/") == 1 &&

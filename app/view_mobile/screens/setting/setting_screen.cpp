@@ -37,6 +37,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -153,6 +154,12 @@ HostWidget::HostWidget(QWidget *parent)
     m_markIcon->setFixedSize(18, 18);
     m_markIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     inner->addWidget(m_markIcon);
+    m_spin = new QTimer(this);
+    m_spin->setInterval(60);
+    connect(m_spin, &QTimer::timeout, this, [this] {
+        m_spinAngle = (m_spinAngle + 30) % 360;
+        drawSpinner();
+    });
     m_test->setMinimumWidth(m_test->sizeHint().width() + 28);
     m_test->setStyleSheet(m_test->styleSheet() +
                           QStringLiteral(" QPushButton { padding-right: 22px; }"));
@@ -160,16 +167,34 @@ HostWidget::HostWidget(QWidget *parent)
     setMark(Mark::None);
 }
 
+void HostWidget::drawSpinner()
+{
+    // A progress spinner: three quarters of a ring, turning.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap ring(QSize(18, 18) * ratio);
+    ring.setDevicePixelRatio(ratio);
+    ring.fill(Qt::transparent);
+    QPainter painter(&ring);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(CommonColor::blue500), 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRectF(2, 2, 14, 14), -m_spinAngle * 16, 270 * 16);
+    painter.end();
+    m_markIcon->setPixmap(ring);
+}
+
 void HostWidget::setMark(Mark mark)
 {
     m_mark = mark;
+    if (mark == Mark::Testing)
+        m_spin->start();
+    else
+        m_spin->stop();
     switch (mark) {
     case Mark::None:
         m_markIcon->clear();
         break;
     case Mark::Testing:
-        m_markIcon->setPixmap(
-            VectorIcon::pixmap(VectorIconKind::Connect, QColor(CommonColor::grey500), 18));
+        drawSpinner();
         break;
     case Mark::Verified:
         m_markIcon->setPixmap(

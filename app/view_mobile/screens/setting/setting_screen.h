@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 
 namespace brevane {
@@ -65,8 +66,12 @@ public:
     void setMark(Mark mark);
 
 private:
+    void drawSpinner();
+
     QPushButton *m_test;
     QLabel *m_markIcon;
+    QTimer *m_spin;
+    int m_spinAngle = 0;
     Mark m_mark = Mark::None;
 };
 
