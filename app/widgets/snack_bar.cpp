@@ -20,7 +20,7 @@ SnackBar::SnackBar(const QString &text, QWidget *parent) : QLabel(text, parent)
                       .arg(WindowHelper::adaptiveSize(24)));
 }
 
-void SnackBar::showOn(QWidget *window)
+void SnackBar::showOn(QWidget *window, int durationMs)
 {
     if (!window)
         window = WindowHelper::window();
@@ -36,7 +36,7 @@ void SnackBar::showOn(QWidget *window)
     move(margin, window->height() - height() - margin);
     show();
     raise();
-    QTimer::singleShot(kDurationMs, this, &QObject::deleteLater);
+    QTimer::singleShot(durationMs, this, &QObject::deleteLater);
 }
 
 void SnackBar::hideCurrent(QWidget *window)

@@ -13,8 +13,8 @@ public:
 
     explicit SnackBar(const QString &text, QWidget *parent = nullptr);
     // Shows the snack bar at the foot of `window` (the main window when null); it removes itself
-    // after its duration.
-    void showOn(QWidget *window = nullptr);
+    // after `durationMs`.
+    void showOn(QWidget *window = nullptr, int durationMs = kDurationMs);
 
     // Removes the snack bars shown on `window` (the main window when null) at once.
     static void hideCurrent(QWidget *window = nullptr);

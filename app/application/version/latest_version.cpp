@@ -4,10 +4,10 @@
 
 namespace brevane {
 
-QCoro::Task<std::optional<BRVVersion>> fetchLatestVersion()
+QCoro::Task<std::optional<BRVVersion>> fetchLatestVersion(std::optional<QString> appType)
 {
     VersionRepository repository;
-    co_return co_await repository.getLastestVersion();
+    co_return co_await repository.getLastestVersion(std::move(appType));
 }
 
 } // namespace brevane

@@ -14,9 +14,10 @@
 #include "app/view_mobile/dialogs/dialog_service.h"
 #include "app/view_mobile/login/user_login_screen.h"
 #include "app/view_mobile/routes/mobile_routes.h"
+#include "app/view_mobile/screens/config/config_screen.h"
+#include "app/view_mobile/screens/setting/setting_screen.h"
 #include "app/view_mobile/screens/top/top_screen.h"
 #include "app/view_mobile/shell/app.h"
-#include "app/view_mobile/shell/placeholder_screen.h"
 #include "app/view_mobile/view_mobile_log.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
@@ -178,7 +179,11 @@ void AppView::onPos()
         return;
     keepWhileAlive(this, SharedPreferencesData::saveMap(
                              {{PreferenceKeys::BRAND_NO, QVariant(fetched->pos.brandId)}}));
-    App::instance().appFeatureBloc().add(FetchAppFeature{});
+    // Asked once every listener of this state has run: the set-up screen stores the connection
+    // the record belongs to, which the request reads.
+    QMetaObject::invokeMethod(
+        this, [] { App::instance().appFeatureBloc().add(FetchAppFeature{}); },
+        Qt::QueuedConnection);
 }
 
 void AppView::onAuthentication()
@@ -223,6 +228,13 @@ void AppView::followDrawer(QWidget *page)
     if (auto *top = qobject_cast<TopScreen *>(page)) {
         connect(top, &TopScreen::routeRequested, this, push);
         connect(top, &TopScreen::configurationRequested, this, configure);
+    } else if (auto *setting = qobject_cast<SettingScreen *>(page)) {
+        // The connection is applied: the staff sign-in takes the set-up's place.
+        connect(setting, &SettingScreen::finished, this, [this] {
+            resetTo(new UserLoginScreen(FileReader::settings()->languageSupport,
+                                        &App::instance().authenticationBloc()),
+                    QString());
+        });
     } else if (auto *login = qobject_cast<UserLoginScreen *>(page)) {
         // A member signed in: the routing follows the authentication holder from here.
         connect(login, &UserLoginScreen::routeRequested, this, push);
@@ -232,16 +244,12 @@ void AppView::followDrawer(QWidget *page)
 
 QWidget *AppView::settingScreen()
 {
-    auto *page = new PlaceholderScreen(RouteSettings{QStringLiteral("SettingScreen"), {}});
-    page->setObjectName(QStringLiteral("SettingScreen"));
-    return page;
+    return new SettingScreen;
 }
 
 QWidget *AppView::configScreen()
 {
-    auto *page = new PlaceholderScreen(RouteSettings{QStringLiteral("ConfigScreen"), {}});
-    page->setObjectName(QStringLiteral("ConfigScreen"));
-    return page;
+    return new ConfigScreen;
 }
 
 bool AppView::eventFilter(QObject *watched, QEvent *event)

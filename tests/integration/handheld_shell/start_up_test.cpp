@@ -1,6 +1,6 @@
 #include "app/view_mobile/login/user_login_screen.h"
+#include "app/view_mobile/screens/setting/setting_screen.h"
 #include "app/view_mobile/screens/top/top_screen.h"
-#include "app/view_mobile/shell/placeholder_screen.h"
 #include "app/view_mobile/shell/splash_screen.h"
 #include "tests/integration/handheld_shell/handheld_fixture.h"
 
@@ -19,8 +19,7 @@ TEST_F(StartUp, NothingStoredShowsTheSplashThenTheSetUpAndAsksOnlyForTheFeatures
     EXPECT_EQ(navigator().depth(), 1);
     saveShot(*frame, QStringLiteral("splash"), false);
 
-    ASSERT_TRUE(waitForOnly<mobile::PlaceholderScreen>());
-    EXPECT_EQ(page()->objectName(), QStringLiteral("SettingScreen"));
+    ASSERT_TRUE(waitForOnly<mobile::SettingScreen>());
     ASSERT_TRUE(waitUntil([&] { return count("GET", "/pos/features/") == 1; }));
     EXPECT_EQ(count("GET", "/pos/"), 0u);
     EXPECT_EQ(count("GET", "/pos/system-variable/"), 0u);
@@ -41,8 +40,7 @@ TEST_F(StartUp, AStoredPosNumberDecidesBetweenTheSetUpAndTheStaffSignIn)
         if (c.signIn) {
             ASSERT_TRUE(waitForOnly<UserLoginScreen>());
         } else {
-            ASSERT_TRUE(waitForOnly<mobile::PlaceholderScreen>());
-            EXPECT_EQ(page()->objectName(), QStringLiteral("SettingScreen"));
+            ASSERT_TRUE(waitForOnly<mobile::SettingScreen>());
         }
         // The system variables follow the stored POS number, empty or not.
         EXPECT_TRUE(waitUntil([&] { return count("GET", "/pos/system-variable/") == 1; }));

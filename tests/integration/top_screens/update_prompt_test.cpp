@@ -5,6 +5,7 @@
 #include "app/view_desktop/screens/top/version_widget.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
 #include "tests/support/recording_notifier.h"
+#include "tests/support/update_support.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -16,52 +17,20 @@ using namespace brevane::test;
 
 namespace {
 
-// The stand-in server speaks plain HTTP on loopback. The prompt itself refuses any link that is
-// not https; past that check this network access carries the request to the same host and port
-// over HTTP, so what is tested is the prompt's own handling (scheme check, status, completeness,
-// partial files, launch), not a TLS handshake.
-class LoopbackAccess : public QNetworkAccessManager
-{
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
-                                 QIODevice *data) override
-    {
-        QNetworkRequest plain(request);
-        QUrl url = request.url();
-        if (url.scheme() == QLatin1String("https") && url.host() == QLatin1String("127.0.0.1"))
-            url.setScheme(QStringLiteral("http"));
-        plain.setUrl(url);
-        return QNetworkAccessManager::createRequest(op, plain, data);
-    }
-};
-
-class RecordingLauncher : public InstallerLauncher
-{
-public:
-    void launch(const QString &file) override
-    {
-        QFile f(file);
-        contents.append(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>"));
-        files.append(file);
-    }
-    QStringList files;
-    QList<QByteArray> contents;
-};
-
 class UpdateOffer : public TopScreenTest
 {
 protected:
     UpdateOffer()
     {
         InstallerLauncher::setCurrent(&launcher);
-        UpdatePrompt::setDownloadFolder(downloads.path());
+        UpdateDownload::setDownloadFolder(downloads.path());
         ApiClient::setDownloadManager(&access);
         terminal.server.data().set("downloads", Json{{"brv-1.4.0.exe", kInstaller}});
     }
     ~UpdateOffer() override
     {
         InstallerLauncher::setCurrent(nullptr);
-        UpdatePrompt::setDownloadFolder(QString());
+        UpdateDownload::setDownloadFolder(QString());
         ApiClient::setDownloadManager(nullptr);
     }
     QString link(const char *scheme, const char *name) const
@@ -102,7 +71,7 @@ TEST(UpdatePromptVersions, OnlyANewerPublishedVersionIsOffered)
                           {"2", "1.9.9+1", true},      {"1.3", "1.3.0+1", false},
                           {"", "0.0.0+1", false}};
     for (const Case &c : cases)
-        EXPECT_EQ(UpdatePrompt::isNewer(c.published, c.running), c.newer)
+        EXPECT_EQ(UpdateDownload::isNewer(c.published, c.running), c.newer)
             << c.published << " over " << c.running;
 }
 

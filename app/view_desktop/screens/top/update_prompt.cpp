@@ -1,78 +1,16 @@
 #include "app/view_desktop/screens/top/update_prompt.h"
 
-#include "app/application/version/installer_download.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
-#include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QUrl>
 
 namespace brevane {
-
-namespace {
-
-class DesktopInstallerLauncher : public InstallerLauncher
-{
-public:
-    void launch(const QString &file) override
-    {
-        // The installer replaces this application: once it has been handed over, the
-        // application ends so the installer can write its files.
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
-            qCWarning(lcViewDesktop).noquote() << "update: the installer did not start:" << file;
-            return;
-        }
-        WindowHelper::closeAppInDesktop();
-    }
-};
-
-InstallerLauncher *&launcherOverride()
-{
-    static InstallerLauncher *launcher = nullptr;
-    return launcher;
-}
-
-QString &downloadFolderOverride()
-{
-    static QString folder;
-    return folder;
-}
-
-QList<int> versionNumbers(const QString &version)
-{
-    QList<int> numbers;
-    const QString main = version.section(QLatin1Char('+'), 0, 0).trimmed();
-    for (const QString &part : main.split(QLatin1Char('.'))) {
-        bool ok = false;
-        const int n = part.trimmed().toInt(&ok);
-        numbers.append(ok ? n : 0);
-    }
-    return numbers;
-}
-
-} // namespace
-
-InstallerLauncher &InstallerLauncher::current()
-{
-    static DesktopInstallerLauncher desktop;
-    return launcherOverride() ? *launcherOverride() : desktop;
-}
-
-void InstallerLauncher::setCurrent(InstallerLauncher *launcher)
-{
-    launcherOverride() = launcher;
-}
 
 UpdatePrompt::UpdatePrompt(QString currentVersion, std::function<QString()> latestVersion,
                            std::function<QString()> downloadLink, QString appName,
@@ -85,7 +23,7 @@ UpdatePrompt::UpdatePrompt(QString currentVersion, std::function<QString()> late
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const QString latest = m_latestVersion ? m_latestVersion() : QString();
-    m_offered = isNewer(latest, m_currentVersion);
+    m_offered = UpdateDownload::isNewer(latest, m_currentVersion);
     if (!m_offered) {
         hide();
         return;
@@ -97,54 +35,6 @@ UpdatePrompt::UpdatePrompt(QString currentVersion, std::function<QString()> late
     m_button->setCursor(Qt::PointingHandCursor);
     connect(m_button, &QPushButton::clicked, this, &UpdatePrompt::offer);
     layout->addWidget(m_button);
-}
-
-bool UpdatePrompt::isNewer(const QString &candidate, const QString &current)
-{
-    if (candidate.trimmed().isEmpty())
-        return false;
-    const QList<int> a = versionNumbers(candidate);
-    const QList<int> b = versionNumbers(current);
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const int x = i < a.size() ? a[i] : 0;
-        const int y = i < b.size() ? b[i] : 0;
-        if (x != y)
-            return x > y;
-    }
-    return false;
-}
-
-QString UpdatePrompt::downloadFolder()
-{
-    if (!downloadFolderOverride().isEmpty())
-        return downloadFolderOverride();
-    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-}
-
-void UpdatePrompt::setDownloadFolder(const QString &folder)
-{
-    downloadFolderOverride() = folder;
-}
-
-QString UpdatePrompt::targetPath(const QString &appName, const QString &version,
-                                 const QString &link)
-{
-    // Only the suffix of the link's file name is kept: a name from the server never chooses
-    // where the file goes.
-    const QString suffix = QFileInfo(QUrl(link).path()).suffix();
-    QString safeVersion = version;
-    safeVersion.replace(QRegularExpression(QStringLiteral("[^0-9A-Za-z.]")), QStringLiteral("_"));
-    QString safeSuffix = suffix;
-    safeSuffix.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]")));
-    QString name = appName + QLatin1Char('_') + safeVersion;
-    if (!safeSuffix.isEmpty())
-        name += QLatin1Char('.') + safeSuffix;
-    return QDir(downloadFolder()).filePath(name);
-}
-
-QCoro::Task<QString> UpdatePrompt::download(QString link, QString path)
-{
-    return downloadInstaller(std::move(link), std::move(path));
 }
 
 void UpdatePrompt::offer()
@@ -169,12 +59,12 @@ QCoro::Task<> UpdatePrompt::runUpdate()
     QPointer<UpdatePrompt> self(this);
     const QString version = m_latestVersion ? m_latestVersion() : QString();
     const QString link = m_downloadLink ? m_downloadLink() : QString();
-    const QString path = targetPath(m_appName, version, link);
+    const QString path = UpdateDownload::targetPath(m_appName, version, link);
     const bool start = m_startWhenDownloaded;
     QString problem;
     {
         ScopedBusy busy(QStringLiteral("Downloading..."));
-        problem = co_await download(link, path);
+        problem = co_await UpdateDownload::download(link, path);
     }
     if (self)
         self->m_downloading = false;
