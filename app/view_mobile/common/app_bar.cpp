@@ -80,6 +80,12 @@ void AppBar::setAction(QWidget *action)
     m_right->layout()->addWidget(action);
 }
 
+void AppBar::setLeading(QWidget *leading)
+{
+    leading->setParent(m_left);
+    m_left->layout()->addWidget(leading);
+}
+
 void AppBar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

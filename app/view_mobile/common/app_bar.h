@@ -34,6 +34,9 @@ public:
     QToolButton *addBackButton(std::function<void()> onBack = {});
     // Puts `action` (a tool button of at most 48 pixels) at the right end of the bar.
     void setAction(QWidget *action);
+    // Puts `leading` (a tool button of at most 48 pixels) in the left slot, beside the back arrow
+    // when the page shows one of them at a time.
+    void setLeading(QWidget *leading);
 
 Q_SIGNALS:
     void menuPressed();

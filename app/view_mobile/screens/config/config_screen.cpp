@@ -288,15 +288,7 @@ ConfigScreen::ConfigScreen(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *bar = new AppBar(brevane::tr(QStringLiteral("title.configuration")), false, this);
-    m_back = new QToolButton(bar);
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setIcon(VectorIcon::icon(VectorIconKind::ArrowBack, theme().appBarForeground, 24));
-    m_back->setIconSize(QSize(24, 24));
-    m_back->setAutoRaise(true);
-    m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    m_back->setGeometry(4, (AppBar::kHeight - 44) / 2, 44, 44);
-    connect(m_back, &QToolButton::clicked, this, &ConfigScreen::back);
+    m_back = bar->addBackButton([this] { back(); });
     column->addWidget(bar);
 
     auto *scroll = new QScrollArea(this);

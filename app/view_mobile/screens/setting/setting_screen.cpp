@@ -224,7 +224,7 @@ SettingScreen::SettingScreen(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *bar = new AppBar(brevane::tr(QStringLiteral("title.settingScreen")), false, this);
-    m_scan = new QToolButton(bar);
+    m_scan = new QToolButton;
     m_scan->setObjectName(QStringLiteral("scanQrButton"));
     m_scan->setToolTip(brevane::tr(QStringLiteral("title.scanQrCode")));
     // The scanner picture in the bar's icon colour.
@@ -239,19 +239,11 @@ SettingScreen::SettingScreen(QWidget *parent)
     m_scan->setAutoRaise(true);
     m_scan->setCursor(Qt::PointingHandCursor);
     m_scan->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    m_scan->setGeometry(4, (AppBar::kHeight - 44) / 2, 44, 44);
+    m_scan->setFixedSize(44, 44);
     connect(m_scan, &QToolButton::clicked, this, [this] { setScanning(true); });
-    m_scanBack = new QToolButton(bar);
-    m_scanBack->setObjectName(QStringLiteral("backButton"));
-    m_scanBack->setIcon(VectorIcon::icon(VectorIconKind::ArrowBack, theme().appBarForeground, 24));
-    m_scanBack->setIconSize(QSize(24, 24));
-    m_scanBack->setAutoRaise(true);
-    m_scanBack->setCursor(Qt::PointingHandCursor);
-    m_scanBack->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    m_scanBack->setGeometry(4, (AppBar::kHeight - 44) / 2, 44, 44);
+    bar->setLeading(m_scan);
+    m_scanBack = bar->addBackButton([this] { setScanning(false); });
     m_scanBack->hide();
-    connect(m_scanBack, &QToolButton::clicked, this, [this] { setScanning(false); });
     column->addWidget(bar);
 
     m_body = new QStackedWidget(this);
