@@ -1,12 +1,16 @@
 #pragma once
 
 #include "app/application/app_feature/app_feature_bloc.h"
+#include "app/application/order_detail/order_detail_bloc.h"
+#include "app/application/order_update/order_update_bloc.h"
 #include "app/application/pos/pos_bloc.h"
+#include "app/application/top_detail/top_detail_bloc.h"
 #include "app/core/common_color.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_mobile/routes/customer_openers.h"
 #include "app/view_mobile/screens/top/top_screen.h"
 #include "tests/integration/handheld_shell/handheld_fixture.h"
+#include "tests/support/store_server/handheld_order_demo.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -155,6 +159,49 @@ protected:
         return c;
     }
 
+    // The holders an order screen makes for its header and lines, for the order `order` as the
+    // server handed it out; the line holder loaded as the order detail screen loads it.
+    void makeHolders(const Json &order)
+    {
+        orderJson = order;
+        key = OrderKey::fromOrder(Order::fromJson(order));
+        topDetail = makeBloc<TopDetailBloc>();
+        orderUpdate = makeBloc<OrderUpdateBloc>();
+        orderDetail = makeBloc<OrderDetailBloc>(mobile::App::instance().posBloc().pos());
+    }
+    void loadHeader()
+    {
+        topDetail->add(ETopDetailGet{key});
+        ASSERT_TRUE(
+            waitUntil([&] { return std::holds_alternative<STopDetailLoad>(topDetail->state()); }));
+    }
+    void loadLines()
+    {
+        orderDetail->add(GetOrderDetailList{{{QStringLiteral("store_code"), key.storeCode},
+                                             {QStringLiteral("table_code"), key.tableCode},
+                                             {QStringLiteral("open_date"), key.openDate},
+                                             {QStringLiteral("order_sequence"), key.orderCode},
+                                             {QStringLiteral("cleaning"), false}}});
+        ASSERT_TRUE(waitUntil(
+            [&] { return std::holds_alternative<order_detail::Loaded>(orderDetail->state()); }));
+    }
+    // The order as the server holds it now.
+    Json serverOrder()
+    {
+        const Json orders = server.data().get("orders");
+        for (const Json &order : orders) {
+            if (order.value("order_sequence", Json()) == orderJson["order_sequence"] &&
+                order.value("open_date", Json()) == orderJson["open_date"])
+                return order;
+        }
+        return Json();
+    }
+
+    Json orderJson;
+    OrderKey key;
+    BlocPtr<TopDetailBloc> topDetail;
+    BlocPtr<OrderUpdateBloc> orderUpdate;
+    BlocPtr<OrderDetailBloc> orderDetail;
     std::vector<OpenedCustomerScreen> customerScreens;
     std::vector<OpenedRecommendScreen> recommendScreens;
     QPointer<QWidget> testPage;

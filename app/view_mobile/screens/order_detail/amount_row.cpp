@@ -14,10 +14,10 @@ namespace brevane::mobile {
 
 namespace {
 
-constexpr qreal kSize = 16;
-constexpr qreal kEntrySize = 12;
+constexpr qreal kAmountSize = 16;
+constexpr qreal kAmountEntrySize = 12;
 
-QStringList textsOf(QWidget *column)
+QStringList amountTextsOf(QWidget *column)
 {
     QStringList texts;
     if (!column)
@@ -45,7 +45,7 @@ AmountRow::AmountRow(QString label, double amount, QFont::Weight weight,
 
     auto *leftColumn = new QVBoxLayout;
     leftColumn->setSpacing(0);
-    m_label = NotoSansText::createNormalText(label, kSize, {.fontWeight = int(weight)});
+    m_label = NotoSansText::createNormalText(label, kAmountSize, {.fontWeight = int(weight)});
     m_label->setObjectName(QStringLiteral("amountRowLabel"));
     m_label->setParent(this);
     leftColumn->addWidget(m_label);
@@ -57,7 +57,7 @@ AmountRow::AmountRow(QString label, double amount, QFont::Weight weight,
     auto *rightColumn = new QVBoxLayout;
     rightColumn->setSpacing(0);
     m_amount = NotoSansText::createNormalText(
-        Pipe::currencyFormat(amount, digits), kSize,
+        Pipe::currencyFormat(amount, digits), kAmountSize,
         {.fontWeight = int(weight), .textAlign = Qt::AlignRight | Qt::AlignVCenter});
     m_amount->setObjectName(QStringLiteral("amountRowAmount"));
     m_amount->setParent(this);
@@ -78,12 +78,12 @@ AmountRow::AmountRow(QString label, double amount, QFont::Weight weight,
 
 QStringList AmountRow::entryDescriptions() const
 {
-    return textsOf(m_left);
+    return amountTextsOf(m_left);
 }
 
 QStringList AmountRow::entryAmounts() const
 {
-    return textsOf(m_right);
+    return amountTextsOf(m_right);
 }
 
 QWidget *AmountRow::getTextWidgetsChild(const QList<ReceiptItemDiscount> &entries,
@@ -99,7 +99,7 @@ QWidget *AmountRow::getTextWidgetsChild(const QList<ReceiptItemDiscount> &entrie
         const QString text = isLeft ? entryDescription(entry)
                                     : Pipe::currencyFormat(entry.monetaryValue, decimalDigits);
         TextElement *line = NotoSansText::createNormalText(
-            text, kEntrySize,
+            text, kAmountEntrySize,
             {.textAlign =
                  isLeft ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter});
         line->setParent(column);

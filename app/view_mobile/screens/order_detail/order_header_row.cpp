@@ -21,8 +21,8 @@ namespace brevane::mobile {
 
 namespace {
 
-constexpr int kItemHeight = 50;
-constexpr int kGap = 4;
+constexpr int kHeaderItemHeight = 50;
+constexpr int kHeaderGap = 4;
 
 } // namespace
 
@@ -39,14 +39,14 @@ OrderHeaderRow::OrderHeaderRow(const OrderHeaderContent &content, QWidget *paren
     m_tableFeature =
         new FeatureWrapper(QStringLiteral("TABLE_NUMBER_BUTTON"), m_table, nullptr, nullptr, this);
     row->addWidget(m_tableFeature, 0, Qt::AlignTop);
-    row->addSpacing(kGap);
+    row->addSpacing(kHeaderGap);
 
     m_guest = new ImageButton(QStringLiteral("guests.png"), content.guestCaption);
     m_guest->setObjectName(QStringLiteral("headerGuest"));
     m_guestFeature =
         new FeatureWrapper(QStringLiteral("TABLE_GUEST_BUTTON"), m_guest, nullptr, nullptr, this);
     row->addWidget(m_guestFeature, 0, Qt::AlignTop);
-    row->addSpacing(kGap);
+    row->addSpacing(kHeaderGap);
 
     m_staff = new StaffInfo(content.time, nullptr, this);
     m_staff->setMaximumWidth(110);
@@ -60,12 +60,12 @@ OrderHeaderRow::OrderHeaderRow(const OrderHeaderContent &content, QWidget *paren
     m_recommend->setIcon(
         VectorIcon::icon(VectorIconKind::CommentBank, QColor(CommonColor::textColor), 24));
     m_recommend->setIconSize(QSize(24, 24));
-    m_recommend->setFixedSize(kItemHeight, kItemHeight);
+    m_recommend->setFixedSize(kHeaderItemHeight, kHeaderItemHeight);
     m_recommend->setCursor(Qt::PointingHandCursor);
     m_recommendFeature = new FeatureWrapper(QStringLiteral("RECOMMEND_WITH_CUSTOMER"), m_recommend,
                                             nullptr, nullptr, this);
     row->addWidget(m_recommendFeature, 0, Qt::AlignTop);
-    row->addSpacing(kGap);
+    row->addSpacing(kHeaderGap);
 
     m_customer = new CustomerInfo(content.customer);
     m_customer->setObjectName(QStringLiteral("headerCustomer"));
