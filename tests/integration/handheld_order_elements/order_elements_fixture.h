@@ -177,13 +177,19 @@ protected:
     }
     void loadLines()
     {
+        // The state this load ends in, not one the holder showed before.
+        bool answered = false;
+        QObject context;
+        QObject::connect(orderDetail.get(), &BlocBase::stateChanged, &context, [&] {
+            answered =
+                answered || std::holds_alternative<order_detail::Loaded>(orderDetail->state());
+        });
         orderDetail->add(GetOrderDetailList{{{QStringLiteral("store_code"), key.storeCode},
                                              {QStringLiteral("table_code"), key.tableCode},
                                              {QStringLiteral("open_date"), key.openDate},
                                              {QStringLiteral("order_sequence"), key.orderCode},
                                              {QStringLiteral("cleaning"), false}}});
-        ASSERT_TRUE(waitUntil(
-            [&] { return std::holds_alternative<order_detail::Loaded>(orderDetail->state()); }));
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
     }
     // The order as the server holds it now.
     Json serverOrder()

@@ -13,6 +13,7 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/vector_icon.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -347,7 +348,9 @@ void MenuRow::addSubRow(QVBoxLayout *column, const QString &name, qint64 quantit
     title->setTextFont(NotoSansText::font(13));
     subColumn->addWidget(title);
     m_subRowTexts << label;
-    addComments(subColumn, comments, 10);
+    // Under the child's name: past its prefix, then the indent of the sub-rows' comments.
+    addComments(subColumn, comments,
+                QFontMetrics(NotoSansText::font(13)).horizontalAdvance(prefixOf(depth)) + 10);
     column->addWidget(sub);
     m_subRows << sub;
     m_subRowMenus << (m_options.editable && quantity > 0);
@@ -360,8 +363,14 @@ void MenuRow::addComments(QVBoxLayout *column, const QList<Comment> &comments, i
         const QString value = symbol + comment.name.value_or(QString());
         TextElement *line =
             rowText(value, 12, lineColor(), column->parentWidget(), "menuRowComment", 400, 0);
-        line->setContentsMargins(indent, 0, 0, 0);
-        column->addWidget(line);
+        if (indent > 0) {
+            auto *indented = new QHBoxLayout;
+            indented->setContentsMargins(indent, 0, 0, 0);
+            indented->addWidget(line);
+            column->addLayout(indented);
+        } else {
+            column->addWidget(line);
+        }
         if (indent == 0)
             m_commentTexts << value;
     }
