@@ -13,15 +13,19 @@ enum class VectorIconKind {
     DoubleArrowForward, // two chevrons pointing right
     ArrowBack,
     DoubleArrowBack,
-    Edit,       // a pencil
-    Delete,     // a waste bin
-    Menu,       // three bars
-    Close,      // a cross
-    ExpandMore, // a chevron pointing down
-    Check,      // a tick
-    Infinity,   // an endless loop
-    Connect,    // a plug: test a connection
-    Warning,    // a filled triangle with an exclamation mark cut out
+    Edit,        // a pencil
+    Delete,      // a waste bin
+    Menu,        // three bars
+    Close,       // a cross
+    ExpandMore,  // a chevron pointing down
+    Check,       // a tick
+    Infinity,    // an endless loop
+    Connect,     // a plug: test a connection
+    Warning,     // a filled triangle with an exclamation mark cut out
+    CommentBank, // the outline of a speech bubble holding two lines
+    AddCircle,   // a plus in a circle outline
+    Remove,      // a minus
+    PauseCircle, // a filled circle with two bars cut out
 };
 
 class VectorIcon

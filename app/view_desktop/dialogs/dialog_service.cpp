@@ -6,7 +6,7 @@
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/price_change_panel.h"
-#include "app/view_desktop/dialogs/reason_grid.h"
+#include "app/widgets/reason_grid.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/domain/reference/reason_message.h"
+#include "app/widgets/reason_grid.h"
 
 #include <QList>
 #include <QPointer>
@@ -52,8 +53,8 @@ public:
 
     // The reason list of a catalog holder: the reasons when its state carries the fetched reason
     // list, else nothing (the dialog then shows an empty body).
-    using ReasonsOf = std::function<QList<ReasonMessage>()>;
-    using ReasonItemBuilder = std::function<QWidget *(const ReasonMessage &)>;
+    using ReasonsOf = ReasonGrid::ReasonsOf;
+    using ReasonItemBuilder = ReasonGrid::ReasonItemBuilder;
     using DialogCallback = std::function<void(QDialog *dialog)>;
     // The reason-code dialog. It follows `catalog`'s states; the two buttons hand the dialog to
     // the callbacks, which close it when their work is done.

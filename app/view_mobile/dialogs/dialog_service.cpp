@@ -1,17 +1,23 @@
 #include "app/view_mobile/dialogs/dialog_service.h"
 
 #include "app/application/authentication/authentication_bloc.h"
+#include "app/application/catalog/catalog_bloc.h"
+#include "app/application/order_detail/order_detail_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/view_mobile/common/common_style.h"
+#include "app/view_mobile/dialogs/reason_message_button.h"
 #include "app/widgets/authorization/input_password.h"
 #include "app/widgets/overlay_dialog.h"
+#include "app/widgets/reason_grid.h"
 #include "app/widgets/vector_icon.h"
 #include "app/widgets/window_helper.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -233,6 +239,102 @@ QDialog *DialogService::showRequestManagerAuthorizeDialog(
     });
     dialog->present();
     form->setFocus(Qt::OtherFocusReason);
+    return dialog;
+}
+
+QDialog *DialogService::openDialogReasonMessage(CatalogBloc *catalogBloc, QWidget *context,
+                                                ReasonDialogCallback onCancel,
+                                                ReasonDialogCallback onOk,
+                                                OrderDetailBloc *orderDetailBloc)
+{
+    OverlayDialog *dialog = newDialog(context, false, "reasonMessageDialog");
+    const QSize view = viewSize(dialog->coveredWindow());
+    dialog->setCardBorder(QColor(), 0, 10);
+    // 520 by 380, narrowed to the view it is drawn in.
+    const int width = std::min(520, view.width() - 2 * 10);
+    dialog->card()->setFixedSize(width, std::min(380, view.height() - 2 * 10));
+    QVBoxLayout *card = dialog->cardLayout();
+    card->setContentsMargins(12, 12, 12, 12);
+    card->setSpacing(8);
+
+    auto *title = NotoSansText::createBoldText(brevane::tr(QStringLiteral("title.voidReason")), 18);
+    title->setObjectName(QStringLiteral("reasonDialogTitle"));
+    title->setParent(dialog->card());
+    card->addWidget(title);
+    const auto thinLine = [dialog] {
+        auto *line = new QFrame(dialog->card());
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background: %1; border: none;")
+                                .arg(QColor(CommonColor::grey400).name()));
+        return line;
+    };
+    card->addWidget(thinLine());
+
+    QPointer<CatalogBloc> catalog(catalogBloc);
+    QPointer<OrderDetailBloc> order(orderDetailBloc);
+    auto *busy = new QProgressBar(dialog->card());
+    busy->setObjectName(QStringLiteral("reasonDialogBusy"));
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedWidth(100);
+    card->addWidget(busy, 0, Qt::AlignHCenter);
+    auto *grid = new ReasonGrid(
+        catalogBloc,
+        [catalog]() -> QList<ReasonMessage> {
+            const auto *loaded =
+                catalog ? std::get_if<ProductFetchSuccess>(&catalog->state()) : nullptr;
+            return loaded ? loaded->reasons : QList<ReasonMessage>{};
+        },
+        [order](const ReasonMessage &reason) -> QWidget * {
+            const bool selected = order && order->reason() && *order->reason() == reason;
+            return new ReasonMessageButton(
+                reason,
+                [order, reason] {
+                    if (order)
+                        order->add(order_detail::SelectReasonMessageRequest{reason});
+                },
+                selected);
+        },
+        ReasonGrid::Tiles{.maxTileWidth = 220, .widthToHeight = 4}, dialog->card());
+    card->addWidget(grid, 1);
+    card->addWidget(thinLine());
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *cancel =
+        dialogButton(QStringLiteral("action.cancel"), dialog->card(), buttonStyleCommon());
+    cancel->setFixedSize(80, 30);
+    QPushButton *ok = dialogButton(QStringLiteral("action.ok"), dialog->card(),
+                                   buttonStyleCommon(QColor(CommonColor::hover)));
+    ok->setFixedSize(80, 30);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    card->addLayout(buttons);
+
+    const auto followCatalog = [busy, catalog] {
+        busy->setVisible(catalog && std::holds_alternative<CatalogFetching>(catalog->state()));
+    };
+    const auto followChoice = [ok, order] { ok->setEnabled(order && order->reason()); };
+    if (catalog)
+        QObject::connect(catalog, &BlocBase::stateChanged, busy, followCatalog);
+    if (order) {
+        // Queued: the tapped button is replaced only once its tap has been handled.
+        QObject::connect(order, &BlocBase::stateChanged, grid, &ReasonGrid::rebuild,
+                         Qt::QueuedConnection);
+        QObject::connect(order, &BlocBase::stateChanged, ok, followChoice);
+    }
+    followCatalog();
+    followChoice();
+    // Neither button closes the dialog: the callbacks do, once their work is done.
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog, onCancel] {
+        if (onCancel)
+            onCancel(dialog);
+    });
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, onOk] {
+        if (onOk)
+            onOk(dialog);
+    });
+    dialog->present();
     return dialog;
 }
 

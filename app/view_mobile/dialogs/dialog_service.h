@@ -7,7 +7,9 @@ class QWidget;
 
 namespace brevane {
 class AuthenticationBloc;
-}
+class CatalogBloc;
+class OrderDetailBloc;
+} // namespace brevane
 
 namespace brevane::mobile {
 
@@ -57,6 +59,17 @@ public:
         AuthenticationBloc *authenticationBloc, QWidget *context, std::function<void()> onCancel,
         std::function<void()> onSuccess, std::function<void()> onClose,
         std::function<void()> onBeforeShow, int requiredLevel);
+
+    // The void-reason dialog (only its callbacks close it). The caller has just asked
+    // `catalogBloc` for the delete reasons: while it loads a progress shows, then one
+    // ReasonMessageButton per reason (nothing for none or a failed load). A tap on a reason
+    // chooses it in `orderDetailBloc`, whose choice the buttons follow; "action.ok" is enabled
+    // only while a reason is chosen. The buttons hand the dialog to `onCancel` and `onOk`.
+    using ReasonDialogCallback = std::function<void(QDialog *dialog)>;
+    static QDialog *openDialogReasonMessage(CatalogBloc *catalogBloc, QWidget *context,
+                                            ReasonDialogCallback onCancel,
+                                            ReasonDialogCallback onOk,
+                                            OrderDetailBloc *orderDetailBloc);
 };
 
 } // namespace brevane::mobile

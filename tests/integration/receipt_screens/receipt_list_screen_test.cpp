@@ -8,7 +8,7 @@
 #include "app/core/translator.h"
 #include "app/printing/receipt_config.h"
 #include "app/ui_kit/text_element.h"
-#include "app/view_desktop/dialogs/reason_grid.h"
+#include "app/widgets/reason_grid.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/order/orders_screen.h"

@@ -105,4 +105,22 @@ Json addHandheldDetailOrder(StoreServer &server)
     });
 }
 
+Json addHandheldSharedTableOrder(StoreServer &server)
+{
+    return server.data().updateAll([&](Json &documents) {
+        order_state::NewOrder spec;
+        spec.storeCode = "ST01";
+        spec.posCode = "02";
+        spec.openDate = order_state::businessDate(documents, "02");
+        spec.tableCodes = {"H03"};
+        spec.guest = 3;
+        spec.race = "VN";
+        spec.reservation = documents["reservations"].at(0);
+        Json &order = order_state::createOrder(documents, spec);
+        order["table_name"] = "SHARING_TABLE";
+        order["open_at"] = "1145";
+        return order;
+    });
+}
+
 } // namespace brevane::test

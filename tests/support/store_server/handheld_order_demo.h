@@ -13,4 +13,9 @@ class StoreServer;
 // order as the server holds it; its sequence is the next of the day.
 Json addHandheldDetailOrder(StoreServer &server);
 
+// An order on table H03 whose table name is the shared-seating one ("SHARING_TABLE"), for three
+// guests, without a customer of its own but opened from the reservation of Hana Sato (the demo's
+// first reservation), whose reservation-service customer is known. Returns the order.
+Json addHandheldSharedTableOrder(StoreServer &server);
+
 } // namespace brevane::test

@@ -2,7 +2,7 @@
 #include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/price_change_panel.h"
-#include "app/view_desktop/dialogs/reason_grid.h"
+#include "app/widgets/reason_grid.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/authorization/input_password.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/shared_enums.h"
 #include "app/core/value_option.h"
 #include "app/widgets/buttons/two_segment_switch.h"
 
@@ -14,9 +15,6 @@ class QLineEdit;
 class QWidget;
 
 namespace brevane {
-
-// How wide a drop-down of the settings is.
-enum class WidgetSize { Medium, Large };
 
 // The labelled rows of the advanced settings' panels: the label on the left, the control on the
 // right. Each control keeps its object name ("textField", "switch", "dropdown", "radio_<value>")

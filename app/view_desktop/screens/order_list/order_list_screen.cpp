@@ -9,7 +9,7 @@
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
-#include "app/view_desktop/dialogs/reason_grid.h"
+#include "app/widgets/reason_grid.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/order/lines/order_lines_context.h"

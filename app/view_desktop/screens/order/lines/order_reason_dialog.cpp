@@ -3,7 +3,7 @@
 #include "app/application/catalog/catalog_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
-#include "app/view_desktop/dialogs/reason_grid.h"
+#include "app/widgets/reason_grid.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
 
 #include <QDialog>

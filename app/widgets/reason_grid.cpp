@@ -1,4 +1,4 @@
-#include "app/view_desktop/dialogs/reason_grid.h"
+#include "app/widgets/reason_grid.h"
 
 #include "app/bloc/bloc.h"
 #include "app/widgets/window_helper.h"
@@ -13,16 +13,16 @@
 
 namespace brevane {
 
-namespace {
+ReasonGrid::ReasonGrid(BlocBase *catalog, ReasonsOf reasons, ReasonItemBuilder itemBuilder,
+                       QWidget *parent)
+    : ReasonGrid(catalog, std::move(reasons), std::move(itemBuilder), Tiles{}, parent)
+{
+}
 
-constexpr double kMaxTileWidth = 180;
-constexpr double kWidthToHeight = 3;
-
-} // namespace
-
-ReasonGrid::ReasonGrid(BlocBase *catalog, DialogService::ReasonsOf reasons,
-                       DialogService::ReasonItemBuilder itemBuilder, QWidget *parent)
-    : QScrollArea(parent), m_reasons(std::move(reasons)), m_itemBuilder(std::move(itemBuilder))
+ReasonGrid::ReasonGrid(BlocBase *catalog, ReasonsOf reasons, ReasonItemBuilder itemBuilder,
+                       Tiles tiles, QWidget *parent)
+    : QScrollArea(parent), m_reasons(std::move(reasons)), m_itemBuilder(std::move(itemBuilder)),
+      m_tileShape(tiles)
 {
     setObjectName(QStringLiteral("reasonGrid"));
     setFrameShape(QFrame::NoFrame);
@@ -37,7 +37,7 @@ ReasonGrid::ReasonGrid(BlocBase *catalog, DialogService::ReasonsOf reasons,
 void ReasonGrid::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
-    const double tile = WindowHelper::adaptiveSizePro(kMaxTileWidth);
+    const double tile = WindowHelper::adaptiveSizePro(m_tileShape.maxTileWidth);
     const int columns = std::max(1, int(std::ceil(viewport()->width() / tile)));
     if (columns != m_columns)
         rebuild();
@@ -56,13 +56,12 @@ void ReasonGrid::rebuild()
     outer->addLayout(grid);
     outer->addStretch(1);
 
-    // As many columns as keep every tile at most 180 wide, each tile three times as wide as high.
-    const double maxTile = WindowHelper::adaptiveSizePro(kMaxTileWidth);
+    const double maxTile = WindowHelper::adaptiveSizePro(m_tileShape.maxTileWidth);
     const int available =
         std::max(1, viewport()->width() - verticalScrollBar()->sizeHint().width());
     m_columns = std::max(1, int(std::ceil((available + gap) / (maxTile + gap))));
     const int tileWidth = std::max(1, (available - gap * (m_columns - 1)) / m_columns);
-    const int tileHeight = int(tileWidth / kWidthToHeight);
+    const int tileHeight = int(tileWidth / m_tileShape.widthToHeight);
 
     m_tiles = 0;
     if (m_itemBuilder) {
