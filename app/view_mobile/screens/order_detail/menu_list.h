@@ -18,6 +18,7 @@ class QScrollArea;
 namespace brevane {
 class CatalogBloc;
 class OrderDetailBloc;
+struct Order;
 } // namespace brevane
 
 namespace brevane::mobile {
