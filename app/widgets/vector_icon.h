@@ -22,6 +22,8 @@ enum class VectorIconKind {
     Infinity,   // an endless loop
     Connect,    // a plug: test a connection
     Warning,    // a filled triangle with an exclamation mark cut out
+    Phone,      // a handheld phone or card terminal: its body, screen and button
+    QrScanner,  // the four corners of a scan frame around a code, with the scan line
 };
 
 class VectorIcon

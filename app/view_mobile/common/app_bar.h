@@ -22,6 +22,7 @@ public:
 
     QToolButton *menuButton() const { return m_menu; }
     QString title() const;
+    void setTitle(const QString &title);
 
 Q_SIGNALS:
     void menuPressed();

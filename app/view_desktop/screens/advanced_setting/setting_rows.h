@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/shared_enums.h"
 #include "app/core/value_option.h"
 #include "app/widgets/buttons/two_segment_switch.h"
 
@@ -15,8 +16,7 @@ class QWidget;
 
 namespace brevane {
 
-// How wide a drop-down of the settings is.
-enum class WidgetSize { Medium, Large };
+// How wide a drop-down of the settings is: WidgetSize (shared_enums.h).
 
 // The labelled rows of the advanced settings' panels: the label on the left, the control on the
 // right. Each control keeps its object name ("textField", "switch", "dropdown", "radio_<value>")
