@@ -118,6 +118,38 @@ void draw(QPainter &p, VectorIconKind kind, const QColor &color)
         p.drawPath(triangle.subtracted(mark));
         break;
     }
+    case VectorIconKind::CommentBank: {
+        QPainterPath bubble;
+        bubble.moveTo(4, 4);
+        bubble.lineTo(20, 4);
+        bubble.lineTo(20, 16);
+        bubble.lineTo(8, 16);
+        bubble.lineTo(4, 20);
+        bubble.closeSubpath();
+        p.drawPath(bubble);
+        p.drawLine(QPointF(8, 8.5), QPointF(16, 8.5));
+        p.drawLine(QPointF(8, 12), QPointF(13, 12));
+        break;
+    }
+    case VectorIconKind::AddCircle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 7.5), QPointF(12, 16.5));
+        p.drawLine(QPointF(7.5, 12), QPointF(16.5, 12));
+        break;
+    case VectorIconKind::Remove:
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case VectorIconKind::PauseCircle: {
+        QPainterPath disc;
+        disc.addEllipse(QPointF(12, 12), 10, 10);
+        QPainterPath bars;
+        bars.addRect(QRectF(8.5, 7.5, 2.2, 9));
+        bars.addRect(QRectF(13.3, 7.5, 2.2, 9));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(disc.subtracted(bars));
+        break;
+    }
     case VectorIconKind::Phone: {
         p.drawRoundedRect(QRectF(6.5, 2, 11, 20), 2, 2);
         p.drawLine(QPointF(6.5, 5.5), QPointF(17.5, 5.5));

@@ -13,17 +13,21 @@ enum class VectorIconKind {
     DoubleArrowForward, // two chevrons pointing right
     ArrowBack,
     DoubleArrowBack,
-    Edit,       // a pencil
-    Delete,     // a waste bin
-    Menu,       // three bars
-    Close,      // a cross
-    ExpandMore, // a chevron pointing down
-    Check,      // a tick
-    Infinity,   // an endless loop
-    Connect,    // a plug: test a connection
-    Warning,    // a filled triangle with an exclamation mark cut out
-    Phone,      // a handheld phone or card terminal: its body, screen and button
-    QrScanner,  // the four corners of a scan frame around a code, with the scan line
+    Edit,        // a pencil
+    Delete,      // a waste bin
+    Menu,        // three bars
+    Close,       // a cross
+    ExpandMore,  // a chevron pointing down
+    Check,       // a tick
+    Infinity,    // an endless loop
+    Connect,     // a plug: test a connection
+    Warning,     // a filled triangle with an exclamation mark cut out
+    CommentBank, // the outline of a speech bubble holding two lines
+    AddCircle,   // a plus in a circle outline
+    Remove,      // a minus
+    PauseCircle, // a filled circle with two bars cut out
+    Phone,       // a handheld phone or card terminal: its body, screen and button
+    QrScanner,   // the four corners of a scan frame around a code, with the scan line
 };
 
 class VectorIcon

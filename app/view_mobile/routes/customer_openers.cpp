@@ -1,0 +1,84 @@
+#include "app/view_mobile/routes/customer_openers.h"
+
+#include "app/view_mobile/shell/placeholder_screen.h"
+
+namespace brevane::mobile {
+
+namespace {
+
+CustomerScreenOpener &customerOpener()
+{
+    static CustomerScreenOpener opener;
+    return opener;
+}
+
+RecommendScreenOpener &recommendOpener()
+{
+    static RecommendScreenOpener opener;
+    return opener;
+}
+
+QWidget *pushPlaceholder(Navigator &navigator, const QString &name,
+                         Navigator::ResultCallback onClosed)
+{
+    const RouteSettings settings{name, {}};
+    auto *page = new PlaceholderScreen(settings);
+    page->setObjectName(name);
+    return navigator.push(page, settings, std::move(onClosed));
+}
+
+QString screenName(CustomerScreenKind kind)
+{
+    switch (kind) {
+    case CustomerScreenKind::CustomerProfile:
+        return QStringLiteral("CustomerProfileScreen");
+    case CustomerScreenKind::CrmCustomerDetail:
+        return QStringLiteral("CRMCustomerDetailScreen");
+    case CustomerScreenKind::CustomerList:
+        break;
+    }
+    return QStringLiteral("CustomerListScreen");
+}
+
+} // namespace
+
+CustomerScreenKind customerScreenFor(const std::optional<Customer> &customer)
+{
+    if (!customer)
+        return CustomerScreenKind::CustomerList;
+    switch (customer->crmSource) {
+    case CrmSource::LARKWOOD:
+        return CustomerScreenKind::CustomerProfile;
+    case CrmSource::CRM:
+        return CustomerScreenKind::CrmCustomerDetail;
+    }
+    return CustomerScreenKind::CustomerList;
+}
+
+QWidget *openCustomerScreen(Navigator &navigator, const CustomerScreenRequest &request,
+                            Navigator::ResultCallback onClosed)
+{
+    if (const CustomerScreenOpener &opener = customerOpener())
+        return opener(navigator, request, std::move(onClosed));
+    return pushPlaceholder(navigator, screenName(request.kind), std::move(onClosed));
+}
+
+QWidget *openRecommendScreen(Navigator &navigator, const RecommendScreenRequest &request,
+                             Navigator::ResultCallback onClosed)
+{
+    if (const RecommendScreenOpener &opener = recommendOpener())
+        return opener(navigator, request, std::move(onClosed));
+    return pushPlaceholder(navigator, QStringLiteral("RecommendScreen"), std::move(onClosed));
+}
+
+void setCustomerScreenOpener(CustomerScreenOpener opener)
+{
+    customerOpener() = std::move(opener);
+}
+
+void setRecommendScreenOpener(RecommendScreenOpener opener)
+{
+    recommendOpener() = std::move(opener);
+}
+
+} // namespace brevane::mobile
