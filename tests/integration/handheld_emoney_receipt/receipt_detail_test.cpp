@@ -6,6 +6,7 @@
 
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
+#include "app/view_mobile/screens/order_detail/top.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -165,6 +166,8 @@ TEST_F(ReceiptDetailTest, LoadsByCheckNumberAndShowsLinesToppingsAndDiscounts)
     EXPECT_EQ(screen->title(),
               tr(QStringLiteral("title.receiptDetailScreen")) + QStringLiteral(" (3 - 1)"));
     ASSERT_TRUE(screen->list());
+    // The order header of the receipt, without a change action.
+    ASSERT_TRUE(qobject_cast<mobile::Top *>(screen->header()));
     const QList<MenuRow *> &rows = screen->list()->rows();
     ASSERT_EQ(rows.size(), 2);
     QStringList toppings;

@@ -5,6 +5,8 @@
 #include "app/core/translator.h"
 #include "app/domain/order/payment_type.h"
 #include "app/view_mobile/common/app_bar.h"
+#include "app/view_mobile/screens/order_detail/amount_row.h"
+#include "app/view_mobile/screens/order_detail/top.h"
 #include "app/view_mobile/shell/app.h"
 #include "app/view_mobile/shell/theme.h"
 #include "app/widgets/navigation/navigator.h"
@@ -26,23 +28,6 @@ namespace {
 
 constexpr int kQuantityBoxWidth = 44;
 
-// (to be replaced by the shared amount row)
-QWidget *amountRowOf(const Bottom::Row &row, QWidget *parent)
-{
-    auto *w = new QWidget(parent);
-    auto *l = new QHBoxLayout(w);
-    auto *a = new QLabel(row.label, w);
-    auto *b = new QLabel(QString::number(row.amount), w);
-    l->addWidget(a, 1);
-    l->addWidget(b);
-    return w;
-}
-
-QWidget *headerOf(const Receipt &, QWidget *parent)
-{
-    return new QWidget(parent);
-}
-
 QLabel *receiptText(const QString &text, qreal size, int weight, const QColor &colour,
                     QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -54,14 +39,6 @@ QLabel *receiptText(const QString &text, qreal size, int weight, const QColor &c
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     return label;
-}
-
-// The decimal digits of the POS's main currency (0 without one).
-int posDecimalDigits()
-{
-    const Pos &pos = App::instance().posBloc().pos();
-    const auto origin = pos.currency ? pos.currency->origin : std::nullopt;
-    return origin ? origin->decimalDigit : 0;
 }
 
 QString toppingForm(const ReceiptItem &topping)
@@ -208,7 +185,8 @@ Bottom::Bottom(const Receipt &receipt, QWidget *parent) : QWidget(parent), m_row
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(0);
     for (const Row &row : std::as_const(m_rows))
-        column->addWidget(amountRowOf(row, this));
+        column->addWidget(new AmountRow(row.label, row.amount,
+                                        row.bold ? QFont::Bold : QFont::Normal, row.entries, this));
 }
 
 // --- ReceiptDetailList -----------------------------------------------------------------------
@@ -340,9 +318,11 @@ void ReceiptDetailScreen::onState()
                     QStringLiteral(" (") + QString::number(m_key.orderCode) +
                     QStringLiteral(" - ") + QString::number(receipt->receiptNumber) +
                     QLatin1Char(')'));
-    m_header = headerOf(*receipt, m_body);
+    // The header as it was at the table, without any change action.
+    m_header = new Top(receipt->tableName, receipt->guest, receipt->customer,
+                       receipt->displayOpenAt(), {}, m_body);
     m_bodyLayout->addWidget(m_header);
-    m_list = new ReceiptDetailList(*receipt, posDecimalDigits(), m_body);
+    m_list = new ReceiptDetailList(*receipt, AmountRow::decimalDigits(), m_body);
     m_bodyLayout->addWidget(m_list, 1);
 }
 
