@@ -171,16 +171,16 @@ QCoro::Task<ApiResponse> OrderRepository::payment(QList<Order> orders, int decim
 
 QCoro::Task<OrderRepository::PaidState> OrderRepository::paidState(Order order)
 {
-    const QueryParameters query{{QStringLiteral("store_code"), order.storeId},
-                                {QStringLiteral("table_code"), order.tableId},
-                                {QStringLiteral("open_date"), order.openDate},
-                                {QStringLiteral("order_sequence"),
-                                 order.orderCode.is_number_integer()
-                                     ? QVariant(order.orderCode.get<qint64>())
-                                     : QVariant(order.orderCode.is_string()
-                                                    ? json::toQString(order.orderCode)
+    const QueryParameters query{
+        {QStringLiteral("store_code"), order.storeId},
+        {QStringLiteral("table_code"), order.tableId},
+        {QStringLiteral("open_date"), order.openDate},
+        {QStringLiteral("order_sequence"),
+         order.orderCode.is_number_integer()
+             ? QVariant(order.orderCode.get<qint64>())
+             : QVariant(order.orderCode.is_string() ? json::toQString(order.orderCode)
                                                     : QString())},
-                                {QStringLiteral("data_return_type"), QStringLiteral("compare")}};
+        {QStringLiteral("data_return_type"), QStringLiteral("compare")}};
     ApiClient client = co_await createClient();
     const ApiResponse reply = co_await client.get(kOrderPath, query);
     const Json result = replyValue(reply.data, "result");
@@ -205,11 +205,12 @@ OrderRepository::getEPaymentInformation(Promotion promotion, Pos pos, Order orde
 }
 
 QCoro::Task<std::optional<EPaymentInformation>>
-OrderRepository::getEPaymentStatus(Promotion promotion, Pos pos, Order order, int method)
+OrderRepository::getEPaymentStatus(Promotion promotion, Pos pos, Order order, int method,
+                                   bool showsFailures)
 {
     co_return co_await e_payment::send(e_payment::Request::Status, std::move(promotion),
                                        std::move(pos), std::move(order), method, std::nullopt,
-                                       false);
+                                       false, showsFailures);
 }
 
 QCoro::Task<QList<MenuStatusInfo>>

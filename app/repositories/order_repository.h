@@ -87,9 +87,10 @@ public:
     getEPaymentInformation(Promotion promotion, Pos pos, Order order, int method,
                            std::optional<QString> mobilePosId);
     // POST /pos/epayment-status/ with payment_type: the payment's status now; none when the
-    // reply body is empty.
+    // reply body is empty. Without `showsFailures` a failure is thrown but shows no alert.
     QCoro::Task<std::optional<EPaymentInformation>> getEPaymentStatus(Promotion promotion, Pos pos,
-                                                                      Order order, int method);
+                                                                      Order order, int method,
+                                                                      bool showsFailures = true);
 
     // GET /pos/order/status-menu-list/ with status_list and table_code_list (each joined by ",",
     // both sent even when empty): the lines under "status_menu_list".

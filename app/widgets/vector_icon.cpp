@@ -150,6 +150,34 @@ void draw(QPainter &p, VectorIconKind kind, const QColor &color)
         p.drawPath(disc.subtracted(bars));
         break;
     }
+    case VectorIconKind::Phone: {
+        p.drawRoundedRect(QRectF(6.5, 2, 11, 20), 2, 2);
+        p.drawLine(QPointF(6.5, 5.5), QPointF(17.5, 5.5));
+        p.drawLine(QPointF(6.5, 18), QPointF(17.5, 18));
+        p.drawPoint(QPointF(12, 20));
+        break;
+    }
+    case VectorIconKind::QrScanner: {
+        QPainterPath corners;
+        corners.moveTo(3, 8);
+        corners.lineTo(3, 3);
+        corners.lineTo(8, 3);
+        corners.moveTo(16, 3);
+        corners.lineTo(21, 3);
+        corners.lineTo(21, 8);
+        corners.moveTo(21, 16);
+        corners.lineTo(21, 21);
+        corners.lineTo(16, 21);
+        corners.moveTo(8, 21);
+        corners.lineTo(3, 21);
+        corners.lineTo(3, 16);
+        p.drawPath(corners);
+        p.drawRect(QRectF(7, 7, 3.5, 3.5));
+        p.drawRect(QRectF(13.5, 7, 3.5, 3.5));
+        p.drawRect(QRectF(7, 13.5, 3.5, 3.5));
+        p.drawLine(QPointF(2, 12), QPointF(22, 12));
+        break;
+    }
     }
 }
 

@@ -26,6 +26,8 @@ enum class VectorIconKind {
     AddCircle,   // a plus in a circle outline
     Remove,      // a minus
     PauseCircle, // a filled circle with two bars cut out
+    Phone,       // a handheld phone or card terminal: its body, screen and button
+    QrScanner,   // the four corners of a scan frame around a code, with the scan line
 };
 
 class VectorIcon

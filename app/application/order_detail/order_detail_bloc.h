@@ -101,6 +101,12 @@ private:
     // The last payment request failed without telling what the server did (the connection dropped
     // or timed out): the next one reads the server's record first, so the order is paid once.
     bool m_paymentOutcomeUnknown = false;
+    // An e-money status request is on its way: the countdown's next ticks ask nothing until it
+    // is answered, however slowly the server replies.
+    bool m_statusPolling = false;
+    // The last status request failed: while the failure repeats it is not alerted again, so a
+    // server that stays away leaves one alert, not one a second.
+    bool m_statusFailing = false;
 };
 
 } // namespace brevane

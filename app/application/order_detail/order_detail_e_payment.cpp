@@ -1,5 +1,6 @@
 #include "app/application/order_detail/order_detail_bloc.h"
 
+#include "app/application/application_log.h"
 #include "app/application/payment/e_payment_steps.h"
 #include "app/core/user_notifier.h"
 #include "app/printing/receipt_split_settings.h"
@@ -20,6 +21,8 @@ void OrderDetailBloc::registerEPaymentHandlers()
         emit(makeState<LoadingEPayment>());
         if (!e.promotion || m_order.emoneyPromotions().isEmpty())
             co_return;
+        // A new request: its status failures are alerted afresh.
+        m_statusFailing = false;
         OrderRepository repository;
         const e_payment_steps::Start started =
             co_await e_payment_steps::start(repository.getEPaymentInformation(
@@ -41,18 +44,24 @@ void OrderDetailBloc::registerEPaymentHandlers()
         emit(std::move(shown));
     });
     on<CheckEPaymentStatus>([this](const CheckEPaymentStatus &e, Emitter &emit) -> QCoro::Task<> {
-        // A payment already confirmed is announced once.
-        if (!e.promotion || e.promotion->isPaid)
+        // A payment already confirmed is announced once; one status request at a time.
+        if (!e.promotion || e.promotion->isPaid || m_statusPolling)
             co_return;
+        m_statusPolling = true;
         std::optional<EPaymentInformation> information;
         try {
             OrderRepository repository;
-            information =
-                co_await repository.getEPaymentStatus(*e.promotion, m_pos, m_order, e.method);
-        } catch (const std::exception &) {
-            // The REST client has shown it; the next tick asks again.
+            information = co_await repository.getEPaymentStatus(*e.promotion, m_pos, m_order,
+                                                                e.method, !m_statusFailing);
+        } catch (const std::exception &error) {
+            // Shown by the REST client the first time; the next tick asks again.
+            qCWarning(lcApplication).noquote() << "e-payment status failed:" << error.what();
+            m_statusPolling = false;
+            m_statusFailing = true;
             co_return;
         }
+        m_statusPolling = false;
+        m_statusFailing = false;
         if (isClosed() || e.promotion->isPaid)
             co_return;
         switch (e_payment_steps::statusOf(information)) {

@@ -56,7 +56,7 @@ QString paymentType(const Promotion &promotion)
 QCoro::Task<std::optional<EPaymentInformation>> send(Request request, Promotion promotion, Pos pos,
                                                      Order order, int method,
                                                      std::optional<QString> mobilePosId,
-                                                     bool withMethod)
+                                                     bool withMethod, bool showsFailures)
 {
     // Built before anything is sent: a refused amount sends nothing.
     const Json body = requestBody(promotion, pos, order, method, request,
@@ -67,6 +67,7 @@ QCoro::Task<std::optional<EPaymentInformation>> send(Request request, Promotion 
     const QString path = request == Request::Information ? QStringLiteral("/pos/epayment-info/")
                                                          : QStringLiteral("/pos/epayment-status/");
     ApiClient client = co_await BasePosRepository::createClient();
+    client.setShowsFailures(showsFailures);
     const ApiResponse reply = co_await client.post(path, body, query);
     co_return readReply(reply.data);
 }

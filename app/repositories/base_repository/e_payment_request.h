@@ -44,11 +44,12 @@ Json requestBody(const Promotion &promotion, const Pos &pos, const Order &order,
 QString paymentType(const Promotion &promotion);
 
 // Sends one of the two requests (POST /pos/epayment-info/ or /pos/epayment-status/) with the body
-// above and `payment_type`, plus `method` when `withMethod`, and reads the reply.
+// above and `payment_type`, plus `method` when `withMethod`, and reads the reply. Without
+// `showsFailures` a failure is only thrown, never put on the error stream (no alert).
 QCoro::Task<std::optional<EPaymentInformation>> send(Request request, Promotion promotion, Pos pos,
                                                      Order order, int method,
                                                      std::optional<QString> mobilePosId,
-                                                     bool withMethod);
+                                                     bool withMethod, bool showsFailures = true);
 
 // The information in a reply body: none when the body is empty or the empty text; a body that
 // is not an object throws DecodeError.

@@ -102,6 +102,11 @@ QString AppBar::title() const
     return m_title->text();
 }
 
+void AppBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
 void AppBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -28,6 +28,7 @@ public:
     QToolButton *menuButton() const { return m_menu; }
     QToolButton *backButton() const { return m_back; }
     QString title() const;
+    void setTitle(const QString &title);
 
     // Puts the back arrow in the left slot: a press calls `onBack`, or closes the page (a pop of
     // its navigator) when none is given.

@@ -7,7 +7,7 @@
 #include "app/core/translator.h"
 #include "app/repositories/authentication_repository.h"
 #include "app/view_desktop/screens/payment/e_payment_dialog.h"
-#include "app/view_desktop/screens/payment/time_counting.h"
+#include "app/widgets/payment/time_counting.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/authorization/input_password.h"
 

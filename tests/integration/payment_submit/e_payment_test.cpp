@@ -5,7 +5,7 @@
 
 #include "app/core/translator.h"
 #include "app/repositories/authentication_repository.h"
-#include "app/view_desktop/screens/payment/time_counting.h"
+#include "app/widgets/payment/time_counting.h"
 
 using namespace brevane;
 using namespace brevane::test;

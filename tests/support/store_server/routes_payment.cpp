@@ -18,7 +18,8 @@ using shift::text;
 // Check bill, payment of one order or of a split bill, e-payment, recommendations and the
 // currencies. A paid order stays paid: paying or checking it again is refused. E-payments are
 // kept in "epayments": {"status_script": [...], "status_scripts": {payment type: [...]},
-// "data_return_type": n, "qr_code_url": text, "sessions": {key: {"polls", "amount", "type"}}}; each
+// "data_return_type": n, "qr_code_url": text, "expire_in": seconds (300 when absent),
+// "sessions": {key: {"polls", "amount", "type"}}}; each
 // status request of a session answers the next entry of its payment type's script, else of the
 // shared script (the last one from then on), a null entry as an empty reply. Recommendations come
 // from "recommendations":
@@ -48,20 +49,11 @@ Json &settleableOrder(Json &documents, const Json &keys)
 // The amounts and promotions the terminal computed; the server keeps its own keys and lines.
 void takeAmounts(Json &order, const Json &bill)
 {
-    static const std::set<std::string> serverOwn = {"id",
-                                                    "store_code",
-                                                    "primary_pos_code",
-                                                    "pos_code",
-                                                    "open_date",
-                                                    "order_sequence",
-                                                    "table_code",
-                                                    "items",
-                                                    "order_status",
-                                                    "is_paid",
-                                                    "is_deleted",
-                                                    "check_number",
-                                                    "dpseq",
-                                                    "is_joined_table"};
+    static const std::set<std::string> serverOwn = {
+        "id",           "store_code",     "primary_pos_code", "pos_code",
+        "open_date",    "order_sequence", "table_code",       "items",
+        "order_status", "is_paid",        "is_deleted",       "check_number",
+        "dpseq",        "is_joined_table"};
     for (const auto &[key, value] : bill.items()) {
         if (!serverOwn.count(key))
             order[key] = value;
@@ -220,7 +212,8 @@ Json ePaymentReply(const Json &document, const std::string &key, const Json &ses
     const Json returnType = document.value("data_return_type", Json(terminal ? 3 : 1));
     const Json url = document.value("qr_code_url", Json("https://pay.example/qr/" + key));
     return Json{{"qr_code_url", terminal ? Json("") : url},
-                {"expire_at", QDateTime::currentSecsSinceEpoch() + 300},
+                {"expire_at", QDateTime::currentSecsSinceEpoch() +
+                                  document.value("expire_in", Json(300)).get<std::int64_t>()},
                 {"status", status},
                 {"data_return_type", returnType},
                 {"redirect_url", ""}};

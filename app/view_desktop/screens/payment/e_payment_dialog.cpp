@@ -17,7 +17,7 @@
 #include "app/printing/qr_code_widget.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
-#include "app/view_desktop/screens/payment/time_counting.h"
+#include "app/widgets/payment/time_counting.h"
 #include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/animation_controller.h"
 #include "app/widgets/asset_image.h"

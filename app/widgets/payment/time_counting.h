@@ -33,6 +33,10 @@ public:
                  AuthenticationBloc *authenticationBloc, QWidget *parent = nullptr);
     ~TimeCounting() override;
 
+    // Ends the ticks now, also while the element itself waits to be deleted.
+    void stop();
+    bool isTicking() const;
+
     // Empty until the first tick.
     QString timeText() const { return m_timeText; }
     // Minutes (not capped at 59) and seconds of `seconds`, each at least two digits; a time

@@ -1,4 +1,4 @@
-#include "app/view_desktop/screens/payment/time_counting.h"
+#include "app/widgets/payment/time_counting.h"
 
 #include "app/core/clock.h"
 #include "app/core/hex_color.h"
@@ -66,8 +66,18 @@ TimeCounting::TimeCounting(std::function<void()> onExpire, std::function<void(in
 
 TimeCounting::~TimeCounting()
 {
+    stop();
+}
+
+void TimeCounting::stop()
+{
     if (m_ticker)
         m_ticker->stop();
+}
+
+bool TimeCounting::isTicking() const
+{
+    return m_ticker && m_ticker->isActive();
 }
 
 QString TimeCounting::formatRemaining(qint64 seconds)
@@ -80,6 +90,8 @@ QString TimeCounting::formatRemaining(qint64 seconds)
 
 void TimeCounting::tick()
 {
+    if (!isTicking())
+        return;
     const qint64 remainingMs =
         m_information.expireAt * 1000 - Clock::instance().now().toMSecsSinceEpoch();
     // Whole seconds, truncated toward zero.
