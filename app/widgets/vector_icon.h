@@ -22,6 +22,7 @@ enum class VectorIconKind {
     Infinity,   // an endless loop
     Connect,    // a plug: test a connection
     Warning,    // a filled triangle with an exclamation mark cut out
+    Filter,     // a filled funnel
 };
 
 class VectorIcon

@@ -40,9 +40,9 @@ AppBar::AppBar(const QString &title, bool withMenu, QWidget *parent) : QWidget(p
     m_title->setParent(this);
     m_title->setObjectName(QStringLiteral("mobileAppBarTitle"));
     row->addWidget(m_title, 1, Qt::AlignVCenter);
-    auto *right = new QWidget(this);
-    right->setFixedWidth(48);
-    row->addWidget(right);
+    m_trailing = new QWidget(this);
+    m_trailing->setFixedWidth(48);
+    row->addWidget(m_trailing);
 }
 
 QString AppBar::title() const

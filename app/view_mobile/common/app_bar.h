@@ -22,6 +22,8 @@ public:
 
     QToolButton *menuButton() const { return m_menu; }
     QString title() const;
+    // The slot at the end of the bar (48 wide) for the page's action button.
+    QWidget *trailing() const { return m_trailing; }
 
 Q_SIGNALS:
     void menuPressed();
@@ -32,6 +34,7 @@ protected:
 private:
     TextElement *m_title;
     QToolButton *m_menu = nullptr;
+    QWidget *m_trailing = nullptr;
 };
 
 } // namespace brevane::mobile
