@@ -53,14 +53,26 @@ TEST(MenuStatusFilterStored, TheFilterIsStoredAndRestoredAsItsTwoArrays)
         QStringList tables;
     };
     const Case cases[] = {
-        {"both lists", ordered::parse(R"({"statusList":["Cooking","Boiling"],"tableList":["T03"]})"),
-         true, "[Cooking, null]", {"T03"}},
-        {"no tables", ordered::parse(R"({"statusList":["Serve"],"tableList":[]})"), false,
-         "[Serve]", {}},
-        {"a number as table", ordered::parse(R"({"statusList":["Normal"],"tableList":[7]})"),
-         true, "[Normal]", {"7"}},
+        {"both lists",
+         ordered::parse(R"({"statusList":["Cooking","Boiling"],"tableList":["T03"]})"),
+         true,
+         "[Cooking, null]",
+         {"T03"}},
+        {"no tables",
+         ordered::parse(R"({"statusList":["Serve"],"tableList":[]})"),
+         false,
+         "[Serve]",
+         {}},
+        {"a number as table",
+         ordered::parse(R"({"statusList":["Normal"],"tableList":[7]})"),
+         true,
+         "[Normal]",
+         {"7"}},
         {"no arrays", ordered::parse(R"({"filter":1})"), false, "[]", {}},
-        {"not arrays", ordered::parse(R"({"statusList":"Normal","tableList":{}})"), false, "[]",
+        {"not arrays",
+         ordered::parse(R"({"statusList":"Normal","tableList":{}})"),
+         false,
+         "[]",
          {}},
     };
     for (const Case &c : cases) {
@@ -80,8 +92,8 @@ TEST(MenuStatusFilterStored, TheFilterIsStoredAndRestoredAsItsTwoArrays)
                   .dump(),
               R"({"statusList":[],"tableList":[]})");
     EXPECT_EQ(MenuStatusFilterBloc::toStored(
-                  SMenuStatusFilterLoaded{2, {StatusCooking::Cooking, std::nullopt},
-                                          {QStringLiteral("T03")}, true})
+                  SMenuStatusFilterLoaded{
+                      2, {StatusCooking::Cooking, std::nullopt}, {QStringLiteral("T03")}, true})
                   .dump(),
               R"({"statusList":["Cooking",null],"tableList":["T03"]})");
 }
@@ -128,6 +140,24 @@ protected:
     size_t listRequests() { return count("GET", "/pos/order/status-menu-list/"); }
 };
 
+// A released holder finishes its handlers; the push service and the document store it reads
+// belong to the handheld frame, which may end first (leaving the program, or a test's end).
+TEST_F(MenuStatusList, AFilterReadStillWaitingWhenTheFrameEndsFinishesWithoutItsServices)
+{
+    open();
+    ASSERT_FALSE(token().empty());
+    auto filter = makeBloc<MenuStatusFilterBloc>();
+    const MenuStatusFilterState before = filter->state();
+    server.setFault("POST", "/documents/read/", RouteFault::delay(300).times(1));
+    filter->add(EMenuStatusFilterRetrieveFS{});
+    ASSERT_TRUE(waitUntil([&] { return count("POST", "/documents/read/") == 1; }));
+    stop();
+    ASSERT_TRUE(waitUntil([&] { return filter->runningHandlers() == 0; }));
+    // Nothing was read once the store had gone, and the filter stays as it was.
+    EXPECT_EQ(count("POST", "/documents/read/"), 1u);
+    EXPECT_TRUE(sameState(filter->state(), before));
+}
+
 TEST_F(MenuStatusList, AFirstVisitSetsTheFilterUpAndALaterOneLoadsAtOnce)
 {
     openWithFilter();
@@ -136,8 +166,7 @@ TEST_F(MenuStatusList, AFirstVisitSetsTheFilterUpAndALaterOneLoadsAtOnce)
     EXPECT_EQ(lists.front().queryItem("status_list").value_or(""), "Normal,Cooking");
     EXPECT_EQ(lists.front().queryItem("table_code_list").value_or(""), "T03,T04");
     EXPECT_EQ(shownRows(), (QStringList{"Terrace 3: Beef [Normal]", "Terrace 3: Milk [Normal]",
-                                        "Terrace 4: Broken [Normal]",
-                                        "Terrace 4: Iced [Normal]"}));
+                                        "Terrace 4: Broken [Normal]", "Terrace 4: Iced [Normal]"}));
     saveCookingShot(*frame, "list_open");
 
     EXPECT_EQ(HydratedStorage::instance()->read(QStringLiteral("MenuStatusFilterBloc"))->dump(),
@@ -224,15 +253,14 @@ TEST_F(MenuStatusList, ALateReplyLandsOnItsOwnLineAfterARefreshReorderedTheList)
     ASSERT_EQ(milk->row().info.aboveShortName, "Milk");
     drag(milk, milk->width() / 2);
     // The orders come back in the other order before the reply.
-    server.data().update("orders", [](Json &orders) {
-        std::reverse(orders.begin(), orders.end());
-    });
+    server.data().update("orders",
+                         [](Json &orders) { std::reverse(orders.begin(), orders.end()); });
     click(screen()->refreshButton());
-    ASSERT_TRUE(waitUntil([&] { return listShown() && shownRows().first().startsWith("Terrace 4"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return listShown() && shownRows().first().startsWith("Terrace 4"); }));
     ASSERT_TRUE(waitUntil([&] { return shownRows().contains("Terrace 3: Milk [Cooking]"); }));
     EXPECT_EQ(shownRows(), (QStringList{"Terrace 4: Broken [Normal]", "Terrace 4: Iced [Normal]",
-                                        "Terrace 3: Beef [Normal]",
-                                        "Terrace 3: Milk [Cooking]"}));
+                                        "Terrace 3: Beef [Normal]", "Terrace 3: Milk [Cooking]"}));
 }
 
 TEST_F(MenuStatusList, APushFromTheKitchenReloadsTheListAlsoBehindTheSetUpPage)

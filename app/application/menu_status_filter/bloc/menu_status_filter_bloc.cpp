@@ -5,6 +5,8 @@
 #include "app/core/push_messaging.h"
 #include "app/core/wire_enum.h"
 
+#include <QPointer>
+
 namespace brevane {
 
 QString printedStatusList(const StatusFilter &list)
@@ -50,17 +52,24 @@ QCoro::Task<> MenuStatusFilterBloc::retrieve(Emitter &emit)
 {
     StatusFilter statuses;
     QStringList tables;
-    PushMessaging *messaging = PushMessaging::instance();
-    DocumentStore *store = DocumentStore::instance();
+    // The services belong to the handheld frame, which may end while this holder still waits
+    // for a reply (a released holder finishes its handlers): they are reached only through
+    // guarded pointers checked after every suspension.
+    const QPointer<PushMessaging> messaging = PushMessaging::instance();
+    const QPointer<DocumentStore> store = DocumentStore::instance();
     try {
         std::optional<QString> token;
         if (messaging)
             token = co_await messaging->getToken();
         if (token && !token->isEmpty() && store) {
             const QString id = *token;
+            const QString subscribes = QString::fromLatin1(kSubscribes);
+            const QString chosenStatuses = QString::fromLatin1(kStatuses);
             // This device's two documents, read by their id.
-            const Json topics = co_await store->readDocument(QString::fromLatin1(kSubscribes), id);
-            const Json chosen = co_await store->readDocument(QString::fromLatin1(kStatuses), id);
+            const Json topics = co_await store->readDocument(subscribes, id);
+            if (!store)
+                co_return; // the frame has gone: the filter stays as it was
+            const Json chosen = co_await store->readDocument(chosenStatuses, id);
             for (const auto &[topic, value] : topics.items()) {
                 const QString name = QString::fromStdString(topic);
                 const qsizetype at = name.indexOf(QStringLiteral("__"));
@@ -78,8 +87,8 @@ QCoro::Task<> MenuStatusFilterBloc::retrieve(Emitter &emit)
         }
     } catch (const std::exception &error) {
         // The filter stays as it was; the screen keeps its list.
-        qCWarning(lcApplication).noquote() << "kitchen-notification choices not read:"
-                                           << error.what();
+        qCWarning(lcApplication).noquote()
+            << "kitchen-notification choices not read:" << error.what();
         co_return;
     }
     emit(SMenuStatusFilterLoaded{nextCounter(), statuses, tables, false});
@@ -113,7 +122,8 @@ MenuStatusFilterState MenuStatusFilterBloc::fromStored(const nlohmann::ordered_j
     StatusFilter statusList;
     for (const auto &entry : *statuses) {
         if (entry.is_string())
-            statusList.append(fromWire<StatusCooking>(QString::fromStdString(entry.get<std::string>())));
+            statusList.append(
+                fromWire<StatusCooking>(QString::fromStdString(entry.get<std::string>())));
         else
             statusList.append(std::nullopt);
     }

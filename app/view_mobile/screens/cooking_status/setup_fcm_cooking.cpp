@@ -98,9 +98,9 @@ void SetupTile::paintEvent(QPaintEvent *)
         painter.drawEllipse(mark);
         QPen tick(QColor(CommonColor::white), 2);
         painter.setPen(tick);
-        painter.drawPolyline(QPolygonF({mark.topLeft() + QPointF(3.5, 7.5),
-                                        mark.topLeft() + QPointF(6.5, 10.5),
-                                        mark.topLeft() + QPointF(11.5, 4.5)}));
+        painter.drawPolyline(
+            QPolygonF({mark.topLeft() + QPointF(3.5, 7.5), mark.topLeft() + QPointF(6.5, 10.5),
+                       mark.topLeft() + QPointF(11.5, 4.5)}));
     }
 }
 
@@ -119,7 +119,8 @@ SetupFCMCooking::SetupFCMCooking(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new AppBar(brevane::tr(QStringLiteral("title.setupFCMCooking")), false, this));
+    column->addWidget(
+        new AppBar(brevane::tr(QStringLiteral("title.setupFCMCooking")), false, this));
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("setupFcmMessage"));
@@ -278,8 +279,7 @@ QCoro::Task<> SetupFCMCooking::getTopics(QPointer<SetupFCMCooking> self)
         if (!statuses.isEmpty())
             self->m_statuses = statuses;
     } catch (const std::exception &error) {
-        qCInfo(lcViewMobile).noquote() << "kitchen-notification choices not read:"
-                                       << error.what();
+        qCInfo(lcViewMobile).noquote() << "kitchen-notification choices not read:" << error.what();
     }
     if (!self)
         co_return;
@@ -344,8 +344,9 @@ void SetupFCMCooking::finishTap(const QString &key)
 
 QCoro::Task<> SetupFCMCooking::subcribe(QPointer<SetupFCMCooking> self, QString topic)
 {
-    PushMessaging *messaging = PushMessaging::instance();
-    DocumentStore *store = DocumentStore::instance();
+    // The services belong to the handheld frame, which may end while a call is under way.
+    const QPointer<PushMessaging> messaging = PushMessaging::instance();
+    const QPointer<DocumentStore> store = DocumentStore::instance();
     const QString id = self->m_token;
     bool saved = false;
     if (messaging && store) {
@@ -353,6 +354,8 @@ QCoro::Task<> SetupFCMCooking::subcribe(QPointer<SetupFCMCooking> self, QString 
         try {
             co_await messaging->subscribeToTopic(topic);
             subscribed = true;
+            if (!store)
+                co_return;
             Json fields = oneField(topic, Json("subscribe"));
             const QString collection = kSubscribes;
             co_await store->mergeFields(collection, id, fields);
@@ -360,7 +363,7 @@ QCoro::Task<> SetupFCMCooking::subcribe(QPointer<SetupFCMCooking> self, QString 
         } catch (const std::exception &error) {
             qCInfo(lcViewMobile).noquote() << "table not followed:" << error.what();
         }
-        if (subscribed && !saved) {
+        if (subscribed && !saved && messaging) {
             // No record without the subscription: take it back.
             try {
                 co_await messaging->unsubscribeFromTopic(topic);
@@ -380,8 +383,9 @@ QCoro::Task<> SetupFCMCooking::subcribe(QPointer<SetupFCMCooking> self, QString 
 
 QCoro::Task<> SetupFCMCooking::unsubcribe(QPointer<SetupFCMCooking> self, QString topic)
 {
-    PushMessaging *messaging = PushMessaging::instance();
-    DocumentStore *store = DocumentStore::instance();
+    // The services belong to the handheld frame, which may end while a call is under way.
+    const QPointer<PushMessaging> messaging = PushMessaging::instance();
+    const QPointer<DocumentStore> store = DocumentStore::instance();
     const QString id = self->m_token;
     bool saved = false;
     if (messaging && store) {
@@ -389,13 +393,15 @@ QCoro::Task<> SetupFCMCooking::unsubcribe(QPointer<SetupFCMCooking> self, QStrin
         try {
             co_await messaging->unsubscribeFromTopic(topic);
             unsubscribed = true;
+            if (!store)
+                co_return;
             const QString collection = kSubscribes;
             co_await store->deleteField(collection, id, topic);
             saved = true;
         } catch (const std::exception &error) {
             qCInfo(lcViewMobile).noquote() << "table still followed:" << error.what();
         }
-        if (unsubscribed && !saved) {
+        if (unsubscribed && !saved && messaging) {
             // The record still names the table: subscribe again.
             try {
                 co_await messaging->subscribeToTopic(topic);
@@ -416,7 +422,7 @@ QCoro::Task<> SetupFCMCooking::unsubcribe(QPointer<SetupFCMCooking> self, QStrin
 QCoro::Task<> SetupFCMCooking::addStatusFilters(QPointer<SetupFCMCooking> self,
                                                 StatusCooking status)
 {
-    DocumentStore *store = DocumentStore::instance();
+    const QPointer<DocumentStore> store = DocumentStore::instance();
     const QString id = self->m_token;
     const QString name = toWire(status);
     bool saved = false;
@@ -442,7 +448,7 @@ QCoro::Task<> SetupFCMCooking::addStatusFilters(QPointer<SetupFCMCooking> self,
 QCoro::Task<> SetupFCMCooking::removeStatusFilters(QPointer<SetupFCMCooking> self,
                                                    StatusCooking status)
 {
-    DocumentStore *store = DocumentStore::instance();
+    const QPointer<DocumentStore> store = DocumentStore::instance();
     const QString id = self->m_token;
     const QString name = toWire(status);
     bool saved = false;
