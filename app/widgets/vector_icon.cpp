@@ -178,6 +178,20 @@ void draw(QPainter &p, VectorIconKind kind, const QColor &color)
         p.drawLine(QPointF(2, 12), QPointF(22, 12));
         break;
     }
+    case VectorIconKind::Filter: {
+        QPainterPath funnel;
+        funnel.moveTo(4, 5);
+        funnel.lineTo(20, 5);
+        funnel.lineTo(14, 12.5);
+        funnel.lineTo(14, 19);
+        funnel.lineTo(10, 21);
+        funnel.lineTo(10, 12.5);
+        funnel.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(funnel);
+        break;
+    }
     }
 }
 

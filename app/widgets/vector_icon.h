@@ -28,6 +28,7 @@ enum class VectorIconKind {
     PauseCircle, // a filled circle with two bars cut out
     Phone,       // a handheld phone or card terminal: its body, screen and button
     QrScanner,   // the four corners of a scan frame around a code, with the scan line
+    Filter,      // a filled funnel
 };
 
 class VectorIcon

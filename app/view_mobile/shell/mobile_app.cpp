@@ -1,6 +1,8 @@
 #include "app/view_mobile/shell/mobile_app.h"
 
+#include "app/application/document_store/server_document_store.h"
 #include "app/application/push_messaging/broker_push_messaging.h"
+#include "app/core/document_store.h"
 #include "app/core/local_notifications.h"
 #include "app/core/push_messaging.h"
 #include "app/core/user_notifier.h"
@@ -18,6 +20,7 @@ namespace brevane::mobile {
 MobileApp::MobileApp(QWidget *parent)
     : QWidget(parent), m_notifier(std::make_unique<MobileNotifier>()),
       m_messaging(std::make_unique<BrokerPushMessaging>()),
+      m_documents(std::make_unique<ServerDocumentStore>()),
       m_notifications(std::make_unique<BannerNotifications>())
 {
     setObjectName(QStringLiteral("MobileApp"));
@@ -28,6 +31,7 @@ MobileApp::MobileApp(QWidget *parent)
     // The device's services, installed before the shell's start-up sets push reception up.
     m_notifications->setHost(this);
     PushMessaging::setInstance(m_messaging.get());
+    DocumentStore::setInstance(m_documents.get());
     LocalNotifications::setInstance(m_notifications.get());
 
     m_view = new AppView(this);
@@ -43,6 +47,8 @@ MobileApp::~MobileApp()
     m_view = nullptr;
     if (LocalNotifications::instance() == m_notifications.get())
         LocalNotifications::setInstance(nullptr);
+    if (DocumentStore::instance() == m_documents.get())
+        DocumentStore::setInstance(nullptr);
     if (PushMessaging::instance() == m_messaging.get())
         PushMessaging::setInstance(nullptr);
     if (&UserNotifier::instance() == m_notifier.get())

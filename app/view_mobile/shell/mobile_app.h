@@ -7,6 +7,7 @@
 namespace brevane {
 class BannerNotifications;
 class BrokerPushMessaging;
+class ServerDocumentStore;
 } // namespace brevane
 
 namespace brevane::mobile {
@@ -39,6 +40,7 @@ protected:
 private:
     std::unique_ptr<MobileNotifier> m_notifier;
     std::unique_ptr<BrokerPushMessaging> m_messaging;
+    std::unique_ptr<ServerDocumentStore> m_documents;
     std::unique_ptr<BannerNotifications> m_notifications;
     AppView *m_view = nullptr;
 };

@@ -56,7 +56,9 @@ TEST_F(StartUp, WithoutAMainCurrencyThePosRequestAsksForUsdAndAStoredSignInOpens
     const bool top = waitForOnly<mobile::TopScreen>();
     ASSERT_TRUE(top) << page()->metaObject()->className() << " "
                      << toString(auth().state().status).toStdString();
-    ASSERT_TRUE(waitUntil([&] { return count("GET", "/pos/") == 1; }));
+    // The POS and system-variable holders ask at the same time: either may reach the server first.
+    ASSERT_TRUE(waitUntil(
+        [&] { return count("GET", "/pos/") == 1 && count("GET", "/pos/system-variable/") == 1; }));
     const RecordedRequest pos = *server.requests().last("GET", "/pos/");
     EXPECT_EQ(pos.queryItem("origin_currency"), "USD");
     EXPECT_EQ(pos.queryItem("pos_code"), "01");

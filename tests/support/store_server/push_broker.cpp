@@ -1,5 +1,8 @@
 #include "tests/support/store_server/push_broker.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <chrono>
 #include <random>
 #include <sstream>
@@ -64,14 +67,15 @@ std::set<std::string> PushBroker::topicsOf(const std::string &token) const
     return found == m_topics.end() ? std::set<std::string>{} : found->second;
 }
 
-int PushBroker::publish(const std::string &topic, const Json &message)
+int PushBroker::publish(const std::string &topic, const Json &message, int delayMs)
 {
     int delivered = 0;
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
     {
         std::lock_guard lock(m_mutex);
         for (const auto &[token, topics] : m_topics) {
             if (topics.count(topic)) {
-                m_queues[token].push_back(message);
+                m_queues[token].push_back({message, due});
                 ++delivered;
             }
         }
@@ -86,7 +90,7 @@ bool PushBroker::sendTo(const std::string &token, const Json &message)
         std::lock_guard lock(m_mutex);
         if (!m_topics.count(token))
             return false;
-        m_queues[token].push_back(message);
+        m_queues[token].push_back({message, std::chrono::steady_clock::now()});
     }
     m_arrived.notify_all();
     return true;
@@ -94,18 +98,30 @@ bool PushBroker::sendTo(const std::string &token, const Json &message)
 
 Json PushBroker::take(const std::string &token, int waitMs)
 {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock lock(m_mutex);
-    const auto ready = [&] { return m_shutDown || !m_queues[token].empty(); };
-    if (!ready() && waitMs > 0) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+    Json messages = Json::array();
+    while (true) {
+        std::vector<Queued> &queue = m_queues[token];
+        const auto now = Clock::now();
+        std::optional<Clock::time_point> nextDue;
+        std::vector<Queued> later;
+        for (Queued &queued : queue) {
+            if (queued.due <= now) {
+                messages.push_back(std::move(queued.message));
+            } else {
+                nextDue = nextDue ? std::min(*nextDue, queued.due) : queued.due;
+                later.push_back(std::move(queued));
+            }
+        }
+        queue = std::move(later);
+        if (!messages.empty() || m_shutDown || now >= deadline)
+            return messages;
         ++m_waiting[token];
-        m_arrived.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
+        m_arrived.wait_until(lock, nextDue ? std::min(*nextDue, deadline) : deadline);
         --m_waiting[token];
     }
-    Json messages = Json::array();
-    for (Json &message : m_queues[token])
-        messages.push_back(std::move(message));
-    m_queues[token].clear();
-    return messages;
 }
 
 int PushBroker::waitingPolls(const std::string &token) const

@@ -2,6 +2,7 @@
 
 #include "app/core/json_support.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -32,8 +33,9 @@ public:
     std::map<std::string, std::set<std::string>> topicsByToken() const;
     std::set<std::string> topicsOf(const std::string &token) const;
 
-    // Queues `message` for every token subscribed to `topic`; returns how many tokens.
-    int publish(const std::string &topic, const Json &message);
+    // Queues `message` for every token subscribed to `topic`, to be delivered `delayMs` from now
+    // (the messaging service's own delivery time); returns how many tokens.
+    int publish(const std::string &topic, const Json &message, int delayMs = 0);
     // Queues `message` for one token (a message sent to a single device).
     bool sendTo(const std::string &token, const Json &message);
 
@@ -51,7 +53,12 @@ private:
     std::condition_variable m_arrived;
     std::map<std::string, std::string> m_tokenOfDevice;
     std::map<std::string, std::set<std::string>> m_topics; // every issued token, its topics
-    std::map<std::string, std::vector<Json>> m_queues;
+    struct Queued
+    {
+        Json message;
+        std::chrono::steady_clock::time_point due;
+    };
+    std::map<std::string, std::vector<Queued>> m_queues;
     std::map<std::string, int> m_waiting; // polls waiting, by token
     bool m_shutDown = false;
 };

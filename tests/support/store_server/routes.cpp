@@ -23,6 +23,7 @@ void installStoreRoutes(StoreServer &server)
     installDownloadRoutes(server);
     installReceiptRoutes(server);
     installPushRoutes(server);
+    installDocumentRoutes(server);
     installOrderScreenRoutes(server);
 }
 

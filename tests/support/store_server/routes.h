@@ -29,6 +29,7 @@ void installTablecheckRoutes(StoreServer &server); // the reservation service's 
 void installDownloadRoutes(StoreServer &server);   // installers published for the in-app update
 void installReceiptRoutes(StoreServer &server);    // the day's receipts: tips, recall, deletion
 void installPushRoutes(StoreServer &server);       // the handhelds' push service (PushBroker)
+void installDocumentRoutes(StoreServer &server);   // the handhelds' cloud document store
 // The order screen's demo products.
 void installOrderScreenRoutes(StoreServer &server);
 

@@ -341,6 +341,39 @@ StoreReply menuStatusList(const StoreRequest &request, StoreServer &server)
     });
 }
 
+constexpr int kPushDelayMs = 500;
+
+// The update stamp of a change: the time as digits (yyyyMMddHHmmsszzz), always after the line's
+// previous stamp, so that the handhelds see every change as newer.
+std::string nextStamp(const std::string &previous)
+{
+    qint64 stamp = QDateTime::currentDateTime()
+                       .toString(QStringLiteral("yyyyMMddHHmmsszzz"))
+                       .toLongLong();
+    bool ok = false;
+    const qint64 last = QString::fromStdString(previous).toLongLong(&ok);
+    if (ok && last >= stamp)
+        stamp = last + 1;
+    return std::to_string(stamp);
+}
+
+// The push the kitchen sends to the table's topic when a line changes: a notification naming
+// the table and the line's new status, and the line in the data's "menu_list" (JSON text).
+Json cookingStatusMessage(const Json &changed, const std::string &status)
+{
+    const Json &info = changed["info"];
+    const std::string table = text(info.value("table_name", Json()));
+    const std::string body = text(info.value("above_short_name", Json())) + ": " + status;
+    return Json{{"notification",
+                 {{"title", table}, {"body", body}, {"android", {{"small_icon", "ic_kitchen"}}}}},
+                {"data",
+                 {{"store_code", info["store_code"]},
+                  {"table_code", info["table_code"]},
+                  {"title", table},
+                  {"body", body},
+                  {"menu_list", Json::array({info}).dump()}}}};
+}
+
 // POST /pos/order/update-status-menu/: "cook" starts cooking, "serve" serves, "uncook" and
 // "unserve" step back; the line and its toppings change together.
 StoreReply updateMenuStatus(const StoreRequest &request, StoreServer &server)
@@ -355,7 +388,9 @@ StoreReply updateMenuStatus(const StoreRequest &request, StoreServer &server)
     const Json info = body.value("status_menu", Json::object()).value("info", Json());
     if (!info.is_object())
         throw StoreError(400, "malformedRequest");
-    return server.data().updateAll([&](Json &documents) {
+    std::string topic;
+    Json changed;
+    StoreReply reply = server.data().updateAll([&](Json &documents) {
         Json &order = unsettledOrder(documents, info);
         for (const Json &line : order["items"]) {
             if (line.value("order_turn", Json()) != info.value("order_turn", Json()) ||
@@ -373,11 +408,17 @@ StoreReply updateMenuStatus(const StoreRequest &request, StoreServer &server)
                 state["cook_time"] = now;
             if (action == "serve")
                 state["serve_time"] = now;
-            state["update_at"] = now;
-            return StoreReply::ok(menuStatus(documents, order, line));
+            state["update_at"] = nextStamp(text(state.value("update_at", Json(""))));
+            changed = menuStatus(documents, order, line);
+            topic = text(order["store_code"]) + "__" + text(order.value("table_code", Json()));
+            return StoreReply::ok(changed);
         }
         throw StoreError(404, "orderItemNotFound");
     });
+    // The messaging service delivers a moment after the kitchen answered the change.
+    server.pushBroker().publish(topic, cookingStatusMessage(changed, status->second),
+                                kPushDelayMs);
+    return reply;
 }
 
 } // namespace
