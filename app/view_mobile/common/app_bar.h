@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QToolButton;
 
 namespace brevane {
@@ -11,7 +13,10 @@ class TextElement;
 namespace brevane::mobile {
 
 // The handheld's application bar: flat, in the theme's bar colour, a centred white title and,
-// when asked for, the white menu button that opens the page's drawer.
+// when asked for, the white menu button that opens the page's drawer. A bar without the menu button
+// shows the back arrow in its place once its page is shown above another page; a page whose back
+// does more than close it puts its own with addBackButton() first. The device's back key (Escape
+// on the desktop) presses the arrow when nothing on the page takes the key (see AppView).
 class AppBar : public QWidget
 {
     Q_OBJECT
@@ -21,17 +26,28 @@ public:
     AppBar(const QString &title, bool withMenu, QWidget *parent = nullptr);
 
     QToolButton *menuButton() const { return m_menu; }
+    QToolButton *backButton() const { return m_back; }
     QString title() const;
+
+    // Puts the back arrow in the left slot: a press calls `onBack`, or closes the page (a pop of
+    // its navigator) when none is given.
+    QToolButton *addBackButton(std::function<void()> onBack = {});
+    // Puts `action` (a tool button of at most 48 pixels) at the right end of the bar.
+    void setAction(QWidget *action);
 
 Q_SIGNALS:
     void menuPressed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     TextElement *m_title;
+    QWidget *m_left;
+    QWidget *m_right;
     QToolButton *m_menu = nullptr;
+    QToolButton *m_back = nullptr;
 };
 
 } // namespace brevane::mobile

@@ -65,8 +65,7 @@ ChooseTableContent::ChooseTableContent(HttpErrorBloc &httpErrors,
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
-    divider->setStyleSheet(
-        QStringLiteral("color: %1;").arg(QColor(CommonColor::grey400).name()));
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(CommonColor::grey400).name()));
     row->addWidget(divider);
 
     auto *right = new QVBoxLayout;
@@ -120,7 +119,7 @@ void ChooseTableContent::onState()
     } else if (const auto *loaded = std::get_if<TableInitialBottomButton>(&state)) {
         showMessage(brevane::tr(QStringLiteral("welcome")), 20);
         // The first area's tables come without a tap.
-        const QString first = !m_tables->areas().isEmpty() ? m_tables->areas().first().tagNumber
+        const QString first = !m_tables->areas().isEmpty()  ? m_tables->areas().first().tagNumber
                               : !loaded->areaKeys.isEmpty() ? loaded->areaKeys.first()
                                                             : QString();
         if (!m_tables->areas().isEmpty() || !loaded->areaKeys.isEmpty())
@@ -164,39 +163,19 @@ void ChooseTableContent::showTables(const TableLoadingSuccess &success)
         m_areaButtons << button;
     }
 
-    m_tiles.clear();
-    m_shown.clear();
-    auto *grid = new QWidget;
-    grid->setObjectName(QStringLiteral("chooseTableTiles"));
-    auto *layout = new QGridLayout(grid);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(6);
-    layout->setAlignment(Qt::AlignTop);
-    int index = 0;
-    for (const TableRef &table : success.tables) {
-        if (!table || !table_choice::isChoosable(*table, m_orderSequence))
-            continue;
-        auto *tile = new TableX(QColor::fromRgb(table->getColorHeader()),
-                                tableStatusLabel(table->status), table->name, grid);
-        tile->setObjectName(QStringLiteral("chooseTable_") + table->idText());
-        tile->setFixedHeight(kTileHeight);
-        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(tile, &TableX::tapped, this, [this, table] {
-            table_choice::toggle(m_chosen, table);
-            markChosen();
+    TableGrid grid = buildTableGrid(
+        success.tables, {kColumns, kTileHeight, 2, 6, QStringLiteral("chooseTable_")},
+        [this](const Table &table) { return table_choice::isChoosable(table, m_orderSequence); },
+        [this](TableX *tile, const TableRef &table) {
+            connect(tile, &TableX::tapped, this, [this, table] {
+                table_choice::toggle(m_chosen, table);
+                markChosen();
+            });
         });
-        layout->addWidget(tile, index / kColumns, index % kColumns);
-        m_tiles << tile;
-        m_shown << table;
-        ++index;
-    }
-    for (int col = 0; col < kColumns; ++col)
-        layout->setColumnStretch(col, 1);
-    if (QWidget *old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_scroll->setWidget(grid);
+    grid.widget->setObjectName(QStringLiteral("chooseTableTiles"));
+    m_tiles = grid.tiles;
+    m_shown = grid.shown;
+    replaceScrollContent(m_scroll, grid.widget);
     markChosen();
     m_scroll->show();
     m_message->hide();
@@ -232,7 +211,8 @@ QDialog *PopupUpdateField::showDialogSelectTable(QWidget *context, HttpErrorBloc
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton *cancel = commonButton(brevane::tr(QStringLiteral("action.cancel")), dialog->card());
+    QPushButton *cancel =
+        commonButton(brevane::tr(QStringLiteral("action.cancel")), dialog->card());
     cancel->setObjectName(QStringLiteral("action.cancel"));
     cancel->setMinimumSize(90, 43);
     QPushButton *ok = commonButton(brevane::tr(QStringLiteral("action.ok")), dialog->card());

@@ -10,6 +10,7 @@
 #include "app/core/shared_preferences_data.h"
 #include "app/core/translator.h"
 #include "app/ui_kit/owned_task.h"
+#include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/dialogs/dialog_service.h"
 #include "app/view_mobile/login/user_login_screen.h"
 #include "app/view_mobile/routes/mobile_routes.h"
@@ -22,7 +23,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace brevane::mobile {
@@ -247,12 +250,38 @@ bool AppView::eventFilter(QObject *watched, QEvent *event)
         auto *target = static_cast<QWidget *>(watched);
         QWidget *focused = QApplication::focusWidget();
         // A tap on a place without a tap action of its own takes the focus away from the field
-        // that holds it, and so closes the on-screen keyboard.
+        // that holds it, and so closes the on-screen keyboard. The shell keeps the focus, so the
+        // back key still reaches it.
         if (focused && target->window() == window() && focused->window() == window() &&
             isAncestorOf(target) && !hasTapAction(target))
-            focused->clearFocus();
+            setFocus(Qt::OtherFocusReason);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool AppView::pressBack()
+{
+    QWidget *page = m_navigator->currentPage();
+    if (!page)
+        return false;
+    const QList<AppBar *> bars = page->findChildren<AppBar *>();
+    for (AppBar *bar : bars) {
+        QToolButton *back = bar->backButton();
+        if (back && back->isVisibleTo(page) && back->isEnabled()) {
+            back->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void AppView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) && pressBack()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace brevane::mobile

@@ -36,6 +36,10 @@ public:
     bool isStarted() const { return m_started; }
     PushReception *pushReception() const { return m_pushReception.get(); }
 
+    // The device's back key: presses the back arrow of the page on top. False when that page has
+    // none (the first page of the stack, the top screen, the staff sign-in).
+    bool pressBack();
+
     // The connection set-up page and the handheld configuration page.
     static QWidget *settingScreen();
     static QWidget *configScreen();
@@ -46,6 +50,8 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape or the back key that no page, field or dialog took.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     static QCoro::Task<> startUp(QPointer<AppView> self);

@@ -10,6 +10,7 @@
 #include "app/widgets/notifications/banner_notifications.h"
 #include "app/widgets/window_helper.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace brevane::mobile {
@@ -55,6 +56,16 @@ void MobileApp::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The frame is the program window's content, or the window itself where none holds it.
     window()->setWindowTitle(QString::fromLatin1(kTitle));
+}
+
+void MobileApp::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) && m_view &&
+        m_view->pressBack()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace brevane::mobile

@@ -33,6 +33,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The back key while no widget of the window has the focus.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<MobileNotifier> m_notifier;

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <iostream>
 
@@ -33,13 +34,20 @@ TEST_F(Floor, FirstOpenLoadsTheFloorAndShowsTheFirstAreaWithLabelsAndColours)
     // The Patio holds a table of every status: each tile carries its status's label and colour.
     chooseArea(floor, QStringLiteral("4"));
     const std::map<TableStatus, QString> labels = {
-        {TableStatus::Ready, "Ready"},          {TableStatus::reserved, "Reserved"},
-        {TableStatus::Order, "Order"},          {TableStatus::Check, "Check"},
-        {TableStatus::clearing, "Clearing"},    {TableStatus::Keep, "Reserved"},
-        {TableStatus::momo, "Momo"},            {TableStatus::tto_check, "TTO Check"},
-        {TableStatus::Escort, "Escort"},        {TableStatus::merge, "Ready"},
-        {TableStatus::busy, "Ready"},           {TableStatus::PrintError, "PrintError"},
-        {TableStatus::PrintCheck, "PrintCheck"}, {TableStatus::CheckBill, "BillCheck"},
+        {TableStatus::Ready, "Ready"},
+        {TableStatus::reserved, "Reserved"},
+        {TableStatus::Order, "Order"},
+        {TableStatus::Check, "Check"},
+        {TableStatus::clearing, "Clearing"},
+        {TableStatus::Keep, "Reserved"},
+        {TableStatus::momo, "Momo"},
+        {TableStatus::tto_check, "TTO Check"},
+        {TableStatus::Escort, "Escort"},
+        {TableStatus::merge, "Ready"},
+        {TableStatus::busy, "Ready"},
+        {TableStatus::PrintError, "PrintError"},
+        {TableStatus::PrintCheck, "PrintCheck"},
+        {TableStatus::CheckBill, "BillCheck"},
     };
     ASSERT_EQ(floor.tiles().size(), 20);
     std::set<TableStatus> seen;
@@ -64,6 +72,37 @@ TEST_F(Floor, FirstOpenLoadsTheFloorAndShowsTheFirstAreaWithLabelsAndColours)
     saveFloorShot(*frame, "legend");
     click(legend->findChild<QPushButton *>(QStringLiteral("action.cancel")));
     EXPECT_TRUE(waitUntil([] { return openDialogs("statusColorDialog").isEmpty(); }));
+}
+
+TEST_F(Floor, PagesAboveTheTopScreenGoBackByTheirArrowOrTheBackKey)
+{
+    mobile::OutletScreen &floor = open();
+    auto *top = qobject_cast<mobile::TopScreen *>(navigator().pageAt(0));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->findChild<QToolButton *>(QStringLiteral("backButton")), nullptr);
+    QToolButton *floorBack = floor.findChild<QToolButton *>(QStringLiteral("backButton"));
+    ASSERT_NE(floorBack, nullptr);
+    EXPECT_TRUE(floorBack->isVisible());
+
+    // The guest screen over the floor: Escape in its number field goes back to the floor.
+    click(tile(floor, QStringLiteral("H01")));
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::CreateTableScreen>() != nullptr; }));
+    auto *guest = pageAs<mobile::CreateTableScreen>();
+    ASSERT_TRUE(waitUntil([&] {
+        auto *back = guest->findChild<QToolButton *>(QStringLiteral("backButton"));
+        return back && back->isVisible();
+    }));
+    saveFloorShot(*frame, "guest_back_arrow");
+    keyClick(guest->numberField(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::OutletScreen>() == &floor; }));
+
+    // The floor's arrow goes back to the top screen, which has no way further back.
+    click(floorBack);
+    ASSERT_TRUE(waitUntil([&] { return navigator().depth() == 1 && pageAs<mobile::TopScreen>(); }));
+    keyClick(top, Qt::Key_Escape);
+    pumpEvents(5);
+    EXPECT_EQ(navigator().depth(), 1);
+    EXPECT_EQ(pageAs<mobile::TopScreen>(), top);
 }
 
 TEST_F(Floor, TheCountdownRefreshesSilentlyAfterTheIntervalInEveryModeAndStopsWithTheScreen)
@@ -127,9 +166,8 @@ TEST_F(Floor, AFailedRefreshLeavesTheTimerStoppedUntilTheNextSuccess)
     const size_t loads = tableLoads();
     tick(4);
     ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 1; }));
-    ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<TableLoadingFailure>(floor.tableBloc().state());
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::holds_alternative<TableLoadingFailure>(floor.tableBloc().state()); }));
     pumpEvents(20);
     for (QDialog *dialog : openDialogs())
         dialog->reject();
@@ -307,10 +345,14 @@ TEST_F(HandheldFloor, BenchmarkAnAreaOf200TablesFromTheReplyToTheRepaint)
             char code[8];
             std::snprintf(code, sizeof code, "R%03d", i);
             documents["tables"]["tables"].push_back(
-                Json{{"table_code", code},          {"table_name", std::string("Roof ") + code},
-                     {"table_status", statuses[i % 6]}, {"table_type", "normal"},
-                     {"tag_number", "1"},           {"tag_name", "Main hall"},
-                     {"area_code", "A1"},           {"area_name", "Main hall"},
+                Json{{"table_code", code},
+                     {"table_name", std::string("Roof ") + code},
+                     {"table_status", statuses[i % 6]},
+                     {"table_type", "normal"},
+                     {"tag_number", "1"},
+                     {"tag_name", "Main hall"},
+                     {"area_code", "A1"},
+                     {"area_name", "Main hall"},
                      {"order", nullptr}});
         }
     });
@@ -341,9 +383,9 @@ TEST_F(HandheldFloor, BenchmarkAnAreaOf200TablesFromTheReplyToTheRepaint)
     std::sort(redraws.begin(), redraws.end());
     // The floor's own handler runs first: `replyAt` is when the reply is read and the tiles
     // are built; the rest is the repaint.
-    std::cout << "[ BENCH    ] 200 tables: click to repainted median " << totals[2]
-              << " ms (max " << totals[4] << "), of which the repaint median " << redraws[2]
-              << " ms (max " << redraws[4] << ")\n";
+    std::cout << "[ BENCH    ] 200 tables: click to repainted median " << totals[2] << " ms (max "
+              << totals[4] << "), of which the repaint median " << redraws[2] << " ms (max "
+              << redraws[4] << ")\n";
     saveFloorShot(*frame, "floor_200_tables");
 }
 

@@ -44,40 +44,6 @@ QLabel *commentLabel(const QString &text, const QColor &color, QWidget *parent =
     return label;
 }
 
-// A horizontally scrolling strip; its inner widget gets the buttons.
-QWidget *makeCommentStrip(QWidget *owner, QWidget *&inner)
-{
-    auto *scroll = new QScrollArea(owner);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setFixedHeight(kCommentStripHeight);
-    inner = new QWidget(scroll);
-    auto *row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addStretch(1);
-    scroll->setWidget(inner);
-    return scroll;
-}
-
-void clearCommentStrip(QWidget *inner, QList<GradientButtonMb *> &buttons)
-{
-    for (GradientButtonMb *button : std::as_const(buttons))
-        delete button;
-    buttons.clear();
-    (void)inner;
-}
-
-void addToCommentStrip(QWidget *inner, GradientButtonMb *button)
-{
-    auto *row = static_cast<QHBoxLayout *>(inner->layout());
-    button->setParent(inner);
-    button->setMinimumHeight(kCommentStripHeight - 8);
-    row->insertWidget(row->count() - 1, button);
-}
-
 QPushButton *makeCommentOk(QWidget *parent, std::function<void()> onOk)
 {
     QPushButton *ok = commonButton(brevane::tr(QStringLiteral("action.ok")), parent);
@@ -107,16 +73,50 @@ bool isCommentShown(const CommentState &state)
 
 } // namespace
 
+// --- CommentButtonStrip ----------------------------------------------------------------------
+
+CommentButtonStrip::CommentButtonStrip(CommentBloc &bloc, const QString &name, QWidget *parent)
+    : QWidget(parent), m_bloc(&bloc)
+{
+    setObjectName(name);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setFixedHeight(kCommentStripHeight);
+    m_strip = new QWidget(scroll);
+    auto *row = new QHBoxLayout(m_strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    scroll->setWidget(m_strip);
+    layout->addWidget(scroll);
+    connect(&bloc, &BlocBase::stateChanged, this, [this] { rebuild(); });
+}
+
+void CommentButtonStrip::clearButtons()
+{
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+}
+
+void CommentButtonStrip::addButton(GradientButtonMb *button)
+{
+    auto *row = static_cast<QHBoxLayout *>(m_strip->layout());
+    button->setParent(m_strip);
+    button->setMinimumHeight(kCommentStripHeight - 8);
+    row->insertWidget(row->count() - 1, button);
+    m_buttons.append(button);
+}
+
 // --- CommentCategoryGroup --------------------------------------------------------------------
 
 CommentCategoryGroup::CommentCategoryGroup(CommentBloc &bloc, QWidget *parent)
-    : QWidget(parent), m_bloc(&bloc)
+    : CommentButtonStrip(bloc, QStringLiteral("CommentCategoryGroup"), parent)
 {
-    setObjectName(QStringLiteral("CommentCategoryGroup"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeCommentStrip(this, m_strip));
-    connect(&bloc, &BlocBase::stateChanged, this, &CommentCategoryGroup::rebuild);
     rebuild();
 }
 
@@ -127,7 +127,7 @@ void CommentCategoryGroup::rebuild()
     const CommentState &state = m_bloc->state();
     if (!isCommentShown(state))
         return;
-    clearCommentStrip(m_strip, m_buttons);
+    clearButtons();
     const CommentView &view = viewOf(state);
     for (const CommentCategory &category : view.commentCategories) {
         const bool selected =
@@ -138,21 +138,15 @@ void CommentCategoryGroup::rebuild()
             if (m_bloc)
                 m_bloc->add(FetchAllSubCommentCategoryRequest{category});
         });
-        addToCommentStrip(m_strip, button);
-        m_buttons.append(button);
+        addButton(button);
     }
 }
 
 // --- SubCommentCategoryGroup -----------------------------------------------------------------
 
 SubCommentCategoryGroup::SubCommentCategoryGroup(CommentBloc &bloc, QWidget *parent)
-    : QWidget(parent), m_bloc(&bloc)
+    : CommentButtonStrip(bloc, QStringLiteral("SubCommentCategoryGroup"), parent)
 {
-    setObjectName(QStringLiteral("SubCommentCategoryGroup"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeCommentStrip(this, m_strip));
-    connect(&bloc, &BlocBase::stateChanged, this, &SubCommentCategoryGroup::rebuild);
     rebuild();
 }
 
@@ -166,7 +160,7 @@ void SubCommentCategoryGroup::rebuild()
     const CommentView &view = viewOf(state);
     const bool visible = !view.selectedCommentCategory || view.selectedCommentCategory->isExpanded;
     setVisible(visible);
-    clearCommentStrip(m_strip, m_buttons);
+    clearButtons();
     if (!visible)
         return;
     for (const SubCommentCategory &sub : view.subCommentCategories) {
@@ -177,8 +171,7 @@ void SubCommentCategoryGroup::rebuild()
             selected);
         button->setAttribute(Qt::WA_TransparentForMouseEvents);
         button->setFocusPolicy(Qt::NoFocus);
-        addToCommentStrip(m_strip, button);
-        m_buttons.append(button);
+        addButton(button);
     }
 }
 
@@ -379,14 +372,7 @@ CommentPage::CommentPage(CommentBloc &bloc, std::function<void()> onOk, QWidget 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *bar = new AppBar(brevane::tr(QStringLiteral("title.comment")), false, this);
-    m_back = new QToolButton(bar);
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setIcon(VectorIcon::icon(VectorIconKind::ArrowBack, theme().appBarForeground, 24));
-    m_back->setIconSize(QSize(24, 24));
-    m_back->setAutoRaise(true);
-    m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    m_back->setGeometry(4, (AppBar::kHeight - 44) / 2, 44, 44);
-    connect(m_back, &QToolButton::clicked, this, &CommentPage::back);
+    m_back = bar->addBackButton([this] { back(); });
     layout->addWidget(bar);
 
     m_tabs = new QTabBar(this);

@@ -27,38 +27,49 @@ namespace brevane::mobile {
 class AppBar;
 class GradientButtonMb;
 
-// The strip of comment categories, one button per category of the catalogue; the selected one
-// is marked. A tap opens that category.
-class CommentCategoryGroup : public QWidget
+// A horizontally scrolling strip of comment buttons that follows its holder: each state change
+// replaces the buttons by those rebuild() makes of the state.
+class CommentButtonStrip : public QWidget
 {
     Q_OBJECT
 public:
-    CommentCategoryGroup(CommentBloc &bloc, QWidget *parent = nullptr);
     const QList<GradientButtonMb *> &buttons() const { return m_buttons; }
 
-private:
-    void rebuild();
+protected:
+    CommentButtonStrip(CommentBloc &bloc, const QString &name, QWidget *parent);
+    virtual void rebuild() = 0;
+    void clearButtons();
+    void addButton(GradientButtonMb *button);
 
     QPointer<CommentBloc> m_bloc;
+
+private:
     QWidget *m_strip;
     QList<GradientButtonMb *> m_buttons;
 };
 
+// The strip of comment categories, one button per category of the catalogue; the selected one
+// is marked. A tap opens that category.
+class CommentCategoryGroup : public CommentButtonStrip
+{
+    Q_OBJECT
+public:
+    CommentCategoryGroup(CommentBloc &bloc, QWidget *parent = nullptr);
+
+private:
+    void rebuild() override;
+};
+
 // The strip of the selected category's sub-categories, shown only when no category is selected
 // or the selected one is expanded. Display only: its buttons take no taps.
-class SubCommentCategoryGroup : public QWidget
+class SubCommentCategoryGroup : public CommentButtonStrip
 {
     Q_OBJECT
 public:
     SubCommentCategoryGroup(CommentBloc &bloc, QWidget *parent = nullptr);
-    const QList<GradientButtonMb *> &buttons() const { return m_buttons; }
 
 private:
-    void rebuild();
-
-    QPointer<CommentBloc> m_bloc;
-    QWidget *m_strip;
-    QList<GradientButtonMb *> m_buttons;
+    void rebuild() override;
 };
 
 // The grid of the shown comments, two wide tiles a row; blank and hidden cells are left out.

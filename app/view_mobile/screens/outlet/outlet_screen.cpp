@@ -54,9 +54,8 @@ QIcon gridIcon(int size)
     const qreal start = (size - 2 * cell - gap) / 2;
     for (int row = 0; row < 2; ++row) {
         for (int col = 0; col < 2; ++col)
-            painter.drawRoundedRect(QRectF(start + col * (cell + gap), start + row * (cell + gap),
-                                           cell, cell),
-                                    2, 2);
+            painter.drawRoundedRect(
+                QRectF(start + col * (cell + gap), start + row * (cell + gap), cell, cell), 2, 2);
     }
     return QIcon(pixmap);
 }
@@ -97,8 +96,8 @@ QDialog *statusColorDialog(QWidget *context)
     QVBoxLayout *layout = dialog->cardLayout();
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
-    auto *title = NotoSansText::createBoldText(
-        brevane::tr(QStringLiteral("title.statusColorDialog")), 25);
+    auto *title =
+        NotoSansText::createBoldText(brevane::tr(QStringLiteral("title.statusColorDialog")), 25);
     title->setObjectName(QStringLiteral("statusColorTitle"));
     layout->addWidget(title);
     auto *grid = new QGridLayout;
@@ -120,8 +119,7 @@ QDialog *statusColorDialog(QWidget *context)
 }
 
 OutletScreen::OutletScreen(QWidget *parent)
-    : QWidget(parent),
-      m_tables(makeBloc<TableBloc>(App::instance().httpErrorBloc())),
+    : QWidget(parent), m_tables(makeBloc<TableBloc>(App::instance().httpErrorBloc())),
       m_actions(makeBloc<TableActionButtonBloc>()),
       m_countdown(new FloorRefreshCountdown([this] { refreshTableDataAndResetTimer(); }, {}, this)),
       m_bar(new AppBar(brevane::tr(QStringLiteral("title.tableList")), false, this))
@@ -132,14 +130,16 @@ OutletScreen::OutletScreen(QWidget *parent)
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
 
-    m_legend = new QToolButton(m_bar);
+    m_legend = new QToolButton;
     m_legend->setObjectName(QStringLiteral("statusColorButton"));
     m_legend->setIcon(gridIcon(24));
     m_legend->setIconSize(QSize(24, 24));
     m_legend->setAutoRaise(true);
     m_legend->setFixedSize(AppBar::kHeight - 8, AppBar::kHeight - 8);
-    m_legend->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    m_legend->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; }"));
     connect(m_legend, &QToolButton::clicked, this, [this] { statusColorDialog(this); });
+    m_bar->setAction(m_legend);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -216,16 +216,9 @@ bool OutletScreen::isShowingBusy() const
     return !m_busy->isHidden();
 }
 
-void OutletScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeLegendButton();
-}
-
 void OutletScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    placeLegendButton();
     if (m_navigator)
         return;
     m_navigator = Navigator::of(this);
@@ -238,13 +231,6 @@ void OutletScreen::showEvent(QShowEvent *event)
             m_countdown->stop();
         }
     });
-}
-
-void OutletScreen::placeLegendButton()
-{
-    m_legend->move(m_bar->width() - m_legend->width() - 4,
-                   (m_bar->height() - m_legend->height()) / 2);
-    m_legend->raise();
 }
 
 void OutletScreen::onTableState()
@@ -319,40 +305,19 @@ void OutletScreen::showTiles(const TableLoadingSuccess &success)
 {
     if (m_menu)
         m_menu->close();
-    m_tiles.clear();
-    m_shown.clear();
-    auto *grid = new QWidget;
-    grid->setObjectName(QStringLiteral("outletTiles"));
-    auto *layout = new QGridLayout(grid);
-    layout->setContentsMargins(kGap, kGap, kGap, kGap);
-    layout->setSpacing(kGap);
-    layout->setAlignment(Qt::AlignTop);
-    int index = 0;
-    for (const TableRef &table : success.tables) {
-        if (!table)
-            continue;
-        auto *tile = new TableX(QColor::fromRgb(table->getColorHeader()),
-                                tableStatusLabel(table->status), table->name, grid);
-        tile->setObjectName(QStringLiteral("table_") + table->idText());
-        tile->setFixedHeight(kTileHeight);
-        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(tile, &TableX::touched, this, [this](QPoint at) { m_lastTouch = at; });
-        connect(tile, &TableX::tapped, this, [this, table] { onTap(table); });
-        connect(tile, &TableX::longPressed, this, [this, table] { onLongPress(table); });
-        layout->addWidget(tile, index / kColumns, index % kColumns);
-        m_tiles << tile;
-        m_shown << table;
-        ++index;
-    }
-    for (int col = 0; col < kColumns; ++col)
-        layout->setColumnStretch(col, 1);
-    // A tile's own tap may lead here: the old grid goes once that tap has returned.
-    if (QWidget *old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_grid = grid;
-    m_scroll->setWidget(grid);
+    TableGrid grid = buildTableGrid(
+        success.tables, {kColumns, kTileHeight, kGap, kGap, QStringLiteral("table_")},
+        [](const Table &) { return true; },
+        [this](TableX *tile, const TableRef &table) {
+            connect(tile, &TableX::touched, this, [this](QPoint at) { m_lastTouch = at; });
+            connect(tile, &TableX::tapped, this, [this, table] { onTap(table); });
+            connect(tile, &TableX::longPressed, this, [this, table] { onLongPress(table); });
+        });
+    grid.widget->setObjectName(QStringLiteral("outletTiles"));
+    m_tiles = grid.tiles;
+    m_shown = grid.shown;
+    replaceScrollContent(m_scroll, grid.widget);
+    m_grid = grid.widget;
     m_scroll->show();
     m_message->hide();
     m_busy->hide();
@@ -373,8 +338,8 @@ void OutletScreen::onTap(const TableRef &table)
         openGuestScreen({table});
         return;
     case TableStatus::Check: {
-        auto *title = NotoSansText::createBoldText(
-            brevane::tr(QStringLiteral("clearTableQuestion")), 20);
+        auto *title =
+            NotoSansText::createBoldText(brevane::tr(QStringLiteral("clearTableQuestion")), 20);
         title->setObjectName(QStringLiteral("clearTableQuestion"));
         QPointer<OutletScreen> self(this);
         DialogService::showConfirmDialog(

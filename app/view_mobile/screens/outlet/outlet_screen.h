@@ -71,7 +71,6 @@ public:
     void refreshTableDataAndResetTimer();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -88,7 +87,6 @@ private:
     void openOrder(const TableRef &table);
     // The current area again, with the loading indicator (after a pushed screen, a cleaning).
     void refreshWithLoading();
-    void placeLegendButton();
 
     BlocPtr<TableBloc> m_tables;
     BlocPtr<TableActionButtonBloc> m_actions;

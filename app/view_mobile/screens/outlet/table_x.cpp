@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QStyleHints>
 #include <QTimer>
 
@@ -109,7 +111,8 @@ void TableX::mouseMoveEvent(QMouseEvent *event)
 
 void TableX::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool tap = m_pressed && m_hold->isActive() && rect().contains(event->position().toPoint());
+    const bool tap =
+        m_pressed && m_hold->isActive() && rect().contains(event->position().toPoint());
     m_pressed = false;
     m_hold->stop();
     if (tap)
@@ -123,6 +126,44 @@ void TableX::contextMenuEvent(QContextMenuEvent *event)
     m_pressAt = event->globalPos();
     Q_EMIT touched(m_pressAt);
     Q_EMIT longPressed(m_pressAt);
+}
+
+TableGrid buildTableGrid(const TableList &tables, const TableGridLook &look,
+                         const std::function<bool(const Table &)> &accept,
+                         const std::function<void(TableX *, const TableRef &)> &wire)
+{
+    TableGrid grid;
+    grid.widget = new QWidget;
+    auto *layout = new QGridLayout(grid.widget);
+    layout->setContentsMargins(look.margin, look.margin, look.margin, look.margin);
+    layout->setSpacing(look.spacing);
+    layout->setAlignment(Qt::AlignTop);
+    for (const TableRef &table : tables) {
+        if (!table || !accept(*table))
+            continue;
+        auto *tile = new TableX(QColor::fromRgb(table->getColorHeader()),
+                                tableStatusLabel(table->status), table->name, grid.widget);
+        tile->setObjectName(look.tilePrefix + table->idText());
+        tile->setFixedHeight(look.tileHeight);
+        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        wire(tile, table);
+        const auto index = int(grid.tiles.size());
+        layout->addWidget(tile, index / look.columns, index % look.columns);
+        grid.tiles << tile;
+        grid.shown << table;
+    }
+    for (int col = 0; col < look.columns; ++col)
+        layout->setColumnStretch(col, 1);
+    return grid;
+}
+
+void replaceScrollContent(QScrollArea *scroll, QWidget *content)
+{
+    if (QWidget *old = scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    scroll->setWidget(content);
 }
 
 } // namespace brevane::mobile

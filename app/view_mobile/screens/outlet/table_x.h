@@ -1,10 +1,16 @@
 #pragma once
 
+#include "app/application/table/table_state.h"
+
 #include <QColor>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class QScrollArea;
 class QTimer;
 
 namespace brevane::mobile {
@@ -51,5 +57,35 @@ private:
     QPoint m_pressAt;
     bool m_pressed = false;
 };
+
+// How a grid of table tiles is laid out: tiles of one height, `columns` to a row sharing the width.
+struct TableGridLook
+{
+    int columns;
+    int tileHeight;
+    int margin;
+    int spacing;
+    // A tile is named this prefix and the table's id (tests and the keyboard find tiles by it).
+    QString tilePrefix;
+};
+
+// A grid of table tiles (TableX) built for the floor and the table chooser.
+struct TableGrid
+{
+    QWidget *widget = nullptr;
+    QList<TableX *> tiles;
+    // The table behind each tile, in the same order.
+    TableList shown;
+};
+
+// Builds the tiles of `tables` that `accept` lets through, in their order; `wire` connects each
+// new tile to its table.
+TableGrid buildTableGrid(const TableList &tables, const TableGridLook &look,
+                         const std::function<bool(const Table &)> &accept,
+                         const std::function<void(TableX *, const TableRef &)> &wire);
+
+// Shows `content` in `scroll`. The old content goes once the event that led here has returned:
+// a tile's own tap may be what replaced the grid.
+void replaceScrollContent(QScrollArea *scroll, QWidget *content);
 
 } // namespace brevane::mobile

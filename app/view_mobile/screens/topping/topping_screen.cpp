@@ -371,15 +371,8 @@ ToppingScreen::ToppingScreen(QString storeCode, QString code, QString name, bool
 
     auto *bar = new AppBar(brevane::tr(QStringLiteral("title.toppingScreen")), false, this);
     const QColor foreground = theme().appBarForeground;
-    m_back = new QToolButton(bar);
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setIcon(VectorIcon::icon(VectorIconKind::ArrowBack, foreground, 24));
-    m_back->setIconSize(QSize(24, 24));
-    m_back->setAutoRaise(true);
-    m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    m_back->setGeometry(4, (AppBar::kHeight - 44) / 2, 44, 44);
-    connect(m_back, &QToolButton::clicked, this, &ToppingScreen::back);
-    m_menu = new QToolButton(bar);
+    m_back = bar->addBackButton([this] { back(); });
+    m_menu = new QToolButton;
     m_menu->setObjectName(QStringLiteral("toppingOptionMenu"));
     m_menu->setText(QStringLiteral("\u22EE"));
     m_menu->setFont(NotoSansText::font(22, 700));
@@ -397,6 +390,7 @@ ToppingScreen::ToppingScreen(QString storeCode, QString code, QString name, bool
         menu->popup(m_menu->mapToGlobal(QPoint(m_menu->width(), m_menu->height())) -
                     QPoint(menu->sizeHint().width(), 0));
     });
+    bar->setAction(m_menu);
     layout->addWidget(bar);
     m_pages = new OptionPageView(this);
 
@@ -442,27 +436,6 @@ ToppingScreen::ToppingScreen(QString storeCode, QString code, QString name, bool
         if (m_shown)
             rebuild(*m_shown);
     });
-    // The menu button stays at the right end of the bar.
-    class BarWatcher : public QObject
-    {
-    public:
-        BarWatcher(QWidget *bar, QToolButton *menu) : QObject(bar), m_menu(menu)
-        {
-            bar->installEventFilter(this);
-        }
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Resize) {
-                auto *bar = static_cast<QWidget *>(watched);
-                m_menu->move(bar->width() - m_menu->width() - 4, (AppBar::kHeight - 44) / 2);
-            }
-            return false;
-        }
-
-    private:
-        QToolButton *m_menu;
-    };
-    new BarWatcher(bar, m_menu);
 
     purchase_product::FetchToppingProductEvent fetch;
     fetch.storeCode = m_storeCode;
