@@ -18,15 +18,6 @@ RecommendScreenOpener &recommendOpener()
     return opener;
 }
 
-QWidget *pushPlaceholder(Navigator &navigator, const QString &name,
-                         Navigator::ResultCallback onClosed)
-{
-    const RouteSettings settings{name, {}};
-    auto *page = new PlaceholderScreen(settings);
-    page->setObjectName(name);
-    return navigator.push(page, settings, std::move(onClosed));
-}
-
 QString screenName(CustomerScreenKind kind)
 {
     switch (kind) {

@@ -9,7 +9,7 @@ namespace {
 QWidget *openByRoute(Navigator &navigator, const OrderDetailRequest &request, bool replaceTop,
                      Navigator::ResultCallback onClosed)
 {
-    const RouteSettings settings{Routes::orderDetail, QVariant::fromValue(request.key)};
+    const RouteSettings settings{Routes::orderDetail, QVariant::fromValue(request)};
     QWidget *page = routeTable().generateRoute(settings);
     if (replaceTop)
         navigator.pop();

@@ -23,16 +23,18 @@ struct OrderDetailRequest
 // How the handheld opens the order detail screen. `replaceTop` replaces the page on top (the
 // guest screen that has just opened the order) instead of covering it; `onClosed` runs when the
 // order detail page is closed. Returns the page opened.
-using OrderDetailOpener = std::function<QWidget *(
-    Navigator &navigator, const OrderDetailRequest &request, bool replaceTop,
-    Navigator::ResultCallback onClosed)>;
+using OrderDetailOpener =
+    std::function<QWidget *(Navigator &navigator, const OrderDetailRequest &request,
+                            bool replaceTop, Navigator::ResultCallback onClosed)>;
 
 // Opens the order detail screen through the installed opener.
 QWidget *openOrderDetail(Navigator &navigator, const OrderDetailRequest &request, bool replaceTop,
                          Navigator::ResultCallback onClosed = {});
 
 // Installs the opener (the order detail screen at load time, tests); an empty one restores the
-// default, which opens the page of the route "/order_detail" with the key as its argument.
+// default, which opens the page of the route "/order_detail" with the request as its argument.
 void setOrderDetailOpener(OrderDetailOpener opener);
 
 } // namespace brevane::mobile
+
+Q_DECLARE_METATYPE(brevane::mobile::OrderDetailRequest)

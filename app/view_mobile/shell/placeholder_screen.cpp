@@ -34,4 +34,13 @@ PlaceholderScreen::PlaceholderScreen(RouteSettings settings, QWidget *parent)
     });
 }
 
+QWidget *pushPlaceholder(Navigator &navigator, const QString &name,
+                         Navigator::ResultCallback onClosed)
+{
+    const RouteSettings settings{name, {}};
+    auto *page = new PlaceholderScreen(settings);
+    page->setObjectName(name);
+    return navigator.push(page, settings, std::move(onClosed));
+}
+
 } // namespace brevane::mobile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/widgets/navigation/navigator.h"
 #include "app/widgets/navigation/route_table.h"
 
 #include <QWidget>
@@ -21,5 +22,10 @@ private:
     RouteSettings m_settings;
     QPushButton *m_back;
 };
+
+// Pushes the placeholder page of the screen `name` (also its object name), as the openers of
+// screens not built yet do.
+QWidget *pushPlaceholder(Navigator &navigator, const QString &name,
+                         Navigator::ResultCallback onClosed);
 
 } // namespace brevane::mobile

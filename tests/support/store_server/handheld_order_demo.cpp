@@ -88,8 +88,7 @@ Json addHandheldDetailOrder(StoreServer &server)
         Json beef = topping("F102", "OP_BEEF", "Extra beef", 15000);
         beef["toppings"] = Json::array({topping("OP_BEEF", "OP_BEEF_RARE", "Rare beef", 0),
                                         topping("OP_BEEF", "OP_SAUCE", "Hoisin sauce", 0)});
-        chicken["toppings"] =
-            Json::array({beef, topping("F102", "OP_EGG", "Poached egg", 10000)});
+        chicken["toppings"] = Json::array({beef, topping("F102", "OP_EGG", "Poached egg", 10000)});
         place(chicken, order, 1, 3);
 
         // One of the two beef phos taken back, with its reason.
@@ -120,6 +119,47 @@ Json addHandheldSharedTableOrder(StoreServer &server)
         order["table_name"] = "SHARING_TABLE";
         order["open_at"] = "1145";
         return order;
+    });
+}
+
+Json addHandheldCheckBillOrder(StoreServer &server)
+{
+    const Json order = addHandheldDetailOrder(server);
+    return server.data().updateAll([&](Json &documents) {
+        Json promotions = Json::array();
+        for (const Json &master : documents["master_data"]["promotions"]) {
+            const std::string code = master.value("payment_code", "");
+            if (code == "HAPPY10" || code == "SERVICE5") {
+                Json applied = master;
+                applied["quantity"] = 1;
+                promotions.push_back(applied);
+            }
+        }
+        for (Json &stored : documents["orders"]) {
+            if (stored.value("order_sequence", Json()) != order["order_sequence"] ||
+                stored.value("open_date", Json()) != order["open_date"])
+                continue;
+            stored["order_status"] = "CheckBill";
+            stored["promotions"] = promotions;
+            stored["cashtip"] = 10000;
+            stored["credittip"] = 5000;
+            return stored;
+        }
+        return Json();
+    });
+}
+
+Json addHandheldEmptyOrder(StoreServer &server)
+{
+    return server.data().updateAll([&](Json &documents) {
+        order_state::NewOrder spec;
+        spec.storeCode = "ST01";
+        spec.posCode = "02";
+        spec.openDate = order_state::businessDate(documents, "02");
+        spec.tableCodes = {"H02"};
+        spec.guest = 2;
+        spec.race = "VN";
+        return order_state::createOrder(documents, spec);
     });
 }
 

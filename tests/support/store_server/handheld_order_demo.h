@@ -18,4 +18,12 @@ Json addHandheldDetailOrder(StoreServer &server);
 // first reservation), whose reservation-service customer is known. Returns the order.
 Json addHandheldSharedTableOrder(StoreServer &server);
 
+// The half-eaten order of addHandheldDetailOrder after its bill was checked (status "CheckBill"):
+// lines at two tax rates (10% and 8%), the happy-hour discount of 10% on the bill, the 5% service
+// charge, and tips of 10,000 in cash and 5,000 by card. Returns the order.
+Json addHandheldCheckBillOrder(StoreServer &server);
+
+// An order on table H02 for two guests that has no lines yet. Returns the order.
+Json addHandheldEmptyOrder(StoreServer &server);
+
 } // namespace brevane::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/bloc/bloc.h"
+#include "app/domain/order/order.h"
 #include "app/view_mobile/screens/order_detail/menu_row.h"
 
 #include <QDialog>

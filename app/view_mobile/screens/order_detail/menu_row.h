@@ -3,6 +3,7 @@
 #include "app/domain/order/order_item.h"
 
 #include <QColor>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class QMenu;
 class QVBoxLayout;
 
 namespace brevane {

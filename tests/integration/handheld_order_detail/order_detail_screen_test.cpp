@@ -1,0 +1,255 @@
+#include "tests/integration/handheld_order_detail/order_detail_fixture.h"
+
+#include "app/application/catalog/catalog_bloc.h"
+#include "app/application/customer/customer_bloc.h"
+#include "app/application/order_update/order_update_bloc.h"
+#include "app/view_mobile/common/app_bar.h"
+#include "app/view_mobile/common/feature_wrapper.h"
+#include "app/view_mobile/routes/mobile_routes.h"
+#include "app/view_mobile/screens/order_detail/menu_row.h"
+#include "app/view_mobile/screens/order_detail/top_detail.h"
+#include "tests/support/store_server/handheld_order_demo.h"
+
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace brevane::test {
+namespace {
+
+using mobile::MenuRow;
+
+class OrderDetailScreenTest : public HandheldOrderDetail
+{
+protected:
+    void SetUp() override
+    {
+        setFeatures(headerFeatures());
+        signIn();
+    }
+
+    QMenu *openRowMenu(qsizetype index)
+    {
+        MenuRow *row = list().rows().at(index);
+        list().scrollToIndex(index);
+        pumpEvents(5);
+        click(row, QPoint(row->width() / 2, 8));
+        EXPECT_TRUE(waitUntil([&] { return row->menu() && row->menu()->isVisible(); }));
+        return row->menu();
+    }
+    void choose(QMenu *menu, int value)
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->data().toInt() == value)
+                click(menu, menu->actionGeometry(action).center());
+        }
+        pumpEvents(5);
+    }
+    void toggleSendAll()
+    {
+        screen->moreButton()->click();
+        ASSERT_TRUE(
+            waitUntil([&] { return screen->moreMenu() && screen->moreMenu()->isVisible(); }));
+        QMenu *menu = screen->moreMenu();
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Send all held items"));
+        choose(menu, 0);
+        ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+        pumpEvents(5);
+    }
+    // Whether the row's top and bottom are inside the list's viewport.
+    bool rowInView(qsizetype index)
+    {
+        MenuRow *row = list().rows().at(index);
+        auto *scroll = list().findChild<QScrollArea *>(QStringLiteral("menuListRows"));
+        const QRect viewport(QPoint(), scroll->viewport()->size());
+        const QRect at(row->mapTo(scroll->viewport(), QPoint()), row->size());
+        return viewport.contains(at.topLeft()) && viewport.contains(at.bottomLeft());
+    }
+    std::vector<RecordedRequest> orderReads()
+    {
+        return server.requests().matching("GET", "/api/pos/order/");
+    }
+};
+
+TEST_F(OrderDetailScreenTest, OpeningLoadsTheOrderAndHeaderAndClosingEndsItsHolders)
+{
+    const Json order = addHandheldDetailOrder(server);
+    server.requests().clear();
+    mobile::OrderDetailScreen &detail = open(order, true);
+
+    // Two reads: the lines with the cleaning flag of the opener, and the header.
+    const auto reads = orderReads();
+    ASSERT_EQ(reads.size(), 2u);
+    size_t withCleaning = 0;
+    for (const RecordedRequest &read : reads) {
+        EXPECT_EQ(read.queryItem("store_code"), key.storeCode.toStdString());
+        EXPECT_EQ(read.queryItem("open_date"), key.openDate.toStdString());
+        EXPECT_EQ(read.queryItem("order_sequence"), std::to_string(key.orderCode));
+        EXPECT_EQ(read.queryItem("data_return_type"), "compare");
+        if (read.queryItem("cleaning") == "true") {
+            ++withCleaning;
+            EXPECT_EQ(read.queryItem("table_code"), key.tableCode.toStdString());
+        }
+    }
+    EXPECT_EQ(withCleaning, 1u);
+    EXPECT_EQ(detail.appBar()->title(),
+              QStringLiteral("Order detail - ") + QString::number(key.orderCode));
+    EXPECT_EQ(list().rows().size(), 4);
+    EXPECT_EQ(body().sendTarget(), SendOrderItemParam::fromOrder(bloc().order()));
+    EXPECT_EQ(body().sendTarget().tableId, QStringLiteral("H01"));
+    EXPECT_EQ(body().bottom()->totalText(), QStringLiteral("185,000"));
+    EXPECT_EQ(sendLabel(), QStringLiteral("Add"));
+    EXPECT_TRUE(body().paymentButton()->isEnabled());
+    EXPECT_EQ(body().paymentWrapper()->shown(), body().paymentButton());
+    saveDetailShot(*frame, QStringLiteral("order_with_sent_held_and_reduction_lines"));
+
+    // The five holders go with the screen.
+    QPointer<BlocBase> holders[] = {&detail.orderDetailBloc(), &detail.topDetailBloc(),
+                                    &detail.catalogBloc(), &detail.orderUpdateBloc(),
+                                    &detail.customerBloc()};
+    closeScreen();
+    for (const QPointer<BlocBase> &holder : holders)
+        EXPECT_TRUE(holder.isNull() || holder->isClosed());
+}
+
+TEST_F(OrderDetailScreenTest, ByNameTheScreenOpensWithoutAKeyAndLoadsNothing)
+{
+    server.requests().clear();
+    QWidget *page = navigator().pushNamed(mobile::Routes::orderDetail);
+    auto *detail = qobject_cast<mobile::OrderDetailScreen *>(page);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_FALSE(detail->orderKey().has_value());
+    EXPECT_FALSE(detail->cleaning());
+    pumpEvents(50);
+    EXPECT_TRUE(orderReads().empty());
+    navigator().pop();
+}
+
+TEST_F(OrderDetailScreenTest, IncreasingASentLineAppendsItShowsItAndSendsOnlyIt)
+{
+    open(addHandheldDetailOrder(server));
+    choose(openRowMenu(0), MenuRow::Increase);
+    ASSERT_TRUE(waitUntil([&] { return loaded() && list().rows().size() == 5; }));
+    EXPECT_EQ(sendLabel(), QStringLiteral("Send"));
+    // The new line, last, is brought into view.
+    EXPECT_TRUE(waitUntil([&] { return rowInView(4) && !body().isAddedNewOrderItem(); }));
+
+    // A send answered 500 keeps the line and the label.
+    server.setFault("PATCH", "/pos/tables/", RouteFault::error(500, "internalServerError"));
+    server.requests().clear();
+    click(body().sendButton());
+    ASSERT_TRUE(
+        waitUntil([&] { return server.requests().count("PATCH", "/api/pos/tables/") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return loaded() && body().sendButton()->isVisible(); }));
+    for (QDialog *dialog : openDialogs())
+        dialog->reject();
+    EXPECT_EQ(bloc().order().items.size(), 5);
+    EXPECT_EQ(sendLabel(), QStringLiteral("Send"));
+    server.clearFaults();
+
+    // The send: the new line alone, by the handheld; then the order read again.
+    server.requests().clear();
+    click(body().sendButton());
+    ASSERT_TRUE(
+        waitUntil([&] { return snackTexts().contains(QStringLiteral("Update order success")); }));
+    ASSERT_TRUE(waitUntil([&] { return loaded() && sendLabel() == QStringLiteral("Add"); }));
+    const auto patches = server.requests().matching("PATCH", "/api/pos/tables/");
+    ASSERT_FALSE(patches.empty());
+    const Json sent = patches.back().json();
+    EXPECT_EQ(sent.value("order_by", Json()), "0") << sent.dump();
+    ASSERT_EQ(sent["items"].size(), 1u) << sent.dump();
+    EXPECT_EQ(sent["items"][0]["menu_code"], "F101");
+    EXPECT_EQ(sent["items"][0]["quantity"], 1);
+    EXPECT_FALSE(orderReads().empty());
+    EXPECT_EQ(list().rows().size(), 5);
+}
+
+TEST_F(OrderDetailScreenTest, SendAllReleasesHeldLinesOnly)
+{
+    struct Case
+    {
+        const char *name;
+        bool withHeldLines;
+        const char *label;
+    };
+    for (const Case &c : {Case{"held", true, "Send"}, Case{"none held", false, "Add"}}) {
+        SCOPED_TRACE(c.name);
+        open(c.withHeldLines ? addHandheldDetailOrder(server) : addHandheldEmptyOrder(server));
+        const Order before = bloc().order().clone();
+        toggleSendAll();
+        EXPECT_EQ(sendLabel(), QString::fromLatin1(c.label));
+        if (c.withHeldLines) {
+            ASSERT_EQ(list().rows().size(), 4);
+            EXPECT_TRUE(list().rows().at(1)->tags().contains(QStringLiteral("RE-SEND")));
+            EXPECT_FALSE(list().rows().at(0)->tags().contains(QStringLiteral("RE-SEND")));
+            saveDetailShot(*frame, QStringLiteral("after_toggle_send_all"));
+        } else {
+            EXPECT_EQ(bloc().order().items.size(), before.items.size());
+        }
+        EXPECT_EQ(server.requests().count("PATCH", "/api/pos/tables/"), 0u);
+        closeScreen();
+    }
+}
+
+TEST_F(OrderDetailScreenTest, TheAddScreenReloadsWithTheThreeKeysWhateverItsResult)
+{
+    struct Case
+    {
+        const char *name;
+        QVariant result;
+    };
+    open(addHandheldDetailOrder(server));
+    for (const Case &c : {Case{"nothing sent", QVariant()}, Case{"lines sent", QVariant(true)}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(sendLabel(), QStringLiteral("Add"));
+        purchaseTargets.clear();
+        click(body().sendButton());
+        ASSERT_TRUE(waitUntil([&] { return page()->objectName() == "PurchaseScreenDouble"; }));
+        ASSERT_EQ(purchaseTargets.size(), 1u);
+        EXPECT_EQ(purchaseTargets[0], SendOrderItemParam::fromOrder(bloc().order()));
+        server.requests().clear();
+        navigator().pop(c.result);
+        EXPECT_EQ(body().isAddedNewOrderItem(), c.result.isValid());
+        ASSERT_TRUE(waitUntil([&] { return orderReads().size() == 1 && loaded(); }));
+        const RecordedRequest read = orderReads().front();
+        EXPECT_EQ(read.queryItem("order_sequence"), std::to_string(key.orderCode));
+        EXPECT_EQ(read.queryItem("open_date"), key.openDate.toStdString());
+        EXPECT_EQ(read.queryItem("store_code"), key.storeCode.toStdString());
+        EXPECT_FALSE(read.queryItem("table_code").has_value() &&
+                     !read.queryItem("table_code")->empty());
+        EXPECT_NE(read.queryItem("cleaning"), "true");
+        EXPECT_TRUE(waitUntil([&] { return !body().isAddedNewOrderItem(); }));
+    }
+}
+
+TEST_F(OrderDetailScreenTest, AnEmptyOrderOffersOnlyToAddLines)
+{
+    open(addHandheldEmptyOrder(server));
+    EXPECT_EQ(list().messageText(), QStringLiteral("No items"));
+    EXPECT_FALSE(body().paymentButton()->isEnabled());
+    EXPECT_EQ(sendLabel(), QStringLiteral("Add"));
+    EXPECT_EQ(body().bottom()->totalText(), QStringLiteral("0"));
+    saveDetailShot(*frame, QStringLiteral("empty_order"));
+    click(body().sendButton());
+    ASSERT_TRUE(waitUntil([&] { return page()->objectName() == "PurchaseScreenDouble"; }));
+    EXPECT_EQ(purchaseTargets.size(), 1u);
+    navigator().pop();
+}
+
+TEST_F(OrderDetailScreenTest, PaymentOpensTheCheckBillScreenAndReloadsTheHeaderAfter)
+{
+    open(addHandheldDetailOrder(server));
+    click(body().paymentButton());
+    ASSERT_TRUE(waitUntil([&] { return page()->objectName() == "CheckBillScreenDouble"; }));
+    ASSERT_EQ(checkBillKeys.size(), 1u);
+    EXPECT_EQ(checkBillKeys[0], key);
+    server.requests().clear();
+    navigator().pop();
+    ASSERT_TRUE(waitUntil([&] { return orderReads().size() == 1; }));
+    EXPECT_EQ(orderReads().front().queryItem("order_sequence"), std::to_string(key.orderCode));
+}
+
+} // namespace
+} // namespace brevane::test
