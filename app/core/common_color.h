@@ -60,13 +60,14 @@ inline constexpr QRgb red600 = 0xFFE53935;   // a paused refresh
 inline constexpr QRgb errorRed = 0xFFD32F2F; // the message under a refused entry
 inline constexpr QRgb blue50 = 0xFFE3F2FD;
 inline constexpr QRgb blue500 = 0xFF2196F3;
+inline constexpr QRgb green500 = 0xFF4CAF50; // the change of a checked bill
 inline constexpr QRgb linkBlue = 0xFF1E88E5;
 inline constexpr QRgb lightBlue100 = 0xFFB3E5FC; // a guest-count key while it is held
 inline constexpr QRgb cyan100 = 0xFFB2EBF2;      // the increase arrows of an order line
 inline constexpr QRgb amber100 = 0xFFFFECB3;     // the decrease arrows of an order line
 // The handheld's theme and small elements.
-inline constexpr QRgb mobilePrimary = 0xFF151026; // the handheld theme's primary colour
-inline constexpr QRgb amber = 0xFFFFC107;         // the warning triangle of a handheld dialog
+inline constexpr QRgb mobilePrimary = 0xFF151026;  // the handheld theme's primary colour
+inline constexpr QRgb amber = 0xFFFFC107;          // the warning triangle of a handheld dialog
 inline constexpr QRgb lineBackground = 0xFFEFEBE9; // the background of every handheld order line
 
 // The palette's own roles (app/widgets/app_style.cpp): windows and buttons, the selection, and

@@ -188,7 +188,7 @@ void BodyBillCheck::showAmounts(const Order &order, int digits)
                                          QColor(CommonColor::blue500), m_amounts);
         else if (isChange)
             row = new AmountRowBillCheck(amounts[i].first, amounts[i].second, QFont::Bold, 18,
-                                         QColor(0xFF4CAF50), m_amounts);
+                                         QColor(CommonColor::green500), m_amounts);
         else
             row = new AmountRowBillCheck(amounts[i].first, amounts[i].second, QFont::Normal, 14,
                                          QColor(Qt::black), m_amounts);
@@ -198,7 +198,10 @@ void BodyBillCheck::showAmounts(const Order &order, int digits)
             auto *rule = new QFrame(m_amounts);
             rule->setObjectName(QStringLiteral("billCheckTotalRule"));
             rule->setFixedHeight(1);
-            rule->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+            rule->setAutoFillBackground(true);
+            QPalette palette = rule->palette();
+            palette.setColor(QPalette::Window, QColor(CommonColor::grey300));
+            rule->setPalette(palette);
             m_amountsLayout->insertWidget(at++, rule);
         }
     }

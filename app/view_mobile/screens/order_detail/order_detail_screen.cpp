@@ -6,6 +6,7 @@
 #include "app/application/order_update/order_update_bloc.h"
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/top_detail/top_detail_bloc.h"
+#include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/view_mobile/common/app_bar.h"
@@ -67,7 +68,7 @@ QIcon orderDetailToggleIcon(int size)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x42, 0x42, 0x42), 2));
+    painter.setPen(QPen(QColor(CommonColor::grey800), 2));
     painter.drawRoundedRect(QRectF(size * 0.18, size * 0.16, size * 0.64, size * 0.76), 2, 2);
     painter.drawLine(QPointF(size * 0.38, size * 0.12), QPointF(size * 0.62, size * 0.12));
     painter.drawPolyline(

@@ -86,7 +86,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        const int cell = (width() - 2 * kPromotionGap - (kPromotionColumns - 1) * kPromotionGap) / kPromotionColumns;
+        const int cell = (width() - 2 * kPromotionGap - (kPromotionColumns - 1) * kPromotionGap) /
+                         kPromotionColumns;
         for (PromotionButton *button : buttons)
             button->setFixedHeight(std::max(24, int(cell / 1.5)));
     }
@@ -185,7 +186,8 @@ PromotionList::PromotionList(PromotionMbBloc *promotions, OrderDetailBloc *order
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("promotionPages"));
     m_pages->setFixedHeight(height);
-    m_pages->setStyleSheet(QStringLiteral("#promotionPages { border-top: 1px solid #E0E0E0; }"));
+    m_pages->setStyleSheet(QStringLiteral("#promotionPages { border-top: 1px solid %1; }")
+                               .arg(QColor(CommonColor::grey300).name()));
     column->addWidget(m_pages);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     if (m_promotions)
@@ -378,8 +380,9 @@ void PromotionApply::rebuild()
         entry.value = promotion->getDisplayValue(digits);
         auto *frame = new QFrame;
         frame->setObjectName(QStringLiteral("promotionApplyRow"));
-        frame->setStyleSheet(QStringLiteral(
-            "#promotionApplyRow { border: 1px solid #BDBDBD; border-radius: 4px; }"));
+        frame->setStyleSheet(
+            QStringLiteral("#promotionApplyRow { border: 1px solid %1; border-radius: 4px; }")
+                .arg(QColor(CommonColor::grey400).name()));
         auto *row = new QHBoxLayout(frame);
         row->setContentsMargins(8, 4, 4, 4);
         auto *texts = new QVBoxLayout;
