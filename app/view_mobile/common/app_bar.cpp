@@ -89,7 +89,7 @@ void AppBar::setLeading(QWidget *leading)
 void AppBar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_menu || m_back)
+    if (m_menu || m_back || !m_automaticBack)
         return;
     Navigator *navigator = Navigator::of(this);
     if (navigator && navigator->canPop() && navigator->currentPage() &&

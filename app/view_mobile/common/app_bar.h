@@ -33,6 +33,9 @@ public:
     // Puts the back arrow in the left slot: a press calls `onBack`, or closes the page (a pop of
     // its navigator) when none is given.
     QToolButton *addBackButton(std::function<void()> onBack = {});
+    // Keeps the left slot empty on a page shown above another: a page that must be left by its
+    // own button only.
+    void setAutomaticBack(bool automatic) { m_automaticBack = automatic; }
     // Puts `action` (a tool button of at most 48 pixels) at the right end of the bar.
     void setAction(QWidget *action);
     // Puts `leading` (a tool button of at most 48 pixels) in the left slot, beside the back arrow
@@ -52,6 +55,7 @@ private:
     QWidget *m_right;
     QToolButton *m_menu = nullptr;
     QToolButton *m_back = nullptr;
+    bool m_automaticBack = true;
 };
 
 } // namespace brevane::mobile

@@ -2,6 +2,8 @@
 #include "app/repositories/order_repository.h"
 #include "tests/integration/cooking_status/cooking_status_fixture.h"
 
+#include <QToolButton>
+
 namespace brevane::test {
 namespace {
 
@@ -131,6 +133,12 @@ protected:
         openScreen();
         mobile::SetupFCMCooking *setup = setupPage();
         ASSERT_NE(setup, nullptr);
+        // The set-up page is left by its OK only: no back arrow, and Escape stays on it.
+        pumpEvents(5);
+        EXPECT_EQ(setup->findChild<QToolButton *>(QStringLiteral("backButton")), nullptr);
+        keyClick(setup, Qt::Key_Escape);
+        pumpEvents(5);
+        EXPECT_EQ(setupPage(), setup);
         chooseFilter(setup);
         server.requests().clear();
         click(setup->okButton());

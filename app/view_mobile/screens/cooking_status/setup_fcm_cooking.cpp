@@ -119,8 +119,10 @@ SetupFCMCooking::SetupFCMCooking(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(
-        new AppBar(brevane::tr(QStringLiteral("title.setupFCMCooking")), false, this));
+    // The page is left by its "action.ok" only.
+    auto *bar = new AppBar(brevane::tr(QStringLiteral("title.setupFCMCooking")), false, this);
+    bar->setAutomaticBack(false);
+    column->addWidget(bar);
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("setupFcmMessage"));
