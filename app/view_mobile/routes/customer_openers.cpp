@@ -18,6 +18,12 @@ RecommendScreenOpener &recommendOpener()
     return opener;
 }
 
+UserRegisterScreenOpener &userRegisterOpener()
+{
+    static UserRegisterScreenOpener opener;
+    return opener;
+}
+
 QString screenName(CustomerScreenKind kind)
 {
     switch (kind) {
@@ -62,6 +68,14 @@ QWidget *openRecommendScreen(Navigator &navigator, const RecommendScreenRequest 
     return pushPlaceholder(navigator, QStringLiteral("RecommendScreen"), std::move(onClosed));
 }
 
+QWidget *openUserRegisterScreen(Navigator &navigator, const UserRegisterRequest &request,
+                                Navigator::ResultCallback onClosed)
+{
+    if (const UserRegisterScreenOpener &opener = userRegisterOpener())
+        return opener(navigator, request, std::move(onClosed));
+    return pushPlaceholder(navigator, QStringLiteral("UserRegisterScreen"), std::move(onClosed));
+}
+
 void setCustomerScreenOpener(CustomerScreenOpener opener)
 {
     customerOpener() = std::move(opener);
@@ -70,6 +84,11 @@ void setCustomerScreenOpener(CustomerScreenOpener opener)
 void setRecommendScreenOpener(RecommendScreenOpener opener)
 {
     recommendOpener() = std::move(opener);
+}
+
+void setUserRegisterScreenOpener(UserRegisterScreenOpener opener)
+{
+    userRegisterOpener() = std::move(opener);
 }
 
 } // namespace brevane::mobile

@@ -43,12 +43,25 @@ struct RecommendScreenRequest
     ProductsRecommended onAdd;
 };
 
+// The customer registration form of a new order: `customer` fills the form, `tcCustomer` is the
+// reservation service's record it is compared with, `needRegisterCrm` chooses the title. The
+// form sends no request; `onDone` takes the corrected customer when the form is confirmed.
+struct UserRegisterRequest
+{
+    Customer customer;
+    std::optional<Customer> tcCustomer;
+    bool needRegisterCrm = false;
+    std::function<void(const Customer &customer)> onDone;
+};
+
 using CustomerScreenOpener =
     std::function<QWidget *(Navigator &navigator, const CustomerScreenRequest &request,
                             Navigator::ResultCallback onClosed)>;
 using RecommendScreenOpener =
     std::function<QWidget *(Navigator &navigator, const RecommendScreenRequest &request,
                             Navigator::ResultCallback onClosed)>;
+using UserRegisterScreenOpener = std::function<QWidget *(
+    Navigator &navigator, const UserRegisterRequest &request, Navigator::ResultCallback onClosed)>;
 
 // Push the customer screen or the recommended products as a page through the installed opener;
 // `onClosed` runs when that page is closed. Until those screens are installed the pages are
@@ -57,10 +70,13 @@ QWidget *openCustomerScreen(Navigator &navigator, const CustomerScreenRequest &r
                             Navigator::ResultCallback onClosed = {});
 QWidget *openRecommendScreen(Navigator &navigator, const RecommendScreenRequest &request,
                              Navigator::ResultCallback onClosed = {});
+QWidget *openUserRegisterScreen(Navigator &navigator, const UserRegisterRequest &request,
+                                Navigator::ResultCallback onClosed = {});
 
 // Install an opener (the screens themselves at load time, tests); an empty one restores the
 // placeholder pages.
 void setCustomerScreenOpener(CustomerScreenOpener opener);
 void setRecommendScreenOpener(RecommendScreenOpener opener);
+void setUserRegisterScreenOpener(UserRegisterScreenOpener opener);
 
 } // namespace brevane::mobile
