@@ -69,6 +69,8 @@ inline constexpr QRgb amber100 = 0xFFFFECB3;     // the decrease arrows of an or
 inline constexpr QRgb mobilePrimary = 0xFF151026;  // the handheld theme's primary colour
 inline constexpr QRgb amber = 0xFFFFC107;          // the warning triangle of a handheld dialog
 inline constexpr QRgb lineBackground = 0xFFEFEBE9; // the background of every handheld order line
+inline constexpr QRgb amberAccent = 0xFFFFAB00;    // the point values of a handheld customer
+inline constexpr QRgb orange = 0xFFFF9800;         // the title of the customer comparison dialog
 
 // The palette's own roles (app/widgets/app_style.cpp): windows and buttons, the selection, and
 // what a disabled control shows.

@@ -69,12 +69,16 @@ StoreReply detail(const StoreRequest &request, StoreServer &server)
     return StoreReply::ok(published(*customer));
 }
 
+// The histories are kept by customer id; the CRM finds the customer by any of its keys (the
+// handheld asks by unique code).
 Json historyOf(StoreServer &server, const char *kind, const std::string &key)
 {
     const Json document = server.data().get("customers");
-    if (!document.is_object() || !document.contains(kind) || !document[kind].contains(key))
+    const std::optional<Json> customer = findCustomer(server, key);
+    const std::string id = customer ? text(customer->value("id", Json())) : key;
+    if (!document.is_object() || !document.contains(kind) || !document[kind].contains(id))
         return Json::array();
-    return document[kind][key];
+    return document[kind][id];
 }
 
 // POST /pos/customer/create/: registers a customer with a name and a phone number no other

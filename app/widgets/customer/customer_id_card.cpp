@@ -1,4 +1,4 @@
-#include "app/view_desktop/screens/customer/crm_customer_card.h"
+#include "app/widgets/customer/customer_id_card.h"
 
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
@@ -109,11 +109,10 @@ TextElement *cardText(bool bold, qreal size, int lines)
 
 } // namespace
 
-CRMCustomerCard::CRMCustomerCard(std::optional<Customer> customer, QMargins margin, Action onClose,
-                                 Action onShowDetail, Action onShowHistory, QWidget *parent)
+CustomerIdCard::CustomerIdCard(std::optional<Customer> customer, QMargins margin, Buttons buttons,
+                               QWidget *parent)
     : QWidget(parent), m_customer(std::move(customer)), m_margin(margin),
-      m_onClose(std::move(onClose)), m_onShowDetail(std::move(onShowDetail)),
-      m_onShowHistory(std::move(onShowHistory))
+      m_buttons(std::move(buttons))
 {
     setObjectName(QStringLiteral("crmCustomerCard"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -122,7 +121,7 @@ CRMCustomerCard::CRMCustomerCard(std::optional<Customer> customer, QMargins marg
     rebuild();
 }
 
-void CRMCustomerCard::setCustomer(std::optional<Customer> customer)
+void CustomerIdCard::setCustomer(std::optional<Customer> customer)
 {
     // Customers compare by id and phone only; the card also shows the name and the date.
     const auto shown = [](const std::optional<Customer> &c) {
@@ -134,39 +133,39 @@ void CRMCustomerCard::setCustomer(std::optional<Customer> customer)
     rebuild();
 }
 
-QString CRMCustomerCard::nameText() const
+QString CustomerIdCard::nameText() const
 {
     return m_name ? m_name->text() : QString();
 }
 
-QString CRMCustomerCard::phoneText() const
+QString CustomerIdCard::phoneText() const
 {
     return m_phone ? m_phone->text() : QString();
 }
 
-QString CRMCustomerCard::idText() const
+QString CustomerIdCard::idText() const
 {
     return m_id ? m_id->text() : QString();
 }
 
-QString CRMCustomerCard::dateText() const
+QString CustomerIdCard::dateText() const
 {
     return m_date ? m_date->text() : QString();
 }
 
-int CRMCustomerCard::heightForWidth(int width) const
+int CustomerIdCard::heightForWidth(int width) const
 {
     const int inner = std::max(0, width - m_margin.left() - m_margin.right());
     return int(inner / kRatio) + m_margin.top() + m_margin.bottom();
 }
 
-QSize CRMCustomerCard::sizeHint() const
+QSize CustomerIdCard::sizeHint() const
 {
     const int width = WindowHelper::adaptiveSize(360) + m_margin.left() + m_margin.right();
     return QSize(width, heightForWidth(width));
 }
 
-QRect CRMCustomerCard::cardRect() const
+QRect CustomerIdCard::cardRect() const
 {
     // The largest 1.5 : 1 card inside the margin, at the top left.
     const QRect area = rect().marginsRemoved(m_margin);
@@ -179,7 +178,7 @@ QRect CRMCustomerCard::cardRect() const
     return QRect(area.topLeft(), QSize(std::max(0, w), std::max(0, h)));
 }
 
-void CRMCustomerCard::rebuild()
+void CustomerIdCard::rebuild()
 {
     // The old face may hold the button whose tap led here: it goes once the tap is over.
     if (m_face) {
@@ -225,20 +224,36 @@ void CRMCustomerCard::rebuild()
 
     if (m_customer) {
         auto *right = new QVBoxLayout;
-        right->setSpacing(WindowHelper::adaptiveSize(8));
+        right->setSpacing(0);
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(WindowHelper::adaptiveSize(4));
-        m_detail = makeCardButton(CardIcon::Detail, QStringLiteral("crmCardDetail"), m_onShowDetail,
-                                  m_face);
-        m_history = makeCardButton(CardIcon::History, QStringLiteral("crmCardHistory"),
-                                   m_onShowHistory, m_face);
-        m_close =
-            makeCardButton(CardIcon::Close, QStringLiteral("crmCardClose"), m_onClose, m_face);
-        buttons->addWidget(m_detail);
-        buttons->addWidget(m_history);
-        buttons->addWidget(m_close);
-        right->addLayout(buttons);
-        right->addStretch(1);
+        buttons->addStretch(1);
+        if (m_buttons.detail) {
+            m_detail = makeCardButton(CardIcon::Detail, QStringLiteral("crmCardDetail"),
+                                      m_buttons.onShowDetail, m_face);
+            buttons->addWidget(m_detail);
+        }
+        if (m_buttons.history) {
+            m_history = makeCardButton(CardIcon::History, QStringLiteral("crmCardHistory"),
+                                       m_buttons.onShowHistory, m_face);
+            buttons->addWidget(m_history);
+        }
+        if (m_buttons.close) {
+            m_close = makeCardButton(CardIcon::Close, QStringLiteral("crmCardClose"),
+                                     m_buttons.onClose, m_face);
+            buttons->addWidget(m_close);
+        }
+        const bool anyButton = m_detail || m_history || m_close;
+        if (anyButton)
+            right->addLayout(buttons);
+        else
+            delete buttons;
+        if (m_buttons.qrGap) {
+            if (anyButton)
+                right->addSpacing(WindowHelper::adaptiveSize(*m_buttons.qrGap));
+        } else {
+            right->addStretch(1);
+        }
         // The code on a white square, so any scanner reads it on the dark card.
         const int side = WindowHelper::adaptiveSize(100);
         m_qr = new QrCodeWidget(m_customer->qrCodeString, side, 0, m_face);
@@ -249,6 +264,8 @@ void CRMCustomerCard::rebuild()
         m_qr->setPalette(white);
         m_qr->setFixedSize(side, side);
         right->addWidget(m_qr, 0, Qt::AlignRight);
+        if (m_buttons.qrGap)
+            right->addStretch(1);
         row->addLayout(right);
     }
     m_face->setGeometry(cardRect());
@@ -256,13 +273,13 @@ void CRMCustomerCard::rebuild()
     update();
 }
 
-void CRMCustomerCard::resizeEvent(QResizeEvent *)
+void CustomerIdCard::resizeEvent(QResizeEvent *)
 {
     if (m_face)
         m_face->setGeometry(cardRect());
 }
 
-void CRMCustomerCard::paintEvent(QPaintEvent *)
+void CustomerIdCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

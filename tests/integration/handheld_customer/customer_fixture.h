@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/application/app_feature/app_feature_bloc.h"
+#include "app/application/pos/pos_bloc.h"
+#include "app/core/preference_keys.h"
+#include "app/core/shared_preferences_data.h"
+#include "app/view_mobile/drawer/app_drawer.h"
+#include "app/view_mobile/screens/top/top_screen.h"
+#include "tests/integration/handheld_shell/handheld_fixture.h"
+#include "tests/support/input_events.h"
+
+#include <QDate>
+#include <QDir>
+
+#include <map>
+#include <string>
+
+namespace brevane::test {
+
+// Saves `widget` to build/dev/shots/handheld_customer/<name>.png for review.
+inline void saveCustomerShot(QWidget &widget, const QString &name)
+{
+    const QString dir = QStringLiteral(BREVANE_SOURCE_DIR "/build/dev/shots/handheld_customer");
+    QDir().mkpath(dir);
+    pumpEvents(30);
+    widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// A signed-in handheld of brand "BR7" on the stand-in store server, in its 390x844 window with
+// the top screen, the store's features as the test sets them.
+class HandheldCustomer : public HandheldShell
+{
+protected:
+    static constexpr const char *kBrand = "BR7";
+
+    // Sets the feature `id`: active, inactive, present without "is_active" (nullopt) or absent
+    // (`present` false).
+    void setFeature(const std::string &id, std::optional<bool> active, bool present = true)
+    {
+        server.data().updateAll([&](Json &documents) {
+            Json &features = documents["store"]["features"];
+            Json kept = Json::array();
+            for (const Json &feature : features)
+                if (feature.value("feature_id", "") != id)
+                    kept.push_back(feature);
+            if (present) {
+                Json feature = {{"feature_id", id}, {"feature_name", id}, {"mandatory", false}};
+                if (active)
+                    feature["is_active"] = *active;
+                kept.push_back(feature);
+            }
+            features = kept;
+        });
+    }
+
+    // Today's local time as the server writes it.
+    static std::string todayAt(const char *time)
+    {
+        return QDate::currentDate().toString(Qt::ISODate).toStdString() + "T" + time;
+    }
+
+    // Changes the customer of `id` on the server.
+    void changeCustomer(const std::string &id, const std::map<std::string, Json> &values)
+    {
+        server.data().update("customers", [&](Json &document) {
+            for (Json &customer : document["customers"])
+                if (customer.value("id", "") == id)
+                    for (const auto &[key, value] : values)
+                        customer[key] = value;
+        });
+    }
+
+    void signIn()
+    {
+        storeConnection();
+        awaitTask(
+            SharedPreferencesData::save(PreferenceKeys::BRAND_NO, QString::fromLatin1(kBrand)));
+        storeSignIn(QStringLiteral("1111"), "S01");
+        start();
+        ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
+        ASSERT_TRUE(waitUntil([&] {
+            return std::holds_alternative<AppFeatureFetchSuccess>(
+                       mobile::App::instance().appFeatureBloc().state()) &&
+                   mobile::App::instance().posBloc().hasFetchedPos();
+        }));
+        server.requests().clear();
+    }
+
+    // The customer the server hands out for `key`.
+    Customer serverCustomer(const QString &key)
+    {
+        const Json document = server.data().get("customers");
+        for (const Json &c : document["customers"])
+            if (c.value("id", "") == key.toStdString() ||
+                c.value("unique_code", "") == key.toStdString())
+                return Customer::fromJson(c);
+        ADD_FAILURE() << "no customer " << key.toStdString();
+        return {};
+    }
+
+    // Waits for the page of type `Page` on top.
+    template <class Page> Page *waitForPage()
+    {
+        Page *shown = nullptr;
+        waitUntil([&] { return (shown = pageAs<Page>()) != nullptr; });
+        return shown;
+    }
+};
+
+} // namespace brevane::test
