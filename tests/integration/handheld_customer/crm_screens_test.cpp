@@ -58,11 +58,13 @@ TEST_F(HandheldCrm, TheProfileAsksByUniqueCodeWithTheHandheldsBrandAndShowsCardA
         const char *code;
         QString phone;                // the card's phone line, empty when none
         std::optional<QString> level; // the level row's value, none without levels
+        const char *date;             // the creation date on the card
         const char *shot;
     };
     const std::vector<Case> cases = {
-        {"UC-1001", QStringLiteral("0901234567"), QStringLiteral("Gold"), "crm_profile"},
-        {"UC-1007", QString(), std::nullopt, "crm_profile_no_phone_no_level"},
+        {"UC-1001", QStringLiteral("0901234567"), QStringLiteral("Gold"), "02/03/2025",
+         "crm_profile"},
+        {"UC-1007", QString(), std::nullopt, "01/12/2025", "crm_profile_no_phone_no_level"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
@@ -86,8 +88,7 @@ TEST_F(HandheldCrm, TheProfileAsksByUniqueCodeWithTheHandheldsBrandAndShowsCardA
         EXPECT_EQ(card->phoneText(), c.phone);
         EXPECT_EQ(card->idText(), brevane::tr(QStringLiteral("id")).toUpper() +
                                       QStringLiteral(": ") + *expected.id);
-        EXPECT_EQ(card->dateText(),
-                  Pipe::dateFormat(*Customer::parseLocalDateTime(*expected.createdDate)));
+        EXPECT_EQ(card->dateText(), QString::fromLatin1(c.date));
         ASSERT_TRUE(card->qrCode());
         EXPECT_EQ(card->qrCode()->text(), expected.qrCodeString);
         EXPECT_FALSE(card->closeButton());

@@ -33,6 +33,12 @@ class HandheldCustomer : public HandheldShell
 protected:
     static constexpr const char *kBrand = "BR7";
 
+    HandheldCustomer()
+    {
+        env.settings.config(
+            [](FileReader::Settings &s) { s.dateFormat = QStringLiteral("dd/MM/yyyy"); });
+    }
+
     // Sets the feature `id`: active, inactive, present without "is_active" (nullopt) or absent
     // (`present` false).
     void setFeature(const std::string &id, std::optional<bool> active, bool present = true)

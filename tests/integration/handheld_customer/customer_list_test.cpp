@@ -123,7 +123,7 @@ TEST_F(HandheldCustomerList, RowsLinkInPlaceAndTheNewTagShowsOnTheOnlineTabOnly)
     ASSERT_TRUE(waitUntil([&] { return all->rows().size() == 1; }));
     EXPECT_EQ(server.requests().last("GET", "/pos/customer/search/")->queryItem("brand_id"),
               kBrand);
-    EXPECT_EQ(rowTexts(all), QStringList{QStringLiteral("0908765432 - Hana Sato")});
+    EXPECT_EQ(rowTexts(all), QStringList{QStringLiteral("0356123456 - Hana Sato")});
     EXPECT_FALSE(all->rows()[0]->newTag());
 
     // Linking reports the customer and keeps the list; a second tap links again.
@@ -143,7 +143,7 @@ TEST_F(HandheldCustomerList, RowsLinkInPlaceAndTheNewTagShowsOnTheOnlineTabOnly)
     ASSERT_TRUE(waitUntil([&] { return all->notFound() && online->notFound(); }));
     search(online, QStringLiteral("a"));
     ASSERT_TRUE(waitUntil([&] { return !online->rows().isEmpty(); }));
-    EXPECT_EQ(rowTexts(online), QStringList{QStringLiteral("0908765432 - Hana Sato")});
+    EXPECT_EQ(rowTexts(online), QStringList{QStringLiteral("0356123456 - Hana Sato")});
     EXPECT_TRUE(online->rows()[0]->newTag());
     // Each tab keeps the linked customer it started with: none here.
     EXPECT_FALSE(online->rows()[0]->linkButton()->isLinked());

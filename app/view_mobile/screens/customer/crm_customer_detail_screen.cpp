@@ -122,13 +122,13 @@ void Body::onState()
     history->setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(history);
     row->setContentsMargins(20, 0, 20, 0);
-    row->addWidget(
-        NotoSansText::createBoldText(brevane::tr(QStringLiteral("title.customerHistory")), 15));
-    row->addStretch(1);
+    auto *caption = new QLabel(brevane::tr(QStringLiteral("title.customerHistory")), history);
+    caption->setFont(NotoSansText::font(15, 700));
+    row->addWidget(caption, 1, Qt::AlignVCenter);
     auto *arrow = new QLabel(history);
     arrow->setPixmap(
         VectorIcon::pixmap(VectorIconKind::ArrowForward, QColor(CommonColor::kTextColor), 24));
-    row->addWidget(arrow);
+    row->addWidget(arrow, 0, Qt::AlignVCenter);
     history->setMinimumHeight(48);
     const QString code = shown.uniqueCode.value_or(QString());
     connect(history, &QAbstractButton::clicked, this, [this, code] {
