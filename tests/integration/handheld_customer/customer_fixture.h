@@ -79,15 +79,19 @@ protected:
     void signIn()
     {
         storeConnection();
+        // The handheld's own brand, which the frame reads when it starts: told apart from the
+        // POS's brand (B01) in the requests.
         awaitTask(
             SharedPreferencesData::save(PreferenceKeys::BRAND_NO, QString::fromLatin1(kBrand)));
         storeSignIn(QStringLiteral("1111"), "S01");
         start();
         ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
+        // The POS is fetched and the features are asked again after it.
+        AppFeatureBloc &features = mobile::App::instance().appFeatureBloc();
         ASSERT_TRUE(waitUntil([&] {
-            return std::holds_alternative<AppFeatureFetchSuccess>(
-                       mobile::App::instance().appFeatureBloc().state()) &&
-                   mobile::App::instance().posBloc().hasFetchedPos();
+            return mobile::App::instance().posBloc().hasFetchedPos() &&
+                   count("GET", "/pos/features/") >= 2 && features.runningHandlers() == 0 &&
+                   std::holds_alternative<AppFeatureFetchSuccess>(features.state());
         }));
         server.requests().clear();
     }
