@@ -325,12 +325,14 @@ TEST_F(DemoDataTest, OrdersReservationsShopsAndRecommendationsHangTogether)
         today += reservation.startAt.startsWith(QStringLiteral("2026-01-15")) ? 1 : 0;
         // One in use names an open order; one paid names the paid order through its table, and
         // one paid lists no table at all.
-        if (reservation.isUsing && !reservation.posTablesIsPaid)
-            EXPECT_TRUE(openOn.count(reservation.orderCode.get<std::int64_t>())) << reservation.id;
+        const std::string id = reservation.id.toStdString();
+        if (reservation.isUsing && !reservation.posTablesIsPaid) {
+            EXPECT_TRUE(openOn.count(reservation.orderCode.get<std::int64_t>())) << id;
+        }
         if (reservation.isUsing && reservation.posTablesIsPaid &&
-            !reservation.usedPosTables.isEmpty())
-            EXPECT_EQ(reservation.usedPosTables[0]["order_sequence"], paidSequence)
-                << reservation.id;
+            !reservation.usedPosTables.isEmpty()) {
+            EXPECT_EQ(reservation.usedPosTables[0]["order_sequence"], paidSequence) << id;
+        }
     }
     EXPECT_GE(today, 4);
 

@@ -94,8 +94,24 @@ QString ShopCard::slugText() const
 
 QSize ShopCard::sizeHint() const
 {
-    // Two lines for the name and two for the slug at most, the box's padding and the gap under it.
-    return {300, 4 * kLineHeight + 2 * kCardPadding + kCardGap + 4};
+    return {300, heightFor(300)};
+}
+
+int ShopCard::heightFor(int width) const
+{
+    // The name's lines and the slug's (two at most each), the box's padding and the gap under it.
+    const int textWidth = width - 2 * kCardPadding;
+    const auto lines = int(twoLines(nameText(), cardFont(600), textWidth).size() +
+                           twoLines(slugText(), cardFont(400), textWidth).size());
+    return lines * kLineHeight + 2 * kCardPadding + kCardGap + 4;
+}
+
+void ShopCard::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    const int height = heightFor(width());
+    if (height != this->height())
+        setFixedHeight(height);
 }
 
 void ShopCard::paintEvent(QPaintEvent *)

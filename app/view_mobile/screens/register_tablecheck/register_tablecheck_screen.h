@@ -34,8 +34,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    int heightFor(int width) const;
+
     TCShop m_shop;
 };
 
