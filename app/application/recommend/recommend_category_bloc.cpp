@@ -1,5 +1,6 @@
 #include "app/application/recommend/recommend_category_bloc.h"
 #include "app/application/application_log.h"
+#include "app/application/recommend/recommend_category_icon.h"
 
 #include "app/repositories/payment_repository.h"
 
@@ -8,21 +9,6 @@
 #include <algorithm>
 
 namespace brevane {
-
-namespace {
-
-// A category code as the products' department codes write it; none for an absent code, which
-// matches no department.
-std::optional<QString> recommendCategoryCode(const Json &code)
-{
-    if (code.is_string())
-        return QString::fromStdString(code.get<std::string>());
-    if (code.is_number())
-        return QString::fromStdString(code.dump());
-    return std::nullopt;
-}
-
-} // namespace
 
 template <class Kind>
 RecommendCategoryHolder<Kind>::RecommendCategoryHolder(QObject *parent)

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace brevane::mobile {
 
 AppBar::AppBar(const QString &title, bool withMenu, QWidget *parent) : QWidget(parent)
@@ -78,6 +80,10 @@ void AppBar::setAction(QWidget *action)
 {
     action->setParent(m_right);
     m_right->layout()->addWidget(action);
+    // A wider control (two buttons) widens both slots, so the title stays in the middle.
+    const int width = std::max(48, action->sizeHint().width());
+    m_right->setFixedWidth(width);
+    m_left->setFixedWidth(width);
 }
 
 void AppBar::setLeading(QWidget *leading)

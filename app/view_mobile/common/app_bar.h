@@ -36,7 +36,8 @@ public:
     // Keeps the left slot empty on a page shown above another: a page that must be left by its
     // own button only.
     void setAutomaticBack(bool automatic) { m_automaticBack = automatic; }
-    // Puts `action` (a tool button of at most 48 pixels) at the right end of the bar.
+    // Puts `action` (a tool button of at most 48 pixels, or a row of them) at the right end of
+    // the bar.
     void setAction(QWidget *action);
     // Puts `leading` (a tool button of at most 48 pixels) in the left slot, beside the back arrow
     // when the page shows one of them at a time.

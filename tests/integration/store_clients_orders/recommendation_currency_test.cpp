@@ -65,7 +65,7 @@ TEST_F(Recommendations, ProductsNeedACustomerAndStatus200WhileCategoriesTakeAnyB
     EXPECT_TRUE(awaitTask(repository.getProductRecommend(QStringLiteral("C1001"))).isEmpty());
 
     const QList<CategoryRecommend> categories = awaitTask(repository.getCategoryRecommend());
-    ASSERT_EQ(categories.size(), 2);
+    ASSERT_EQ(categories.size(), 3);
     EXPECT_EQ(categories[0].products.size(), 2);
     server.setFault("GET", "/pos/categories-recommend/", RouteFault::reply(200));
     EXPECT_TRUE(awaitTask(repository.getCategoryRecommend()).isEmpty());

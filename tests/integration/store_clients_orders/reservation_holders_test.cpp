@@ -55,9 +55,11 @@ protected:
     ManualClock clock;
 };
 
-const QStringList kToday = {QStringLiteral("seated"), QStringLiteral("pending"),
-                            QStringLiteral("confirmed"), QStringLiteral("arrived"),
-                            QStringLiteral("cancelled")};
+const QStringList kToday = {QStringLiteral("seated"),       QStringLiteral("pending"),
+                            QStringLiteral("confirmed"),    QStringLiteral("arrived"),
+                            QStringLiteral("cancelled"),    QStringLiteral("paid"),
+                            QStringLiteral("service_main"), QStringLiteral("check_req"),
+                            QStringLiteral("waiting"),      QStringLiteral("waitlist_called")};
 
 TEST_F(ReservationHolders, AFetchSendsTheLocalDayAndANullStatusAndShowsTheWholeList)
 {

@@ -5,7 +5,11 @@
 #include "tests/support/store_server/routes_receipts.h"
 #include "tests/support/store_server/store_server.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <set>
@@ -284,6 +288,38 @@ StoreReply productRecommend(const StoreRequest &request, StoreServer &server)
     return StoreReply::ok(products.value(request.params.at("key"), Json::array()));
 }
 
+// GET /files/categorys/icon_<code>_thumbnail.png: the picture of a recommendation category, a
+// plain file that needs no token. "recommendations" lists under "icons" the codes that have one,
+// each with its colour; any other code has no picture (404).
+StoreReply categoryIcon(const StoreRequest &request, StoreServer &server)
+{
+    const std::string name = request.params.at("name");
+    const std::string prefix = "icon_";
+    const std::string suffix = "_thumbnail.png";
+    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        throw StoreError(404, "Not found.");
+    const std::string code =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const Json icons = recommendations(server).value("icons", Json::object());
+    if (!icons.is_object() || !icons.contains(code))
+        throw StoreError(404, "Not found.");
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(QColor(QString::fromStdString(text(icons.at(code)))));
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(18, 18, 28, 28));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return StoreReply::file(bytes.toStdString(), "image/png");
+}
+
 } // namespace
 
 } // namespace brevane::test::payment_routes
@@ -303,6 +339,7 @@ void installPaymentRoutes(StoreServer &server)
                  });
     server.route("POST", "/pos/customer/{key}/recommend/", Access::Staff,
                  payment_routes::productRecommend);
+    server.route("GET", "/files/categorys/{name}", Access::Public, payment_routes::categoryIcon);
     // Reference data: the settings screen lists it before anyone signs in, when the POS record
     // came without a currency.
     server.route("GET", "/pos/currency/", Access::Public, [](const StoreRequest &, StoreServer &s) {

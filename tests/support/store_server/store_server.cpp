@@ -399,11 +399,13 @@ void StoreServer::dispatch(const httplib::Request &req, httplib::Response &res)
         m_log.setStatus(index, status);
     };
 
-    if (req.path != "/api" && req.path.rfind("/api/", 0) != 0) {
+    // Besides the API, the server serves its files (the category pictures) under "/files/".
+    const bool isFile = req.path.rfind("/files/", 0) == 0;
+    if (!isFile && req.path != "/api" && req.path.rfind("/api/", 0) != 0) {
         finish(404, Json{{"detail", "Not found."}});
         return;
     }
-    const std::string path = req.path.substr(4);
+    const std::string path = isFile ? req.path : req.path.substr(4);
 
     if (auto fault = takeFault(req.method, path, req.params)) {
         // The log is written before the connection goes, so a client that sees the drop also
@@ -478,6 +480,12 @@ void StoreServer::dispatch(const httplib::Request &req, httplib::Response &res)
 
     try {
         const StoreReply reply = found->handler(request, *this);
+        if (!reply.fileType.empty()) {
+            res.status = reply.status;
+            res.set_content(reply.fileBytes, reply.fileType);
+            m_log.setStatus(index, reply.status);
+            return;
+        }
         finish(reply.status, reply.body);
     } catch (const StoreError &error) {
         const StoreReply reply = error.reply();

@@ -60,11 +60,19 @@ struct StoreReply
 {
     int status = 200;
     Json body;
+    // A file's bytes answered as they are (a picture), in place of the JSON body when the type
+    // is set.
+    std::string fileBytes;
+    std::string fileType;
 
-    static StoreReply ok(Json body) { return {200, std::move(body)}; }
+    static StoreReply ok(Json body) { return {200, std::move(body), {}, {}}; }
+    static StoreReply file(std::string bytes, std::string type)
+    {
+        return {200, Json(), std::move(bytes), std::move(type)};
+    }
     static StoreReply error(int status, const std::string &detail, Json args = Json::array())
     {
-        return {status, Json{{"detail", detail}, {"args", std::move(args)}}};
+        return {status, Json{{"detail", detail}, {"args", std::move(args)}}, {}, {}};
     }
 };
 

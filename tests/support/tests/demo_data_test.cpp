@@ -265,8 +265,8 @@ TEST_F(DemoDataTest, MasterDataCoversEveryPaymentTypeAndSoldOutRecordsNameProduc
 
 // The day's orders: every one decodes with its lines, each line carries its order's keys and a
 // catalog product, and the open ones are linked from their tables; reservations, the
-// reservation-service shops and the recommendations decode too, and the reservation in use names
-// an open order.
+// reservation-service shops and the recommendations decode too, and a reservation in use names
+// an open order, or the paid one when it is paid.
 TEST_F(DemoDataTest, OrdersReservationsShopsAndRecommendationsHangTogether)
 {
     std::set<std::string> menuCodes;
@@ -286,6 +286,7 @@ TEST_F(DemoDataTest, OrdersReservationsShopsAndRecommendationsHangTogether)
                 table["table_code"].get<std::string>();
     }
     int open = 0, paid = 0, deleted = 0;
+    std::int64_t paidSequence = -1;
     for (const Json &record : server.data().get("orders")) {
         const Order order = Order::fromJson(record);
         ASSERT_FALSE(order.items.isEmpty());
@@ -304,6 +305,7 @@ TEST_F(DemoDataTest, OrdersReservationsShopsAndRecommendationsHangTogether)
         const std::int64_t sequence = record["order_sequence"].get<std::int64_t>();
         if (order.isPaid) {
             ++paid;
+            paidSequence = sequence;
         } else if (order.isDelete) {
             ++deleted;
         } else {
@@ -321,8 +323,15 @@ TEST_F(DemoDataTest, OrdersReservationsShopsAndRecommendationsHangTogether)
     for (const Json &record : server.data().get("reservations")) {
         const Reservation reservation = Reservation::fromJson(record);
         today += reservation.startAt.startsWith(QStringLiteral("2026-01-15")) ? 1 : 0;
-        if (reservation.isUsing) {
-            EXPECT_TRUE(openOn.count(reservation.orderCode.get<std::int64_t>()));
+        // One in use names an open order; one paid names the paid order through its table, and
+        // one paid lists no table at all.
+        const std::string id = reservation.id.toStdString();
+        if (reservation.isUsing && !reservation.posTablesIsPaid) {
+            EXPECT_TRUE(openOn.count(reservation.orderCode.get<std::int64_t>())) << id;
+        }
+        if (reservation.isUsing && reservation.posTablesIsPaid &&
+            !reservation.usedPosTables.isEmpty()) {
+            EXPECT_EQ(reservation.usedPosTables[0]["order_sequence"], paidSequence) << id;
         }
     }
     EXPECT_GE(today, 4);
