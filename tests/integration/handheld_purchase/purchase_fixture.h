@@ -11,7 +11,16 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QString>
 #include <QToolButton>
+
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace brevane::test {
 
