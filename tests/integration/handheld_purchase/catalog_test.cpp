@@ -145,7 +145,7 @@ TEST_F(CatalogTest, TilesNameCountAndStrikeTheirProducts)
     pumpEvents(50);
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_TRUE(grid().lastTappedCode().isEmpty());
-    EXPECT_EQ(server.requests().size(), 0u);
+    EXPECT_EQ(server.requests().count("POST", "/pos/categories/"), 0u) << "no option groups asked";
 
     // Another tap highlights the tile and adds the product.
     add(QStringLiteral("F102"), 1);

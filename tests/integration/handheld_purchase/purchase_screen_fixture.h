@@ -4,6 +4,7 @@
 #include "app/view_mobile/common/gradient_button_mb.h"
 #include "app/view_mobile/routes/order_detail_opener.h"
 #include "app/view_mobile/screens/order_detail/order_detail_screen.h"
+#include "app/view_mobile/screens/order_detail/top_detail.h"
 #include "app/view_mobile/screens/purchase_product/autocomplete_product.h"
 #include "app/view_mobile/screens/purchase_product/catalog_groups.h"
 #include "app/view_mobile/screens/purchase_product/purchase_menu_list.h"
@@ -35,8 +36,14 @@ protected:
         EXPECT_TRUE(detail);
         if (!detail)
             return nullptr;
+        // The detail has the server's order (the add button sends its keys).
+        const qint64 sequence = order["order_sequence"].get<qint64>();
         EXPECT_TRUE(waitUntil([&] {
-            return std::holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state());
+            return std::holds_alternative<order_detail::Loaded>(
+                       detail->orderDetailBloc().state()) &&
+                   SendOrderItemParam::fromOrder(detail->orderDetailBloc().order()).orderCode ==
+                       sequence &&
+                   detail->body()->topDetail()->row();
         }));
         pumpEvents(10);
         click(detail->body()->sendButton());

@@ -262,10 +262,13 @@ TEST_F(PurchaseFlow, SendingPostsEveryLineNewAndTheOrderDetailReloads)
     savePurchaseShot(*frame, QStringLiteral("basket_before_send"));
     server.requests().clear();
     click(body().sendButton());
-    ASSERT_TRUE(waitUntil([&] { return !detail.isNull() && pageAs<mobile::OrderDetailScreen>(); }));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().count("PATCH", "/pos/tables/") == 1; }));
     const auto sent = server.requests().matching("PATCH", "/pos/tables/");
     ASSERT_EQ(sent.size(), 1u);
     const Json body = sent.front().json();
+    EXPECT_EQ(body["order_sequence"], orderJson["order_sequence"]);
+    EXPECT_EQ(body["open_date"], orderJson["open_date"]);
+    ASSERT_TRUE(waitUntil([&] { return !detail.isNull() && pageAs<mobile::OrderDetailScreen>(); }));
     EXPECT_EQ(body["order_by"], "7");
     const Json &items = body["items"];
     ASSERT_EQ(items.size(), 2u) << body.dump();

@@ -71,6 +71,9 @@ public:
         : QLabel(text, parent), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, QColor(CommonColor::textColor));
+        setPalette(palette);
     }
 
 protected:
