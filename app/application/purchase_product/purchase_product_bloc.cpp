@@ -119,7 +119,9 @@ PurchaseProductBloc::PurchaseProductBloc(Pos pos, QObject *parent)
             co_return;
         });
     on<purchase_product::RefreshOrderItemRequest>(
-        [this](const purchase_product::RefreshOrderItemRequest &, Emitter &emit) -> QCoro::Task<> {
+        [this](const purchase_product::RefreshOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
+            if (e.comments && m_order && e.index >= 0 && e.index < m_order->items.size())
+                m_order->items[e.index].comments = *e.comments;
             resume(emit);
             co_return;
         });

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 // The events of the handheld order basket. They live in a namespace of their own: the order
@@ -61,8 +62,12 @@ struct CheckToppingProduct
 struct ResumePurchaseProductList
 {
 };
+// Shows the basket again after the comment screen; with `comments`, those the screen chose
+// become the comments of line `index` first.
 struct RefreshOrderItemRequest
 {
+    qsizetype index = -1;
+    std::optional<QList<Comment>> comments;
 };
 // The topping screen's OK.
 struct FinishAddToppingToPurchaseProductEvent

@@ -7,6 +7,7 @@
 #include "app/view_mobile/screens/order_detail/menu_list.h"
 #include "app/view_mobile/screens/order_detail/order_detail_screen.h"
 #include "app/view_mobile/screens/order_detail/top_detail.h"
+#include "app/view_mobile/screens/purchase_product/purchase_product_screen.h"
 #include "app/widgets/snack_bar.h"
 #include "tests/integration/handheld_order_elements/order_elements_fixture.h"
 
@@ -25,21 +26,13 @@ inline void saveDetailShot(QWidget &widget, const QString &name)
     widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-// A signed-in handheld on the stand-in store server with doubles in place of the add screen and
-// the check-bill screen, which record what they were opened with.
+// A signed-in handheld on the stand-in store server with a double in place of the check-bill
+// screen, which records what it was opened with; the add button opens the real order-add screen.
 class HandheldOrderDetail : public HandheldOrderElements
 {
 protected:
     HandheldOrderDetail()
     {
-        mobile::setPurchaseScreenOpener([this](Navigator &navigator,
-                                               const SendOrderItemParam &target,
-                                               Navigator::ResultCallback onClosed) {
-            auto *page = new QWidget;
-            page->setObjectName(QStringLiteral("PurchaseScreenDouble"));
-            purchaseTargets.push_back(target);
-            return navigator.push(page, {}, std::move(onClosed));
-        });
         mobile::setCheckBillScreenOpener(
             [this](Navigator &navigator, const OrderKey &key, Navigator::ResultCallback onClosed) {
                 auto *page = new QWidget;
@@ -51,7 +44,6 @@ protected:
     ~HandheldOrderDetail() override
     {
         stop();
-        mobile::setPurchaseScreenOpener({});
         mobile::setCheckBillScreenOpener({});
     }
 
@@ -105,7 +97,11 @@ protected:
     }
 
     QPointer<mobile::OrderDetailScreen> screen;
-    std::vector<SendOrderItemParam> purchaseTargets;
+    // The order-add screen on top, once it is.
+    mobile::PurchaseProductScreen *purchaseScreen()
+    {
+        return pageAs<mobile::PurchaseProductScreen>();
+    }
     std::vector<OrderKey> checkBillKeys;
 };
 

@@ -204,11 +204,9 @@ TEST_F(OrderDetailScreenTest, TheAddScreenReloadsWithTheThreeKeysWhateverItsResu
     for (const Case &c : {Case{"nothing sent", QVariant()}, Case{"lines sent", QVariant(true)}}) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(sendLabel(), QStringLiteral("Add"));
-        purchaseTargets.clear();
         click(body().sendButton());
-        ASSERT_TRUE(waitUntil([&] { return page()->objectName() == "PurchaseScreenDouble"; }));
-        ASSERT_EQ(purchaseTargets.size(), 1u);
-        EXPECT_EQ(purchaseTargets[0], SendOrderItemParam::fromOrder(bloc().order()));
+        ASSERT_TRUE(waitUntil([&] { return purchaseScreen() != nullptr; }));
+        EXPECT_EQ(purchaseScreen()->param(), SendOrderItemParam::fromOrder(bloc().order()));
         server.requests().clear();
         navigator().pop(c.result);
         EXPECT_EQ(body().isAddedNewOrderItem(), c.result.isValid());
@@ -233,8 +231,8 @@ TEST_F(OrderDetailScreenTest, AnEmptyOrderOffersOnlyToAddLines)
     EXPECT_EQ(body().bottom()->totalText(), QStringLiteral("0"));
     saveDetailShot(*frame, QStringLiteral("empty_order"));
     click(body().sendButton());
-    ASSERT_TRUE(waitUntil([&] { return page()->objectName() == "PurchaseScreenDouble"; }));
-    EXPECT_EQ(purchaseTargets.size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return purchaseScreen() != nullptr; }));
+    EXPECT_EQ(purchaseScreen()->param(), SendOrderItemParam::fromOrder(bloc().order()));
     navigator().pop();
 }
 

@@ -1,0 +1,363 @@
+#include "app/view_mobile/screens/purchase_product/purchase_menu_list.h"
+
+#include "app/application/purchase_product/purchase_product_bloc.h"
+#include "app/core/common_color.h"
+#include "app/core/pipe.h"
+#include "app/core/translator.h"
+#include "app/view_mobile/common/common_style.h"
+#include "app/view_mobile/screens/order_detail/amount_row.h"
+#include "app/view_mobile/screens/topping/topping_screen.h"
+#include "app/view_mobile/view_mobile_log.h"
+#include "app/widgets/navigation/navigator.h"
+#include "app/widgets/noto_sans_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace brevane::mobile {
+
+namespace {
+
+constexpr int kBasketQuantityWidth = 50;
+constexpr int kBasketPrintMarkWidth = 10;
+constexpr int kBasketBorder = 2;
+constexpr int kBasketRadius = 10;
+
+QLabel *basketText(const QString &text, qreal size, int weight, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(NotoSansText::font(size, weight));
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(CommonColor::textColor));
+    label->setPalette(palette);
+    return label;
+}
+
+QString basketOptionText(const QString &prefix, const ProductOptionItem &item)
+{
+    return prefix + item.name + QStringLiteral(" (x") + QString::number(item.actualQuanlity) +
+           QLatin1Char(')');
+}
+
+QString basketCommentText(const Comment &comment)
+{
+    return QStringLiteral("(c) ") + comment.name.value_or(QString());
+}
+
+// The quantity cell: it takes the taps on it for itself.
+class BasketQuantityCell : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+};
+
+// One option row under a line: a tap on it reports the option.
+class BasketOptionRow : public QLabel
+{
+public:
+    BasketOptionRow(const QString &text, std::function<void()> onTap, QWidget *parent)
+        : QLabel(text, parent), m_onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, QColor(CommonColor::textColor));
+        setPalette(palette);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressed = true;
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        const bool inside = m_pressed && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (inside && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+    bool m_pressed = false;
+};
+
+} // namespace
+
+// --- ProductMenuRow --------------------------------------------------------------------------
+
+ProductMenuRow::ProductMenuRow(OrderItem line, qsizetype index, Callbacks callbacks,
+                               qsizetype selectedIndex, QString storeCode, QWidget *parent)
+    : QWidget(parent), m_line(std::move(line)), m_index(index), m_callbacks(std::move(callbacks)),
+      m_selectedIndex(selectedIndex), m_storeCode(std::move(storeCode))
+{
+    setObjectName(QStringLiteral("ProductMenuRow"));
+    setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(kBasketBorder, kBasketBorder, kBasketBorder + kBasketPrintMarkWidth,
+                            kBasketBorder);
+    row->setSpacing(8);
+
+    auto *quantity = new BasketQuantityCell(QString::number(m_line.quantity), this);
+    quantity->setObjectName(QStringLiteral("basketQuantity"));
+    quantity->setFont(NotoSansText::font(22, 700));
+    quantity->setAlignment(Qt::AlignCenter);
+    quantity->setFixedWidth(kBasketQuantityWidth);
+    quantity->setAutoFillBackground(true);
+    quantity->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    QPalette palette = quantity->palette();
+    palette.setColor(QPalette::Window, getColorByStatus());
+    palette.setColor(QPalette::WindowText, QColor(CommonColor::textColor));
+    quantity->setPalette(palette);
+    m_quantity = quantity;
+    row->addWidget(quantity);
+
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(1);
+    const QString name = m_line.product ? m_line.product->name : QString();
+    m_name = basketText(name.isEmpty() ? brevane::tr(QStringLiteral("noData.noName")) : name, 16,
+                        400, this);
+    column->addWidget(m_name);
+    for (qsizetype g = 0; g < m_line.toppings.size(); ++g) {
+        const ProductOption &group = m_line.toppings[g];
+        for (qsizetype i = 0; i < group.items.size(); ++i) {
+            const ProductOptionItem &item = group.items[i];
+            if (item.actualQuanlity <= 0)
+                continue;
+            auto *option = new BasketOptionRow(
+                basketOptionText(QStringLiteral("  >"), item),
+                [this, g, i, item] {
+                    if (m_callbacks.onTap)
+                        m_callbacks.onTap(m_index, m_line);
+                    if (m_callbacks.onOption)
+                        m_callbacks.onOption(g, i, item);
+                },
+                this);
+            option->setFont(NotoSansText::font(14));
+            option->setWordWrap(true);
+            column->addWidget(option);
+            m_details.append(option);
+            m_optionRows.append(option);
+            for (const Comment &comment : item.comments)
+                addText(column, basketCommentText(comment), 12, 18);
+            for (const ProductOption &second : item.toppings) {
+                for (const ProductOptionItem &sub : second.items) {
+                    if (sub.actualQuanlity <= 0)
+                        continue;
+                    QLabel *label =
+                        addText(column, basketOptionText(QStringLiteral("    >>"), sub), 14, 0);
+                    m_optionRows.append(label);
+                    for (const Comment &comment : sub.comments)
+                        addText(column, basketCommentText(comment), 12, 28);
+                }
+            }
+        }
+    }
+    for (const Comment &comment : m_line.comments)
+        addText(column, basketCommentText(comment), 12, 0);
+    row->addLayout(column, 1);
+
+    auto *prices = new QVBoxLayout;
+    prices->setContentsMargins(0, 4, 4, 4);
+    const int digits = AmountRow::decimalDigits();
+    m_total =
+        basketText(Pipe::currencyFormat(m_line.totalPriceWithToppings(), digits), 16, 400, this);
+    m_total->setAlignment(Qt::AlignRight);
+    m_unit = basketText(Pipe::currencyFormat(m_line.priceWithToppings(), digits), 12, 400, this);
+    m_unit->setAlignment(Qt::AlignRight);
+    prices->addWidget(m_total);
+    prices->addWidget(m_unit);
+    prices->addStretch();
+    row->addLayout(prices);
+}
+
+QLabel *ProductMenuRow::addText(QVBoxLayout *column, const QString &text, qreal size, int indent)
+{
+    QLabel *label = basketText(text, size, 400, this);
+    label->setIndent(indent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(label);
+    m_details.append(label);
+    return label;
+}
+
+QString ProductMenuRow::quantityText() const
+{
+    return static_cast<QLabel *>(m_quantity)->text();
+}
+
+QString ProductMenuRow::nameText() const
+{
+    return m_name->text();
+}
+
+QStringList ProductMenuRow::detailTexts() const
+{
+    QStringList texts;
+    for (QLabel *label : m_details)
+        texts << label->text();
+    return texts;
+}
+
+QString ProductMenuRow::totalText() const
+{
+    return m_total->text();
+}
+
+QString ProductMenuRow::unitText() const
+{
+    return m_unit->text();
+}
+
+QColor ProductMenuRow::printMarkColor() const
+{
+    return QColor::fromRgba(m_line.getColorPrintout());
+}
+
+QColor ProductMenuRow::borderColor() const
+{
+    return isSelectedLine() ? QColor(CommonColor::blue500) : QColor(CommonColor::grey300);
+}
+
+void ProductMenuRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QPainterPath outline;
+    outline.addRoundedRect(box, kBasketRadius, kBasketRadius);
+    painter.fillPath(outline, QColor(CommonColor::white));
+    // The print mark along the right edge, inside the rounded box.
+    painter.save();
+    painter.setClipPath(outline);
+    painter.fillRect(
+        QRectF(box.right() - kBasketPrintMarkWidth, box.top(), kBasketPrintMarkWidth, box.height()),
+        printMarkColor());
+    painter.restore();
+    painter.setPen(QPen(borderColor(), kBasketBorder));
+    painter.drawPath(outline);
+}
+
+void ProductMenuRow::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ProductMenuRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool inside = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (inside && m_callbacks.onTap)
+        m_callbacks.onTap(m_index, m_line);
+}
+
+// --- PurchaseMenuList ------------------------------------------------------------------------
+
+PurchaseMenuList::PurchaseMenuList(PurchaseProductBloc &basket,
+                                   std::function<void(const std::shared_ptr<Product> &)> onLine,
+                                   QString storeCode, QWidget *parent)
+    : QWidget(parent), m_basket(&basket), m_onLine(std::move(onLine)),
+      m_storeCode(std::move(storeCode))
+{
+    setObjectName(QStringLiteral("PurchaseMenuList"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("purchaseMenuRows"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(m_scroll);
+    connect(&basket, &BlocBase::stateChanged, this, &PurchaseMenuList::rebuild);
+    rebuild();
+}
+
+void PurchaseMenuList::scrollToIndex(qsizetype index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    m_scroll->ensureWidgetVisible(m_rows[index], 0, 0);
+}
+
+void PurchaseMenuList::rebuild()
+{
+    m_rows.clear();
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    if (QWidget *old = m_scroll->takeWidget())
+        old->deleteLater();
+    if (!m_basket)
+        return;
+    const auto *loaded = std::get_if<purchase_product::Loaded>(&m_basket->state());
+    if (!loaded || loaded->order.items.isEmpty())
+        return;
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    ProductMenuRow::Callbacks callbacks;
+    callbacks.onTap = [this](qsizetype index, const OrderItem &line) {
+        if (m_basket)
+            m_basket->add(purchase_product::SelectOrderItem{index});
+        if (m_onLine)
+            m_onLine(line.product);
+    };
+    callbacks.onOption = [this](qsizetype groupIndex, qsizetype itemIndex,
+                                const ProductOptionItem &item) {
+        if (item.hasLevel2)
+            openSecondLevel(groupIndex, itemIndex, item);
+    };
+    for (qsizetype i = 0; i < loaded->order.items.size(); ++i) {
+        auto *row = new ProductMenuRow(loaded->order.items[i], i, callbacks, loaded->selectedIndex,
+                                       m_storeCode, content);
+        column->addWidget(row);
+        m_rows.append(row);
+    }
+    column->addStretch();
+    m_scroll->setWidget(content);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    // Once laid out, the selected line comes into view.
+    const qsizetype selected = loaded->selectedIndex;
+    QTimer::singleShot(0, this, [this, selected] {
+        if (selected >= 0 && selected < m_rows.size())
+            scrollToIndex(selected);
+        else if (selected >= 0)
+            qCDebug(lcViewMobile) << "Scroll error";
+    });
+}
+
+void PurchaseMenuList::openSecondLevel(qsizetype groupIndex, qsizetype itemIndex,
+                                       const ProductOptionItem &item)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!m_basket || !navigator)
+        return;
+    QPointer<PurchaseProductBloc> basket = m_basket;
+    navigator->push(new ToppingScreen(m_storeCode, item.code, item.name, true, groupIndex,
+                                      itemIndex, *m_basket),
+                    {}, [basket](const QVariant &result) {
+                        if (!basket)
+                            return;
+                        if (!result.isValid())
+                            basket->add(purchase_product::UnAddOrderItem{});
+                        basket->add(purchase_product::ResumePurchaseProductList{});
+                    });
+}
+
+} // namespace brevane::mobile

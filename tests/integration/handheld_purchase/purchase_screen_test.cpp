@@ -1,0 +1,484 @@
+// The order-add screen reached from the order detail's add button, in the 390x844 window against
+// the stand-in store server: adding and merging lines, the option and comment pages, the action
+// bar, the search sheet and sending.
+
+#include "app/core/file_reader.h"
+#include "app/view_mobile/common/feature_wrapper.h"
+#include "app/view_mobile/screens/comment/comment_screen.h"
+#include "app/view_mobile/screens/order_detail/menu_list.h"
+#include "app/widgets/buttons/icon_button_sp.h"
+#include "tests/integration/handheld_purchase/purchase_screen_fixture.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <algorithm>
+#include <iostream>
+
+namespace brevane::test {
+namespace {
+
+using mobile::ToppingScreen;
+
+class PurchaseFlow : public PurchaseScreenTest
+{
+protected:
+    // The egg coffee is on sale here (the demo's inventory has it sold out).
+    void prepareServer() override
+    {
+        server.data().update("inventories", [](Json &rows) {
+            Json kept = Json::array();
+            for (const Json &row : rows) {
+                if (row.value("menu_code", "") != "D103")
+                    kept.push_back(row);
+            }
+            rows = kept;
+        });
+    }
+
+    ToppingScreen *toppingPage()
+    {
+        ToppingScreen *page = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (page = pageAs<ToppingScreen>()) != nullptr; }));
+        if (page) {
+            EXPECT_TRUE(waitUntil([&] { return page->pageView()->count() > 0; }));
+        }
+        return page;
+    }
+    // Chooses item `item` of every group of the option page shown, one page after the other,
+    // and confirms.
+    void chooseFirstAndConfirm(ToppingScreen *page)
+    {
+        for (int g = 0; g < page->pageView()->count(); ++g) {
+            ASSERT_TRUE(waitUntil([&] {
+                return page->pageView()->current() == g && !page->pageView()->isTurning();
+            }));
+            click(
+                qobject_cast<mobile::OptionTile *>(page->groupPage(g)->grid->tiles()[0])->button());
+            pumpEvents(5);
+            if (g + 1 < page->pageView()->count() && page->nextButton()->isEnabled() &&
+                page->pageView()->current() == g)
+                click(page->nextButton());
+        }
+        ASSERT_TRUE(waitUntil([&] { return page->okButton()->isEnabled(); }));
+        click(page->okButton());
+        ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::PurchaseProductScreen>() == screen; }));
+        ASSERT_TRUE(waitUntil([&] { return loaded() != nullptr; }));
+    }
+    QStringList optionNames(qsizetype line)
+    {
+        QStringList names;
+        if (const auto *shown = loaded()) {
+            for (const ProductOption &group : shown->order.items.value(line).toppings) {
+                for (const ProductOptionItem &item : group.items) {
+                    if (item.actualQuanlity > 0)
+                        names << item.code;
+                }
+            }
+        }
+        return names;
+    }
+};
+
+TEST_F(PurchaseFlow, AnEmptyBasketSendsNothingAndOffersNoOptionsOrComments)
+{
+    openPurchase();
+    EXPECT_EQ(body().buttonActions()->totalText()->text(), QStringLiteral("0"));
+    EXPECT_FALSE(body().toppingButton()->isEnabled());
+    EXPECT_FALSE(body().commentButton()->isEnabled());
+    EXPECT_TRUE(body().sendButton()->isEnabled());
+    server.requests().clear();
+    click(body().sendButton());
+    pumpEvents(50);
+    EXPECT_EQ(server.requests().count("PATCH", "/pos/tables/"), 0u);
+    EXPECT_EQ(pageAs<mobile::PurchaseProductScreen>(), screen);
+    // The bar's buttons with no line selected do nothing either.
+    for (IconButtonSP *button :
+         {body().buttonActions()->minusButton(), body().buttonActions()->plusButton(),
+          body().buttonActions()->removeButton()})
+        click(button);
+    pumpEvents(20);
+    EXPECT_TRUE(lines().isEmpty());
+    savePurchaseShot(*frame, QStringLiteral("empty_basket"));
+}
+
+TEST_F(PurchaseFlow, TappedProductsMergeIntoTheLastPlainLineOnly)
+{
+    openPurchase();
+    add(QStringLiteral("F102"), 1);
+    add(QStringLiteral("F102"), 1);
+    EXPECT_EQ(lines(), (QList<std::pair<QString, qint64>>{{"F102", 2}}));
+    add(QStringLiteral("F103"), 2);
+    add(QStringLiteral("F102"), 3);
+    EXPECT_EQ(lines(), (QList<std::pair<QString, qint64>>{{"F102", 2}, {"F103", 1}, {"F102", 1}}));
+    EXPECT_EQ(selected(), 2);
+
+    // The first line selected, a merge into the last keeps that selection.
+    click(body().menuList()->rows()[0]);
+    ASSERT_TRUE(waitUntil([&] { return selected() == 0; }));
+    EXPECT_EQ(body().focusCode(), QStringLiteral("F102"));
+    tapTile(QStringLiteral("F102"));
+    ASSERT_TRUE(waitUntil([&] { return lines().value(2).second == 2; }));
+    EXPECT_EQ(selected(), 0);
+    EXPECT_TRUE(body().menuList()->rows()[0]->isSelectedLine());
+    EXPECT_FALSE(body().menuList()->rows()[2]->isSelectedLine());
+
+    // The bar acts on the selected line.
+    click(body().buttonActions()->plusButton());
+    ASSERT_TRUE(waitUntil([&] { return lines().value(0).second == 3; }));
+    click(body().buttonActions()->minusButton());
+    ASSERT_TRUE(waitUntil([&] { return lines().value(0).second == 2; }));
+    click(body().buttonActions()->removeButton());
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 2; }));
+    EXPECT_EQ(lines(), (QList<std::pair<QString, qint64>>{{"F103", 1}, {"F102", 2}}));
+}
+
+TEST_F(PurchaseFlow, ARequiredOptionGroupOpensTheOptionPageAndBackRemovesTheLine)
+{
+    openPurchase();
+    add(QStringLiteral("F102"), 1);
+    tapTile(QStringLiteral("F101"));
+    ToppingScreen *page = toppingPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(body().focusCode(), QStringLiteral("F101"));
+    page->back();
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::PurchaseProductScreen>() == screen; }));
+    ASSERT_TRUE(waitUntil([&] { return loaded() && lines().size() == 1; }));
+    EXPECT_EQ(lines(), (QList<std::pair<QString, qint64>>{{"F102", 1}}));
+    EXPECT_TRUE(body().buttonActions()->isBarShown());
+
+    // Chosen this time: the line stays with its choice.
+    tapTile(QStringLiteral("F101"));
+    page = toppingPage();
+    ASSERT_TRUE(page);
+    chooseFirstAndConfirm(page);
+    EXPECT_EQ(lines().size(), 2);
+    EXPECT_EQ(optionNames(1).value(0), QStringLiteral("OP_SIZE_S"));
+}
+
+TEST_F(PurchaseFlow, TheOptionButtonOpensThePageOfTheSelectedLinesProduct)
+{
+    openPurchase();
+    // A line of rice with its options, then a plain pho: the rice line selected again while the
+    // pho stays the product in focus.
+    showCategory(QStringLiteral("Food"), QStringLiteral("Rice"));
+    tapTile(QStringLiteral("F202"));
+    chooseFirstAndConfirm(toppingPage());
+    showCategory(QStringLiteral("Food"), QStringLiteral("Noodles"));
+    add(QStringLiteral("F102"), 2);
+    ASSERT_EQ(body().focusCode(), QStringLiteral("F102"));
+    basket().add(purchase_product::SelectOrderItem{0});
+    ASSERT_TRUE(waitUntil([&] { return selected() == 0 && body().toppingButton()->isEnabled(); }));
+    EXPECT_EQ(body().focusCode(), QStringLiteral("F102")) << "the focus differs from the line";
+
+    click(body().toppingButton());
+    ToppingScreen *page = toppingPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("toppingName"))->text(),
+              QStringLiteral("Fried rice"));
+    // The page holds the rice's groups, and the choice lands on the rice line.
+    ASSERT_TRUE(waitUntil([&] { return page->pageView()->count() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !page->pageView()->isTurning(); }));
+    click(qobject_cast<mobile::OptionTile *>(page->groupPage(0)->grid->tiles()[1])->button());
+    ASSERT_TRUE(waitUntil([&] { return page->okButton()->isEnabled(); }));
+    click(page->okButton());
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::PurchaseProductScreen>() == screen; }));
+    ASSERT_TRUE(waitUntil([&] { return loaded() != nullptr; }));
+    const Product *rice = catalog().findProduct(QStringLiteral("F202"));
+    ASSERT_TRUE(rice);
+    EXPECT_TRUE(optionNames(0).contains(rice->toppings[0].items[1].code));
+    EXPECT_TRUE(optionNames(1).isEmpty()) << "the pho line took nothing";
+}
+
+TEST_F(PurchaseFlow, AShowAndChooseLineOffersNoOptionButtonButComments)
+{
+    openPurchase();
+    showCategory(QStringLiteral("Drinks"));
+    add(QStringLiteral("D103"), 1);
+    EXPECT_FALSE(body().toppingButton()->isEnabled());
+    EXPECT_TRUE(body().commentButton()->isEnabled());
+
+    // The comment page writes into the selected line.
+    click(body().commentButton());
+    auto *comments = pageAs<mobile::CommentScreen>();
+    ASSERT_TRUE(comments);
+    comments->line()->comments = {Comment{}};
+    comments->line()->comments[0].name = QStringLiteral("No sugar");
+    navigator().pop(true);
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::PurchaseProductScreen>() == screen; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return loaded() && !loaded()->order.items.isEmpty() &&
+               !loaded()->order.items[0].comments.isEmpty();
+    }));
+    EXPECT_EQ(loaded()->order.items[0].comments[0].name, QStringLiteral("No sugar"));
+    ASSERT_TRUE(waitUntil([&] { return body().menuList()->rows().size() == 1; }));
+    EXPECT_TRUE(body().menuList()->rows()[0]->detailTexts().contains("(c) No sugar"));
+
+    // Back from the page writes nothing.
+    click(body().commentButton());
+    comments = pageAs<mobile::CommentScreen>();
+    ASSERT_TRUE(comments);
+    comments->line()->comments.clear();
+    navigator().pop();
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::PurchaseProductScreen>() == screen; }));
+    ASSERT_TRUE(waitUntil([&] { return loaded() != nullptr; }));
+    EXPECT_EQ(loaded()->order.items[0].comments.size(), 1);
+}
+
+TEST_F(PurchaseFlow, TheHoldButtonFollowsTheKitchenFeature)
+{
+    openPurchase();
+    add(QStringLiteral("F102"), 1);
+    mobile::purchase_product_screen::ButtonActions *actions = body().buttonActions();
+    ASSERT_TRUE(
+        waitUntil([&] { return actions->holdWrapper()->shown() == actions->holdButton(); }));
+    ASSERT_TRUE(waitUntil([&] { return body().menuList()->rows().size() == 1; }));
+    const QColor printMark = body().menuList()->rows()[0]->printMarkColor();
+    click(actions->holdButton());
+    ASSERT_TRUE(waitUntil([&] {
+        return body().menuList()->rows().size() == 1 &&
+               body().menuList()->rows()[0]->printMarkColor() != printMark;
+    })) << "the line is held";
+
+    server.data().update("store", [](Json &store) {
+        for (Json &feature : store["features"]) {
+            if (feature["feature_id"] == "SEND_TO_KITCHEN")
+                feature["is_active"] = false;
+        }
+    });
+    mobile::App::instance().appFeatureBloc().add(FetchAppFeature{});
+    ASSERT_TRUE(waitUntil([&] { return actions->holdWrapper()->shown() == nullptr; }));
+}
+
+TEST_F(PurchaseFlow, SendingPostsEveryLineNewAndTheOrderDetailReloads)
+{
+    env.settings.config([](FileReader::Settings &s) { s.orderByHandy = QStringLiteral("7"); });
+    openPurchase();
+    add(QStringLiteral("F102"), 1);
+    add(QStringLiteral("F102"), 1);
+    showCategory(QStringLiteral("Drinks"));
+    // Egg coffee brings its chosen-for-you temperature; unchosen options are not sent.
+    add(QStringLiteral("D103"), 2);
+    savePurchaseShot(*frame, QStringLiteral("basket_before_send"));
+    server.requests().clear();
+    click(body().sendButton());
+    ASSERT_TRUE(waitUntil([&] { return server.requests().count("PATCH", "/pos/tables/") == 1; }));
+    const auto sent = server.requests().matching("PATCH", "/pos/tables/");
+    ASSERT_EQ(sent.size(), 1u);
+    const Json body = sent.front().json();
+    EXPECT_EQ(body["order_sequence"], orderJson["order_sequence"]);
+    EXPECT_EQ(body["open_date"], orderJson["open_date"]);
+    ASSERT_TRUE(waitUntil([&] { return !detail.isNull() && pageAs<mobile::OrderDetailScreen>(); }));
+    EXPECT_EQ(body["order_by"], "7");
+    const Json &items = body["items"];
+    ASSERT_EQ(items.size(), 2u) << body.dump();
+    for (const Json &item : items) {
+        EXPECT_EQ(item["is_new"], "__all__") << item.dump();
+        for (const Json &group : item.value("nested_toppings", Json::array())) {
+            for (const Json &option : group["items"]) {
+                EXPECT_GT(option.value("quantity", 0), 0) << option.dump();
+            }
+        }
+    }
+    EXPECT_EQ(items[0]["quantity"], 2);
+    // The detail reloads and shows the new lines.
+    ASSERT_TRUE(waitUntil([&] {
+        return detail->body()->menuList()->rows().size() == 2 &&
+               !detail->body()->isAddedNewOrderItem();
+    }));
+    EXPECT_EQ(navigator().depth(), 2);
+}
+
+TEST_F(PurchaseFlow, ASendThatDidNotReachTheKitchenKeepsTheLinesAndTellsOnce)
+{
+    openPurchase();
+    add(QStringLiteral("F102"), 1);
+    add(QStringLiteral("F103"), 2);
+    click(body().menuList()->rows()[0]);
+    ASSERT_TRUE(waitUntil([&] { return selected() == 0; }));
+
+    struct Case
+    {
+        const char *name;
+        RouteFault fault;
+        QString text; // the one message shown
+    };
+    const Case cases[] = {
+        {"server error", RouteFault::error(500, "internal_server_error"),
+         QStringLiteral("The store server had a problem. Please try again.")},
+        {"created without the order", RouteFault::reply(201, Json::object()),
+         QStringLiteral("The lines did not reach the kitchen. Send them again.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setFault("PATCH", "/pos/tables/", c.fault);
+        click(body().sendButton());
+        ASSERT_TRUE(waitUntil([&] { return loaded() && !openDialogs().isEmpty(); }));
+        pumpEvents(50);
+        EXPECT_EQ(pageAs<mobile::PurchaseProductScreen>(), screen);
+        EXPECT_EQ(lines(), (QList<std::pair<QString, qint64>>{{"F102", 1}, {"F103", 1}}));
+        EXPECT_EQ(selected(), 0);
+        const QList<QDialog *> dialogs = openDialogs();
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_TRUE(textsUnder(dialogs[0]).join(QLatin1Char('|')).contains(c.text))
+            << textsUnder(dialogs[0]).join(QLatin1Char('|')).toStdString();
+        savePurchaseShot(*frame, QStringLiteral("send_failed_") +
+                                     QString::fromLatin1(c.name).replace(QLatin1Char(' '), '_'));
+        dialogs[0]->reject();
+        pumpEvents(10);
+    }
+    server.clearFaults();
+    click(body().sendButton());
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::OrderDetailScreen>() == detail; }));
+}
+
+TEST_F(PurchaseFlow, BackClosesWithoutAResultAndTheHoldersEnd)
+{
+    openPurchase();
+    add(QStringLiteral("F102"), 1);
+    QPointer<CatalogBloc> catalogHolder = &catalog();
+    QPointer<PurchaseProductBloc> basketHolder = &basket();
+    server.requests().clear();
+    ASSERT_TRUE(screen->appBar()->backButton());
+    click(screen->appBar()->backButton());
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::OrderDetailScreen>() == detail; }));
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return screen.isNull() && catalogHolder.isNull() && basketHolder.isNull();
+    }));
+    EXPECT_EQ(server.requests().count("PATCH", "/pos/tables/"), 0u);
+    EXPECT_FALSE(detail->body()->isAddedNewOrderItem());
+}
+
+TEST_F(PurchaseFlow, TheSearchSheetReloadsOnceAndAddsAPick)
+{
+    // Ten products carrying "abc" in one of their names or barcode, one of them sold out.
+    server.data().update("catalog", [](Json &catalog) {
+        catalog[1]["classes"][1]["total_rows"] = 6;
+        catalog[1]["classes"][1]["total_columns"] = 10;
+        Json &items = catalog[1]["classes"][1]["items"];
+        const Json base = items[1];
+        const char *fields[][4] = {
+            // code, above, name, barcode
+            {"X01", "ABC tea", "Zeta", ""},     {"X02", "tea", "Abcd juice", ""},
+            {"X03", "tea", "Yogurt", "77ABC1"}, {"X04", "aBc", "Beta", ""},
+            {"X05", "abc", "Alpha", ""},        {"X06", "abc", "Gamma", ""},
+            {"X07", "abc", "Delta", ""},        {"X08", "abc", "Epsilon", ""},
+            {"X09", "abc", "Eta", ""},          {"X10", "ab c", "Omega", ""},
+        };
+        for (const auto &f : fields) {
+            Json item = base;
+            item["menu_code"] = f[0];
+            item["above_short_name"] = f[1];
+            item["below_short_name"] = "";
+            item["menu_name"] = f[2];
+            item["barcd"] = f[3];
+            // Each in a free cell of the class's grid.
+            item["row"] = 5;
+            item["column"] = int(&f - fields) + 1;
+            items.push_back(item);
+        }
+        items.back()["remaining_quantity"] = 0;
+        // The sold-out one is the earliest of all by name.
+        items[items.size() - 2]["menu_name"] = "Aaa";
+        items[items.size() - 2]["remaining_quantity"] = 0;
+    });
+    openPurchase();
+    server.requests().clear();
+    click(body().buttonActions()->searchButton());
+    mobile::purchase_product_screen::SearchSheet *sheet = body().searchSheet();
+    ASSERT_TRUE(sheet);
+    mobile::AutocompleteProduct *field = sheet->field();
+    ASSERT_TRUE(waitUntil([&] { return field->suggestions().size() == 24; }))
+        << "the 14 demo products and the 10 added";
+    for (const Product &product : field->suggestions())
+        EXPECT_TRUE(product.display) << "an empty cell of the grid is no product";
+    EXPECT_EQ(server.requests().count("GET", "/pos/categories/"), 1u);
+    ASSERT_TRUE(waitUntil([&] { return field->lineEdit()->hasFocus(); }));
+
+    keyClicks(field->lineEdit(), QStringLiteral("abc"));
+    ASSERT_TRUE(body().searchSheet());
+    ASSERT_EQ(field->currentText(), QStringLiteral("abc"));
+    QStringList names;
+    for (const Product &product : field->filteredSuggestions())
+        names << product.name;
+    EXPECT_EQ(names, (QStringList{"Aaa", "Abcd juice", "Alpha", "Beta", "Delta", "Epsilon", "Gamma",
+                                  "Yogurt"}));
+    ASSERT_TRUE(waitUntil([&] { return field->card() && field->card()->isVisible(); }));
+    savePurchaseShot(*frame, QStringLiteral("search_sheet"));
+
+    // The sold-out suggestion does nothing.
+    click(field->suggestionRows()[0]);
+    pumpEvents(30);
+    EXPECT_TRUE(body().searchSheet());
+    EXPECT_TRUE(lines().isEmpty());
+
+    // A pick adds the product and closes the sheet.
+    click(field->suggestionRows()[2]);
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 1; }));
+    EXPECT_EQ(lines()[0].first, QStringLiteral("X05"));
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !body().searchSheet();
+    }));
+    EXPECT_EQ(server.requests().count("GET", "/pos/categories/"), 1u);
+}
+
+TEST_F(PurchaseFlow, TheBasketRowsDrawTheLinesAndTheirOptions)
+{
+    openPurchase();
+    showCategory(QStringLiteral("Food"), QStringLiteral("Rice"));
+    tapTile(QStringLiteral("F202"));
+    chooseFirstAndConfirm(toppingPage());
+    showCategory(QStringLiteral("Food"), QStringLiteral("Noodles"));
+    tapTile(QStringLiteral("F101"));
+    chooseFirstAndConfirm(toppingPage());
+    ASSERT_TRUE(waitUntil([&] { return body().menuList()->rows().size() == 2; }));
+    mobile::ProductMenuRow *row = body().menuList()->rows()[1];
+    EXPECT_EQ(row->nameText(), QStringLiteral("Beef pho"));
+    EXPECT_EQ(row->detailTexts().value(0), QStringLiteral("  >Small bowl (x1)"));
+    EXPECT_TRUE(row->isSelectedLine());
+    EXPECT_EQ(row->borderColor(), QColor(CommonColor::blue500));
+    EXPECT_EQ(row->totalText(), row->unitText());
+
+    // The quantity cell keeps its taps; the row selects.
+    click(body().menuList()->rows()[0]->quantityCell());
+    pumpEvents(30);
+    EXPECT_EQ(selected(), 1);
+    click(body().menuList()->rows()[0]);
+    ASSERT_TRUE(waitUntil([&] { return selected() == 0; }));
+    EXPECT_EQ(body().focusCode(), QStringLiteral("F202"));
+    savePurchaseShot(*frame, QStringLiteral("basket_with_options"));
+}
+
+// Not a timed test: the figures of the basket redrawn after a quantity change, with 50 lines that
+// each carry an option, go to the test's output for the record.
+TEST_F(PurchaseFlow, BenchmarkTheBasketRedrawAfterAQuantityChange)
+{
+    openPurchase();
+    showCategory(QStringLiteral("Drinks"));
+    // Egg coffee comes with its chosen-for-you temperature, so no tap merges into a line.
+    for (int i = 0; i < 50; ++i)
+        add(QStringLiteral("D103"), i + 1);
+    ASSERT_TRUE(waitUntil([&] { return body().menuList()->rows().size() == 50; }));
+    QList<qint64> times;
+    for (int round = 0; round < 20; ++round) {
+        const qint64 before = lines()[49].second;
+        QElapsedTimer timer;
+        timer.start();
+        click(body().buttonActions()->plusButton());
+        ASSERT_TRUE(waitUntil([&] {
+            return body().menuList()->rows().size() == 50 &&
+                   body().menuList()->rows()[49]->quantityText() == QString::number(before + 1);
+        }));
+        body().menuList()->grab();
+        times << timer.nsecsElapsed() / 1000;
+    }
+    std::sort(times.begin(), times.end());
+    std::cout << "basket redraw, 50 lines with options: median " << times[times.size() / 2]
+              << " us, max " << times.last() << " us, min " << times.first() << " us\n";
+    EXPECT_EQ(lines()[49].second, 21);
+}
+
+} // namespace
+} // namespace brevane::test
