@@ -192,6 +192,39 @@ void draw(QPainter &p, VectorIconKind kind, const QColor &color)
         p.drawPath(funnel);
         break;
     }
+    case VectorIconKind::Search: {
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        QPen handle = p.pen();
+        handle.setWidthF(3);
+        p.setPen(handle);
+        p.drawLine(QPointF(14.5, 14.5), QPointF(20.5, 20.5));
+        break;
+    }
+    case VectorIconKind::AddCircleFilled:
+    case VectorIconKind::RemoveCircleFilled:
+    case VectorIconKind::CancelFilled: {
+        QPainterPath disc;
+        disc.addEllipse(QPointF(12, 12), 10, 10);
+        QPainterPath mark;
+        if (kind == VectorIconKind::CancelFilled) {
+            QTransform turn;
+            turn.translate(12, 12);
+            turn.rotate(45);
+            QPainterPath cross;
+            cross.addRect(QRectF(-5.5, -1.1, 11, 2.2));
+            cross.addRect(QRectF(-1.1, -5.5, 2.2, 11));
+            mark = turn.map(cross.simplified());
+        } else {
+            mark.addRect(QRectF(6.5, 10.9, 11, 2.2));
+            if (kind == VectorIconKind::AddCircleFilled)
+                mark.addRect(QRectF(10.9, 6.5, 2.2, 11));
+            mark = mark.simplified();
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(disc.subtracted(mark));
+        break;
+    }
     }
 }
 

@@ -29,6 +29,11 @@ enum class VectorIconKind {
     Phone,       // a handheld phone or card terminal: its body, screen and button
     QrScanner,   // the four corners of a scan frame around a code, with the scan line
     Filter,      // a filled funnel
+    Search,      // a magnifier: a ring with a handle to the lower right
+    // Filled circles with a plus, a minus or a cross cut out.
+    AddCircleFilled,
+    RemoveCircleFilled,
+    CancelFilled,
 };
 
 class VectorIcon
