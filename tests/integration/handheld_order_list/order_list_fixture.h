@@ -8,6 +8,7 @@
 #include "app/view_mobile/drawer/app_drawer.h"
 #include "app/view_mobile/routes/order_detail_opener.h"
 #include "app/view_mobile/routes/order_start_openers.h"
+#include "app/view_mobile/screens/create_order/create_order_screen.h"
 #include "app/view_mobile/screens/order_list/order_list_filter.h"
 #include "app/view_mobile/screens/order_list/order_list_screen.h"
 #include "app/view_mobile/screens/order_list/order_row.h"
@@ -52,6 +53,8 @@ protected:
                                             const mobile::OrderDetailRequest &request,
                                             bool replaceTop, Navigator::ResultCallback onClosed) {
             opened.push_back({request, replaceTop});
+            if (replaceTop)
+                navigator.pop();
             return navigator.push(doublePage("OrderDetailDouble"), {}, std::move(onClosed));
         });
         mobile::setCreateOrderScreenOpener([this](Navigator &navigator,
@@ -65,7 +68,7 @@ protected:
     {
         stop();
         mobile::setOrderDetailOpener({});
-        mobile::setCreateOrderScreenOpener({});
+        mobile::setCreateOrderScreenOpener(&mobile::CreateOrderScreen::open);
         HydratedStorage::closeBox();
     }
 
