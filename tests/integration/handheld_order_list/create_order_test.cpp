@@ -81,10 +81,27 @@ protected:
         });
     }
 
+    // Waits until the start-up's fetches of the POS and the features have settled: the screen
+    // reads the features once, when it opens.
+    static bool featuresSettled()
+    {
+        const auto settled = [] {
+            return mobile::App::instance().posBloc().runningHandlers() == 0 &&
+                   mobile::App::instance().appFeatureBloc().runningHandlers() == 0 &&
+                   mobile::App::instance().appFeatureBloc().isActive(
+                       QStringLiteral("ORDER_LIST_SCREEN"));
+        };
+        if (!waitUntil(settled))
+            return false;
+        pumpEvents(30);
+        return waitUntil(settled);
+    }
+
     // The order list, then "action.new".
     CreateOrderScreen &openNew()
     {
         mobile::OrderListScreen &list = open();
+        EXPECT_TRUE(featuresSettled());
         server.requests().clear();
         click(list.newButton());
         EXPECT_TRUE(waitUntil([&] { return pageAs<CreateOrderScreen>() != nullptr; }));
@@ -220,6 +237,7 @@ TEST_F(HandheldCreateOrder, WithoutTheSearchFeatureNothingIsSearchedAndAGivenRes
     // The reservation list opens the screen with its reservation; the CRM does not know the
     // phone, so the reservation's customer is taken with the phone as its unique code.
     open();
+    ASSERT_TRUE(featuresSettled());
     server.requests().clear();
     mobile::openCreateOrderScreen(navigator(), reservation("tc-r3"));
     auto *screen = pageAs<CreateOrderScreen>();
