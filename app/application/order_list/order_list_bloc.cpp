@@ -129,10 +129,12 @@ QCoro::Task<> OrderListBloc::filter(QStringList statuses, bool hideDone, bool re
             }
             m_information = std::move(information);
             m_orderHeaders = std::move(headers);
+            m_lastFetchFailed = false;
         } catch (const std::exception &e) {
             // Told once by the REST client; the list stays as it was, so the grid stops
             // waiting and the refresh countdown starts again.
             qCWarning(lcApplication).noquote() << "order list: fetch failed:" << e.what();
+            m_lastFetchFailed = true;
             if (emit.isDone())
                 co_return;
         }

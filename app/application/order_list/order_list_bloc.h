@@ -28,6 +28,9 @@ public:
     const std::optional<ReasonMessage> &reasonMessage() const { return m_reason; }
     const std::optional<OrderHeader> &orderHeaderToDelete() const { return m_toDelete; }
     bool isOrderByAscending() const { return m_ascending; }
+    // Whether the last fetch of the day's orders failed: the list shown is then the one held
+    // before it (none after a first fetch that failed) until a later fetch succeeds.
+    bool lastFetchFailed() const { return m_lastFetchFailed; }
 
     // Ticks or unticks an order of the list for a join (the grid's tick box).
     void setHeaderSelected(const OrderHeader &header, bool selected);
@@ -70,6 +73,7 @@ private:
     std::optional<OrderHeader> m_toDelete;
     std::optional<ReasonMessage> m_reason;
     bool m_ascending = false;
+    bool m_lastFetchFailed = false;
 };
 
 } // namespace brevane

@@ -163,7 +163,8 @@ TEST_F(HandheldRoutes, TheTableHoldsTheSevenNamesAndAnswersOthersWithTheSplashPa
               (QStringList{"/order_list", "/order_detail", "/outlet", "/reservation",
                            "/registerTablecheck", "/cookingStatus", "/crm-customer"}));
     // A name whose screen is built opens that screen; any other a placeholder page that leads
-    // back. No known name opens the splash page.
+    // back. No known name opens the splash page. Each opens above a first page, which stays.
+    navigator->push(new QLabel(QStringLiteral("top")), RouteSettings{QStringLiteral("top"), {}});
     for (const QString &name : mobile::routeTable().routeNames()) {
         SCOPED_TRACE(name.toStdString());
         const int before = navigator->depth();
@@ -195,10 +196,10 @@ TEST_F(HandheldRoutes, TheTableHoldsTheSevenNamesAndAnswersOthersWithTheSplashPa
     EXPECT_FALSE(mobile::routeTable().registerRoute(QStringLiteral("/table"),
                                                     [](const auto &) { return new QWidget; }));
 
-    // The placeholder's way back pops it.
+    // The placeholder's way back pops it (a page opener's placeholder once every route is built).
     const int depth = navigator->depth();
-    auto *placeholder =
-        qobject_cast<mobile::PlaceholderScreen *>(navigator->pushNamed(mobile::Routes::orderList));
+    auto *placeholder = qobject_cast<mobile::PlaceholderScreen *>(
+        mobile::pushPlaceholder(*navigator, QStringLiteral("Unbuilt"), {}));
     ASSERT_NE(placeholder, nullptr);
     pumpEvents();
     const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");

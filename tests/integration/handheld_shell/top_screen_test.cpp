@@ -145,7 +145,7 @@ TEST_F(HandheldTopScreen, ATilePushesItsRouteAndAnEntryWithoutAScreenSaysComingS
     };
     click(tile("ORDER_LIST_SCREEN"));
     EXPECT_EQ(navigator().routeStack(), QStringList({QString(), mobile::Routes::orderList}));
-    EXPECT_TRUE(pageAs<mobile::PlaceholderScreen>());
+    EXPECT_EQ(page()->objectName(), QStringLiteral("OrderListScreen"));
     navigator().pop();
 
     click(tile("NOTIFICATION_SCREEN"));

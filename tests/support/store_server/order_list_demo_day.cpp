@@ -37,6 +37,12 @@ void addOrderListDemoDay(StoreServer &server)
         if (!orders.is_array() || orders.size() < 2)
             return;
         Json model = orders[1];
+        // The paid order is listed under the POS that printed its receipt, which the handheld's
+        // receipt detail asks for.
+        for (Json &order : orders) {
+            if (order.value("order_status", "") == "Paid")
+                order["pos_code"] = "01";
+        }
         addDayOrder(orders, model, 5, "CheckBill", 2, "20260115123000", 120000, Json::object());
         addDayOrder(orders, model, 6, "PrintCheck", 4, "20260115235900", 30000, Json::object());
         addDayOrder(orders, model, 7, "Order", 3, "2026011512", 90000,
