@@ -11,6 +11,7 @@
 #include "app/widgets/noto_sans_text.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
