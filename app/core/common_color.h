@@ -69,6 +69,7 @@ inline constexpr QRgb amber100 = 0xFFFFECB3;     // the decrease arrows of an or
 inline constexpr QRgb mobilePrimary = 0xFF151026;  // the handheld theme's primary colour
 inline constexpr QRgb amber = 0xFFFFC107;          // the warning triangle of a handheld dialog
 inline constexpr QRgb lineBackground = 0xFFEFEBE9; // the background of every handheld order line
+inline constexpr QRgb fabRing = 0x329E9E9E;        // the ring of the floating e-promotion menu
 
 // The palette's own roles (app/widgets/app_style.cpp): windows and buttons, the selection, and
 // what a disabled control shows.

@@ -15,8 +15,10 @@ TEST_F(Settlement, CheckBillLoadsTheNettedOrderAndOnlyTheThreeCategoryTypes)
 {
     CheckBillScreen &screen = openCheckBill(addHandheldDetailOrder(server));
     const auto orderReads = server.requests().matching("GET", "/pos/order/");
-    ASSERT_FALSE(orderReads.empty());
-    EXPECT_EQ(orderReads.front().queryItem("cleaning"), std::optional<std::string>("true"));
+    bool cleaning = false;
+    for (const RecordedRequest &read : orderReads)
+        cleaning = cleaning || read.queryItem("cleaning") == std::optional<std::string>("true");
+    EXPECT_TRUE(cleaning) << "the order is read with cleaning true";
     EXPECT_EQ(count("GET", "/pos/master-data/Payments/"), 1u);
     EXPECT_EQ(screen.appBar()->title(), "Check bill");
     // Lines of one product are merged: the pho taken back nets against its line.

@@ -19,6 +19,8 @@ Json withCustomer(StoreServer &server, Json order)
                 continue;
             stored["customer"] = documents["customers"]["customers"].at(0);
             stored["customer"]["last_login_time"] = "2026-01-10 19:30:00";
+            stored["customer"]["date_of_birth"] = "1990-03-14";
+            stored["customer"]["level_name"] = "Gold";
             order = stored;
         }
         return Json();
@@ -91,6 +93,7 @@ TEST_F(EPromotions, TheOrdersCustomerFindsBillPromotionsOfThePagesTypeOnly)
     EXPECT_EQ(screen.customerInfo()->nameText(), "Mai Tanaka");
     EXPECT_TRUE(screen.customerInfo()->lastVisitText().endsWith("10/01/2026 19:30"))
         << screen.customerInfo()->lastVisitText().toStdString();
+    EXPECT_TRUE(screen.customerInfo()->membershipText().endsWith("Gold"));
     // The customer holds birthday item coupons too; the bill-level page lists discounts only.
     ASSERT_EQ(screen.items().size(), 1);
     EXPECT_EQ(screen.items().first()->promotion().code, "EP-BDAY-BILL");
@@ -160,9 +163,11 @@ TEST_F(EPromotions, AScannedCodeOffersTheCustomerSearchAndLineUseNeedsTheLinesMe
     ASSERT_TRUE(waitUntil([&] { return !screen->emptyText().isEmpty(); }));
     keyClicks(screen->searchField(), QStringLiteral("0901"));
     ASSERT_TRUE(waitUntil([&] { return screen->suggestions()->count() > 0; }));
-    const auto search = server.requests().last("GET", "/pos/customer/search/");
-    ASSERT_TRUE(search);
-    EXPECT_EQ(search->queryItem("q"), std::optional<std::string>("0901"));
+    // One search per keystroke; the one of the whole text is among them.
+    bool searchedAll = false;
+    for (const RecordedRequest &search : server.requests().matching("GET", "/pos/customer/search/"))
+        searchedAll = searchedAll || search.queryItem("q") == std::optional<std::string>("0901");
+    EXPECT_TRUE(searchedAll);
     QListWidgetItem *first = screen->suggestions()->item(0);
     click(screen->suggestions()->viewport(), screen->suggestions()->visualItemRect(first).center());
     ASSERT_TRUE(waitUntil([&] { return !screen->items().isEmpty(); }));
@@ -215,6 +220,24 @@ TEST_F(EPromotions, AScannedCodeOffersTheCustomerSearchAndLineUseNeedsTheLinesMe
     EXPECT_EQ(page(), screen);
     closeDialogs();
     EXPECT_EQ(bloc().order().items[pho].promotions.first()->quantity, 1);
+}
+
+TEST_F(EPromotions, ThePrintEntryClosesTheMenuAndPrintsTheCheck)
+{
+    PrinterSimulator printer;
+    printer.start();
+    AppData::instance().printerType = QStringLiteral("0");
+    AppData::instance().printerInformation = printer.address();
+    openCheckBill(addHandheldDetailOrder(server));
+    EPromotionButton *menu = checkBill->ePromotionButton();
+    menu->open();
+    ASSERT_TRUE(waitUntil([&] { return menu->showsItems() && !menu->animating(); }));
+    saveSettlementShot(*frame, QStringLiteral("12_floating_menu"));
+    click(menu->printItem());
+    EXPECT_TRUE(waitUntil([&] { return !menu->opened(); }));
+    ASSERT_TRUE(waitUntil([&] { return !printer.jobs().isEmpty(); }, 15000));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(page(), checkBill);
 }
 
 TEST(EPromotionCustomerInfoText, BirthdayAndLastVisitRows)

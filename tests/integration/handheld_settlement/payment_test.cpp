@@ -208,7 +208,7 @@ TEST_F(TwoDecimalSettlement, CentsTypedAsCashAreTaken)
     ASSERT_EQ(bloc().decimalPlaces(), 2);
     openPayment();
     doubleTap(billRow(QStringLiteral("payment.cash")));
-    ASSERT_TRUE(typeAmount(QStringLiteral("12.50")));
+    ASSERT_TRUE(typeAmount(QStringLiteral("12.50"), QStringLiteral("11_amount_dialog")));
     ASSERT_TRUE(settled());
     EXPECT_EQ(bloc().order().cashReceived, 12.5);
 }

@@ -125,7 +125,7 @@ protected:
     }
 
     // Types `text` into the amount dialog open now and presses its update button.
-    bool typeAmount(const QString &text)
+    bool typeAmount(const QString &text, const QString &shot = QString())
     {
         if (!waitUntil([&] { return !openDialogs(QStringLiteral("amountDialog")).isEmpty(); }))
             return false;
@@ -133,6 +133,8 @@ protected:
         auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("amountField"));
         field->setFocus();
         keyClicks(field, text);
+        if (!shot.isEmpty())
+            saveSettlementShot(*frame, shot);
         click(dialog->findChild<QPushButton *>(QStringLiteral("action.update")));
         return true;
     }

@@ -50,7 +50,7 @@ EPromotionButton::EPromotionButton(QString menuCode, QString type, OrderDetailBl
                       VectorIcon::icon(VectorIconKind::Close, QColor(CommonColor::mobilePrimary)),
                       QPen(QColor(CommonColor::mobilePrimary), 1),
                       VectorIcon::icon(VectorIconKind::Menu, QColor(CommonColor::mobilePrimary)),
-                      QColor(158, 158, 158, 50), parent),
+                      QColor::fromRgba(CommonColor::fabRing), parent),
       m_menuCode(std::move(menuCode)), m_type(std::move(type)), m_orderDetail(orderDetail)
 {
     setObjectName(QStringLiteral("EPromotionButton"));

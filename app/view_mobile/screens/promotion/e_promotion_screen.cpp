@@ -1,21 +1,18 @@
 #include "app/view_mobile/screens/promotion/e_promotion_screen.h"
 
+#include "app/application/customer/customer_bloc.h"
 #include "app/application/order_detail/order_detail_bloc.h"
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/promotion_mb/promotion_mb_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
-#include "app/repositories/customer_repository.h"
-#include "app/ui_kit/owned_task.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/dialogs/dialog_service.h"
 #include "app/view_mobile/shell/app.h"
-#include "app/view_mobile/view_mobile_log.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
-#include "app/widgets/vector_icon.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -83,6 +80,20 @@ QStringList elidedLines(const QString &text, const QFont &font, int width, int m
     }
     layout.endLayout();
     return lines;
+}
+
+// A head over shoulders: the suggestions' person icon.
+QIcon personIcon(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(CommonColor::grey800));
+    painter.drawEllipse(QRectF(size * 0.3, size * 0.08, size * 0.4, size * 0.4));
+    painter.drawPie(QRectF(size * 0.1, size * 0.55, size * 0.8, size * 0.8), 0, 180 * 16);
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -209,7 +220,8 @@ void EPromotionItem::paintEvent(QPaintEvent *)
 EPromotionScreen::EPromotionScreen(QString scannedCode, QString menuCode, QString type,
                                    OrderDetailBloc *orderDetail, QWidget *parent)
     : QWidget(parent), m_scannedCode(std::move(scannedCode)), m_menuCode(std::move(menuCode)),
-      m_type(std::move(type)), m_orderDetail(orderDetail), m_promotions(makeBloc<PromotionMbBloc>())
+      m_type(std::move(type)), m_orderDetail(orderDetail),
+      m_promotions(makeBloc<PromotionMbBloc>()), m_customerSearch(makeBloc<CustomerBloc>())
 {
     setObjectName(QStringLiteral("EPromotionScreen"));
     setAutoFillBackground(true);
@@ -246,6 +258,8 @@ EPromotionScreen::EPromotionScreen(QString scannedCode, QString menuCode, QStrin
         m_suggestions->hide();
         body->addWidget(m_suggestions);
         connect(m_search, &QLineEdit::textEdited, this, &EPromotionScreen::search);
+        connect(m_customerSearch.get(), &BlocBase::stateChanged, this,
+                &EPromotionScreen::onCustomers);
         connect(m_suggestions, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
             const int index = m_suggestions->row(item);
             if (index >= 0 && index < m_found.size())
@@ -316,32 +330,32 @@ void EPromotionScreen::askPromotions()
 
 void EPromotionScreen::search(const QString &text)
 {
-    const quint64 turn = ++m_searchTurn;
+    // The holder shows only the answer to the latest text, however the replies come back.
     if (text.trimmed().isEmpty()) {
+        ++m_searchTurn;
         showSuggestions({});
         return;
     }
-    // Only the answer to the latest text is shown, however the replies come back.
-    auto run = [](QPointer<EPromotionScreen> self, QString keyword,
-                  quint64 asked) -> QCoro::Task<> {
-        QList<Customer> customers;
-        try {
-            CustomerRepository repository;
-            customers = co_await repository.searchByKeyword(keyword, true);
-        } catch (const std::exception &error) {
-            qCWarning(lcViewMobile).noquote() << "customer search failed:" << error.what();
-        }
-        if (self && self->m_searchTurn == asked)
-            self->showSuggestions(customers);
-    };
-    keepWhileAlive(this, run(QPointer<EPromotionScreen>(this), text.trimmed(), turn));
+    m_searchTurn = 0;
+    m_customerSearch->add(SearchCustomerByKeyWord{false, text.trimmed(), true});
+}
+
+void EPromotionScreen::onCustomers()
+{
+    if (m_searchTurn != 0)
+        return;
+    const CustomerState &state = m_customerSearch->state();
+    if (const auto *found = std::get_if<CustomerFound>(&state))
+        showSuggestions(found->customers);
+    else if (std::holds_alternative<CustomerNotFound>(state))
+        showSuggestions({});
 }
 
 void EPromotionScreen::showSuggestions(const QList<Customer> &customers)
 {
     m_found = customers;
     m_suggestions->clear();
-    const QIcon person = VectorIcon::icon(VectorIconKind::Phone, QColor(CommonColor::grey800), 24);
+    const QIcon person = personIcon(24);
     for (const Customer &customer : customers) {
         auto *item = new QListWidgetItem(person, customer.phoneNumber.value_or(QString()) +
                                                      QLatin1Char('\n') + customer.fullName);

@@ -19,6 +19,7 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace brevane {
+class CustomerBloc;
 class OrderDetailBloc;
 class PromotionMbBloc;
 class TextElement;
@@ -109,6 +110,7 @@ private:
     void start();
     void askPromotions();
     void search(const QString &text);
+    void onCustomers();
     void showSuggestions(const QList<Customer> &customers);
     void onPromotions();
     void clearItems();
@@ -118,8 +120,10 @@ private:
     QString m_type;
     QPointer<OrderDetailBloc> m_orderDetail;
     BlocPtr<PromotionMbBloc> m_promotions;
+    BlocPtr<CustomerBloc> m_customerSearch;
     std::optional<Customer> m_customer;
     QList<Customer> m_found;
+    // Non-zero while the field is empty: answers still coming are not shown.
     quint64 m_searchTurn = 0;
     bool m_closing = false;
     AppBar *m_bar;
