@@ -71,6 +71,7 @@ inline constexpr QRgb amber = 0xFFFFC107;          // the warning triangle of a 
 inline constexpr QRgb lineBackground = 0xFFEFEBE9; // the background of every handheld order line
 inline constexpr QRgb amberAccent = 0xFFFFAB00;    // the point values of a handheld customer
 inline constexpr QRgb orange = 0xFFFF9800;         // the title of the customer comparison dialog
+inline constexpr QRgb fabRing = 0x329E9E9E;        // the ring of the floating e-promotion menu
 
 // The palette's own roles (app/widgets/app_style.cpp): windows and buttons, the selection, and
 // what a disabled control shows.

@@ -119,8 +119,8 @@ TEST_F(PaymentOpening, LooksUpTheCustomersEPromotionsOnlyWithTheCrmFeature)
     const auto sent = server.requests().last("POST", "/pos/master-data/EPromotions/");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->json().value("search_text", Json()), "0901234567");
-    // The demo customer's two item coupons.
-    EXPECT_EQ(bloc->ePromotions().size(), 2);
+    // The demo customer's two item coupons and the bill coupon.
+    EXPECT_EQ(bloc->ePromotions().size(), 3);
     EXPECT_TRUE(notifier.events.contains("done:Loading E-Promotion..."));
 }
 

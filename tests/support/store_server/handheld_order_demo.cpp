@@ -141,6 +141,10 @@ Json addHandheldCheckBillOrder(StoreServer &server)
                 continue;
             stored["order_status"] = "CheckBill";
             stored["promotions"] = promotions;
+            // The service charge applies to the dishes, as the lines sent from the catalog would
+            // say; the drink is served without it.
+            for (Json &line : stored["items"])
+                line["service_flag"] = line.value("menu_code", "") != "D101";
             stored["cashtip"] = 10000;
             stored["credittip"] = 5000;
             return stored;

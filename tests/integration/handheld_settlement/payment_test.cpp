@@ -1,0 +1,282 @@
+#include "tests/integration/handheld_settlement/settlement_fixture.h"
+
+#include "app/view_mobile/screens/payment/payment_emoney.h"
+
+#include <QProgressBar>
+#include <QTimer>
+
+namespace brevane::test {
+namespace {
+
+using mobile::AmountDialog;
+using mobile::DetailBill;
+using mobile::PaymentScreen;
+
+TEST_F(Settlement, TheAmountsTableShowsTheOrdersFieldsInOrderWithBothTipsAdded)
+{
+    openCheckBill(addHandheldCheckBillOrder(server));
+    PaymentScreen &screen = openPayment();
+    const Order &order = bloc().order();
+    QStringList labels;
+    for (const DetailBill::Row &row : screen.detailBill()->rowData())
+        labels << row.label;
+    EXPECT_EQ(labels, (QStringList{"Subtotal", "Discount", "VAT 10%", "VAT 8%", "Total", "Cash",
+                                   "Card", "Coupon", "Other", "Tip", "Due", "Change"}));
+    const QList<DetailBill::Row> &rows = screen.detailBill()->rowData();
+    EXPECT_EQ(rows[0].amount, order.subTotalAmount);
+    EXPECT_EQ(rows[4].amount, order.totalAmount);
+    EXPECT_EQ(rows[9].amount, 15000) << "cash and card tips";
+    EXPECT_EQ(rows[10].amount, order.due);
+    EXPECT_GT(order.due, 0);
+    EXPECT_FALSE(screen.finishButton()->isEnabled());
+    EXPECT_EQ(screen.appliedRows().size(), order.promotions.size());
+    EXPECT_EQ(count("GET", "/pos/master-data/Detail/"), 1u);
+}
+
+TEST_F(Settlement, CashTypedToAZeroDueFinishesThePaymentAndPrintsTheReceipt)
+{
+    PrinterSimulator printer;
+    printer.start();
+    AppData::instance().printerType = QStringLiteral("0");
+    AppData::instance().printerInformation = printer.address();
+    openCheckBill(addHandheldDetailOrder(server));
+    PaymentScreen &screen = openPayment();
+    QPointer<PaymentScreen> guard(&screen);
+
+    // A bank note counts as cash; typing 0 as the cash received drops it.
+    click(buttonOf(*screen.promotionList(), QStringLiteral("CASH500K")));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(bloc().order().cashPromotions().size(), 1);
+    saveSettlementShot(*frame, QStringLiteral("04_payment_cash_note"));
+    doubleTap(billRow(QStringLiteral("payment.cash")));
+    ASSERT_TRUE(typeAmount(QStringLiteral("0")));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(bloc().order().cashPromotions().isEmpty());
+    EXPECT_EQ(bloc().order().cashReceived, 0);
+
+    // A due above 0 keeps finish disabled; the exact amount enables it.
+    const double due = bloc().order().due;
+    ASSERT_GT(due, 0);
+    doubleTap(billRow(QStringLiteral("payment.cash")));
+    ASSERT_TRUE(typeAmount(QString::number(qint64(due) - 1)));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(bloc().order().due, 1);
+    EXPECT_FALSE(screen.finishButton()->isEnabled());
+    doubleTap(billRow(QStringLiteral("payment.tip")));
+    ASSERT_TRUE(typeAmount(QStringLiteral("2000")));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(bloc().order().cashTip, 2000);
+    doubleTap(billRow(QStringLiteral("payment.cash")));
+    ASSERT_TRUE(typeAmount(QString::number(qint64(due) + 2000 + 5000)));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(bloc().order().due, 0);
+    EXPECT_TRUE(screen.finishButton()->isEnabled());
+    saveSettlementShot(*frame, QStringLiteral("05_payment_ready"));
+
+    click(screen.finishButton());
+    ASSERT_TRUE(waitUntil([&] { return !guard && !checkBill; }, 20000));
+    EXPECT_EQ(navigator().currentRoute().name, mobile::Routes::outlet);
+    ASSERT_EQ(payments(), 1u);
+    const auto sent = server.requests().last("POST", "/pos/table-payment/");
+    EXPECT_EQ(sent->queryItem("is_checkbill"), std::optional<std::string>("false"));
+    EXPECT_EQ(sent->queryItem("num_decimal_places"), std::optional<std::string>("0"));
+    ASSERT_TRUE(waitUntil([&] { return !printer.jobs().isEmpty(); }, 15000));
+    EXPECT_FALSE(printer.jobs().front().rasters.isEmpty());
+    int successes = 0;
+    for (SnackBar *bar : frame->findChildren<SnackBar *>())
+        successes += bar->text() == "Payment received" ? 1 : 0;
+    EXPECT_EQ(successes, 1) << "one success message";
+}
+
+TEST_F(Settlement, AFailedPaymentKeepsTheScreenAndASecondFinishPaysOnce)
+{
+    openCheckBill(addHandheldDetailOrder(server));
+    PaymentScreen &screen = openPayment();
+    QPointer<PaymentScreen> guard(&screen);
+    doubleTap(billRow(QStringLiteral("payment.cash")));
+    ASSERT_TRUE(typeAmount(QString::number(qint64(bloc().order().due))));
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(screen.finishButton()->isEnabled());
+
+    server.setFault("POST", "/pos/table-payment/", RouteFault::error(500, "serverError").times(1));
+    click(screen.finishButton());
+    ASSERT_TRUE(waitUntil([&] { return !openDialogs().isEmpty() && idle() && loaded(); }, 15000));
+    pumpEvents(50);
+    EXPECT_EQ(openDialogs().size(), 1) << "one alert";
+    EXPECT_EQ(page(), &screen) << "the screen stays with the order";
+    EXPECT_TRUE(screen.finishButton()->isVisible());
+    EXPECT_TRUE(screen.finishButton()->isEnabled());
+    closeDialogs();
+
+    click(screen.finishButton());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            closeDialogs();
+            return !guard;
+        },
+        20000));
+    EXPECT_EQ(payments(), 2u);
+    const Json stored = serverOrder();
+    EXPECT_EQ(stored.value("order_status", ""), "Paid") << stored.dump();
+}
+
+TEST_F(Settlement, ARefusedChangeShowsTheErrorDialogAndTheScreenStays)
+{
+    openCheckBill(addHandheldEmptyOrder(server));
+    PaymentScreen &screen = openPayment();
+    click(buttonOf(*screen.promotionList(), QStringLiteral("VISA")));
+    ASSERT_TRUE(
+        waitUntil([&] { return !openDialogs(QStringLiteral("orderErrorDialog")).isEmpty(); }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(page(), &screen);
+    QDialog *dialog = openDialogs(QStringLiteral("orderErrorDialog")).first();
+    saveSettlementShot(*frame, QStringLiteral("06_payment_error"));
+    // Only its button closes it.
+    click(frame.get(), QPoint(5, 5));
+    pumpEvents(10);
+    EXPECT_TRUE(dialog->isVisible());
+    click(dialog->findChild<QPushButton *>(QStringLiteral("action.ok")));
+    pumpEvents(10);
+    EXPECT_TRUE(openDialogs(QStringLiteral("orderErrorDialog")).isEmpty());
+    EXPECT_EQ(page(), &screen);
+}
+
+TEST_F(Settlement, AppliedPaymentsAreEditedAndRemovedOnlyAsTheirTypeAllows)
+{
+    openCheckBill(addHandheldDetailOrder(server));
+    PaymentScreen &screen = openPayment();
+    click(buttonOf(*screen.promotionList(), QStringLiteral("VISA")));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(screen.appliedRows().size(), 1);
+    doubleTap(screen.appliedRows().first());
+    ASSERT_TRUE(typeAmount(QStringLiteral("50000")));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(bloc().order().promotions.first()->customizeValue, 50000);
+    EXPECT_EQ(bloc().order().credit, 50000);
+    saveSettlementShot(*frame, QStringLiteral("07_payment_card"));
+    click(screen.appliedRows().first()->deleteButton());
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(bloc().order().promotions.isEmpty());
+
+    struct Case
+    {
+        const char *type;
+        bool paid;
+        bool removable;
+        bool editable;
+    };
+    for (const Case &c : {Case{"EMoney", false, true, true}, Case{"EMoney", true, false, false},
+                          Case{"Cash", false, true, true}, Case{"Voucher", false, true, true},
+                          Case{"Discount", false, true, true}, Case{"Unpaid", false, false, true},
+                          Case{"Credit", true, false, true}}) {
+        Promotion p;
+        p.type = QString::fromLatin1(c.type);
+        p.isPaid = c.paid;
+        EXPECT_EQ(mobile::payment_screen::AppliedRow::isRemovable(p), c.removable) << c.type;
+        EXPECT_EQ(mobile::payment_screen::AppliedRow::isEditable(p), c.editable) << c.type;
+    }
+}
+
+TEST(AmountDialogText, TakesDecimalsOnlyAsTheCurrencyHasThem)
+{
+    struct Case
+    {
+        const char *text;
+        int digits;
+        bool accepted;
+    };
+    for (const Case &c :
+         {Case{"12345", 0, true}, Case{"12.5", 0, false}, Case{"12.50", 2, true},
+          Case{"12,50", 2, true}, Case{"12.505", 2, false}, Case{"1.2.3", 2, false},
+          Case{"1234567890", 0, true}, Case{"12345678901", 0, false}, Case{"12345678.90", 2, true},
+          Case{"123456789.01", 2, false}, Case{"-5", 2, false}, Case{"1e5", 2, false}}) {
+        EXPECT_EQ(AmountDialog::acceptsText(QString::fromLatin1(c.text), c.digits), c.accepted)
+            << c.text << " with " << c.digits;
+    }
+    EXPECT_EQ(AmountDialog::amountOf(QStringLiteral("12,50")), 12.5);
+}
+
+class TwoDecimalSettlement : public Settlement
+{
+protected:
+    TwoDecimalSettlement() { currency = QStringLiteral("USD"); }
+};
+
+TEST_F(TwoDecimalSettlement, CentsTypedAsCashAreTaken)
+{
+    openCheckBill(addHandheldDetailOrder(server));
+    ASSERT_EQ(bloc().decimalPlaces(), 2);
+    openPayment();
+    doubleTap(billRow(QStringLiteral("payment.cash")));
+    ASSERT_TRUE(typeAmount(QStringLiteral("12.50"), QStringLiteral("11_amount_dialog")));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(bloc().order().cashReceived, 12.5);
+}
+
+TEST_F(Settlement, AnUnpaidEMoneyAmountOpensTheEMoneyPageAndAZeroOnePaysDirectly)
+{
+    openCheckBill(addHandheldDetailOrder(server));
+    PaymentScreen &screen = openPayment();
+    QPointer<PaymentScreen> guard(&screen);
+    // E-money of the whole amount: finishing opens the e-money page, and the back arrow (no
+    // e-money paid yet) returns with true, which reloads after 2 s.
+    click(buttonOf(*screen.promotionList(), QStringLiteral("MOMO")));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(bloc().order().due, 0);
+    ASSERT_GT(bloc().order().promotions.first()->applyValueInclude, 0);
+    click(screen.finishButton());
+    auto *emoney = pageAs<mobile::PaymentEmoney>();
+    ASSERT_NE(emoney, nullptr);
+    EXPECT_EQ(payments(), 0u);
+    emoney->back();
+    ASSERT_TRUE(waitUntil([&] { return page() == &screen; }));
+    EXPECT_TRUE(screen.reloadTimer()->isActive());
+    EXPECT_EQ(screen.reloadTimer()->interval(), 2000);
+
+    // E-money of amount 0 (cash covers the bill) pays directly and stays on the order.
+    ASSERT_TRUE(waitUntil([&] { return !screen.reloadTimer()->isActive() && idle(); }, 5000));
+    click(screen.appliedRows().first()->deleteButton());
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(bloc().order().promotions.isEmpty());
+    doubleTap(billRow(QStringLiteral("payment.cash")));
+    ASSERT_TRUE(typeAmount(QString::number(qint64(bloc().order().totalAmount))));
+    ASSERT_TRUE(settled());
+    click(buttonOf(*screen.promotionList(), QStringLiteral("MOMO")));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(bloc().order().due, 0);
+    ASSERT_EQ(bloc().order().promotions.size(), 1);
+    ASSERT_EQ(bloc().order().promotions.first()->applyValueInclude, 0);
+    click(screen.finishButton());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            closeDialogs();
+            return !guard;
+        },
+        20000));
+    EXPECT_EQ(payments(), 1u);
+}
+
+TEST_F(Settlement, ThePaymentBackArrowIsDeadWhileAPaidEMoneyIsOnTheOrder)
+{
+    openCheckBill(addHandheldDetailOrder(server));
+    PaymentScreen &screen = openPayment();
+    click(buttonOf(*screen.promotionList(), QStringLiteral("MOMO")));
+    ASSERT_TRUE(settled());
+    // The e-money payment confirmed (as the e-money page does when the customer has paid).
+    bloc().order().promotions.first()->isPaid = true;
+    bloc().add(ReloadOrderSuccessEvent{});
+    ASSERT_TRUE(settled());
+    screen.backButton()->click();
+    pumpEvents(20);
+    EXPECT_EQ(page(), &screen);
+    ASSERT_EQ(screen.appliedRows().size(), 1);
+    click(screen.appliedRows().first()->deleteButton());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(bloc().order().promotions.size(), 1) << "a paid e-money cannot be removed";
+    bloc().order().promotions.first()->isPaid = false;
+    screen.backButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return page() == checkBill; }));
+}
+
+} // namespace
+} // namespace brevane::test
