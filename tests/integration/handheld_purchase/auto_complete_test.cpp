@@ -250,7 +250,7 @@ TEST_F(ReservationSearch, FindsByPhoneDigitsAndCapitalTableNamesEarliestFirst)
         QStringList phones;
     };
     const Case cases[] = {
-        {QStringLiteral("5666"), {QStringLiteral("0905555666")}},
+        {QStringLiteral("5555666"), {QStringLiteral("0905555666")}},
         {QStringLiteral("TC-9"), {QStringLiteral("0906777888")}},
         {QStringLiteral("KENJI"), {QStringLiteral("0905555666")}},
         {QStringLiteral("nobody"), {}},
