@@ -236,6 +236,7 @@ TEST_F(HandheldCreateOrder, WithoutTheSearchFeatureNothingIsSearchedAndAGivenRes
 {
     // The reservation list opens the screen with its reservation; the CRM does not know the
     // phone, so the reservation's customer is taken with the phone as its unique code.
+    setFeature("SEARCH_RESERVATION_INPUT", false);
     open();
     ASSERT_TRUE(featuresSettled());
     server.requests().clear();

@@ -250,6 +250,15 @@ TEST_F(SettingScreenTest, TheReservationButtonFollowsItsFeatureAndOpensItsRoute)
 
 TEST_F(SettingScreenTest, TheReservationButtonHidesWithoutItsFeature)
 {
+    server.data().updateAll([](Json &data) {
+        Json &features = data["store"]["features"];
+        for (auto it = features.begin(); it != features.end();) {
+            if ((*it)["feature_id"] == "RESERVATION_SCREEN")
+                it = features.erase(it);
+            else
+                ++it;
+        }
+    });
     mobile::SettingScreen *screen = openSetup();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(verifyHost(*screen, hostAddress()));
