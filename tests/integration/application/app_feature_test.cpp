@@ -36,7 +36,7 @@ TEST_F(AppFeatureTest, FetchesTheActiveFeaturesOfTheStore)
     EXPECT_TRUE(bloc->isActive("SEND_TO_KITCHEN"));
     EXPECT_TRUE(bloc->isActive("E_PROMOTION_BUTTON")) << "a missing is_active counts as active";
     EXPECT_FALSE(bloc->isActive("PRINT_ZERO_VALUE_ITEM")) << "the server left the inactive out";
-    EXPECT_FALSE(bloc->isActive("RESERVATION_SCREEN"));
+    EXPECT_FALSE(bloc->isActive("NO_SUCH_FEATURE")) << "a feature the store does not list";
 
     // A second fetch passes through fetching again, hiding the gated controls meanwhile.
     bloc->add(FetchAppFeature{});
