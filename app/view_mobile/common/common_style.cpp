@@ -3,6 +3,8 @@
 #include "app/core/common_color.h"
 
 #include <QFrame>
+#include <QPalette>
+#include <QWidget>
 #include <QPainter>
 #include <QPushButton>
 
@@ -104,6 +106,14 @@ QPushButton *commonButton(const QString &text, QWidget *parent, const ButtonStyl
     button->setFont(NotoSansText::font(14));
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+void fillWhite(QWidget *widget)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor(CommonColor::white));
+    widget->setPalette(palette);
 }
 
 } // namespace brevane::mobile

@@ -62,6 +62,9 @@ BorderSide borderSideCommon();
 // A divider: an empty box with borderSideCommon() as its bottom border.
 QWidget *lineBorderCommon(QWidget *parent = nullptr);
 
+// Gives a page a white background of its own, whatever lies under it.
+void fillWhite(QWidget *widget);
+
 struct InputBorder
 {
     qreal radius = 5;

@@ -152,10 +152,7 @@ CheckBillScreen::CheckBillScreen(OrderKey key, QWidget *parent)
       m_catalog(makeBloc<CatalogBloc>()), m_orderUpdate(makeBloc<OrderUpdateBloc>())
 {
     setObjectName(QStringLiteral("CheckBillScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(CommonColor::white));
-    setPalette(palette);
+    fillWhite(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -280,10 +280,7 @@ ConfigScreen::ConfigScreen(QWidget *parent)
     : QWidget(parent), m_config(makeBloc<MobileConfigBloc>())
 {
     setObjectName(QStringLiteral("ConfigScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(CommonColor::white));
-    setPalette(palette);
+    fillWhite(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -126,10 +126,7 @@ CreateOrderScreen::CreateOrderScreen(std::optional<Reservation> reservation, QWi
       m_tablecheck(makeBloc<TablecheckBloc>())
 {
     setObjectName(QStringLiteral("CreateOrderScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(CommonColor::white));
-    setPalette(palette);
+    fillWhite(this);
 
     // The features as they are now: not fetched yet means no search and no CRM for good.
     AppFeatureBloc &features = App::instance().appFeatureBloc();

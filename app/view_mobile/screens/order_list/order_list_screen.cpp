@@ -182,10 +182,7 @@ OrderListScreen::OrderListScreen(QWidget *parent)
       m_orders(makeBloc<OrderListBloc>(App::instance().posBloc().pos()))
 {
     setObjectName(QStringLiteral("OrderListScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(CommonColor::white));
-    setPalette(palette);
+    fillWhite(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "app/core/translator.h"
 #include "app/printing/qr_code_widget.h"
 #include "app/printing/receipt_config.h"
+#include "app/view_mobile/common/common_style.h"
 #include "app/view_mobile/common/option_page_view.h"
 #include "app/view_mobile/dialogs/dialog_service.h"
 #include "app/view_mobile/routes/mobile_routes.h"
@@ -381,10 +382,7 @@ PaymentEmoney::PaymentEmoney(OrderDetailBloc &holder, QWidget *parent)
     : QWidget(parent), m_holder(&holder)
 {
     setObjectName(QStringLiteral("PaymentEmoney"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(CommonColor::white));
-    setPalette(palette);
+    fillWhite(this);
 
     m_pager = new OptionPageView(this);
     m_pager->setObjectName(QStringLiteral("emoneyPages"));

@@ -318,10 +318,7 @@ PaymentScreen::PaymentScreen(OrderKey key, OrderDetailBloc *orderDetail, QWidget
       m_orderUpdate(makeBloc<OrderUpdateBloc>())
 {
     setObjectName(QStringLiteral("PaymentScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(CommonColor::white));
-    setPalette(palette);
+    fillWhite(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -32,10 +32,7 @@ DiscountItemScreen::DiscountItemScreen(OrderKey key, QString type, OrderDetailBl
       m_promotions(makeBloc<PromotionMbBloc>())
 {
     setObjectName(QStringLiteral("DiscountItemScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(CommonColor::white));
-    setPalette(palette);
+    fillWhite(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "app/core/translator.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_mobile/common/app_bar.h"
+#include "app/view_mobile/common/common_style.h"
 #include "app/view_mobile/dialogs/dialog_service.h"
 #include "app/view_mobile/shell/app.h"
 #include "app/widgets/navigation/navigator.h"
@@ -224,10 +225,7 @@ EPromotionScreen::EPromotionScreen(QString scannedCode, QString menuCode, QStrin
       m_promotions(makeBloc<PromotionMbBloc>()), m_customerSearch(makeBloc<CustomerBloc>())
 {
     setObjectName(QStringLiteral("EPromotionScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(CommonColor::white));
-    setPalette(palette);
+    fillWhite(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -43,10 +43,7 @@ PromotionScreen::PromotionScreen(OrderKey key, QString type, OrderDetailBloc *or
       m_promotions(makeBloc<PromotionMbBloc>())
 {
     setObjectName(QStringLiteral("PromotionScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(CommonColor::white));
-    setPalette(palette);
+    fillWhite(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

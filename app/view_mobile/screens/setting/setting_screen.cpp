@@ -215,10 +215,7 @@ SettingScreen::SettingScreen(QWidget *parent)
     : QWidget(parent), m_tests(makeBloc<TestServerBloc>()), m_config(makeBloc<MobileConfigBloc>())
 {
     setObjectName(QStringLiteral("SettingScreen"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(CommonColor::white));
-    setPalette(palette);
+    fillWhite(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
