@@ -125,46 +125,19 @@ Body::Body(CustomerBloc &holder, bool onlineOnly, QWidget *parent)
 
 void Body::onState()
 {
-    customer_screens::clearLayout(m_results);
     m_cards.clear();
-    m_progress = nullptr;
-    m_notFound = nullptr;
-    const CustomerState &state = m_holder.state();
-    if (std::holds_alternative<SearchCustomerLoading>(state) ||
-        std::holds_alternative<CustomerLoading>(state)) {
-        m_progress = customer_screens::progressIndicator(this);
-        m_results->addWidget(m_progress, 1, Qt::AlignCenter);
-        return;
-    }
-    if (std::holds_alternative<CustomerNotFound>(state)) {
-        m_notFound =
-            customer_screens::centredText(QStringLiteral("clientError.customerNotFound"), this);
-        m_results->addWidget(m_notFound, 1);
-        return;
-    }
-    const auto *found = std::get_if<CustomerFound>(&state);
-    if (!found)
-        return;
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    auto *list = new QVBoxLayout(content);
-    list->setContentsMargins(10, 5, 10, 10);
-    list->setSpacing(5);
-    for (const Customer &customer : found->customers) {
-        auto *card = new ResultCard(customer, content);
-        connect(card, &ResultCard::tapped, this, [this, customer] {
-            if (Navigator *navigator = Navigator::of(this))
-                navigator->push(new CRMCustomerDetailScreen(customer));
-        });
-        list->addWidget(card);
-        m_cards.append(card);
-    }
-    list->addStretch(1);
-    scroll->setWidget(content);
-    m_results->addWidget(scroll, 1);
+    customer_screens::showSearchResults(
+        this, m_results, m_holder.state(), QMargins(10, 5, 10, 10), 5,
+        [this](const Customer &customer, QWidget *content) {
+            auto *card = new ResultCard(customer, content);
+            connect(card, &ResultCard::tapped, this, [this, customer] {
+                if (Navigator *navigator = Navigator::of(this))
+                    navigator->push(new CRMCustomerDetailScreen(customer));
+            });
+            m_cards.append(card);
+            return card;
+        },
+        m_progress, m_notFound);
 }
 
 } // namespace crm_customer

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
 #include <QVBoxLayout>
@@ -198,6 +199,45 @@ bool RefreshList::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+void showSearchResults(QWidget *owner, QVBoxLayout *results, const CustomerState &state,
+                       QMargins margins, int spacing,
+                       const std::function<QWidget *(const Customer &, QWidget *content)> &makeRow,
+                       QWidget *&progress, QWidget *&notFound)
+{
+    clearLayout(results);
+    progress = nullptr;
+    notFound = nullptr;
+    if (std::holds_alternative<SearchCustomerLoading>(state) ||
+        std::holds_alternative<CustomerLoading>(state)) {
+        progress = progressIndicator(owner);
+        results->addWidget(progress, 1, Qt::AlignCenter);
+        return;
+    }
+    if (std::holds_alternative<CustomerNotFound>(state)) {
+        notFound = centredText(QStringLiteral("clientError.customerNotFound"), owner);
+        results->addWidget(notFound, 1);
+        return;
+    }
+    const auto *found = std::get_if<CustomerFound>(&state);
+    if (!found)
+        return;
+    auto *scroll = new QScrollArea(owner);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    auto *list = new QVBoxLayout(content);
+    list->setContentsMargins(margins);
+    list->setSpacing(spacing);
+    for (const Customer &customer : found->customers) {
+        if (QWidget *row = makeRow(customer, content))
+            list->addWidget(row);
+    }
+    list->addStretch(1);
+    scroll->setWidget(content);
+    results->addWidget(scroll, 1);
 }
 
 } // namespace brevane::mobile::customer_screens

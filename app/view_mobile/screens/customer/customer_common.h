@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/application/customer/customer_bloc.h"
+
 #include <QAbstractButton>
+#include <QMargins>
 #include <QScrollArea>
 
 #include <functional>
@@ -8,6 +11,7 @@
 
 class QLabel;
 class QLayout;
+class QVBoxLayout;
 
 namespace brevane::mobile::customer_screens {
 
@@ -17,6 +21,15 @@ QWidget *progressIndicator(QWidget *parent);
 QLabel *centredText(const QString &key, QWidget *parent);
 // Deletes every element of `layout` (once the events under way are over).
 void clearLayout(QLayout *layout);
+
+// The results of a customer search drawn into `results` (cleared first): a progress while the
+// holder searches or loads, the not-found text, or a scrolling column of the found customers with
+// `makeRow` building each row (a null row is left out). `progress` and `notFound` are set to the
+// shown progress and text, or to null.
+void showSearchResults(QWidget *owner, QVBoxLayout *results, const CustomerState &state,
+                       QMargins margins, int spacing,
+                       const std::function<QWidget *(const Customer &, QWidget *content)> &makeRow,
+                       QWidget *&progress, QWidget *&notFound);
 
 // The link button of a customer: a chain when the customer is not linked, a broken chain when it
 // is. `filled` draws it white on a blue round ground, else in blue on nothing.

@@ -144,45 +144,18 @@ void Body::open(const Customer &customer)
 
 void Body::onState()
 {
-    customer_screens::clearLayout(m_results);
     m_rows.clear();
-    m_progress = nullptr;
-    m_notFound = nullptr;
-    const CustomerState &state = m_holder.state();
-    if (std::holds_alternative<SearchCustomerLoading>(state) ||
-        std::holds_alternative<CustomerLoading>(state)) {
-        m_progress = customer_screens::progressIndicator(this);
-        m_results->addWidget(m_progress, 1, Qt::AlignCenter);
-        return;
-    }
-    if (std::holds_alternative<CustomerNotFound>(state)) {
-        m_notFound =
-            customer_screens::centredText(QStringLiteral("clientError.customerNotFound"), this);
-        m_results->addWidget(m_notFound, 1);
-        return;
-    }
-    const auto *found = std::get_if<CustomerFound>(&state);
-    if (!found)
-        return;
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    auto *list = new QVBoxLayout(content);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
-    for (const Customer &customer : found->customers) {
-        auto *row = new Row(customer, m_onlineOnly && customer.isNew(),
-                            sameUniqueCode(m_linked, customer), content);
-        connect(row, &Row::linkPressed, this, [this, customer] { link(customer); });
-        connect(row, &Row::opened, this, [this, customer] { open(customer); });
-        list->addWidget(row);
-        m_rows.append(row);
-    }
-    list->addStretch(1);
-    scroll->setWidget(content);
-    m_results->addWidget(scroll, 1);
+    customer_screens::showSearchResults(
+        this, m_results, m_holder.state(), QMargins(0, 0, 0, 0), 0,
+        [this](const Customer &customer, QWidget *content) {
+            auto *row = new Row(customer, m_onlineOnly && customer.isNew(),
+                                sameUniqueCode(m_linked, customer), content);
+            connect(row, &Row::linkPressed, this, [this, customer] { link(customer); });
+            connect(row, &Row::opened, this, [this, customer] { open(customer); });
+            m_rows.append(row);
+            return row;
+        },
+        m_progress, m_notFound);
 }
 
 } // namespace customer_list
