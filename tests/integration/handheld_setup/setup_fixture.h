@@ -10,6 +10,7 @@
 #include "app/view_mobile/screens/setting/version_widget.h"
 #include "tests/integration/handheld_shell/handheld_fixture.h"
 #include "tests/support/code_frames.h"
+#include "tests/support/fed_frame_source.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -25,23 +26,6 @@ inline void saveSetupShot(QWidget &widget, const QString &name)
     pumpEvents(30);
     widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
-
-// A camera the test holds up codes to: frames go out only while the scanner has it started.
-class FedFrameSource : public QrFrameSource
-{
-public:
-    void start() override { m_started = true; }
-    void stop() override { m_started = false; }
-    bool isStarted() const { return m_started; }
-    void feed(const QImage &frame)
-    {
-        if (m_started)
-            Q_EMIT frameArrived(frame);
-    }
-
-private:
-    bool m_started = false;
-};
 
 // A handheld with no connection stored: the shell opens the set-up screen. Every scanner it
 // opens reads the frames the test feeds.
