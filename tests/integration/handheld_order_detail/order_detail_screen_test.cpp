@@ -102,7 +102,9 @@ TEST_F(OrderDetailScreenTest, OpeningLoadsTheOrderAndHeaderAndClosingEndsItsHold
     EXPECT_EQ(body().bottom()->totalText(), QStringLiteral("185,000"));
     EXPECT_EQ(sendLabel(), QStringLiteral("Add"));
     EXPECT_TRUE(body().paymentButton()->isEnabled());
-    EXPECT_EQ(body().paymentWrapper()->shown(), body().paymentButton());
+    // The guard shows the button once it has read the signed-in staff member's rights.
+    EXPECT_TRUE(
+        waitUntil([&] { return body().paymentWrapper()->shown() == body().paymentButton(); }));
     saveDetailShot(*frame, QStringLiteral("order_with_sent_held_and_reduction_lines"));
 
     // The five holders go with the screen.
