@@ -4,6 +4,8 @@
 
 #include "app/core/clock.h"
 #include "app/core/translator.h"
+#include "app/ui_kit/text_element.h"
+#include "app/view_mobile/common/staff_info.h"
 #include "app/view_mobile/common/customer_info.h"
 #include "app/view_mobile/screens/create_order/create_order_screen.h"
 #include "app/view_mobile/screens/customer/crm_customer_detail_screen.h"
@@ -97,18 +99,22 @@ void WaitersDay::seatAReservation()
     tap(tile);
     auto *reservations = waitForPage<mobile::ReservationScreen>();
     ASSERT_NE(reservations, nullptr);
-    mobile::reservation_screen::ReservationRow *row = nullptr;
+    // The list is read on opening and again as the filter is applied: the row tapped is the one
+    // that stays shown over an event-loop turn.
+    QPointer<mobile::reservation_screen::ReservationRow> row;
     ASSERT_TRUE(waitUntil([&] {
-        row = nullptr;
-        if (reservations->list()->isLoading())
-            return false;
-        for (auto *candidate : reservations->list()->rows()) {
-            if (candidate->reservation().id == QLatin1String(kReservation))
-                row = candidate;
+        mobile::reservation_screen::ReservationRow *now = nullptr;
+        if (!reservations->list()->isLoading()) {
+            for (auto *candidate : reservations->list()->rows()) {
+                if (candidate->reservation().id == QLatin1String(kReservation) &&
+                    candidate->isVisible())
+                    now = candidate;
+            }
         }
-        return row != nullptr;
+        const bool settled = now && now == row;
+        row = now;
+        return settled;
     }));
-    EXPECT_TRUE(row->isVisible());
     EXPECT_TRUE(row->customerLine().contains(QLatin1String(kReservationPhone)))
         << row->customerLine().toStdString();
     shot(QStringLiteral("08_reservations"));
@@ -238,6 +244,11 @@ void WaitersDay::seatAReservation()
     ASSERT_NE(header, nullptr);
     ASSERT_TRUE(waitUntil([&] { return header->row() && header->row()->customerInfo(); }));
     EXPECT_EQ(header->row()->customerInfo()->nameText(), QLatin1String(kCrmName));
+    // The signed-in waiter's name shows in full beside the guests.
+    auto *staff = header->row()->staffInfo()->button()->findChild<TextElement *>();
+    ASSERT_NE(staff, nullptr);
+    EXPECT_EQ(staff->text(), QStringLiteral("Nam"));
+    EXPECT_GE(staff->width(), staff->sizeHint().width());
     EXPECT_TRUE(dialogs().isEmpty()) << dialogTexts().join(QLatin1Char('|')).toStdString();
     shot(QStringLiteral("08_order_detail"));
 
