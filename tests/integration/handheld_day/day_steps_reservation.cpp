@@ -10,6 +10,7 @@
 #include "app/view_mobile/screens/create_order/create_order_screen.h"
 #include "app/view_mobile/screens/customer/crm_customer_detail_screen.h"
 #include "app/view_mobile/screens/customer/customer_common.h"
+#include "app/view_mobile/screens/customer/customer_list_screen.h"
 #include "app/view_mobile/screens/order_detail/menu_list.h"
 #include "app/view_mobile/screens/order_detail/menu_row.h"
 #include "app/view_mobile/screens/order_detail/order_detail_screen.h"
@@ -321,9 +322,24 @@ void WaitersDay::unlinkTheCustomer()
     EXPECT_TRUE(after.value("customer", Json(0)).is_null());
     EXPECT_EQ(after.value("guest", Json()), before.value("guest", Json()));
     EXPECT_EQ(after.value("race", Json()), before.value("race", Json()));
-    ASSERT_TRUE(waitUntil([&] { return header->row() != nullptr; }));
+    // The header shows the reservation's own guest in its place, as the reservation service
+    // names it: no CRM record, so its button opens the customer search and asks the CRM nothing.
+    ASSERT_TRUE(waitUntil([&] {
+        return header->row() && header->row()->customerInfo() &&
+               header->row()->customerInfo()->nameText() == QStringLiteral("Minh Tran");
+    }));
     EXPECT_TRUE(dialogs().isEmpty()) << dialogTexts().join(QLatin1Char('|')).toStdString();
     shot(QStringLiteral("09_order_without_customer"));
+    server.requests().clear();
+    tap(header->row()->customerInfo()->button());
+    ASSERT_NE(waitForPage<mobile::CustomerListScreen>(), nullptr);
+    pumpEvents(50);
+    EXPECT_EQ(server.requests().count("GET", "/pos/customer//detail/"), 0u);
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogTexts().join(QLatin1Char('|')).toStdString();
+    keyClick(page(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return page() == detail; }));
+    EXPECT_EQ(server.requests().count("POST", "/pos/guest-info-update/"), 0u);
+    EXPECT_TRUE(openOrderOn(day.reservationTable).value("customer", Json(0)).is_null());
 }
 
 // The evening from the top screen: the reservation seated with the CRM's customer and two
