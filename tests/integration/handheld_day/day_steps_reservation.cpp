@@ -5,8 +5,8 @@
 #include "app/core/clock.h"
 #include "app/core/translator.h"
 #include "app/ui_kit/text_element.h"
-#include "app/view_mobile/common/staff_info.h"
 #include "app/view_mobile/common/customer_info.h"
+#include "app/view_mobile/common/staff_info.h"
 #include "app/view_mobile/screens/create_order/create_order_screen.h"
 #include "app/view_mobile/screens/customer/crm_customer_detail_screen.h"
 #include "app/view_mobile/screens/customer/customer_common.h"
@@ -146,10 +146,9 @@ void WaitersDay::seatAReservation()
     ASSERT_NE(keep, nullptr);
     tap(keep);
     ASSERT_TRUE(waitUntil([&] { return form->comparisonDialog() == nullptr; }));
-    EXPECT_EQ(form->values(), (QStringList{QLatin1String(kReservationPhone),
-                                           QLatin1String(kCrmName),
-                                           QStringLiteral("minh.tran@example.com"),
-                                           QStringLiteral("M")}));
+    EXPECT_EQ(form->values(),
+              (QStringList{QLatin1String(kReservationPhone), QLatin1String(kCrmName),
+                           QStringLiteral("minh.tran@example.com"), QStringLiteral("M")}));
     shot(QStringLiteral("08_registration_form"));
     ASSERT_TRUE(tap(QStringLiteral("registerOk")));
 
@@ -203,9 +202,8 @@ void WaitersDay::seatAReservation()
     ASSERT_TRUE(waitUntil([&] { return quantityOf(kRecommended[1]) == QStringLiteral("1"); }));
     shot(QStringLiteral("08_recommended"));
     ASSERT_TRUE(tap(QStringLiteral("recommendAddToOrder")));
-    ASSERT_TRUE(waitUntil([&] {
-        return page() == start && start->recommendItems()->rows().size() == 2;
-    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return page() == start && start->recommendItems()->rows().size() == 2; }));
     EXPECT_EQ(start->recommendItems()->rows()[0]->nameText(), kRecommended[0]);
     EXPECT_EQ(start->recommendItems()->rows()[1]->nameText(), kRecommended[1]);
 
@@ -273,7 +271,8 @@ void WaitersDay::seatAReservation()
     for (const Json &reservation : server.data().get("reservations")) {
         if (reservation.value("id", "") == kReservation) {
             EXPECT_EQ(reservation.value("is_using", false), true);
-            EXPECT_EQ(reservation.value("order_sequence", Json()), order.value("order_sequence", Json()));
+            EXPECT_EQ(reservation.value("order_sequence", Json()),
+                      order.value("order_sequence", Json()));
             EXPECT_EQ(reservation.value("used_pos_tables", Json::array()).size(), 1u);
         }
     }
@@ -298,7 +297,8 @@ void WaitersDay::unlinkTheCustomer()
     auto *profile = waitForPage<mobile::CRMCustomerDetailScreen>();
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->title(), tr("title.customerProfile"));
-    ASSERT_TRUE(waitUntil([&] { return profile->body()->card() && profile->body()->linkButton(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return profile->body()->card() && profile->body()->linkButton(); }));
     EXPECT_TRUE(profile->body()->linkButton()->isLinked());
     EXPECT_EQ(server.requests().count("GET", "/pos/customer/UC-2002/detail/"), 1u);
     shot(QStringLiteral("09_crm_profile"));

@@ -126,9 +126,9 @@ TEST_F(TableRoutesTest, ATableOpenedForAReservationPutsTheReservationInUse)
     open(Json::array({"H04"}));
     EXPECT_EQ(server.data().get("reservations"), before);
 
-    const Json body = {{"table_codes", {"H01", "H02"}}, {"guest", 4},
-                       {"race", "JP"},                  {"pos_code", "01"},
-                       {"reservation", reservation("tc-r3")}};
+    Json body = {{"table_codes", {"H01", "H02"}}, {"guest", 4}, {"race", "JP"}};
+    body["pos_code"] = "01";
+    body["reservation"] = reservation("tc-r3");
     const Json opened = call("POST", "/pos/tables/", body)["result"];
     const Json used = reservation("tc-r3");
     EXPECT_EQ(used["is_using"], true);
