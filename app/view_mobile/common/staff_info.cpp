@@ -11,6 +11,13 @@
 
 namespace brevane::mobile {
 
+namespace {
+
+// The space on either side of the name inside the button.
+constexpr int kNameMargin = 6;
+
+} // namespace
+
 StaffInfo::StaffInfo(const QString &time, AuthenticationBloc *authentication, QWidget *parent)
     : QWidget(parent),
       m_authentication(authentication ? authentication : &App::instance().authenticationBloc()),
@@ -23,7 +30,7 @@ StaffInfo::StaffInfo(const QString &time, AuthenticationBloc *authentication, QW
     m_button->setObjectName(QStringLiteral("staffInfoButton"));
     m_button->setFixedHeight(30);
     auto *inside = new QVBoxLayout(m_button);
-    inside->setContentsMargins(6, 0, 6, 0);
+    inside->setContentsMargins(kNameMargin, 0, kNameMargin, 0);
     m_name = NotoSansText::createNormalText(QString(), 14, {.textAlign = Qt::AlignCenter});
     m_name->setParent(m_button);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -57,6 +64,9 @@ void StaffInfo::refresh()
         m_authentication ? m_authentication->state() : AuthenticationState{};
     const bool signedIn = state.status == AuthenticationStatus::authenticated && state.user;
     m_name->setText(signedIn ? state.user->displayName : QString());
+    // The button is as wide as the name it holds (with its inner margins): a layout gives a
+    // button the width of its own empty label otherwise, and the name shows cut short.
+    m_button->setMinimumWidth(m_name->sizeHint().width() + 2 * kNameMargin);
 }
 
 } // namespace brevane::mobile

@@ -47,6 +47,11 @@ CustomerScreenKind customerScreenFor(const std::optional<Customer> &customer)
     case CrmSource::LARKWOOD:
         return CustomerScreenKind::CustomerProfile;
     case CrmSource::CRM:
+        // The profile is read by the unique code: a customer without one (the reservation
+        // service's guest of an order that has no customer of its own) is no CRM record, and the
+        // list lets the waiter find and link the CRM's.
+        if (customer->uniqueCode.value_or(QString()).isEmpty())
+            return CustomerScreenKind::CustomerList;
         return CustomerScreenKind::CrmCustomerDetail;
     }
     return CustomerScreenKind::CustomerList;

@@ -33,7 +33,8 @@ struct CustomerScreenRequest
 };
 
 // The customer screen for `customer`: the list without a customer or for a customer of an
-// unknown source, the profile for one of LARKWOOD, the CRM detail for one of the CRM.
+// unknown source, the profile for one of LARKWOOD, the CRM detail for one of the CRM that has a
+// unique code (the list for one without, which the CRM cannot be asked about).
 CustomerScreenKind customerScreenFor(const std::optional<Customer> &customer);
 
 // The recommended products of `customer` (none: the store's); `onAdd` takes the products chosen.

@@ -225,7 +225,9 @@ TEST_F(TopDetailHeader, ACustomerChosenIsSentAndThenShown)
     EXPECT_EQ(count("POST", "/api/pos/guest-info-update/"), 0u);
 
     const size_t loads = headerLoads();
-    customerScreens[0].request.onSelect(customer(QStringLiteral("Tran Thi Lan")));
+    Customer chosen = customer(QStringLiteral("Tran Thi Lan"));
+    chosen.uniqueCode = QStringLiteral("UC-1001");
+    customerScreens[0].request.onSelect(chosen);
     ASSERT_TRUE(waitUntil([&] { return headerLoads() == loads + 1; }));
     const auto posted = server.requests().last("POST", "/api/pos/guest-info-update/");
     ASSERT_TRUE(posted);

@@ -218,12 +218,16 @@ TEST_F(TopHeader, TheCustomerScreenFollowsTheCustomersSource)
         std::optional<Customer> customer;
         mobile::CustomerScreenKind kind;
     };
+    Customer crm = customer(QStringLiteral("Crm"), CrmSource::CRM);
+    crm.uniqueCode = QStringLiteral("UC-1001");
     const std::vector<Case> cases = {
         {"none", std::nullopt, mobile::CustomerScreenKind::CustomerList},
         {"larkwood", customer(QStringLiteral("Lark"), CrmSource::LARKWOOD),
          mobile::CustomerScreenKind::CustomerProfile},
-        {"crm", customer(QStringLiteral("Crm"), CrmSource::CRM),
-         mobile::CustomerScreenKind::CrmCustomerDetail},
+        {"crm", crm, mobile::CustomerScreenKind::CrmCustomerDetail},
+        // A reservation's guest is a CRM customer without a unique code: nothing to read.
+        {"crm without a code", customer(QStringLiteral("Guest"), CrmSource::CRM),
+         mobile::CustomerScreenKind::CustomerList},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

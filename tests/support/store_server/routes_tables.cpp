@@ -109,6 +109,33 @@ StoreReply areas(const StoreRequest &request, StoreServer &server)
     return StoreReply::ok(documents["tables"].value("areas", Json::array()));
 }
 
+// The reservation a table was opened for is in use by that order from then on: the reservation
+// list offers its order rather than a new one.
+void markReservationInUse(Json &documents, const Json &reservation, const Json &order,
+                          const std::vector<std::string> &codes)
+{
+    const std::string id = reservation.is_object() ? text(reservation.value("id", Json())) : "";
+    if (id.empty() || !documents["reservations"].is_array())
+        return;
+    for (Json &stored : documents["reservations"]) {
+        if (text(stored.value("id", Json())) != id)
+            continue;
+        Json used = Json::array();
+        for (const std::string &code : codes) {
+            const Json *table = findTable(documents, code);
+            used.push_back({{"order_sequence", order["order_sequence"]},
+                            {"open_date", order["open_date"]},
+                            {"table_code", code},
+                            {"table_name", table ? table->value("table_name", Json("")) : Json("")},
+                            {"external_tablename", ""}});
+        }
+        stored["is_using"] = true;
+        stored["open_date"] = order["open_date"];
+        stored["order_sequence"] = order["order_sequence"];
+        stored["used_pos_tables"] = used;
+    }
+}
+
 // POST /pos/tables/: opens one order on the given free tables.
 StoreReply openTables(const StoreRequest &request, StoreServer &server)
 {
@@ -129,6 +156,7 @@ StoreReply openTables(const StoreRequest &request, StoreServer &server)
         spec.reservation = body.value("reservation", Json());
         spec.staffName = staffDisplayName(documents, request.staffCode);
         const Json &order = createOrder(documents, spec);
+        markReservationInUse(documents, spec.reservation, order, codes);
         return StoreReply::ok(Json{{"result", openedTableResult(order)}});
     });
 }

@@ -111,6 +111,36 @@ TEST_F(TableRoutesTest, AnOpenedTableCarriesItsOrderAndTheLinesSentToIt)
     EXPECT_EQ(items[2]["order_sequence"], 1);
 }
 
+// A table opened for a reservation puts the reservation in use by the new order; one opened
+// without a reservation leaves every reservation as it was.
+TEST_F(TableRoutesTest, ATableOpenedForAReservationPutsTheReservationInUse)
+{
+    const auto reservation = [&](const std::string &id) {
+        for (const Json &r : server.data().get("reservations")) {
+            if (r["id"] == id)
+                return r;
+        }
+        return Json();
+    };
+    const Json before = server.data().get("reservations");
+    open(Json::array({"H04"}));
+    EXPECT_EQ(server.data().get("reservations"), before);
+
+    Json body = {{"table_codes", {"H01", "H02"}}, {"guest", 4}, {"race", "JP"}};
+    body["pos_code"] = "01";
+    body["reservation"] = reservation("tc-r3");
+    const Json opened = call("POST", "/pos/tables/", body)["result"];
+    const Json used = reservation("tc-r3");
+    EXPECT_EQ(used["is_using"], true);
+    EXPECT_EQ(used["open_date"], opened["open_date"]);
+    EXPECT_EQ(used["order_sequence"], opened["order_sequence"]);
+    ASSERT_EQ(used["used_pos_tables"].size(), 2u);
+    EXPECT_EQ(used["used_pos_tables"][0]["table_code"], "H01");
+    EXPECT_EQ(used["used_pos_tables"][1]["table_name"], "Hall 2");
+    EXPECT_EQ(used["used_pos_tables"][1]["order_sequence"], opened["order_sequence"]);
+    EXPECT_EQ(reservation("tc-r2")["is_using"], false);
+}
+
 // The order's totals are over all the lines it holds, whatever the till sends as its totals.
 TEST_F(TableRoutesTest, TheOrdersTotalsAreThoseOfAllItsLines)
 {
