@@ -41,6 +41,8 @@
 #include <QScrollArea>
 #include <QTabBar>
 
+#include <cstring>
+
 namespace brevane::test {
 
 namespace {
@@ -135,6 +137,34 @@ mobile::PromotionButton *promotionButton(mobile::PromotionList *list, const QStr
         }
     }
     return nullptr;
+}
+
+// Where the printed receipt differs from the golden picture, or "" when it does not. The date and
+// time of printing, at the start of the line under the receipt number (the same place on every
+// receipt of the store's header), may differ; the staff name at the end of that line may not.
+constexpr int kTimeTop = 317;
+constexpr int kTimeBottom = 362;
+constexpr int kTimeRight = 300;
+
+QString receiptDiffersFrom(const QImage &printed, const QImage &goldenFile)
+{
+    if (goldenFile.isNull())
+        return QStringLiteral("no golden picture");
+    const QImage golden = goldenFile.convertToFormat(QImage::Format_Grayscale8);
+    const QImage mine = printed.convertToFormat(QImage::Format_Grayscale8);
+    if (golden.size() != mine.size())
+        return QStringLiteral("the size is %1x%2, not %3x%4")
+            .arg(mine.width())
+            .arg(mine.height())
+            .arg(golden.width())
+            .arg(golden.height());
+    for (int y = 0; y < mine.height(); ++y) {
+        const int from = y >= kTimeTop && y <= kTimeBottom ? kTimeRight : 0;
+        if (std::memcmp(mine.constScanLine(y) + from, golden.constScanLine(y) + from,
+                        size_t(mine.width() - from)) != 0)
+            return QStringLiteral("row %1").arg(y);
+    }
+    return QString();
 }
 
 } // namespace
@@ -333,8 +363,15 @@ void WaitersDay::checkAndPay()
     ASSERT_TRUE(printer.waitForJobs(2, kHandheldDayWaitMs)) << "the receipt";
     const QImage printed = printer.jobs()[1].image().convertToFormat(QImage::Format_Grayscale8);
     EXPECT_TRUE(printer.jobs()[1].isCut());
-    if (const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR"); !dir.isEmpty())
-        printed.save(QDir(dir).filePath(QStringLiteral("06h_receipt_printed.png")));
+    const QString golden = QStringLiteral(BREVANE_SOURCE_DIR "/tests/integration/handheld_day/golden/") +
+                           receiptGolden;
+    const QString differs = receiptDiffersFrom(printed, QImage(golden));
+    if (!differs.isEmpty()) {
+        ADD_FAILURE() << "the receipt differs from " << golden.toStdString() << ": "
+                      << differs.toStdString();
+        if (const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR"); !dir.isEmpty())
+            printed.save(QDir(dir).filePath(QStringLiteral("06h_receipt_printed.png")));
+    }
     day.shownPaid["cash"] += shownCash;
     day.shownPaid["emoney"] += shownWallet;
 
@@ -434,7 +471,15 @@ void WaitersDay::findThePaidOrder()
     const double paidTotal = day.shownPaid["cash"] + day.shownPaid["emoney"];
     EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.total"))], paidTotal);
     EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.cash"))], day.shownPaid["cash"]);
-    EXPECT_EQ(amountOf(paid.value("total_amount", Json())), paidTotal) << paid.dump().substr(0, 400);
+    // The server's receipt of the payment says the same.
+    Json kept;
+    for (const Json &r : serverReceipts()) {
+        if (r.value("check_number", Json()) == paid.value("check_number", Json()))
+            kept = r;
+    }
+    ASSERT_TRUE(kept.is_object()) << "the payment's receipt is kept";
+    EXPECT_EQ(amountOf(kept.value("total_amount", Json())), paidTotal);
+    EXPECT_EQ(amountOf(kept.value("cash", Json())), day.shownPaid["cash"]);
     shot(QStringLiteral("07d_receipt_detail"));
 
     // Back to the top screen.
@@ -521,6 +566,7 @@ protected:
     // opens the floor from the top screen and taps the table.
     void openTheSentOrder()
     {
+        receiptGolden = QStringLiteral("sent_order_receipt.png");
         const Json order = addHandheldDetailOrder(server);
         server.data().updateAll([&](Json &documents) {
             for (Json &stored : documents["orders"]) {
