@@ -427,25 +427,18 @@ void WaitersDay::findThePaidOrder()
     EXPECT_EQ(rowOfOrder(), nullptr) << "a paid order is not listed before it is asked for";
     shot(QStringLiteral("07a_order_list"));
 
-    // The filter: "Paid" chosen alone.
+    // The filter: "Paid" chosen besides the statuses the list shows unasked.
     ASSERT_TRUE(tap(QStringLiteral("orderListFilterButton")));
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("orderListFilterDialog")) != nullptr; }));
-    const auto chip = [](const QString &name) -> mobile::order_list::FilterChip * {
-        for (auto *c : shown<mobile::order_list::FilterChip>(QStringLiteral("filterChip"))) {
-            if (c->text() == name)
-                return c;
-        }
-        return nullptr;
-    };
+    mobile::order_list::FilterChip *paidChip = nullptr;
     for (auto *c : shown<mobile::order_list::FilterChip>(QStringLiteral("filterChip"))) {
-        if (c->isChosen() && c->text() != QStringLiteral("Paid")) {
-            tap(c);
-        }
+        if (c->text() == QStringLiteral("Paid"))
+            paidChip = c;
     }
-    ASSERT_NE(chip(QStringLiteral("Paid")), nullptr);
-    if (!chip(QStringLiteral("Paid"))->isChosen())
-        tap(chip(QStringLiteral("Paid")));
-    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("Paid"))->isChosen(); }));
+    ASSERT_NE(paidChip, nullptr);
+    ASSERT_FALSE(paidChip->isChosen());
+    tap(paidChip);
+    ASSERT_TRUE(waitUntil([&] { return paidChip->isChosen(); }));
     shot(QStringLiteral("07b_filter_paid"));
     ASSERT_TRUE(tap(QStringLiteral("orderListFilterClose")));
     ASSERT_TRUE(waitUntil([&] { return idle() && rowOfOrder() != nullptr; }))
@@ -454,6 +447,8 @@ void WaitersDay::findThePaidOrder()
     for (mobile::order_list::OrderRow *row : list->list()->rows())
         listed += row->header().orderCode == sequence ? 1 : 0;
     EXPECT_EQ(listed, 1) << "listed once";
+    const double paidTotal = day.shownPaid["cash"] + day.shownPaid["emoney"];
+    EXPECT_EQ(shownAmount(rowOfOrder()->amount()->text()), paidTotal) << "the bill as paid";
     shot(QStringLiteral("07c_paid_orders"));
 
     // Its row opens the receipt with the totals of the payment.
@@ -468,9 +463,10 @@ void WaitersDay::findThePaidOrder()
     std::map<QString, double> totals;
     for (const auto &r : receipt->list()->bottom()->shownRows())
         totals[r.label] = r.amount;
-    const double paidTotal = day.shownPaid["cash"] + day.shownPaid["emoney"];
     EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.total"))], paidTotal);
     EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.cash"))], day.shownPaid["cash"]);
+    EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.other"))], day.shownPaid["emoney"])
+        << "the wallet's payment";
     // The server's receipt of the payment says the same.
     Json kept;
     for (const Json &r : serverReceipts()) {
