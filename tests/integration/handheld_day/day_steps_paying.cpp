@@ -322,14 +322,17 @@ void WaitersDay::checkAndPay()
     shot(QStringLiteral("06f_payment_ready"));
     ASSERT_TRUE(payment->finishButton()->isEnabled());
 
-    // The wallet's page: the QR code the server gives, read by the customer's phone; the server
-    // reports it paid at the page's next status check.
-    server.data().updateAll([](Json &documents) {
-        documents["epayments"]["qr_code_url"] = kQrCodeUrl;
-        documents["epayments"]["status_script"] = Json::array({"0"});
-        documents["epayments"].erase("status_scripts");
-        return 0;
-    });
+    // The wallet's page: the QR code the server gives, read by the customer's phone. The server
+    // answers "not paid yet" to the page's status checks until the customer has paid.
+    const auto paidAtTheProvider = [&](bool paid) {
+        server.data().updateAll([&](Json &documents) {
+            documents["epayments"]["qr_code_url"] = kQrCodeUrl;
+            documents["epayments"]["status_script"] = Json::array({paid ? "0" : "1"});
+            documents["epayments"].erase("status_scripts");
+            return 0;
+        });
+    };
+    paidAtTheProvider(false);
     tap(payment->finishButton());
     auto *emoney = waitForPage<mobile::PaymentEmoney>();
     ASSERT_NE(emoney, nullptr);
@@ -344,12 +347,14 @@ void WaitersDay::checkAndPay()
     ASSERT_TRUE(waitUntil([&] { return !walletPage() || walletPage()->qrCode() != nullptr; }));
     ASSERT_TRUE(emoneyGuard) << "the page stays until the server says it is paid";
     pumpEvents(20);
+    ASSERT_NE(walletPage()->qrCode(), nullptr);
     const QStringList read = decodeCodeTexts(walletPage()->qrCode()->grab().toImage());
     EXPECT_EQ(read, QStringList{QString::fromLatin1(kQrCodeUrl)});
     const auto asked = server.requests().last("POST", "/pos/epayment-info/");
     ASSERT_TRUE(asked.has_value());
     EXPECT_EQ(amountOf(asked->json().value("amount", Json())), shownWallet);
     shot(QStringLiteral("06g_emoney_qr"));
+    paidAtTheProvider(true);
 
     // Paid: the order once, the receipt printed, the stack unwound to the floor.
     ASSERT_TRUE(waitForRoute(mobile::Routes::outlet));
