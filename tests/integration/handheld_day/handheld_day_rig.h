@@ -129,6 +129,12 @@ protected:
 
     PrinterSimulator printer;
     QPointer<FedFrameSource> camera;
+
+    // --- dayB: the receipt of the day's payment ---
+    // The golden picture (under tests/integration/handheld_day/golden/) the receipt printed at
+    // the payment is compared with: the whole day's receipt, unless a test that reaches the
+    // payment with another order names its own.
+    QString receiptGolden = QStringLiteral("day_receipt.png");
 };
 
 } // namespace brevane::test

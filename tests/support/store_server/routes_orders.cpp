@@ -93,6 +93,16 @@ StoreReply dayOrderList(const StoreRequest &, StoreServer &server)
                 continue;
             Json header = order;
             header.erase("items");
+            // The bill after its promotions: as the terminal reckoned it when the bill was
+            // checked or paid, else the lines with the tax added on top of them.
+            if (!header.contains("bill_total_price_after_promotions")) {
+                const Json reckoned =
+                    order.value("bill_total_price_exclude_promotions_and_include_tax", Json());
+                header["bill_total_price_after_promotions"] =
+                    reckoned.is_number() ? reckoned.get<double>()
+                                         : shift::number(order.value("bill_total_price", Json(0))) +
+                                               shift::number(order.value("sotogokei", Json(0)));
+            }
             header["count_items"] = order.value("items", Json::array()).size();
             headers.push_back(std::move(header));
             const double total = shift::number(order.value("bill_total_price", Json(0)));

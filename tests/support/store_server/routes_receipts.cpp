@@ -394,7 +394,9 @@ const Json &addReceipt(Json &documents, const PaidBill &paid)
         {"tax", nullptr},
         {"coupon", number(bill.value("coupon", Json()))},
         {"credit", number(bill.value("credit", Json()))},
-        {"other", number(bill.value("other", Json()))},
+        // The receipt has no e-money amount of its own: what the wallets paid is among its other
+        // means of payment, so that its payments add up to its total.
+        {"other", number(bill.value("other", Json())) + number(bill.value("emoney", Json()))},
         {"cash", number(bill.value("cash", Json()))},
         {"cashtip", cashTip},
         {"credittip", creditTip},
