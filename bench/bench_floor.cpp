@@ -199,6 +199,12 @@ struct FloorContentBench
         window.grab();
         return content && content->cells().size() == tables;
     }
+    // An area handed out again from what was loaded, drawn; apart so an instruction count can be
+    // limited to it.
+    [[gnu::noinline]] bool areaDrawn(const QString &area)
+    {
+        return drawn([&] { bench.floor->add(brevane::FetchingTableByAreaRequested{area}); });
+    }
     // The content is made as the floor screen makes it: it asks for the full load itself.
     void open()
     {
@@ -302,8 +308,7 @@ void BM_FloorAreaSwitch(benchmark::State &state)
     for (auto _ : state) {
         second = !second;
         const QString area = second ? QStringLiteral("2") : QStringLiteral("1");
-        if (!floor.drawn(
-                [&] { floor.bench.floor->add(brevane::FetchingTableByAreaRequested{area}); })) {
+        if (!floor.areaDrawn(area)) {
             state.SkipWithError("the area was not drawn");
             break;
         }

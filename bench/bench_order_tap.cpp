@@ -64,6 +64,16 @@ void orderTapBenchSettle(const std::function<bool()> &done)
     QCoreApplication::processEvents();
 }
 
+// The timed part of a tap, apart so an instruction count can be limited to it.
+[[gnu::noinline]] void orderTapBenchAdd(brevane::TableOrderBloc &holder,
+                                        const std::shared_ptr<brevane::Product> &product,
+                                        int lines, QWidget &window, QPixmap &frame)
+{
+    holder.add(brevane::AddProductToOrder{product, 1});
+    orderTapBenchSettle([&] { return holder.order()->items.size() == lines + 1; });
+    window.render(&frame);
+}
+
 void BM_OrderScreenProductTap(benchmark::State &state)
 {
     const int lines = int(state.range(0));
@@ -85,9 +95,7 @@ void BM_OrderScreenProductTap(benchmark::State &state)
     product->price = 30000;
     QPixmap frame(window.size());
     for (auto _ : state) {
-        holder->add(brevane::AddProductToOrder{product, 1});
-        orderTapBenchSettle([&] { return holder->order()->items.size() == lines + 1; });
-        window.render(&frame);
+        orderTapBenchAdd(*holder, product, lines, window, frame);
         state.PauseTiming();
         holder->add(brevane::DeleteOrderItemRequest{lines});
         orderTapBenchSettle([&] { return holder->order()->items.size() == lines; });
