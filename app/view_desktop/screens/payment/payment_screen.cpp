@@ -293,9 +293,11 @@ void PaymentScreen::rebuild()
             m_centerPanel = nullptr;
         }
         QWidget *panel = nullptr;
+        bool kept = false;
         if (look && m_keptDetail && *look == m_keptDetailLook) {
             panel = m_keptDetail;
             m_keptDetail = nullptr;
+            kept = true;
         } else {
             panel = buildCenterPanel();
         }
@@ -303,7 +305,10 @@ void PaymentScreen::rebuild()
         if (panel) {
             m_centerPanel = panel;
             m_centerArea->layout()->addWidget(panel);
-            panel->show();
+            // A new panel shows once the layout has given it its place, as any widget added to
+            // a shown one; the kept detail was hidden on purpose and is shown again.
+            if (kept)
+                panel->show();
         }
     }
     m_right->refresh();
