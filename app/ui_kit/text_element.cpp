@@ -202,8 +202,12 @@ namespace {
 const QTextLayout &shapedTextLine(const QString &line, const QFont &font, QPaintDevice *device,
                                   Qt::LayoutDirection direction)
 {
+    // Widgets paint on the application's thread only. The cache lives as long as the process:
+    // shaped text freed after the application object is gone would release fonts whose engines
+    // are gone with it.
     constexpr int kShapedLines = 2000;
-    thread_local QCache<QString, QTextLayout> shaped(kShapedLines);
+    static auto *cache = new QCache<QString, QTextLayout>(kShapedLines);
+    QCache<QString, QTextLayout> &shaped = *cache;
     const int dpi = device ? device->logicalDpiY() : 0;
     const QString key = font.key() + QLatin1Char('\x1f') + QString::number(dpi) +
                         QLatin1Char('\x1f') + QString::number(int(direction)) +
