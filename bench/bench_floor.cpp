@@ -11,6 +11,7 @@
 #include "app/core/in_memory_credential_store.h"
 #include "app/view_desktop/screens/table/table_cell.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
+#include "bench/demo_till.h"
 #include "tests/support/store_server/store_server.h"
 
 #include <QCoreApplication>
@@ -304,6 +305,7 @@ void BM_FloorAreaSwitch(benchmark::State &state)
         state.SkipWithError("the floor was not drawn");
         return;
     }
+    brevane::bench::grabOnce(floor.window, QStringLiteral("floor_area_%1").arg(tables));
     bool second = false;
     for (auto _ : state) {
         second = !second;

@@ -9,6 +9,7 @@
 #include "app/view_desktop/screens/order/left_header/left_header_group_button_widget.h"
 #include "app/view_desktop/screens/order/lines/list_order_item_widget.h"
 #include "app/view_desktop/screens/order/total_price_group_widget.h"
+#include "bench/demo_till.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -94,6 +95,7 @@ void BM_OrderScreenProductTap(benchmark::State &state)
     product->name = QStringLiteral("Black coffee");
     product->price = 30000;
     QPixmap frame(window.size());
+    brevane::bench::grabOnce(window, QStringLiteral("order_tap_%1").arg(lines));
     for (auto _ : state) {
         orderTapBenchAdd(*holder, product, lines, window, frame);
         state.PauseTiming();
