@@ -11,6 +11,7 @@
 #include "app/core/in_memory_credential_store.h"
 #include "app/view_desktop/screens/table/table_cell.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
+#include "bench/demo_till.h"
 #include "tests/support/store_server/store_server.h"
 
 #include <QCoreApplication>
@@ -199,6 +200,12 @@ struct FloorContentBench
         window.grab();
         return content && content->cells().size() == tables;
     }
+    // An area handed out again from what was loaded, drawn; apart so an instruction count can be
+    // limited to it.
+    [[gnu::noinline]] bool areaDrawn(const QString &area)
+    {
+        return drawn([&] { bench.floor->add(brevane::FetchingTableByAreaRequested{area}); });
+    }
     // The content is made as the floor screen makes it: it asks for the full load itself.
     void open()
     {
@@ -298,12 +305,12 @@ void BM_FloorAreaSwitch(benchmark::State &state)
         state.SkipWithError("the floor was not drawn");
         return;
     }
+    brevane::bench::grabOnce(floor.window, QStringLiteral("floor_area_%1").arg(tables));
     bool second = false;
     for (auto _ : state) {
         second = !second;
         const QString area = second ? QStringLiteral("2") : QStringLiteral("1");
-        if (!floor.drawn(
-                [&] { floor.bench.floor->add(brevane::FetchingTableByAreaRequested{area}); })) {
+        if (!floor.areaDrawn(area)) {
             state.SkipWithError("the area was not drawn");
             break;
         }

@@ -75,6 +75,18 @@ void orderScreenSettle(const std::function<bool()> &done)
     QCoreApplication::processEvents();
 }
 
+// One quantity change followed and painted, apart so an instruction count can be limited to it.
+[[gnu::noinline]] bool orderScreenChangeQuantity(brevane::TableOrderBloc &holder, int lines,
+                                                 qint64 quantity, QWidget &window, QPixmap &frame)
+{
+    holder.add(brevane::ChangeQuantityOrderItemRequest{quantity});
+    orderScreenSettle([&] { return holder.order()->items[lines - 1].quantity == quantity; });
+    if (holder.order()->items[lines - 1].quantity != quantity)
+        return false;
+    window.render(&frame);
+    return true;
+}
+
 void BM_OrderScreenQuantityChange(benchmark::State &state)
 {
     const int lines = int(state.range(0));
@@ -95,13 +107,10 @@ void BM_OrderScreenQuantityChange(benchmark::State &state)
     qint64 quantity = 2;
     for (auto _ : state) {
         quantity = quantity == 2 ? 3 : 2;
-        holder->add(brevane::ChangeQuantityOrderItemRequest{quantity});
-        orderScreenSettle([&] { return holder->order()->items[lines - 1].quantity == quantity; });
-        if (holder->order()->items[lines - 1].quantity != quantity) {
+        if (!orderScreenChangeQuantity(*holder, lines, quantity, window, frame)) {
             state.SkipWithError("the quantity was not changed");
             break;
         }
-        window.render(&frame);
     }
     state.counters["lines"] = lines;
 }

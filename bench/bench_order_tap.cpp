@@ -9,6 +9,7 @@
 #include "app/view_desktop/screens/order/left_header/left_header_group_button_widget.h"
 #include "app/view_desktop/screens/order/lines/list_order_item_widget.h"
 #include "app/view_desktop/screens/order/total_price_group_widget.h"
+#include "bench/demo_till.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -64,6 +65,16 @@ void orderTapBenchSettle(const std::function<bool()> &done)
     QCoreApplication::processEvents();
 }
 
+// The timed part of a tap, apart so an instruction count can be limited to it.
+[[gnu::noinline]] void orderTapBenchAdd(brevane::TableOrderBloc &holder,
+                                        const std::shared_ptr<brevane::Product> &product,
+                                        int lines, QWidget &window, QPixmap &frame)
+{
+    holder.add(brevane::AddProductToOrder{product, 1});
+    orderTapBenchSettle([&] { return holder.order()->items.size() == lines + 1; });
+    window.render(&frame);
+}
+
 void BM_OrderScreenProductTap(benchmark::State &state)
 {
     const int lines = int(state.range(0));
@@ -84,10 +95,9 @@ void BM_OrderScreenProductTap(benchmark::State &state)
     product->name = QStringLiteral("Black coffee");
     product->price = 30000;
     QPixmap frame(window.size());
+    brevane::bench::grabOnce(window, QStringLiteral("order_tap_%1").arg(lines));
     for (auto _ : state) {
-        holder->add(brevane::AddProductToOrder{product, 1});
-        orderTapBenchSettle([&] { return holder->order()->items.size() == lines + 1; });
-        window.render(&frame);
+        orderTapBenchAdd(*holder, product, lines, window, frame);
         state.PauseTiming();
         holder->add(brevane::DeleteOrderItemRequest{lines});
         orderTapBenchSettle([&] { return holder->order()->items.size() == lines; });

@@ -123,12 +123,17 @@ struct PaymentScreenBench
     // event would (the window's update request paints only what was marked dirty).
     void paintChanges() { QCoreApplication::sendPostedEvents(); }
 
-    [[gnu::noinline]] bool follow(brevane::PaymentEvent event, const QString &type)
+    bool follow(brevane::PaymentEvent event, const QString &type)
     {
         screen->paymentBloc()->add(std::move(event));
         const bool settled = settledOn(type);
         paintChanges();
         return settled;
+    }
+    // The timed event of a benchmark, apart so an instruction count can be limited to it.
+    [[gnu::noinline]] bool timedFollow(brevane::PaymentEvent event, const QString &type)
+    {
+        return follow(std::move(event), type);
     }
 
     brevane::test::StoreServer server;
@@ -181,8 +186,9 @@ void BM_PaymentScreenTypePicked(benchmark::State &state)
         const bool ready = detail ? bench.follow(brevane::FetchPromotionsRequest{cash}, cash)
                                   : bench.follow(brevane::SplitBillScreenRequest{}, "Detail");
         state.ResumeTiming();
-        const bool picked = detail ? bench.follow(brevane::SplitBillScreenRequest{}, "Detail")
-                                   : bench.follow(brevane::FetchPromotionsRequest{cash}, cash);
+        const bool picked = detail
+                                ? bench.timedFollow(brevane::SplitBillScreenRequest{}, "Detail")
+                                : bench.timedFollow(brevane::FetchPromotionsRequest{cash}, cash);
         if (!ready || !picked) {
             state.SkipWithError("the payment type was not picked");
             return;
@@ -247,7 +253,7 @@ void BM_PaymentScreenCategoryOfFourPages(benchmark::State &state)
     const brevane::PromotionPtr first =
         bench.screen->paymentBloc()->promotionPages().first().first();
     for (auto _ : state) {
-        if (!bench.follow(brevane::AddUnpaidPromotionRequest{first}, unpaid)) {
+        if (!bench.timedFollow(brevane::AddUnpaidPromotionRequest{first}, unpaid)) {
             state.SkipWithError("the tile tap was not followed");
             return;
         }

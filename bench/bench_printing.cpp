@@ -78,6 +78,9 @@ template <class Build> void renderAndEncode(benchmark::State &state, Build build
 {
     qint64 height = 0;
     qint64 bytes = 0;
+    // A checksum of the job (32-bit FNV-1a): the same figure from two programs is the same
+    // printout, to see that a change to the drawing changed nothing on paper.
+    quint32 sum = 0;
     // Where the time goes: building the widgets, laying them out, painting and encoding.
     double buildNs = 0, layoutNs = 0, paintNs = 0;
     QElapsedTimer phase;
@@ -93,6 +96,9 @@ template <class Build> void renderAndEncode(benchmark::State &state, Build build
         paintNs += phase.nsecsElapsed();
         height = renderer.size().height();
         bytes = job.size();
+        sum = 2166136261u;
+        for (const char byte : job)
+            sum = (sum ^ quint8(byte)) * 16777619u;
         benchmark::DoNotOptimize(job.constData());
     }
     const double runs = double(state.iterations());
@@ -102,6 +108,7 @@ template <class Build> void renderAndEncode(benchmark::State &state, Build build
     const double printSeconds = height / kDotsPerMm / kPrintSpeedMmPerSecond;
     state.counters["rows"] = double(height);
     state.counters["job_bytes"] = double(bytes);
+    state.counters["job_sum"] = double(sum);
     state.counters["print_ms"] = printSeconds * 1000.0;
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace brevane {
@@ -66,31 +67,53 @@ QString plainAmount(double value, int decimalDigits)
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-QString amountWithSymbol(double value, int decimalDigits, const std::optional<QString> &symbol,
-                         CurrencyPosition position)
+// A currency formatter for the current locale, a symbol and a position. Building one loads the
+// locale's symbols and parses the pattern, which costs far more than formatting an amount, and
+// screens format many amounts at a time, so each thread keeps the few it used; null when the
+// library cannot make one.
+const icu::DecimalFormat *currencyFormatter(const std::optional<QString> &symbol,
+                                            CurrencyPosition position, int decimalDigits)
 {
+    using Key = std::tuple<QString, std::optional<QString>, CurrencyPosition, int>;
+    thread_local std::map<Key, std::unique_ptr<icu::DecimalFormat>> cache;
+    Key key{Pipe::currentLocaleName(), symbol, position, decimalDigits};
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second.get();
+    if (cache.size() > 32)
+        cache.clear();
     const bool symbolAfter = position == CurrencyPosition::AfterAmount;
     const QString pattern =
         symbolAfter ? QStringLiteral("#,###.0# \u00A4") : QStringLiteral("\u00A4#,###.0#");
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = icuLocale(Pipe::currentLocaleName());
+    const icu::Locale locale = icuLocale(std::get<0>(key));
     auto symbols = std::make_unique<icu::DecimalFormatSymbols>(locale, status);
     if (U_FAILURE(status))
-        return plainAmount(value, decimalDigits);
+        return nullptr;
     if (symbol)
         symbols->setSymbol(icu::DecimalFormatSymbols::kCurrencySymbol, toIcu(*symbol));
-    icu::DecimalFormat format(toIcu(pattern), symbols.release(), status);
+    auto format = std::make_unique<icu::DecimalFormat>(toIcu(pattern), symbols.release(), status);
     if (U_FAILURE(status))
-        return plainAmount(value, decimalDigits);
-    format.setMinimumFractionDigits(decimalDigits);
-    format.setMaximumFractionDigits(decimalDigits);
+        return nullptr;
+    format->setMinimumFractionDigits(decimalDigits);
+    format->setMaximumFractionDigits(decimalDigits);
     // "#,###" alone would write 0.5 as ".50".
-    format.setMinimumIntegerDigits(1);
+    format->setMinimumIntegerDigits(1);
+    return cache.emplace(std::move(key), std::move(format)).first->second.get();
+}
+
+QString amountWithSymbol(double value, int decimalDigits, const std::optional<QString> &symbol,
+                         CurrencyPosition position)
+{
+    const icu::DecimalFormat *format = currencyFormatter(symbol, position, decimalDigits);
+    if (!format)
+        return plainAmount(value, decimalDigits);
     // The amount goes in as its exactly rounded decimal text, so the library rounds nothing.
     const std::string decimal = exactFixed(value, decimalDigits);
+    UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString out;
-    format.format(icu::StringPiece(decimal.data(), static_cast<int32_t>(decimal.size())), out,
-                  nullptr, status);
+    format->format(icu::StringPiece(decimal.data(), static_cast<int32_t>(decimal.size())), out,
+                   nullptr, status);
     if (U_FAILURE(status))
         return plainAmount(value, decimalDigits);
     return fromIcu(out);

@@ -1,5 +1,6 @@
 #include "app/ui_kit/text_element.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -192,6 +193,42 @@ int TextElement::heightForWidth(int width) const
     return int(layOut(width).lines.size()) * linePixelHeight();
 }
 
+namespace {
+
+// A line of text shaped as a painter draws it: the painter's font (resolved for its device),
+// left to right, on one line that nothing wraps. Shaping is most of what drawing a short text
+// costs and the same lines are painted again with every frame that shows them, so the shaped
+// lines are kept, the most recently drawn ones, for all elements alike.
+const QTextLayout &shapedTextLine(const QString &line, const QFont &font, QPaintDevice *device,
+                                  Qt::LayoutDirection direction)
+{
+    // Widgets paint on the application's thread only. The cache lives as long as the process:
+    // shaped text freed after the application object is gone would release fonts whose engines
+    // are gone with it.
+    constexpr int kShapedLines = 2000;
+    static auto *cache = new QCache<QString, QTextLayout>(kShapedLines);
+    QCache<QString, QTextLayout> &shaped = *cache;
+    const int dpi = device ? device->logicalDpiY() : 0;
+    const QString key = font.key() + QLatin1Char('\x1f') + QString::number(dpi) +
+                        QLatin1Char('\x1f') + QString::number(int(direction)) +
+                        QLatin1Char('\x1f') + line;
+    if (const QTextLayout *found = shaped.object(key))
+        return *found;
+    auto *layout = new QTextLayout(line, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(direction);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    layout->createLine().setNumColumns(int(line.size()));
+    layout->endLayout();
+    shaped.insert(key, layout);
+    return *layout;
+}
+
+} // namespace
+
 void TextElement::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -205,6 +242,8 @@ void TextElement::paintEvent(QPaintEvent *)
     Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
     for (int i = 0; i < laid.lines.size(); ++i) {
         const QString &line = laid.lines[i];
+        if (line.isEmpty())
+            continue;
         // Only a line placed from the right or the centre needs its width measured.
         qreal x = 0;
         if (horizontal & (Qt::AlignRight | Qt::AlignHCenter)) {
@@ -213,7 +252,11 @@ void TextElement::paintEvent(QPaintEvent *)
                                       : metrics.horizontalAdvance(line);
             x = horizontal & Qt::AlignRight ? width() - advance : (width() - advance) / 2;
         }
-        painter.drawText(QPointF(std::max<qreal>(x, 0), i * lineHeight + baselineOffset), line);
+        const QTextLayout &shaped =
+            shapedTextLine(line, painter.font(), painter.device(), painter.layoutDirection());
+        // The layout puts its line's baseline its ascent below the point it is drawn at.
+        shaped.draw(&painter, QPointF(std::max<qreal>(x, 0), i * lineHeight + baselineOffset -
+                                                             shaped.lineAt(0).ascent()));
     }
 }
 

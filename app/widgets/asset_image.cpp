@@ -1,6 +1,6 @@
 #include "app/widgets/asset_image.h"
 
-#include <QPixmapCache>
+#include <QHash>
 
 namespace brevane {
 
@@ -8,12 +8,18 @@ QPixmap AssetImage::load(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    const QString path = QStringLiteral(":/images/") + name;
+    // The pictures ship with the program and are few, a few megabytes decoded in all: each is
+    // decoded once and kept. In the application-wide pixmap cache other pictures pushed them out
+    // and a screen decoded the same files again each time it was made. A name without a picture
+    // is kept too, as the null pixmap it gives. The pictures live as long as the process: none
+    // is freed after the application object is gone.
+    static auto *loaded = new QHash<QString, QPixmap>;
+    const auto found = loaded->constFind(name);
+    if (found != loaded->cend())
+        return *found;
     QPixmap pixmap;
-    if (QPixmapCache::find(path, &pixmap))
-        return pixmap;
-    if (pixmap.load(path))
-        QPixmapCache::insert(path, pixmap);
+    pixmap.load(QStringLiteral(":/images/") + name);
+    loaded->insert(name, pixmap);
     return pixmap;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
 #include <iostream>
@@ -449,6 +450,37 @@ TEST_F(PurchaseFlow, TheBasketRowsDrawTheLinesAndTheirOptions)
     ASSERT_TRUE(waitUntil([&] { return selected() == 0; }));
     EXPECT_EQ(body().focusCode(), QStringLiteral("F202"));
     savePurchaseShot(*frame, QStringLiteral("basket_with_options"));
+}
+
+TEST_F(PurchaseFlow, AQuantityChangeRedrawsOnlyTheRowOfItsLine)
+{
+    openPurchase();
+    showCategory(QStringLiteral("Drinks"));
+    for (int i = 0; i < 3; ++i)
+        add(QStringLiteral("D103"), i + 1);
+    ASSERT_TRUE(waitUntil([&] { return body().menuList()->rows().size() == 3; }));
+    const QList<mobile::ProductMenuRow *> before = body().menuList()->rows();
+    const QList<QPointer<mobile::ProductMenuRow>> kept = {before[0], before[1]};
+    const qint64 quantity = lines()[2].second;
+    ASSERT_TRUE(before[2]->isSelectedLine());
+
+    click(body().buttonActions()->plusButton());
+    ASSERT_TRUE(waitUntil([&] {
+        return body().menuList()->rows().size() == 3 &&
+               body().menuList()->rows()[2]->quantityText() == QString::number(quantity + 1);
+    }));
+    // The other lines look the same: their rows are the ones shown before.
+    EXPECT_EQ(body().menuList()->rows()[0], kept[0].data());
+    EXPECT_EQ(body().menuList()->rows()[1], kept[1].data());
+    EXPECT_TRUE(body().menuList()->rows()[2]->isSelectedLine());
+
+    // Selecting another line moves the border without making rows again.
+    click(body().menuList()->rows()[0]);
+    ASSERT_TRUE(waitUntil([&] { return body().menuList()->rows().value(0) &&
+                                       body().menuList()->rows()[0]->isSelectedLine(); }));
+    EXPECT_EQ(body().menuList()->rows()[0], kept[0].data());
+    EXPECT_EQ(body().menuList()->rows()[0]->borderColor(), QColor(CommonColor::blue500));
+    EXPECT_FALSE(body().menuList()->rows()[2]->isSelectedLine());
 }
 
 // Not a timed test: the figures of the basket redrawn after a quantity change, with 50 lines that

@@ -29,6 +29,7 @@
 #include "app/widgets/promotion/category_promotion_widget.h"
 #include "app/widgets/promotion/promotion_widget.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -79,6 +80,29 @@ TEST_F(PaymentScreenTest, OpensWithEmptyColumnsThenTheCategoriesAndTheDetailOfTh
     click(screen->left()->tiles().last());
     ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Detail")); }));
     EXPECT_NE(qobject_cast<PaymentCenterSplitBill *>(screen->centerPanel()), nullptr);
+}
+
+TEST_F(PaymentScreenTest, TheBillDetailPickedAgainIsTheOneShownBeforeWhileTheBillIsTheSame)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Detail")); }));
+    QPointer<PaymentCenterSplitBill> detail =
+        qobject_cast<PaymentCenterSplitBill *>(screen->centerPanel());
+    ASSERT_FALSE(detail.isNull());
+    const qsizetype rows = detail->lineRows().size();
+
+    openCategory(screen, QStringLiteral("Cash"));
+    EXPECT_NE(screen->centerPanel(), detail.data());
+    ASSERT_FALSE(detail.isNull()) << "kept while the cash panel shows";
+    EXPECT_FALSE(detail->isVisible());
+
+    click(screen->left()->tiles().last());
+    ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Detail")); }));
+    ASSERT_FALSE(detail.isNull());
+    EXPECT_EQ(screen->centerPanel(), detail.data());
+    EXPECT_TRUE(waitUntil([&] { return detail->isVisible(); }));
+    EXPECT_EQ(detail->lineRows().size(), rows);
 }
 
 TEST_F(PaymentScreenTest, BillSummaryShowsTheHolderAmountsWithOneTaxRowPerRate)

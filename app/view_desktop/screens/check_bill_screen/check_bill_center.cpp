@@ -13,6 +13,7 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_item_discount_panel.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_sub_type_selector.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_voucher_panel.h"
+#include "app/view_desktop/screens/payment/detail_bill_separate_widget.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/main_header.h"
 #include "app/widgets/order/order_item_price_separate_widget_in_payment.h"
@@ -249,25 +250,8 @@ std::optional<QString> CheckBillCenter::look() const
     const QChar sep(0x1f);
     QStringList look;
     if (type == QLatin1String("Detail")) {
-        const Order &order = m_bloc->currentOrder();
-        const int digits = m_bloc->decimalDigits();
-        look << QStringLiteral("detail");
-        for (const OrderItem &line : order.items) {
-            look << QString::number(line.quantity) << QString::number(int(line.isNegative))
-                 << QString::number(int(line.selected))
-                 << OrderItemProductNameSeparateWidget::nameText(line)
-                 << line.displayToppingTitleArrow().join(sep)
-                 << OrderItemPriceSeparateWidgetInPayment::texts(line, digits).join(sep);
-        }
-        look << QStringLiteral("promotions");
-        for (const PromotionPtr &promotion : order.promotions) {
-            if (promotion)
-                look << promotion->aboveShortName << promotion->name
-                     << Pipe::currencyFormat(promotion->applyValueInclude, digits);
-        }
-        look << Pipe::currencyFormat(order.subTotalAmount, digits)
-             << Pipe::currencyFormat(money::billTaxTotal(order, digits), digits)
-             << Pipe::currencyFormat(order.totalAmount, digits);
+        look << QStringLiteral("detail")
+             << orderDetailLook(m_bloc->currentOrder(), m_bloc->decimalDigits());
         return look.join(sep);
     }
     if (std::visit([](const auto &s) { return s.categoryPromotions.isEmpty(); }, state))

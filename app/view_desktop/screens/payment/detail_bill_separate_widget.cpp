@@ -6,8 +6,11 @@
 #include "app/domain/money/bill_taxes.h"
 #include "app/domain/order/order.h"
 #include "app/view_desktop/screens/payment/bill_row.h"
+#include "app/widgets/order/order_item_price_separate_widget_in_payment.h"
+#include "app/widgets/order/order_item_product_name_separate_widget.h"
 #include "app/widgets/window_helper.h"
 
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace brevane {
@@ -18,6 +21,29 @@ QString separateBillLabel(const char *key)
     return brevane::tr(QString::fromLatin1(key)).trimmed();
 }
 } // namespace
+
+QString orderDetailLook(const Order &order, int decimalDigits)
+{
+    const QChar sep(0x1f);
+    QStringList look;
+    for (const OrderItem &line : order.items) {
+        look << QString::number(line.quantity) << QString::number(int(line.isNegative))
+             << QString::number(int(line.selected))
+             << OrderItemProductNameSeparateWidget::nameText(line)
+             << line.displayToppingTitleArrow().join(sep)
+             << OrderItemPriceSeparateWidgetInPayment::texts(line, decimalDigits).join(sep);
+    }
+    look << QStringLiteral("promotions");
+    for (const PromotionPtr &promotion : order.promotions) {
+        if (promotion)
+            look << promotion->aboveShortName << promotion->name
+                 << Pipe::currencyFormat(promotion->applyValueInclude, decimalDigits);
+    }
+    look << Pipe::currencyFormat(order.subTotalAmount, decimalDigits)
+         << Pipe::currencyFormat(money::billTaxTotal(order, decimalDigits), decimalDigits)
+         << Pipe::currencyFormat(order.totalAmount, decimalDigits);
+    return look.join(sep);
+}
 
 DetailBillSeparateWidget::DetailBillSeparateWidget(const Order &order, int decimalDigits,
                                                    QWidget *parent)

@@ -11,6 +11,7 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/action_button_header_widget.h"
+#include "app/view_desktop/screens/payment/detail_bill_separate_widget.h"
 #include "app/view_desktop/screens/payment/e_payment_dialog.h"
 #include "app/view_desktop/screens/payment/payment_by_cash_widget.h"
 #include "app/view_desktop/screens/payment/payment_center.h"
@@ -273,19 +274,60 @@ void PaymentScreen::rebuild()
         return;
     ++m_rebuilds;
     m_left->refresh();
-    if (m_centerPanel) {
-        // The old panel hears nothing more from the holders while it waits to be deleted.
-        QObject::disconnect(m_keyboard.get(), nullptr, m_centerPanel, nullptr);
-        QObject::disconnect(m_payment.get(), nullptr, m_centerPanel, nullptr);
-        m_centerPanel->hide();
-        m_centerPanel->deleteLater();
-        m_centerPanel = nullptr;
-    }
-    if (QWidget *panel = buildCenterPanel()) {
-        m_centerPanel = panel;
-        m_centerArea->layout()->addWidget(panel);
+    std::optional<QString> look = detailLook();
+    if (!m_centerPanel || !look || look != m_centerLook) {
+        if (m_centerPanel) {
+            // The old panel hears nothing more from the holders while it waits to be deleted.
+            QObject::disconnect(m_keyboard.get(), nullptr, m_centerPanel, nullptr);
+            QObject::disconnect(m_payment.get(), nullptr, m_centerPanel, nullptr);
+            m_centerArea->layout()->removeWidget(m_centerPanel);
+            m_centerPanel->hide();
+            if (m_centerLook) {
+                if (m_keptDetail)
+                    m_keptDetail->deleteLater();
+                m_keptDetail = m_centerPanel;
+                m_keptDetailLook = *m_centerLook;
+            } else {
+                m_centerPanel->deleteLater();
+            }
+            m_centerPanel = nullptr;
+        }
+        QWidget *panel = nullptr;
+        bool kept = false;
+        if (look && m_keptDetail && *look == m_keptDetailLook) {
+            panel = m_keptDetail;
+            m_keptDetail = nullptr;
+            kept = true;
+        } else {
+            panel = buildCenterPanel();
+        }
+        m_centerLook = std::move(look);
+        if (panel) {
+            m_centerPanel = panel;
+            m_centerArea->layout()->addWidget(panel);
+            // A new panel shows once the layout has given it its place, as any widget added to
+            // a shown one; the kept detail was hidden on purpose and is shown again.
+            if (kept)
+                panel->show();
+        }
     }
     m_right->refresh();
+}
+
+std::optional<QString> PaymentScreen::detailLook() const
+{
+    if (m_payment->selectedCategoryType() != kPaymentDetailType || m_payment->orders().isEmpty())
+        return std::nullopt;
+    const Order &order = m_payment->currentOrder();
+    const QChar sep(0x1f);
+    // Besides the bill, the split button's place and target.
+    return orderDetailLook(order, m_payment->decimalPlaces()) + sep +
+           QString::number(m_payment->orders().size()) + sep +
+           QString::number(m_payment->currentIndex()) + sep +
+           (m_payment->table() ? QString::fromStdString(m_payment->table()->toJson().dump())
+                               : QString()) +
+           sep + QString::fromStdString(order.orderCode.dump()) + sep + order.openDate + sep +
+           Translator::instance().language();
 }
 
 QWidget *PaymentScreen::buildCenterPanel()

@@ -82,6 +82,8 @@ private:
     void onKeyboardState();
     void scheduleRebuild();
     void rebuild();
+    // The look of the bill detail for the holder's state; none when the detail is not picked.
+    std::optional<QString> detailLook() const;
     QWidget *buildCenterPanel();
     // Closes the screen after a payment: back to "/table", or a stack of "/table" alone.
     void returnToTables();
@@ -96,6 +98,12 @@ private:
     PaymentRight *m_right = nullptr;
     QWidget *m_centerArea = nullptr;
     QPointer<QWidget> m_centerPanel;
+    // What the bill detail shown shows, none while another panel is shown; the detail last
+    // left for another panel is kept out of sight with its look, to be shown again at once when
+    // it is picked again and the bill did not change.
+    std::optional<QString> m_centerLook;
+    QPointer<QWidget> m_keptDetail;
+    QString m_keptDetailLook;
     bool m_rebuildPending = false;
     bool m_ePaymentDialogOpen = false;
     bool m_returned = false;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace brevane {
 
@@ -95,7 +96,29 @@ void TableCell::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, m_picture);
 }
 
-void TableCell::paintCard(QPainter &p) const
+QPixmap TableCell::cardGround() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("brevane/tableCellGround/%1x%2/%3/%4/%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(WindowHelper::adaptiveSizePro(1))
+                            .arg(m_color.rgba());
+    QPixmap ground;
+    if (QPixmapCache::find(key, &ground))
+        return ground;
+    ground = QPixmap((QSizeF(size()) * ratio).toSize());
+    ground.setDevicePixelRatio(ratio);
+    ground.fill(Qt::transparent);
+    QPainter p(&ground);
+    paintGround(p);
+    p.end();
+    QPixmapCache::insert(key, ground);
+    return ground;
+}
+
+void TableCell::paintGround(QPainter &p) const
 {
     p.setRenderHint(QPainter::Antialiasing);
     const double radius = WindowHelper::adaptiveSizePro(kCellRadius);
@@ -116,11 +139,8 @@ void TableCell::paintCard(QPainter &p) const
     stripPath.addRoundedRect(strip, radius, radius);
     stripPath.addRect(strip.adjusted(0, radius, 0, 0));
     p.fillPath(stripPath.simplified(), m_color);
-    p.setPen(QColor::fromRgb(CommonColor::textColor));
-    p.setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(14)));
-    p.drawText(strip, Qt::AlignCenter, m_label);
 
-    // The bottom row: the guest box on the left, the start time on the right.
+    // The guest box at the bottom left.
     const double boxW = WindowHelper::adaptiveSizePro(kGuestBoxWidth);
     const double boxH = WindowHelper::adaptiveSizePro(kGuestBoxHeight);
     const QRectF box(card.left(), card.bottom() - boxH, boxW, boxH);
@@ -135,6 +155,24 @@ void TableCell::paintCard(QPainter &p) const
     boxPath.quadTo(box.bottomLeft(), QPointF(box.left(), box.bottom() - boxRadius));
     boxPath.closeSubpath();
     p.fillPath(boxPath, QColor::fromRgb(CommonColor::disabled));
+}
+
+void TableCell::paintCard(QPainter &p) const
+{
+    p.drawPixmap(0, 0, cardGround());
+    p.setRenderHint(QPainter::Antialiasing);
+    const double radius = WindowHelper::adaptiveSizePro(kCellRadius);
+    const QRectF card = QRectF(rect()).adjusted(1, 1, -2, -2);
+    const double stripHeight = WindowHelper::adaptiveSizePro(kStripHeight);
+    const QRectF strip(card.left(), card.top(), card.width(), stripHeight);
+    p.setPen(QColor::fromRgb(CommonColor::textColor));
+    p.setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(14)));
+    p.drawText(strip, Qt::AlignCenter, m_label);
+
+    // The bottom row: the guest count in its box on the left, the start time on the right.
+    const double boxW = WindowHelper::adaptiveSizePro(kGuestBoxWidth);
+    const double boxH = WindowHelper::adaptiveSizePro(kGuestBoxHeight);
+    const QRectF box(card.left(), card.bottom() - boxH, boxW, boxH);
     p.drawText(box, Qt::AlignCenter, guestText());
     p.setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(11)));
     const QRectF timeArea(box.right(), box.top(), card.right() - box.right() - 3, boxH);

@@ -45,6 +45,10 @@ protected:
 
 private:
     void paintCard(QPainter &p) const;
+    // The card without its texts (shadow, white box, status strip, guest box): the same for
+    // every cell of one size and colour, so the cells share one picture of it.
+    QPixmap cardGround() const;
+    void paintGround(QPainter &p) const;
     void forgetPicture();
 
     QColor m_color;

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -105,9 +106,20 @@ void TablesWidget::onFloorState()
 {
     const TableState &state = m_floor.state();
     if (std::holds_alternative<TableLoading>(state) || std::holds_alternative<TableBusy>(state)) {
-        showProgress(true);
+        // An area handed out from what was loaded follows its loading state at once: the
+        // indicator would only hide the cells and show them again, all of them, before anything
+        // is painted. It shows once the holder leaves the event loop a turn without an answer.
+        if (!m_showingProgress && !m_progressDue) {
+            m_progressDue = true;
+            QTimer::singleShot(0, this, [this] {
+                if (m_progressDue)
+                    showProgress(true);
+                m_progressDue = false;
+            });
+        }
         return;
     }
+    m_progressDue = false;
     if (const auto *success = std::get_if<TableLoadingSuccess>(&state)) {
         build(success->tables);
         // The area the holder now shows; an unknown key leaves the shown area as it is.

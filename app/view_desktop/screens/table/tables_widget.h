@@ -59,6 +59,8 @@ private:
     TapHandler m_onTap;
     bool m_outletMode;
     bool m_showingProgress = false;
+    // A loading state asked for the indicator, which shows from the next turn of the event loop.
+    bool m_progressDue = false;
     std::optional<TableArea> m_area;
     TableList m_tables;
     QScrollArea *m_scroll;

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace brevane::mobile {
 
 namespace {
@@ -100,10 +102,50 @@ private:
 
 // --- ProductMenuRow --------------------------------------------------------------------------
 
+ProductMenuRow::Look ProductMenuRow::lookOf(const OrderItem &line)
+{
+    Look look;
+    look.quantity = QString::number(line.quantity);
+    const QString name = line.product ? line.product->name : QString();
+    look.name = name.isEmpty() ? brevane::tr(QStringLiteral("noData.noName")) : name;
+    const auto comment = [&look](const Comment &c, int indent) {
+        look.details.append({basketCommentText(c), 12, indent});
+    };
+    for (qsizetype g = 0; g < line.toppings.size(); ++g) {
+        const ProductOption &group = line.toppings[g];
+        for (qsizetype i = 0; i < group.items.size(); ++i) {
+            const ProductOptionItem &item = group.items[i];
+            if (item.actualQuanlity <= 0)
+                continue;
+            look.details.append(
+                {basketOptionText(QStringLiteral("  >"), item), 14, 0, true, true, g, i});
+            for (const Comment &c : item.comments)
+                comment(c, 18);
+            for (const ProductOption &second : item.toppings) {
+                for (const ProductOptionItem &sub : second.items) {
+                    if (sub.actualQuanlity <= 0)
+                        continue;
+                    look.details.append(
+                        {basketOptionText(QStringLiteral("    >>"), sub), 14, 0, true, false, g, i});
+                    for (const Comment &c : sub.comments)
+                        comment(c, 28);
+                }
+            }
+        }
+    }
+    for (const Comment &c : line.comments)
+        comment(c, 0);
+    const int digits = AmountRow::decimalDigits();
+    look.total = Pipe::currencyFormat(line.totalPriceWithToppings(), digits);
+    look.unit = Pipe::currencyFormat(line.priceWithToppings(), digits);
+    return look;
+}
+
 ProductMenuRow::ProductMenuRow(OrderItem line, qsizetype index, Callbacks callbacks,
                                qsizetype selectedIndex, QString storeCode, QWidget *parent)
-    : QWidget(parent), m_line(std::move(line)), m_index(index), m_callbacks(std::move(callbacks)),
-      m_selectedIndex(selectedIndex), m_storeCode(std::move(storeCode))
+    : QWidget(parent), m_line(std::move(line)), m_look(lookOf(m_line)), m_index(index),
+      m_callbacks(std::move(callbacks)), m_selectedIndex(selectedIndex),
+      m_storeCode(std::move(storeCode))
 {
     setObjectName(QStringLiteral("ProductMenuRow"));
     setCursor(Qt::PointingHandCursor);
@@ -112,7 +154,7 @@ ProductMenuRow::ProductMenuRow(OrderItem line, qsizetype index, Callbacks callba
                             kBasketBorder);
     row->setSpacing(8);
 
-    auto *quantity = new BasketQuantityCell(QString::number(m_line.quantity), this);
+    auto *quantity = new BasketQuantityCell(m_look.quantity, this);
     quantity->setObjectName(QStringLiteral("basketQuantity"));
     quantity->setFont(NotoSansText::font(22, 700));
     quantity->setAlignment(Qt::AlignCenter);
@@ -129,56 +171,43 @@ ProductMenuRow::ProductMenuRow(OrderItem line, qsizetype index, Callbacks callba
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(1);
-    const QString name = m_line.product ? m_line.product->name : QString();
-    m_name = basketText(name.isEmpty() ? brevane::tr(QStringLiteral("noData.noName")) : name, 16,
-                        400, this);
+    m_name = basketText(m_look.name, 16, 400, this);
     column->addWidget(m_name);
-    for (qsizetype g = 0; g < m_line.toppings.size(); ++g) {
-        const ProductOption &group = m_line.toppings[g];
-        for (qsizetype i = 0; i < group.items.size(); ++i) {
-            const ProductOptionItem &item = group.items[i];
-            if (item.actualQuanlity <= 0)
-                continue;
-            auto *option = new BasketOptionRow(
-                basketOptionText(QStringLiteral("  >"), item),
-                [this, g, i, item] {
+    for (const Detail &detail : std::as_const(m_look.details)) {
+        QLabel *label = nullptr;
+        if (detail.firstLevel) {
+            const qsizetype g = detail.groupIndex;
+            const qsizetype i = detail.itemIndex;
+            // The option is read from the line as it is at the tap.
+            label = new BasketOptionRow(
+                detail.text,
+                [this, g, i] {
                     if (m_callbacks.onTap)
                         m_callbacks.onTap(m_index, m_line);
-                    if (m_callbacks.onOption)
-                        m_callbacks.onOption(g, i, item);
+                    if (m_callbacks.onOption && g < m_line.toppings.size() &&
+                        i < m_line.toppings[g].items.size())
+                        m_callbacks.onOption(g, i, m_line.toppings[g].items[i]);
                 },
                 this);
-            option->setFont(NotoSansText::font(14));
-            option->setWordWrap(true);
-            column->addWidget(option);
-            m_details.append(option);
-            m_optionRows.append(option);
-            for (const Comment &comment : item.comments)
-                addText(column, basketCommentText(comment), 12, 18);
-            for (const ProductOption &second : item.toppings) {
-                for (const ProductOptionItem &sub : second.items) {
-                    if (sub.actualQuanlity <= 0)
-                        continue;
-                    QLabel *label =
-                        addText(column, basketOptionText(QStringLiteral("    >>"), sub), 14, 0);
-                    m_optionRows.append(label);
-                    for (const Comment &comment : sub.comments)
-                        addText(column, basketCommentText(comment), 12, 28);
-                }
-            }
+            label->setFont(NotoSansText::font(detail.size));
+            label->setWordWrap(true);
+        } else {
+            label = basketText(detail.text, detail.size, 400, this);
+            label->setIndent(detail.indent);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
+        column->addWidget(label);
+        m_details.append(label);
+        if (detail.option)
+            m_optionRows.append(label);
     }
-    for (const Comment &comment : m_line.comments)
-        addText(column, basketCommentText(comment), 12, 0);
     row->addLayout(column, 1);
 
     auto *prices = new QVBoxLayout;
     prices->setContentsMargins(0, 4, 4, 4);
-    const int digits = AmountRow::decimalDigits();
-    m_total =
-        basketText(Pipe::currencyFormat(m_line.totalPriceWithToppings(), digits), 16, 400, this);
+    m_total = basketText(m_look.total, 16, 400, this);
     m_total->setAlignment(Qt::AlignRight);
-    m_unit = basketText(Pipe::currencyFormat(m_line.priceWithToppings(), digits), 12, 400, this);
+    m_unit = basketText(m_look.unit, 12, 400, this);
     m_unit->setAlignment(Qt::AlignRight);
     prices->addWidget(m_total);
     prices->addWidget(m_unit);
@@ -186,14 +215,15 @@ ProductMenuRow::ProductMenuRow(OrderItem line, qsizetype index, Callbacks callba
     row->addLayout(prices);
 }
 
-QLabel *ProductMenuRow::addText(QVBoxLayout *column, const QString &text, qreal size, int indent)
+void ProductMenuRow::setPlace(const OrderItem &line, qsizetype index, qsizetype selectedIndex)
 {
-    QLabel *label = basketText(text, size, 400, this);
-    label->setIndent(indent);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(label);
-    m_details.append(label);
-    return label;
+    const bool repaint = isSelectedLine() != (selectedIndex >= 0 && selectedIndex == index) ||
+                         line.getColorPrintout() != m_line.getColorPrintout();
+    m_line = line;
+    m_index = index;
+    m_selectedIndex = selectedIndex;
+    if (repaint)
+        update();
 }
 
 QString ProductMenuRow::quantityText() const
@@ -285,6 +315,13 @@ PurchaseMenuList::PurchaseMenuList(PurchaseProductBloc &basket,
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_scroll);
+    m_content = new QWidget;
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(4);
+    m_column->addStretch();
+    m_scroll->setWidget(m_content);
+    m_content->hide();
     connect(&basket, &BlocBase::stateChanged, this, &PurchaseMenuList::rebuild);
     rebuild();
 }
@@ -298,19 +335,19 @@ void PurchaseMenuList::scrollToIndex(qsizetype index)
 
 void PurchaseMenuList::rebuild()
 {
-    m_rows.clear();
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    if (QWidget *old = m_scroll->takeWidget())
-        old->deleteLater();
-    if (!m_basket)
+    const auto *loaded =
+        m_basket ? std::get_if<purchase_product::Loaded>(&m_basket->state()) : nullptr;
+    if (!loaded || loaded->order.items.isEmpty()) {
+        // Nothing is shown; the rows wait for the next lines.
+        if (!m_rows.isEmpty())
+            m_kept = m_rows;
+        m_rows.clear();
+        m_content->hide();
         return;
-    const auto *loaded = std::get_if<purchase_product::Loaded>(&m_basket->state());
-    if (!loaded || loaded->order.items.isEmpty())
-        return;
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    }
+    if (m_rows.isEmpty())
+        m_rows = std::exchange(m_kept, {});
+    const QList<OrderItem> &lines = loaded->order.items;
     ProductMenuRow::Callbacks callbacks;
     callbacks.onTap = [this](qsizetype index, const OrderItem &line) {
         if (m_basket)
@@ -323,15 +360,32 @@ void PurchaseMenuList::rebuild()
         if (item.hasLevel2)
             openSecondLevel(groupIndex, itemIndex, item);
     };
-    for (qsizetype i = 0; i < loaded->order.items.size(); ++i) {
-        auto *row = new ProductMenuRow(loaded->order.items[i], i, callbacks, loaded->selectedIndex,
-                                       m_storeCode, content);
-        column->addWidget(row);
-        m_rows.append(row);
+    while (m_rows.size() > lines.size()) {
+        ProductMenuRow *row = m_rows.takeLast();
+        m_column->removeWidget(row);
+        row->hide();
+        row->deleteLater();
     }
-    column->addStretch();
-    m_scroll->setWidget(content);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i < m_rows.size() && m_rows[i]->look() == ProductMenuRow::lookOf(lines[i])) {
+            m_rows[i]->setPlace(lines[i], i, loaded->selectedIndex);
+            continue;
+        }
+        auto *row = new ProductMenuRow(lines[i], i, callbacks, loaded->selectedIndex, m_storeCode,
+                                       m_content);
+        if (i < m_rows.size()) {
+            // A line that looks different: its row alone is made again.
+            delete m_column->replaceWidget(m_rows[i], row);
+            m_rows[i]->hide();
+            m_rows[i]->deleteLater();
+            m_rows[i] = row;
+        } else {
+            // Before the stretch that keeps the rows at the top.
+            m_column->insertWidget(m_column->count() - 1, row);
+            m_rows.append(row);
+        }
+    }
+    m_content->show();
     // Once laid out, the selected line comes into view.
     const qsizetype selected = loaded->selectedIndex;
     QTimer::singleShot(0, this, [this, selected] {

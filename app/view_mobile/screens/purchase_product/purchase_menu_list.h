@@ -25,7 +25,8 @@ namespace brevane::mobile {
 // the chosen options on two levels with their comments, the line's comments, the line and unit
 // prices and a mark in the colour of its print choice. The selected line has a blue border.
 // A tap on the row selects it; a tap on an option row selects it too and reports the option.
-// The quantity cell keeps its taps.
+// The quantity cell keeps its taps. What the row draws is its look: a line with the same look
+// is shown by the same row, given the line, its index and the selection.
 class ProductMenuRow : public QWidget
 {
     Q_OBJECT
@@ -42,6 +43,34 @@ public:
 
     ProductMenuRow(OrderItem line, qsizetype index, Callbacks callbacks, qsizetype selectedIndex,
                    QString storeCode, QWidget *parent = nullptr);
+
+    // One text under the name: an option row (a first-level item `itemIndex` of group
+    // `groupIndex`, or one of its second-level items) or a comment.
+    struct Detail
+    {
+        QString text;
+        qreal size = 14;
+        int indent = 0;
+        bool option = false;
+        bool firstLevel = false;
+        qsizetype groupIndex = -1;
+        qsizetype itemIndex = -1;
+        bool operator==(const Detail &) const = default;
+    };
+    // Everything the row draws of its line, but the selection and the print mark.
+    struct Look
+    {
+        QString quantity;
+        QString name;
+        QList<Detail> details;
+        QString total;
+        QString unit;
+        bool operator==(const Look &) const = default;
+    };
+    static Look lookOf(const OrderItem &line);
+    const Look &look() const { return m_look; }
+    // Shows `line` at `index` with `selectedIndex` selected; the line must have the row's look.
+    void setPlace(const OrderItem &line, qsizetype index, qsizetype selectedIndex);
 
     const OrderItem &line() const { return m_line; }
     qsizetype index() const { return m_index; }
@@ -64,9 +93,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QLabel *addText(QVBoxLayout *column, const QString &text, qreal size, int indent);
-
     OrderItem m_line;
+    Look m_look;
     qsizetype m_index;
     Callbacks m_callbacks;
     qsizetype m_selectedIndex;
@@ -82,7 +110,8 @@ private:
 
 // The basket of the order-add screen: one ProductMenuRow per new line while the basket is shown,
 // nothing while it is busy or the option page owns it. Each build brings the selected line into
-// view. A tap on a line selects it and hands its product to the owner; a tap on an option with a
+// view. Rows are kept, out of sight while nothing is shown, and a row is made again only for a
+// line that looks different, so a change of one line of a long basket redraws that line. A tap on a line selects it and hands its product to the owner; a tap on an option with a
 // second level opens that level's option page.
 class PurchaseMenuList : public QWidget
 {
@@ -105,7 +134,11 @@ private:
     std::function<void(const std::shared_ptr<Product> &)> m_onLine;
     QString m_storeCode;
     QScrollArea *m_scroll;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    // The rows shown; while nothing is shown they wait in m_kept.
     QList<ProductMenuRow *> m_rows;
+    QList<ProductMenuRow *> m_kept;
 };
 
 } // namespace brevane::mobile

@@ -50,7 +50,33 @@ QSize LeftHeaderButton::sizeHint() const
 
 void LeftHeaderButton::paintEvent(QPaintEvent *)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    const QString key = QStringLiteral("%1x%2/%3/%4%5%6/%7/%8")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(int(m_pressedLook))
+                            .arg(int(isEnabled()))
+                            .arg(int(isDown()))
+                            .arg(WindowHelper::adaptiveSizePro(1))
+                            .arg(m_image + QLatin1Char('/') + m_label);
+    if (m_picture.isNull() || key != m_pictureKey) {
+        m_picture = QPixmap(pixels);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter look(&m_picture);
+        paintLook(look);
+        m_pictureKey = key;
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, m_picture);
+}
+
+void LeftHeaderButton::paintLook(QPainter &p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = WindowHelper::adaptiveSizePro(6);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 
 namespace brevane {
@@ -28,10 +29,15 @@ protected:
 
 private:
     bool showsLabel() const;
+    void paintLook(QPainter &p) const;
 
     QString m_label;
     QString m_image;
     bool m_pressedLook = false;
+    // The button as last painted and what it was painted from: a frame that repaints the header
+    // draws the picture again instead of the rounded box, the scaled image and the label.
+    QPixmap m_picture;
+    QString m_pictureKey;
 };
 
 } // namespace brevane

@@ -6,6 +6,8 @@
 #include <QRgb>
 #include <QWidget>
 
+class QPainter;
+
 namespace brevane {
 
 class TextElement;
@@ -40,6 +42,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintOutline(QPainter &p) const;
+
     bool m_selected = false;
 };
 
