@@ -299,4 +299,38 @@ Json HandheldDay::serverGet(const QString &pathAndQuery)
     return body.is_discarded() ? Json() : body;
 }
 
+// --- dayA: the kitchen as a peer ---------------------------------------------------------
+
+Json HandheldDay::kitchenMarks(const QString &menuCode, const std::string &action,
+                               const std::string &tableCode)
+{
+    const Json listed =
+        serverGet(QStringLiteral("/pos/order/status-menu-list/?status_list=&table_code_list=") +
+                  QString::fromStdString(tableCode));
+    if (!listed.is_object())
+        return Json();
+    Json line;
+    for (const Json &row : listed.value("status_menu_list", Json::array())) {
+        if (row["info"].value("menu_code", "") == menuCode.toStdString())
+            line = row;
+    }
+    if (line.is_null())
+        return Json();
+    QNetworkAccessManager manager;
+    QNetworkRequest request(
+        QUrl(server.baseUrl() + QStringLiteral("/api/pos/order/update-status-menu/")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader("Authorization",
+                         "Bearer " + QByteArray::fromStdString(server.issueToken("S01")));
+    const Json body = {{"action", action}, {"status_menu", line}};
+    QNetworkReply *reply = manager.post(request, QByteArray::fromStdString(body.dump()));
+    waitUntil([reply] { return reply->isFinished(); });
+    Json changed;
+    if (reply->isFinished() &&
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
+        changed = Json::parse(reply->readAll().toStdString(), nullptr, false);
+    delete reply;
+    return changed.is_discarded() ? Json() : changed;
+}
+
 } // namespace brevane::test

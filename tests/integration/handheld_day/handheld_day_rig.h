@@ -129,6 +129,14 @@ protected:
 
     PrinterSimulator printer;
     QPointer<FedFrameSource> camera;
+
+    // --- dayA: the kitchen as a peer ---
+    // The stand-in kitchen changes the cooking status of the line of `menuCode` on the day's
+    // table (`action`: "cook", "serve", ...), as a kitchen screen posts it: the server answers
+    // and pushes the change to the table's topic. Returns the changed line (null when the
+    // server refused or no such line is listed).
+    Json kitchenMarks(const QString &menuCode, const std::string &action,
+                      const std::string &tableCode = "H01");
 };
 
 } // namespace brevane::test
