@@ -148,7 +148,7 @@ void WaitersDay::setUpAndSignIn()
     EXPECT_EQ(setup->currencyDropdown()->currentText(), QStringLiteral("VND"));
 
     // Apply fetches this POS's record; finish opens the staff sign-in.
-    ASSERT_TRUE(tap(QStringLiteral("action.apply")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("action.apply")));
     ASSERT_TRUE(waitUntil([&] { return setup->finishButton()->isEnabled(); }));
     const auto asked = server.requests().last("GET", "/pos/");
     ASSERT_TRUE(asked);
@@ -160,13 +160,13 @@ void WaitersDay::setUpAndSignIn()
     EXPECT_EQ(AppData::instance().storeNo.value_or(QString()), QStringLiteral("ST01"));
     EXPECT_EQ(AppData::instance().mainCurrency.value_or(QString()), QStringLiteral("VND"));
     shot(QStringLiteral("01_setup_applied"));
-    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
-    ASSERT_TRUE(waitForOnly<UserLoginScreen>());
+    ASSERT_TRUE(tapUncovered(QStringLiteral("action.finish")));
+    ASSERT_TRUE(waitForOnlyPage<UserLoginScreen>());
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("staff_tile_S04")) != nullptr; }));
 
     // The printer: set on the configuration page, reached from the sign-in's side drawer.
     ASSERT_TRUE(tap(QStringLiteral("drawer_button")));
-    ASSERT_TRUE(tap(QStringLiteral("title.configuration")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("title.configuration")));
     auto *config = waitForPage<mobile::ConfigScreen>();
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->body()->printerTypeDropdown()->value().value_or(QString()),
@@ -174,7 +174,7 @@ void WaitersDay::setUpAndSignIn()
         << "a network printer";
     type(config->body()->printerInfoField(), printer.address());
     shot(QStringLiteral("01_printer_configuration"));
-    ASSERT_TRUE(tap(QStringLiteral("action.save")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("action.save")));
     ASSERT_TRUE(waitUntil([&] { return navigator().depth() == 1 && pageAs<UserLoginScreen>(); }));
     EXPECT_EQ(AppData::instance().printerType.value_or(QString()), QStringLiteral("0"));
     EXPECT_EQ(AppData::instance().printerInformation.value_or(QString()), printer.address());
@@ -187,12 +187,14 @@ void WaitersDay::setUpAndSignIn()
     // The waiter, level 30, signs in with the password.
     server.requests().clear();
     ASSERT_TRUE(tap(QStringLiteral("staff_tile_S04")));
-    auto *password = find<QLineEdit>(QStringLiteral("loginForm_passwordInput_textField"));
-    ASSERT_NE(password, nullptr);
+    QLineEdit *password = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (password = find<QLineEdit>(QStringLiteral("loginForm_passwordInput_textField")));
+    }));
     type(password, QStringLiteral("4444"));
     shot(QStringLiteral("01_sign_in_password"));
-    ASSERT_TRUE(tap(QStringLiteral("loginForm_continue_raisedButton")));
-    ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
+    ASSERT_TRUE(tapUncovered(QStringLiteral("loginForm_continue_raisedButton")));
+    ASSERT_TRUE(waitForOnlyPage<mobile::TopScreen>());
     const auto signedIn = server.requests().last("POST", "/pos/login/");
     ASSERT_TRUE(signedIn);
     EXPECT_EQ(signedIn->status, 200);
@@ -237,7 +239,7 @@ void WaitersDay::openTableForThree()
     ASSERT_TRUE(waitUntil([&] { return guests->regionCode() == race; }));
     shot(QStringLiteral("02_guests_and_region"));
     server.requests().clear();
-    tap(guests->okButton());
+    ASSERT_TRUE(tapUncovered(guests->okButton()));
 
     // The order detail of the new order takes the guest screen's place.
     ASSERT_TRUE(waitForRoute(mobile::Routes::orderDetail));
@@ -271,7 +273,7 @@ void WaitersDay::addAndSend()
 {
     auto *detail = pageAs<mobile::OrderDetailScreen>();
     ASSERT_NE(detail, nullptr);
-    ASSERT_TRUE(tap(QStringLiteral("sendOrAddButton")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("sendOrAddButton")));
     auto *adding = waitForPage<mobile::PurchaseProductScreen>();
     ASSERT_NE(adding, nullptr);
     mobile::purchase_product_screen::Body *body = adding->body();
@@ -317,7 +319,7 @@ void WaitersDay::addAndSend()
     }
     ASSERT_TRUE(waitUntil([&] { return options->okButton()->isEnabled(); }));
     shot(QStringLiteral("03_options_second_page"));
-    tap(options->okButton());
+    ASSERT_TRUE(tapUncovered(options->okButton()));
     ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::PurchaseProductScreen>() == adding; }));
     ASSERT_TRUE(waitUntil([&] { return basketLines().size() == 2; }));
     const OrderItem withOptions = basketLines()[1];
@@ -334,14 +336,14 @@ void WaitersDay::addAndSend()
     ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 2; }));
     tap(list->rows()[0]);
     ASSERT_TRUE(waitUntil([&] { return basket.selectedIndex() == 0; }));
-    ASSERT_TRUE(tap(QStringLiteral("purchaseComment")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("purchaseComment")));
     auto *comments = waitForPage<mobile::CommentScreen>();
     ASSERT_NE(comments, nullptr);
     click(comments->tabs(), comments->tabs()->tabRect(1).center());
     ASSERT_TRUE(waitUntil([&] { return comments->tabs()->currentIndex() == 1; }));
     type(comments->keyinComment()->field(), kTypedComment);
     shot(QStringLiteral("03_comment_typed"));
-    tap(comments->keyinComment()->okButton());
+    ASSERT_TRUE(tapUncovered(comments->keyinComment()->okButton()));
     ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::PurchaseProductScreen>() == adding; }));
     ASSERT_TRUE(waitUntil([&] {
         const QList<OrderItem> lines = basketLines();
@@ -360,7 +362,7 @@ void WaitersDay::addAndSend()
         return body->buttonActions()->holdButton()->isVisible() &&
                body->buttonActions()->holdButton()->isEnabled();
     }));
-    tap(body->buttonActions()->holdButton());
+    ASSERT_TRUE(tapUncovered(body->buttonActions()->holdButton()));
     ASSERT_TRUE(waitUntil([&] {
         const QList<OrderItem> lines = basketLines();
         return lines.size() == 2 && lines[1].printoutTemp == QStringLiteral("Hold");
@@ -374,7 +376,7 @@ void WaitersDay::addAndSend()
     // Send: one request with both lines, then the order detail again.
     server.requests().clear();
     const QString before = timeOfDay();
-    tap(body->sendButton());
+    ASSERT_TRUE(tapUncovered(body->sendButton()));
     ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::OrderDetailScreen>() == detail; }));
     const QString after = timeOfDay();
     EXPECT_EQ(server.requests().count("PATCH", "/pos/tables/"), 1u);
@@ -397,7 +399,7 @@ void WaitersDay::addAndSend()
     EXPECT_EQ(held[0].value("toppings", Json::array()).size(), 2u) << held[0].dump();
     bool commented = false;
     for (const Json &comment : plain[0].value("comments", Json::array()))
-        commented = commented || comment.value("name", Json()) == kTypedComment.toStdString();
+        commented = commented || comment.value("menu_name", Json()) == kTypedComment.toStdString();
     EXPECT_TRUE(commented) << plain[0].dump();
     for (const Json &line : lines) {
         EXPECT_EQ(line.value("order_turn", Json()), 1);
@@ -427,10 +429,10 @@ void WaitersDay::followTheKitchen()
     ASSERT_FALSE(device.empty());
 
     // Back to the top screen and its cooking-status tile.
-    ASSERT_TRUE(tap(QStringLiteral("backButton")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
     ASSERT_TRUE(waitForRoute(mobile::Routes::outlet));
-    ASSERT_TRUE(tap(QStringLiteral("backButton")));
-    ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
+    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
+    ASSERT_TRUE(waitForOnlyPage<mobile::TopScreen>());
     mobile::FunctionTile *cookingTile = nullptr;
     ASSERT_TRUE(
         waitUntil([&] { return (cookingTile = functionTile(mobile::Routes::cookingStatus)); }));
@@ -461,7 +463,7 @@ void WaitersDay::followTheKitchen()
               (Json{{"Normal", true}, {"Cooking", true}}));
     shot(QStringLiteral("04_cooking_setup_chosen"));
     ASSERT_TRUE(waitUntil([&] { return setup->okButton()->isEnabled(); }));
-    tap(setup->okButton());
+    ASSERT_TRUE(tapUncovered(setup->okButton()));
 
     // The list of the followed table's lines.
     auto *cooking = waitForPage<mobile::MenuStatusScreen>();
@@ -473,13 +475,14 @@ void WaitersDay::followTheKitchen()
     const auto shownRows = [&] {
         QStringList rows;
         for (mobile::MenuStatusWidget *row : cooking->grid()->rows())
-            rows << row->row().info.menuCode + QLatin1Char(':') + toWire(row->row().info.status);
+            rows << row->row().info.aboveShortName + QLatin1Char(':') +
+                        toWire(row->row().info.status);
         return rows;
     };
     ASSERT_TRUE(waitUntil([&] { return listShown() && shownRows().size() == 2; }))
         << shownRows().join(' ').toStdString();
-    EXPECT_EQ(shownRows(), (QStringList{kPlain + QStringLiteral(":Normal"),
-                                        kWithOptions + QStringLiteral(":Normal")}));
+    EXPECT_EQ(shownRows(),
+              (QStringList{QStringLiteral("Chicken:Normal"), QStringLiteral("Beef:Normal")}));
     const auto asked = server.requests().last("GET", "/pos/order/status-menu-list/");
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->queryItem("status_list").value_or(""), "Normal,Cooking");
@@ -496,9 +499,10 @@ void WaitersDay::followTheKitchen()
         waitUntil([&] { return frame->notifications()->shown().size() == bannersBefore + 1; }));
     const LocalNotification banner = frame->notifications()->shown().last();
     EXPECT_EQ(banner.title.toStdString(), kTableName);
+    EXPECT_EQ(banner.body, QStringLiteral("Chicken: Cooking"));
     ASSERT_TRUE(waitUntil([&] {
         return server.requests().count("GET", "/pos/order/status-menu-list/") > listsBefore &&
-               listShown() && shownRows().contains(kPlain + QStringLiteral(":Cooking"));
+               listShown() && shownRows().contains(QStringLiteral("Chicken:Cooking"));
     }));
     shot(QStringLiteral("04_kitchen_cooking"));
 
@@ -513,10 +517,12 @@ void WaitersDay::followTheKitchen()
     ASSERT_TRUE(waitUntil([&] { return server.pushBroker().waitingPolls(device) > 0; }));
     const size_t pollsBefore = server.requests().count("POST", "/push/messages/");
     swipe(plainRow, plainRow->width() / 2);
-    ASSERT_TRUE(waitUntil([&] { return shownRows().contains(kPlain + QStringLiteral(":Serve")); }));
-    const auto served = server.requests().matching("POST", "/pos/order/update-status-menu/");
-    ASSERT_EQ(served.size(), 1u);
-    EXPECT_EQ(served.front().json().value("action", std::string()), "serve");
+    ASSERT_TRUE(waitUntil([&] { return shownRows().contains(QStringLiteral("Chicken:Serve")); }));
+    // One change by the waiter (the kitchen's own was the other request).
+    size_t serves = 0;
+    for (const auto &request : server.requests().matching("POST", "/pos/order/update-status-menu/"))
+        serves += request.json().value("action", std::string()) == "serve" ? 1 : 0;
+    EXPECT_EQ(serves, 1u);
     const Json status = serverGet(
         QStringLiteral("/pos/order/status-menu-list/?status_list=Serve&table_code_list=") +
         QString::fromStdString(kTableCode));
@@ -531,8 +537,8 @@ void WaitersDay::followTheKitchen()
     shot(QStringLiteral("04_served"));
 
     // Back to the order detail: the top screen, the floor, the table.
-    ASSERT_TRUE(tap(QStringLiteral("backButton")));
-    ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
+    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
+    ASSERT_TRUE(waitForOnlyPage<mobile::TopScreen>());
     mobile::FunctionTile *floorTile = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (floorTile = functionTile(mobile::Routes::outlet)); }));
     tap(floorTile);
@@ -576,7 +582,7 @@ void WaitersDay::releaseAndLower()
     EXPECT_FALSE(list->rows()[0]->tags().contains(QStringLiteral("RE-SEND")));
     shot(QStringLiteral("05_released"));
     server.requests().clear();
-    ASSERT_TRUE(tap(QStringLiteral("sendOrAddButton")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("sendOrAddButton")));
     ASSERT_TRUE(waitUntil([&] {
         return std::holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state()) &&
                detail->body()->sendButton()->isVisible() &&
@@ -603,12 +609,12 @@ void WaitersDay::releaseAndLower()
     ASSERT_TRUE(waitUntil([&] { return row->menu() && row->menu()->isVisible(); }));
     shot(QStringLiteral("05_line_menu"));
     ASSERT_TRUE(tapMenuEntry(row->menu(), mobile::MenuRow::Decrease));
-    auto *password = find<QLineEdit>(QStringLiteral("input_password_field"));
+    QLineEdit *password = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (password = find<QLineEdit>(QStringLiteral("input_password_field"))); }));
     type(password, QStringLiteral("1111"));
     shot(QStringLiteral("05_manager_password"));
-    ASSERT_TRUE(tap(QStringLiteral("input_password_ok")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("input_password_ok")));
     QWidget *reason = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         for (QWidget *button : shown<QWidget>()) {
@@ -621,18 +627,18 @@ void WaitersDay::releaseAndLower()
         reason->objectName().mid(QStringLiteral("reason_message_button_").size());
     tap(reason);
     shot(QStringLiteral("05_void_reason"));
-    QDialog *reasons = waitForDialog(brevane::tr(QStringLiteral("title.voidReason")));
+    QWidget *reasons = find(QStringLiteral("reasonMessageDialog"));
     ASSERT_NE(reasons, nullptr);
     QWidget *ok = reasons->findChild<QWidget *>(QStringLiteral("action.ok"));
     ASSERT_NE(ok, nullptr);
     ASSERT_TRUE(waitUntil([&] { return ok->isEnabled(); }));
-    tap(ok);
+    ASSERT_TRUE(tapUncovered(ok));
     ASSERT_TRUE(waitUntil([&] { return dialogs().isEmpty(); }))
         << dialogTexts().join(QStringLiteral(" | ")).toStdString();
     ASSERT_TRUE(
         waitUntil([&] { return detail->body()->sendButton()->text() == QStringLiteral("Send"); }));
     server.requests().clear();
-    ASSERT_TRUE(tap(QStringLiteral("sendOrAddButton")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("sendOrAddButton")));
     ASSERT_TRUE(waitUntil([&] {
         return std::holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state()) &&
                detail->body()->sendButton()->isVisible() &&

@@ -299,7 +299,14 @@ Json HandheldDay::serverGet(const QString &pathAndQuery)
     return body.is_discarded() ? Json() : body;
 }
 
-// --- dayA: the kitchen as a peer ---------------------------------------------------------
+} // namespace brevane::test
+
+// --- dayA: the kitchen as a peer, taps under the snack bars --------------------------------
+
+#include "app/widgets/notifications/banner_notifications.h"
+#include "app/widgets/snack_bar.h"
+
+namespace brevane::test {
 
 Json HandheldDay::kitchenMarks(const QString &menuCode, const std::string &action,
                                const std::string &tableCode)
@@ -331,6 +338,43 @@ Json HandheldDay::kitchenMarks(const QString &menuCode, const std::string &actio
         changed = Json::parse(reply->readAll().toStdString(), nullptr, false);
     delete reply;
     return changed.is_discarded() ? Json() : changed;
+}
+
+bool HandheldDay::tapUncovered(QWidget *widget, int timeoutMs)
+{
+    QPointer<QWidget> target(widget);
+    const auto covered = [&] {
+        QWidget *window = target->window();
+        const QRect area(target->mapTo(window, QPoint()), target->size());
+        QList<QWidget *> messages;
+        for (SnackBar *bar : window->findChildren<SnackBar *>())
+            messages << bar;
+        for (NotificationBanner *banner : window->findChildren<NotificationBanner *>())
+            messages << banner;
+        for (QWidget *message : std::as_const(messages)) {
+            if (message->isVisible() &&
+                QRect(message->mapTo(window, QPoint()), message->size()).intersects(area))
+                return true;
+        }
+        return false;
+    };
+    if (!target || !waitUntil([&] { return !target || !covered(); }, timeoutMs) || !target)
+        return false;
+    tap(target.data());
+    return true;
+}
+
+bool HandheldDay::tapUncovered(const QString &name, int timeoutMs)
+{
+    QWidget *target = nullptr;
+    if (!waitUntil(
+            [&] {
+                target = find(name);
+                return target && target->isEnabled();
+            },
+            timeoutMs))
+        return false;
+    return tapUncovered(target, timeoutMs);
 }
 
 } // namespace brevane::test
