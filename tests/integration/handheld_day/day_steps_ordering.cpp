@@ -309,9 +309,9 @@ void WaitersDay::addAndSend()
         }));
         auto *first = qobject_cast<mobile::OptionTile *>(options->groupPage(g)->grid->tiles()[0]);
         ASSERT_NE(first, nullptr);
-        tap(first->button());
         if (g == 0)
             shot(QStringLiteral("03_options_first_page"));
+        tap(first->button());
         if (g + 1 < options->pageView()->count() && options->pageView()->current() == g) {
             ASSERT_TRUE(waitUntil([&] { return options->nextButton()->isEnabled(); }));
             tap(options->nextButton());
@@ -638,12 +638,14 @@ void WaitersDay::releaseAndLower()
     ASSERT_TRUE(
         waitUntil([&] { return detail->body()->sendButton()->text() == QStringLiteral("Send"); }));
     server.requests().clear();
+    const QString before = timeOfDay();
     ASSERT_TRUE(tapUncovered(QStringLiteral("sendOrAddButton")));
     ASSERT_TRUE(waitUntil([&] {
         return std::holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state()) &&
                detail->body()->sendButton()->isVisible() &&
                detail->body()->sendButton()->text() == QStringLiteral("Add");
     }));
+    const QString after = timeOfDay();
     EXPECT_EQ(server.requests().count("PATCH", "/pos/tables/"), 1u);
 
     // The server holds a reduction line of the plain product with the reason.
@@ -653,6 +655,13 @@ void WaitersDay::releaseAndLower()
     EXPECT_EQ(plain[0].value("quantity", Json()), 2);
     EXPECT_EQ(plain[1].value("quantity", Json()), -1);
     EXPECT_EQ(plain[1].value("reason_code", Json()), reasonCode.toStdString());
+    // Made now: its order time is the time of day, as the row shows it.
+    EXPECT_TRUE(stampedBetween(plain[1].value("order_time", std::string()), before, after))
+        << plain[1].value("order_time", std::string());
+    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 3; }));
+    EXPECT_EQ(list->rows()[2]->quantityText(), QStringLiteral("-1"));
+    EXPECT_EQ(list->rows()[2]->timeText(), mobile::MenuRow::timeOf(QString::fromStdString(
+                                               plain[1].value("order_time", std::string()))));
     int total = 0;
     for (const Json &line : plain)
         total += line.value("quantity", 0);
