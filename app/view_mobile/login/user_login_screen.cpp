@@ -225,16 +225,7 @@ AppDrawer *UserLoginScreen::openDrawer()
     m_drawer = new AppDrawer(m_languages, m_auth, m_counter.get(), this);
     m_drawer->setGeometry(0, 0, std::min(m_drawer->width(), width()), height());
     connect(m_drawer, &AppDrawer::closeRequested, this, &UserLoginScreen::closeDrawer);
-    // A page opened from the drawer leaves it closed: back on this screen the staff tiles it
-    // covered take taps again, as on the top screen.
-    connect(m_drawer, &AppDrawer::routeRequested, this, [this](const QString &route) {
-        closeDrawer();
-        Q_EMIT routeRequested(route);
-    });
-    connect(m_drawer, &AppDrawer::configurationRequested, this, [this] {
-        closeDrawer();
-        Q_EMIT configurationRequested();
-    });
+    forwardPageRequests(m_drawer, this);
     m_drawer->raise();
     m_drawer->show();
     return m_drawer;
