@@ -37,9 +37,11 @@ QList<ProductOption> reducedOptions(QList<ProductOption> groups, qint64 sourceQu
     return groups;
 }
 
-QString today()
+// The time of day a correcting line is made, as every line's order time is kept: hour and
+// minute in four digits (the date would read as a time, 2026 as 20:26).
+QString timeOfDay()
 {
-    return Clock::instance().now().toLocalTime().date().toString(QStringLiteral("yyyyMMdd"));
+    return Clock::instance().now().toLocalTime().toString(QStringLiteral("HHmm"));
 }
 
 // The fields every correcting line takes from its source and its order; the rest keep the
@@ -65,7 +67,7 @@ OrderItem correctionOf(const OrderItem &source, qint64 quantity, const QString &
     line.posId = posId;
     line.primaryPosId = posId;
     line.date = openDate;
-    line.orderTime = today();
+    line.orderTime = timeOfDay();
     line.selected = false;
     line.isHalf = source.isHalf;
     line.taxType = source.taxType;

@@ -55,4 +55,19 @@ private:
     QWidget *m_logOutBlock = nullptr;
 };
 
+// Passes the drawer's page requests on as `host`'s own (its routeRequested and
+// configurationRequested), closing the drawer first (host->closeDrawer()): back on the host
+// screen, what the drawer covered takes taps again.
+template <class Host> void forwardPageRequests(AppDrawer *drawer, Host *host)
+{
+    QObject::connect(drawer, &AppDrawer::routeRequested, host, [host](const QString &route) {
+        host->closeDrawer();
+        Q_EMIT host->routeRequested(route);
+    });
+    QObject::connect(drawer, &AppDrawer::configurationRequested, host, [host] {
+        host->closeDrawer();
+        Q_EMIT host->configurationRequested();
+    });
+}
+
 } // namespace brevane

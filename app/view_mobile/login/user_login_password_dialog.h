@@ -2,6 +2,7 @@
 
 #include "app/bloc/bloc.h"
 #include "app/domain/user.h"
+#include "app/repositories/authentication_repository.h"
 
 #include <QWidget>
 
@@ -23,8 +24,11 @@ class UserLoginPasswordDialog : public QWidget
 {
     Q_OBJECT
 public:
-    // Covers `host` entirely; the panel is as wide as the host less 10.
-    UserLoginPasswordDialog(const User &user, QWidget *host);
+    // Covers `host` entirely; the panel is as wide as the host less 10. The form signs in on
+    // `repository`, the one whose stream the application's authentication holder follows.
+    UserLoginPasswordDialog(
+        const User &user, QWidget *host,
+        AuthenticationRepository &repository = AuthenticationRepository::instance());
     ~UserLoginPasswordDialog() override;
 
     LoginBloc *bloc() const { return m_bloc.get(); }

@@ -210,7 +210,8 @@ UserLoginPasswordDialog *UserLoginScreen::openPasswordDialog(const User &user)
 {
     if (m_dialog)
         return m_dialog;
-    m_dialog = new UserLoginPasswordDialog(user, this);
+    m_dialog = new UserLoginPasswordDialog(
+        user, this, m_auth ? m_auth->repository() : AuthenticationRepository::instance());
     connect(m_dialog, &UserLoginPasswordDialog::finished, this, [this](bool signedIn) {
         if (signedIn)
             Q_EMIT closeRequested();
@@ -224,9 +225,7 @@ AppDrawer *UserLoginScreen::openDrawer()
     m_drawer = new AppDrawer(m_languages, m_auth, m_counter.get(), this);
     m_drawer->setGeometry(0, 0, std::min(m_drawer->width(), width()), height());
     connect(m_drawer, &AppDrawer::closeRequested, this, &UserLoginScreen::closeDrawer);
-    connect(m_drawer, &AppDrawer::routeRequested, this, &UserLoginScreen::routeRequested);
-    connect(m_drawer, &AppDrawer::configurationRequested, this,
-            &UserLoginScreen::configurationRequested);
+    forwardPageRequests(m_drawer, this);
     m_drawer->raise();
     m_drawer->show();
     return m_drawer;

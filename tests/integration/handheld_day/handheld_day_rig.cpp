@@ -300,3 +300,81 @@ Json HandheldDay::serverGet(const QString &pathAndQuery)
 }
 
 } // namespace brevane::test
+
+// --- dayA: the kitchen as a peer, taps under the snack bars --------------------------------
+
+#include "app/widgets/notifications/banner_notifications.h"
+#include "app/widgets/snack_bar.h"
+
+namespace brevane::test {
+
+Json HandheldDay::kitchenMarks(const QString &menuCode, const std::string &action,
+                               const std::string &tableCode)
+{
+    const Json listed =
+        serverGet(QStringLiteral("/pos/order/status-menu-list/?status_list=&table_code_list=") +
+                  QString::fromStdString(tableCode));
+    if (!listed.is_object())
+        return Json();
+    Json line;
+    for (const Json &row : listed.value("status_menu_list", Json::array())) {
+        if (row["info"].value("menu_code", "") == menuCode.toStdString())
+            line = row;
+    }
+    if (line.is_null())
+        return Json();
+    QNetworkAccessManager manager;
+    QNetworkRequest request(
+        QUrl(server.baseUrl() + QStringLiteral("/api/pos/order/update-status-menu/")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader("Authorization",
+                         "Bearer " + QByteArray::fromStdString(server.issueToken("S01")));
+    const Json body = {{"action", action}, {"status_menu", line}};
+    QNetworkReply *reply = manager.post(request, QByteArray::fromStdString(body.dump()));
+    waitUntil([reply] { return reply->isFinished(); });
+    Json changed;
+    if (reply->isFinished() &&
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
+        changed = Json::parse(reply->readAll().toStdString(), nullptr, false);
+    delete reply;
+    return changed.is_discarded() ? Json() : changed;
+}
+
+bool HandheldDay::tapUncovered(QWidget *widget, int timeoutMs)
+{
+    QPointer<QWidget> target(widget);
+    const auto covered = [&] {
+        QWidget *window = target->window();
+        const QRect area(target->mapTo(window, QPoint()), target->size());
+        QList<QWidget *> messages;
+        for (SnackBar *bar : window->findChildren<SnackBar *>())
+            messages << bar;
+        for (NotificationBanner *banner : window->findChildren<NotificationBanner *>())
+            messages << banner;
+        for (QWidget *message : std::as_const(messages)) {
+            if (message->isVisible() &&
+                QRect(message->mapTo(window, QPoint()), message->size()).intersects(area))
+                return true;
+        }
+        return false;
+    };
+    if (!target || !waitUntil([&] { return !target || !covered(); }, timeoutMs) || !target)
+        return false;
+    tap(target.data());
+    return true;
+}
+
+bool HandheldDay::tapUncovered(const QString &name, int timeoutMs)
+{
+    QWidget *target = nullptr;
+    if (!waitUntil(
+            [&] {
+                target = find(name);
+                return target && target->isEnabled();
+            },
+            timeoutMs))
+        return false;
+    return tapUncovered(target, timeoutMs);
+}
+
+} // namespace brevane::test

@@ -135,6 +135,28 @@ protected:
     // the payment is compared with: the whole day's receipt, unless a test that reaches the
     // payment with another order names its own.
     QString receiptGolden = QStringLiteral("day_receipt.png");
+
+    // --- dayA: the kitchen as a peer ---
+    // The stand-in kitchen changes the cooking status of the line of `menuCode` on the day's
+    // table (`action`: "cook", "serve", ...), as a kitchen screen posts it: the server answers
+    // and pushes the change to the table's topic. Returns the changed line (null when the
+    // server refused or no such line is listed).
+    Json kitchenMarks(const QString &menuCode, const std::string &action,
+                      const std::string &tableCode = "H01");
+    // Waits until no snack bar or notification banner lies over the widget (as a waiter waits
+    // for the message over a button to go before tapping it), then taps it as tap() does; false
+    // when none showed up or it stayed covered.
+    static bool tapUncovered(const QString &name, int timeoutMs = kHandheldDayWaitMs);
+    static bool tapUncovered(QWidget *widget, int timeoutMs = kHandheldDayWaitMs);
+    // Waits with the day's limit until `Page` is alone on the stack (the sign-in routing's
+    // result).
+    template <class Page> bool waitForOnlyPage(int timeoutMs = kHandheldDayWaitMs)
+    {
+        const bool reached = waitUntil(
+            [&] { return navigator().depth() == 1 && pageAs<Page>() != nullptr; }, timeoutMs);
+        pumpEvents(20);
+        return reached;
+    }
 };
 
 } // namespace brevane::test

@@ -200,7 +200,8 @@ Json toppingLineOf(const Json &item, const Json &group, const Json &parent)
     line["price_exclude_vat"] = price;
     line["total_price"] = total;
     line["total_price_exclude_vat"] = total;
-    for (const char *key : {"tax_type", "tax_code", "tax_name", "topping_type"})
+    for (const char *key : {"tax_type", "tax_code", "tax_name", "topping_type", "above_short_name",
+                            "below_short_name"})
         line[key] = item.value(key, Json(""));
     line["tax_value"] = item.value("tax_value", Json(0));
     line["has_level_2"] = item.value("has_level_2", Json(false));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 
 namespace brevane::test::catalog_routes {
 
@@ -187,6 +188,30 @@ StoreReply saveInventories(const StoreRequest &request, StoreServer &server)
 }
 
 } // namespace
+
+Json withProductNames(Json &documents, Json lines)
+{
+    if (!lines.is_array())
+        return lines;
+    std::map<std::string, std::pair<Json, Json>> names;
+    eachProduct(documents["catalog"], [&](Json &product) {
+        names[text(product.value("menu_code", Json()))] = {
+            product.value("above_short_name", Json("")),
+            product.value("below_short_name", Json(""))};
+    });
+    for (Json &line : lines) {
+        if (!line.is_object() || line.value("is_new", Json()) != "__all__")
+            continue;
+        const auto named = names.find(text(line.value("menu_code", Json())));
+        if (named == names.end())
+            continue;
+        if (text(line.value("above_short_name", Json())).empty())
+            line["above_short_name"] = named->second.first;
+        if (text(line.value("below_short_name", Json())).empty())
+            line["below_short_name"] = named->second.second;
+    }
+    return lines;
+}
 
 void takeStock(Json &documents, const Json &lines)
 {

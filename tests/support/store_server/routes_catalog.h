@@ -9,4 +9,9 @@ namespace brevane::test::catalog_routes {
 // with no count is not counted. A reduction line gives its units back. Nothing goes below 0.
 void takeStock(Json &documents, const Json &lines);
 
+// The new lines ("is_new" "__all__") named as the store names its products: a line that comes
+// without short names takes its product's "above_short_name" and "below_short_name" from the
+// catalog, as the kitchen list and its notifications show them.
+Json withProductNames(Json &documents, Json lines);
+
 } // namespace brevane::test::catalog_routes

@@ -170,11 +170,12 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
     if (!numeric || places < 0)
         throw StoreError(400, "malformedRequest");
     const Json body = request.jsonObject();
-    const Json lines = body.value("items", Json::array());
-    if (!lines.is_array())
+    const Json sent = body.value("items", Json::array());
+    if (!sent.is_array())
         throw StoreError(400, "malformedRequest");
     return server.data().updateAll([&](Json &documents) {
         Json &order = openOrder(documents, body);
+        const Json lines = catalog_routes::withProductNames(documents, sent);
         appendLines(order, lines);
         catalog_routes::takeStock(documents, lines);
         // The body's totals are those of the lines sent now; the order's are over all its lines.

@@ -67,7 +67,7 @@ TEST_F(CorrectingLines, APositiveLineCarriesItsToppingsAsOptionSelections)
     EXPECT_EQ(line.posId, kPos);
     EXPECT_EQ(line.primaryPosId, kPos);
     EXPECT_EQ(line.date, kOpenDate);
-    EXPECT_EQ(line.orderTime, "20260116");
+    EXPECT_EQ(line.orderTime, "0930");
     EXPECT_EQ(line.printout, "Print");
     EXPECT_FALSE(line.reasonMessage);
 
@@ -99,7 +99,7 @@ TEST_F(CorrectingLines, APositiveLineCarriesItsToppingsAsOptionSelections)
     EXPECT_EQ(wire["menu_name"], "Dish A");
     EXPECT_EQ(wire["printout"], "Print");
     EXPECT_EQ(wire["reason_code"], "");
-    EXPECT_EQ(wire["order_time"], "20260116");
+    EXPECT_EQ(wire["order_time"], "0930");
 }
 
 TEST_F(CorrectingLines, APositiveLineOfNothingHasNothingInIt)

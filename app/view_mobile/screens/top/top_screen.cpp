@@ -115,14 +115,7 @@ AppDrawer *TopScreen::openDrawer()
                              &App::instance().authenticationBloc(), m_counter.get(), this);
     m_drawer->setGeometry(0, 0, std::min(m_drawer->width(), width()), height());
     connect(m_drawer, &AppDrawer::closeRequested, this, &TopScreen::closeDrawer);
-    connect(m_drawer, &AppDrawer::routeRequested, this, [this](const QString &route) {
-        closeDrawer();
-        Q_EMIT routeRequested(route);
-    });
-    connect(m_drawer, &AppDrawer::configurationRequested, this, [this] {
-        closeDrawer();
-        Q_EMIT configurationRequested();
-    });
+    forwardPageRequests(m_drawer, this);
     m_drawer->raise();
     m_drawer->show();
     return m_drawer;
