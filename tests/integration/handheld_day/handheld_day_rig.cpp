@@ -301,7 +301,7 @@ Json HandheldDay::serverGet(const QString &pathAndQuery)
 
 } // namespace brevane::test
 
-// --- dayA: the kitchen as a peer, taps under the snack bars --------------------------------
+// --- the kitchen as a peer, taps under the snack bars --------------------------------
 
 #include "app/widgets/notifications/banner_notifications.h"
 #include "app/widgets/snack_bar.h"

@@ -130,13 +130,13 @@ protected:
     PrinterSimulator printer;
     QPointer<FedFrameSource> camera;
 
-    // --- dayB: the receipt of the day's payment ---
+    // --- the receipt of the day's payment ---
     // The golden picture (under tests/integration/handheld_day/golden/) the receipt printed at
     // the payment is compared with: the whole day's receipt, unless a test that reaches the
     // payment with another order names its own.
     QString receiptGolden = QStringLiteral("day_receipt.png");
 
-    // --- dayA: the kitchen as a peer ---
+    // --- the kitchen as a peer ---
     // The stand-in kitchen changes the cooking status of the line of `menuCode` on the day's
     // table (`action`: "cook", "serve", ...), as a kitchen screen posts it: the server answers
     // and pushes the change to the table's topic. Returns the changed line (null when the
