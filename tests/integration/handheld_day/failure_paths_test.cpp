@@ -8,6 +8,7 @@
 #include "app/application/purchase_product/purchase_product_bloc.h"
 #include "app/application/table/floor_refresh_countdown.h"
 #include "app/application/table/table_bloc.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_mobile/common/gradient_button_mb.h"
 #include "app/view_mobile/screens/check_bill/check_bill_screen.h"
 #include "app/view_mobile/screens/cooking_status/menu_status_screen.h"
@@ -216,7 +217,28 @@ protected:
         const QList<PrinterJob> jobs = printer.jobs();
         return std::any_of(jobs.begin(), jobs.end(), [](const PrinterJob &j) { return j.isCut(); });
     }
-    std::string dialogsSaid() { return dialogTexts().join(QStringLiteral(" | ")).toStdString(); }
+    // What the open dialogs say, oldest first, their text blocks included.
+    static std::string dialogsSaid()
+    {
+        QStringList said;
+        for (QDialog *dialog : dialogs()) {
+            QStringList texts;
+            for (TextElement *text : dialog->findChildren<TextElement *>()) {
+                if (text->isVisibleTo(dialog) && !text->text().isEmpty())
+                    texts << text->text();
+            }
+            if (!dialogText(dialog).isEmpty())
+                texts << dialogText(dialog);
+            said << texts.join(QLatin1Char('\n'));
+        }
+        return said.join(QStringLiteral(" | ")).toStdString();
+    }
+    // Closes the open messages and alerts.
+    static void closeAlerts()
+    {
+        dismissDialogs(QStringLiteral("action.ok"));
+        dismissDialogs(QStringLiteral("action.close"));
+    }
 
     // The kitchen's screen starts cooking `line` of `order` (a peer of the store server).
     bool kitchenCooks(const Json &order, const Json &line)
@@ -280,7 +302,7 @@ TEST_F(HandheldFailures, ASendAnswered500KeepsEveryLineInTheBasketAndTheNextSend
     EXPECT_EQ(basketLines(basket), typed);
     EXPECT_TRUE(serverOrder(order["id"]).value("items", Json::array()).empty());
     shot(QStringLiteral("failure_01_send_500"));
-    dismissDialogs();
+    closeAlerts();
     ASSERT_TRUE(dialogs().isEmpty()) << dialogsSaid();
 
     ASSERT_TRUE(tap(QStringLiteral("purchaseSend")));
@@ -320,7 +342,7 @@ TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgain
     EXPECT_EQ(successesShown(), 0);
     EXPECT_TRUE(payment->finishButton()->isEnabled());
     shot(QStringLiteral("failure_02_payment_timeout"));
-    dismissDialogs();
+    closeAlerts();
     ASSERT_TRUE(dialogs().isEmpty()) << dialogsSaid();
     // The late payment has reached the server meanwhile.
     ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
@@ -349,14 +371,15 @@ TEST_F(HandheldFailures, APrinterRefusingAfterThePaymentAlertsOnceAndTheStackUnw
 
     printer.setRefuseConnections(true);
     ASSERT_TRUE(tap(QStringLiteral("action.finish")));
-    QDialog *alert = waitForDialog(brevane::tr(QStringLiteral("clientError.printerNotAvailable")));
-    ASSERT_NE(alert, nullptr) << dialogsSaid();
+    const QString refused = brevane::tr(QStringLiteral("clientError.printerNotAvailable"));
+    ASSERT_TRUE(waitUntil([&] { return dialogsSaid().find(refused.toStdString()) == 0; }))
+        << dialogsSaid();
     pumpEvents(100);
     EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
     EXPECT_EQ(payments(), 1u);
     EXPECT_EQ(serverOrder(order["id"]).value("is_paid", false), true) << "the payment counts";
     shot(QStringLiteral("failure_03_printer_refused"));
-    dismissDialogs();
+    closeAlerts();
 
     ASSERT_TRUE(waitForPage<OutletScreen>()) << dialogsSaid();
     pumpEvents(100);
@@ -441,9 +464,18 @@ TEST_F(HandheldFailures, TheServerStoppedAndStartedWhileTheFloorIsShownRecoversO
     ASSERT_TRUE(tickUntil(
         [&] { return std::holds_alternative<TableLoadingFailure>(floor->tableBloc().state()); }));
     pumpEvents(100);
+    EXPECT_EQ(floor->gridMessage(), brevane::tr(QStringLiteral("clientError.tableLoadFailed")));
+    // The outage lasts over another countdown: the floor asks again, and the waiter still has
+    // one alert to close.
+    int failures = 0;
+    QObject::connect(&floor->tableBloc(), &BlocBase::stateChanged, floor, [&] {
+        failures += std::holds_alternative<TableLoadingFailure>(floor->tableBloc().state());
+    });
+    ASSERT_TRUE(tickUntil([&] { return failures == 1; }));
+    pumpEvents(200);
     EXPECT_LE(dialogs().size(), 1) << dialogsSaid();
     shot(QStringLiteral("failure_05_server_stopped"));
-    dismissDialogs();
+    closeAlerts();
 
     server.start();
     ASSERT_TRUE(tickUntil([&] {
@@ -477,7 +509,7 @@ TEST_F(HandheldFailures, TheServerStoppedWhileABasketIsFilledKeepsItsLinesForThe
     EXPECT_EQ(page(), basket);
     EXPECT_EQ(basketLines(basket), (QStringList{"F103 x1", "F102 x1"}));
     shot(QStringLiteral("failure_07_basket_offline"));
-    dismissDialogs();
+    closeAlerts();
 
     server.start();
     ASSERT_TRUE(tap(QStringLiteral("purchaseSend")));
@@ -526,13 +558,15 @@ TEST_F(HandheldFailures, ThePushBrokerStoppedShowsNoBannerAndTheCookingListReloa
     ASSERT_TRUE(waitUntil([&] { return rowsShown() > 0; }));
     const qsizetype before = rowsShown();
 
-    // The broker goes: every push request is dropped from now on.
+    // The broker goes: the poll waiting now ends empty and every push request is dropped.
     for (const char *path : {"/push/messages/", "/push/tokens/", "/push/topics/subscribe/",
                              "/push/topics/unsubscribe/"})
         server.setFault("*", path, RouteFault::drop());
+    server.pushBroker().shutdown();
     // The kitchen starts cooking the beef pho; the server announces it to the table's topic.
     Json pho;
-    for (const Json &item : serverOrder(order["id"])["items"]) {
+    const Json held = serverOrder(order["id"]);
+    for (const Json &item : held["items"]) {
         if (item.value("menu_code", "") == "F101" && item.value("quantity", 0) > 0)
             pho = item;
     }
