@@ -67,10 +67,10 @@ protected:
         });
     }
 
-    // The top screen's tile of the floor tapped: the floor with its first area's tiles.
-    OutletScreen *toTheFloor()
+    // Taps the top screen's tile titled by the translation of `titleKey`.
+    static bool tapFunctionTile(const QString &titleKey)
     {
-        const QString title = brevane::tr(QStringLiteral("title.tableList"));
+        const QString title = brevane::tr(titleKey);
         QWidget *tile = nullptr;
         waitUntil([&] {
             for (auto *each : shown<mobile::FunctionTile>(QStringLiteral("functionTile"))) {
@@ -79,9 +79,15 @@ protected:
             }
             return tile != nullptr;
         });
-        if (!tile)
+        if (tile)
+            tap(tile);
+        return tile != nullptr;
+    }
+    // The top screen's tile of the floor tapped: the floor with its first area's tiles.
+    OutletScreen *toTheFloor()
+    {
+        if (!tapFunctionTile(QStringLiteral("title.tableList")))
             return nullptr;
-        tap(tile);
         auto *floor = waitForPage<OutletScreen>();
         if (!floor || !waitUntil([&] { return !floor->tiles().isEmpty(); }))
             return nullptr;
@@ -157,6 +163,34 @@ protected:
             return nullptr;
         pumpEvents(20);
         return payment;
+    }
+    // Signed in, then by taps the floor, the order of `tableCode` and its basket.
+    PurchaseProductScreen *toTheBasketOf(const QString &tableCode)
+    {
+        startSignedIn();
+        if (HasFatalFailure() || !toTheFloor() || !openOrderOf(tableCode))
+            return nullptr;
+        return openBasket();
+    }
+    // Signed in, then by taps the floor, the order of `tableCode` and its payment screen.
+    PaymentScreen *toThePaymentOf(const QString &tableCode)
+    {
+        startSignedIn();
+        if (HasFatalFailure() || !toTheFloor() || !openOrderOf(tableCode))
+            return nullptr;
+        return openPayment();
+    }
+    // The end of a payment that went through: the floor on top, one payment posted and the order
+    // paid on the server, the receipt printed, "Payment received" shown once.
+    void expectPaidOnceOnTheFloor(const Json &order)
+    {
+        ASSERT_TRUE(waitForPage<OutletScreen>()) << dialogsSaid();
+        ASSERT_TRUE(printer.waitForJobs(1, kHandheldDayWaitMs));
+        pumpEvents(100);
+        EXPECT_EQ(payments(), 1u);
+        EXPECT_EQ(serverOrder(order["id"]).value("is_paid", false), true);
+        EXPECT_TRUE(receiptCut());
+        EXPECT_EQ(successesShown(), 1);
     }
     // The due handed over in cash: a double tap on the cash row, the amount typed, update.
     bool payDueInCash(PaymentScreen *payment)
@@ -279,10 +313,7 @@ protected:
 TEST_F(HandheldFailures, ASendAnswered500KeepsEveryLineInTheBasketAndTheNextSendPostsThemOnce)
 {
     const Json order = addHandheldEmptyOrder(server);
-    startSignedIn();
-    ASSERT_NE(toTheFloor(), nullptr);
-    ASSERT_NE(openOrderOf(QStringLiteral("H02")), nullptr);
-    PurchaseProductScreen *basket = openBasket();
+    PurchaseProductScreen *basket = toTheBasketOf(QStringLiteral("H02"));
     ASSERT_NE(basket, nullptr);
     ASSERT_TRUE(addProduct(basket, QStringLiteral("F102"), 1));
     ASSERT_TRUE(addProduct(basket, QStringLiteral("F102"), 1));
@@ -322,10 +353,7 @@ TEST_F(HandheldFailures, ASendAnswered500KeepsEveryLineInTheBasketAndTheNextSend
 TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgainRecordsOnePayment)
 {
     const Json order = addHandheldDetailOrder(server);
-    startSignedIn();
-    ASSERT_NE(toTheFloor(), nullptr);
-    ASSERT_NE(openOrderOf(QStringLiteral("H01")), nullptr);
-    PaymentScreen *payment = openPayment();
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
     ASSERT_NE(payment, nullptr);
     ASSERT_TRUE(payDueInCash(payment));
 
@@ -348,24 +376,16 @@ TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgain
     ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
 
     ASSERT_TRUE(tap(QStringLiteral("action.finish")));
-    ASSERT_TRUE(waitForPage<OutletScreen>()) << dialogsSaid();
-    ASSERT_TRUE(printer.waitForJobs(1, kHandheldDayWaitMs));
-    pumpEvents(100);
-    EXPECT_EQ(payments(), 1u) << "the recorded payment is not posted again";
-    EXPECT_EQ(serverOrder(order["id"]).value("is_paid", false), true);
+    // The recorded payment is not posted again.
+    expectPaidOnceOnTheFloor(order);
     EXPECT_EQ(serverReceipts().size(), 1u);
-    EXPECT_TRUE(receiptCut());
-    EXPECT_EQ(successesShown(), 1);
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
 }
 
 TEST_F(HandheldFailures, APrinterRefusingAfterThePaymentAlertsOnceAndTheStackUnwindsWithOnePayment)
 {
     const Json order = addHandheldDetailOrder(server);
-    startSignedIn();
-    ASSERT_NE(toTheFloor(), nullptr);
-    ASSERT_NE(openOrderOf(QStringLiteral("H01")), nullptr);
-    PaymentScreen *payment = openPayment();
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
     ASSERT_NE(payment, nullptr);
     ASSERT_TRUE(payDueInCash(payment));
 
@@ -398,10 +418,7 @@ TEST_F(HandheldFailures, AStatusRouteAnsweringAfter3sKeepsOnePollInFlightAndAler
         documents["epayments"]["status_script"] = Json::array({"0"});
         return 0;
     });
-    startSignedIn();
-    ASSERT_NE(toTheFloor(), nullptr);
-    ASSERT_NE(openOrderOf(QStringLiteral("H01")), nullptr);
-    PaymentScreen *payment = openPayment();
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
     ASSERT_NE(payment, nullptr);
     ASSERT_TRUE(tapPaymentButton(payment, QStringLiteral("MOMO")));
     ASSERT_TRUE(waitUntil([&] {
@@ -435,13 +452,8 @@ TEST_F(HandheldFailures, AStatusRouteAnsweringAfter3sKeepsOnePollInFlightAndAler
     server.clearFaults();
 
     // Paid: the order is paid once, its receipt prints and the stack unwinds to the floor.
-    ASSERT_TRUE(waitForPage<OutletScreen>()) << dialogsSaid();
-    ASSERT_TRUE(printer.waitForJobs(1, kHandheldDayWaitMs));
-    pumpEvents(100);
+    expectPaidOnceOnTheFloor(order);
     EXPECT_LE(dialogs().size(), 1) << dialogsSaid();
-    EXPECT_EQ(payments(), 1u);
-    EXPECT_EQ(serverOrder(order["id"]).value("is_paid", false), true);
-    EXPECT_EQ(successesShown(), 1);
 }
 
 TEST_F(HandheldFailures, TheServerStoppedAndStartedWhileTheFloorIsShownRecoversOnTheNextCountdown)
@@ -476,6 +488,7 @@ TEST_F(HandheldFailures, TheServerStoppedAndStartedWhileTheFloorIsShownRecoversO
     EXPECT_LE(dialogs().size(), 1) << dialogsSaid();
     shot(QStringLiteral("failure_05_server_stopped"));
     closeAlerts();
+    shot(QStringLiteral("failure_06_floor_offline"));
 
     server.start();
     ASSERT_TRUE(tickUntil([&] {
@@ -485,16 +498,13 @@ TEST_F(HandheldFailures, TheServerStoppedAndStartedWhileTheFloorIsShownRecoversO
     pumpEvents(100);
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
     EXPECT_EQ(page(), floor);
-    shot(QStringLiteral("failure_06_floor_recovered"));
+    shot(QStringLiteral("failure_07_floor_recovered"));
 }
 
 TEST_F(HandheldFailures, TheServerStoppedWhileABasketIsFilledKeepsItsLinesForTheSendAfterItStarts)
 {
     const Json order = addHandheldEmptyOrder(server);
-    startSignedIn();
-    ASSERT_NE(toTheFloor(), nullptr);
-    ASSERT_NE(openOrderOf(QStringLiteral("H02")), nullptr);
-    PurchaseProductScreen *basket = openBasket();
+    PurchaseProductScreen *basket = toTheBasketOf(QStringLiteral("H02"));
     ASSERT_NE(basket, nullptr);
     ASSERT_TRUE(addProduct(basket, QStringLiteral("F103"), 1));
 
@@ -508,7 +518,7 @@ TEST_F(HandheldFailures, TheServerStoppedWhileABasketIsFilledKeepsItsLinesForThe
     EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
     EXPECT_EQ(page(), basket);
     EXPECT_EQ(basketLines(basket), (QStringList{"F103 x1", "F102 x1"}));
-    shot(QStringLiteral("failure_07_basket_offline"));
+    shot(QStringLiteral("failure_08_basket_offline"));
     closeAlerts();
 
     server.start();
@@ -525,19 +535,18 @@ TEST_F(HandheldFailures, TheServerStoppedWhileABasketIsFilledKeepsItsLinesForThe
 TEST_F(HandheldFailures, ThePushBrokerStoppedShowsNoBannerAndTheCookingListReloadsByRefresh)
 {
     const Json order = addHandheldDetailOrder(server);
+    // The kitchen's short names, as lines sent from a handheld carry them.
+    server.data().updateAll([&](Json &documents) {
+        for (Json &held : documents["orders"]) {
+            for (Json &line : held["items"])
+                line["above_short_name"] = line.value("menu_name", "");
+        }
+        return 0;
+    });
     startSignedIn();
     // The cooking screen of the top screen: its set-up page on the first visit follows H01 and
     // the statuses "Normal" and "Cooking".
-    const QString title = brevane::tr(QStringLiteral("title.cookingStatusScreen"));
-    QWidget *tile = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (auto *each : shown<mobile::FunctionTile>(QStringLiteral("functionTile"))) {
-            if (each->text() == title)
-                tile = each;
-        }
-        return tile != nullptr;
-    }));
-    tap(tile);
+    ASSERT_TRUE(tapFunctionTile(QStringLiteral("title.cookingStatusScreen")));
     auto *setup = waitForPage<mobile::SetupFCMCooking>();
     ASSERT_NE(setup, nullptr);
     ASSERT_TRUE(waitUntil([&] { return setup->isReady() && !setup->tableTiles().isEmpty(); }));
@@ -592,7 +601,7 @@ TEST_F(HandheldFailures, ThePushBrokerStoppedShowsNoBannerAndTheCookingListReloa
     EXPECT_EQ(rowsShown(), before);
     EXPECT_EQ(frame->notifications()->shown().size(), banners);
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
-    shot(QStringLiteral("failure_08_cooking_refreshed"));
+    shot(QStringLiteral("failure_09_cooking_refreshed"));
 }
 
 } // namespace
