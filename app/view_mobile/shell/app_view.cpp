@@ -165,11 +165,15 @@ void AppView::onHttpError()
         return;
     const QString text = display->message.isEmpty() ? brevane::tr(QStringLiteral("apiError.common"))
                                                     : brevane::tr(display->message, display->args);
+    if (m_httpErrorDialog && m_httpErrorDialog->isVisible() && m_httpErrorText == text)
+        return;
     auto *title = NotoSansText::createNormalText(
         text, 15, {.maxLines = 0, .showFullText = true, .textAlign = Qt::AlignHCenter});
     title->setObjectName(QStringLiteral("httpErrorTitle"));
     // A message only: its OK closes it and nothing is reported back.
-    DialogService::showConfirmDialog(this, {}, {.onlyShowMessage = true, .title = title});
+    m_httpErrorDialog =
+        DialogService::showConfirmDialog(this, {}, {.onlyShowMessage = true, .title = title});
+    m_httpErrorText = text;
 }
 
 void AppView::onPos()

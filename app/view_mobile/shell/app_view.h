@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QDialog;
+
 namespace brevane {
 class Navigator;
 class PushReception;
@@ -74,6 +76,10 @@ private:
     std::unique_ptr<PushReception> m_pushReception;
     bool m_isFirstLoad = true;
     bool m_started = false;
+    // The server error message open now and its text: the same failure repeated (a screen that
+    // keeps retrying while the server is gone) does not stack another one over it.
+    QPointer<QDialog> m_httpErrorDialog;
+    QString m_httpErrorText;
 };
 
 } // namespace brevane::mobile

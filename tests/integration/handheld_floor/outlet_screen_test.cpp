@@ -159,7 +159,7 @@ TEST_F(Floor, TheCountdownRefreshesSilentlyAfterTheIntervalInEveryModeAndStopsWi
     EXPECT_EQ(tableLoads(), loads);
 }
 
-TEST_F(Floor, AFailedRefreshLeavesTheTimerStoppedUntilTheNextSuccess)
+TEST_F(Floor, AFailedRefreshTriesAgainOnTheNextCountdown)
 {
     mobile::OutletScreen &floor = open();
     server.setFault("GET", "/pos/tables/", RouteFault::reply(500, Json::object()));
@@ -171,12 +171,13 @@ TEST_F(Floor, AFailedRefreshLeavesTheTimerStoppedUntilTheNextSuccess)
     pumpEvents(20);
     for (QDialog *dialog : openDialogs())
         dialog->reject();
-    tick(6);
-    EXPECT_EQ(tableLoads(), loads + 1);
-    EXPECT_FALSE(floor.countdown().isRunning());
+    EXPECT_EQ(floor.gridMessage(), brevane::tr(QStringLiteral("clientError.tableLoadFailed")));
+    EXPECT_TRUE(floor.countdown().isRunning());
 
+    // The server answers again: the next countdown brings the tiles back without a tap.
     server.clearFaults();
-    click(floor.refreshButton());
+    tick(4);
+    ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 2; }));
     ASSERT_TRUE(waitForTiles(floor));
     EXPECT_TRUE(floor.countdown().isRunning());
 }

@@ -124,11 +124,18 @@ TEST_F(HandheldTopScreen, NoTilesAfterAFailedFetch)
 {
     server.setFault("GET", "/pos/features/", RouteFault::error(500, "storeNotFound"));
     mobile::TopScreen &top = open();
-    // The start-up's fetch and the one after the POS answer both fail, each with its dialog.
+    // The start-up's fetch and the one after the POS answer both fail; their message, the same
+    // twice, shows once.
     ASSERT_TRUE(waitUntil([&] {
         return count("GET", "/pos/features/") == 2 &&
-               openDialogs(QStringLiteral("mobileConfirmDialog")).size() == 2;
+               openDialogs(QStringLiteral("mobileConfirmDialog")).size() == 1;
     }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto asked = server.requests().last("GET", "/pos/features/");
+        return asked && asked->status != 0;
+    }));
+    pumpEvents(50);
+    EXPECT_EQ(openDialogs(QStringLiteral("mobileConfirmDialog")).size(), 1);
     EXPECT_TRUE(top.body()->functionList()->tiles().isEmpty());
     EXPECT_EQ(top.body()->staffName(), QStringLiteral("Mai"));
 }

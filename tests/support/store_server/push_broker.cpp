@@ -140,4 +140,10 @@ void PushBroker::shutdown()
     m_arrived.notify_all();
 }
 
+void PushBroker::reopen()
+{
+    std::lock_guard lock(m_mutex);
+    m_shutDown = false;
+}
+
 } // namespace brevane::test

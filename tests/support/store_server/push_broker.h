@@ -47,6 +47,8 @@ public:
 
     // Wakes every waiting poll and makes later polls answer at once; for stopping the server.
     void shutdown();
+    // Lets polls wait again after shutdown() (the server listening again).
+    void reopen();
 
 private:
     mutable std::mutex m_mutex;

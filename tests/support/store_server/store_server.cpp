@@ -198,14 +198,18 @@ Json StoreRequest::json() const
 }
 
 StoreServer::StoreServer(const std::string &seedFolder, int port)
-    : m_http(std::make_unique<httplib::Server>())
 {
     // A client that vanishes mid-reply must not take the test process down with it.
     std::signal(SIGPIPE, SIG_IGN);
     if (!seedFolder.empty())
         m_data.loadFolder(seedFolder);
     installStoreRoutes(*this);
+    listen(port);
+}
 
+void StoreServer::listen(int port)
+{
+    m_http = std::make_unique<httplib::Server>();
     const auto handler = [this](const httplib::Request &req, httplib::Response &res) {
         dispatch(req, res);
     };
@@ -231,6 +235,8 @@ StoreServer::StoreServer(const std::string &seedFolder, int port)
         m_port = m_http->bind_to_any_port("127.0.0.1");
     } else if (m_http->bind_to_port("127.0.0.1", port)) {
         m_port = port;
+    } else {
+        m_port = 0;
     }
     if (m_port <= 0)
         throw std::runtime_error("the store server cannot listen on 127.0.0.1:" +
@@ -239,6 +245,18 @@ StoreServer::StoreServer(const std::string &seedFolder, int port)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!m_http->is_running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void StoreServer::start()
+{
+    if (m_thread.joinable())
+        return;
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stopping = false;
+    }
+    m_pushBroker.reopen();
+    listen(m_port);
 }
 
 StoreServer::~StoreServer()

@@ -142,6 +142,9 @@ public:
 
     // Stops listening and joins the server thread; called by the destructor.
     void stop();
+    // Listens again on the same port after stop(), with the data, routes, faults and tokens it
+    // had (the server coming back after an outage); does nothing while it is running.
+    void start();
 
 private:
     struct Route;
@@ -150,6 +153,8 @@ private:
     std::optional<RouteFault> takeFault(const std::string &method, const std::string &path,
                                         const std::multimap<std::string, std::string> &query);
     bool waitOrStop(int ms);
+    // Binds `port` (0: any free port) and starts the listening thread; throws when it cannot.
+    void listen(int port);
 
     StoreData m_data;
     RequestLog m_log;

@@ -257,6 +257,10 @@ void OutletScreen::onTableState()
         showBusy();
     } else if (std::holds_alternative<TableLoadingFailure>(state)) {
         showMessage(brevane::tr(QStringLiteral("clientError.tableLoadFailed")), 30);
+        // The floor asks again on its next countdown, so it comes back by itself once the store
+        // server answers again.
+        if (!m_removed)
+            m_countdown->restart();
     } else if (const auto *success = std::get_if<TableLoadingSuccess>(&state)) {
         showTiles(*success);
         if (!m_removed)

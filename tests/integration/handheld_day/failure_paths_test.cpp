@@ -1,0 +1,608 @@
+// The waiter's day when things go wrong: the store server refusing, late or gone, the printer
+// refusing, the push broker gone. Each path starts from a signed-in handheld and is driven by taps
+// only; it checks what the waiter sees and what the server and the printer hold.
+#include "tests/integration/handheld_day/handheld_day_rig.h"
+
+#include "app/application/menu_status/menu_status_bloc.h"
+#include "app/application/order_detail/order_detail_bloc.h"
+#include "app/application/purchase_product/purchase_product_bloc.h"
+#include "app/application/table/floor_refresh_countdown.h"
+#include "app/application/table/table_bloc.h"
+#include "app/ui_kit/text_element.h"
+#include "app/view_mobile/common/gradient_button_mb.h"
+#include "app/view_mobile/screens/check_bill/check_bill_screen.h"
+#include "app/view_mobile/screens/cooking_status/menu_status_screen.h"
+#include "app/view_mobile/screens/cooking_status/setup_fcm_cooking.h"
+#include "app/view_mobile/screens/order_detail/amount_row.h"
+#include "app/view_mobile/screens/order_detail/order_detail_screen.h"
+#include "app/view_mobile/screens/outlet/outlet_screen.h"
+#include "app/view_mobile/screens/payment/payment_emoney.h"
+#include "app/view_mobile/screens/payment/payment_screen.h"
+#include "app/view_mobile/screens/promotion/promotion_list.h"
+#include "app/view_mobile/screens/purchase_product/catalog_groups.h"
+#include "app/view_mobile/screens/purchase_product/purchase_product_screen.h"
+#include "app/view_mobile/screens/top/function_list.h"
+#include "app/widgets/snack_bar.h"
+#include "tests/support/store_server/handheld_order_demo.h"
+#include "tests/support/test_env.h"
+
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTabBar>
+
+#include <algorithm>
+
+namespace brevane::test {
+namespace {
+
+using mobile::OrderDetailScreen;
+using mobile::OutletScreen;
+using mobile::PaymentScreen;
+using mobile::PurchaseProductScreen;
+
+// A signed-in waiter's handheld on the manual clock: the floor's countdown and the e-money
+// page's ticks advance only when the test moves the clock.
+class HandheldFailures : public HandheldDay
+{
+protected:
+    HandheldFailures()
+    {
+        env.settings.config([](FileReader::Settings &s) { s.timeInterval = kInterval; });
+        FloorRefreshCountdown::resetTimeInterval();
+    }
+    ~HandheldFailures() override { FloorRefreshCountdown::resetTimeInterval(); }
+
+    static constexpr int kInterval = 5;
+
+    // Moves the clock a second at a time until `done` holds.
+    bool tickUntil(const std::function<bool()> &done)
+    {
+        return waitUntil([&] {
+            if (done())
+                return true;
+            clock.advance(1000);
+            pumpEvents(10);
+            return done();
+        });
+    }
+
+    // Taps the top screen's tile titled by the translation of `titleKey`.
+    static bool tapFunctionTile(const QString &titleKey)
+    {
+        const QString title = brevane::tr(titleKey);
+        QWidget *tile = nullptr;
+        waitUntil([&] {
+            for (auto *each : shown<mobile::FunctionTile>(QStringLiteral("functionTile"))) {
+                if (each->text() == title)
+                    tile = each;
+            }
+            return tile != nullptr;
+        });
+        if (tile)
+            tap(tile);
+        return tile != nullptr;
+    }
+    // The top screen's tile of the floor tapped: the floor with its first area's tiles.
+    OutletScreen *toTheFloor()
+    {
+        if (!tapFunctionTile(QStringLiteral("title.tableList")))
+            return nullptr;
+        auto *floor = waitForPage<OutletScreen>();
+        if (!floor || !waitUntil([&] { return !floor->tiles().isEmpty(); }))
+            return nullptr;
+        pumpEvents(20);
+        return floor;
+    }
+    // The floor's tile of `tableCode` tapped: its order's detail, loaded.
+    OrderDetailScreen *openOrderOf(const QString &tableCode)
+    {
+        if (!tap(QStringLiteral("table_") + tableCode))
+            return nullptr;
+        auto *detail = waitForPage<OrderDetailScreen>();
+        if (!detail || !waitUntil([&] { return settled(detail->orderDetailBloc()); }))
+            return nullptr;
+        pumpEvents(20);
+        return detail;
+    }
+    static bool settled(OrderDetailBloc &bloc)
+    {
+        return bloc.runningHandlers() == 0 &&
+               std::holds_alternative<order_detail::Loaded>(bloc.state());
+    }
+    // The detail's add button tapped: the basket with its catalog.
+    PurchaseProductScreen *openBasket()
+    {
+        if (!tap(QStringLiteral("sendOrAddButton")))
+            return nullptr;
+        auto *basket = waitForPage<PurchaseProductScreen>();
+        if (!basket || !waitUntil([&] {
+                return basket->body()->productGroup()->tileOf(QStringLiteral("F102")) != nullptr;
+            }))
+            return nullptr;
+        pumpEvents(20);
+        return basket;
+    }
+    // Taps the product tile of `code`; true once the basket holds `lines` lines.
+    static bool addProduct(PurchaseProductScreen *basket, const QString &code, qsizetype lines)
+    {
+        mobile::CatalogProductTile *tile = basket->body()->productGroup()->tileOf(code);
+        if (!tile)
+            return false;
+        tap(tile->button());
+        return waitUntil([&] { return basketLines(basket).size() == lines; });
+    }
+    // The basket's lines as "code x quantity".
+    static QStringList basketLines(PurchaseProductScreen *basket)
+    {
+        QStringList lines;
+        if (const auto *shown =
+                std::get_if<purchase_product::Loaded>(&basket->purchaseProductBloc().state())) {
+            for (const OrderItem &line : shown->order.items)
+                lines << line.menuCode + QStringLiteral(" x") + QString::number(line.quantity);
+        }
+        return lines;
+    }
+
+    // From the order detail: the check bill, then its next button, the payment screen loaded.
+    PaymentScreen *openPayment()
+    {
+        if (!tap(QStringLiteral("action.payment")))
+            return nullptr;
+        auto *checkBill = waitForPage<mobile::CheckBillScreen>();
+        if (!checkBill || !waitUntil([&] { return settled(checkBill->orderDetailBloc()); }))
+            return nullptr;
+        if (!tap(QStringLiteral("action.next")))
+            return nullptr;
+        auto *payment = waitForPage<PaymentScreen>();
+        if (!payment || !waitUntil([&] {
+                return settled(*payment->orderDetailBloc()) &&
+                       !payment->detailBill()->rows().isEmpty() &&
+                       payment->promotionList()->tabBar()->count() > 0;
+            }))
+            return nullptr;
+        pumpEvents(20);
+        return payment;
+    }
+    // Signed in, then by taps the floor, the order of `tableCode` and its basket.
+    PurchaseProductScreen *toTheBasketOf(const QString &tableCode)
+    {
+        startSignedIn();
+        if (HasFatalFailure() || !toTheFloor() || !openOrderOf(tableCode))
+            return nullptr;
+        return openBasket();
+    }
+    // Signed in, then by taps the floor, the order of `tableCode` and its payment screen.
+    PaymentScreen *toThePaymentOf(const QString &tableCode)
+    {
+        startSignedIn();
+        if (HasFatalFailure() || !toTheFloor() || !openOrderOf(tableCode))
+            return nullptr;
+        return openPayment();
+    }
+    // The end of a payment that went through: the floor on top, one payment posted and the order
+    // paid on the server, the receipt printed, "Payment received" shown once.
+    void expectPaidOnceOnTheFloor(const Json &order)
+    {
+        ASSERT_TRUE(waitForPage<OutletScreen>()) << dialogsSaid();
+        ASSERT_TRUE(printer.waitForJobs(1, kHandheldDayWaitMs));
+        pumpEvents(100);
+        EXPECT_EQ(payments(), 1u);
+        EXPECT_EQ(serverOrder(order["id"]).value("is_paid", false), true);
+        EXPECT_TRUE(receiptCut());
+        EXPECT_EQ(successesShown(), 1);
+    }
+    // The due handed over in cash: a double tap on the cash row, the amount typed, update.
+    bool payDueInCash(PaymentScreen *payment)
+    {
+        OrderDetailBloc &bloc = *payment->orderDetailBloc();
+        const qint64 due = qint64(bloc.order().due);
+        QWidget *cash = find(QStringLiteral("payment.cash"));
+        if (!cash || due <= 0)
+            return false;
+        const QPoint at = cash->rect().center();
+        sendMouse(cash, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendMouse(cash, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        sendMouse(cash, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        sendMouse(cash, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        if (!waitUntil([] { return find<QLineEdit>(QStringLiteral("amountField")) != nullptr; }))
+            return false;
+        type(find<QLineEdit>(QStringLiteral("amountField")), QString::number(due));
+        if (!tap(QStringLiteral("action.update")))
+            return false;
+        return waitUntil([&] {
+            return settled(bloc) && bloc.order().due == 0 && payment->finishButton()->isEnabled();
+        });
+    }
+    // The payment button of `code` on its tab of the payment screen, tapped.
+    static bool tapPaymentButton(PaymentScreen *payment, const QString &code)
+    {
+        mobile::PromotionList *list = payment->promotionList();
+        for (int tab = 0; tab < list->tabBar()->count(); ++tab) {
+            for (mobile::PromotionButton *button : list->buttonsOf(tab)) {
+                if (button->promotion().code != code)
+                    continue;
+                click(list->tabBar(), list->tabBar()->tabRect(tab).center());
+                pumpEvents(20);
+                tap(button);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    size_t payments() { return count("POST", "/api/pos/table-payment/"); }
+    size_t paymentsRecorded()
+    {
+        const auto all = server.requests().matching("POST", "/api/pos/table-payment/");
+        return size_t(std::count_if(all.begin(), all.end(),
+                                    [](const RecordedRequest &r) { return r.status == 200; }));
+    }
+    int successesShown()
+    {
+        int shown = 0;
+        for (SnackBar *bar : frame->findChildren<SnackBar *>())
+            shown +=
+                bar->text() == brevane::tr(QStringLiteral("clientNotification.paymentSuccess"));
+        return shown;
+    }
+    bool receiptCut()
+    {
+        const QList<PrinterJob> jobs = printer.jobs();
+        return std::any_of(jobs.begin(), jobs.end(), [](const PrinterJob &j) { return j.isCut(); });
+    }
+    // What the open dialogs say, oldest first, their text blocks included.
+    static std::string dialogsSaid()
+    {
+        QStringList said;
+        for (QDialog *dialog : dialogs()) {
+            QStringList texts;
+            for (TextElement *text : dialog->findChildren<TextElement *>()) {
+                if (text->isVisibleTo(dialog) && !text->text().isEmpty())
+                    texts << text->text();
+            }
+            if (!dialogText(dialog).isEmpty())
+                texts << dialogText(dialog);
+            said << texts.join(QLatin1Char('\n'));
+        }
+        return said.join(QStringLiteral(" | ")).toStdString();
+    }
+    // Closes the open messages and alerts.
+    static void closeAlerts()
+    {
+        dismissDialogs(QStringLiteral("action.ok"));
+        dismissDialogs(QStringLiteral("action.close"));
+    }
+
+    // The kitchen's screen starts cooking `line` of `order` (a peer of the store server).
+    bool kitchenCooks(const Json &order, const Json &line)
+    {
+        const Json info = {{"store_code", order["store_code"]},
+                           {"open_date", order["open_date"]},
+                           {"order_sequence", order["order_sequence"]},
+                           {"order_turn", line["order_turn"]},
+                           {"order_line", line["order_line"]}};
+        const Json body = {{"action", "cook"}, {"status_menu", {{"info", info}}}};
+        QNetworkAccessManager manager;
+        QNetworkRequest request(
+            QUrl(server.baseUrl() + QStringLiteral("/api/pos/order/update-status-menu/")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        request.setRawHeader("Authorization",
+                             "Bearer " + QByteArray::fromStdString(server.issueToken("S01")));
+        QNetworkReply *reply = manager.post(request, QByteArray::fromStdString(body.dump()));
+        waitUntil([reply] { return reply->isFinished(); });
+        const bool done = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+        delete reply;
+        return done;
+    }
+    // The status the cooking list shows for `line`, "" when it shows no row of it.
+    static QString statusShown(mobile::MenuStatusScreen *list, const Json &line)
+    {
+        for (mobile::MenuStatusWidget *row : list->grid()->rows()) {
+            const auto &info = row->row().info;
+            if (info.orderTurn == line.value("order_turn", 0) &&
+                info.orderLine == line.value("order_line", 0))
+                return toWire(info.status);
+        }
+        return QString();
+    }
+
+    ManualClock clock{QDateTime::currentDateTime()};
+};
+
+TEST_F(HandheldFailures, ASendAnswered500KeepsEveryLineInTheBasketAndTheNextSendPostsThemOnce)
+{
+    const Json order = addHandheldEmptyOrder(server);
+    PurchaseProductScreen *basket = toTheBasketOf(QStringLiteral("H02"));
+    ASSERT_NE(basket, nullptr);
+    ASSERT_TRUE(addProduct(basket, QStringLiteral("F102"), 1));
+    ASSERT_TRUE(addProduct(basket, QStringLiteral("F102"), 1));
+    ASSERT_TRUE(addProduct(basket, QStringLiteral("F103"), 2));
+    const QStringList typed = basketLines(basket);
+    EXPECT_EQ(typed, (QStringList{"F102 x2", "F103 x1"}));
+
+    server.setFault("PATCH", "/pos/tables/", RouteFault::error(500, "serverError").times(1));
+    ASSERT_TRUE(tap(QStringLiteral("purchaseSend")));
+    ASSERT_TRUE(waitUntil([&] {
+        return count("PATCH", "/api/pos/tables/") == 1 && !dialogs().isEmpty() &&
+               basket->purchaseProductBloc().runningHandlers() == 0;
+    }));
+    pumpEvents(100);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_EQ(page(), basket) << "the basket stays";
+    EXPECT_EQ(basketLines(basket), typed);
+    EXPECT_TRUE(serverOrder(order["id"]).value("items", Json::array()).empty());
+    shot(QStringLiteral("failure_01_send_500"));
+    closeAlerts();
+    ASSERT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+
+    ASSERT_TRUE(tap(QStringLiteral("purchaseSend")));
+    auto *detail = waitForPage<OrderDetailScreen>();
+    ASSERT_NE(detail, nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] { return settled(detail->orderDetailBloc()); }));
+    EXPECT_EQ(count("PATCH", "/api/pos/tables/"), 2u);
+    const Json items = serverOrder(order["id"]).value("items", Json::array());
+    ASSERT_EQ(items.size(), 2u) << items.dump();
+    EXPECT_EQ(items[0].value("menu_code", ""), "F102");
+    EXPECT_EQ(items[0].value("quantity", 0), 2);
+    EXPECT_EQ(items[1].value("menu_code", ""), "F103");
+    EXPECT_EQ(detail->orderDetailBloc().order().items.size(), 2);
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+}
+
+TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgainRecordsOnePayment)
+{
+    const Json order = addHandheldDetailOrder(server);
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(payDueInCash(payment));
+
+    // The server records the payment, but only after the handheld has stopped waiting.
+    env.settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(500); });
+    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(1500).times(1));
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    ASSERT_TRUE(
+        waitUntil([&] { return !dialogs().isEmpty() && settled(*payment->orderDetailBloc()); }));
+    pumpEvents(100);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_EQ(page(), payment) << "the payment screen stays";
+    EXPECT_EQ(successesShown(), 0);
+    EXPECT_TRUE(payment->finishButton()->isEnabled());
+    shot(QStringLiteral("failure_02_payment_timeout"));
+    closeAlerts();
+    ASSERT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+    // The late payment has reached the server meanwhile.
+    ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
+
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    // The recorded payment is not posted again.
+    expectPaidOnceOnTheFloor(order);
+    EXPECT_EQ(serverReceipts().size(), 1u);
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+}
+
+TEST_F(HandheldFailures, APrinterRefusingAfterThePaymentAlertsOnceAndTheStackUnwindsWithOnePayment)
+{
+    const Json order = addHandheldDetailOrder(server);
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(payDueInCash(payment));
+
+    printer.setRefuseConnections(true);
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    const QString refused = brevane::tr(QStringLiteral("clientError.printerNotAvailable"));
+    ASSERT_TRUE(waitUntil([&] { return dialogsSaid().find(refused.toStdString()) == 0; }))
+        << dialogsSaid();
+    pumpEvents(100);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_EQ(payments(), 1u);
+    EXPECT_EQ(serverOrder(order["id"]).value("is_paid", false), true) << "the payment counts";
+    shot(QStringLiteral("failure_03_printer_refused"));
+    closeAlerts();
+
+    ASSERT_TRUE(waitForPage<OutletScreen>()) << dialogsSaid();
+    pumpEvents(100);
+    EXPECT_EQ(navigator().depth(), 2) << navigator().routeStack().join(",").toStdString();
+    EXPECT_EQ(successesShown(), 1);
+    EXPECT_EQ(payments(), 1u) << "no second payment";
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+}
+
+TEST_F(HandheldFailures, AStatusRouteAnsweringAfter3sKeepsOnePollInFlightAndAlertsAtMostOnce)
+{
+    const Json order = addHandheldDetailOrder(server);
+    // The wallet answers "paid" to its first status request.
+    server.data().updateAll([&](Json &documents) {
+        documents["epayments"]["status_script"] = Json::array({"0"});
+        return 0;
+    });
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(tapPaymentButton(payment, QStringLiteral("MOMO")));
+    ASSERT_TRUE(waitUntil([&] {
+        return settled(*payment->orderDetailBloc()) &&
+               payment->orderDetailBloc()->order().due == 0 && payment->finishButton()->isEnabled();
+    })) << payment->orderDetailBloc()->order().due;
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    auto *emoney = waitForPage<mobile::PaymentEmoney>();
+    ASSERT_NE(emoney, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return emoney->page(0) != nullptr; }));
+    tap(emoney->page(0)->qrTile());
+    ASSERT_TRUE(waitUntil([&] { return emoney->page(0)->qrCode() != nullptr; }));
+    shot(QStringLiteral("failure_04_emoney_qr"));
+
+    server.setFault("POST", "/pos/epayment-status/", RouteFault::delay(3000));
+    const auto inFlight = [&] {
+        const auto all = server.requests().matching("POST", "/api/pos/epayment-status/");
+        return size_t(std::count_if(all.begin(), all.end(),
+                                    [](const RecordedRequest &r) { return r.status == 0; }));
+    };
+    size_t mostInFlight = 0;
+    // A tick a second (of the page's clock) every 100 ms until the late answer is in.
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(1000);
+        pumpEvents(100);
+        mostInFlight = std::max(mostInFlight, inFlight());
+        return count("POST", "/api/pos/epayment-status/") >= 1 && inFlight() == 0;
+    }));
+    EXPECT_EQ(mostInFlight, 1u);
+    EXPECT_EQ(count("POST", "/api/pos/epayment-status/"), 1u) << "no poll while one is waiting";
+    server.clearFaults();
+
+    // Paid: the order is paid once, its receipt prints and the stack unwinds to the floor.
+    expectPaidOnceOnTheFloor(order);
+    EXPECT_LE(dialogs().size(), 1) << dialogsSaid();
+}
+
+TEST_F(HandheldFailures, TheServerStoppedAndStartedWhileTheFloorIsShownRecoversOnTheNextCountdown)
+{
+    startSignedIn();
+    OutletScreen *floor = toTheFloor();
+    ASSERT_NE(floor, nullptr);
+    const auto statusOf = [&](const QString &code) {
+        for (const TableRef &table : floor->shownTables()) {
+            if (table->idText() == code)
+                return table->status;
+        }
+        return TableStatus::Ready;
+    };
+    ASSERT_EQ(statusOf(QStringLiteral("H03")), TableStatus::Ready);
+
+    server.stop();
+    // Another handheld opens H03 while this one cannot reach the server.
+    addHandheldSharedTableOrder(server);
+    ASSERT_TRUE(tickUntil(
+        [&] { return std::holds_alternative<TableLoadingFailure>(floor->tableBloc().state()); }));
+    pumpEvents(100);
+    EXPECT_EQ(floor->gridMessage(), brevane::tr(QStringLiteral("clientError.tableLoadFailed")));
+    // The outage lasts over another countdown: the floor asks again, and the waiter still has
+    // one alert to close.
+    int failures = 0;
+    QObject::connect(&floor->tableBloc(), &BlocBase::stateChanged, floor, [&] {
+        failures += std::holds_alternative<TableLoadingFailure>(floor->tableBloc().state());
+    });
+    ASSERT_TRUE(tickUntil([&] { return failures == 1; }));
+    pumpEvents(200);
+    EXPECT_LE(dialogs().size(), 1) << dialogsSaid();
+    shot(QStringLiteral("failure_05_server_stopped"));
+    closeAlerts();
+    shot(QStringLiteral("failure_06_floor_offline"));
+
+    server.start();
+    ASSERT_TRUE(tickUntil([&] {
+        return statusOf(QStringLiteral("H03")) != TableStatus::Ready &&
+               floor->gridMessage().isEmpty();
+    })) << floor->gridMessage().toStdString();
+    pumpEvents(100);
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+    EXPECT_EQ(page(), floor);
+    shot(QStringLiteral("failure_07_floor_recovered"));
+}
+
+TEST_F(HandheldFailures, TheServerStoppedWhileABasketIsFilledKeepsItsLinesForTheSendAfterItStarts)
+{
+    const Json order = addHandheldEmptyOrder(server);
+    PurchaseProductScreen *basket = toTheBasketOf(QStringLiteral("H02"));
+    ASSERT_NE(basket, nullptr);
+    ASSERT_TRUE(addProduct(basket, QStringLiteral("F103"), 1));
+
+    server.stop();
+    ASSERT_TRUE(addProduct(basket, QStringLiteral("F102"), 2)) << "the basket fills offline";
+    ASSERT_TRUE(tap(QStringLiteral("purchaseSend")));
+    ASSERT_TRUE(waitUntil([&] {
+        return !dialogs().isEmpty() && basket->purchaseProductBloc().runningHandlers() == 0;
+    }));
+    pumpEvents(100);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_EQ(page(), basket);
+    EXPECT_EQ(basketLines(basket), (QStringList{"F103 x1", "F102 x1"}));
+    shot(QStringLiteral("failure_08_basket_offline"));
+    closeAlerts();
+
+    server.start();
+    ASSERT_TRUE(tap(QStringLiteral("purchaseSend")));
+    auto *detail = waitForPage<OrderDetailScreen>();
+    ASSERT_NE(detail, nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] { return settled(detail->orderDetailBloc()); }));
+    const Json items = serverOrder(order["id"]).value("items", Json::array());
+    ASSERT_EQ(items.size(), 2u) << items.dump();
+    EXPECT_EQ(count("PATCH", "/api/pos/tables/"), 1u) << "one send reached the server";
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+}
+
+TEST_F(HandheldFailures, ThePushBrokerStoppedShowsNoBannerAndTheCookingListReloadsByRefresh)
+{
+    const Json order = addHandheldDetailOrder(server);
+    // The kitchen's short names, as lines sent from a handheld carry them.
+    server.data().updateAll([&](Json &documents) {
+        for (Json &held : documents["orders"]) {
+            for (Json &line : held["items"])
+                line["above_short_name"] = line.value("menu_name", "");
+        }
+        return 0;
+    });
+    startSignedIn();
+    // The cooking screen of the top screen: its set-up page on the first visit follows H01 and
+    // the statuses "Normal" and "Cooking".
+    ASSERT_TRUE(tapFunctionTile(QStringLiteral("title.cookingStatusScreen")));
+    auto *setup = waitForPage<mobile::SetupFCMCooking>();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return setup->isReady() && !setup->tableTiles().isEmpty(); }));
+    for (QWidget *choice : {static_cast<QWidget *>(setup->statusTile(StatusCooking::Normal)),
+                            static_cast<QWidget *>(setup->statusTile(StatusCooking::Cooking)),
+                            static_cast<QWidget *>(setup->tableTile(QStringLiteral("H01")))}) {
+        ASSERT_NE(choice, nullptr);
+        tap(choice);
+        ASSERT_TRUE(waitUntil([&] { return setup->pendingTaps() == 0; }));
+    }
+    ASSERT_TRUE(tap(QStringLiteral("setupFcmOk")));
+    auto *list = waitForPage<mobile::MenuStatusScreen>();
+    ASSERT_NE(list, nullptr);
+    const auto rowsShown = [&] {
+        const auto *loaded = std::get_if<MenuStatusLoaded>(&list->menuStatusBloc()->state());
+        return loaded && !list->grid()->isLoading() ? list->grid()->rows().size() : qsizetype(-1);
+    };
+    ASSERT_TRUE(waitUntil([&] { return rowsShown() > 0; }));
+    const qsizetype before = rowsShown();
+
+    // The broker goes: the poll waiting now ends empty and every push request is dropped.
+    for (const char *path : {"/push/messages/", "/push/tokens/", "/push/topics/subscribe/",
+                             "/push/topics/unsubscribe/"})
+        server.setFault("*", path, RouteFault::drop());
+    server.pushBroker().shutdown();
+    // The kitchen starts cooking the beef pho; the server announces it to the table's topic.
+    Json pho;
+    const Json held = serverOrder(order["id"]);
+    for (const Json &item : held["items"]) {
+        if (item.value("menu_code", "") == "F101" && item.value("quantity", 0) > 0)
+            pho = item;
+    }
+    ASSERT_FALSE(pho.is_null());
+    const size_t fetches = count("GET", "/api/pos/order/status-menu-list/");
+    const qsizetype banners = frame->notifications()->shown().size();
+    const size_t polls = count("POST", "/api/push/messages/");
+    ASSERT_TRUE(kitchenCooks(order, pho));
+    // Past the moment the messaging service would have delivered it: the handheld has asked the
+    // broker twice more.
+    ASSERT_TRUE(waitUntil([&] { return count("POST", "/api/push/messages/") >= polls + 2; }));
+    pumpEvents(200);
+    EXPECT_EQ(frame->notifications()->shown().size(), banners) << "no banner";
+    EXPECT_EQ(count("GET", "/api/pos/order/status-menu-list/"), fetches) << "no reload by push";
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+    EXPECT_EQ(statusShown(list, pho), QStringLiteral("Normal"));
+
+    ASSERT_TRUE(tap(QStringLiteral("menuStatusRefresh")));
+    ASSERT_TRUE(waitUntil([&] {
+        return count("GET", "/api/pos/order/status-menu-list/") > fetches &&
+               statusShown(list, pho) == QStringLiteral("Cooking");
+    })) << statusShown(list, pho).toStdString();
+    EXPECT_EQ(rowsShown(), before);
+    EXPECT_EQ(frame->notifications()->shown().size(), banners);
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+    shot(QStringLiteral("failure_09_cooking_refreshed"));
+}
+
+} // namespace
+} // namespace brevane::test
