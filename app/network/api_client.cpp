@@ -7,6 +7,7 @@
 #include "app/core/shared_preferences_data.h"
 #include "app/network/api_exception.h"
 #include "app/network/network_log.h"
+#include "app/network/pos_http_overwrite.h"
 #include "app/network/refusal_told_by_caller.h"
 
 #include <QCoreApplication>
@@ -269,6 +270,7 @@ struct RequestDeadlines
 // thread's is deleted when that thread finishes.
 QNetworkAccessManager *newThreadManager()
 {
+    PosHttpOverwrite::applyToClients();
     auto *manager = new QNetworkAccessManager;
     // A redirect elsewhere would carry the token to a peer nobody accepted.
     manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
