@@ -11,18 +11,10 @@ namespace brevane {
 namespace {
 
 std::atomic<bool> installed{false};
+std::atomic<bool> clientMade{false};
 
-} // namespace
-
-void PosHttpOverwrite::install()
+void apply()
 {
-    installed = true;
-}
-
-void PosHttpOverwrite::applyToClients()
-{
-    if (!installed)
-        return;
     static std::once_flag applied;
     std::call_once(applied, [] {
         if (!QSslSocket::supportsSsl())
@@ -31,6 +23,23 @@ void PosHttpOverwrite::applyToClients()
         configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
         QSslConfiguration::setDefaultConfiguration(configuration);
     });
+}
+
+} // namespace
+
+void PosHttpOverwrite::install()
+{
+    installed = true;
+    // Installed after a client was made: the settings apply at once.
+    if (clientMade)
+        apply();
+}
+
+void PosHttpOverwrite::applyToClients()
+{
+    clientMade = true;
+    if (installed)
+        apply();
 }
 
 } // namespace brevane
