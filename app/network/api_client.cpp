@@ -270,7 +270,6 @@ struct RequestDeadlines
 // thread's is deleted when that thread finishes.
 QNetworkAccessManager *newThreadManager()
 {
-    PosHttpOverwrite::applyToClients();
     auto *manager = new QNetworkAccessManager;
     // A redirect elsewhere would carry the token to a peer nobody accepted.
     manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
@@ -431,6 +430,7 @@ QCoro::Task<QByteArray> fetchOutside(QUrl url, QIODevice *sink,
                                      std::chrono::milliseconds connectTimeout,
                                      std::chrono::milliseconds replyTimeout)
 {
+    PosHttpOverwrite::beforeRequest(url);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -551,6 +551,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     // The client's fields are read before the first suspension only: a client may be dropped
     // while its request runs.
     QNetworkRequest request(buildUrl(m_baseUrl, path, queryParameters));
+    PosHttpOverwrite::beforeRequest(request.url());
     const bool showsFailures = m_showsFailures;
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (m_token)

@@ -2,6 +2,7 @@
 
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QUrl>
 
 #include <atomic>
 #include <mutex>
@@ -11,7 +12,7 @@ namespace brevane {
 namespace {
 
 std::atomic<bool> installed{false};
-std::atomic<bool> clientMade{false};
+std::atomic<bool> secureRequestMade{false};
 
 void apply()
 {
@@ -30,14 +31,16 @@ void apply()
 void PosHttpOverwrite::install()
 {
     installed = true;
-    // Installed after a client was made: the settings apply at once.
-    if (clientMade)
+    // Installed after a request over TLS: the settings apply at once.
+    if (secureRequestMade)
         apply();
 }
 
-void PosHttpOverwrite::applyToClients()
+void PosHttpOverwrite::beforeRequest(const QUrl &url)
 {
-    clientMade = true;
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return;
+    secureRequestMade = true;
     if (installed)
         apply();
 }

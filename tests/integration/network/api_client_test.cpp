@@ -401,14 +401,17 @@ TEST_F(ApiClientTest, ClientsOfOneThreadShareKeepAliveConnections)
 }
 
 // The process's HTTP settings are installed at start-up but reach the TLS defaults only with the
-// first client; a connection then checks the server's certificate (Qt's own default leaves the
-// choice to the socket's mode).
+// first request over TLS; its connection then checks the server's certificate (Qt's own default
+// leaves the choice to the socket's mode).
 TEST_F(ApiClientTest, TheInstalledHttpSettingsMakeEveryConnectionVerifyTheServer)
 {
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "no TLS library";
     PosHttpOverwrite::install();
     awaitTask(client().get(QStringLiteral("/echo/1/")));
+    const UnconnectablePort unconnectable;
+    const QString secure = QStringLiteral("https://127.0.0.1:%1").arg(unconnectable.port());
+    EXPECT_ANY_THROW(awaitTask(client(secure, 2000ms).get(QStringLiteral("/pos/"))));
     EXPECT_EQ(QSslConfiguration::defaultConfiguration().peerVerifyMode(), QSslSocket::VerifyPeer);
 }
 
