@@ -7,6 +7,7 @@
 #include "app/core/shared_preferences_data.h"
 #include "app/network/api_exception.h"
 #include "app/network/network_log.h"
+#include "app/network/pos_http_overwrite.h"
 #include "app/network/refusal_told_by_caller.h"
 
 #include <QCoreApplication>
@@ -429,6 +430,7 @@ QCoro::Task<QByteArray> fetchOutside(QUrl url, QIODevice *sink,
                                      std::chrono::milliseconds connectTimeout,
                                      std::chrono::milliseconds replyTimeout)
 {
+    PosHttpOverwrite::beforeRequest(url);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -549,6 +551,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     // The client's fields are read before the first suspension only: a client may be dropped
     // while its request runs.
     QNetworkRequest request(buildUrl(m_baseUrl, path, queryParameters));
+    PosHttpOverwrite::beforeRequest(request.url());
     const bool showsFailures = m_showsFailures;
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (m_token)

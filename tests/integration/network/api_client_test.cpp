@@ -2,6 +2,7 @@
 #include "app/core/shared_preferences_data.h"
 #include "app/network/api_client.h"
 #include "app/network/api_exception.h"
+#include "app/network/pos_http_overwrite.h"
 #include "tests/support/network_test_support.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
@@ -9,6 +10,8 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -395,6 +398,21 @@ TEST_F(ApiClientTest, ClientsOfOneThreadShareKeepAliveConnections)
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[1].clientPort, sent[0].clientPort);
     EXPECT_EQ(sent[2].clientPort, sent[0].clientPort);
+}
+
+// The process's HTTP settings are installed at start-up but reach the TLS defaults only with the
+// first request over TLS; its connection then checks the server's certificate (Qt's own default
+// leaves the choice to the socket's mode).
+TEST_F(ApiClientTest, TheInstalledHttpSettingsMakeEveryConnectionVerifyTheServer)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS library";
+    PosHttpOverwrite::install();
+    awaitTask(client().get(QStringLiteral("/echo/1/")));
+    const UnconnectablePort unconnectable;
+    const QString secure = QStringLiteral("https://127.0.0.1:%1").arg(unconnectable.port());
+    EXPECT_ANY_THROW(awaitTask(client(secure, 2000ms).get(QStringLiteral("/pos/"))));
+    EXPECT_EQ(QSslConfiguration::defaultConfiguration().peerVerifyMode(), QSslSocket::VerifyPeer);
 }
 
 TEST_F(ApiClientTest, AChangeWhoseConnectionDropsIsNeverSentAgainByTheClient)

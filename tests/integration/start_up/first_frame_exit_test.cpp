@@ -31,6 +31,7 @@ struct FirstFrameCase
 {
     const char *name;
     bool storeServer; // a stand-in store server answers, or nothing listens
+    bool handheld;    // the handheld's portrait window instead of the till's
 };
 
 void PrintTo(const FirstFrameCase &value, std::ostream *out)
@@ -64,6 +65,10 @@ TEST_P(FirstFrameExit, TheProgramEndsWithStatusZeroAfterItsFirstFrame)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("BREVANE_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    if (GetParam().handheld)
+        environment.insert(QStringLiteral("BREVANE_PLATFORM"), QStringLiteral("android"));
+    else
+        environment.remove(QStringLiteral("BREVANE_PLATFORM"));
     QProcess run;
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
@@ -84,8 +89,11 @@ TEST_P(FirstFrameExit, TheProgramEndsWithStatusZeroAfterItsFirstFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Start, FirstFrameExit,
-                         ::testing::Values(FirstFrameCase{"WithoutStoreServer", false},
-                                           FirstFrameCase{"WithStoreServer", true}),
+                         ::testing::Values(FirstFrameCase{"WithoutStoreServer", false, false},
+                                           FirstFrameCase{"WithStoreServer", true, false},
+                                           FirstFrameCase{"HandheldWithoutStoreServer", false,
+                                                          true},
+                                           FirstFrameCase{"HandheldWithStoreServer", true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The print service's client library brings its TLS, Kerberos and service discovery libraries
