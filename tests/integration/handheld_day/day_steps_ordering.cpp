@@ -86,17 +86,6 @@ std::vector<Json> linesWithCode(const Json &lines, const QString &code)
     return found;
 }
 
-// The shown tile of the top screen's menu that opens `route`.
-mobile::FunctionTile *functionTile(const QString &route)
-{
-    for (QWidget *widget : QApplication::allWidgets()) {
-        auto *tile = qobject_cast<mobile::FunctionTile *>(widget);
-        if (tile && tile->isVisible() && tile->entry().route == route)
-            return tile;
-    }
-    return nullptr;
-}
-
 // Taps the entry of an open menu whose data is `value`.
 bool tapMenuEntry(QMenu *menu, int value)
 {
@@ -202,10 +191,9 @@ void WaitersDay::setUpAndSignIn()
     EXPECT_EQ(auth().state().user->code.value_or(QString()), QStringLiteral("S04"));
 
     // The top screen shows the store's feature tiles.
-    ASSERT_TRUE(waitUntil([&] {
-        return functionTile(mobile::Routes::outlet) && functionTile(mobile::Routes::cookingStatus);
-    }));
-    EXPECT_NE(functionTile(mobile::Routes::orderList), nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return topTile(mobile::Routes::outlet) && topTile(mobile::Routes::cookingStatus); }));
+    EXPECT_NE(topTile(mobile::Routes::orderList), nullptr);
     EXPECT_TRUE(dialogs().isEmpty()) << dialogTexts().join(QStringLiteral(" | ")).toStdString();
     shot(QStringLiteral("01_top_screen"));
 }
@@ -216,7 +204,7 @@ void WaitersDay::openTableForThree()
 {
     ASSERT_NE(pageAs<mobile::TopScreen>(), nullptr);
     mobile::FunctionTile *floorTile = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (floorTile = functionTile(mobile::Routes::outlet)); }));
+    ASSERT_TRUE(waitUntil([&] { return (floorTile = topTile(mobile::Routes::outlet)); }));
     tap(floorTile);
     ASSERT_TRUE(waitForRoute(mobile::Routes::outlet));
     auto *floor = waitForPage<mobile::OutletScreen>();
@@ -434,8 +422,7 @@ void WaitersDay::followTheKitchen()
     ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
     ASSERT_TRUE(waitForOnlyPage<mobile::TopScreen>());
     mobile::FunctionTile *cookingTile = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (cookingTile = functionTile(mobile::Routes::cookingStatus)); }));
+    ASSERT_TRUE(waitUntil([&] { return (cookingTile = topTile(mobile::Routes::cookingStatus)); }));
     tap(cookingTile);
 
     // A first visit: the set-up page opens over the list.
@@ -540,7 +527,7 @@ void WaitersDay::followTheKitchen()
     ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
     ASSERT_TRUE(waitForOnlyPage<mobile::TopScreen>());
     mobile::FunctionTile *floorTile = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (floorTile = functionTile(mobile::Routes::outlet)); }));
+    ASSERT_TRUE(waitUntil([&] { return (floorTile = topTile(mobile::Routes::outlet)); }));
     tap(floorTile);
     auto *floor = waitForPage<mobile::OutletScreen>();
     ASSERT_NE(floor, nullptr);
@@ -670,18 +657,6 @@ void WaitersDay::releaseAndLower()
                      serverOrder(day.orderId).value("bill_total_price", 0.0));
     EXPECT_TRUE(dialogs().isEmpty());
     shot(QStringLiteral("05_lowered"));
-}
-
-// --- The entry tests ----------------------------------------------------------------------------
-
-// The first five steps in a row, from a handheld with nothing stored.
-TEST_F(WaitersDay, TheMorningFromTheSetUpToALoweredLine)
-{
-    ASSERT_NO_FATAL_FAILURE(setUpAndSignIn());
-    ASSERT_NO_FATAL_FAILURE(openTableForThree());
-    ASSERT_NO_FATAL_FAILURE(addAndSend());
-    ASSERT_NO_FATAL_FAILURE(followTheKitchen());
-    ASSERT_NO_FATAL_FAILURE(releaseAndLower());
 }
 
 } // namespace brevane::test

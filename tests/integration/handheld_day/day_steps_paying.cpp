@@ -48,7 +48,6 @@ namespace brevane::test {
 namespace {
 
 // The cash handed over for part of the bill; e-money pays the rest.
-constexpr double kCashPart = 100000;
 // The address the store server gives the e-money provider's QR code today.
 const char *const kQrCodeUrl = "https://pay.example/qr/brevane-day-table";
 
@@ -99,26 +98,14 @@ double amountOf(const Json &value)
 QString floorLabelOf(const std::string &status)
 {
     static const std::map<std::string, QString> labels = {
-        {"Ready", "Ready"},         {"merge", "Ready"},      {"busy", "Ready"},
-        {"reserved", "Reserved"},   {"Keep", "Reserved"},    {"Order", "Order"},
-        {"Check", "Check"},         {"clearing", "Clearing"}, {"momo", "Momo"},
-        {"tto_check", "TTO Check"}, {"Escort", "Escort"},    {"PrintError", "PrintError"},
+        {"Ready", "Ready"},           {"merge", "Ready"},        {"busy", "Ready"},
+        {"reserved", "Reserved"},     {"Keep", "Reserved"},      {"Order", "Order"},
+        {"Check", "Check"},           {"clearing", "Clearing"},  {"momo", "Momo"},
+        {"tto_check", "TTO Check"},   {"Escort", "Escort"},      {"PrintError", "PrintError"},
         {"PrintCheck", "PrintCheck"}, {"CheckBill", "BillCheck"}};
     const auto found = labels.find(status);
     return found == labels.end() ? QStringLiteral("?") + QString::fromStdString(status)
                                  : found->second;
-}
-
-// The shown tile of the top screen that opens `featureCode`'s screen.
-mobile::FunctionTile *functionTile(const QString &featureCode)
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        for (auto *tile : top->findChildren<mobile::FunctionTile *>()) {
-            if (tile->isVisible() && tile->entry().featureCode == featureCode)
-                return tile;
-        }
-    }
-    return nullptr;
 }
 
 // The first promotion button of `list` for the promotion `code`, its tab tapped first.
@@ -184,7 +171,7 @@ void WaitersDay::checkAndPay()
     printer.clear();
 
     // The order check: its page from the order detail, printed, and back.
-    ASSERT_TRUE(tap(QStringLiteral("action.orderCheck")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("action.orderCheck")));
     auto *check = waitForPage<mobile::OrderCheckScreen>();
     ASSERT_NE(check, nullptr);
     ASSERT_TRUE(waitUntil([&] {
@@ -225,17 +212,26 @@ void WaitersDay::checkAndPay()
         return std::holds_alternative<GetPromotionMbState>(items->promotionBloc().state()) &&
                !items->menuList()->rows().isEmpty();
     }));
+    // The drink's 5k off on a drink; on an order without one, the staff meal on the beef pho.
     qsizetype drink = -1;
+    QString discountCode = QStringLiteral("DRINK5K");
     for (qsizetype i = 0; i < holder.order().items.size(); ++i) {
         if (holder.order().items[i].menuCode.startsWith(QLatin1Char('D')))
             drink = i;
     }
-    ASSERT_GE(drink, 0) << "a drink on the order";
+    for (qsizetype i = 0; drink < 0 && i < holder.order().items.size(); ++i) {
+        if (holder.order().items[i].menuCode == QLatin1String("F101") &&
+            holder.order().items[i].quantity > 0) {
+            drink = i;
+            discountCode = QStringLiteral("STAFF50");
+        }
+    }
+    ASSERT_GE(drink, 0) << "a line an item discount applies to";
     ASSERT_LT(drink, items->menuList()->rows().size());
     tap(items->menuList()->rows()[drink]);
     ASSERT_TRUE(settled());
     ASSERT_EQ(holder.selectedIndex(), drink);
-    mobile::PromotionButton *drinkOff = promotionButton(items->promotionList(), "DRINK5K");
+    mobile::PromotionButton *drinkOff = promotionButton(items->promotionList(), discountCode);
     ASSERT_NE(drinkOff, nullptr);
     tap(drinkOff);
     ASSERT_TRUE(settled());
@@ -272,7 +268,9 @@ void WaitersDay::checkAndPay()
                std::holds_alternative<GetPromotionMbState>(payment->promotionBloc().state());
     }));
     const double total = holder.order().totalAmount;
-    ASSERT_GT(total, kCashPart);
+    // Cash for a part: 100,000 of a larger bill, else about half in whole thousands.
+    const double cashPart = total > 100000 ? 100000 : std::floor(total / 2000) * 1000;
+    ASSERT_GT(cashPart, 0);
     const auto billRow = [&](const QString &key) -> QWidget * {
         for (QWidget *row : payment->detailBill()->rows()) {
             if (row->objectName() == key)
@@ -289,12 +287,12 @@ void WaitersDay::checkAndPay()
         return keypad != nullptr;
     }));
     type(keypad->findChild<QLineEdit *>(QStringLiteral("amountField")),
-         QString::number(qint64(kCashPart)));
+         QString::number(qint64(cashPart)));
     shot(QStringLiteral("06e_cash_keypad"));
     tap(keypad->findChild<QWidget *>(QStringLiteral("action.update")));
     ASSERT_TRUE(settled());
-    EXPECT_EQ(holder.order().cashReceived, kCashPart);
-    EXPECT_EQ(holder.order().due, total - kCashPart);
+    EXPECT_EQ(holder.order().cashReceived, cashPart);
+    EXPECT_EQ(holder.order().due, total - cashPart);
     EXPECT_FALSE(payment->finishButton()->isEnabled()) << "something is still due";
 
     mobile::PromotionButton *wallet = promotionButton(payment->promotionList(), "MOMO");
@@ -316,8 +314,8 @@ void WaitersDay::checkAndPay()
         if (row->promotion()->code == QStringLiteral("MOMO"))
             shownWallet = shownAmount(row->valueText());
     }
-    EXPECT_EQ(shownCash, kCashPart);
-    EXPECT_EQ(shownWallet, total - kCashPart);
+    EXPECT_EQ(shownCash, cashPart);
+    EXPECT_EQ(shownWallet, total - cashPart);
     bringIntoView(payment->finishButton());
     shot(QStringLiteral("06f_payment_ready"));
     ASSERT_TRUE(payment->finishButton()->isEnabled());
@@ -368,8 +366,9 @@ void WaitersDay::checkAndPay()
     ASSERT_TRUE(printer.waitForJobs(2, kHandheldDayWaitMs)) << "the receipt";
     const QImage printed = printer.jobs()[1].image().convertToFormat(QImage::Format_Grayscale8);
     EXPECT_TRUE(printer.jobs()[1].isCut());
-    const QString golden = QStringLiteral(BREVANE_SOURCE_DIR "/tests/integration/handheld_day/golden/") +
-                           receiptGolden;
+    const QString golden =
+        QStringLiteral(BREVANE_SOURCE_DIR "/tests/integration/handheld_day/golden/") +
+        receiptGolden;
     const QString differs = receiptDiffersFrom(printed, QImage(golden));
     if (!differs.isEmpty()) {
         ADD_FAILURE() << "the receipt differs from " << golden.toStdString() << ": "
@@ -413,8 +412,8 @@ void WaitersDay::findThePaidOrder()
     // Back to the top screen, then its order list.
     ASSERT_TRUE(tap(QStringLiteral("backButton")));
     ASSERT_TRUE(waitUntil([&] { return navigator().depth() == 1 && pageAs<mobile::TopScreen>(); }));
-    ASSERT_TRUE(waitUntil([] { return functionTile(QStringLiteral("ORDER_LIST_SCREEN")); }));
-    tap(functionTile(QStringLiteral("ORDER_LIST_SCREEN")));
+    ASSERT_TRUE(waitUntil([] { return topTile(mobile::Routes::orderList); }));
+    tap(topTile(mobile::Routes::orderList));
     auto *list = waitForPage<mobile::OrderListScreen>();
     ASSERT_NE(list, nullptr);
     const auto idle = [&] {
@@ -589,8 +588,8 @@ protected:
         day.tableName = order.value("table_name", "");
         ASSERT_FALSE(day.tableName.empty());
         startSignedIn();
-        ASSERT_TRUE(waitUntil([] { return functionTile(QStringLiteral("TABLE_LIST_SCREEN")); }));
-        tap(functionTile(QStringLiteral("TABLE_LIST_SCREEN")));
+        ASSERT_TRUE(waitUntil([] { return topTile(mobile::Routes::outlet); }));
+        tap(topTile(mobile::Routes::outlet));
         ASSERT_TRUE(waitForRoute(mobile::Routes::outlet));
         const QString tileName =
             QStringLiteral("table_") + QString::fromStdString(order.value("table_code", ""));

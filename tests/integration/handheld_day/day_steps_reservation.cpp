@@ -88,16 +88,7 @@ void WaitersDay::seatAReservation()
     server.requests().clear();
 
     // The top screen's reservation tile opens the day's reservations.
-    const QString reservationsTitle = tr("title.reservationScreen");
-    QWidget *tile = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (auto *candidate : shown<mobile::FunctionTile>(QStringLiteral("functionTile"))) {
-            if (candidate->text() == reservationsTitle)
-                tile = candidate;
-        }
-        return tile != nullptr;
-    }));
-    tap(tile);
+    ASSERT_TRUE(tapTopTile(mobile::Routes::reservation));
     auto *reservations = waitForPage<mobile::ReservationScreen>();
     ASSERT_NE(reservations, nullptr);
     // The list is read on opening and again as the filter is applied: the row tapped is the one

@@ -67,26 +67,10 @@ protected:
         });
     }
 
-    // Taps the top screen's tile titled by the translation of `titleKey`.
-    static bool tapFunctionTile(const QString &titleKey)
-    {
-        const QString title = brevane::tr(titleKey);
-        QWidget *tile = nullptr;
-        waitUntil([&] {
-            for (auto *each : shown<mobile::FunctionTile>(QStringLiteral("functionTile"))) {
-                if (each->text() == title)
-                    tile = each;
-            }
-            return tile != nullptr;
-        });
-        if (tile)
-            tap(tile);
-        return tile != nullptr;
-    }
     // The top screen's tile of the floor tapped: the floor with its first area's tiles.
     OutletScreen *toTheFloor()
     {
-        if (!tapFunctionTile(QStringLiteral("title.tableList")))
+        if (!tapTopTile(mobile::Routes::outlet))
             return nullptr;
         auto *floor = waitForPage<OutletScreen>();
         if (!floor || !waitUntil([&] { return !floor->tiles().isEmpty(); }))
@@ -251,21 +235,10 @@ protected:
         const QList<PrinterJob> jobs = printer.jobs();
         return std::any_of(jobs.begin(), jobs.end(), [](const PrinterJob &j) { return j.isCut(); });
     }
-    // What the open dialogs say, oldest first, their text blocks included.
+    // What the open dialogs say, oldest first.
     static std::string dialogsSaid()
     {
-        QStringList said;
-        for (QDialog *dialog : dialogs()) {
-            QStringList texts;
-            for (TextElement *text : dialog->findChildren<TextElement *>()) {
-                if (text->isVisibleTo(dialog) && !text->text().isEmpty())
-                    texts << text->text();
-            }
-            if (!dialogText(dialog).isEmpty())
-                texts << dialogText(dialog);
-            said << texts.join(QLatin1Char('\n'));
-        }
-        return said.join(QStringLiteral(" | ")).toStdString();
+        return dialogTexts().join(QStringLiteral(" | ")).toStdString();
     }
     // Closes the open messages and alerts.
     static void closeAlerts()
@@ -546,7 +519,7 @@ TEST_F(HandheldFailures, ThePushBrokerStoppedShowsNoBannerAndTheCookingListReloa
     startSignedIn();
     // The cooking screen of the top screen: its set-up page on the first visit follows H01 and
     // the statuses "Normal" and "Cooking".
-    ASSERT_TRUE(tapFunctionTile(QStringLiteral("title.cookingStatusScreen")));
+    ASSERT_TRUE(tapTopTile(mobile::Routes::cookingStatus));
     auto *setup = waitForPage<mobile::SetupFCMCooking>();
     ASSERT_NE(setup, nullptr);
     ASSERT_TRUE(waitUntil([&] { return setup->isReady() && !setup->tableTiles().isEmpty(); }));

@@ -2,8 +2,10 @@
 
 #include "app/application/app_feature/app_feature_bloc.h"
 #include "app/core/preference_keys.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_mobile/drawer/app_drawer.h"
 #include "app/view_mobile/screens/setting/setting_screen.h"
+#include "app/view_mobile/screens/top/function_list.h"
 #include "app/view_mobile/screens/top/top_screen.h"
 #include "tests/support/store_server/order_state.h"
 
@@ -159,6 +161,24 @@ void HandheldDay::swipe(QWidget *widget, int dx)
     pumpEvents(20);
 }
 
+mobile::FunctionTile *HandheldDay::topTile(const QString &route)
+{
+    for (auto *tile : shown<mobile::FunctionTile>()) {
+        if (tile->entry().route == route)
+            return tile;
+    }
+    return nullptr;
+}
+
+bool HandheldDay::tapTopTile(const QString &route, int timeoutMs)
+{
+    mobile::FunctionTile *tile = nullptr;
+    if (!waitUntil([&] { return (tile = topTile(route)) != nullptr; }, timeoutMs))
+        return false;
+    tap(tile);
+    return true;
+}
+
 void HandheldDay::type(QWidget *field, const QString &text)
 {
     click(field);
@@ -172,6 +192,11 @@ QString HandheldDay::dialogText(QDialog *dialog)
     QStringList texts;
     if (!dialog)
         return QString();
+    // The handheld's messages are text elements; titles and small captions may be labels.
+    for (TextElement *text : dialog->findChildren<TextElement *>()) {
+        if (text->isVisibleTo(dialog) && !text->text().isEmpty())
+            texts << text->text();
+    }
     for (QLabel *label : dialog->findChildren<QLabel *>()) {
         if (label->isVisibleTo(dialog) && !label->text().isEmpty())
             texts << label->text();

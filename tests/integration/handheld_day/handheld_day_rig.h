@@ -13,6 +13,10 @@
 
 #include <functional>
 
+namespace brevane::mobile {
+class FunctionTile;
+}
+
 namespace brevane::test {
 
 // The limit of every wait of the handheld day. A wait ends as soon as its condition holds; the
@@ -95,10 +99,15 @@ protected:
     static void longPress(QWidget *widget);
     // A horizontal swipe across `widget` by `dx` pixels (negative: to the left).
     static void swipe(QWidget *widget, int dx);
+    // The shown tile of the top screen's menu that opens `route` (null when none shows), and a tap
+    // on it once it shows; false when it never did.
+    static mobile::FunctionTile *topTile(const QString &route);
+    static bool tapTopTile(const QString &route, int timeoutMs = kHandheldDayWaitMs);
     // Types `text` into `field` as keys, after giving it the focus by a tap.
     static void type(QWidget *field, const QString &text);
 
-    // The dialogs open now, oldest first, and their texts (every shown label, joined by "\n").
+    // The dialogs open now, oldest first, and their texts (every shown text element, then every
+    // shown label, joined by "\n").
     static QList<QDialog *> dialogs() { return openDialogs(); }
     static QString dialogText(QDialog *dialog);
     static QStringList dialogTexts();
