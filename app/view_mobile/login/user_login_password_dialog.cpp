@@ -15,8 +15,9 @@
 namespace brevane {
 
 UserLoginPasswordDialog::UserLoginPasswordDialog(const User &user, QWidget *host,
-                                                 AuthenticationRepository &repository)
-    : QWidget(host), m_user(user), m_bloc(makeBloc<LoginBloc>(repository))
+                                                 AuthenticationRepository *repository)
+    : QWidget(host), m_user(user),
+      m_bloc(repository ? makeBloc<LoginBloc>(*repository) : makeBloc<LoginBloc>())
 {
     setObjectName(QStringLiteral("user_login_password_dialog"));
     setGeometry(host ? host->rect() : QRect(0, 0, 400, 600));

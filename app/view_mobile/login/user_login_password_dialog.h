@@ -2,7 +2,6 @@
 
 #include "app/bloc/bloc.h"
 #include "app/domain/user.h"
-#include "app/repositories/authentication_repository.h"
 
 #include <QWidget>
 
@@ -15,6 +14,7 @@ class QPushButton;
 
 namespace brevane {
 
+class AuthenticationRepository;
 class LoginBloc;
 class TextElement;
 
@@ -25,10 +25,10 @@ class UserLoginPasswordDialog : public QWidget
     Q_OBJECT
 public:
     // Covers `host` entirely; the panel is as wide as the host less 10. The form signs in on
-    // `repository`, the one whose stream the application's authentication holder follows.
-    UserLoginPasswordDialog(
-        const User &user, QWidget *host,
-        AuthenticationRepository &repository = AuthenticationRepository::instance());
+    // `repository`, the one whose stream the application's authentication holder follows (the
+    // application's own when null).
+    UserLoginPasswordDialog(const User &user, QWidget *host,
+                            AuthenticationRepository *repository = nullptr);
     ~UserLoginPasswordDialog() override;
 
     LoginBloc *bloc() const { return m_bloc.get(); }

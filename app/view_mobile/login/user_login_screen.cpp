@@ -210,8 +210,7 @@ UserLoginPasswordDialog *UserLoginScreen::openPasswordDialog(const User &user)
 {
     if (m_dialog)
         return m_dialog;
-    m_dialog = new UserLoginPasswordDialog(
-        user, this, m_auth ? m_auth->repository() : AuthenticationRepository::instance());
+    m_dialog = new UserLoginPasswordDialog(user, this, m_auth ? &m_auth->repository() : nullptr);
     connect(m_dialog, &UserLoginPasswordDialog::finished, this, [this](bool signedIn) {
         if (signedIn)
             Q_EMIT closeRequested();

@@ -219,7 +219,7 @@ void WaitersDay::seatAReservation()
 
     // Open: the tables open as one order with the customer and the reservation, the products
     // become its first lines, and the order's detail replaces the new-order screen.
-    ASSERT_TRUE(tap(QStringLiteral("action.open")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("action.open")));
     auto *detail = waitForPage<mobile::OrderDetailScreen>();
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(navigator().depth(), 3) << "the detail stands on the reservation list";
