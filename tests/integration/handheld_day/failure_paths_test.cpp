@@ -255,18 +255,7 @@ protected:
                            {"order_sequence", order["order_sequence"]},
                            {"order_turn", line["order_turn"]},
                            {"order_line", line["order_line"]}};
-        const Json body = {{"action", "cook"}, {"status_menu", {{"info", info}}}};
-        QNetworkAccessManager manager;
-        QNetworkRequest request(
-            QUrl(server.baseUrl() + QStringLiteral("/api/pos/order/update-status-menu/")));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        request.setRawHeader("Authorization",
-                             "Bearer " + QByteArray::fromStdString(server.issueToken("S01")));
-        QNetworkReply *reply = manager.post(request, QByteArray::fromStdString(body.dump()));
-        waitUntil([reply] { return reply->isFinished(); });
-        const bool done = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-        delete reply;
-        return done;
+        return !kitchenPost({{"action", "cook"}, {"status_menu", {{"info", info}}}}).is_null();
     }
     // The status the cooking list shows for `line`, "" when it shows no row of it.
     static QString statusShown(mobile::MenuStatusScreen *list, const Json &line)

@@ -108,21 +108,9 @@ bool HandheldDay::waitForRoute(const QString &route, int timeoutMs)
 
 bool HandheldDay::tap(const QString &name, int timeoutMs)
 {
-    QPointer<QWidget> seen;
-    QWidget *target = nullptr;
-    if (!waitUntil(
-            [&] {
-                QWidget *now = find(name);
-                if (now && !now->isEnabled())
-                    now = nullptr;
-                if (now && now == seen) {
-                    target = now;
-                    return true;
-                }
-                seen = now;
-                return false;
-            },
-            timeoutMs))
+    QWidget *target = waitForSteadyWidget(
+        name, [](QWidget *widget) { return widget->isEnabled(); }, timeoutMs);
+    if (!target)
         return false;
     tap(target);
     return true;
@@ -348,13 +336,17 @@ Json HandheldDay::kitchenMarks(const QString &menuCode, const std::string &actio
     }
     if (line.is_null())
         return Json();
+    return kitchenPost({{"action", action}, {"status_menu", line}});
+}
+
+Json HandheldDay::kitchenPost(const Json &body)
+{
     QNetworkAccessManager manager;
     QNetworkRequest request(
         QUrl(server.baseUrl() + QStringLiteral("/api/pos/order/update-status-menu/")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setRawHeader("Authorization",
                          "Bearer " + QByteArray::fromStdString(server.issueToken("S01")));
-    const Json body = {{"action", action}, {"status_menu", line}};
     QNetworkReply *reply = manager.post(request, QByteArray::fromStdString(body.dump()));
     waitUntil([reply] { return reply->isFinished(); });
     Json changed;

@@ -7,6 +7,7 @@
 #include "tests/support/code_frames.h"
 #include "tests/support/fed_frame_source.h"
 #include "tests/support/printer_simulator.h"
+#include "tests/support/shown_widgets.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -71,24 +72,11 @@ protected:
     // included: the last shown one (the one on top) first.
     template <class T = QWidget> static QList<T *> shown(const QString &name = QString())
     {
-        QList<T *> found;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible())
-                continue;
-            if (auto *self = qobject_cast<T *>(top);
-                self && (name.isEmpty() || top->objectName() == name))
-                found.prepend(self);
-            for (T *child : top->findChildren<T *>(name)) {
-                if (child->isVisible())
-                    found.prepend(child);
-            }
-        }
-        return found;
+        return shownWidgets<T>(name);
     }
     template <class T = QWidget> static T *find(const QString &name)
     {
-        const QList<T *> all = shown<T>(name);
-        return all.isEmpty() ? nullptr : all.first();
+        return shownWidget<T>(name);
     }
     // Waits for a shown, enabled widget named `name` that stays the same over an event-loop turn
     // (panels are rebuilt once per turn) and taps it; false when none showed up.
@@ -152,6 +140,9 @@ protected:
     // server refused or no such line is listed).
     Json kitchenMarks(const QString &menuCode, const std::string &action,
                       const std::string &tableCode = "H01");
+    // Posts `body` to the kitchen's status route as a kitchen screen does; the server's answer, or
+    // null when it did not answer 200.
+    Json kitchenPost(const Json &body);
     // Waits until no snack bar or notification banner lies over the widget (as a waiter waits
     // for the message over a button to go before tapping it), then taps it as tap() does; false
     // when none showed up or it stayed covered.

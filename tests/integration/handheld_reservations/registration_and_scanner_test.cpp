@@ -9,6 +9,7 @@
 #include "app/view_mobile/screens/scan_qr/scan_qr_code.h"
 #include "tests/integration/handheld_reservations/reservations_fixture.h"
 #include "tests/support/code_frames.h"
+#include "tests/support/fed_frame_source.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -134,23 +135,6 @@ TEST_F(RegistrationTest, TheShopsShowAndOkRegistersTheChosenShopAsTheCurrentOne)
         open->reject();
 }
 
-// A camera the test holds codes up to: frames go out only while the scanner has it started.
-class HeldCamera : public QrFrameSource
-{
-public:
-    void start() override { m_started = true; }
-    void stop() override { m_started = false; }
-    bool isStarted() const { return m_started; }
-    void show(const QImage &frame)
-    {
-        if (m_started)
-            Q_EMIT frameArrived(frame);
-    }
-
-private:
-    bool m_started = false;
-};
-
 // A QR code that holds no data: its text reads as empty.
 QImage emptyCodeFrame()
 {
@@ -179,7 +163,7 @@ protected:
     ScannerPageTest()
     {
         QrFrameSource::setFactory([this] {
-            auto source = std::make_unique<HeldCamera>();
+            auto source = std::make_unique<FedFrameSource>();
             camera = source.get();
             return std::unique_ptr<QrFrameSource>(std::move(source));
         });
@@ -202,7 +186,7 @@ protected:
         return pageAs<mobile::ScanQrCode>();
     }
 
-    QPointer<HeldCamera> camera;
+    QPointer<FedFrameSource> camera;
     bool closed = false;
     QVariant result;
 };
@@ -216,17 +200,17 @@ TEST_F(ScannerPageTest, TheFirstTextClosesThePageWithItAndAnEmptyTextIsPassedOve
     ASSERT_TRUE(scanner);
     ASSERT_TRUE(camera && camera->isStarted());
     EXPECT_EQ(scanner->scanner()->finderRect().size(), QSize(250, 250));
-    camera->show(codeFrame({}));
-    camera->show(emptyCodeFrame());
+    camera->feed(codeFrame({}));
+    camera->feed(emptyCodeFrame());
     pumpEvents(20);
     EXPECT_FALSE(closed);
     EXPECT_EQ(page(), scanner) << "an empty text keeps the scanner open";
     saveReservationShot(*frame, QStringLiteral("scanner"));
 
     // The first code of the frame wins; later codes are not read.
-    camera->show(codeFrame({QStringLiteral("abc"), QStringLiteral("def")}));
+    camera->feed(codeFrame({QStringLiteral("abc"), QStringLiteral("def")}));
     EXPECT_FALSE(camera->isStarted()) << "the camera stops with the first text";
-    camera->show(codeFrame({QStringLiteral("ghi")}));
+    camera->feed(codeFrame({QStringLiteral("ghi")}));
     ASSERT_TRUE(waitUntil([&] { return closed; }));
     EXPECT_EQ(result, QVariant(QStringLiteral("abc")));
     EXPECT_EQ(navigator().depth(), 1);
@@ -243,7 +227,7 @@ TEST_F(ScannerPageTest, BackClosesThePageWithoutAResultAndReleasesTheCamera)
     ASSERT_TRUE(scanner);
     pumpEvents(10);
     ASSERT_TRUE(scanner->appBar()->backButton());
-    QPointer<HeldCamera> used = camera;
+    QPointer<FedFrameSource> used = camera;
     keyClick(page(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return closed; }));
     EXPECT_FALSE(result.isValid());

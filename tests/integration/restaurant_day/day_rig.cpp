@@ -94,25 +94,16 @@ bool RestaurantDay::waitForRoute(const QString &route, int timeoutMs)
 
 bool RestaurantDay::tap(const QString &name, int timeoutMs)
 {
-    // Panels are rebuilt once per event-loop turn: a control found just before a rebuild is
-    // replaced under the finger. The tap goes to one that stayed the same over a turn and takes
-    // taps (a guarded button shows disabled while its screen works), as staff wait for it.
-    QPointer<QWidget> seen;
-    QWidget *target = nullptr;
-    if (!waitUntil(
-            [&] {
-                QWidget *now = find(name);
-                if (auto *guarded = qobject_cast<AuthorizeWrapper *>(now);
-                    guarded && guarded->isDisable())
-                    now = nullptr;
-                if (now && now == seen) {
-                    target = now;
-                    return true;
-                }
-                seen = now;
-                return false;
-            },
-            timeoutMs))
+    // The tap goes to a control that takes taps (a guarded button shows disabled while its
+    // screen works), as staff wait for it.
+    QWidget *target = waitForSteadyWidget(
+        name,
+        [](QWidget *widget) {
+            auto *guarded = qobject_cast<AuthorizeWrapper *>(widget);
+            return !guarded || !guarded->isDisable();
+        },
+        timeoutMs);
+    if (!target)
         return false;
     click(target);
     pumpEvents(20);

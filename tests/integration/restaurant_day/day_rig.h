@@ -18,6 +18,7 @@
 #include "tests/support/input_events.h"
 #include "tests/support/printer_simulator.h"
 #include "tests/support/second_display_simulator.h"
+#include "tests/support/shown_widgets.h"
 #include "tests/support/signin_test_support.h"
 
 #include <QApplication>
@@ -61,24 +62,11 @@ protected:
     // included: the last shown one (the one on top) first.
     template <class T = QWidget> static QList<T *> shown(const QString &name = QString())
     {
-        QList<T *> found;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible())
-                continue;
-            if (auto *self = qobject_cast<T *>(top);
-                self && (name.isEmpty() || top->objectName() == name))
-                found.prepend(self);
-            for (T *child : top->findChildren<T *>(name)) {
-                if (child->isVisible())
-                    found.prepend(child);
-            }
-        }
-        return found;
+        return shownWidgets<T>(name);
     }
     template <class T = QWidget> static T *find(const QString &name)
     {
-        const QList<T *> all = shown<T>(name);
-        return all.isEmpty() ? nullptr : all.first();
+        return shownWidget<T>(name);
     }
     // Waits for a shown widget named `name` and taps it; false when none showed up.
     static bool tap(const QString &name, int timeoutMs = kDayWaitMs);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "tests/support/test_env.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace brevane::test {
+
+// The shown widgets of type T named `name` (any name when empty) in every window of the
+// application, dialogs included: the last shown one (the one on top) first.
+template <class T = QWidget> QList<T *> shownWidgets(const QString &name = QString())
+{
+    QList<T *> found;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (auto *self = qobject_cast<T *>(top);
+            self && (name.isEmpty() || top->objectName() == name))
+            found.prepend(self);
+        for (T *child : top->findChildren<T *>(name)) {
+            if (child->isVisible())
+                found.prepend(child);
+        }
+    }
+    return found;
+}
+
+// The shown widget of type T named `name` on top, or null.
+template <class T = QWidget> T *shownWidget(const QString &name)
+{
+    const QList<T *> all = shownWidgets<T>(name);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+// Waits for a shown widget named `name` that `takesTaps` accepts and that stays the same over an
+// event-loop turn: panels are rebuilt once per turn, and a control found just before a rebuild
+// is replaced under the finger. Null when none showed up within `timeoutMs`.
+inline QWidget *waitForSteadyWidget(const QString &name,
+                                    const std::function<bool(QWidget *)> &takesTaps, int timeoutMs)
+{
+    QPointer<QWidget> seen;
+    QWidget *target = nullptr;
+    waitUntil(
+        [&] {
+            QWidget *now = shownWidget(name);
+            if (now && !takesTaps(now))
+                now = nullptr;
+            if (now && now == seen) {
+                target = now;
+                return true;
+            }
+            seen = now;
+            return false;
+        },
+        timeoutMs);
+    return target;
+}
+
+} // namespace brevane::test
