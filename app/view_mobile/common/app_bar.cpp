@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -117,6 +118,21 @@ void AppBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), theme().appBarBackground);
+}
+
+BarAndBody addBarAndBody(QWidget *page, const QString &title, QMargins margins, int spacing)
+{
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *bar = new AppBar(title, false, page);
+    outer->addWidget(bar);
+    auto *body = new QWidget(page);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(margins);
+    column->setSpacing(spacing);
+    outer->addWidget(body, 1);
+    return {bar, body, column};
 }
 
 } // namespace brevane::mobile

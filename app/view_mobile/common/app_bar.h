@@ -2,9 +2,12 @@
 
 #include <QWidget>
 
+#include <QMargins>
+
 #include <functional>
 
 class QToolButton;
+class QVBoxLayout;
 
 namespace brevane {
 class TextElement;
@@ -58,5 +61,15 @@ private:
     QToolButton *m_back = nullptr;
     bool m_automaticBack = true;
 };
+
+// Lays `page` out as a bar titled `title` over a body widget that takes the rest of the height;
+// the body's column has `margins` and `spacing`. The page's own column has neither.
+struct BarAndBody
+{
+    AppBar *bar;
+    QWidget *body;
+    QVBoxLayout *column;
+};
+BarAndBody addBarAndBody(QWidget *page, const QString &title, QMargins margins, int spacing);
 
 } // namespace brevane::mobile

@@ -2,7 +2,9 @@
 
 #include "app/view_mobile/shell/placeholder_screen.h"
 #include "app/view_mobile/shell/splash_screen.h"
+#include "app/core/translator.h"
 #include "app/widgets/navigation/navigator.h"
+#include "app/widgets/snack_bar.h"
 
 namespace brevane::mobile {
 
@@ -26,6 +28,14 @@ void unwindToList(Navigator &navigator)
 {
     navigator.popUntil(
         [](const RouteSettings &route) { return listRoutes().contains(route.name); });
+}
+
+void announcePaymentAndUnwind(QWidget *page)
+{
+    SnackBarUtil::createSnackBar(brevane::tr(QStringLiteral("clientNotification.paymentSuccess")))
+        ->showOn(page->window());
+    if (Navigator *navigator = Navigator::of(page))
+        unwindToList(*navigator);
 }
 
 } // namespace brevane::mobile

@@ -44,5 +44,8 @@ const QStringList &listRoutes();
 // is the first of the list routes found from the top of the stack. With none of them on the
 // stack, pops down to the first page, which on a signed-in handheld is the top screen alone.
 void unwindToList(Navigator &navigator);
+// A finished payment seen from `page`: "clientNotification.paymentSuccess" in a snack bar on its
+// window, then its navigator unwound to the list.
+void announcePaymentAndUnwind(QWidget *page);
 
 } // namespace brevane::mobile

@@ -154,17 +154,11 @@ CheckBillScreen::CheckBillScreen(OrderKey key, QWidget *parent)
     setObjectName(QStringLiteral("CheckBillScreen"));
     fillWhite(this);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_bar = new AppBar(brevane::tr(QStringLiteral("title.checkBill")), false, this);
-    column->addWidget(m_bar);
-
-    m_body = new QWidget(this);
-    auto *body = new QVBoxLayout(m_body);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(4);
-    column->addWidget(m_body, 1);
+    const BarAndBody frame =
+        addBarAndBody(this, brevane::tr(QStringLiteral("title.checkBill")), QMargins(), 4);
+    m_bar = frame.bar;
+    m_body = frame.body;
+    QVBoxLayout *body = frame.column;
 
     m_top =
         new TopDetail(m_key, m_topDetail.get(), m_orderUpdate.get(), m_orderDetail.get(), m_body);
@@ -263,11 +257,7 @@ void CheckBillScreen::onState()
         return;
     const OrderDetailState &state = m_orderDetail->state();
     if (std::holds_alternative<PaymentSuccessState>(state)) {
-        SnackBarUtil::createSnackBar(
-            brevane::tr(QStringLiteral("clientNotification.paymentSuccess")))
-            ->showOn(window());
-        if (Navigator *navigator = Navigator::of(this))
-            unwindToList(*navigator);
+        announcePaymentAndUnwind(this);
     } else if (const auto *error = std::get_if<order_detail::Error>(&state)) {
         showOrderErrorDialog(this, error->message);
     }

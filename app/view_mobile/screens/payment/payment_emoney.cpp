@@ -538,11 +538,7 @@ void PaymentEmoney::onState()
         return;
     }
     if (std::holds_alternative<PaymentSuccessState>(state)) {
-        SnackBarUtil::createSnackBar(
-            brevane::tr(QStringLiteral("clientNotification.paymentSuccess")))
-            ->showOn(window());
-        if (Navigator *navigator = Navigator::of(this))
-            unwindToList(*navigator);
+        announcePaymentAndUnwind(this);
         return;
     }
     if (const auto *error = std::get_if<order_detail::Error>(&state)) {

@@ -463,11 +463,7 @@ void PaymentScreen::onState()
     if (!isOnTop())
         return;
     if (std::holds_alternative<PaymentSuccessState>(state)) {
-        SnackBarUtil::createSnackBar(
-            brevane::tr(QStringLiteral("clientNotification.paymentSuccess")))
-            ->showOn(window());
-        if (Navigator *navigator = Navigator::of(this))
-            unwindToList(*navigator);
+        announcePaymentAndUnwind(this);
     } else if (const auto *error = std::get_if<order_detail::Error>(&state)) {
         // The order stays on the screen: the staff member corrects it and finishes again.
         showOrderErrorDialog(this, error->message);
