@@ -1,5 +1,6 @@
 // The host program: creates the Qt application and runs the application in its main window.
 
+#include "app/startup/allocator_settings.h"
 #include "app/startup/error_hook_application.h"
 #include "app/startup/start_up.h"
 #include "runner/first_frame_exit.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    brevane::applyAllocatorSettings(); // before the first allocations in numbers
     brevane::ErrorHookApplication application(argc, argv);
     brevane::ErrorHookApplication::setApplicationName(QStringLiteral("Brevane"));
     brevane::ErrorHookApplication::setOrganizationName(QStringLiteral("brv"));
