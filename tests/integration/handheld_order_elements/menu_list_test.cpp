@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace brevane::test {
 namespace {
 
@@ -432,6 +434,82 @@ TEST_F(OrderLines, TheListFollowsTheHoldersStates)
         EXPECT_FALSE(list.isBusy());
     }
     saveElementShot(*frame, QStringLiteral("menu_list_error"));
+}
+
+// A change the holder makes at once remakes only the rows that show something else; the rows kept
+// act on the holder's lines as they are now, and only a change that waits on the server shows the
+// progress.
+TEST_F(OrderLines, AChangeRemakesOnlyTheRowsThatShowSomethingElse)
+{
+    MenuList &list = showList();
+    const auto rowsNow = [&] {
+        QList<QPointer<MenuRow>> rows;
+        for (MenuRow *row : list.rows())
+            rows << row;
+        return rows;
+    };
+    // Each row shows and acts on the holder's line of its index.
+    const auto rowsFollowTheHolder = [&] {
+        const QList<OrderItem> &lines = orderDetail->order().items;
+        if (list.rows().size() != lines.size())
+            return false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const MenuRow *row = list.rows()[i];
+            if (row->index() != i || row->line().toJson().dump() != lines[i].toJson().dump() ||
+                row->quantityText() != QString::number(lines[i].quantity) || !row->isVisible())
+                return false;
+        }
+        return true;
+    };
+    bool busyShown = false;
+    QObject watch;
+    QObject::connect(orderDetail.get(), &BlocBase::stateChanged, &watch,
+                     [&] { busyShown = busyShown || list.isBusy(); });
+    const QList<QPointer<MenuRow>> first = rowsNow();
+
+    // The pho's "+" adds a new line of one at the end.
+    choose(openMenu(list, 2), MenuRow::Increase);
+    ASSERT_TRUE(waitUntil([&] { return loaded() && list.rows().size() == 5; }));
+    pumpEvents(10);
+    EXPECT_TRUE(rowsFollowTheHolder());
+    for (const qsizetype kept : {0, 1, 3})
+        EXPECT_EQ(list.rows()[kept], first[kept].data()) << "row " << kept;
+    EXPECT_EQ(list.rows()[4]->tags(), QStringList{QStringLiteral("NEW")});
+
+    // That line's "+": its row alone is made anew, and the one it replaced is gone.
+    const QList<QPointer<MenuRow>> second = rowsNow();
+    choose(openMenu(list, 4), MenuRow::Increase);
+    ASSERT_TRUE(waitUntil([&] { return loaded() && list.rows()[4]->quantityText() == "2"; }));
+    pumpEvents(10);
+    EXPECT_TRUE(rowsFollowTheHolder());
+    for (const qsizetype kept : {0, 1, 2, 3})
+        EXPECT_EQ(list.rows()[kept], second[kept].data()) << "row " << kept;
+    EXPECT_TRUE(second[4].isNull());
+    // The held iced tea released for sending: its row shows the tag, the others stay.
+    const QList<QPointer<MenuRow>> third = rowsNow();
+    orderDetail->add(ToggleAllPrintOrderItemRequest{});
+    ASSERT_TRUE(waitUntil([&] {
+        return loaded() && std::any_of(list.rows().begin(), list.rows().end(), [](MenuRow *row) {
+                   return row->tags().contains(QStringLiteral("RE-SEND"));
+               });
+    }));
+    pumpEvents(10);
+    EXPECT_TRUE(rowsFollowTheHolder());
+    int remade = 0;
+    for (qsizetype i = 0; i < list.rows().size(); ++i)
+        remade += list.rows()[i] != third[i].data();
+    EXPECT_EQ(remade, 1);
+    EXPECT_FALSE(busyShown) << "changes made at once show no progress";
+
+    // Sending waits on the server: the progress shows meanwhile, then the order's rows.
+    server.setFault("PATCH", "/pos/tables/", RouteFault::delay(400).times(1));
+    orderDetail->add(UpdateOrderRequest{});
+    ASSERT_TRUE(waitUntil([&] { return list.isBusy(); }));
+    EXPECT_TRUE(list.rows().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return loaded() && !list.isBusy(); }));
+    pumpEvents(10);
+    EXPECT_EQ(count("PATCH", "/pos/tables/"), 1u);
+    EXPECT_TRUE(rowsFollowTheHolder());
 }
 
 TEST_F(OrderLines, AListWithAControllerMayHidePricesAndScrollsToARow)

@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace brevane::mobile {
 
@@ -94,24 +97,38 @@ void MenuList::onState()
         showMessage(error->message);
         return;
     }
-    // Rows of an earlier state go: a change is under way.
-    if (QWidget *old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
+    // A change is under way: no row is the order's any more. A change the holder makes at once
+    // (a quantity, a selection) shows its order before the next turn of the event loop, and the
+    // rows that still look the same stay; only a change that lasts shows the progress.
     m_rows.clear();
-    m_scroll->hide();
-    m_message->hide();
-    m_busy->show();
+    if (m_busyPending)
+        return;
+    m_busyPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_busyPending = false;
+        if (!m_order || std::holds_alternative<order_detail::Loaded>(m_order->state()) ||
+            std::holds_alternative<order_detail::Error>(m_order->state()))
+            return;
+        dropBody();
+        m_scroll->hide();
+        m_message->hide();
+        m_busy->show();
+    });
 }
 
-void MenuList::showMessage(const QString &text)
+void MenuList::dropBody()
 {
     if (QWidget *old = m_scroll->takeWidget()) {
         old->hide();
         old->deleteLater();
     }
     m_rows.clear();
+    m_shownRows.clear();
+}
+
+void MenuList::showMessage(const QString &text)
+{
+    dropBody();
     m_scroll->hide();
     m_busy->hide();
     m_message->setText(text);
@@ -120,17 +137,6 @@ void MenuList::showMessage(const QString &text)
 
 void MenuList::showRows(const Order &order, qsizetype selectedIndex)
 {
-    // The old rows go later: this may run inside a handler of one of their menus.
-    if (QWidget *old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_rows.clear();
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("menuListBody"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
     const bool withController = m_controller != nullptr;
     const bool editing = m_options.editable && withController;
     QPointer<MenuList> self(this);
@@ -154,13 +160,53 @@ void MenuList::showRows(const Order &order, qsizetype selectedIndex)
                 self->remove(index, action);
         };
     }
+
+    // The rows shown so far stay where they still look the same; the others are made anew. The
+    // old ones go later: this may run inside a handler of one of their menus.
+    auto *body = m_scroll->widget();
+    auto *column = body ? qobject_cast<QVBoxLayout *>(body->layout()) : nullptr;
+    const bool freshBody = !column;
+    if (freshBody) {
+        dropBody();
+        body = new QWidget;
+        body->setObjectName(QStringLiteral("menuListBody"));
+        column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        column->addStretch(1);
+    }
+    const QList<QPointer<MenuRow>> shown = std::exchange(m_shownRows, {});
+    m_rows.clear();
     for (qsizetype i = 0; i < order.items.size(); ++i) {
+        MenuRow *old = i < shown.size() ? shown[i].data() : nullptr;
+        if (old && old->takeLine(order.items[i], rowOptions)) {
+            m_rows.append(old);
+            continue;
+        }
         auto *row = new MenuRow(order.items[i], i, rowOptions, body);
-        column->addWidget(row);
+        if (old) {
+            delete column->replaceWidget(old, row);
+            old->hide();
+            old->deleteLater();
+        } else {
+            // Before the closing stretch.
+            column->insertWidget(column->count() - 1, row);
+        }
+        if (!freshBody)
+            row->show();
         m_rows.append(row);
     }
-    column->addStretch(1);
-    m_scroll->setWidget(body);
+    for (qsizetype i = order.items.size(); i < shown.size(); ++i) {
+        if (MenuRow *old = shown[i].data()) {
+            column->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    for (MenuRow *row : std::as_const(m_rows))
+        m_shownRows.append(row);
+    if (freshBody)
+        m_scroll->setWidget(body);
     m_busy->hide();
     m_message->hide();
     m_scroll->show();

@@ -79,6 +79,8 @@ private:
     void onState();
     void showRows(const Order &order, qsizetype selectedIndex);
     void showMessage(const QString &text);
+    // Takes the rows' body out of the scroll area; it goes later.
+    void dropBody();
     void increase(qsizetype index, const MenuRowAction &action);
     void decrease(qsizetype index, const MenuRowAction &action);
     void remove(qsizetype index, const MenuRowAction &action);
@@ -93,6 +95,10 @@ private:
     QLabel *m_message;
     QProgressBar *m_busy;
     QList<MenuRow *> m_rows;
+    // The rows on screen, which stay while a change is under way: the next order keeps those that
+    // look the same.
+    QList<QPointer<MenuRow>> m_shownRows;
+    bool m_busyPending = false;
     QPointer<QDialog> m_reasonDialog;
 };
 

@@ -74,14 +74,121 @@ void validateRowPermission(QWidget *context, qsizetype index, const MenuRowActio
 
 } // namespace
 
+namespace {
+
+QColor rowLineColor(const OrderItem &line)
+{
+    return line.isNegative ? QColor(CommonColor::red500) : QColor(CommonColor::black);
+}
+
+QStringList rowCommentTexts(const QList<Comment> &comments)
+{
+    const QString symbol = brevane::tr(QStringLiteral("comment.commentSymbol"));
+    QStringList texts;
+    for (const Comment &comment : comments)
+        texts << symbol + comment.name.value_or(QString());
+    return texts;
+}
+
+// The sub-rows under a line's name, three levels at most: the chosen options of a new line, else
+// its topping lines.
+struct RowSubRows
+{
+    const OrderItem &line;
+    bool editable;
+    QList<MenuRow::SubRowLook> rows;
+
+    void add(const QString &name, qint64 quantity, const QList<Comment> &comments, int depth)
+    {
+        MenuRow::SubRowLook sub;
+        sub.label = MenuRow::prefixOf(depth) + name + QStringLiteral(" (x") +
+                    QString::number(quantity) + QLatin1Char(')');
+        sub.color = (quantity < 0 ? QColor(CommonColor::red500) : rowLineColor(line)).rgba();
+        sub.depth = depth;
+        sub.comments = rowCommentTexts(comments);
+        sub.opensMenu = editable && quantity > 0;
+        rows << sub;
+    }
+    void addOptionItems(const QList<ProductOption> &groups, int depth)
+    {
+        if (depth > kRowMaxDepth)
+            return;
+        for (const ProductOption &group : groups) {
+            for (const ProductOptionItem &item : group.items) {
+                add(item.name, item.quantity, item.comments, depth);
+                addOptionItems(item.toppings, depth + 1);
+            }
+        }
+    }
+    void addToppingLines(const QList<OrderItem> &lines, int depth)
+    {
+        if (depth > kRowMaxDepth)
+            return;
+        for (const OrderItem &child : lines) {
+            add(child.menuName, child.quantity, child.comments, depth);
+            addToppingLines(child.toppingItems, depth + 1);
+        }
+    }
+};
+
+} // namespace
+
+MenuRow::Look MenuRow::lookOf(const OrderItem &line, qsizetype index, const MenuRowOptions &options)
+{
+    Look look;
+    const QColor color = rowLineColor(line);
+    const int digits = AmountRow::decimalDigits();
+    look.time = timeOf(line.orderTime);
+    look.quantity = QString::number(line.quantity);
+    look.name = line.product && !line.product->name.isEmpty()
+                    ? line.product->name
+                    : brevane::tr(QStringLiteral("noData.noName"));
+    if (line.isNew)
+        look.tags << QStringLiteral("NEW");
+    if (line.isReSendPrintOut())
+        look.tags << QStringLiteral("RE-SEND");
+    RowSubRows subRows{line, options.editable, {}};
+    if (line.isNew)
+        subRows.addOptionItems(line.toppings, 1);
+    else
+        subRows.addToppingLines(line.toppingItems, 1);
+    look.subRows = std::move(subRows.rows);
+    look.comments = rowCommentTexts(line.comments);
+    look.hasPromotions = !line.promotions.isEmpty();
+    if (look.hasPromotions) {
+        QStringList parts;
+        const QString unit = rowCurrencyUnit();
+        for (const PromotionPtr &promotion : line.promotions) {
+            if (promotion)
+                parts << QStringLiteral("x") + QString::number(promotion->quantity) +
+                             QLatin1Char(' ') + promotion->applyDisplayValue(digits, unit);
+        }
+        look.promotions = parts.join(QLatin1Char(','));
+    }
+    look.showPrices = options.showPrices;
+    if (look.showPrices) {
+        const double unitAmount = line.priceWithToppings();
+        look.priceColor = (unitAmount > 0 ? color : QColor(CommonColor::red500)).rgba();
+        look.amount = Pipe::currencyFormat(line.totalPrice + line.toppingsPrice(), digits);
+        look.unitAmount = Pipe::currencyFormat(unitAmount, digits);
+        look.hasDiscount = !line.promotions.isEmpty() && line.promotions.first();
+        if (look.hasDiscount)
+            look.discount = QStringLiteral("-") + line.promotions.first()->applyActualValue(digits);
+    }
+    look.lineColor = color.rgba();
+    look.stripColor = line.getColorPrintout();
+    look.selected = options.selectedIndex && *options.selectedIndex == index;
+    return look;
+}
+
 MenuRow::MenuRow(OrderItem line, qsizetype index, MenuRowOptions options, QWidget *parent)
-    : QWidget(parent), m_line(std::move(line)), m_index(index), m_options(std::move(options))
+    : QWidget(parent), m_line(std::move(line)), m_index(index), m_options(std::move(options)),
+      m_look(lookOf(m_line, m_index, m_options))
 {
     setObjectName(QStringLiteral("menuRow_") + QString::number(m_index));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setCursor(Qt::PointingHandCursor);
-    const QColor color = lineColor();
-    const int digits = AmountRow::decimalDigits();
+    const QColor color = QColor::fromRgba(m_look.lineColor);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
@@ -98,10 +205,9 @@ MenuRow::MenuRow(OrderItem line, qsizetype index, MenuRowOptions options, QWidge
     auto *boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(2, 4, 2, 4);
     boxColumn->setSpacing(2);
-    m_time =
-        rowText(timeOf(m_line.orderTime), 11, color, box, "menuRowTime", 400, 1, Qt::AlignCenter);
-    m_quantity = rowText(QString::number(m_line.quantity), 20, color, box, "menuRowQuantity", 700,
-                         1, Qt::AlignCenter);
+    m_time = rowText(m_look.time, 11, color, box, "menuRowTime", 400, 1, Qt::AlignCenter);
+    m_quantity =
+        rowText(m_look.quantity, 20, color, box, "menuRowQuantity", 700, 1, Qt::AlignCenter);
     boxColumn->addWidget(m_time);
     boxColumn->addWidget(m_quantity);
     boxColumn->addStretch(1);
@@ -115,58 +221,42 @@ MenuRow::MenuRow(OrderItem line, qsizetype index, MenuRowOptions options, QWidge
     column->setSpacing(1);
     auto *title = new QHBoxLayout;
     title->setSpacing(0);
-    if (m_line.isNew) {
+    if (m_look.tags.contains(QStringLiteral("NEW")))
         title->addWidget(createNewTagWidget(main), 0, Qt::AlignTop);
-        m_tags << QStringLiteral("NEW");
-    }
-    if (m_line.isReSendPrintOut()) {
+    if (m_look.tags.contains(QStringLiteral("RE-SEND")))
         title->addWidget(createReSendTagWidget(main), 0, Qt::AlignTop);
-        m_tags << QStringLiteral("RE-SEND");
-    }
-    const QString name = m_line.product && !m_line.product->name.isEmpty()
-                             ? m_line.product->name
-                             : brevane::tr(QStringLiteral("noData.noName"));
-    m_name = rowText(name, 15, color, main, "menuRowName", 500, 2);
+    m_name = rowText(m_look.name, 15, color, main, "menuRowName", 500, 2);
     title->addWidget(m_name, 1);
     column->addLayout(title);
-    buildSubRows(column);
-    addComments(column, m_line.comments, 0);
-    if (!m_line.promotions.isEmpty()) {
-        QStringList parts;
-        const QString unit = rowCurrencyUnit();
-        for (const PromotionPtr &promotion : m_line.promotions) {
-            if (promotion)
-                parts << QStringLiteral("x") + QString::number(promotion->quantity) +
-                             QLatin1Char(' ') + promotion->applyDisplayValue(digits, unit);
-        }
-        m_promotions = rowText(parts.join(QLatin1Char(',')), 11, QColor(CommonColor::kTextColor),
-                               main, "menuRowPromotions", 400, 0);
+    for (const SubRowLook &sub : std::as_const(m_look.subRows))
+        addSubRow(column, sub);
+    addComments(column, m_look.comments, 0);
+    if (m_look.hasPromotions) {
+        m_promotions = rowText(m_look.promotions, 11, QColor(CommonColor::kTextColor), main,
+                               "menuRowPromotions", 400, 0);
         column->addWidget(m_promotions);
     }
     column->addStretch(1);
     row->addWidget(main, 1);
 
     // 3. The amounts.
-    if (m_options.showPrices) {
+    if (m_look.showPrices) {
         auto *prices = new QWidget(this);
         prices->setObjectName(QStringLiteral("menuRowPrices"));
         prices->setFixedWidth(kRowPriceWidth);
         auto *priceColumn = new QVBoxLayout(prices);
         priceColumn->setContentsMargins(2, 4, 6, 4);
         priceColumn->setSpacing(1);
-        const double unitAmount = m_line.priceWithToppings();
-        const QColor priceColor = unitAmount > 0 ? color : QColor(CommonColor::red500);
+        const QColor priceColor = QColor::fromRgba(m_look.priceColor);
         const auto right = Qt::AlignRight | Qt::AlignVCenter;
-        m_amount = rowText(Pipe::currencyFormat(m_line.totalPrice + m_line.toppingsPrice(), digits),
-                           14, priceColor, prices, "menuRowAmount", 600, 1, right);
-        m_unitAmount = rowText(Pipe::currencyFormat(unitAmount, digits), 12, priceColor, prices,
-                               "menuRowUnitAmount", 400, 1, right);
+        m_amount = rowText(m_look.amount, 14, priceColor, prices, "menuRowAmount", 600, 1, right);
+        m_unitAmount =
+            rowText(m_look.unitAmount, 12, priceColor, prices, "menuRowUnitAmount", 400, 1, right);
         priceColumn->addWidget(m_amount);
         priceColumn->addWidget(m_unitAmount);
-        if (!m_line.promotions.isEmpty() && m_line.promotions.first()) {
-            m_discount =
-                rowText(QStringLiteral("-") + m_line.promotions.first()->applyActualValue(digits),
-                        12, QColor(CommonColor::red500), prices, "menuRowDiscount", 400, 1, right);
+        if (m_look.hasDiscount) {
+            m_discount = rowText(m_look.discount, 12, QColor(CommonColor::red500), prices,
+                                 "menuRowDiscount", 400, 1, right);
             priceColumn->addWidget(m_discount);
         }
         priceColumn->addStretch(1);
@@ -179,13 +269,22 @@ MenuRow::MenuRow(OrderItem line, qsizetype index, MenuRowOptions options, QWidge
     m_strip->setFixedWidth(kRowStripWidth);
     m_strip->setAutoFillBackground(true);
     QPalette stripPalette = m_strip->palette();
-    stripPalette.setColor(QPalette::Window, QColor::fromRgba(m_line.getColorPrintout()));
+    stripPalette.setColor(QPalette::Window, QColor::fromRgba(m_look.stripColor));
     m_strip->setPalette(stripPalette);
     row->addWidget(m_strip);
 
     // Taps reach the row, which tells the sub-rows apart itself.
     for (QWidget *child : findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+bool MenuRow::takeLine(const OrderItem &line, const MenuRowOptions &options)
+{
+    if (lookOf(line, m_index, options) != m_look)
+        return false;
+    m_line = line;
+    m_options = options;
+    return true;
 }
 
 bool MenuRow::isSelectedLine() const
@@ -215,12 +314,15 @@ QString MenuRow::nameText() const
 
 QStringList MenuRow::subRowTexts() const
 {
-    return m_subRowTexts;
+    QStringList texts;
+    for (const SubRowLook &sub : m_look.subRows)
+        texts << sub.label;
+    return texts;
 }
 
 QStringList MenuRow::commentTexts() const
 {
-    return m_commentTexts;
+    return m_look.comments;
 }
 
 QString MenuRow::promotionText() const
@@ -245,7 +347,7 @@ QString MenuRow::discountText() const
 
 QStringList MenuRow::tags() const
 {
-    return m_tags;
+    return m_look.tags;
 }
 
 QColor MenuRow::printStripColor() const
@@ -303,64 +405,27 @@ QString MenuRow::prefixOf(int depth)
     }
 }
 
-void MenuRow::buildSubRows(QVBoxLayout *column)
-{
-    if (m_line.isNew)
-        addOptionItems(column, m_line.toppings, 1);
-    else
-        addToppingLines(column, m_line.toppingItems, 1);
-}
-
-void MenuRow::addOptionItems(QVBoxLayout *column, const QList<ProductOption> &groups, int depth)
-{
-    if (depth > kRowMaxDepth)
-        return;
-    for (const ProductOption &group : groups) {
-        for (const ProductOptionItem &item : group.items) {
-            addSubRow(column, item.name, item.quantity, item.comments, depth);
-            addOptionItems(column, item.toppings, depth + 1);
-        }
-    }
-}
-
-void MenuRow::addToppingLines(QVBoxLayout *column, const QList<OrderItem> &lines, int depth)
-{
-    if (depth > kRowMaxDepth)
-        return;
-    for (const OrderItem &child : lines) {
-        addSubRow(column, child.menuName, child.quantity, child.comments, depth);
-        addToppingLines(column, child.toppingItems, depth + 1);
-    }
-}
-
-void MenuRow::addSubRow(QVBoxLayout *column, const QString &name, qint64 quantity,
-                        const QList<Comment> &comments, int depth)
+void MenuRow::addSubRow(QVBoxLayout *column, const SubRowLook &look)
 {
     auto *sub = new QWidget(column->parentWidget());
     sub->setObjectName(QStringLiteral("menuSubRow_") + QString::number(m_subRows.size()));
     auto *subColumn = new QVBoxLayout(sub);
     subColumn->setContentsMargins(0, 0, 0, 0);
     subColumn->setSpacing(0);
-    const QString label = prefixOf(depth) + name + QStringLiteral(" (x") +
-                          QString::number(quantity) + QLatin1Char(')');
-    const QColor color = quantity < 0 ? QColor(CommonColor::red500) : lineColor();
-    TextElement *title = rowText(label, 13, color, sub, "menuSubRowText", 400, 0);
+    TextElement *title =
+        rowText(look.label, 13, QColor::fromRgba(look.color), sub, "menuSubRowText", 400, 0);
     title->setTextFont(NotoSansText::font(13));
     subColumn->addWidget(title);
-    m_subRowTexts << label;
     // Under the child's name: past its prefix, then the indent of the sub-rows' comments.
-    addComments(subColumn, comments,
-                QFontMetrics(NotoSansText::font(13)).horizontalAdvance(prefixOf(depth)) + 10);
+    addComments(subColumn, look.comments,
+                QFontMetrics(NotoSansText::font(13)).horizontalAdvance(prefixOf(look.depth)) + 10);
     column->addWidget(sub);
     m_subRows << sub;
-    m_subRowMenus << (m_options.editable && quantity > 0);
 }
 
-void MenuRow::addComments(QVBoxLayout *column, const QList<Comment> &comments, int indent)
+void MenuRow::addComments(QVBoxLayout *column, const QStringList &comments, int indent)
 {
-    const QString symbol = brevane::tr(QStringLiteral("comment.commentSymbol"));
-    for (const Comment &comment : comments) {
-        const QString value = symbol + comment.name.value_or(QString());
+    for (const QString &value : comments) {
         TextElement *line =
             rowText(value, 12, lineColor(), column->parentWidget(), "menuRowComment", 400, 0);
         if (indent > 0) {
@@ -371,8 +436,6 @@ void MenuRow::addComments(QVBoxLayout *column, const QList<Comment> &comments, i
         } else {
             column->addWidget(line);
         }
-        if (indent == 0)
-            m_commentTexts << value;
     }
 }
 
@@ -395,7 +458,7 @@ void MenuRow::tapAt(QPoint pos)
         const QRect area(sub->mapTo(this, QPoint()), sub->size());
         if (!area.contains(pos))
             continue;
-        if (m_subRowMenus[i]) {
+        if (m_look.subRows[i].opensMenu) {
             // A little below the sub-row.
             openMenu(mapToGlobal(QPoint(area.left(), area.bottom() + 4)));
         } else if (m_options.onTap) {

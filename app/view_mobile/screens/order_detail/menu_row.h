@@ -3,8 +3,10 @@
 #include "app/domain/order/order_item.h"
 
 #include <QColor>
+#include <QList>
 #include <QMenu>
 #include <QPointer>
+#include <QRgb>
 #include <QString>
 #include <QWidget>
 
@@ -55,7 +57,46 @@ public:
     // The values of the line menu's entries.
     enum MenuValue { Increase = 0, Decrease = 1, Delete = 2, Hold = 3 };
 
+    // Everything a row draws and which parts of it open the line menu, worked out from the line
+    // and the options without making any widget: two rows of equal looks show the same.
+    struct SubRowLook
+    {
+        QString label;
+        QRgb color = 0;
+        int depth = 1;
+        QStringList comments;
+        bool opensMenu = false;
+        bool operator==(const SubRowLook &) const = default;
+    };
+    struct Look
+    {
+        QString time;
+        QString quantity;
+        QString name;
+        QStringList tags;
+        QList<SubRowLook> subRows;
+        QStringList comments;
+        bool hasPromotions = false;
+        QString promotions;
+        bool showPrices = true;
+        QString amount;
+        QString unitAmount;
+        bool hasDiscount = false;
+        QString discount;
+        QRgb lineColor = 0;
+        QRgb priceColor = 0;
+        QRgb stripColor = 0;
+        bool selected = false;
+        bool operator==(const Look &) const = default;
+    };
+    static Look lookOf(const OrderItem &line, qsizetype index, const MenuRowOptions &options);
+
     MenuRow(OrderItem line, qsizetype index, MenuRowOptions options, QWidget *parent = nullptr);
+
+    const Look &look() const { return m_look; }
+    // Takes `line` in place of the row's line when it looks the same (its menu acts on it from
+    // then on); false, changing nothing, when the row would draw it differently.
+    bool takeLine(const OrderItem &line, const MenuRowOptions &options);
 
     const OrderItem &line() const { return m_line; }
     qsizetype index() const { return m_index; }
@@ -99,12 +140,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void buildSubRows(QVBoxLayout *column);
-    void addOptionItems(QVBoxLayout *column, const QList<ProductOption> &groups, int depth);
-    void addToppingLines(QVBoxLayout *column, const QList<OrderItem> &lines, int depth);
-    void addSubRow(QVBoxLayout *column, const QString &name, qint64 quantity,
-                   const QList<Comment> &comments, int depth);
-    void addComments(QVBoxLayout *column, const QList<Comment> &comments, int indent);
+    void addSubRow(QVBoxLayout *column, const SubRowLook &look);
+    void addComments(QVBoxLayout *column, const QStringList &comments, int indent);
     void runEntry(MenuValue value);
 
     OrderItem m_line;
@@ -118,11 +155,8 @@ private:
     TextElement *m_unitAmount = nullptr;
     TextElement *m_discount = nullptr;
     QWidget *m_strip = nullptr;
-    QStringList m_tags;
-    QStringList m_subRowTexts;
-    QStringList m_commentTexts;
+    Look m_look;
     QList<QWidget *> m_subRows;
-    QList<bool> m_subRowMenus;
     QPointer<QMenu> m_menu;
 };
 

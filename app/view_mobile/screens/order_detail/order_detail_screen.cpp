@@ -271,8 +271,13 @@ void Body::refreshButtons()
     const bool loading = std::holds_alternative<order_detail::Loading>(bloc.state());
     m_send->setText(brevane::tr(hasChangesToSend(bloc) ? QStringLiteral("action.send")
                                                        : QStringLiteral("action.orderAdd")));
-    m_send->setVisible(!loading);
-    m_sendBusy->setVisible(loading);
+    // The one that goes is hidden before the other shows: shown together for a moment, the send
+    // button and its progress would ask the window for both their widths, and a top-level window
+    // keeps the width it grew to.
+    QWidget *going = loading ? static_cast<QWidget *>(m_send) : m_sendBusy;
+    QWidget *coming = loading ? static_cast<QWidget *>(m_sendBusy) : m_send;
+    going->setVisible(false);
+    coming->setVisible(true);
     m_payment->setEnabled(!bloc.order().items.isEmpty());
 }
 
