@@ -73,10 +73,7 @@ struct LineListView
         pumpEvents(20);
     }
     QScrollBar *bar() const { return scroll.verticalScrollBar(); }
-    int made() const
-    {
-        return int(list->madeRows().size() - list->madeRows().count(nullptr));
-    }
+    int made() const { return int(list->madeRows().size() - list->madeRows().count(nullptr)); }
     QImage shown()
     {
         pumpEvents(10);
