@@ -14,6 +14,7 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_sub_type_selector.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_voucher_panel.h"
 #include "app/view_desktop/screens/payment/detail_bill_separate_widget.h"
+#include "app/view_desktop/screens/payment/detail_line_list.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/main_header.h"
 #include "app/widgets/order/order_item_price_separate_widget_in_payment.h"
@@ -372,19 +373,20 @@ QWidget *CheckBillCenter::buildDetailView()
     auto *lines = new QScrollArea(card);
     lines->setFrameShape(QFrame::NoFrame);
     lines->setWidgetResizable(true);
-    auto *lineList = new QWidget;
-    auto *lineColumn = new QVBoxLayout(lineList);
-    lineColumn->setContentsMargins(0, 0, 0, 0);
-    for (const OrderItem &line : order.items) {
-        auto *row = new QWidget(lineList);
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->addWidget(new OrderItemQuantitySeparateWidget(line, row));
-        rowLayout->addWidget(new CheckBillNameCell(line, row), 1);
-        rowLayout->addWidget(new OrderItemPriceSeparateWidgetInPayment(line, digits, row));
-        lineColumn->addWidget(row);
-    }
-    lineColumn->addStretch();
+    auto *lineList = new DetailLineList;
+    // The rows that fit in the window are made now, the others as they are scrolled into sight.
+    lineList->setLines(
+        order.items,
+        [digits](const OrderItem &line, QWidget *parent) {
+            auto *row = new QWidget(parent);
+            auto *rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(0, 0, 0, 0);
+            rowLayout->addWidget(new OrderItemQuantitySeparateWidget(line, row));
+            rowLayout->addWidget(new CheckBillNameCell(line, row), 1);
+            rowLayout->addWidget(new OrderItemPriceSeparateWidgetInPayment(line, digits, row));
+            return row;
+        },
+        window()->height());
     lines->setWidget(lineList);
     cardColumn->addWidget(lines, 1);
 

@@ -4,6 +4,7 @@
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/view_desktop/screens/payment/detail_bill_separate_widget.h"
+#include "app/view_desktop/screens/payment/detail_line_list.h"
 #include "app/view_desktop/screens/splitbill_screen/splitbill_screen.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/buttons/common_button_widget.h"
@@ -101,26 +102,26 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The content goes into the scroll area while it is empty: placing it there later would
     // move every row to a new parent.
-    auto *lines = new QWidget;
-    lines->setObjectName(QStringLiteral("splitBillLinesContent"));
-    auto *linesColumn = new QVBoxLayout(lines);
-    linesColumn->setContentsMargins(0, 0, 0, 0);
-    linesColumn->setSpacing(0);
-    scroll->setWidget(lines);
-    paintSplitBillWhite(lines);
-    for (const OrderItem &line : order.items) {
-        auto *row = new QWidget(lines);
-        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        auto *cells = new QHBoxLayout(row);
-        cells->setContentsMargins(0, 0, 0, 0);
-        cells->setSpacing(0);
-        cells->addWidget(new OrderItemQuantitySeparateWidget(line, row));
-        cells->addWidget(new SplitBillNameCell(line, row), 1);
-        cells->addWidget(new OrderItemPriceSeparateWidgetInPayment(line, decimals, row));
-        linesColumn->addWidget(row);
-        m_rows.append(row);
-    }
-    linesColumn->addStretch();
+    m_lines = new DetailLineList;
+    m_lines->setObjectName(QStringLiteral("splitBillLinesContent"));
+    m_lines->column()->setSpacing(0);
+    scroll->setWidget(m_lines);
+    paintSplitBillWhite(m_lines);
+    // The rows that fit in the window are made now, the others as they are scrolled into sight.
+    m_lines->setLines(
+        order.items,
+        [decimals](const OrderItem &line, QWidget *parent) {
+            auto *row = new QWidget(parent);
+            row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            auto *cells = new QHBoxLayout(row);
+            cells->setContentsMargins(0, 0, 0, 0);
+            cells->setSpacing(0);
+            cells->addWidget(new OrderItemQuantitySeparateWidget(line, row));
+            cells->addWidget(new SplitBillNameCell(line, row), 1);
+            cells->addWidget(new OrderItemPriceSeparateWidgetInPayment(line, decimals, row));
+            return row;
+        },
+        window()->height());
     itemColumn->addWidget(scroll, 1);
     m_summary = new DetailBillSeparateWidget(order, decimals, item);
     itemColumn->addWidget(m_summary);
@@ -150,6 +151,11 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
     });
     m_split->setObjectName(QStringLiteral("splitBillButton"));
     column->addWidget(m_split, 0, Qt::AlignRight);
+}
+
+QList<QWidget *> PaymentCenterSplitBill::lineRows()
+{
+    return m_lines ? m_lines->allRows() : QList<QWidget *>();
 }
 
 } // namespace brevane

@@ -6,6 +6,7 @@ namespace brevane {
 
 class CommonButtonWidget;
 class DetailBillSeparateWidget;
+class DetailLineList;
 class PaymentBloc;
 
 // The bill detail, the first centre of the payment screen ("Detail"): the current order's lines
@@ -18,14 +19,17 @@ class PaymentCenterSplitBill : public QWidget
 public:
     explicit PaymentCenterSplitBill(PaymentBloc &payment, QWidget *parent = nullptr);
 
-    // The rows of the lines, each holding its quantity, name and price cells.
-    QList<QWidget *> lineRows() const { return m_rows; }
+    // The rows of the lines, each holding its quantity, name and price cells; the rows not in
+    // sight yet are made first.
+    QList<QWidget *> lineRows();
+    // The lines' list, whose rows are made as they come into sight.
+    DetailLineList *lines() const { return m_lines; }
     DetailBillSeparateWidget *summary() const { return m_summary; }
     // Opens the split bill of the order; null unless one order of a table is being paid.
     CommonButtonWidget *splitButton() const { return m_split; }
 
 private:
-    QList<QWidget *> m_rows;
+    DetailLineList *m_lines = nullptr;
     DetailBillSeparateWidget *m_summary = nullptr;
     CommonButtonWidget *m_split = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "app/view_desktop/screens/payment/payment_right.h"
 
 #include "app/application/payment/payment_bloc.h"
+#include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/domain/money/bill_taxes.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
 #include "app/view_desktop/screens/payment/action_button_header_widget.h"
@@ -43,45 +45,12 @@ QWidget *paymentCardHeading(const char *key, const QString &image)
     return row;
 }
 
-// What a part of the column shows, widget by widget: its kind, key and texts with their look. Two
-// parts with the same description look and act the same (their actions follow from what they
-// show), so a part made again from a state that changed none of it can be dropped unseen.
-QString paymentRightLook(const QWidget *root)
+// What the parts of the column show, read from the values their widgets are made from; every
+// look starts with the language and the window's scale, which their texts and sizes follow.
+QString paymentRightLookStart()
 {
-    // A widget hidden on purpose (one replaced, waiting to be deleted) shows nothing.
-    const auto hiddenOnPurpose = [root](const QWidget *widget) {
-        for (; widget && widget != root; widget = widget->parentWidget()) {
-            if (widget->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
-                widget->testAttribute(Qt::WA_WState_Hidden))
-                return true;
-        }
-        return false;
-    };
-    QString look;
-    for (const QWidget *widget : root->findChildren<QWidget *>()) {
-        if (hiddenOnPurpose(widget))
-            continue;
-        look += QLatin1String(widget->metaObject()->className()) + QLatin1Char('|') +
-                widget->objectName() + QLatin1Char('|');
-        if (const auto *text = qobject_cast<const TextElement *>(widget)) {
-            look += text->text() + QLatin1Char('|') + text->color().name(QColor::HexArgb) +
-                    text->textFont().toString();
-        } else if (const auto *row = qobject_cast<const BillRow *>(widget)) {
-            look += row->label() + QLatin1Char('|') + row->amount() + QLatin1Char('|') +
-                    row->color().name(QColor::HexArgb) + row->textFont().toString();
-        } else if (const auto *tile = qobject_cast<const PaymentAppliedItemWidget *>(widget)) {
-            look +=
-                tile->name() + QLatin1Char('|') + tile->value() + QLatin1Char('|') + tile->type();
-        } else if (const auto *card = qobject_cast<const SummaryItemDiscWidget *>(widget)) {
-            look += card->title() + QLatin1Char('|') + card->subtitle();
-        } else if (const auto *empty = qobject_cast<const EmptySummaryItemDiscWidget *>(widget)) {
-            look += empty->text();
-        } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
-            look += label->text();
-        }
-        look += QLatin1Char('\n');
-    }
-    return look;
+    return Translator::instance().language() + QLatin1Char('\x1f') +
+           QString::number(WindowHelper::adaptiveSizePro(100)) + QLatin1Char('\x1f');
 }
 
 } // namespace
@@ -115,9 +84,12 @@ PaymentRight::PaymentRight(PaymentBloc &payment, QWidget *parent)
     scroll->setWidget(m_cardsContent);
     m_column->addWidget(scroll, 1);
 
+    m_cardsLook = cardsLook();
     m_applied = new PaymentAppliedWidget(payment, this);
+    m_appliedLook = appliedLook();
     m_column->addWidget(m_applied);
     m_bill = new DetailBillWidget(payment, this);
+    m_billLook = billLook();
     m_column->addWidget(m_bill);
     m_bottom = new ActionButtonBottomWidget(payment, this);
     m_column->addWidget(m_bottom);
@@ -132,30 +104,77 @@ void PaymentRight::setPayHeld(bool held)
 
 void PaymentRight::refresh()
 {
-    // Each part is made from the state and kept out of sight; it replaces the part shown only
-    // when it shows something else, so a state that changed nothing here (a category picked,
-    // a loading state) neither lays out nor repaints the column.
-    {
-        QWidget fresh;
-        auto *column = new QVBoxLayout(&fresh);
-        QList<QWidget *> cards;
-        buildCards(column, cards);
-        if (paymentRightLook(&fresh) != paymentRightLook(m_cardsContent))
-            rebuildCards();
+    // A part is made again only when what it shows changed, so a state that changed nothing
+    // here (a category picked, a loading state) neither makes, lays out nor repaints the column.
+    if (QString look = cardsLook(); look != m_cardsLook) {
+        rebuildCards();
+        m_cardsLook = std::move(look);
     }
-    auto keepOrReplace = [this](auto *&current, auto *fresh) {
-        if (paymentRightLook(fresh) == paymentRightLook(current)) {
-            delete fresh;
+    auto keepOrReplace = [this](auto *&current, QString &shownLook, QString look, auto make) {
+        if (look == shownLook)
             return;
-        }
+        auto *fresh = make();
         m_column->replaceWidget(current, fresh);
         current->hide();
         current->deleteLater();
         current = fresh;
+        shownLook = std::move(look);
     };
-    keepOrReplace(m_applied, new PaymentAppliedWidget(m_payment, this));
-    keepOrReplace(m_bill, new DetailBillWidget(m_payment, this));
+    keepOrReplace(m_applied, m_appliedLook, appliedLook(),
+                  [this] { return new PaymentAppliedWidget(m_payment, this); });
+    keepOrReplace(m_bill, m_billLook, billLook(),
+                  [this] { return new DetailBillWidget(m_payment, this); });
     m_bottom->refresh(m_payHeld);
+}
+
+QString PaymentRight::cardsLook() const
+{
+    if (m_payment.orders().isEmpty())
+        return QString();
+    const QChar sep(0x1f);
+    const Order &order = m_payment.currentOrder();
+    const int decimals = m_payment.decimalPlaces();
+    const QString unit = PaymentDisplay::currencyUnit(m_payment);
+    const CurrencyPosition position = PaymentDisplay::currencyPosition();
+    QString look = paymentRightLookStart();
+    if (const PromotionPtr &charge = m_payment.serviceChargePromotion())
+        look += charge->name + sep + charge->applyDisplayValue(decimals, unit, position);
+    look += sep;
+    if (const qsizetype lines = order.itemsHasPromotion().size(); lines > 0)
+        look += QString::number(lines) + sep + Pipe::currencyFormat(order.itemDiscount, decimals);
+    look += sep;
+    if (const PromotionPtr &discount = m_payment.billDiscountPromotion())
+        look += discount->name + sep + discount->applyDisplayValue(decimals, unit, position);
+    look += sep;
+    if (const qsizetype vouchers = m_payment.voucherPromotions().size(); vouchers > 0)
+        look += QString::number(vouchers) + sep + Pipe::currencyFormat(order.coupon, decimals);
+    return look;
+}
+
+QString PaymentRight::appliedLook() const
+{
+    const QChar sep(0x1f);
+    QString look = paymentRightLookStart();
+    if (m_payment.orders().isEmpty())
+        return look;
+    for (const PromotionPtr &applied : m_payment.currentOrder().paymentPromotions()) {
+        look += applied->name + sep + PaymentDisplay::appliedValue(m_payment, *applied) + sep +
+                applied->type + sep;
+    }
+    return look;
+}
+
+QString PaymentRight::billLook() const
+{
+    const QChar sep(0x1f);
+    const int decimals = m_payment.decimalPlaces();
+    QString look = paymentRightLookStart() + m_payment.strSubTotal() + sep;
+    if (!m_payment.orders().isEmpty()) {
+        for (const auto &[rate, amount] : money::billTaxes(m_payment.currentOrder(), decimals))
+            look += rate + sep + Pipe::currencyFormat(amount, decimals) + sep;
+    }
+    return look + m_payment.strTotal() + sep + m_payment.strTip() + sep + m_payment.strDue() + sep +
+           Pipe::currencyFormat(m_payment.change(), decimals);
 }
 
 void PaymentRight::rebuildCards()

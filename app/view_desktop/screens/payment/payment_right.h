@@ -38,6 +38,10 @@ public:
 
 private:
     void rebuildCards();
+    // What the cards, the applied payments and the bill show for the holder's state.
+    QString cardsLook() const;
+    QString appliedLook() const;
+    QString billLook() const;
     // Adds the headed cards of the holder's state to `column`, and each card to `cards`.
     void buildCards(QVBoxLayout *column, QList<QWidget *> &cards);
 
@@ -51,6 +55,9 @@ private:
     DetailBillWidget *m_bill = nullptr;
     ActionButtonBottomWidget *m_bottom = nullptr;
     bool m_payHeld = false;
+    QString m_cardsLook;
+    QString m_appliedLook;
+    QString m_billLook;
 };
 
 } // namespace brevane
