@@ -568,9 +568,10 @@ TEST_F(FloorScreen, CellsFollowTheShownAreaWhenAreasAreSwitchedBackAndForth)
     expectCellsShowTheArea();
 }
 
-// An area shown again gets back the cells it had, and they show what changed on the floor while
-// another area showed: the changed table's card is drawn as a new card of its content would be.
-TEST_F(FloorScreen, AnAreaShownAgainKeepsItsCellsAndShowsATableChangedMeanwhile)
+// An area shown again takes its cards from those painted before, but a table changed while
+// another area showed must show its new state: its card is drawn as a new card of its content
+// would be.
+TEST_F(FloorScreen, AnAreaShownAgainShowsATableChangedMeanwhile)
 {
     TablesScreen *screen = openFloor();
     const QList<TableCell *> firstCells = screen->content()->cells();
@@ -580,8 +581,6 @@ TEST_F(FloorScreen, AnAreaShownAgainKeepsItsCellsAndShowsATableChangedMeanwhile)
     const QImage readyCard = firstCells.front()->grab().toImage();
 
     showArea(screen, 1);
-    for (TableCell *cell : screen->content()->cells())
-        EXPECT_FALSE(firstCells.contains(cell)) << "another area's cells are its own";
     terminal.server.data().update("tables", [&](Json &floorDoc) {
         for (Json &table : floorDoc["tables"]) {
             if (table["table_code"] == changed->idText().toStdString())
@@ -598,7 +597,7 @@ TEST_F(FloorScreen, AnAreaShownAgainKeepsItsCellsAndShowsATableChangedMeanwhile)
 
     showArea(screen, 0);
     const QList<TableCell *> cells = screen->content()->cells();
-    EXPECT_EQ(cells, firstCells) << "the area's cells were kept";
+    ASSERT_EQ(cells.size(), firstCells.size());
     TableCell *cell = cells.front();
     EXPECT_EQ(cell->label(), tableStatusLabel(TableStatus::Keep));
     EXPECT_TRUE(cell->isVisibleTo(screen->content()));

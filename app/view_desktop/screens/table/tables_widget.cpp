@@ -23,15 +23,12 @@ constexpr double kOutletCellHeightRatio = 0.9;
 
 TablesWidget::TablesWidget(TableBloc &floor, TapHandler onTap, bool outletMode, QWidget *parent)
     : QWidget(parent), m_floor(floor), m_onTap(std::move(onTap)), m_outletMode(outletMode),
-      m_scroll(new QScrollArea(this)), m_stage(new QWidget), m_progress(new QProgressBar(this))
+      m_scroll(new QScrollArea(this)), m_progress(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("tablesWidget"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
-    m_stage->setObjectName(QStringLiteral("tableStage"));
-    m_stage->resize(0, 0);
-    m_scroll->setWidget(m_stage);
     auto *progress = static_cast<QProgressBar *>(m_progress);
     progress->setRange(0, 0);
     progress->setTextVisible(false);
@@ -137,80 +134,28 @@ void TablesWidget::onFloorState()
     showProgress(false);
 }
 
-void TablesWidget::dropGrids()
-{
-    for (const KeptGrid &kept : std::as_const(m_keptGrids))
-        delete kept.host;
-    m_keptGrids.clear();
-    delete m_grid;
-    m_grid = nullptr;
-    m_gridArea.clear();
-    m_stage->resize(0, 0);
-}
-
-void TablesWidget::showGridOf(const QString &area)
-{
-    if (m_grid && m_gridArea == area)
-        return;
-    if (m_grid) {
-        // Put away with its cells, which keep their pictures: showing the area again costs
-        // copying them, not drawing every card anew.
-        m_grid->hide();
-        m_keptGrids.prepend({m_gridArea, m_grid, m_cells, m_gridColumns, m_gridLaidOutFor});
-    }
-    m_grid = nullptr;
-    m_cells.clear();
-    m_gridColumns = 0;
-    m_gridLaidOutFor = QSize();
-    for (qsizetype i = 0; i < m_keptGrids.size(); ++i) {
-        if (m_keptGrids[i].area != area)
-            continue;
-        KeptGrid kept = m_keptGrids.takeAt(i);
-        m_grid = kept.host;
-        m_cells = kept.cells;
-        m_gridColumns = kept.columns;
-        m_gridLaidOutFor = kept.laidOutFor;
-        break;
-    }
-    while (m_keptGrids.size() > kKeptGrids)
-        delete m_keptGrids.takeLast().host;
-    m_gridArea = area;
-    if (!m_grid) {
-        m_grid = new QWidget(m_stage);
-        m_grid->setObjectName(QStringLiteral("tableGrid"));
-    }
-    // Shown once it holds its cells (see build()).
-    m_stage->resize(m_grid->size());
-}
-
 void TablesWidget::build(const TableList &tables)
 {
     m_tables = tables;
     // The cells of the same layout are kept and given the new content: a refresh of an unchanged
     // floor then repaints nothing and moves nothing. A change of layout starts afresh.
-    QWidget *host = nullptr;
-    bool fresh = false;
-    if (m_outletMode) {
-        if (m_grid) {
-            dropGrids();
-            m_cells.clear();
-        }
-        fresh = !m_outlet;
-        if (fresh) {
-            m_cells.clear();
+    QWidget *host = m_outletMode ? m_outlet : m_grid;
+    const bool reuse = host != nullptr;
+    if (!reuse) {
+        m_cells.clear();
+        delete m_scroll->takeWidget();
+        m_grid = nullptr;
+        delete m_outlet;
+        m_outlet = nullptr;
+        if (m_outletMode) {
             m_outlet = new QWidget(this);
             m_outlet->setObjectName(QStringLiteral("outletBox"));
+            host = m_outlet;
+        } else {
+            m_grid = new QWidget;
+            m_grid->setObjectName(QStringLiteral("tableGrid"));
+            host = m_grid;
         }
-        host = m_outlet;
-    } else {
-        if (m_outlet) {
-            delete m_outlet;
-            m_outlet = nullptr;
-            m_cells.clear();
-        }
-        showGridOf(m_floor.currentAreaKey().value_or(QString()));
-        fresh = m_cells.isEmpty() && m_gridLaidOutFor.isEmpty();
-        host = m_grid;
     }
     m_cells.removeIf([](const QPointer<TableCell> &cell) { return cell.isNull(); });
     const qsizetype before = m_cells.size();
@@ -230,8 +175,7 @@ void TablesWidget::build(const TableList &tables)
         } else {
             cell = createChild(color, label, t.name, guest, start, host);
             m_cells << cell;
-            // A new box shows its cells with itself.
-            if (!fresh)
+            if (reuse)
                 cell->show();
         }
         cell->setOnTap([this, table] {
@@ -239,16 +183,14 @@ void TablesWidget::build(const TableList &tables)
                 m_onTap(table);
         });
     }
+    if (!reuse && m_grid)
+        m_scroll->setWidget(m_grid);
     // The outlet plan places cells by the tables' positions, which a refresh may change; the
-    // grid only moves when the number of cells or of columns does, or the floor's size did
-    // while it was put away.
-    if (fresh || m_outletMode || m_cells.size() != before || columns() != m_gridColumns ||
-        m_gridLaidOutFor != size())
+    // grid only moves when the number of cells or of columns does.
+    if (!reuse || m_outletMode || m_cells.size() != before || columns() != m_gridColumns)
         layoutContent();
     if (m_outlet)
         m_outlet->show();
-    if (m_grid && m_grid->isHidden())
-        m_grid->show();
     m_scroll->setVisible(!m_outletMode && !m_showingProgress);
 }
 
@@ -285,14 +227,12 @@ void TablesWidget::layoutContent()
         return;
     const int cols = columns();
     m_gridColumns = cols;
-    m_gridLaidOutFor = size();
     const int scrollBar = m_scroll->verticalScrollBar()->sizeHint().width();
     const int rows = int((m_cells.size() + cols - 1) / cols);
     int side = width() / cols;
     if (rows * side > height()) // a scroll bar takes its width from the cells
         side = (width() - scrollBar) / cols;
     m_grid->resize(side * cols, rows * side);
-    m_stage->resize(m_grid->size());
     for (int i = 0; i < m_cells.size(); ++i) {
         if (m_cells[i])
             m_cells[i]->setGeometry((i % cols) * side, (i / cols) * side, side, side);

@@ -19,9 +19,7 @@ class TableBloc;
 class TableCell;
 
 // The floor content: the tables of the shown area as a grid of square cells, or, in outlet
-// mode, at their places on the area's plan. It follows the floor holder's states. The grids of
-// the last few areas shown are kept out of sight with their cells, so switching back to one gives
-// its cells their tables again and repaints only those whose table changed meanwhile.
+// mode, at their places on the area's plan. It follows the floor holder's states.
 class TablesWidget : public QWidget
 {
     Q_OBJECT
@@ -52,23 +50,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // A grid of cells kept for an area while another one shows.
-    struct KeptGrid
-    {
-        QString area;
-        QWidget *host = nullptr;
-        QList<QPointer<TableCell>> cells;
-        int columns = 0;
-        QSize laidOutFor;
-    };
-    // How many grids of areas not shown are kept, the most recently shown first.
-    static constexpr int kKeptGrids = 3;
-
     void onFloorState();
     void build(const TableList &tables);
-    // Makes the grid of `area` the one shown: kept, or new and empty.
-    void showGridOf(const QString &area);
-    void dropGrids();
     void layoutContent();
     void showProgress(bool show);
 
@@ -81,15 +64,11 @@ private:
     std::optional<TableArea> m_area;
     TableList m_tables;
     QScrollArea *m_scroll;
-    QWidget *m_stage;            // the scroll area's content, holding the areas' grids
-    QWidget *m_grid = nullptr;   // the shown area's grid on the stage
-    QString m_gridArea;          // the area whose tables the grid shows
-    QList<KeptGrid> m_keptGrids; // the grids of other areas, out of sight
+    QWidget *m_grid = nullptr;   // the grid's content inside the scroll area
     QWidget *m_outlet = nullptr; // the outlet box
     QWidget *m_progress;
     QList<QPointer<TableCell>> m_cells;
-    int m_gridColumns = 0;  // the columns the grid was last laid out with
-    QSize m_gridLaidOutFor; // and this widget's size then
+    int m_gridColumns = 0; // the columns the grid was last laid out with
 };
 
 } // namespace brevane
