@@ -314,6 +314,9 @@ void BM_FloorAreaSwitch(benchmark::State &state)
             state.SkipWithError("the area was not drawn");
             break;
         }
+        // Both areas as a switch leaves them (only with BREVANE_BENCH_GRAB, once each).
+        brevane::bench::grabOnce(floor.window,
+                                 QStringLiteral("floor_area_%1_switched_%2").arg(tables).arg(area));
     }
     state.SetItemsProcessed(state.iterations() * tables);
 }

@@ -8,6 +8,7 @@
 #include "app/view_desktop/screens/order/left_header/left_header_group_button_widget.h"
 #include "app/view_desktop/screens/order/lines/list_order_item_widget.h"
 #include "app/view_desktop/screens/order/total_price_group_widget.h"
+#include "bench/demo_till.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -111,6 +112,7 @@ void BM_OrderScreenQuantityChange(benchmark::State &state)
             state.SkipWithError("the quantity was not changed");
             break;
         }
+        brevane::bench::grabOnce(window, QStringLiteral("order_quantity_%1").arg(lines));
     }
     state.counters["lines"] = lines;
 }

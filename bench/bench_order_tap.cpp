@@ -1,8 +1,9 @@
-// Cost of a product tap on the order screen's right-hand side: an order of N lines (half sent,
-// half new, each with two option groups) shown by the order lines panel, the total bar and the
-// left header in a 1280x720 window; one iteration adds a product as its tap does, lets every panel
-// follow the holder's states and paints the window. The added line is removed untimed, so every
-// iteration starts from the same N lines.
+// Cost of a product tap on the order screen's right-hand side: an order of N lines (each with two
+// option groups), loaded for its table from the stand-in store server as the order screen loads
+// it, shown by the order lines panel, the total bar and the left header in a 1280x720 window; one
+// iteration adds a product as its tap does, lets every panel follow the holder's states and
+// paints the window. The added line is removed untimed, so every iteration starts from the same
+// N lines. The holder adds lines only to the order of a table, hence the load.
 
 #include "app/application/order_action_button/order_action_button_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
@@ -10,6 +11,7 @@
 #include "app/view_desktop/screens/order/lines/list_order_item_widget.h"
 #include "app/view_desktop/screens/order/total_price_group_widget.h"
 #include "bench/demo_till.h"
+#include "tests/support/store_server/store_server.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -65,21 +67,46 @@ void orderTapBenchSettle(const std::function<bool()> &done)
     QCoreApplication::processEvents();
 }
 
-// The timed part of a tap, apart so an instruction count can be limited to it.
-[[gnu::noinline]] void orderTapBenchAdd(brevane::TableOrderBloc &holder,
+// The timed part of a tap, apart so an instruction count can be limited to it; whether the line
+// was added.
+[[gnu::noinline]] bool orderTapBenchAdd(brevane::TableOrderBloc &holder,
                                         const std::shared_ptr<brevane::Product> &product,
                                         int lines, QWidget &window, QPixmap &frame)
 {
     holder.add(brevane::AddProductToOrder{product, 1});
     orderTapBenchSettle([&] { return holder.order()->items.size() == lines + 1; });
     window.render(&frame);
+    return holder.order()->items.size() == lines + 1;
 }
+
+// The stand-in store server holding the bench's order for table T01, the terminal signed in to it.
+struct OrderTapBenchServer
+{
+    explicit OrderTapBenchServer(const brevane::Order &order)
+    {
+        const brevane::Json reply{{"result", order.toJson()}};
+        server.route("GET", "/pos/order/", brevane::test::Access::Public,
+                     [reply](const brevane::test::StoreRequest &, brevane::test::StoreServer &) {
+                         return brevane::test::StoreReply::ok(reply);
+                     });
+        brevane::bench::signIn(server, keychain);
+    }
+    ~OrderTapBenchServer()
+    {
+        brevane::CredentialStore::setInstance(nullptr);
+        brevane::FileReader::changeSettings(
+            [](brevane::FileReader::Settings &s) { s.apiBaseUrl.reset(); });
+    }
+
+    brevane::test::StoreServer server;
+    brevane::InMemoryCredentialStore keychain;
+};
 
 void BM_OrderScreenProductTap(benchmark::State &state)
 {
     const int lines = int(state.range(0));
-    auto holder = brevane::makeBloc<brevane::TableOrderBloc>(nullptr, brevane::Pos{},
-                                                             orderTapBenchOrder(lines));
+    OrderTapBenchServer store(orderTapBenchOrder(lines));
+    auto holder = brevane::makeBloc<brevane::TableOrderBloc>(nullptr, brevane::Pos{});
     auto mode = brevane::makeBloc<brevane::OrderActionButtonBloc>();
     QWidget window;
     window.resize(1280, 720);
@@ -88,16 +115,39 @@ void BM_OrderScreenProductTap(benchmark::State &state)
     column->addWidget(new brevane::ListOrderItemWidget(holder.get(), nullptr), 1);
     column->addWidget(new brevane::TotalPriceGroupWidget(*holder));
     window.show();
+    brevane::Table table;
+    table.id = brevane::Json("T01");
+    table.name = QStringLiteral("Table 1");
+    holder->add(brevane::InitialOrderItemsRequested{table, true, qint64(1),
+                                                     QStringLiteral("20260115")});
+    brevane::bench::waitInEventLoop([&] {
+        return std::holds_alternative<brevane::TableDetailLoadedSuccess>(holder->state());
+    });
+    if (!holder->order() || holder->order()->items.size() != lines) {
+        state.SkipWithError("the order was not loaded");
+        return;
+    }
     holder->add(brevane::RefreshOrderItemsRequest{});
-    orderTapBenchSettle([&] { return holder->order() && holder->order()->items.size() == lines; });
+    orderTapBenchSettle([&] { return holder->order()->items.size() == lines; });
     auto product = std::make_shared<brevane::Product>();
     product->code = QStringLiteral("D102");
     product->name = QStringLiteral("Black coffee");
     product->price = 30000;
     QPixmap frame(window.size());
     brevane::bench::grabOnce(window, QStringLiteral("order_tap_%1").arg(lines));
+    if (!qEnvironmentVariableIsEmpty("BREVANE_BENCH_GRAB")) {
+        // The window after a tap too, the line added and selected; removed again before timing.
+        holder->add(brevane::AddProductToOrder{product, 1});
+        orderTapBenchSettle([&] { return holder->order()->items.size() == lines + 1; });
+        brevane::bench::grabOnce(window, QStringLiteral("order_tap_%1_added").arg(lines));
+        holder->add(brevane::DeleteOrderItemRequest{lines});
+        orderTapBenchSettle([&] { return holder->order()->items.size() == lines; });
+    }
     for (auto _ : state) {
-        orderTapBenchAdd(*holder, product, lines, window, frame);
+        if (!orderTapBenchAdd(*holder, product, lines, window, frame)) {
+            state.SkipWithError("the product was not added");
+            break;
+        }
         state.PauseTiming();
         holder->add(brevane::DeleteOrderItemRequest{lines});
         orderTapBenchSettle([&] { return holder->order()->items.size() == lines; });

@@ -199,8 +199,17 @@ namespace {
 // left to right, on one line that nothing wraps. Shaping is most of what drawing a short text
 // costs and the same lines are painted again with every frame that shows them, so the shaped
 // lines are kept, the most recently drawn ones, for all elements alike.
-const QTextLayout &shapedTextLine(const QString &line, const QFont &font, QPaintDevice *device,
-                                  Qt::LayoutDirection direction)
+// The key of the font, resolution and direction lines are shaped for.
+QString shapedKeyPrefix(const QFont &font, QPaintDevice *device, Qt::LayoutDirection direction)
+{
+    const int dpi = device ? device->logicalDpiY() : 0;
+    return font.key() + QLatin1Char('\x1f') + QString::number(dpi) + QLatin1Char('\x1f') +
+           QString::number(int(direction)) + QLatin1Char('\x1f');
+}
+
+// `prefix` is shapedKeyPrefix() of the other three arguments.
+const QTextLayout &shapedTextLine(const QString &line, const QString &prefix, const QFont &font,
+                                  QPaintDevice *device, Qt::LayoutDirection direction)
 {
     // Widgets paint on the application's thread only. The cache lives as long as the process:
     // shaped text freed after the application object is gone would release fonts whose engines
@@ -208,10 +217,7 @@ const QTextLayout &shapedTextLine(const QString &line, const QFont &font, QPaint
     constexpr int kShapedLines = 2000;
     static auto *cache = new QCache<QString, QTextLayout>(kShapedLines);
     QCache<QString, QTextLayout> &shaped = *cache;
-    const int dpi = device ? device->logicalDpiY() : 0;
-    const QString key = font.key() + QLatin1Char('\x1f') + QString::number(dpi) +
-                        QLatin1Char('\x1f') + QString::number(int(direction)) +
-                        QLatin1Char('\x1f') + line;
+    const QString key = prefix + line;
     if (const QTextLayout *found = shaped.object(key))
         return *found;
     auto *layout = new QTextLayout(line, font, device);
@@ -240,6 +246,17 @@ void TextElement::paintEvent(QPaintEvent *)
     // Centre the glyphs vertically inside a line height that differs from the font's own.
     const qreal baselineOffset = (lineHeight - metrics.height()) / 2 + metrics.ascent();
     Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
+    // Spelling out the font's key is a good part of drawing a short line: it is kept for the font,
+    // resolution and direction last painted with.
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+    if (m_shapedPrefix.isEmpty() || m_shapedDpi != dpi ||
+        m_shapedDirection != painter.layoutDirection() || m_shapedFont != painter.font()) {
+        m_shapedFont = painter.font();
+        m_shapedDpi = dpi;
+        m_shapedDirection = painter.layoutDirection();
+        m_shapedPrefix =
+            shapedKeyPrefix(painter.font(), painter.device(), painter.layoutDirection());
+    }
     for (int i = 0; i < laid.lines.size(); ++i) {
         const QString &line = laid.lines[i];
         if (line.isEmpty())
@@ -252,8 +269,8 @@ void TextElement::paintEvent(QPaintEvent *)
                                       : metrics.horizontalAdvance(line);
             x = horizontal & Qt::AlignRight ? width() - advance : (width() - advance) / 2;
         }
-        const QTextLayout &shaped =
-            shapedTextLine(line, painter.font(), painter.device(), painter.layoutDirection());
+        const QTextLayout &shaped = shapedTextLine(line, m_shapedPrefix, painter.font(),
+                                                   painter.device(), painter.layoutDirection());
         // The layout puts its line's baseline its ascent below the point it is drawn at.
         shaped.draw(&painter, QPointF(std::max<qreal>(x, 0), i * lineHeight + baselineOffset -
                                                              shaped.lineAt(0).ascent()));

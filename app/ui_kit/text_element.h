@@ -95,6 +95,12 @@ private:
     // negative until measured, forgotten with the layouts.
     mutable int m_linePixelHeight = -1;
 
+    // What painted lines are shaped for (see paintEvent()).
+    QFont m_shapedFont;
+    int m_shapedDpi = -1;
+    Qt::LayoutDirection m_shapedDirection = Qt::LeftToRight;
+    QString m_shapedPrefix;
+
     QString m_text;
     QFont m_font;
     QColor m_color = Qt::black;

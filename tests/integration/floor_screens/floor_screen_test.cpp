@@ -89,6 +89,19 @@ protected:
         ADD_FAILURE() << "no table " << code.toStdString();
         return std::make_shared<Table>();
     }
+    // Taps the area button `at` of the footer and waits until its area shows.
+    void showArea(TablesScreen *screen, int at)
+    {
+        const QList<QAbstractButton *> areas = screen->footer()->areaButtons();
+        ASSERT_GT(areas.size(), at);
+        const QString key = areas[at]->property("areaKey").toString();
+        areas[at]->click();
+        ASSERT_TRUE(waitUntil([&] {
+            return std::holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
+                   screen->currentAreaKey() == key;
+        }));
+        pumpEvents(20);
+    }
     void tick(int seconds)
     {
         for (int i = 0; i < seconds; ++i) {
@@ -546,24 +559,57 @@ TEST_F(FloorScreen, CellsFollowTheShownAreaWhenAreasAreSwitchedBackAndForth)
             EXPECT_EQ(cells[i]->y(), (i / cols) * cells[0]->width()) << i;
         }
     };
-    const auto showArea = [&](int at) {
-        const QList<QAbstractButton *> areas = screen->footer()->areaButtons();
-        ASSERT_GT(areas.size(), at);
-        const QString key = areas[at]->property("areaKey").toString();
-        areas[at]->click();
-        ASSERT_TRUE(waitUntil([&] {
-            return std::holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
-                   screen->currentAreaKey() == key;
-        }));
-        pumpEvents(20);
-    };
     expectCellsShowTheArea();
     const qsizetype first = screen->content()->cells().size();
-    showArea(1);
+    showArea(screen, 1);
     expectCellsShowTheArea();
     EXPECT_NE(screen->content()->cells().size(), first) << "the demo areas differ in size";
-    showArea(0);
+    showArea(screen, 0);
     expectCellsShowTheArea();
+}
+
+// An area shown again takes its cards from those painted before, but a table changed while
+// another area showed must show its new state: its card is drawn as a new card of its content
+// would be.
+TEST_F(FloorScreen, AnAreaShownAgainShowsATableChangedMeanwhile)
+{
+    TablesScreen *screen = openFloor();
+    const QList<TableCell *> firstCells = screen->content()->cells();
+    ASSERT_FALSE(firstCells.isEmpty());
+    const TableRef changed = screen->floor().tables().front();
+    ASSERT_EQ(changed->status, TableStatus::Ready);
+    const QImage readyCard = firstCells.front()->grab().toImage();
+
+    showArea(screen, 1);
+    terminal.server.data().update("tables", [&](Json &floorDoc) {
+        for (Json &table : floorDoc["tables"]) {
+            if (table["table_code"] == changed->idText().toStdString())
+                table["table_status"] = "Keep";
+        }
+    });
+    const size_t loads = tableLoads();
+    tick(4); // the countdown's refresh of the shown area
+    ASSERT_TRUE(waitUntil([&] {
+        return tableLoads() == loads + 1 &&
+               std::holds_alternative<TableLoadingSuccess>(screen->floor().state());
+    }));
+    pumpEvents(20);
+
+    showArea(screen, 0);
+    const QList<TableCell *> cells = screen->content()->cells();
+    ASSERT_EQ(cells.size(), firstCells.size());
+    TableCell *cell = cells.front();
+    EXPECT_EQ(cell->label(), tableStatusLabel(TableStatus::Keep));
+    EXPECT_TRUE(cell->isVisibleTo(screen->content()));
+    // A new card of the same content beside it, out of sight.
+    std::unique_ptr<TableCell> fresh(createChild(cell->color(), cell->label(), cell->name(), 0,
+                                                 cell->startTime(), cell->parentWidget()));
+    fresh->resize(cell->size());
+    const QImage shown = cell->grab().toImage();
+    EXPECT_EQ(shown, fresh->grab().toImage());
+    EXPECT_NE(shown, readyCard);
+    for (qsizetype i = 1; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i]->name(), screen->floor().tables()[i]->name) << i;
 }
 
 TEST_F(FloorScreen, DrawerWithOrderListFirstHoldsFourEntriesAndCashInOutRefreshesOnReturn)

@@ -4,6 +4,7 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
+#include <QCache>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +21,17 @@ constexpr double kGuestBoxHeight = 22;
 constexpr double kGuestBoxRadius = 4.5;
 constexpr double kNameDesignSize = 32;
 constexpr QRgb kCellShadow = 0x3F000000; // black at alpha 63
+
+// The cards painted lately, by everything they show: an area switch gives the floor's cells the
+// tables of another area, and switching back finds their cards here instead of drawing the
+// rounded shapes and fitted texts again. Bounded in kilobytes of pictures (some four areas of
+// cards); the process's lifetime, as pictures must not outlive the application.
+QCache<QString, QPixmap> &cardPictures()
+{
+    constexpr int kCardPictureKilobytes = 16 * 1024;
+    static auto *cards = new QCache<QString, QPixmap>(kCardPictureKilobytes);
+    return *cards;
+}
 } // namespace
 
 TableCell::TableCell(QColor color, QString label, QString name, qint64 guest, QString startTime,
@@ -85,12 +97,26 @@ void TableCell::paintEvent(QPaintEvent *)
     const double scale = WindowHelper::adaptiveSizePro(1);
     if (m_picture.isNull() || m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio ||
         m_pictureScale != scale) {
-        m_picture = QPixmap(pixels);
-        m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
         m_pictureScale = scale;
-        QPainter card(&m_picture);
-        paintCard(card);
+        const QString key = QStringList{QString::number(m_color.rgba()), m_label, m_name,
+                                        QString::number(m_guest), m_startTime,
+                                        QString::number(int(m_framed)),
+                                        QString::number(pixels.width()),
+                                        QString::number(pixels.height()), QString::number(ratio),
+                                        QString::number(scale)}
+                                .join(QLatin1Char('\x1f'));
+        if (const QPixmap *painted = cardPictures().object(key)) {
+            m_picture = *painted;
+        } else {
+            m_picture = QPixmap(pixels);
+            m_picture.setDevicePixelRatio(ratio);
+            m_picture.fill(Qt::transparent);
+            QPainter card(&m_picture);
+            paintCard(card);
+            card.end();
+            const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
+            cardPictures().insert(key, new QPixmap(m_picture), int(std::max<qint64>(1, bytes / 1024)));
+        }
     }
     QPainter p(this);
     p.drawPixmap(0, 0, m_picture);

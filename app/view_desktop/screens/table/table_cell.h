@@ -61,7 +61,8 @@ private:
     // The card as last painted: a floor repaints its cells far more often than they change (a
     // refresh with nothing new, the loading bar shown and hidden, a picture of the window), and
     // copying a picture costs a fraction of drawing the rounded shapes and fitted texts again.
-    // Made again when the content, the size or the screen scale changes.
+    // Made again when the content, the size or the screen scale changes, unless a card of that
+    // look was painted lately (for this cell or another).
     QPixmap m_picture;
     double m_pictureScale = 0;
 };

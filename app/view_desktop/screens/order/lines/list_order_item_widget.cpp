@@ -26,9 +26,16 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // The four one-pixel edges filled: stroking the outline as a rectangle costs as much as
+        // a row of the list.
         QPainter p(this);
-        p.setPen(QColor(OrderLineColor::border));
-        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        const QColor border(OrderLineColor::border);
+        const int w = width();
+        const int h = height();
+        p.fillRect(QRect(0, 0, w, 1), border);
+        p.fillRect(QRect(0, h - 1, w, 1), border);
+        p.fillRect(QRect(0, 1, 1, h - 2), border);
+        p.fillRect(QRect(w - 1, 1, 1, h - 2), border);
     }
 };
 

@@ -25,6 +25,11 @@ struct OrderItemWidget::Look
     qint64 quantity = 0;
     QString total;
     QString unit;
+    // The amounts the two texts were formatted from, with the digits: formatting an amount is
+    // the costly part of a look, and a state of the holder leaves most lines' amounts as they were.
+    double totalAmount = 0;
+    double unitAmount = 0;
+    int digits = -1;
     QRgb strip = 0;
     bool selected = false;
     bool negative = false;
@@ -40,7 +45,7 @@ OrderItemWidget::OrderItemWidget(const OrderItem &line, qsizetype index, TableOr
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_look = std::make_shared<Look>(lookOf(m_line, m_index, Context::current()));
+    m_look = std::make_shared<Look>(lookOf(m_line, m_index, Context::current(), nullptr));
     build();
 }
 
@@ -71,7 +76,7 @@ QColor OrderItemWidget::stripColor() const
 }
 
 OrderItemWidget::Look OrderItemWidget::lookOf(const OrderItem &line, qsizetype index,
-                                              const Context &context)
+                                              const Context &context, const Look *shown)
 {
     Look look;
     const int digits = context.decimalDigits;
@@ -79,8 +84,16 @@ OrderItemWidget::Look OrderItemWidget::lookOf(const OrderItem &line, qsizetype i
     look.rows = OrderItemNameWidget::rowsOf(line);
     look.time = line.orderTime;
     look.quantity = line.quantity;
-    look.total = Pipe::currencyFormat(line.totalPriceWithToppings(), digits);
-    look.unit = Pipe::currencyFormat(line.priceWithToppings(), digits);
+    look.digits = digits;
+    look.totalAmount = line.totalPriceWithToppings();
+    look.unitAmount = line.priceWithToppings();
+    const bool sameDigits = shown && shown->digits == digits;
+    look.total = sameDigits && shown->totalAmount == look.totalAmount
+                     ? shown->total
+                     : Pipe::currencyFormat(look.totalAmount, digits);
+    look.unit = sameDigits && shown->unitAmount == look.unitAmount
+                    ? shown->unit
+                    : Pipe::currencyFormat(look.unitAmount, digits);
     look.strip = printStateColor(line).rgba();
     look.selected = line.selected;
     look.negative = line.isNegative;
@@ -98,7 +111,7 @@ void OrderItemWidget::setLine(const OrderItem &line, qsizetype index, const Cont
 {
     m_line = line;
     m_index = index;
-    Look look = lookOf(line, index, context);
+    Look look = lookOf(line, index, context, m_look.get());
     if (look == *m_look)
         return;
     // The cells' taps and names follow the index, the time shows on sent lines only and the

@@ -63,7 +63,10 @@ protected:
 
 private:
     struct Look;
-    static Look lookOf(const OrderItem &line, qsizetype index, const Context &context);
+    // The look of a line; the texts of `shown` (the look shown, if any) serve again for amounts
+    // that did not change.
+    static Look lookOf(const OrderItem &line, qsizetype index, const Context &context,
+                       const Look *shown);
     void build();
     void showInPlace();
     // The selection rule of a name or option tap; whether a sent line has just been selected.
