@@ -17,7 +17,9 @@ export BREVANE_DOCUMENTS_DIR="$brevane_scratch/home/Documents"
 # brevane_run_suite BUILD_DIR [JOBS]
 brevane_run_suite() {
   local build_dir="$1"
-  local jobs="${2:-$(nproc)}"
+  # Two programs per core: a test spends much of its time waiting for the stand-in server, the
+  # printer simulator and its own timers, asleep (tests/support/test_env.cpp).
+  local jobs="${2:-$(($(nproc) * 2))}"
   # The credential-store test needs a session bus with an unlocked keyring; every other test
   # runs without one.
   ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -E '^test_integration_keychain$'

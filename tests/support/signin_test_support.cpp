@@ -68,9 +68,14 @@ SignInTerminal::~SignInTerminal()
 
 void SignInTerminal::signIn(const QString &password)
 {
+    // The sign-in reaches the holder through a queued delivery, so a terminal already signed in
+    // is still on the last sign-in when the request returns; each sign-in has a token of its own.
+    const QString before = auth().state().token;
     awaitTask(AuthenticationRepository::instance().logIn(password));
-    EXPECT_TRUE(
-        waitUntil([this] { return auth().state().status == AuthenticationStatus::authenticated; }));
+    EXPECT_TRUE(waitUntil([this, &before] {
+        const AuthenticationState &state = auth().state();
+        return state.status == AuthenticationStatus::authenticated && state.token != before;
+    }));
 }
 
 void SignInTerminal::signOut()

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -92,14 +93,36 @@ QString TempAppEnv::writeFile(const QString &relativePath, const QByteArray &con
     return path;
 }
 
+namespace {
+
+// One turn of the event loop: handles what is pending, or else sleeps until something arrives or
+// `ms` pass. Turning the loop without sleeping would keep a core busy doing nothing, taken from the
+// stand-in server's threads and from the other test programs running beside this one.
+void oneTurn(qint64 ms)
+{
+    if (ms <= 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return;
+    }
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(static_cast<int>(ms));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
 bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > timeoutMs)
+        const qint64 left = timeoutMs - timer.elapsed();
+        if (left < 0)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Checked again at least every 10 ms: a condition may change on another thread without
+        // an event reaching this one.
+        oneTurn(std::clamp<qint64>(left, 1, 10));
     }
     return true;
 }
@@ -109,7 +132,7 @@ void pumpEvents(int ms)
     QElapsedTimer timer;
     timer.start();
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        oneTurn(ms - timer.elapsed());
     } while (timer.elapsed() < ms);
 }
 

@@ -111,11 +111,17 @@ protected:
         storeSignIn(password, code);
         start();
         ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
-        ASSERT_TRUE(waitUntil([&] {
-            return std::holds_alternative<AppFeatureFetchSuccess>(
-                       mobile::App::instance().appFeatureBloc().state()) &&
+        const auto settled = [] {
+            const AppFeatureBloc &features = mobile::App::instance().appFeatureBloc();
+            return std::holds_alternative<AppFeatureFetchSuccess>(features.state()) &&
+                   features.runningHandlers() == 0 &&
                    mobile::App::instance().posBloc().hasFetchedPos();
-        }));
+        };
+        ASSERT_TRUE(waitUntil(settled));
+        // The fetched POS asks for the features again on the next turn of the event loop; while
+        // that fetch runs the header shows none of them.
+        pumpEvents(0);
+        ASSERT_TRUE(waitUntil(settled));
         server.requests().clear();
     }
 
