@@ -17,6 +17,7 @@
 #include "app/widgets/promotion/promotion_widget.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -172,6 +173,55 @@ TEST_F(PanelsTest, CashByDenominationCountsTheKeyedNumberAndActsOnTheSelectedNot
     press(screen, {"cash_delete"});
     EXPECT_EQ(note(screen, "CASH100K")->quantity(), 0);
     EXPECT_EQ(bloc.cashReceived(), 0);
+}
+
+TEST_F(PanelsTest, TheCashPanelLeftAndPickedAgainUnchangedIsShownAgainAndActsOnTheNotesOfNow)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    openCategory(screen, QStringLiteral("Cash"));
+    PaymentBloc &bloc = *screen->paymentBloc();
+    click(qobject_cast<PaymentByCashWidget *>(screen->centerPanel())->useCashTypeButton());
+    settle(screen);
+    ASSERT_TRUE(bloc.useCashType());
+    tapNote(screen, "CASH100K", false);
+    ASSERT_EQ(bloc.cashReceived(), 100000);
+    QPointer<QWidget> cash = screen->centerPanel();
+
+    // While the detail shows, the cash panel kept out of sight does not hear the keypad.
+    send(screen, SplitBillScreenRequest{});
+    ASSERT_NE(screen->centerPanel(), cash.data());
+    ASSERT_FALSE(cash.isNull());
+    EXPECT_FALSE(cash->isVisible());
+    screen->keyboardBloc()->add(PressNumber{true, qint64(2)});
+    screen->keyboardBloc()->add(ApplyValue{});
+    settle(screen);
+    EXPECT_EQ(bloc.cashReceived(), 100000);
+
+    // Picked again, the notes read again show the same: the same panel, shown.
+    openCategory(screen, QStringLiteral("Cash"));
+    settle(screen);
+    ASSERT_EQ(screen->centerPanel(), cash.data());
+    EXPECT_TRUE(cash->isVisible());
+    EXPECT_EQ(note(screen, "CASH100K")->quantity(), 1);
+    // Its notes act on the notes the holder holds now, and its keypad is heard again.
+    const PromotionPtr now = onPages(screen, "CASH100K");
+    tapNote(screen, "CASH100K", false);
+    EXPECT_EQ(now->quantity, 2);
+    EXPECT_EQ(bloc.cashReceived(), 200000);
+    press(screen, {"caculatorButton_3"});
+    tapNote(screen, "CASH100K", false);
+    EXPECT_EQ(bloc.cashReceived(), 500000);
+    EXPECT_EQ(note(screen, "CASH100K")->quantity(), 5);
+
+    // Something it shows changed while away: a new panel.
+    cash = screen->centerPanel();
+    send(screen, SplitBillScreenRequest{});
+    send(screen, DeleteCashRequest{});
+    openCategory(screen, QStringLiteral("Cash"));
+    settle(screen);
+    EXPECT_NE(screen->centerPanel(), cash.data());
+    EXPECT_EQ(note(screen, "CASH100K")->quantity(), 0);
 }
 
 TEST_F(PanelsTest, CreditEntryPutsItsAmountOnTheKeypadAndApplyKeysIt)
