@@ -234,11 +234,11 @@ void PaymentByCashWidget::followKeypad()
 QString PaymentByCashWidget::lookOf(const PaymentBloc &payment)
 {
     const QChar sep(0x1f);
-    QString look = Translator::instance().language() + sep +
-                   QString::number(WindowHelper::adaptiveSizePro(100)) + sep +
-                   payment.selectedCategoryType() + sep + QString::number(int(payment.useCashType())) +
-                   sep + payment.displayCash() + sep + QString::number(payment.total(), 'g', 17) +
-                   sep + QString::number(payment.decimalPlaces());
+    QString look =
+        Translator::instance().language() + sep +
+        QString::number(WindowHelper::adaptiveSizePro(100)) + sep + payment.selectedCategoryType() +
+        sep + QString::number(int(payment.useCashType())) + sep + payment.displayCash() + sep +
+        QString::number(payment.total(), 'g', 17) + sep + QString::number(payment.decimalPlaces());
     const PromotionPageMap &pages =
         std::visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
                    payment.state());

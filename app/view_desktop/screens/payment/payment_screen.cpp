@@ -282,6 +282,7 @@ void PaymentScreen::rebuild()
     const bool waitForAnswer =
         look && m_centerPanel && std::holds_alternative<PaymentLoading>(m_payment->state());
     if (!waitForAnswer && (!m_centerPanel || !look || look != m_centerLook)) {
+        const bool replaced = m_centerPanel;
         if (m_centerPanel) {
             // The old panel hears nothing more from the holders while it waits to be deleted
             // or shown again.
@@ -319,11 +320,11 @@ void PaymentScreen::rebuild()
         if (panel) {
             m_centerPanel = panel;
             m_centerArea->layout()->addWidget(panel);
-            if (m_centerArea->isVisible()) {
+            if (replaced && m_centerArea->isVisible()) {
                 // Shown in the turn that hid the old panel: a panel shown on the next turn, as a
                 // widget added to a shown one is, leaves the window a frame to paint the centre
                 // empty first. Given its place before it shows, so what it holds is laid out
-                // once, at its size.
+                // once, at its size. The first panel shows with the rest of the screen.
                 panel->setGeometry(m_centerArea->layout()->contentsRect());
                 panel->show();
             } else if (kept) {

@@ -139,7 +139,8 @@ void ListOrderItemWidget::showLines(const QList<OrderItem> &lines)
                 // Shown where the list will place it, below the last row: a row shown at its
                 // first size (at the list's top-left) would have the rows in sight painted again.
                 const QRect column = m_column->contentsRect();
-                const int top = m_rows.isEmpty() ? column.top() : m_rows.last()->geometry().bottom() + 1;
+                const int top =
+                    m_rows.isEmpty() ? column.top() : m_rows.last()->geometry().bottom() + 1;
                 row->setGeometry(column.left(), top, column.width(),
                                  row->heightForWidth(column.width()));
                 row->show();
