@@ -186,13 +186,19 @@ void BM_PaymentScreenTypePicked(benchmark::State &state)
         const bool ready = detail ? bench.follow(brevane::FetchPromotionsRequest{cash}, cash)
                                   : bench.follow(brevane::SplitBillScreenRequest{}, "Detail");
         state.ResumeTiming();
-        const bool picked = detail
-                                ? bench.timedFollow(brevane::SplitBillScreenRequest{}, "Detail")
-                                : bench.timedFollow(brevane::FetchPromotionsRequest{cash}, cash);
+        const bool picked = detail ? bench.timedFollow(brevane::SplitBillScreenRequest{}, "Detail")
+                                   : bench.timedFollow(brevane::FetchPromotionsRequest{cash}, cash);
         if (!ready || !picked) {
             state.SkipWithError("the payment type was not picked");
             return;
         }
+        state.PauseTiming();
+        // What the window shows after the first pick of each size.
+        brevane::bench::grabOnce(
+            bench.window, QStringLiteral("payment_%1_%2")
+                              .arg(detail ? QStringLiteral("detail") : QStringLiteral("cash"))
+                              .arg(lines));
+        state.ResumeTiming();
     }
     state.counters["lines"] = lines;
 }

@@ -235,6 +235,39 @@ const QTextLayout &shapedTextLine(const QString &line, const QString &prefix, co
 
 } // namespace
 
+void drawShapedText(QPainter &painter, const QRectF &area, Qt::Alignment alignment,
+                    const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QTextLayout &shaped = shapedTextLine(
+        text, shapedKeyPrefix(painter.font(), painter.device(), painter.layoutDirection()),
+        painter.font(), painter.device(), painter.layoutDirection());
+    const QTextLine line = shaped.lineAt(0);
+    // As QPainter::drawText places one line: by the line's advance and its ascent and descent
+    // as they are (the line's height is rounded up).
+    const qreal advance = line.horizontalAdvance();
+    const qreal height = line.ascent() + line.descent();
+    qreal x = 0;
+    if (alignment & Qt::AlignRight)
+        x = area.width() - advance;
+    else if (alignment & Qt::AlignHCenter)
+        x = (area.width() - advance) / 2;
+    qreal y = 0;
+    if (alignment & Qt::AlignBottom)
+        y = area.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        y = (area.height() - height) / 2;
+    const bool cut = x < 0 || y < 0 || advance > area.width() || height > area.height();
+    if (cut) {
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+    }
+    shaped.draw(&painter, QPointF(area.x() + x, area.y() + y));
+    if (cut)
+        painter.restore();
+}
+
 void TextElement::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -264,16 +297,17 @@ void TextElement::paintEvent(QPaintEvent *)
         // Only a line placed from the right or the centre needs its width measured.
         qreal x = 0;
         if (horizontal & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const qreal advance = m_textAdvance >= 0 && line.size() == m_text.size() && line == m_text
-                                      ? m_textAdvance
-                                      : metrics.horizontalAdvance(line);
+            const qreal advance =
+                m_textAdvance >= 0 && line.size() == m_text.size() && line == m_text
+                    ? m_textAdvance
+                    : metrics.horizontalAdvance(line);
             x = horizontal & Qt::AlignRight ? width() - advance : (width() - advance) / 2;
         }
         const QTextLayout &shaped = shapedTextLine(line, m_shapedPrefix, painter.font(),
                                                    painter.device(), painter.layoutDirection());
         // The layout puts its line's baseline its ascent below the point it is drawn at.
-        shaped.draw(&painter, QPointF(std::max<qreal>(x, 0), i * lineHeight + baselineOffset -
-                                                             shaped.lineAt(0).ascent()));
+        shaped.draw(&painter, QPointF(std::max<qreal>(x, 0),
+                                      i * lineHeight + baselineOffset - shaped.lineAt(0).ascent()));
     }
 }
 

@@ -9,6 +9,8 @@
 #include <array>
 #include <optional>
 
+class QPainter;
+
 namespace brevane {
 
 // A block of text that wraps inside its width and shows at most a given number of lines. Text
@@ -110,5 +112,12 @@ private:
     std::optional<qreal> m_lineHeight;
     bool m_strikeThrough = false;
 };
+
+// Draws `text` on one line in `area`, placed as QPainter::drawText(area, alignment, text) places
+// it (and cut at the area when wider), from a shaped line kept for all callers as text elements
+// keep theirs: shaping is most of what drawing a short text costs. For texts without line
+// breaks, tabs or mnemonics.
+void drawShapedText(QPainter &painter, const QRectF &area, Qt::Alignment alignment,
+                    const QString &text);
 
 } // namespace brevane

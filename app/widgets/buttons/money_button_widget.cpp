@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <algorithm>
 
@@ -43,7 +44,36 @@ QSize MoneyButtonWidget::sizeHint() const
 
 void MoneyButtonWidget::paintEvent(QPaintEvent *)
 {
+    // Fitting and shaping the two texts is most of a paint, and a panel shown again paints all
+    // its notes: buttons showing the same share one picture of their face.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    const QString key = QStringLiteral("brevane/moneyButton/%1x%2/%3/%4/%5/%6/")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(WindowHelper::adaptiveSizePro(100))
+                            .arg(m_quantity)
+                            .arg(int(m_isSelected)) +
+                        m_label;
+    QPixmap face;
+    if (!QPixmapCache::find(key, &face)) {
+        face = QPixmap(pixels);
+        face.setDevicePixelRatio(ratio);
+        face.fill(Qt::transparent);
+        QPainter look(&face);
+        paintFace(look);
+        look.end();
+        QPixmapCache::insert(key, face);
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, face);
+}
+
+void MoneyButtonWidget::paintFace(QPainter &p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const qreal radius = WindowHelper::adaptiveSizePro(8);
     const QRectF box = QRectF(rect());

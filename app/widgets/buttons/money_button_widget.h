@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace brevane {
 
 // One cash note or coin (or one payment kind) of the cash panels: a quantity badge on the left
@@ -43,6 +45,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void paintFace(QPainter &p) const;
     QRectF labelArea() const;
     QFont fitLabel(QString *shown) const;
 

@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <algorithm>
 
@@ -50,7 +51,40 @@ QColor KeyButton::currentBackground() const
 
 void KeyButton::paintEvent(QPaintEvent *)
 {
+    // A keypad shown again paints all its keys, and shaping their labels is most of it: keys
+    // that look the same share one picture of their face.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    const QChar sep(0x1f);
+    const QString key =
+        QStringLiteral("brevane/keyButton/%1x%2/%3/%4/%5/%6/%7/%8/")
+            .arg(width())
+            .arg(height())
+            .arg(ratio)
+            .arg(currentBackground().rgba())
+            .arg(int(isDown()))
+            .arg(m_look.border ? qint64(m_look.border->rgba()) : qint64(-1))
+            .arg(m_look.radius)
+            .arg((isEnabled() ? m_look.textColor : QColor(CommonColor::grey500)).rgba()) +
+        m_look.font.key() + sep + text() + sep + (text().isEmpty() ? m_imagePath : QString());
+    QPixmap face;
+    if (!QPixmapCache::find(key, &face)) {
+        face = QPixmap(pixels);
+        face.setDevicePixelRatio(ratio);
+        face.fill(Qt::transparent);
+        QPainter look(&face);
+        paintFace(look);
+        look.end();
+        QPixmapCache::insert(key, face);
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, face);
+}
+
+void KeyButton::paintFace(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;

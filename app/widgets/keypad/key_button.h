@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+
 namespace brevane {
 
 // One key of an on-screen keypad: a rectangle of a fixed size showing a label or, with an empty
@@ -52,6 +54,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // What the key looks like, drawn on `painter` (the face a paint shows).
+    void paintFace(QPainter &painter) const;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;

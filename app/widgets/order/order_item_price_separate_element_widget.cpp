@@ -1,5 +1,7 @@
 #include "app/widgets/order/order_item_price_separate_element_widget.h"
 
+#include "app/ui_kit/text_element.h"
+
 #include "app/widgets/noto_sans_text.h"
 
 #include <QFontMetrics>
@@ -52,7 +54,7 @@ void OrderItemPriceSeparateElementWidget::paintText(QPainter &painter, const QRe
         shown.setPixelSize(std::max(6, shown.pixelSize() * box.width() / natural));
     painter.setFont(shown);
     painter.setPen(color);
-    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
+    drawShapedText(painter, box, Qt::AlignRight | Qt::AlignVCenter, text);
 }
 
 } // namespace brevane

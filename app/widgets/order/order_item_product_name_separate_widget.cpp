@@ -1,5 +1,6 @@
 #include "app/widgets/order/order_item_product_name_separate_widget.h"
 
+#include "app/ui_kit/text_element.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -26,7 +27,7 @@ void paintFittedNameLine(QPainter &painter, const QRect &area, const QString &te
         shown.setPixelSize(std::max(6, int(shown.pixelSize() * area.width() / natural)));
     painter.setFont(shown);
     painter.setPen(NotoSansText::defaultColor());
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
+    drawShapedText(painter, area, Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 // One line of text drawn smaller when the cell is too narrow for it.

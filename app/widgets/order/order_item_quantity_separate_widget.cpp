@@ -1,6 +1,7 @@
 #include "app/widgets/order/order_item_quantity_separate_widget.h"
 
 #include "app/core/common_color.h"
+#include "app/ui_kit/text_element.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -23,7 +24,7 @@ void OrderItemQuantitySeparateWidget::paintEvent(QPaintEvent *event)
     QPainter p(this);
     p.setFont(font());
     p.setPen(m_color);
-    p.drawText(rect(), Qt::AlignCenter, m_text);
+    drawShapedText(p, rect(), Qt::AlignCenter, m_text);
 }
 
 } // namespace brevane

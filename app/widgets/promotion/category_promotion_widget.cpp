@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <algorithm>
 
@@ -68,7 +69,37 @@ QString CategoryPromotionWidget::shownTitle() const
 
 void CategoryPromotionWidget::paintEvent(QPaintEvent *)
 {
+    // Fitting the title and scaling the picture are most of a paint, and a column of tiles is
+    // painted again whenever the pick moves: tiles that look the same share one picture.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    const QChar sep(0x1f);
+    const QString key = QStringLiteral("brevane/categoryTile/%1x%2/%3/%4/%5/%6/")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(WindowHelper::adaptiveSizePro(100))
+                            .arg(borderWidth())
+                            .arg(background().rgba()) +
+                        m_image + sep + m_title;
+    QPixmap face;
+    if (!QPixmapCache::find(key, &face)) {
+        face = QPixmap(pixels);
+        face.setDevicePixelRatio(ratio);
+        face.fill(Qt::transparent);
+        QPainter look(&face);
+        paintFace(look);
+        look.end();
+        QPixmapCache::insert(key, face);
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, face);
+}
+
+void CategoryPromotionWidget::paintFace(QPainter &p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const qreal border = borderWidth();

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QPainter;
+
 namespace brevane {
 
 // One tile of a promotion category (or of a cash type on the cash screens): a picture above the
@@ -38,6 +40,7 @@ protected:
     // The room the title has under the picture.
     qreal titleWidth() const;
     void paintEvent(QPaintEvent *event) override;
+    void paintFace(QPainter &p) const;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

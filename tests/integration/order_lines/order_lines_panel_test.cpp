@@ -343,6 +343,51 @@ TEST_F(OrderLines, ScrollingToTheBottomShowsTheLastLine)
     EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, 3000));
 }
 
+// Counts the moves and resizes of the widgets it watches.
+class GeometryChanges : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(OrderLines, ALineAddedToALongListLeavesTheRowsAboveWhereTheyAre)
+{
+    terminal.signIn(QStringLiteral("1111"));
+    build();
+    loadT03();
+    for (int i = 0; i < 14; ++i)
+        addProduct(QStringLiteral("X%1").arg(i).toLatin1().constData(), "Spring roll", 20000);
+    QWidget *content = list->scrollArea()->widget();
+    ASSERT_GT(content->height(), list->scrollArea()->viewport()->height());
+    const QList<OrderItemWidget *> before = list->rows();
+    QList<QRect> places;
+    GeometryChanges changes;
+    for (OrderItemWidget *shown : before) {
+        places << shown->geometry();
+        shown->installEventFilter(&changes);
+    }
+
+    addProduct("F101", "Beef pho", 65000);
+    ASSERT_EQ(list->rows().size(), before.size() + 1);
+    // Laid out once, at the list's new height: no row above the new one was squeezed into the
+    // old height on the way.
+    EXPECT_EQ(changes.count, 0);
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i]->geometry(), places[i]) << i;
+    const OrderItemWidget *added = list->rows().last();
+    EXPECT_EQ(added->y(), places.last().bottom() + 1);
+    EXPECT_EQ(added->height(), added->heightForWidth(added->width()));
+    EXPECT_GE(content->height(), added->geometry().bottom() + 1);
+}
+
 // What a row shows, read from its cells: each cell's texts with their colours, and its
 // background; then the print-state strip.
 std::string shownByRow(const OrderItemWidget &row)

@@ -13,10 +13,13 @@
 #include "app/view_desktop/screens/payment/payment_center_credit.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/money_button_widget.h"
+#include "app/widgets/keypad/key_button.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
+#include "app/widgets/promotion/category_promotion_widget.h"
 #include "app/widgets/promotion/promotion_widget.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -112,8 +115,8 @@ TEST_F(PanelsTest, EachBillOfASplitStartsWithAClearKeypadAndShowsItsOwnChange)
         openCategory(screen, QStringLiteral("Cash"));
         settle(screen);
         EXPECT_EQ(keypadText(screen), "0") << "bill " << bill;
-        press(screen, {"caculatorButton_1", "thousand_mul_btn", "thousand_mul_btn",
-                       "number_apply_button"});
+        press(screen,
+              {"caculatorButton_1", "thousand_mul_btn", "thousand_mul_btn", "number_apply_button"});
         EXPECT_EQ(bloc.cashReceived(), 1000000) << "bill " << bill;
         if (bill == 1)
             break;
@@ -172,6 +175,105 @@ TEST_F(PanelsTest, CashByDenominationCountsTheKeyedNumberAndActsOnTheSelectedNot
     press(screen, {"cash_delete"});
     EXPECT_EQ(note(screen, "CASH100K")->quantity(), 0);
     EXPECT_EQ(bloc.cashReceived(), 0);
+}
+
+TEST_F(PanelsTest, TheCashPanelLeftAndPickedAgainUnchangedIsShownAgainAndActsOnTheNotesOfNow)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    openCategory(screen, QStringLiteral("Cash"));
+    PaymentBloc &bloc = *screen->paymentBloc();
+    click(qobject_cast<PaymentByCashWidget *>(screen->centerPanel())->useCashTypeButton());
+    settle(screen);
+    ASSERT_TRUE(bloc.useCashType());
+    tapNote(screen, "CASH100K", false);
+    ASSERT_EQ(bloc.cashReceived(), 100000);
+    QPointer<QWidget> cash = screen->centerPanel();
+
+    // While the detail shows, the cash panel kept out of sight does not hear the keypad.
+    send(screen, SplitBillScreenRequest{});
+    ASSERT_NE(screen->centerPanel(), cash.data());
+    ASSERT_FALSE(cash.isNull());
+    EXPECT_FALSE(cash->isVisible());
+    screen->keyboardBloc()->add(PressNumber{true, qint64(2)});
+    screen->keyboardBloc()->add(ApplyValue{});
+    settle(screen);
+    EXPECT_EQ(bloc.cashReceived(), 100000);
+
+    // Picked again, the notes read again show the same: the same panel, shown.
+    openCategory(screen, QStringLiteral("Cash"));
+    settle(screen);
+    ASSERT_EQ(screen->centerPanel(), cash.data());
+    EXPECT_TRUE(cash->isVisible());
+    EXPECT_EQ(note(screen, "CASH100K")->quantity(), 1);
+    // Its notes act on the notes the holder holds now, and its keypad is heard again.
+    const PromotionPtr now = onPages(screen, "CASH100K");
+    tapNote(screen, "CASH100K", false);
+    EXPECT_EQ(now->quantity, 2);
+    EXPECT_EQ(bloc.cashReceived(), 200000);
+    press(screen, {"caculatorButton_3"});
+    tapNote(screen, "CASH100K", false);
+    EXPECT_EQ(bloc.cashReceived(), 500000);
+    EXPECT_EQ(note(screen, "CASH100K")->quantity(), 5);
+
+    // Something it shows changed while away: a new panel.
+    cash = screen->centerPanel();
+    send(screen, SplitBillScreenRequest{});
+    send(screen, DeleteCashRequest{});
+    openCategory(screen, QStringLiteral("Cash"));
+    settle(screen);
+    EXPECT_NE(screen->centerPanel(), cash.data());
+    EXPECT_EQ(note(screen, "CASH100K")->quantity(), 0);
+}
+
+// The notes, the keys and the category tiles draw their faces from pictures kept for what
+// they show: a face that shows something else is drawn anew, one that shows the same again is
+// the same picture.
+TEST(KeptFaces, AWidgetShowingSomethingElseIsDrawnAnewAndTheSameAgainAsBefore)
+{
+    const auto picture = [](QWidget &widget) { return widget.grab().toImage(); };
+    {
+        SCOPED_TRACE("notes");
+        const auto note = [&](const char *label, qint64 quantity, bool selected) {
+            MoneyButtonWidget button(QString::fromLatin1(label), quantity, selected);
+            button.resize(205, 68);
+            return picture(button);
+        };
+        const QImage one = note("100,000", 1, false);
+        EXPECT_NE(note("100,000", 2, false), one);
+        EXPECT_NE(note("100,000", 1, true), one);
+        EXPECT_NE(note("50,000", 1, false), one);
+        EXPECT_EQ(note("100,000", 1, false), one);
+    }
+    {
+        SCOPED_TRACE("keys");
+        KeyButton key(QStringLiteral("7"), QString(), QSize(64, 64));
+        const QImage seven = picture(key);
+        key.setEnabled(false);
+        const QImage disabled = picture(key);
+        EXPECT_NE(disabled, seven);
+        key.setEnabled(true);
+        EXPECT_EQ(picture(key), seven);
+        key.setText(QStringLiteral("8"));
+        EXPECT_NE(picture(key), seven);
+        key.setText(QStringLiteral("7"));
+        KeyButton::Look look = key.look();
+        look.background = Qt::yellow;
+        key.setLook(look);
+        EXPECT_NE(picture(key), seven);
+    }
+    {
+        SCOPED_TRACE("category tiles");
+        CategoryPromotionWidget tile(QStringLiteral("Cash"), {}, false, QStringLiteral("cash.png"));
+        const QImage plain = picture(tile);
+        tile.setSelected(true);
+        EXPECT_NE(picture(tile), plain);
+        tile.setSelected(false);
+        EXPECT_EQ(picture(tile), plain);
+        CategoryPromotionWidget other(QStringLiteral("Credit"), {}, false,
+                                      QStringLiteral("cash.png"));
+        EXPECT_NE(picture(other), plain);
+    }
 }
 
 TEST_F(PanelsTest, CreditEntryPutsItsAmountOnTheKeypadAndApplyKeysIt)

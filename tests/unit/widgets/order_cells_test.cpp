@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include <memory>
 
 using namespace brevane;
@@ -33,6 +36,61 @@ OrderItem line(const QString &name, const QString &taxType, double taxValue, boo
     item.serviceFlag = service;
     item.quantity = 1;
     return item;
+}
+
+// The bill's cells draw their texts from kept shaped lines: each must land where
+// QPainter::drawText puts it, cut at its area the same way, and a kept line must not be drawn
+// for another text or font.
+TEST(DrawShapedText, PlacesAndCutsALineAsQPainterDrawTextDoes)
+{
+    struct Case
+    {
+        const char *name;
+        QRectF area;
+        Qt::Alignment alignment;
+        QString text;
+        int pixelSize;
+    };
+    const Case cases[] = {
+        {"right, middle", QRectF(0, 0, 96, 30), Qt::AlignRight | Qt::AlignVCenter,
+         QStringLiteral("130,000"), 16},
+        {"left, middle", QRectF(6, 4.5, 180, 26), Qt::AlignLeft | Qt::AlignVCenter,
+         QStringLiteral("[+VAT] [10.0%] Beef pho"), 16},
+        {"centre", QRectF(0, 0, 50, 77), Qt::AlignCenter, QStringLiteral("12"), 20},
+        {"bottom", QRectF(3, 0, 60, 40), Qt::AlignHCenter | Qt::AlignBottom,
+         QStringLiteral("- 5,000"), 12},
+        {"wider than its area", QRectF(10, 10, 40, 20), Qt::AlignRight | Qt::AlignVCenter,
+         QStringLiteral("1,234,567,890"), 16},
+        {"another size of the same text", QRectF(0, 0, 96, 30), Qt::AlignRight | Qt::AlignVCenter,
+         QStringLiteral("130,000"), 12},
+        {"size 12 alone", QRectF(0, 0, 96, 30), Qt::AlignRight | Qt::AlignVCenter,
+         QStringLiteral("999,000"), 12},
+        {"size 12, 31 high", QRectF(0, 0, 96, 31), Qt::AlignRight | Qt::AlignVCenter,
+         QStringLiteral("999,000"), 12},
+        {"another text of the same size", QRectF(0, 0, 96, 30), Qt::AlignRight | Qt::AlignVCenter,
+         QStringLiteral("130,001"), 16},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = [&](bool shaped) {
+            QImage image(120, 90, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QFont font = painter.font();
+            font.setPixelSize(c.pixelSize);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            if (shaped)
+                drawShapedText(painter, c.area, c.alignment, c.text);
+            else
+                painter.drawText(c.area, c.alignment, c.text);
+            return image;
+        };
+        const QImage expected = draw(false);
+        EXPECT_EQ(draw(true), expected);
+        // Again, from the line kept the first time.
+        EXPECT_EQ(draw(true), expected);
+    }
 }
 
 TEST(OrderItemProductNameSeparateWidget, MarksTaxIncludedRateAndServiceChargeBeforeTheName)

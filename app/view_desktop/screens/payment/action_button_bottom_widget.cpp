@@ -44,7 +44,33 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // The buttons turn grey and back with every loading state of the holder: each face is
+        // drawn once per size and state and kept.
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (pixels.isEmpty())
+            return;
+        const QString key = QStringLiteral("%1x%2/%3/%4")
+                                .arg(width())
+                                .arg(height())
+                                .arg(ratio)
+                                .arg(WindowHelper::adaptiveSizePro(100));
+        QPixmap &face = m_faces[isEnabled() ? 1 : 0];
+        QString &faceKey = m_faceKeys[isEnabled() ? 1 : 0];
+        if (face.isNull() || key != faceKey) {
+            face = QPixmap(pixels);
+            face.setDevicePixelRatio(ratio);
+            face.fill(Qt::transparent);
+            QPainter look(&face);
+            paintFace(look);
+            faceKey = key;
+        }
         QPainter p(this);
+        p.drawPixmap(0, 0, face);
+    }
+
+    void paintFace(QPainter &p) const
+    {
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const qreal radius = WindowHelper::adaptiveSizePro(8);
@@ -77,6 +103,9 @@ protected:
 private:
     QString m_label;
     QString m_icon;
+    // The face disabled and enabled, with the size and scale each was drawn for.
+    QPixmap m_faces[2];
+    QString m_faceKeys[2];
 };
 
 AuthorizeWrapper *paymentActionButton(const QString &label, const QString &icon, const QString &key,
@@ -116,29 +145,32 @@ ActionButtonBottomWidget::ActionButtonBottomWidget(PaymentBloc &payment, QWidget
     QPointer<PaymentBloc> holder(&payment);
     QPointer<ActionButtonBottomWidget> self(this);
     if (isCheckBillMode()) {
-        m_check = paymentActionButton(brevane::tr(QStringLiteral("action.billCheck")),
-                                      QStringLiteral("print-check.png"),
-                                      QStringLiteral("bill_check_button"), [self] {
-                                          if (self && !self->isBusy())
-                                              self->m_payment.add(HandlePaymentRequest{true});
-                                      },
-                                      &m_checkFace);
+        m_check = paymentActionButton(
+            brevane::tr(QStringLiteral("action.billCheck")), QStringLiteral("print-check.png"),
+            QStringLiteral("bill_check_button"),
+            [self] {
+                if (self && !self->isBusy())
+                    self->m_payment.add(HandlePaymentRequest{true});
+            },
+            &m_checkFace);
     } else {
-        m_check = paymentActionButton(brevane::tr(QStringLiteral("action.printCheck")),
-                                      QStringLiteral("print-check.png"),
-                                      QStringLiteral("print_check_button"), [self] {
-                                          if (self && !self->isBusy())
-                                              self->m_payment.add(PrintCheckRequest{});
-                                      },
-                                      &m_checkFace);
+        m_check = paymentActionButton(
+            brevane::tr(QStringLiteral("action.printCheck")), QStringLiteral("print-check.png"),
+            QStringLiteral("print_check_button"),
+            [self] {
+                if (self && !self->isBusy())
+                    self->m_payment.add(PrintCheckRequest{});
+            },
+            &m_checkFace);
     }
-    m_tip =
-        paymentActionButton(brevane::tr(QStringLiteral("action.inputTip")),
-                            QStringLiteral("tip.png"), QStringLiteral("input_tip_button"), [self] {
-                                if (self && !self->isBusy())
-                                    self->openTipDialog();
-                            },
-                            &m_tipFace);
+    m_tip = paymentActionButton(
+        brevane::tr(QStringLiteral("action.inputTip")), QStringLiteral("tip.png"),
+        QStringLiteral("input_tip_button"),
+        [self] {
+            if (self && !self->isBusy())
+                self->openTipDialog();
+        },
+        &m_tipFace);
     m_pay = paymentActionButton(
         brevane::tr(QStringLiteral("action.payment")), QStringLiteral("payment-2.png"),
         QStringLiteral("paymentButton"),

@@ -50,20 +50,14 @@ PaymentByCashWidget::PaymentByCashWidget(KeyboardBloc &keyboard, PaymentBloc &pa
     setObjectName(QStringLiteral("paymentByCash"));
     QPointer<PaymentBloc> holder(&payment);
     QPointer<KeyboardBloc> keys(&keyboard);
+    m_payment = holder;
+    m_keyboard = keys;
     auto send = [holder](PaymentEvent event) {
         if (holder)
             holder->add(std::move(event));
     };
     // The keypad speaks to the holder while this panel is shown.
-    connect(&keyboard, &BlocBase::stateChanged, this, [keys, send] {
-        if (!keys)
-            return;
-        const KeyboardState &state = keys->state();
-        if (const auto *applied = std::get_if<KeyboardApply>(&state))
-            send(CashInRequest{applied->appliedValue});
-        else if (std::holds_alternative<KeyboardPressSuccess>(state))
-            send(SetQuantityCashRequest{keyboardWholeNumber(keys->value())});
-    });
+    followKeypad();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -100,14 +94,41 @@ PaymentByCashWidget::PaymentByCashWidget(KeyboardBloc &keyboard, PaymentBloc &pa
         std::visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
                    payment.state());
     if (!pages.isEmpty()) {
+        // A tap acts on the denomination the holder holds at that place when it comes: a panel
+        // kept out of sight and shown again for the same look outlives the pages it was made
+        // from (every opening of the category reads them again).
+        const auto current = [holder](int page, qsizetype at, const QString &code) {
+            if (!holder)
+                return PromotionPtr();
+            const PromotionPageMap &shown = std::visit(
+                [](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
+                holder->state());
+            const PromotionPtr found = shown.value(page).value(at);
+            return found && found->code == code ? found : PromotionPtr();
+        };
         CarouselWidget *carousel =
             buildPromotionCarousel(pages, [&](const PromotionPtr &promotion) {
                 auto *button = new MoneyButtonWidget(promotion->name, promotion->quantity,
                                                      promotion->isSelected);
-                connect(button, &MoneyButtonWidget::tapped, this,
-                        [send, promotion] { send(MultipleQuantityCashRequest{promotion}); });
+                int page = 0;
+                qsizetype at = 0;
+                for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+                    at = it.value().indexOf(promotion);
+                    if (at >= 0) {
+                        page = it.key();
+                        break;
+                    }
+                }
+                const QString code = promotion->code;
+                connect(button, &MoneyButtonWidget::tapped, this, [send, current, page, at, code] {
+                    if (const PromotionPtr promotion = current(page, at, code))
+                        send(MultipleQuantityCashRequest{promotion});
+                });
                 connect(button, &MoneyButtonWidget::quantityTapped, this,
-                        [send, promotion] { send(SelectCashRequest{promotion}); });
+                        [send, current, page, at, code] {
+                            if (const PromotionPtr promotion = current(page, at, code))
+                                send(SelectCashRequest{promotion});
+                        });
                 button->setObjectName(QStringLiteral("moneyButton_") + promotion->code);
                 m_moneyButtons.append(button);
                 return button;
@@ -189,6 +210,49 @@ PaymentByCashWidget::PaymentByCashWidget(KeyboardBloc &keyboard, PaymentBloc &pa
         payment.decimalPlaces(), Qt::AlignBottom, Qt::AlignRight, this);
     lower->addWidget(keypad);
     column->addLayout(lower);
+}
+
+void PaymentByCashWidget::followKeypad()
+{
+    if (!m_keyboard)
+        return;
+    // Once, however often the panel is shown again.
+    disconnect(m_keyboard, &BlocBase::stateChanged, this, nullptr);
+    QPointer<PaymentBloc> holder = m_payment;
+    QPointer<KeyboardBloc> keys = m_keyboard;
+    connect(m_keyboard, &BlocBase::stateChanged, this, [keys, holder] {
+        if (!keys || !holder)
+            return;
+        const KeyboardState &state = keys->state();
+        if (const auto *applied = std::get_if<KeyboardApply>(&state))
+            holder->add(CashInRequest{applied->appliedValue});
+        else if (std::holds_alternative<KeyboardPressSuccess>(state))
+            holder->add(SetQuantityCashRequest{keyboardWholeNumber(keys->value())});
+    });
+}
+
+QString PaymentByCashWidget::lookOf(const PaymentBloc &payment)
+{
+    const QChar sep(0x1f);
+    QString look =
+        Translator::instance().language() + sep +
+        QString::number(WindowHelper::adaptiveSizePro(100)) + sep + payment.selectedCategoryType() +
+        sep + QString::number(int(payment.useCashType())) + sep + payment.displayCash() + sep +
+        QString::number(payment.total(), 'g', 17) + sep + QString::number(payment.decimalPlaces());
+    const PromotionPageMap &pages =
+        std::visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
+                   payment.state());
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        look += sep + QStringLiteral("page ") + QString::number(it.key());
+        for (const PromotionPtr &promotion : it.value()) {
+            if (!promotion)
+                continue;
+            look += sep + promotion->code + sep + promotion->name + sep +
+                    QString::number(promotion->quantity) + sep +
+                    QString::number(int(promotion->isSelected));
+        }
+    }
+    return look;
 }
 
 } // namespace brevane

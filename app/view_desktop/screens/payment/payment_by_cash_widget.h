@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QPushButton;
@@ -22,6 +23,14 @@ class PaymentByCashWidget : public QWidget
 public:
     PaymentByCashWidget(KeyboardBloc &keyboard, PaymentBloc &payment, QWidget *parent = nullptr);
 
+    // What the panel shows, read from the holder's values it is made from (with the language and
+    // the window's scale): a panel made for a look shows the same as a new one while the holder's
+    // look stays the same.
+    static QString lookOf(const PaymentBloc &payment);
+    // Hands the keypad's changes to the holder again (a panel made does so at once); the screen
+    // stops it while the panel is out of sight.
+    void followKeypad();
+
     QPushButton *useCashTypeButton() const { return m_useCashType; }
     const QList<MoneyButtonWidget *> &moneyButtons() const { return m_moneyButtons; }
     // The plus / minus / clear bar (empty in plain mode) and the cash card.
@@ -29,6 +38,8 @@ public:
     QWidget *cashCard() const { return m_cashCard; }
 
 private:
+    QPointer<KeyboardBloc> m_keyboard;
+    QPointer<PaymentBloc> m_payment;
     QPushButton *m_useCashType = nullptr;
     QList<MoneyButtonWidget *> m_moneyButtons;
     QWidget *m_quantityBar = nullptr;

@@ -274,50 +274,83 @@ void PaymentScreen::rebuild()
         return;
     ++m_rebuilds;
     m_left->refresh();
-    std::optional<QString> look = detailLook();
-    if (!m_centerPanel || !look || look != m_centerLook) {
+    // While the holder works (the cash panel's notes on their way, mostly) the bill detail or
+    // the cash panel is not made: made from a loading state, it would show what the answer then
+    // replaces (no notes at all). The centre stays as it is meanwhile. Panels that show the
+    // wait themselves are made as before.
+    std::optional<QString> look = centerLook();
+    const bool waitForAnswer =
+        look && m_centerPanel && std::holds_alternative<PaymentLoading>(m_payment->state());
+    if (!waitForAnswer && (!m_centerPanel || !look || look != m_centerLook)) {
+        const bool replaced = m_centerPanel;
         if (m_centerPanel) {
-            // The old panel hears nothing more from the holders while it waits to be deleted.
+            // The old panel hears nothing more from the holders while it waits to be deleted
+            // or shown again.
             QObject::disconnect(m_keyboard.get(), nullptr, m_centerPanel, nullptr);
             QObject::disconnect(m_payment.get(), nullptr, m_centerPanel, nullptr);
             m_centerArea->layout()->removeWidget(m_centerPanel);
             m_centerPanel->hide();
             if (m_centerLook) {
-                if (m_keptDetail)
-                    m_keptDetail->deleteLater();
-                m_keptDetail = m_centerPanel;
-                m_keptDetailLook = *m_centerLook;
+                KeptPanel &slot = m_keptPanels[m_centerKind];
+                if (slot.panel)
+                    slot.panel->deleteLater();
+                slot = KeptPanel{m_centerPanel, *m_centerLook};
             } else {
                 m_centerPanel->deleteLater();
             }
             m_centerPanel = nullptr;
         }
+        const QString kind = m_payment->selectedCategoryType();
         QWidget *panel = nullptr;
         bool kept = false;
-        if (look && m_keptDetail && *look == m_keptDetailLook) {
-            panel = m_keptDetail;
-            m_keptDetail = nullptr;
-            kept = true;
-        } else {
-            panel = buildCenterPanel();
+        if (look) {
+            const auto slot = m_keptPanels.find(kind);
+            if (slot != m_keptPanels.end() && slot->panel && slot->look == *look) {
+                panel = slot->panel;
+                m_keptPanels.erase(slot);
+                kept = true;
+            }
         }
+        if (!panel)
+            panel = buildCenterPanel();
+        else if (auto *cash = qobject_cast<PaymentByCashWidget *>(panel))
+            cash->followKeypad();
         m_centerLook = std::move(look);
+        m_centerKind = kind;
         if (panel) {
             m_centerPanel = panel;
             m_centerArea->layout()->addWidget(panel);
-            // A new panel shows once the layout has given it its place, as any widget added to
-            // a shown one; the kept detail was hidden on purpose and is shown again.
-            if (kept)
+            if (replaced && m_centerArea->isVisible()) {
+                // Shown in the turn that hid the old panel: a panel shown on the next turn, as a
+                // widget added to a shown one is, leaves the window a frame to paint the centre
+                // empty first. Given its place before it shows, so what it holds is laid out
+                // once, at its size. The first panel shows with the rest of the screen.
+                panel->setGeometry(m_centerArea->layout()->contentsRect());
                 panel->show();
+            } else if (kept) {
+                // A kept panel was hidden on purpose.
+                panel->show();
+            }
         }
     }
     m_right->refresh();
 }
 
-std::optional<QString> PaymentScreen::detailLook() const
+std::optional<QString> PaymentScreen::centerLook() const
 {
-    if (m_payment->selectedCategoryType() != kPaymentDetailType || m_payment->orders().isEmpty())
+    if (m_payment->orders().isEmpty())
         return std::nullopt;
+    const QString &type = m_payment->selectedCategoryType();
+    const QChar sep(0x1f);
+    if (type == kPaymentDetailType)
+        return type + sep + detailLook();
+    if (type == toWire(PaymentType::Cash))
+        return type + sep + PaymentByCashWidget::lookOf(*m_payment);
+    return std::nullopt;
+}
+
+QString PaymentScreen::detailLook() const
+{
     const Order &order = m_payment->currentOrder();
     const QChar sep(0x1f);
     // Besides the bill, the split button's place and target.

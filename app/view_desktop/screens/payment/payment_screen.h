@@ -6,6 +6,7 @@
 #include "app/domain/order/order.h"
 #include "app/domain/table/table.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -82,8 +83,11 @@ private:
     void onKeyboardState();
     void scheduleRebuild();
     void rebuild();
-    // The look of the bill detail for the holder's state; none when the detail is not picked.
-    std::optional<QString> detailLook() const;
+    // What the centre panel the holder's state picks shows, for the panels kept out of sight
+    // (the bill detail and the cash panel); none for the others, made again with every state.
+    std::optional<QString> centerLook() const;
+    // The look of the bill detail for the holder's state, with the detail picked.
+    QString detailLook() const;
     QWidget *buildCenterPanel();
     // Closes the screen after a payment: back to "/table", or a stack of "/table" alone.
     void returnToTables();
@@ -98,12 +102,18 @@ private:
     PaymentRight *m_right = nullptr;
     QWidget *m_centerArea = nullptr;
     QPointer<QWidget> m_centerPanel;
-    // What the bill detail shown shows, none while another panel is shown; the detail last
-    // left for another panel is kept out of sight with its look, to be shown again at once when
-    // it is picked again and the bill did not change.
+    // What the centre panel shown shows (see centerLook()) and the category it was made for.
+    // The bill detail or cash panel last left for another panel is kept out of sight with its
+    // look, to be shown again at once when its category is picked again and it would show the
+    // same.
     std::optional<QString> m_centerLook;
-    QPointer<QWidget> m_keptDetail;
-    QString m_keptDetailLook;
+    QString m_centerKind;
+    struct KeptPanel
+    {
+        QPointer<QWidget> panel;
+        QString look;
+    };
+    QHash<QString, KeptPanel> m_keptPanels;
     bool m_rebuildPending = false;
     bool m_ePaymentDialogOpen = false;
     bool m_returned = false;

@@ -5,6 +5,7 @@
 #include "app/view_desktop/screens/order/lines/order_item_widget.h"
 #include "app/view_desktop/screens/order/lines/order_line_cell.h"
 
+#include <QCoreApplication>
 #include <QEasingCurve>
 #include <QPainter>
 #include <QScrollArea>
@@ -62,6 +63,9 @@ ListOrderItemWidget::ListOrderItemWidget(TableOrderBloc *tableOrder, CatalogBloc
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
+    // The rows stay at the top whatever the list's height: a list grown or shrunk by a line
+    // paints again only what was uncovered, not every row in sight.
+    content->setAttribute(Qt::WA_StaticContents);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(8, 8, 8, 8);
     m_column->setSpacing(0);
@@ -118,11 +122,34 @@ void ListOrderItemWidget::showLines(const QList<OrderItem> &lines)
         row->hide();
         row->deleteLater();
     }
-    for (qsizetype i = m_rows.size(); i < lines.size(); ++i) {
-        auto *row = new OrderItemWidget(lines[i], i, m_tableOrder, m_catalog);
-        // Before the stretch that keeps the rows at the top.
-        m_column->insertWidget(m_column->count() - 1, row);
-        m_rows.append(row);
+    if (m_rows.size() < lines.size()) {
+        // A row shown lays out the list at once, at the list's height before the new rows: every
+        // row would be squeezed into it (moved, some a pixel lower, and painted so) until the
+        // scroll area hears of the change and makes the list as high as its rows, which lays
+        // them out again. So the list is not laid out while the new rows are shown, the scroll
+        // area is told at once, and the list is laid out once, at its new height, where the
+        // rows above the new ones stay.
+        const bool shown = m_column->parentWidget()->isVisible();
+        m_column->setEnabled(false);
+        for (qsizetype i = m_rows.size(); i < lines.size(); ++i) {
+            auto *row = new OrderItemWidget(lines[i], i, m_tableOrder, m_catalog);
+            // Before the stretch that keeps the rows at the top.
+            m_column->insertWidget(m_column->count() - 1, row);
+            if (shown) {
+                // Shown where the list will place it, below the last row: a row shown at its
+                // first size (at the list's top-left) would have the rows in sight painted again.
+                const QRect column = m_column->contentsRect();
+                const int top =
+                    m_rows.isEmpty() ? column.top() : m_rows.last()->geometry().bottom() + 1;
+                row->setGeometry(column.left(), top, column.width(),
+                                 row->heightForWidth(column.width()));
+                row->show();
+            }
+            m_rows.append(row);
+        }
+        m_column->setEnabled(true);
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_scroll, &request);
     }
     m_stack->setCurrentWidget(lines.isEmpty() ? m_empty : m_frame);
 }
