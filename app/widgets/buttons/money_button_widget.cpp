@@ -1,6 +1,7 @@
 #include "app/widgets/buttons/money_button_widget.h"
 
 #include "app/core/common_color.h"
+#include "app/ui_kit/face_picture.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -8,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 
 #include <algorithm>
 
@@ -46,28 +46,14 @@ void MoneyButtonWidget::paintEvent(QPaintEvent *)
 {
     // Fitting and shaping the two texts is most of a paint, and a panel shown again paints all
     // its notes: buttons showing the same share one picture of their face.
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (pixels.isEmpty())
+    const QString look = QStringLiteral("moneyButton/%1/%2/%3/")
+                             .arg(WindowHelper::adaptiveSizePro(100))
+                             .arg(m_quantity)
+                             .arg(int(m_isSelected)) +
+                         m_label;
+    const QPixmap face = cachedFacePicture(*this, look, [this](QPainter &p) { paintFace(p); });
+    if (face.isNull())
         return;
-    const QString key = QStringLiteral("brevane/moneyButton/%1x%2/%3/%4/%5/%6/")
-                            .arg(width())
-                            .arg(height())
-                            .arg(ratio)
-                            .arg(WindowHelper::adaptiveSizePro(100))
-                            .arg(m_quantity)
-                            .arg(int(m_isSelected)) +
-                        m_label;
-    QPixmap face;
-    if (!QPixmapCache::find(key, &face)) {
-        face = QPixmap(pixels);
-        face.setDevicePixelRatio(ratio);
-        face.fill(Qt::transparent);
-        QPainter look(&face);
-        paintFace(look);
-        look.end();
-        QPixmapCache::insert(key, face);
-    }
     QPainter p(this);
     p.drawPixmap(0, 0, face);
 }

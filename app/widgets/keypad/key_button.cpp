@@ -1,10 +1,11 @@
 #include "app/widgets/keypad/key_button.h"
+
 #include "app/core/common_color.h"
+#include "app/ui_kit/face_picture.h"
 
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 
 #include <algorithm>
 
@@ -53,32 +54,19 @@ void KeyButton::paintEvent(QPaintEvent *)
 {
     // A keypad shown again paints all its keys, and shaping their labels is most of it: keys
     // that look the same share one picture of their face.
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (pixels.isEmpty())
-        return;
     const QChar sep(0x1f);
-    const QString key =
-        QStringLiteral("brevane/keyButton/%1x%2/%3/%4/%5/%6/%7/%8/")
-            .arg(width())
-            .arg(height())
-            .arg(ratio)
+    const QString look =
+        QStringLiteral("keyButton/%1/%2/%3/%4/%5/")
             .arg(currentBackground().rgba())
             .arg(int(isDown()))
             .arg(m_look.border ? qint64(m_look.border->rgba()) : qint64(-1))
             .arg(m_look.radius)
             .arg((isEnabled() ? m_look.textColor : QColor(CommonColor::grey500)).rgba()) +
         m_look.font.key() + sep + text() + sep + (text().isEmpty() ? m_imagePath : QString());
-    QPixmap face;
-    if (!QPixmapCache::find(key, &face)) {
-        face = QPixmap(pixels);
-        face.setDevicePixelRatio(ratio);
-        face.fill(Qt::transparent);
-        QPainter look(&face);
-        paintFace(look);
-        look.end();
-        QPixmapCache::insert(key, face);
-    }
+    const QPixmap face =
+        cachedFacePicture(*this, look, [this](QPainter &painter) { paintFace(painter); });
+    if (face.isNull())
+        return;
     QPainter painter(this);
     painter.drawPixmap(0, 0, face);
 }

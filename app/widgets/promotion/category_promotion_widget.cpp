@@ -1,6 +1,7 @@
 #include "app/widgets/promotion/category_promotion_widget.h"
 
 #include "app/core/common_color.h"
+#include "app/ui_kit/face_picture.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
@@ -9,7 +10,6 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 
 #include <algorithm>
 
@@ -71,29 +71,15 @@ void CategoryPromotionWidget::paintEvent(QPaintEvent *)
 {
     // Fitting the title and scaling the picture are most of a paint, and a column of tiles is
     // painted again whenever the pick moves: tiles that look the same share one picture.
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (pixels.isEmpty())
-        return;
     const QChar sep(0x1f);
-    const QString key = QStringLiteral("brevane/categoryTile/%1x%2/%3/%4/%5/%6/")
-                            .arg(width())
-                            .arg(height())
-                            .arg(ratio)
-                            .arg(WindowHelper::adaptiveSizePro(100))
-                            .arg(borderWidth())
-                            .arg(background().rgba()) +
-                        m_image + sep + m_title;
-    QPixmap face;
-    if (!QPixmapCache::find(key, &face)) {
-        face = QPixmap(pixels);
-        face.setDevicePixelRatio(ratio);
-        face.fill(Qt::transparent);
-        QPainter look(&face);
-        paintFace(look);
-        look.end();
-        QPixmapCache::insert(key, face);
-    }
+    const QString look = QStringLiteral("categoryTile/%1/%2/%3/")
+                             .arg(WindowHelper::adaptiveSizePro(100))
+                             .arg(borderWidth())
+                             .arg(background().rgba()) +
+                         m_image + sep + m_title;
+    const QPixmap face = cachedFacePicture(*this, look, [this](QPainter &p) { paintFace(p); });
+    if (face.isNull())
+        return;
     QPainter p(this);
     p.drawPixmap(0, 0, face);
 }

@@ -7,6 +7,7 @@
 #include "app/core/platform.h"
 #include "app/core/translator.h"
 #include "app/printing/receipt_split_settings.h"
+#include "app/ui_kit/face_picture.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/widgets/asset_image.h"
@@ -46,25 +47,19 @@ protected:
     {
         // The buttons turn grey and back with every loading state of the holder: each face is
         // drawn once per size and state and kept.
-        const qreal ratio = devicePixelRatioF();
-        const QSize pixels = (QSizeF(size()) * ratio).toSize();
-        if (pixels.isEmpty())
-            return;
         const QString key = QStringLiteral("%1x%2/%3/%4")
                                 .arg(width())
                                 .arg(height())
-                                .arg(ratio)
+                                .arg(devicePixelRatioF())
                                 .arg(WindowHelper::adaptiveSizePro(100));
         QPixmap &face = m_faces[isEnabled() ? 1 : 0];
         QString &faceKey = m_faceKeys[isEnabled() ? 1 : 0];
         if (face.isNull() || key != faceKey) {
-            face = QPixmap(pixels);
-            face.setDevicePixelRatio(ratio);
-            face.fill(Qt::transparent);
-            QPainter look(&face);
-            paintFace(look);
+            face = paintFacePicture(*this, [this](QPainter &look) { paintFace(look); });
             faceKey = key;
         }
+        if (face.isNull())
+            return;
         QPainter p(this);
         p.drawPixmap(0, 0, face);
     }

@@ -1,0 +1,40 @@
+#include "app/ui_kit/face_picture.h"
+
+#include <QPainter>
+#include <QPixmapCache>
+#include <QWidget>
+
+namespace brevane {
+
+QPixmap paintFacePicture(const QWidget &widget, const std::function<void(QPainter &)> &paint)
+{
+    const qreal ratio = widget.devicePixelRatioF();
+    const QSize pixels = (QSizeF(widget.size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return {};
+    QPixmap face(pixels);
+    face.setDevicePixelRatio(ratio);
+    face.fill(Qt::transparent);
+    QPainter painter(&face);
+    paint(painter);
+    return face;
+}
+
+QPixmap cachedFacePicture(const QWidget &widget, const QString &look,
+                          const std::function<void(QPainter &)> &paint)
+{
+    const QString key = QStringLiteral("brevane/face/%1x%2@%3/")
+                            .arg(widget.width())
+                            .arg(widget.height())
+                            .arg(widget.devicePixelRatioF()) +
+                        look;
+    QPixmap face;
+    if (QPixmapCache::find(key, &face))
+        return face;
+    face = paintFacePicture(widget, paint);
+    if (!face.isNull())
+        QPixmapCache::insert(key, face);
+    return face;
+}
+
+} // namespace brevane

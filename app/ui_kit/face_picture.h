@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+namespace brevane {
+
+// A widget's face painted into a picture of the widget's size at its device pixel ratio, to be
+// drawn again and again instead of painting the face on every paint event. Null for a widget of
+// no size.
+QPixmap paintFacePicture(const QWidget &widget, const std::function<void(QPainter &)> &paint);
+
+// The same, kept in the process-wide pixmap cache: widgets whose faces have the same `look` (all
+// that the face shows, besides the size and pixel ratio that this adds) share one picture, and a
+// face is painted only when no picture of its look is kept.
+QPixmap cachedFacePicture(const QWidget &widget, const QString &look,
+                          const std::function<void(QPainter &)> &paint);
+
+} // namespace brevane
