@@ -4,6 +4,9 @@
 #include <QPixmapCache>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace brevane {
 
 QPixmap paintFacePicture(const QWidget &widget, const std::function<void(QPainter &)> &paint)
@@ -35,6 +38,18 @@ QPixmap cachedFacePicture(const QWidget &widget, const QString &look,
     if (!face.isNull())
         QPixmapCache::insert(key, face);
     return face;
+}
+
+void drawPictureEdges(QPainter &painter, const QPixmap &picture)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    const int w = picture.width();
+    const int h = picture.height();
+    const int edge = std::max(1, int(std::ceil(ratio)));
+    for (const QRect &part : {QRect(0, 0, w, edge), QRect(0, h - edge, w, edge),
+                              QRect(0, 0, edge, h), QRect(w - edge, 0, edge, h)})
+        painter.drawPixmap(QRectF(QPointF(part.topLeft()) / ratio, QSizeF(part.size()) / ratio),
+                           picture, QRectF(part));
 }
 
 } // namespace brevane

@@ -21,4 +21,8 @@ QPixmap paintFacePicture(const QWidget &widget, const std::function<void(QPainte
 QPixmap cachedFacePicture(const QWidget &widget, const QString &look,
                           const std::function<void(QPainter &)> &paint);
 
+// Draws only the edges of a picture of the widget's size (one device pixel wide, or the pixel
+// ratio rounded up), such as a kept outline, each in its place; what lies inside is left as it is.
+void drawPictureEdges(QPainter &painter, const QPixmap &picture);
+
 } // namespace brevane

@@ -1,12 +1,9 @@
 #include "app/view_desktop/screens/order/lines/order_line_cell.h"
 
+#include "app/ui_kit/face_picture.h"
 #include "app/ui_kit/text_element.h"
 
 #include <QPainter>
-#include <QPixmapCache>
-
-#include <algorithm>
-#include <cmath>
 
 namespace brevane {
 
@@ -38,32 +35,14 @@ void OrderLineCell::paintEvent(QPaintEvent *)
     // Stroking the dotted outline is the costly part of a paint, and the cells of a list are of
     // a few sizes: cells of one size share one picture of their outline, of which only the four
     // edges are drawn over the selection's grey.
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (pixels.isEmpty())
+    const QPixmap outline = cachedFacePicture(*this, QStringLiteral("orderLineCell"),
+                                              [this](QPainter &look) { paintOutline(look); });
+    if (outline.isNull())
         return;
-    const QString key =
-        QStringLiteral("brevane/orderLineCell/%1x%2/%3").arg(width()).arg(height()).arg(ratio);
-    QPixmap outline;
-    if (!QPixmapCache::find(key, &outline)) {
-        outline = QPixmap(pixels);
-        outline.setDevicePixelRatio(ratio);
-        outline.fill(Qt::transparent);
-        QPainter look(&outline);
-        paintOutline(look);
-        look.end();
-        QPixmapCache::insert(key, outline);
-    }
     QPainter p(this);
     if (m_selected)
         p.fillRect(rect(), background());
-    const int w = pixels.width();
-    const int h = pixels.height();
-    const int edge = std::max(1, int(std::ceil(ratio)));
-    for (const QRect &part : {QRect(0, 0, w, edge), QRect(0, h - edge, w, edge),
-                              QRect(0, 0, edge, h), QRect(w - edge, 0, edge, h)})
-        p.drawPixmap(QRectF(QPointF(part.topLeft()) / ratio, QSizeF(part.size()) / ratio), outline,
-                     QRectF(part));
+    drawPictureEdges(p, outline);
 }
 
 void OrderLineCell::paintOutline(QPainter &p) const
