@@ -145,6 +145,23 @@ TEST_F(SetupFcmCooking, StoredChoicesAreMarkedAndAnUnknownStatusNameIsSkipped)
     EXPECT_EQ(filter.tableList, QStringList{QStringLiteral("T04")});
 }
 
+TEST_F(SetupFcmCooking, AStoreEndedBetweenTheTwoReadsLeavesThePageReadyWithWhatWasRead)
+{
+    open();
+    const std::string device = token();
+    setDocument("cooking_subcribes", device, Json{{"ST01__T04", "subscribe"}});
+    setDocument("cooking_statuses", device, Json{{"Serve", true}});
+    // A page outside the frame: the first read answers after the frame and its store are gone.
+    server.setFault("POST", "/documents/read/", RouteFault::delay(500).times(1));
+    auto setup = std::make_unique<mobile::SetupFCMCooking>();
+    stop();
+    ASSERT_EQ(DocumentStore::instance(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return setup->isReady(); }, 5000));
+    EXPECT_EQ(setup->topics(), QStringList{QStringLiteral("ST01__T04")});
+    EXPECT_TRUE(setup->statuses().isEmpty()) << "the statuses are not read without the store";
+    EXPECT_EQ(server.requests().count("POST", "/documents/read/"), 1u);
+}
+
 TEST_F(SetupFcmCooking, WithoutAPushTokenTheTilesAreDisabledWithAMessage)
 {
     open();

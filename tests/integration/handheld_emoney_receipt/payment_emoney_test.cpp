@@ -11,6 +11,7 @@
 #include "tests/support/printer_simulator.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 
 #include <ZXing/ReadBarcode.h>
@@ -102,7 +103,8 @@ protected:
     }
 
     PrinterSimulator printer;
-    PaymentEmoney *screen = nullptr;
+    // Null once the page is closed: the last wallet paid unwinds it.
+    QPointer<PaymentEmoney> screen;
     int tickersBefore = 0;
 };
 
@@ -239,7 +241,7 @@ TEST_F(PaymentEmoneyTest, PayingTheFirstWalletSendsNothingMoreAndTheLastPaysTheO
                 return;
             }
             choose(true);
-            for (int i = 0; i < 3 && !shown()->payment()->isPaid; ++i)
+            for (int i = 0; i < 3 && screen && !shown()->payment()->isPaid; ++i)
                 tick();
         };
         pay();

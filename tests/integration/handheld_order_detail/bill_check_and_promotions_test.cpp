@@ -355,7 +355,9 @@ TEST_F(PromotionGrid, TheAppliedListOffersRemovalOutsideACheckedBill)
         orderDetail.get(), [&](const Promotion &p) { removed.push_back(p); }, 100));
     EXPECT_EQ(applied.emptyText(), QStringLiteral("No discount or voucher applied"));
     Promotion happy;
-    for (const Json &p : server.data().get("master_data")["promotions"]) {
+    // The copy of the document outlives the loop over one of its members.
+    const Json masterData = server.data().get("master_data");
+    for (const Json &p : masterData["promotions"]) {
         if (p.value("payment_code", "") == "HAPPY10")
             happy = Promotion::fromJson(p);
     }

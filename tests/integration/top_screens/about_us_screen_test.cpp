@@ -153,10 +153,12 @@ TEST(PackageInfoOfTheBuild, IsTheProjectsNameVersionAndBuildNumberAnsweredLater)
     // The answer never comes inside the call, as the platform's does not.
     bool answered = false;
     PackageInfo answer;
-    auto asking = [&]() -> QCoro::Task<> {
+    // The coroutine reaches the two through its lambda, which therefore outlives the wait.
+    const auto ask = [&]() -> QCoro::Task<> {
         answer = co_await PackageInfo::fromPlatform();
         answered = true;
-    }();
+    };
+    auto asking = ask();
     EXPECT_FALSE(answered);
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_EQ(answer, build);

@@ -250,7 +250,8 @@ QCoro::Task<> SetupFCMCooking::getTokenFCM(QPointer<SetupFCMCooking> self)
 
 QCoro::Task<> SetupFCMCooking::getTopics(QPointer<SetupFCMCooking> self)
 {
-    DocumentStore *store = DocumentStore::instance();
+    // The store belongs to the handheld frame, which may end between the two reads.
+    const QPointer<DocumentStore> store = DocumentStore::instance();
     if (!self || self->m_token.isEmpty() || !store) {
         if (self) {
             self->m_ready = true;
@@ -267,19 +268,22 @@ QCoro::Task<> SetupFCMCooking::getTopics(QPointer<SetupFCMCooking> self)
         for (const auto &[name, value] : topics.items())
             names.append(QString::fromStdString(name));
         self->m_topics = names;
-        const Json chosen = co_await store->readDocument(kStatuses, id);
-        if (!self)
-            co_return;
-        QList<StatusCooking> statuses;
-        for (const auto &[name, value] : chosen.items()) {
-            // A name that is none of the statuses is skipped.
-            if (const auto status = fromWire<StatusCooking>(QString::fromStdString(name))) {
-                if (!statuses.contains(*status))
-                    statuses.append(*status);
+        // Without the store the statuses stay as they are; the page is still made ready.
+        if (store) {
+            const Json chosen = co_await store->readDocument(kStatuses, id);
+            if (!self)
+                co_return;
+            QList<StatusCooking> statuses;
+            for (const auto &[name, value] : chosen.items()) {
+                // A name that is none of the statuses is skipped.
+                if (const auto status = fromWire<StatusCooking>(QString::fromStdString(name))) {
+                    if (!statuses.contains(*status))
+                        statuses.append(*status);
+                }
             }
+            if (!statuses.isEmpty())
+                self->m_statuses = statuses;
         }
-        if (!statuses.isEmpty())
-            self->m_statuses = statuses;
     } catch (const std::exception &error) {
         qCInfo(lcViewMobile).noquote() << "kitchen-notification choices not read:" << error.what();
     }
