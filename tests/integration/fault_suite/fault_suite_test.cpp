@@ -2,9 +2,11 @@
 // the day crossed with each way a request can fail, through the real screens.
 #include "tests/integration/restaurant_day/day_rig.h"
 
+#include "app/application/payment/payment_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
+#include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
@@ -231,8 +233,12 @@ protected:
         }
         if (!tap(QStringLiteral("number_apply_button")))
             return false;
-        pumpEvents(50);
-        return true;
+        // The pay button ignores taps while the holder is busy: the cash is in once it shows.
+        auto *screen = page<PaymentScreen>();
+        return screen && waitUntil([&] {
+                   return screen->paymentBloc()->cashReceived() == 130000 &&
+                          screen->paymentBloc()->runningHandlers() == 0;
+               });
     }
     // The typed order paid in cash, then the owner (who may delete receipts) signed in on the
     // receipt list with that payment's receipt selected; its check number.
