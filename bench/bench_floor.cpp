@@ -104,9 +104,9 @@ struct FloorBench
         floor = brevane::makeBloc<brevane::TableBloc>(*httpErrors);
         QObject::connect(
             floor.get(), &brevane::BlocBase::stateChanged, floor.get(), [this, shownArea] {
-                if (std::holds_alternative<brevane::TableLoadingSuccess>(floor->state()))
+                if (holds_alternative<brevane::TableLoadingSuccess>(floor->state()))
                     ++handedOut;
-                if (std::holds_alternative<brevane::TableInitialBottomButton>(floor->state()))
+                if (holds_alternative<brevane::TableInitialBottomButton>(floor->state()))
                     floor->add(brevane::FetchingTableByAreaRequested{shownArea});
             });
     }

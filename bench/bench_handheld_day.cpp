@@ -38,7 +38,7 @@ struct HandheldDetailBench
         // buttons.
         brevane::mobile::App::instance().appFeatureBloc().add(brevane::FetchAppFeature{});
         brevane::bench::waitInEventLoop([] {
-            return std::holds_alternative<brevane::AppFeatureFetchSuccess>(
+            return holds_alternative<brevane::AppFeatureFetchSuccess>(
                 brevane::mobile::App::instance().appFeatureBloc().state());
         });
         const brevane::Order order = brevane::bench::firstOrder(server);
@@ -58,8 +58,8 @@ struct HandheldDetailBench
         window.show();
         brevane::bench::waitInEventLoop([&] {
             return holder().runningHandlers() == 0 &&
-                   std::holds_alternative<brevane::order_detail::Loaded>(holder().state()) &&
-                   list() && list()->rows().size() == lines;
+                   holds_alternative<brevane::order_detail::Loaded>(holder().state()) && list() &&
+                   list()->rows().size() == lines;
         });
     }
     ~HandheldDetailBench()
@@ -79,7 +79,7 @@ struct HandheldDetailBench
     // The line not sent yet (the waiter's addition to a sent line), or -1.
     qsizetype pendingLine() const
     {
-        const auto *loaded = std::get_if<brevane::order_detail::Loaded>(&holder().state());
+        const auto *loaded = get_if<brevane::order_detail::Loaded>(&holder().state());
         if (!loaded || !loaded->order)
             return -1;
         for (qsizetype i = 0; i < loaded->order->items.size(); ++i) {
@@ -90,7 +90,7 @@ struct HandheldDetailBench
     }
     qint64 quantityOf(qsizetype index) const
     {
-        const auto *loaded = std::get_if<brevane::order_detail::Loaded>(&holder().state());
+        const auto *loaded = get_if<brevane::order_detail::Loaded>(&holder().state());
         return loaded && loaded->order && index >= 0 && index < loaded->order->items.size()
                    ? loaded->order->items[index].quantity
                    : -1;

@@ -64,7 +64,7 @@ void BM_OrderList500FetchedFilteredSortedDrawn(benchmark::State &state)
         grid.show();
         int loaded = 0;
         QObject::connect(list.get(), &brevane::BlocBase::stateChanged, &grid, [&] {
-            if (std::holds_alternative<brevane::OrderListLoaded>(list->state()))
+            if (holds_alternative<brevane::OrderListLoaded>(list->state()))
                 ++loaded;
         });
         for (auto _ : state) {

@@ -120,9 +120,8 @@ void BM_OrderScreenProductTap(benchmark::State &state)
     table.name = QStringLiteral("Table 1");
     holder->add(brevane::InitialOrderItemsRequested{table, true, qint64(1),
                                                      QStringLiteral("20260115")});
-    brevane::bench::waitInEventLoop([&] {
-        return std::holds_alternative<brevane::TableDetailLoadedSuccess>(holder->state());
-    });
+    brevane::bench::waitInEventLoop(
+        [&] { return holds_alternative<brevane::TableDetailLoadedSuccess>(holder->state()); });
     if (!holder->order() || holder->order()->items.size() != lines) {
         state.SkipWithError("the order was not loaded");
         return;

@@ -103,7 +103,7 @@ struct PaymentScreenBench
         const bool settled = brevane::bench::waitInEventLoop([&] {
             brevane::PaymentBloc *bloc = screen->paymentBloc();
             return bloc->runningHandlers() == 0 && bloc->selectedCategoryType() == type &&
-                   !std::holds_alternative<brevane::PaymentLoading>(bloc->state());
+                   !holds_alternative<brevane::PaymentLoading>(bloc->state());
         });
         screen->rebuildNow();
         return settled;

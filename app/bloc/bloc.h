@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QString>
 
+#include "app/bloc/one_of.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <array>
@@ -24,7 +26,6 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
-#include <variant>
 
 namespace brevane {
 
@@ -119,21 +120,12 @@ template <class T, class... Args> BlocPtr<T> makeBloc(Args &&...args)
 
 namespace detail {
 
-template <class T> struct IsVariant : std::false_type
-{
-};
-template <class... Ts> struct IsVariant<std::variant<Ts...>> : std::true_type
-{
-};
+template <class T> using IsVariant = IsOneOf<T>;
 
 template <class T, class V> struct VariantIndex;
-template <class T, class... Ts> struct VariantIndex<T, std::variant<Ts...>>
+template <class T, class... Ts> struct VariantIndex<T, OneOf<Ts...>>
 {
-    static constexpr std::size_t value = [] {
-        std::size_t i = 0;
-        const bool found = ((std::is_same_v<T, Ts> ? true : (++i, false)) || ...);
-        return found ? i : sizeof...(Ts);
-    }();
+    static constexpr std::size_t value = one_of_detail::indexOf<T, Ts...>();
 };
 
 template <class T> constexpr bool alwaysEmit()
@@ -162,10 +154,10 @@ template <class State> bool sameState(const State &a, const State &b)
     if constexpr (detail::IsVariant<State>::value) {
         if (a.index() != b.index())
             return false;
-        return std::visit(
+        return visit(
             [&b](const auto &x) {
                 using T = std::decay_t<decltype(x)>;
-                return detail::sameValue(x, std::get<T>(b));
+                return detail::sameValue(x, *get_if<T>(&b));
             },
             a);
     } else {
@@ -227,7 +219,7 @@ protected:
             static_assert(index < std::variant_size_v<Event>, "event type is not part of Event");
             m_handlers[index] = [h = std::forward<F>(handler)](const Event &e,
                                                                Emitter &emit) -> QCoro::Task<> {
-                return h(std::get<E>(e), emit);
+                return h(*get_if<E>(&e), emit);
             };
         } else {
             static_assert(std::is_same_v<E, Event>, "event type is not Event");
@@ -263,7 +255,7 @@ private:
     static const char *typeName(const Event &event)
     {
         if constexpr (detail::IsVariant<Event>::value)
-            return std::visit([](const auto &e) { return typeid(e).name(); }, event);
+            return visit([](const auto &e) { return typeid(e).name(); }, event);
         else
             return typeid(event).name();
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
+
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -122,18 +123,17 @@ struct ToggleMultiNationalRequest
 };
 
 using AdvancedSettingEvent =
-    std::variant<FecthInitDataRequest, ApplyChangeRequest, ToggleNavigateOrderListRequest,
-                 ToggleNavigateTableListRequest, ChangeNumberOfTableItemsRequest,
-                 ChangeApiGetLatestVersionRequest, ChangeUrlFtpDownloadLatestVersionRequest,
-                 ToggleCashTypeModeRequest, ToggleTableOutletModeRequest, ToggleTypeSoldOutRequest,
-                 ChangeAPIUrlRequest, ChangeSecondDisplayUrlRequest, ChangePosNoRequest,
-                 ChangeStoreCodeRequest, ChangePrinterTypeRequest, ChangeSubLanguageRequest,
-                 ChangePrinterInfoRequest, ChangeNumberOfCopiesReceiptRequest,
-                 ToggleIsShowCurrencyRequest, ToggleCheckBillModeRequest,
-                 ToggleAppendServiceChargeRequest, ToggleIsUseTemplateRequest,
-                 ToggleIsPrintPromotionRequest, ChangePromotionTemplateIdRequest,
-                 ToggleCurrencyPositionRequest, ToggleShowOnScreenKeyboardRequest,
-                 ToggleSplitBillRequest, ToggleSecondScreenRequest, ChangeDateTiemFormatRequest,
-                 ChangeMobilePosIdRequest, ChangeMainCurrencyRequest, ToggleMultiNationalRequest>;
+    OneOf<FecthInitDataRequest, ApplyChangeRequest, ToggleNavigateOrderListRequest,
+          ToggleNavigateTableListRequest, ChangeNumberOfTableItemsRequest,
+          ChangeApiGetLatestVersionRequest, ChangeUrlFtpDownloadLatestVersionRequest,
+          ToggleCashTypeModeRequest, ToggleTableOutletModeRequest, ToggleTypeSoldOutRequest,
+          ChangeAPIUrlRequest, ChangeSecondDisplayUrlRequest, ChangePosNoRequest,
+          ChangeStoreCodeRequest, ChangePrinterTypeRequest, ChangeSubLanguageRequest,
+          ChangePrinterInfoRequest, ChangeNumberOfCopiesReceiptRequest, ToggleIsShowCurrencyRequest,
+          ToggleCheckBillModeRequest, ToggleAppendServiceChargeRequest, ToggleIsUseTemplateRequest,
+          ToggleIsPrintPromotionRequest, ChangePromotionTemplateIdRequest,
+          ToggleCurrencyPositionRequest, ToggleShowOnScreenKeyboardRequest, ToggleSplitBillRequest,
+          ToggleSecondScreenRequest, ChangeDateTiemFormatRequest, ChangeMobilePosIdRequest,
+          ChangeMainCurrencyRequest, ToggleMultiNationalRequest>;
 
 } // namespace brevane

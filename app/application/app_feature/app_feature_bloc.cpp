@@ -26,13 +26,12 @@ AppFeatureBloc::AppFeatureBloc(QObject *parent) : Bloc(AppFeatureInitial{}, pare
 
 const QList<AppFeature> &AppFeatureBloc::features() const
 {
-    return std::visit([](const auto &s) -> const QList<AppFeature> & { return s.features; },
-                      state());
+    return visit([](const auto &s) -> const QList<AppFeature> & { return s.features; }, state());
 }
 
 bool AppFeatureBloc::isActive(const QString &featureId) const
 {
-    if (!std::holds_alternative<AppFeatureFetchSuccess>(state()))
+    if (!holds_alternative<AppFeatureFetchSuccess>(state()))
         return false;
     for (const AppFeature &feature : features()) {
         if (feature.featureId == featureId)

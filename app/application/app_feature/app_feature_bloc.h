@@ -5,8 +5,6 @@
 
 #include <QList>
 
-#include <variant>
-
 namespace brevane {
 
 struct AppFeatureInitial
@@ -26,12 +24,12 @@ struct AppFeatureFetchSuccess
     QList<AppFeature> features;
     bool operator==(const AppFeatureFetchSuccess &) const = default;
 };
-using AppFeatureState = std::variant<AppFeatureInitial, AppFeatureFetching, AppFeatureFetchSuccess>;
+using AppFeatureState = OneOf<AppFeatureInitial, AppFeatureFetching, AppFeatureFetchSuccess>;
 
 struct FetchAppFeature
 {
 };
-using AppFeatureEvent = std::variant<FetchAppFeature>;
+using AppFeatureEvent = OneOf<FetchAppFeature>;
 
 // The app-wide holder of the store's feature switches. A feature counts only once a fetch has
 // succeeded: while fetching, and after a failed fetch, every gated control is hidden.

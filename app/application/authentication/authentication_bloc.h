@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -44,7 +43,7 @@ struct AuthenticationStarted
 {
 };
 using AuthenticationEvent =
-    std::variant<AuthenticationStatusChanged, AuthenticationLogoutRequested, AuthenticationStarted>;
+    OneOf<AuthenticationStatusChanged, AuthenticationLogoutRequested, AuthenticationStarted>;
 
 // Lets the stream's items take effect strictly one after the other, although storing a token
 // waits for the credential store.

@@ -81,12 +81,12 @@ CashInOutBloc::CashInOutBloc(QObject *parent) : Bloc(CashInOutInitial{}, parent)
 
 const QList<CashInOut> &CashInOutBloc::lines() const
 {
-    return std::visit([](const auto &s) -> const QList<CashInOut> & { return s.lines; }, state());
+    return visit([](const auto &s) -> const QList<CashInOut> & { return s.lines; }, state());
 }
 
 const QString &CashInOutBloc::selectedCode() const
 {
-    return std::visit([](const auto &s) -> const QString & { return s.selectedCode; }, state());
+    return visit([](const auto &s) -> const QString & { return s.selectedCode; }, state());
 }
 
 CashInOut CashInOutBloc::convertMasterDataToCashInOut(const Promotion &promotion, const Pos &pos)

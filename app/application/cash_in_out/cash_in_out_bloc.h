@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -51,11 +51,10 @@ struct ResetCashInOutListEvent
     QString paymentType;
     bool operator==(const ResetCashInOutListEvent &) const = default;
 };
-using CashInOutEvent =
-    std::variant<ParsePaymentMasterDataToCashInOutEvent, UpdateSelectedCashInOutItemEvent,
-                 UpdateQuantityCashInOutItemEvent, UpdatePriceCashInOutItemEvent,
-                 AutoIncreaseQuantityCashInOutItemEvent, AutoDecreaseQuantityCashInOutItemEvent,
-                 ResetCashInOutListEvent>;
+using CashInOutEvent = OneOf<ParsePaymentMasterDataToCashInOutEvent,
+                             UpdateSelectedCashInOutItemEvent, UpdateQuantityCashInOutItemEvent,
+                             UpdatePriceCashInOutItemEvent, AutoIncreaseQuantityCashInOutItemEvent,
+                             AutoDecreaseQuantityCashInOutItemEvent, ResetCashInOutListEvent>;
 
 // States: the lines and the selected payment code ("" when none). Every emission reaches the
 // screens, also one carrying the same lines: the panels redraw from each.
@@ -78,7 +77,7 @@ struct SelectedCashInOutChangedState
     QString selectedCode;
 };
 using CashInOutState =
-    std::variant<CashInOutInitial, CashInOutListChangedState, SelectedCashInOutChangedState>;
+    OneOf<CashInOutInitial, CashInOutListChangedState, SelectedCashInOutChangedState>;
 
 // The counted cash lines of one cash screen: one line per payment master (a note or coin of
 // "Cash", a reason of "CashIn" or "CashOut") with its count, unit value and amount. The lines
@@ -91,7 +90,7 @@ public:
 
     const QList<CashInOut> &lines() const;
     const QString &selectedCode() const;
-    bool isInitial() const { return std::holds_alternative<CashInOutInitial>(state()); }
+    bool isInitial() const { return holds_alternative<CashInOutInitial>(state()); }
 
     // The line of one master for the POS: stamped with the POS and its business date, count 0.
     static CashInOut convertMasterDataToCashInOut(const Promotion &promotion, const Pos &pos);

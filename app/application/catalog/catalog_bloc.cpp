@@ -134,7 +134,7 @@ const QList<ProductOption> &CatalogBloc::toppings() const
 
 bool CatalogBloc::isFetching(bool announce) const
 {
-    if (!std::holds_alternative<CatalogFetching>(state()))
+    if (!holds_alternative<CatalogFetching>(state()))
         return false;
     if (announce)
         qCInfo(lcApplication) << "catalog is fetching";

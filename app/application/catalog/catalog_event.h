@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/catalog/category.h"
 #include "app/domain/catalog/product.h"
 #include "app/domain/catalog/product_option.h"
@@ -11,7 +12,6 @@
 
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -98,12 +98,12 @@ struct RefreshProductRequested
 };
 
 using CatalogEvent =
-    std::variant<FetchingAllCategoriesRequested, GetListProductByClassRequested,
-                 GetListRegionRequested, GetListSubCategoryRequested, FetchToppingRequested,
-                 SelectToppingRequested, RemoveToppingRequested, ApplyToppingToProductRequested,
-                 IncreaseQuantityProductRequested, DecreaseQuantityProductRequested,
-                 SoldOutProductRequested, SoldOutProductOptionItemRequested,
-                 FetchToppingHalfAndHalfRequested, FetchingAllMasterCategoriesRequested,
-                 FetchReasonMessageRequested, RefreshProductRequested>;
+    OneOf<FetchingAllCategoriesRequested, GetListProductByClassRequested, GetListRegionRequested,
+          GetListSubCategoryRequested, FetchToppingRequested, SelectToppingRequested,
+          RemoveToppingRequested, ApplyToppingToProductRequested, IncreaseQuantityProductRequested,
+          DecreaseQuantityProductRequested, SoldOutProductRequested,
+          SoldOutProductOptionItemRequested, FetchToppingHalfAndHalfRequested,
+          FetchingAllMasterCategoriesRequested, FetchReasonMessageRequested,
+          RefreshProductRequested>;
 
 } // namespace brevane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/catalog/category.h"
 #include "app/domain/catalog/product.h"
 #include "app/domain/catalog/product_option.h"
@@ -11,7 +12,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -150,29 +150,29 @@ struct CatalogActionFailure : CatalogView
 #undef BREVANE_CATALOG_STATE_EQUALITY
 
 using CatalogState =
-    std::variant<CatalogInitial, CatalogFetching, CatalogFetchSuccess, CatalogFetchFailure,
-                 ProductFetchSuccess, ProductFetchFailure, CategorySelectRequestSuccess,
-                 GetListProductByClassRequestedSuccess, RegionFetchSuccess, RegionFetchFailure,
-                 FetchToppingSuccess, OpenDialogSelectTopping, SelectToppingSuccess,
-                 IncompleteToppingError, ApplyToppingToProductRequestedSuccess,
-                 UpdateToppingToProductRequestedSuccess, UpdateToppingToHalfToppingRequestedSuccess,
-                 SoldOutProductSuccess, CatalogActionFailure>;
+    OneOf<CatalogInitial, CatalogFetching, CatalogFetchSuccess, CatalogFetchFailure,
+          ProductFetchSuccess, ProductFetchFailure, CategorySelectRequestSuccess,
+          GetListProductByClassRequestedSuccess, RegionFetchSuccess, RegionFetchFailure,
+          FetchToppingSuccess, OpenDialogSelectTopping, SelectToppingSuccess,
+          IncompleteToppingError, ApplyToppingToProductRequestedSuccess,
+          UpdateToppingToProductRequestedSuccess, UpdateToppingToHalfToppingRequestedSuccess,
+          SoldOutProductSuccess, CatalogActionFailure>;
 
 // The view a catalog state carries.
 inline const CatalogView &viewOf(const CatalogState &state)
 {
-    return std::visit([](const auto &s) -> const CatalogView & { return s; }, state);
+    return visit([](const auto &s) -> const CatalogView & { return s; }, state);
 }
 
 // The state's text form: its class name, except "Get List Category Success" for
 // CatalogFetchSuccess and the error's text for RegionFetchFailure.
 inline QString stateText(const CatalogState &state)
 {
-    if (std::holds_alternative<CatalogFetchSuccess>(state))
+    if (holds_alternative<CatalogFetchSuccess>(state))
         return QStringLiteral("Get List Category Success");
-    if (const auto *failure = std::get_if<RegionFetchFailure>(&state))
+    if (const auto *failure = get_if<RegionFetchFailure>(&state))
         return failure->error;
-    return std::visit(
+    return visit(
         [](const auto &s) { return QString::fromLatin1(std::decay_t<decltype(s)>::kName); }, state);
 }
 

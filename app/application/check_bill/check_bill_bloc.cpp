@@ -62,9 +62,9 @@ CheckBillBloc::CheckBillBloc(User user, QList<Order> orders, Pos pos, QList<AppF
     m_acceptedOrders.resize(m_orders.size());
     QObject::connect(m_customerBloc.get(), &BlocBase::stateChanged, this, [this] {
         const CustomerState &state = m_customerBloc->state();
-        if (const auto *selected = std::get_if<CustomerSelected>(&state))
+        if (const auto *selected = get_if<CustomerSelected>(&state))
             m_selectedCustomer = selected->customer;
-        else if (std::holds_alternative<CustomerUnSelected>(state))
+        else if (holds_alternative<CustomerUnSelected>(state))
             m_selectedCustomer.reset();
     });
 

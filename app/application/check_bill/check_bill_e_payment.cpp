@@ -99,7 +99,7 @@ void CheckBillBloc::registerEPaymentHandlers()
     });
     on<CheckBillResetEPaymentInformationRequest>(
         [this](const CheckBillResetEPaymentInformationRequest &, Emitter &emit) -> QCoro::Task<> {
-            if (std::holds_alternative<CheckBillLoading>(state())) {
+            if (holds_alternative<CheckBillLoading>(state())) {
                 qCInfo(lcApplication) << "loading";
                 co_return;
             }

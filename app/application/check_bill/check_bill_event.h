@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/order/promotion.h"
 #include "app/domain/order/promotion_dto.h"
 
 #include <QString>
-
-#include <variant>
 
 namespace brevane {
 
@@ -197,7 +196,7 @@ struct CheckBillApplyCustomerRequest
 {
 };
 
-using CheckBillEvent = std::variant<
+using CheckBillEvent = OneOf<
     CheckBillPaymentRequest, CheckBillHandlePaymentRequest, CheckBillReprintRequest,
     CheckBillExpireEPaymentRequest, CheckBillSelectEMoneyPageRequest,
     CheckBillCloseEPaymentDialogRequest, CheckBillEPaymentStatusRequest, CheckBillEPaymentConfirmed,

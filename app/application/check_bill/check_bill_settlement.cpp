@@ -112,7 +112,7 @@ void CheckBillBloc::registerSettlementHandlers()
         [this](const CheckBillPaymentRequest &, Emitter &emit) -> QCoro::Task<> {
             // One tap is one settlement: taps while one is on its way, or after every order was
             // accepted, do nothing.
-            if (std::holds_alternative<CheckBillLoading>(state()) || m_submitting || m_submitted) {
+            if (holds_alternative<CheckBillLoading>(state()) || m_submitting || m_submitted) {
                 qCInfo(lcApplication) << "loading";
                 co_return;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application/payment/promotion_pages.h"
+#include "app/bloc/one_of.h"
 #include "app/domain/epayment/e_payment_information.h"
 #include "app/domain/order/promotion.h"
 
@@ -8,7 +9,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -113,16 +113,17 @@ struct CheckBillEPaymentDialogClosed : CheckBillStateFields
     bool isPaymentSuccess = false;
 };
 
-using CheckBillState = std::variant<
-    CheckBillInitial, CheckBillLoading, CheckBillLoaded, CheckBillPrepareState,
-    CheckBillPaymentFailure, CheckBillRequestSuccess, CheckBillCategoriesLoaded,
-    CheckBillPromotionsLoaded, CheckBillPromotionsLoadedHideIndicator, CheckBillCategoryChanged,
-    CheckBillDetailViewChosen, CheckBillCashInSuccess, CheckBillCashQuantityApplied,
-    CheckBillCashTypeToggled, CheckBillClearKeyboardState, CheckBillCreditValueEntered,
-    CheckBillEMoneyValueEntered, CheckBillVoucherValueEntered, CheckBillConfirmCustomerDialog,
-    CheckBillOpenEPaymentDialog, CheckBillEMoneyPaid, CheckBillEPaymentExpired,
-    CheckBillEPaymentInformationLoaded, CheckBillEPaymentInformationFailed,
-    CheckBillEMoneyPageSelected, CheckBillEPaymentDialogClosed>;
+using CheckBillState =
+    OneOf<CheckBillInitial, CheckBillLoading, CheckBillLoaded, CheckBillPrepareState,
+          CheckBillPaymentFailure, CheckBillRequestSuccess, CheckBillCategoriesLoaded,
+          CheckBillPromotionsLoaded, CheckBillPromotionsLoadedHideIndicator,
+          CheckBillCategoryChanged, CheckBillDetailViewChosen, CheckBillCashInSuccess,
+          CheckBillCashQuantityApplied, CheckBillCashTypeToggled, CheckBillClearKeyboardState,
+          CheckBillCreditValueEntered, CheckBillEMoneyValueEntered, CheckBillVoucherValueEntered,
+          CheckBillConfirmCustomerDialog, CheckBillOpenEPaymentDialog, CheckBillEMoneyPaid,
+          CheckBillEPaymentExpired, CheckBillEPaymentInformationLoaded,
+          CheckBillEPaymentInformationFailed, CheckBillEMoneyPageSelected,
+          CheckBillEPaymentDialogClosed>;
 
 // The name the screens and the second display know a state by.
 QString checkBillStateName(const CheckBillState &state);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/catalog/comment.h"
 #include "app/domain/catalog/comment_category.h"
 #include "app/domain/order/order_item.h"
@@ -8,7 +9,6 @@
 #include <QString>
 
 #include <memory>
-#include <variant>
 
 namespace brevane {
 
@@ -42,8 +42,8 @@ struct ChangeKeyinCommentsRequest
     QString text;
 };
 
-using CommentEvent = std::variant<FetchAllCommentCategoryRequest, FetchAllSubCommentCategoryRequest,
-                                  FetchAllCommentRequest, AddCommentRequest, ApplyCommentsRequest,
-                                  ChangeKeyinCommentsRequest>;
+using CommentEvent =
+    OneOf<FetchAllCommentCategoryRequest, FetchAllSubCommentCategoryRequest, FetchAllCommentRequest,
+          AddCommentRequest, ApplyCommentsRequest, ChangeKeyinCommentsRequest>;
 
 } // namespace brevane

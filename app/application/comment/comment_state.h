@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/catalog/comment.h"
 #include "app/domain/catalog/comment_category.h"
 #include "app/domain/catalog/sub_comment_category.h"
@@ -8,7 +9,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -71,18 +71,18 @@ struct CommentRequestFailure : CommentView
 
 #undef BREVANE_COMMENT_STATE
 
-using CommentState = std::variant<CommentInitial, CommentLoading, CommentLoaded,
-                                  ApplyCommentsSuccess, CommentRequestFailure>;
+using CommentState = OneOf<CommentInitial, CommentLoading, CommentLoaded, ApplyCommentsSuccess,
+                           CommentRequestFailure>;
 
 inline const CommentView &viewOf(const CommentState &state)
 {
-    return std::visit([](const auto &s) -> const CommentView & { return s; }, state);
+    return visit([](const auto &s) -> const CommentView & { return s; }, state);
 }
 
 // The state's text form: its class name.
 inline QString stateText(const CommentState &state)
 {
-    return std::visit(
+    return visit(
         [](const auto &s) { return QString::fromLatin1(std::decay_t<decltype(s)>::kName); }, state);
 }
 

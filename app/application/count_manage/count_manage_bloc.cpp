@@ -9,7 +9,7 @@ CountManageBloc::CountManageBloc(QObject *parent) : Bloc(CountManageInitial{}, p
     on<ECountManageIncreate>([](const ECountManageIncreate &, Emitter &emit) -> QCoro::Task<> {
         const QDateTime now = Clock::instance().now();
         int count = 1;
-        if (const auto *previous = std::get_if<CountManageUpdated>(&emit.state())) {
+        if (const auto *previous = get_if<CountManageUpdated>(&emit.state())) {
             if (previous->lastTap.msecsTo(now) < kWindowMs)
                 count = previous->count + 1;
         }

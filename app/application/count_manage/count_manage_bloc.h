@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -29,13 +29,13 @@ struct CountManageUpdated
     bool operator==(const CountManageUpdated &) const = default;
 };
 
-using CountManageEvent = std::variant<ECountManageIncreate>;
-using CountManageState = std::variant<CountManageInitial, CountManageUpdated>;
+using CountManageEvent = OneOf<ECountManageIncreate>;
+using CountManageState = OneOf<CountManageInitial, CountManageUpdated>;
 
 // The state's text form: its class name.
 inline QString stateText(const CountManageState &state)
 {
-    return std::visit(
+    return visit(
         [](const auto &s) { return QString::fromLatin1(std::decay_t<decltype(s)>::kName); }, state);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/customer/customer.h"
 
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -55,10 +55,9 @@ struct InputSearchKeywordRequest
     QString keyword;
 };
 
-using CustomerEvent =
-    std::variant<SearchCustomerByKeyWord, CustomerDetailGet, CustomerRequestCreate,
-                 SelectCustomerRequest, ClearCustomerRequest, ResetCustomerRequest,
-                 ShowDetailCustomerRequest, ShowHistoryCustomerRequest, FetchHistoryCustomerRequest,
-                 CustomerChange, InputSearchKeywordRequest>;
+using CustomerEvent = OneOf<SearchCustomerByKeyWord, CustomerDetailGet, CustomerRequestCreate,
+                            SelectCustomerRequest, ClearCustomerRequest, ResetCustomerRequest,
+                            ShowDetailCustomerRequest, ShowHistoryCustomerRequest,
+                            FetchHistoryCustomerRequest, CustomerChange, InputSearchKeywordRequest>;
 
 } // namespace brevane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/value_objects/full_name.h"
 #include "app/domain/value_objects/phone_number.h"
@@ -7,7 +8,6 @@
 #include <QList>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -78,10 +78,9 @@ struct ShowHistoryCustomerRequestFailed : CustomerStateFields
 };
 
 using CustomerState =
-    std::variant<CustomerInitial, CustomerLoading, SearchCustomerLoading, CustomerFound,
-                 CustomerNotFound, CustomerDetailRequestSuccess, CustomerSelected,
-                 CustomerUnSelected, ShowDetailCustomerRequestSuccess,
-                 PrepareShowHistoryCustomerRequestSuccess, ShowHistoryCustomerRequestSuccess,
-                 ShowHistoryCustomerRequestFailed>;
+    OneOf<CustomerInitial, CustomerLoading, SearchCustomerLoading, CustomerFound, CustomerNotFound,
+          CustomerDetailRequestSuccess, CustomerSelected, CustomerUnSelected,
+          ShowDetailCustomerRequestSuccess, PrepareShowHistoryCustomerRequestSuccess,
+          ShowHistoryCustomerRequestSuccess, ShowHistoryCustomerRequestFailed>;
 
 } // namespace brevane

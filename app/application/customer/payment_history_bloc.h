@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <variant>
-
 namespace brevane {
 
 struct EPaymentHistoryGet
@@ -35,8 +33,8 @@ struct SPaymentHistoryError
 };
 
 using PaymentHistoryEvent = EPaymentHistoryGet;
-using PaymentHistoryState = std::variant<PaymentHistoryInitial, SPaymentHistoryLoading,
-                                         SPaymentHistoryLoaded, SPaymentHistoryError>;
+using PaymentHistoryState = OneOf<PaymentHistoryInitial, SPaymentHistoryLoading,
+                                  SPaymentHistoryLoaded, SPaymentHistoryError>;
 
 // The payment history of one customer for a handheld history tab. Each fetch (a pull to refresh
 // too) starts again from the loading state.

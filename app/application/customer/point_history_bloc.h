@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <variant>
-
 namespace brevane {
 
 struct FetchCustomerPointList
@@ -36,8 +34,8 @@ struct CustomerPointListFetchFailed
 };
 
 using PointHistoryEvent = FetchCustomerPointList;
-using PointHistoryState = std::variant<PointHistoryInitial, CustomerPointListFetching,
-                                       CustomerPointListFetched, CustomerPointListFetchFailed>;
+using PointHistoryState = OneOf<PointHistoryInitial, CustomerPointListFetching,
+                                CustomerPointListFetched, CustomerPointListFetchFailed>;
 
 // The loyalty-point history of one customer for a handheld history tab. Each fetch (a pull to
 // refresh too) starts again from the fetching state.

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/network/http_error.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -24,6 +24,6 @@ struct HttpDialogDismissEvent
     std::optional<HttpErrorType> type;
 };
 
-using HttpErrorEvent = std::variant<HttpDialogDisplayEvent, HttpDialogDismissEvent>;
+using HttpErrorEvent = OneOf<HttpDialogDisplayEvent, HttpDialogDismissEvent>;
 
 } // namespace brevane

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/network/http_error.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -31,7 +31,6 @@ struct HttpDialogDismissState
     std::optional<HttpErrorType> type;
 };
 
-using HttpErrorState =
-    std::variant<HttpErrorInitial, HttpDialogDisplayState, HttpDialogDismissState>;
+using HttpErrorState = OneOf<HttpErrorInitial, HttpDialogDisplayState, HttpDialogDismissState>;
 
 } // namespace brevane

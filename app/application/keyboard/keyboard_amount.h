@@ -11,10 +11,10 @@ namespace brevane {
 // one). An owner presets an amount with a fraction as its decimal text, so the fraction is kept.
 inline double keyboardAmount(const KeyboardValue &value)
 {
-    if (const auto *number = std::get_if<qint64>(&value))
+    if (const auto *number = get_if<qint64>(&value))
         return double(*number);
     bool ok = false;
-    const double amount = std::get<QString>(value).toDouble(&ok);
+    const double amount = get<QString>(value).toDouble(&ok);
     return ok ? amount : 0.0;
 }
 

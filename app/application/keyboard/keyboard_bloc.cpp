@@ -9,19 +9,19 @@ namespace {
 // The decimal digits of a whole number typed so far, for text use.
 QString asText(const KeyboardValue &value)
 {
-    if (const auto *number = std::get_if<qint64>(&value))
+    if (const auto *number = get_if<qint64>(&value))
         return QString::number(*number);
-    return std::get<QString>(value);
+    return get<QString>(value);
 }
 
 } // namespace
 
 qint64 keyboardWholeNumber(const KeyboardValue &value)
 {
-    if (const auto *number = std::get_if<qint64>(&value))
+    if (const auto *number = get_if<qint64>(&value))
         return *number;
     bool ok = false;
-    const qint64 number = std::get<QString>(value).toLongLong(&ok);
+    const qint64 number = get<QString>(value).toLongLong(&ok);
     return ok ? number : 0;
 }
 
@@ -109,7 +109,7 @@ void KeyboardBloc::backSpace(const BackSpace &event, Emitter &emit)
 void KeyboardBloc::clearValue(Emitter &emit)
 {
     // The kind of the value decides: a password pad that started with "0" clears to "".
-    if (std::holds_alternative<qint64>(m_value))
+    if (holds_alternative<qint64>(m_value))
         m_value = qint64(0);
     else
         m_value = QString();

@@ -46,7 +46,7 @@ struct PowTripleRequest
     bool isNumber = true;
 };
 using KeyboardEvent =
-    std::variant<PressNumber, BackSpace, ClearValue, SetValue, ApplyValue, PowTripleRequest>;
+    OneOf<PressNumber, BackSpace, ClearValue, SetValue, ApplyValue, PowTripleRequest>;
 
 // States.
 struct KeyboardInitial
@@ -67,7 +67,7 @@ struct KeyboardApply
     qint64 appliedValue = 0;
     bool operator==(const KeyboardApply &) const = default;
 };
-using KeyboardState = std::variant<KeyboardInitial, KeyboardPressSuccess, KeyboardApply>;
+using KeyboardState = OneOf<KeyboardInitial, KeyboardPressSuccess, KeyboardApply>;
 
 // The state behind one on-screen keypad. It keeps the value being typed under a length limit (a
 // number of digits in numeric use, of characters in text use), emits each change, and on apply

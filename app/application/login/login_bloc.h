@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -36,7 +36,7 @@ struct LoginSubmitted
 {
     QString loginId;
 };
-using LoginEvent = std::variant<LoginPasswordChanged, LoginSubmitted>;
+using LoginEvent = OneOf<LoginPasswordChanged, LoginSubmitted>;
 
 // Drives a password form: each change is validated (only an empty password is invalid), and a
 // validated form is submitted to the repository's sign-in, one submission at a time. The signed-in

@@ -35,7 +35,7 @@ MenuStatusBloc::MenuStatusBloc(QObject *parent) : Bloc(MenuStatusInitial{}, pare
         [this](const EMenuStatusUpdate &event, Emitter &emit) { return update(event, emit); });
     on<EMenuStatusUpdateState>(
         [](const EMenuStatusUpdateState &event, Emitter &emit) -> QCoro::Task<> {
-            const auto *loaded = std::get_if<MenuStatusLoaded>(&emit.state());
+            const auto *loaded = get_if<MenuStatusLoaded>(&emit.state());
             if (!loaded || event.groupIndex < 0 || event.groupIndex >= loaded->groups.size())
                 co_return;
             MenuStatusLoaded next = *loaded;
@@ -64,7 +64,7 @@ QList<TableMenuStatus> MenuStatusBloc::group(const QList<MenuStatusInfo> &lines)
 QCoro::Task<> MenuStatusBloc::fetch(EMenuStatusFetch event, Emitter &emit)
 {
     QList<TableMenuStatus> kept;
-    if (const auto *loaded = std::get_if<MenuStatusLoaded>(&emit.state()))
+    if (const auto *loaded = get_if<MenuStatusLoaded>(&emit.state()))
         kept = loaded->groups;
     emit(MenuStatusLoading{});
     if (event.statusList)
@@ -103,7 +103,7 @@ QCoro::Task<> MenuStatusBloc::fetch(EMenuStatusFetch event, Emitter &emit)
 
 QCoro::Task<> MenuStatusBloc::update(EMenuStatusUpdate event, Emitter &emit)
 {
-    if (!std::holds_alternative<MenuStatusLoaded>(emit.state()))
+    if (!holds_alternative<MenuStatusLoaded>(emit.state()))
         co_return;
     std::optional<MenuStatusInfo> changed;
     try {
@@ -116,7 +116,7 @@ QCoro::Task<> MenuStatusBloc::update(EMenuStatusUpdate event, Emitter &emit)
     if (!changed)
         co_return;
     recordChange(changed->info);
-    const auto *loaded = std::get_if<MenuStatusLoaded>(&emit.state());
+    const auto *loaded = get_if<MenuStatusLoaded>(&emit.state());
     if (!loaded)
         co_return;
     // The list may have been reloaded while the change was on its way: the reply goes to the row

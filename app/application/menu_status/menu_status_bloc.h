@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -46,7 +45,7 @@ struct EMenuStatusUpdateState
     int groupIndex = 0;
     bool isExpanded = true;
 };
-using MenuStatusEvent = std::variant<EMenuStatusFetch, EMenuStatusUpdate, EMenuStatusUpdateState>;
+using MenuStatusEvent = OneOf<EMenuStatusFetch, EMenuStatusUpdate, EMenuStatusUpdateState>;
 
 struct MenuStatusInitial
 {
@@ -65,7 +64,7 @@ struct MenuStatusLoaded
 
     bool operator==(const MenuStatusLoaded &) const = default;
 };
-using MenuStatusState = std::variant<MenuStatusInitial, MenuStatusLoading, MenuStatusLoaded>;
+using MenuStatusState = OneOf<MenuStatusInitial, MenuStatusLoading, MenuStatusLoaded>;
 
 // The cooking-status list of the handheld: the lines of the followed statuses and tables, grouped
 // by table, each panel keeping its open or closed state across reloads. A swipe's status change

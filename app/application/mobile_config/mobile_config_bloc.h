@@ -9,7 +9,7 @@
 
 #include <QList>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -21,7 +21,7 @@ struct MappingDataQrRequest
 {
     Json data; // the decoded set-up code: a JSON object
 };
-using MobileConfigEvent = std::variant<EGetMobileConfig, MappingDataQrRequest>;
+using MobileConfigEvent = OneOf<EGetMobileConfig, MappingDataQrRequest>;
 
 // States.
 struct MobileConfigInitial // also while the lists load
@@ -44,8 +44,8 @@ struct MappingDataQrRequestSuccess
     static constexpr bool kAlwaysEmit = true;
     Json data;
 };
-using MobileConfigState = std::variant<MobileConfigInitial, GetMobileConfigLoaded,
-                                       GetMobileConfigFailed, MappingDataQrRequestSuccess>;
+using MobileConfigState = OneOf<MobileConfigInitial, GetMobileConfigLoaded, GetMobileConfigFailed,
+                                MappingDataQrRequestSuccess>;
 
 // The handheld set-up screens' own holder: the store server's menu languages and currencies,
 // and the set-up code a scanner read, handed back to the screen that fills its inputs from it.

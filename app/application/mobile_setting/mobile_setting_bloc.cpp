@@ -23,12 +23,12 @@ MobileSettingBloc::MobileSettingBloc(QObject *parent)
 
 const MobileSettingData &MobileSettingBloc::data() const
 {
-    return std::visit([](const auto &s) -> const MobileSettingData & { return s.data; }, state());
+    return visit([](const auto &s) -> const MobileSettingData & { return s.data; }, state());
 }
 
 Json MobileSettingBloc::recordOf(const MobileSettingState &state)
 {
-    if (const auto *loaded = std::get_if<SMobileSettingLoaded>(&state))
+    if (const auto *loaded = get_if<SMobileSettingLoaded>(&state))
         return loaded->data.toJson();
     return MobileSettingData{}.toJson();
 }

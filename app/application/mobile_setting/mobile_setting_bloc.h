@@ -3,7 +3,7 @@
 #include "app/application/mobile_setting/mobile_setting_data.h"
 #include "app/bloc/hydrated_bloc.h"
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -20,7 +20,7 @@ struct SMobileSettingLoaded
     static constexpr bool kAlwaysEmit = true;
     MobileSettingData data;
 };
-using MobileSettingState = std::variant<SMobileSettingInitial, SMobileSettingLoaded>;
+using MobileSettingState = OneOf<SMobileSettingInitial, SMobileSettingLoaded>;
 
 // Changes some of the three fields: `data` maps field names to new values; a null value keeps
 // the field.

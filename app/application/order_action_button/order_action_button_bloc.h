@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <variant>
-
 namespace brevane {
 
 // The sold-out button of the order screen: pressed, a product or option-item tap toggles its
@@ -13,7 +11,7 @@ namespace brevane {
 struct SoldOutButtonPress
 {
 };
-using OrderActionButtonEvent = std::variant<SoldOutButtonPress>;
+using OrderActionButtonEvent = OneOf<SoldOutButtonPress>;
 
 // All states of one class are equal: a repeated state reaches the screen once.
 struct SoldOutButtonUnPressed
@@ -26,12 +24,12 @@ struct SoldOutButtonPressed
     static constexpr const char *kName = "SoldOutButtonPressed";
     bool operator==(const SoldOutButtonPressed &) const = default;
 };
-using OrderActionButtonState = std::variant<SoldOutButtonUnPressed, SoldOutButtonPressed>;
+using OrderActionButtonState = OneOf<SoldOutButtonUnPressed, SoldOutButtonPressed>;
 
 // The state's text form: its class name.
 inline QString stateText(const OrderActionButtonState &state)
 {
-    return std::visit(
+    return visit(
         [](const auto &s) { return QString::fromLatin1(std::decay_t<decltype(s)>::kName); }, state);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/core/shared_enums.h"
 #include "app/domain/order/order.h"
 #include "app/domain/order/product_recommend.h"
@@ -11,7 +12,6 @@
 #include <QVariantMap>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -152,15 +152,14 @@ struct PrintCheckRequested
 } // namespace order_detail
 
 using OrderDetailListEvent =
-    std::variant<GetOrderDetailList, SelectOrderItemEvent, AddPromotionOrderItemEvent,
-                 AddPromotionOrderEvent, AddPromotionOrderSuccessEvent, ResumeOrderSuccessEvent,
-                 ReloadOrderSuccessEvent, RemovePromotionOrderEvent, UpdatePromotionOrderEvent,
-                 PaymentOrderEvent, EnterAmountOrderEvent, order_detail::DeleteOrderItemRequest,
-                 IncreOrderItemRequest, DecreOrderItemRequest, UpdateOrderRequest,
-                 UpdateOrderRecommend, order_detail::TogglePrintOrderItemRequest,
-                 ToggleAllPrintOrderItemRequest, order_detail::SelectReasonMessageRequest,
-                 order_detail::ClearReasonMessageRequest, GetEPaymentRequest, GetInitEpayment,
-                 CheckEPaymentStatus, EPaymenSuccess, RequestExpireEPaymentQRCode,
-                 CompleteEPaymentRequest, order_detail::PrintCheckRequested>;
+    OneOf<GetOrderDetailList, SelectOrderItemEvent, AddPromotionOrderItemEvent,
+          AddPromotionOrderEvent, AddPromotionOrderSuccessEvent, ResumeOrderSuccessEvent,
+          ReloadOrderSuccessEvent, RemovePromotionOrderEvent, UpdatePromotionOrderEvent,
+          PaymentOrderEvent, EnterAmountOrderEvent, order_detail::DeleteOrderItemRequest,
+          IncreOrderItemRequest, DecreOrderItemRequest, UpdateOrderRequest, UpdateOrderRecommend,
+          order_detail::TogglePrintOrderItemRequest, ToggleAllPrintOrderItemRequest,
+          order_detail::SelectReasonMessageRequest, order_detail::ClearReasonMessageRequest,
+          GetEPaymentRequest, GetInitEpayment, CheckEPaymentStatus, EPaymenSuccess,
+          RequestExpireEPaymentQRCode, CompleteEPaymentRequest, order_detail::PrintCheckRequested>;
 
 } // namespace brevane

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/epayment/e_payment_information.h"
 #include "app/domain/order/order.h"
 
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -93,12 +93,12 @@ struct SuccessPaymentEmoneyState : OrderDetailListState
 } // namespace order_detail
 
 using OrderDetailState =
-    std::variant<InitialOrderDetailListState, order_detail::Loading, order_detail::Loaded,
-                 order_detail::Error, DeleteOrderItemFailure, UpdateOrderSuccess,
-                 AddPromotionOrderSuccessState, PaymentSuccessState, BindingDataToPrintReceipt,
-                 BindingDataToCheckBill, BindingDataToPrintCheck, LoadingEPayment,
-                 InitPaymentEmoneyState, GetInfoEPaymentInformationSuccess,
-                 order_detail::SuccessPaymentEmoneyState, ExpiredEPaymentQRCode, CompleteEPayment>;
+    OneOf<InitialOrderDetailListState, order_detail::Loading, order_detail::Loaded,
+          order_detail::Error, DeleteOrderItemFailure, UpdateOrderSuccess,
+          AddPromotionOrderSuccessState, PaymentSuccessState, BindingDataToPrintReceipt,
+          BindingDataToCheckBill, BindingDataToPrintCheck, LoadingEPayment, InitPaymentEmoneyState,
+          GetInfoEPaymentInformationSuccess, order_detail::SuccessPaymentEmoneyState,
+          ExpiredEPaymentQRCode, CompleteEPayment>;
 
 // The state's type name as the Part writes it ("Loaded", "Loading", ...), for logs and tests.
 QString orderDetailStateName(const OrderDetailState &state);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/order_list/order_header.h"
 #include "app/domain/reference/reason_message.h"
 #include "app/domain/user.h"
@@ -7,7 +8,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -68,9 +68,8 @@ struct SetOrderByRequest
 };
 
 using OrderListEvent =
-    std::variant<GetOrderListEvent, EOrderListFilter, LoadDetailOrderRequest,
-                 NavigateToCheckBillRequest, OrderCallRequest, DeleteOrderRequest,
-                 PrepareDeleteOrderRequest, SplitRequest, SelectReasonMessageRequest,
-                 ClearReasonMessageRequest, SetOrderByRequest>;
+    OneOf<GetOrderListEvent, EOrderListFilter, LoadDetailOrderRequest, NavigateToCheckBillRequest,
+          OrderCallRequest, DeleteOrderRequest, PrepareDeleteOrderRequest, SplitRequest,
+          SelectReasonMessageRequest, ClearReasonMessageRequest, SetOrderByRequest>;
 
 } // namespace brevane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/order/order.h"
 #include "app/domain/order_list/order_header.h"
 #include "app/domain/table/table.h"
@@ -8,7 +9,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -86,20 +86,20 @@ struct NavigateToCheckBillRequestSuccess : OrderListStateFields
 #undef BREVANE_ORDER_LIST_STATE
 
 using OrderListState =
-    std::variant<OrderListInitial, OrderListLoading, OrderListLoaded, OrderDetail,
-                 OpenDialogConfirmDelete, DeleteRequestSuccess, DeleteRequestFailure,
-                 OrderListRequestFailure, JoinRequestSuccess, NavigateToCheckBillRequestSuccess>;
+    OneOf<OrderListInitial, OrderListLoading, OrderListLoaded, OrderDetail, OpenDialogConfirmDelete,
+          DeleteRequestSuccess, DeleteRequestFailure, OrderListRequestFailure, JoinRequestSuccess,
+          NavigateToCheckBillRequestSuccess>;
 
 // The state's text form: its class name.
 inline QString stateText(const OrderListState &state)
 {
-    return std::visit(
+    return visit(
         [](const auto &s) { return QString::fromLatin1(std::decay_t<decltype(s)>::kName); }, state);
 }
 
 inline const OrderListStateFields &fieldsOf(const OrderListState &state)
 {
-    return std::visit([](const auto &s) -> const OrderListStateFields & { return s; }, state);
+    return visit([](const auto &s) -> const OrderListStateFields & { return s; }, state);
 }
 
 } // namespace brevane

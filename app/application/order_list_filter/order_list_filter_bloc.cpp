@@ -14,9 +14,9 @@ OrderListFilterBloc::OrderListFilterBloc(QObject *parent)
 
 QStringList OrderListFilterBloc::conditions() const
 {
-    if (const auto *loaded = std::get_if<SOrderListFilterLoaded>(&state()))
+    if (const auto *loaded = get_if<SOrderListFilterLoaded>(&state()))
         return loaded->conditions;
-    return std::get<OrderListFilterInitial>(state()).statuses;
+    return get<OrderListFilterInitial>(state()).statuses;
 }
 
 std::optional<OrderListFilterState>
@@ -37,7 +37,7 @@ std::optional<nlohmann::ordered_json>
 OrderListFilterBloc::toJson(const OrderListFilterState &state) const
 {
     nlohmann::ordered_json conditions = nlohmann::ordered_json::array();
-    if (const auto *loaded = std::get_if<SOrderListFilterLoaded>(&state)) {
+    if (const auto *loaded = get_if<SOrderListFilterLoaded>(&state)) {
         for (const QString &text : loaded->conditions)
             conditions.push_back(text.toStdString());
     }

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -13,7 +13,7 @@ struct EOrderListFilterChange
 {
     QStringList conditions;
 };
-using OrderListFilterEvent = std::variant<EOrderListFilterChange>;
+using OrderListFilterEvent = OneOf<EOrderListFilterChange>;
 
 // Nothing chosen yet on this installation.
 struct OrderListFilterInitial
@@ -27,7 +27,7 @@ struct SOrderListFilterLoaded
     QStringList conditions; // the chosen status texts, in the order given
     bool operator==(const SOrderListFilterLoaded &) const = default;
 };
-using OrderListFilterState = std::variant<OrderListFilterInitial, SOrderListFilterLoaded>;
+using OrderListFilterState = OneOf<OrderListFilterInitial, SOrderListFilterLoaded>;
 
 // The order statuses chosen for the order list, kept across restarts in the persisted-state
 // store under "OrderListFilterBloc" as {"conditons": [...]} (the key is spelt so in the stored

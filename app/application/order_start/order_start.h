@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/product_recommend.h"
 #include "app/domain/reservation/reservation.h"
@@ -10,7 +11,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -65,7 +65,7 @@ struct AddProductRecommendsrToOrder
 };
 
 using OrderStartEvent =
-    std::variant<OrderStarted, AddReservationToOrder, AddGuestToOrder, AddTableToOrder,
-                 AddCustomerToOrder, RequestCreateOrderOrTable, AddProductRecommendsrToOrder>;
+    OneOf<OrderStarted, AddReservationToOrder, AddGuestToOrder, AddTableToOrder, AddCustomerToOrder,
+          RequestCreateOrderOrTable, AddProductRecommendsrToOrder>;
 
 } // namespace brevane

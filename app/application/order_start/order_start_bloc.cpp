@@ -105,7 +105,7 @@ OrderStartBloc::OrderStartBloc(Pos posInformation, bool isCustomerCrmActive, QOb
 
 const OrderStart *OrderStartBloc::current(const Emitter &emit) const
 {
-    const auto *loaded = std::get_if<OrderStartLoaded>(&emit.state());
+    const auto *loaded = get_if<OrderStartLoaded>(&emit.state());
     return loaded ? &loaded->orderStart : nullptr;
 }
 

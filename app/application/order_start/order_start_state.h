@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -60,9 +60,8 @@ struct OrderStartResolveConflictCustomer
     bool operator==(const OrderStartResolveConflictCustomer &) const = default;
 };
 
-using OrderStartState =
-    std::variant<OrderStartInitial, OrderStartLoaded, OrderStartSubmitInProgress,
-                 OrderStartComplete, OrderStartError, OrderStartWarning,
-                 OrderStartRequestRegisterCustomer, OrderStartResolveConflictCustomer>;
+using OrderStartState = OneOf<OrderStartInitial, OrderStartLoaded, OrderStartSubmitInProgress,
+                              OrderStartComplete, OrderStartError, OrderStartWarning,
+                              OrderStartRequestRegisterCustomer, OrderStartResolveConflictCustomer>;
 
 } // namespace brevane

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -53,9 +52,9 @@ struct RequestFailure
 };
 } // namespace order_update
 
-using OrderUpdateEvent = std::variant<EOrderUpdateGuestInfo, EOrderUpdateTableInfo>;
-using OrderUpdateState = std::variant<OrderUpdateInitial, SOrderUpdateProcessing,
-                                      SOrderUpdateSuccess, order_update::RequestFailure>;
+using OrderUpdateEvent = OneOf<EOrderUpdateGuestInfo, EOrderUpdateTableInfo>;
+using OrderUpdateState = OneOf<OrderUpdateInitial, SOrderUpdateProcessing, SOrderUpdateSuccess,
+                               order_update::RequestFailure>;
 
 // Changes an open order from the handheld's order screens: its guests, region and customer, or
 // the tables it sits on.

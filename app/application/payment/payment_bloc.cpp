@@ -41,9 +41,9 @@ PaymentBloc::PaymentBloc(std::optional<Table> table, User user, QList<Order> ord
     m_billPromotions.useCashType = FileReader::settings()->useCashType;
     QObject::connect(m_customerBloc.get(), &BlocBase::stateChanged, this, [this] {
         const CustomerState &state = m_customerBloc->state();
-        if (const auto *selected = std::get_if<CustomerSelected>(&state))
+        if (const auto *selected = get_if<CustomerSelected>(&state))
             m_pendingCustomer = selected->customer;
-        else if (std::holds_alternative<CustomerUnSelected>(state))
+        else if (holds_alternative<CustomerUnSelected>(state))
             m_pendingCustomer.reset();
     });
 

@@ -90,7 +90,7 @@ void PaymentBloc::registerEPaymentHandlers()
         });
     on<ResetEPaymentInformationRequest>(
         [this](const ResetEPaymentInformationRequest &, Emitter &emit) -> QCoro::Task<> {
-            if (std::holds_alternative<PaymentLoading>(state()))
+            if (holds_alternative<PaymentLoading>(state()))
                 co_return;
             emit(makeState<PaymentLoading>());
             emit(makeState<GetEPaymentInformationSuccess>());

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -238,7 +238,7 @@ struct ExpireEPaymentQRCodeRequest
 {
 };
 
-using PaymentEvent = std::variant<
+using PaymentEvent = OneOf<
     CashInRequest, FetchCategoryPromotionsRequest, FetchPromotionsRequest,
     SelectSubPromotionTypeRequest, MultipleQuantityCashRequest, SelectCashRequest,
     SetQuantityCashRequest, IncreQuantityCashRequest, DecreQuantityCashRequest,

@@ -175,8 +175,7 @@ void PaymentBloc::registerSettlementHandlers()
     on<PaymentRequest>([this](const PaymentRequest &, Emitter &emit) -> QCoro::Task<> {
         // One settlement is one request: taps while one is on its way, and taps after the
         // server accepted it, do nothing.
-        if (m_settling || m_settled || m_checkSaving ||
-            std::holds_alternative<PaymentLoading>(state()))
+        if (m_settling || m_settled || m_checkSaving || holds_alternative<PaymentLoading>(state()))
             co_return;
         m_settling = true;
         emit(makeState<PaymentLoading>());
@@ -231,7 +230,7 @@ void PaymentBloc::registerSettlementHandlers()
     on<PrintCheckRequest>([this](const PrintCheckRequest &, Emitter &emit) -> QCoro::Task<> {
         // One check at a time: a tap while the last one is still being saved or printed does
         // nothing, so a double tap is one check and one save.
-        if (m_settling || m_checkInFlight || std::holds_alternative<PaymentLoading>(state()))
+        if (m_settling || m_checkInFlight || holds_alternative<PaymentLoading>(state()))
             co_return;
         m_checkInFlight = true;
         m_checkSaving = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application/payment/promotion_pages.h"
+#include "app/bloc/one_of.h"
 #include "app/domain/epayment/e_payment_information.h"
 #include "app/domain/order/order.h"
 #include "app/domain/order/promotion.h"
@@ -10,7 +11,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -133,16 +133,16 @@ struct CloseEPaymentDialogRequestSuccess : PaymentStateFields
     bool isSuccess = false;
 };
 
-using PaymentState = std::variant<
-    PaymentInitial, PaymentLoading, PaymentRequestFailure, CashInSuccess,
-    FetchCategoryPromotionsSuccess, FetchCategoryPromotionsFailure, FetchPromotionsSuccess,
-    FetchPromotionsSuccessAndHideIndicator, IncreQuantityCashSuccess,
-    ChangeCategoryPromotionSuccess, SetQuantityPromotionItemDiscSuccess,
-    UnSelectCreditPromotionSuccess, PressUseCashTypeSuccess, NeedClearValueKeyboardState,
-    UnSelectEMoneyPromotionSuccess, UnSelectVoucherPromotionSuccess, PreparePaymentState,
-    OpenDialogPaymentEmoneyState, PaymentRequestSuccess, TransferImageToCheckBillSuccess,
-    PaymentLoaded, SelectEMoneyPaymentRequestSuccess, GetEPaymentInformationSuccess,
-    GetEPaymentInformationfailed, SuccessPaymentEmoneyState, EPaymentQRCodeExpired,
-    CloseEPaymentDialogRequestSuccess, OpenDialogConfirmState, SplitBillScreenRequestSuccess>;
+using PaymentState =
+    OneOf<PaymentInitial, PaymentLoading, PaymentRequestFailure, CashInSuccess,
+          FetchCategoryPromotionsSuccess, FetchCategoryPromotionsFailure, FetchPromotionsSuccess,
+          FetchPromotionsSuccessAndHideIndicator, IncreQuantityCashSuccess,
+          ChangeCategoryPromotionSuccess, SetQuantityPromotionItemDiscSuccess,
+          UnSelectCreditPromotionSuccess, PressUseCashTypeSuccess, NeedClearValueKeyboardState,
+          UnSelectEMoneyPromotionSuccess, UnSelectVoucherPromotionSuccess, PreparePaymentState,
+          OpenDialogPaymentEmoneyState, PaymentRequestSuccess, TransferImageToCheckBillSuccess,
+          PaymentLoaded, SelectEMoneyPaymentRequestSuccess, GetEPaymentInformationSuccess,
+          GetEPaymentInformationfailed, SuccessPaymentEmoneyState, EPaymentQRCodeExpired,
+          CloseEPaymentDialogRequestSuccess, OpenDialogConfirmState, SplitBillScreenRequestSuccess>;
 
 } // namespace brevane

@@ -39,9 +39,9 @@ PaymentMasterBloc::PaymentMasterBloc(QObject *parent) : Bloc(PaymentMasterDataIn
 
 QList<Promotion> PaymentMasterBloc::categories() const
 {
-    if (const auto *tabs = std::get_if<FetchPaymentTabSuccess>(&state()))
+    if (const auto *tabs = get_if<FetchPaymentTabSuccess>(&state()))
         return tabs->categories;
-    if (const auto *data = std::get_if<FetchPaymentMasterDataSuccess>(&state()))
+    if (const auto *data = get_if<FetchPaymentMasterDataSuccess>(&state()))
         return data->categories;
     return {};
 }
@@ -49,9 +49,9 @@ QList<Promotion> PaymentMasterBloc::categories() const
 const Promotion *PaymentMasterBloc::categoryOfType(const QString &type) const
 {
     const QList<Promotion> *list = nullptr;
-    if (const auto *tabs = std::get_if<FetchPaymentTabSuccess>(&state()))
+    if (const auto *tabs = get_if<FetchPaymentTabSuccess>(&state()))
         list = &tabs->categories;
-    else if (const auto *data = std::get_if<FetchPaymentMasterDataSuccess>(&state()))
+    else if (const auto *data = get_if<FetchPaymentMasterDataSuccess>(&state()))
         list = &data->categories;
     if (!list)
         return nullptr;

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <variant>
-
 namespace brevane {
 
 // Events.
@@ -21,7 +19,7 @@ struct FetchPaymentList
     QList<Promotion> categories; // the categories whose masters to load, in this order
     bool operator==(const FetchPaymentList &) const = default;
 };
-using PaymentMasterEvent = std::variant<FetchPaymentTabList, FetchPaymentList>;
+using PaymentMasterEvent = OneOf<FetchPaymentTabList, FetchPaymentList>;
 
 // States, compared by value.
 struct PaymentMasterDataInitial
@@ -45,7 +43,7 @@ struct FetchPaymentMasterDataSuccess
     QList<Promotion> masters() const;
 };
 using PaymentMasterState =
-    std::variant<PaymentMasterDataInitial, FetchPaymentTabSuccess, FetchPaymentMasterDataSuccess>;
+    OneOf<PaymentMasterDataInitial, FetchPaymentTabSuccess, FetchPaymentMasterDataSuccess>;
 
 // The payment categories and the masters (notes and coins, cash-in and cash-out reasons) of the
 // categories a cash screen counts. Each cash screen owns one. A failed request ends its event

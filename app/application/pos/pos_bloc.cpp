@@ -66,7 +66,7 @@ PosBloc::PosBloc(QObject *parent) : Bloc(PosInitial{Pos{}}, parent)
 
 const Pos &PosBloc::pos() const
 {
-    return std::visit([](const auto &s) -> const Pos & { return s.pos; }, state());
+    return visit([](const auto &s) -> const Pos & { return s.pos; }, state());
 }
 
 QCoro::Task<> PosBloc::getPosInfo(Emitter &emit)

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -63,8 +62,8 @@ struct OpenCashDrawerRequest
 {
 };
 using PosEvent =
-    std::variant<OpenPos, SettlePos, OpenCashChanged, GetPosInfo, GetPosInfoForMb, RecallSettlePos,
-                 ClosePos, PrintCashInOutRequest, PrintOpenPosDataRequest, OpenCashDrawerRequest>;
+    OneOf<OpenPos, SettlePos, OpenCashChanged, GetPosInfo, GetPosInfoForMb, RecallSettlePos,
+          ClosePos, PrintCashInOutRequest, PrintOpenPosDataRequest, OpenCashDrawerRequest>;
 
 // States. Each carries the current POS record. None has value equality: listeners see every
 // emission, also two alike in a row.
@@ -154,11 +153,11 @@ struct TransferImagePosFailed
     Pos pos;
 };
 using PosState =
-    std::variant<PosInitial, PosFetching, PosFetchSuccess, PosFetchFailure, PosOpenLoading,
-                 PosOpenSuccess, PosOpenFailure, PosSettleLoading, PosSettleSuccess,
-                 PosSettleFailure, PosCashInOutLoading, PosCashInOutSuccess, PosCashInOutFailed,
-                 PosRecallSettleSuccess, PosRecallSettleFailure, PosCloseSuccess, PosCloseFailure,
-                 TransferOpenPosImageSuccess, TransferImageSuccess, TransferImagePosFailed>;
+    OneOf<PosInitial, PosFetching, PosFetchSuccess, PosFetchFailure, PosOpenLoading, PosOpenSuccess,
+          PosOpenFailure, PosSettleLoading, PosSettleSuccess, PosSettleFailure, PosCashInOutLoading,
+          PosCashInOutSuccess, PosCashInOutFailed, PosRecallSettleSuccess, PosRecallSettleFailure,
+          PosCloseSuccess, PosCloseFailure, TransferOpenPosImageSuccess, TransferImageSuccess,
+          TransferImagePosFailed>;
 
 // The app-wide holder of the current POS record, which nearly every request and every money
 // rounding reads, and the shift commands of the till: open with a counted opening cash, cash in

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/order/promotion.h"
 
 #include <QList>
@@ -7,7 +8,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -41,8 +41,8 @@ struct GetPromotionByKeywordEvent
     QString keyword;
 };
 using PromotionMbEvent =
-    std::variant<GetCategoryPromotionMbEvent, GetPromotionByNameMbEvent, SelectPromotionItemEvent,
-                 GetCategoryPromotionTabsMbEvent, GetPromotionByKeywordEvent>;
+    OneOf<GetCategoryPromotionMbEvent, GetPromotionByNameMbEvent, SelectPromotionItemEvent,
+          GetCategoryPromotionTabsMbEvent, GetPromotionByKeywordEvent>;
 
 // Nothing loaded yet.
 struct PromotionMbInitial
@@ -69,7 +69,7 @@ struct GetPromotionWithCustomer
     static constexpr bool kAlwaysEmit = true;
     QList<Promotion> promotions;
 };
-using PromotionMbState = std::variant<PromotionMbInitial, LoadingPromotionState,
-                                      GetPromotionMbState, GetPromotionWithCustomer>;
+using PromotionMbState =
+    OneOf<PromotionMbInitial, LoadingPromotionState, GetPromotionMbState, GetPromotionWithCustomer>;
 
 } // namespace brevane

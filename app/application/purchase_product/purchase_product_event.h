@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/catalog/comment.h"
 #include "app/domain/catalog/product.h"
 #include "app/domain/order/send_order_item_param.h"
@@ -8,7 +9,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 // The events of the handheld order basket. They live in a namespace of their own: the order
 // detail holder of the handheld has events and states of the same names.
@@ -92,10 +92,10 @@ struct AddCommentOrderItem
 };
 
 using PurchaseProductListEvent =
-    std::variant<AddOrderItem, UnAddOrderItem, ReduceQtyOrderItem, IncreaseQtyOrderItem,
-                 RemoveQtyOrderItem, SendOrderItem, SelectOrderItem, FetchToppingProductEvent,
-                 CheckToppingProduct, ResumePurchaseProductList, RefreshOrderItemRequest,
-                 FinishAddToppingToPurchaseProductEvent, SendHoldOrderItem,
-                 AddCommentToppingProduct, AddCommentOrderItem>;
+    OneOf<AddOrderItem, UnAddOrderItem, ReduceQtyOrderItem, IncreaseQtyOrderItem,
+          RemoveQtyOrderItem, SendOrderItem, SelectOrderItem, FetchToppingProductEvent,
+          CheckToppingProduct, ResumePurchaseProductList, RefreshOrderItemRequest,
+          FinishAddToppingToPurchaseProductEvent, SendHoldOrderItem, AddCommentToppingProduct,
+          AddCommentOrderItem>;
 
 } // namespace brevane::purchase_product

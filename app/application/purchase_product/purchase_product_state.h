@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/catalog/product_option.h"
 #include "app/domain/order/order.h"
 #include "app/domain/order/order_item.h"
@@ -8,7 +9,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane::purchase_product {
 
@@ -63,7 +63,7 @@ struct PurchaseSuccess
 };
 
 using PurchaseProductListState =
-    std::variant<Loading, Loaded, FetchToppingProduct, NoFinishAddToppingToPurchaseProduct,
-                 FinishAddToppingToPurchaseProduct, NavigativeToTopping, PurchaseSuccess>;
+    OneOf<Loading, Loaded, FetchToppingProduct, NoFinishAddToppingToPurchaseProduct,
+          FinishAddToppingToPurchaseProduct, NavigativeToTopping, PurchaseSuccess>;
 
 } // namespace brevane::purchase_product

@@ -14,7 +14,7 @@ PushFcmCookingStatusBloc::PushFcmCookingStatusBloc(QObject *parent)
 
 qint64 PushFcmCookingStatusBloc::counter() const
 {
-    const auto *received = std::get_if<SPushFcmCookingStatusReceive>(&state());
+    const auto *received = get_if<SPushFcmCookingStatusReceive>(&state());
     return received ? received->counter : 0;
 }
 

@@ -2,8 +2,6 @@
 
 #include "app/bloc/bloc.h"
 
-#include <variant>
-
 namespace brevane {
 
 // Before any cooking-status push was shown.
@@ -19,8 +17,7 @@ struct SPushFcmCookingStatusReceive
 
     bool operator==(const SPushFcmCookingStatusReceive &) const = default;
 };
-using PushFcmCookingStatusState =
-    std::variant<PushFcmCookingStatusInitial, SPushFcmCookingStatusReceive>;
+using PushFcmCookingStatusState = OneOf<PushFcmCookingStatusInitial, SPushFcmCookingStatusReceive>;
 
 // A cooking-status push was shown while the application was in the foreground. Carries nothing:
 // a listener fetches the cooking status again.

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/receipt/receipt.h"
 #include "app/domain/reference/reason_message.h"
 
 #include <QString>
-
-#include <variant>
 
 namespace brevane {
 
@@ -58,9 +57,9 @@ struct ReceiptCheckBillRequest
 };
 
 using ReceiptEvent =
-    std::variant<FetchReceiptList, FetchReceiptDetail, SelectReceiptRequest, DeleteReceiptRequest,
-                 RecallReceiptRequest, PrepareDeleteReceiptRequest, PrepareRecallReceiptRequest,
-                 RePrintReceiptRequest, ReceiptSelectReasonRequest, ReceiptClearReasonRequest,
-                 UpdateTipRequest, ReceiptCheckBillRequest>;
+    OneOf<FetchReceiptList, FetchReceiptDetail, SelectReceiptRequest, DeleteReceiptRequest,
+          RecallReceiptRequest, PrepareDeleteReceiptRequest, PrepareRecallReceiptRequest,
+          RePrintReceiptRequest, ReceiptSelectReasonRequest, ReceiptClearReasonRequest,
+          UpdateTipRequest, ReceiptCheckBillRequest>;
 
 } // namespace brevane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/order/order.h"
 #include "app/domain/receipt/receipt.h"
 #include "app/domain/table/table.h"
@@ -8,7 +9,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -92,22 +92,21 @@ struct FetchReceiptDetailFailed : ReceiptView
 
 #undef BREVANE_RECEIPT_STATE
 
-using ReceiptState =
-    std::variant<ReceiptInitial, ReceiptLoading, ReceiptLoaded, FetchReceiptListFailed,
-                 ReceiptRequestFailure, ReceiptConfirmDelete, ReceiptConfirmRecall,
-                 RecallRequestSuccess, ReceiptCheckBillNavigation, FetchingReceiptDetail,
-                 FetchReceiptDetailSuccess, FetchReceiptDetailFailed>;
+using ReceiptState = OneOf<ReceiptInitial, ReceiptLoading, ReceiptLoaded, FetchReceiptListFailed,
+                           ReceiptRequestFailure, ReceiptConfirmDelete, ReceiptConfirmRecall,
+                           RecallRequestSuccess, ReceiptCheckBillNavigation, FetchingReceiptDetail,
+                           FetchReceiptDetailSuccess, FetchReceiptDetailFailed>;
 
 // The view every receipt state carries.
 inline const ReceiptView &receiptViewOf(const ReceiptState &state)
 {
-    return std::visit([](const auto &s) -> const ReceiptView & { return s; }, state);
+    return visit([](const auto &s) -> const ReceiptView & { return s; }, state);
 }
 
 // The state's kind, for logs and tests.
 inline QString receiptStateName(const ReceiptState &state)
 {
-    return std::visit([](const auto &s) { return QString::fromLatin1(s.kName); }, state);
+    return visit([](const auto &s) { return QString::fromLatin1(s.kName); }, state);
 }
 
 } // namespace brevane

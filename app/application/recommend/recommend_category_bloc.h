@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -42,15 +42,14 @@ template <class Kind> struct RecommendCategoryLoadedOf
 // The recommendation categories in display order, and which one is selected.
 template <class Kind>
 class RecommendCategoryHolder
-    : public Bloc<std::variant<RecommendCategoryGetOf<Kind>, RecommendCategorySelectOf<Kind>>,
-                  std::variant<RecommendCategoryInitialOf<Kind>, RecommendCategoryLoadingOf<Kind>,
-                               RecommendCategoryLoadedOf<Kind>>>
+    : public Bloc<OneOf<RecommendCategoryGetOf<Kind>, RecommendCategorySelectOf<Kind>>,
+                  OneOf<RecommendCategoryInitialOf<Kind>, RecommendCategoryLoadingOf<Kind>,
+                        RecommendCategoryLoadedOf<Kind>>>
 {
 public:
-    using Base =
-        Bloc<std::variant<RecommendCategoryGetOf<Kind>, RecommendCategorySelectOf<Kind>>,
-             std::variant<RecommendCategoryInitialOf<Kind>, RecommendCategoryLoadingOf<Kind>,
-                          RecommendCategoryLoadedOf<Kind>>>;
+    using Base = Bloc<OneOf<RecommendCategoryGetOf<Kind>, RecommendCategorySelectOf<Kind>>,
+                      OneOf<RecommendCategoryInitialOf<Kind>, RecommendCategoryLoadingOf<Kind>,
+                            RecommendCategoryLoadedOf<Kind>>>;
     using Emitter = typename Base::Emitter;
 
     explicit RecommendCategoryHolder(QObject *parent = nullptr);

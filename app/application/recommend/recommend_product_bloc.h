@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <memory>
-#include <variant>
 
 namespace brevane {
 
@@ -60,12 +59,12 @@ template <class Kind> struct RecommendProductFailureOf
 
 template <class Kind>
 using RecommendProductEventOf =
-    std::variant<RecommendProductFetchEventOf<Kind>, RecommendProductFetchAllEventOf<Kind>,
-                 ERecommendProductAddOf<Kind>, ERecommendProductMinusOf<Kind>>;
+    OneOf<RecommendProductFetchEventOf<Kind>, RecommendProductFetchAllEventOf<Kind>,
+          ERecommendProductAddOf<Kind>, ERecommendProductMinusOf<Kind>>;
 template <class Kind>
 using RecommendProductStateOf =
-    std::variant<RecommendProductInitialOf<Kind>, NotifyForCategoryOf<Kind>,
-                 RecommendProductLoadedOf<Kind>, RecommendProductFailureOf<Kind>>;
+    OneOf<RecommendProductInitialOf<Kind>, NotifyForCategoryOf<Kind>,
+          RecommendProductLoadedOf<Kind>, RecommendProductFailureOf<Kind>>;
 
 // The recommended products, those of the selected category, and the products picked with their
 // quantities. The picked list lives as long as the holder, across categories and fetches; the

@@ -22,7 +22,7 @@ RegionBloc::RegionBloc(QObject *parent) : Bloc(InitRegionState{}, parent)
     });
     on<ChangeSelectRegionEvent>(
         [](const ChangeSelectRegionEvent &e, Emitter &emit) -> QCoro::Task<> {
-            const auto *loaded = std::get_if<LoadedRegionState>(&emit.state());
+            const auto *loaded = get_if<LoadedRegionState>(&emit.state());
             if (!loaded)
                 co_return;
             emit(LoadedRegionState{loaded->regions, e.regionCode, QString()});

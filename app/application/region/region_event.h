@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -22,6 +22,6 @@ struct ChangeSelectTypeEvent
     QString type;
 };
 
-using RegionEvent = std::variant<LoadRegionEvent, ChangeSelectRegionEvent, ChangeSelectTypeEvent>;
+using RegionEvent = OneOf<LoadRegionEvent, ChangeSelectRegionEvent, ChangeSelectTypeEvent>;
 
 } // namespace brevane

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -24,6 +24,6 @@ struct LoadedRegionState
     bool operator==(const LoadedRegionState &) const = default;
 };
 
-using RegionState = std::variant<InitRegionState, LoadedRegionState>;
+using RegionState = OneOf<InitRegionState, LoadedRegionState>;
 
 } // namespace brevane

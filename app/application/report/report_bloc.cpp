@@ -58,8 +58,7 @@ ReportBloc::ReportBloc(QObject *parent) : Bloc(ReportInitial{}, parent)
 
 const std::optional<Settle> &ReportBloc::totals() const
 {
-    return std::visit([](const auto &s) -> const std::optional<Settle> & { return s.totals; },
-                      state());
+    return visit([](const auto &s) -> const std::optional<Settle> & { return s.totals; }, state());
 }
 
 QCoro::Task<> ReportBloc::fetchReport(FetchReport event, Emitter &emit)

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -39,8 +38,8 @@ struct FetchSystemSettleReportForPrinter
     Pos pos;
     User user;
 };
-using ReportEvent = std::variant<FetchReport, FetchReportForSettle, FetchSettleReportForPrinter,
-                                 FetchReportForDaily, FetchSystemSettleReportForPrinter>;
+using ReportEvent = OneOf<FetchReport, FetchReportForSettle, FetchSettleReportForPrinter,
+                          FetchReportForDaily, FetchSystemSettleReportForPrinter>;
 
 // States: the totals on screen, or none. A print success keeps the totals shown before it, so the
 // summary stays while the report prints; a failure drops them.
@@ -60,9 +59,9 @@ BREVANE_REPORT_STATE(SystemReportForPrintFetchSuccess)
 BREVANE_REPORT_STATE(SystemReportForPrintFetchFailed)
 #undef BREVANE_REPORT_STATE
 using ReportState =
-    std::variant<ReportInitial, ReportFetchSuccess, ReportFetchFailed, ReportForPrintFetchSuccess,
-                 ReportForPrintFetchFailed, ReportForDailyFetchSuccess,
-                 SystemReportForPrintFetchSuccess, SystemReportForPrintFetchFailed>;
+    OneOf<ReportInitial, ReportFetchSuccess, ReportFetchFailed, ReportForPrintFetchSuccess,
+          ReportForPrintFetchFailed, ReportForDailyFetchSuccess, SystemReportForPrintFetchSuccess,
+          SystemReportForPrintFetchFailed>;
 
 // The totals of the settle and daily report screens, and the printing of the settle, system
 // settle and daily reports once the POS has run the command. A printout goes on after the success

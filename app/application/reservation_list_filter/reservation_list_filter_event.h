@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -13,6 +13,6 @@ struct EReservationListFilterAdd
     bool operator==(const EReservationListFilterAdd &) const = default;
 };
 
-using ReservationListFilterEvent = std::variant<EReservationListFilterAdd>;
+using ReservationListFilterEvent = OneOf<EReservationListFilterAdd>;
 
 } // namespace brevane

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -18,13 +18,12 @@ struct ReservationListFilterLoaded
     bool operator==(const ReservationListFilterLoaded &) const = default;
 };
 
-using ReservationListFilterState =
-    std::variant<ReservationListFilterInitial, ReservationListFilterLoaded>;
+using ReservationListFilterState = OneOf<ReservationListFilterInitial, ReservationListFilterLoaded>;
 
 // The chosen statuses of a filter state.
 inline const QStringList &statusesOf(const ReservationListFilterState &state)
 {
-    return std::visit([](const auto &s) -> const QStringList & { return s.statuses; }, state);
+    return visit([](const auto &s) -> const QStringList & { return s.statuses; }, state);
 }
 
 } // namespace brevane

@@ -46,7 +46,7 @@ ScreenResolutionState ScreenResolutionBloc::stateFromJson(const Json &record)
 
 std::optional<Json> ScreenResolutionBloc::recordOf(const ScreenResolutionState &state)
 {
-    const auto *changed = std::get_if<ScreenResolutionChangedState>(&state);
+    const auto *changed = get_if<ScreenResolutionChangedState>(&state);
     if (!changed)
         return std::nullopt;
     Json record = Json::object();

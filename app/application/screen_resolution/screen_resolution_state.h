@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/core/screen_resolution.h"
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -37,13 +37,13 @@ struct ScreenResolutionChangedState : ScreenResolutionFields
     bool operator==(const ScreenResolutionChangedState &) const = default;
 };
 
-using ScreenResolutionState = std::variant<ScreenResolutionInitial, ScreenResolutionLoadedState,
-                                           ScreenResolutionChangedState>;
+using ScreenResolutionState =
+    OneOf<ScreenResolutionInitial, ScreenResolutionLoadedState, ScreenResolutionChangedState>;
 
 // The fields of any of the states.
 inline const ScreenResolutionFields &fieldsOf(const ScreenResolutionState &state)
 {
-    return std::visit([](const auto &s) -> const ScreenResolutionFields & { return s; }, state);
+    return visit([](const auto &s) -> const ScreenResolutionFields & { return s; }, state);
 }
 
 struct ScreenResolutionChangedEvent
@@ -55,6 +55,6 @@ struct ScreenResolutionFullScreenChangedEvent
     bool isFullScreen = true;
 };
 using ScreenResolutionEvent =
-    std::variant<ScreenResolutionChangedEvent, ScreenResolutionFullScreenChangedEvent>;
+    OneOf<ScreenResolutionChangedEvent, ScreenResolutionFullScreenChangedEvent>;
 
 } // namespace brevane

@@ -2,7 +2,7 @@
 
 #include "app/domain/reservation/tc_shop.h"
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -18,6 +18,6 @@ struct ERegisterWebhook
     bool operator==(const ERegisterWebhook &) const = default;
 };
 
-using ShopTablecheckEvent = std::variant<EGetAllTCShop, ERegisterWebhook>;
+using ShopTablecheckEvent = OneOf<EGetAllTCShop, ERegisterWebhook>;
 
 } // namespace brevane

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/reservation/tc_shop.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -28,6 +28,6 @@ struct STCShopLoaded
     bool operator==(const STCShopLoaded &) const = default;
 };
 
-using ShopTablecheckState = std::variant<SShopTablecheckInitial, STCShopLoading, STCShopLoaded>;
+using ShopTablecheckState = OneOf<SShopTablecheckInitial, STCShopLoading, STCShopLoaded>;
 
 } // namespace brevane

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/catalog/product.h"
 #include "app/domain/catalog/product_dto.h"
 
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -52,9 +52,9 @@ struct LoadingProductDTOsRequest
 {
 };
 
-using SoldOutEvent = std::variant<SelectProductSoldOutRequest, SelectCheckTypeSoldOutRequest,
-                                  ApplySoldOutRequest, IncreQuantityRequest, DecreQuantityRequest,
-                                  DeleteItemRequest, SelectItemSoldOutRequest, ToggleItemRequest,
-                                  SetSoldOutRequest, LoadingProductDTOsRequest>;
+using SoldOutEvent =
+    OneOf<SelectProductSoldOutRequest, SelectCheckTypeSoldOutRequest, ApplySoldOutRequest,
+          IncreQuantityRequest, DecreQuantityRequest, DeleteItemRequest, SelectItemSoldOutRequest,
+          ToggleItemRequest, SetSoldOutRequest, LoadingProductDTOsRequest>;
 
 } // namespace brevane

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/catalog/product_dto.h"
 
 #include <QList>
 #include <QString>
-
-#include <variant>
 
 namespace brevane {
 
@@ -38,7 +37,7 @@ struct ApplySoldOutRequestSuccess
     bool operator==(const ApplySoldOutRequestSuccess &) const = default;
 };
 
-using SoldOutState = std::variant<SoldOutInitial, Loading, RequestSuccess, RequestFailure,
-                                  ClearKeyboardState, ApplySoldOutRequestSuccess>;
+using SoldOutState = OneOf<SoldOutInitial, Loading, RequestSuccess, RequestFailure,
+                           ClearKeyboardState, ApplySoldOutRequestSuccess>;
 
 } // namespace brevane

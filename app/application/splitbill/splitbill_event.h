@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/customer/customer.h"
 
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -65,9 +65,9 @@ struct UpdateGuestInformationSubOrderRequest
 };
 
 using SplitbillEvent =
-    std::variant<InitOrderRequest, CreateNewSubBillRequest, SelectSubBillRequest,
-                 DeleteSubBillRequest, AddQuantityOrderItemRequest, AddAllQuantityOrderItemRequest,
-                 ReturnQuantityOrderItemRequest, ReturnAllQuantityOrderItemRequest,
-                 UpdateGuestInformationMainOrderRequest, UpdateGuestInformationSubOrderRequest>;
+    OneOf<InitOrderRequest, CreateNewSubBillRequest, SelectSubBillRequest, DeleteSubBillRequest,
+          AddQuantityOrderItemRequest, AddAllQuantityOrderItemRequest,
+          ReturnQuantityOrderItemRequest, ReturnAllQuantityOrderItemRequest,
+          UpdateGuestInformationMainOrderRequest, UpdateGuestInformationSubOrderRequest>;
 
 } // namespace brevane

@@ -7,8 +7,6 @@
 
 #include <QString>
 
-#include <variant>
-
 namespace brevane {
 
 // Where the staff password pad's current password stands. The password itself is never part of
@@ -43,8 +41,7 @@ struct StaffPasswordSignInRequested
     bool isLogin = false;
     bool manageManagerSession = false;
 };
-using StaffPasswordEvent =
-    std::variant<StaffPasswordPermissionChecked, StaffPasswordSignInRequested>;
+using StaffPasswordEvent = OneOf<StaffPasswordPermissionChecked, StaffPasswordSignInRequested>;
 
 // The holder of a staff password pad (the manager-authorisation and switch-staff dialogs): one
 // password at a time goes to the server, either to identify its owner or to sign them in.

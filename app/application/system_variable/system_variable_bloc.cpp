@@ -25,8 +25,8 @@ SystemVariableBloc::SystemVariableBloc(QObject *parent) : Bloc(SystemVariableIni
 
 const QList<SystemVariable> &SystemVariableBloc::variables() const
 {
-    return std::visit([](const auto &s) -> const QList<SystemVariable> & { return s.variables; },
-                      state());
+    return visit([](const auto &s) -> const QList<SystemVariable> & { return s.variables; },
+                 state());
 }
 
 } // namespace brevane

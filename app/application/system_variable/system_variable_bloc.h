@@ -5,7 +5,7 @@
 
 #include <QList>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -25,12 +25,12 @@ struct SystemVariableFetchSuccess
     bool operator==(const SystemVariableFetchSuccess &) const = default;
 };
 using SystemVariableState =
-    std::variant<SystemVariableInitial, SystemVariableFetching, SystemVariableFetchSuccess>;
+    OneOf<SystemVariableInitial, SystemVariableFetching, SystemVariableFetchSuccess>;
 
 struct FetchSystemVariable
 {
 };
-using SystemVariableEvent = std::variant<FetchSystemVariable>;
+using SystemVariableEvent = OneOf<FetchSystemVariable>;
 
 // The handheld's app-wide holder of its POS terminal's system variables. Readers use the current
 // list whatever the kind of state, so until the variables arrive they see the defaults.

@@ -36,15 +36,15 @@ void floorListRemove(TableList &tables, const Table &table)
 
 bool isFullLoad(const TableEvent &event)
 {
-    return std::holds_alternative<FetchingAllTableRequested>(event) ||
-           std::holds_alternative<FetchingAllTableRequestedForDesktop>(event);
+    return holds_alternative<FetchingAllTableRequested>(event) ||
+           holds_alternative<FetchingAllTableRequestedForDesktop>(event);
 }
 
 } // namespace
 
 QStringList areaKeysOf(const TableState &state)
 {
-    return std::visit([](const auto &s) { return s.areaKeys; }, state);
+    return visit([](const auto &s) { return s.areaKeys; }, state);
 }
 
 TableBloc::TableBloc(HttpErrorBloc &httpErrors, QObject *parent) : Bloc(TableInitial{}, parent)
@@ -68,7 +68,7 @@ TableBloc::TableBloc(HttpErrorBloc &httpErrors, QObject *parent) : Bloc(TableIni
     on<RefreshStateTable>(
         [this](const RefreshStateTable &e, Emitter &emit) { return refresh(e, emit); });
     on<CreateOrder>([](const CreateOrder &e, Emitter &emit) -> QCoro::Task<> {
-        if (std::holds_alternative<TableBusy>(emit.state()))
+        if (holds_alternative<TableBusy>(emit.state()))
             co_return;
         emit(TableBusy{});
         emit(TableCreatedOrder{{}, e.table});
@@ -123,7 +123,7 @@ TableBloc::~TableBloc()
 
 void TableBloc::onHttpErrorState(const HttpErrorBloc &httpErrors)
 {
-    const auto *dismissed = std::get_if<HttpDialogDismissState>(&httpErrors.state());
+    const auto *dismissed = get_if<HttpDialogDismissState>(&httpErrors.state());
     if (!dismissed || dismissed->type != HttpErrorType::connectionTimeout)
         return;
     if (m_lastEvent && isFullLoad(*m_lastEvent))

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/table/table.h"
 
 #include <QString>
 
 #include <memory>
-#include <variant>
 
 namespace brevane {
 
@@ -92,11 +92,11 @@ struct ResetStatusTableKeepUnKeepRequest
 };
 
 using TableEvent =
-    std::variant<FetchingAllTableRequested, FetchingAllTableRequestedForDesktop, CreateOrder,
-                 FetchingReadyTableByAreaRequested, FetchingTableByAreaRequested, RefreshStateTable,
-                 RefreshStateTableForDesktop, KeepTableRequested, UnKeepTableRequested,
-                 KeepAndUnkeepRequest, MergeTableRequest, ChangeStatusTableToMerging,
-                 ClearListTableMerging, CleanTableRequest, AddTableToKeepOrUnkeepRequest,
-                 ResetStatusTableKeepUnKeepRequest>;
+    OneOf<FetchingAllTableRequested, FetchingAllTableRequestedForDesktop, CreateOrder,
+          FetchingReadyTableByAreaRequested, FetchingTableByAreaRequested, RefreshStateTable,
+          RefreshStateTableForDesktop, KeepTableRequested, UnKeepTableRequested,
+          KeepAndUnkeepRequest, MergeTableRequest, ChangeStatusTableToMerging,
+          ClearListTableMerging, CleanTableRequest, AddTableToKeepOrUnkeepRequest,
+          ResetStatusTableKeepUnKeepRequest>;
 
 } // namespace brevane

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -66,9 +66,9 @@ struct CleanTableRequestSuccess
     QStringList areaKeys; // empty
 };
 
-using TableState = std::variant<TableInitial, TableLoading, TableBusy, TableLoadingSuccess,
-                                TableLoadingFailure, TableInitialBottomButton, TableCreatedOrder,
-                                MergeTableRequestSuccess, CleanTableRequestSuccess>;
+using TableState = OneOf<TableInitial, TableLoading, TableBusy, TableLoadingSuccess,
+                         TableLoadingFailure, TableInitialBottomButton, TableCreatedOrder,
+                         MergeTableRequestSuccess, CleanTableRequestSuccess>;
 
 // The area keys every state carries.
 QStringList areaKeysOf(const TableState &state);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -22,7 +22,7 @@ struct GoToAnotherPageRequest
     bool isGoToAnotherPage = false;
 };
 
-using TableActionButtonEvent = std::variant<MergeButtonPress, ConfirmTableMergeRequest,
-                                            KeepButtonPress, GoToAnotherPageRequest>;
+using TableActionButtonEvent =
+    OneOf<MergeButtonPress, ConfirmTableMergeRequest, KeepButtonPress, GoToAnotherPageRequest>;
 
 } // namespace brevane

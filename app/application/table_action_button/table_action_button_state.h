@@ -1,6 +1,6 @@
 #pragma once
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -28,8 +28,8 @@ BREVANE_TABLE_ACTION_BUTTON_STATE(GoToAnotherPage);
 #undef BREVANE_TABLE_ACTION_BUTTON_STATE
 
 using TableActionButtonState =
-    std::variant<TableActionButtonInitial, TableActionButtonLoading, MergeButtonPressed,
-                 MergeButtonUnPressed, KeepButtonPressed, KeepButtonUnPressed,
-                 ConfirmTableMergeSuccess, ConfirmTableKeepSuccess, GoToAnotherPage>;
+    OneOf<TableActionButtonInitial, TableActionButtonLoading, MergeButtonPressed,
+          MergeButtonUnPressed, KeepButtonPressed, KeepButtonUnPressed, ConfirmTableMergeSuccess,
+          ConfirmTableKeepSuccess, GoToAnotherPage>;
 
 } // namespace brevane

@@ -77,9 +77,9 @@ TableOrderBloc::TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<O
             if (!m_customerBloc)
                 return;
             const CustomerState &s = m_customerBloc->state();
-            if (const auto *selected = std::get_if<CustomerSelected>(&s))
+            if (const auto *selected = get_if<CustomerSelected>(&s))
                 m_customer = selected->customer;
-            else if (std::holds_alternative<CustomerUnSelected>(s))
+            else if (holds_alternative<CustomerUnSelected>(s))
                 m_customer.reset();
         });
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/catalog/product.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/order_item.h"
@@ -14,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -160,15 +160,16 @@ struct UpdateTableToOrderRequest
     QString id;
 };
 
-using TableOrderEvent = std::variant<
-    OpenTableRequested, AddProductToOrder, UpdateOrderTableRequested, InitialOrderItemsRequested,
-    SelectOrderItemRequest, DeleteOrderItemRequest, PlusQuantityOrderItemRequested,
-    MinusQuantityOrderItemRequested, RefreshOrderItemsRequest, TogglePrintOrderItemRequest,
-    UpdateGuestInformationRequest, SetTableOrderRequested, PrepareDeleteOrderItemRequest,
-    SelectReasonMessageRequested, ClearReasonMessageRequested, PrepareMinusOrderItemRequested,
-    PrintCheckRequested, FetchTableInformationRequested, ChangeQuantityOrderItemRequest,
-    SelectRegionRequested, ApplyRegionRequested, SetRegionRequested, SetPriceToOrderItemRequest,
-    ResendRequest, ResendOrderItemRequest, PauseScanBarcodeRequest, CancelPauseScanBarcodeRequest,
-    UpdateTableToOrderRequest, ChangeCommentsOrderItemRequest>;
+using TableOrderEvent =
+    OneOf<OpenTableRequested, AddProductToOrder, UpdateOrderTableRequested,
+          InitialOrderItemsRequested, SelectOrderItemRequest, DeleteOrderItemRequest,
+          PlusQuantityOrderItemRequested, MinusQuantityOrderItemRequested, RefreshOrderItemsRequest,
+          TogglePrintOrderItemRequest, UpdateGuestInformationRequest, SetTableOrderRequested,
+          PrepareDeleteOrderItemRequest, SelectReasonMessageRequested, ClearReasonMessageRequested,
+          PrepareMinusOrderItemRequested, PrintCheckRequested, FetchTableInformationRequested,
+          ChangeQuantityOrderItemRequest, SelectRegionRequested, ApplyRegionRequested,
+          SetRegionRequested, SetPriceToOrderItemRequest, ResendRequest, ResendOrderItemRequest,
+          PauseScanBarcodeRequest, CancelPauseScanBarcodeRequest, UpdateTableToOrderRequest,
+          ChangeCommentsOrderItemRequest>;
 
 } // namespace brevane

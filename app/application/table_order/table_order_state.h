@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/order/order.h"
 #include "app/domain/order/order_item.h"
 
@@ -7,7 +8,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -91,12 +91,11 @@ struct ResendOrderItemRequestFailed : TableOrderStateFields
 };
 
 using TableOrderState =
-    std::variant<TableOrderInitial, TableOrderLoading, OpenTableRequestSuccess, OpenTableRequestFailure,
-                 EmitLoadingScreen, EmitSuccessLoadingScreen, TableDetailLoadedSuccess,
-                 OrderUpdateSuccess, ScrollToBottomState, ClearValueKeyboardBloc,
-                 RefreshProductByTableOrderBloc, TableOrderActionFailure,
-                 OpenDialogReasonMessageState, SelectedRegionSuccess, ApplyRegionSuccess,
-                 ChangPauseScanStatusSuccess, UpdateProductToTableRequestSuccess,
-                 ResendOrderItemRequestSuccess, ResendOrderItemRequestFailed>;
+    OneOf<TableOrderInitial, TableOrderLoading, OpenTableRequestSuccess, OpenTableRequestFailure,
+          EmitLoadingScreen, EmitSuccessLoadingScreen, TableDetailLoadedSuccess, OrderUpdateSuccess,
+          ScrollToBottomState, ClearValueKeyboardBloc, RefreshProductByTableOrderBloc,
+          TableOrderActionFailure, OpenDialogReasonMessageState, SelectedRegionSuccess,
+          ApplyRegionSuccess, ChangPauseScanStatusSuccess, UpdateProductToTableRequestSuccess,
+          ResendOrderItemRequestSuccess, ResendOrderItemRequestFailed>;
 
 } // namespace brevane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -8,6 +8,6 @@ struct ETableWithoutAreaFetch
 {
 };
 
-using TableWithoutAreaEvent = std::variant<ETableWithoutAreaFetch>;
+using TableWithoutAreaEvent = OneOf<ETableWithoutAreaFetch>;
 
 } // namespace brevane

@@ -4,7 +4,7 @@
 
 #include <QList>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -19,6 +19,6 @@ struct STableWithoutAreaLoaded
     bool operator==(const STableWithoutAreaLoaded &) const = default;
 };
 
-using TableWithoutAreaState = std::variant<TableWithoutAreaInitial, STableWithoutAreaLoaded>;
+using TableWithoutAreaState = OneOf<TableWithoutAreaInitial, STableWithoutAreaLoaded>;
 
 } // namespace brevane

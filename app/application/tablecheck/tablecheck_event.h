@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -29,6 +30,6 @@ struct FilterByInputEvent
     bool operator==(const FilterByInputEvent &) const = default;
 };
 
-using TablecheckEvent = std::variant<ETablecheckGet, ETablecheckListFilter, FilterByInputEvent>;
+using TablecheckEvent = OneOf<ETablecheckGet, ETablecheckListFilter, FilterByInputEvent>;
 
 } // namespace brevane

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/bloc/one_of.h"
 #include "app/domain/reservation/reservation.h"
 
 #include <QList>
-
-#include <variant>
 
 namespace brevane {
 
@@ -23,6 +22,6 @@ struct STablecheckLoaded
     bool operator==(const STablecheckLoaded &) const = default;
 };
 
-using TablecheckState = std::variant<TablecheckInitial, STablecheckLoading, STablecheckLoaded>;
+using TablecheckState = OneOf<TablecheckInitial, STablecheckLoading, STablecheckLoaded>;
 
 } // namespace brevane

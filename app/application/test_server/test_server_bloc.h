@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -23,8 +22,7 @@ struct ETestConnectSecondDisplayDevice
 {
     QString host; // the second display's address: a host, optionally followed by ":port"
 };
-using TestServerEvent =
-    std::variant<ETestServerStart, ETestServerReset, ETestConnectSecondDisplayDevice>;
+using TestServerEvent = OneOf<ETestServerStart, ETestServerReset, ETestConnectSecondDisplayDevice>;
 
 // States. Each result names the address it was obtained for, so a screen can tell whether it
 // still speaks of the address the person sees.
@@ -48,8 +46,8 @@ struct STestSecondDeviceConnected
     QString host;
     bool operator==(const STestSecondDeviceConnected &) const = default;
 };
-using TestServerState = std::variant<TestServerInitial, STestServerLoading, STestServerLoaded,
-                                     STestSecondDeviceConnected>;
+using TestServerState =
+    OneOf<TestServerInitial, STestServerLoading, STestServerLoaded, STestSecondDeviceConnected>;
 
 // The connection tests of the settings screens (both layouts): does a store server answer at a
 // base address that has not been accepted yet, and does the second display accept a connection.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -8,6 +8,6 @@ struct LoadTimeTableEvent
 {
 };
 
-using TimeTableEvent = std::variant<LoadTimeTableEvent>;
+using TimeTableEvent = OneOf<LoadTimeTableEvent>;
 
 } // namespace brevane

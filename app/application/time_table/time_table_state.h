@@ -4,7 +4,7 @@
 
 #include <QList>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -29,6 +29,6 @@ struct LoadedTimeTableState
     }
 };
 
-using TimeTableState = std::variant<InitTimeTableState, LoadedTimeTableState>;
+using TimeTableState = OneOf<InitTimeTableState, LoadedTimeTableState>;
 
 } // namespace brevane

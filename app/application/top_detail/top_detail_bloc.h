@@ -6,7 +6,6 @@
 #include "app/repositories/order_repository.h"
 
 #include <optional>
-#include <variant>
 
 namespace brevane {
 
@@ -31,8 +30,8 @@ struct STopDetailLoad
     Order order;
 };
 
-using TopDetailEvent = std::variant<ETopDetailGet>;
-using TopDetailState = std::variant<TopDetailInitial, STopDetailLoading, STopDetailLoad>;
+using TopDetailEvent = OneOf<ETopDetailGet>;
+using TopDetailState = OneOf<TopDetailInitial, STopDetailLoading, STopDetailLoad>;
 
 // The order shown in the header of the handheld order screens (order detail, order check, check
 // bill, payment). A load that fails (the REST client has alerted) puts back the state from

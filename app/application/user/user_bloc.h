@@ -6,8 +6,6 @@
 
 #include <QList>
 
-#include <variant>
-
 namespace brevane {
 
 // The events and states of the staff list. They live in their own namespace because their
@@ -49,9 +47,9 @@ struct LoadFailedState
 
 } // namespace user_list
 
-using UserEvent = std::variant<user_list::LoadEvent>;
-using UserState = std::variant<user_list::UserInitial, user_list::LoadingState,
-                               user_list::LoadedState, user_list::LoadFailedState>;
+using UserEvent = OneOf<user_list::LoadEvent>;
+using UserState = OneOf<user_list::UserInitial, user_list::LoadingState, user_list::LoadedState,
+                        user_list::LoadFailedState>;
 
 // The staff list of the handheld sign-in screen. A failed request ends in an empty list (after
 // the REST client's alert); a second load runs beside the first and the later reply wins.

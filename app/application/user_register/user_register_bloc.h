@@ -2,7 +2,7 @@
 
 #include "app/bloc/bloc.h"
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -21,7 +21,7 @@ struct SUserRegisterLoaded
 };
 
 using UserRegisterEvent = EUserRegisterShowDialog;
-using UserRegisterState = std::variant<UserRegisterInitial, SUserRegisterLoaded>;
+using UserRegisterState = OneOf<UserRegisterInitial, SUserRegisterLoaded>;
 
 // The handheld registration form's trigger of its comparison dialog: the form sends
 // EUserRegisterShowDialog once when it has a second record, and shows the dialog on the state

@@ -39,9 +39,9 @@ PriceChangePanel::PriceChangePanel(QWidget *parent)
 QString PriceChangePanel::valueText() const
 {
     const KeyboardValue &value = m_keyboard->value();
-    if (const auto *text = std::get_if<QString>(&value))
+    if (const auto *text = get_if<QString>(&value))
         return *text;
-    return QString::number(std::get<qint64>(value));
+    return QString::number(get<qint64>(value));
 }
 
 QString PriceChangePanel::displayedAmount() const

@@ -78,7 +78,7 @@ void AppView::onAuthentication()
 void AppView::onHttpError()
 {
     HttpErrorBloc &bloc = App::instance().httpErrorBloc();
-    const auto *display = std::get_if<HttpDialogDisplayState>(&bloc.state());
+    const auto *display = get_if<HttpDialogDisplayState>(&bloc.state());
     if (!display)
         return;
     const QString text = display->message.isEmpty() ? brevane::tr(QStringLiteral("apiError.common"))
@@ -91,7 +91,7 @@ void AppView::onHttpError()
 void AppView::onScreenResolution()
 {
     const auto &state = App::instance().screenResolutionBloc().state();
-    if (const auto *changed = std::get_if<ScreenResolutionChangedState>(&state))
+    if (const auto *changed = get_if<ScreenResolutionChangedState>(&state))
         WindowHelper::updateWindowSize(*changed);
 }
 

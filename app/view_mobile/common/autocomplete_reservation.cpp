@@ -59,7 +59,7 @@ AutocompleteReservation::AutocompleteReservation(
 void AutocompleteReservation::follow(TablecheckBloc &tablecheck)
 {
     connect(&tablecheck, &BlocBase::stateChanged, this, [this, bloc = &tablecheck] {
-        if (const auto *loaded = std::get_if<STablecheckLoaded>(&bloc->state()))
+        if (const auto *loaded = get_if<STablecheckLoaded>(&bloc->state()))
             updateSuggestions(loaded->reservations);
     });
 }

@@ -42,7 +42,7 @@ void FeatureWrapper::refresh()
 {
     QWidget *show = nullptr;
     const auto *fetched =
-        m_features ? std::get_if<AppFeatureFetchSuccess>(&m_features->state()) : nullptr;
+        m_features ? get_if<AppFeatureFetchSuccess>(&m_features->state()) : nullptr;
     if (fetched) {
         const auto first = std::find_if(
             fetched->features.begin(), fetched->features.end(),

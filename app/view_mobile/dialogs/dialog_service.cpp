@@ -281,8 +281,7 @@ QDialog *DialogService::openDialogReasonMessage(CatalogBloc *catalogBloc, QWidge
     auto *grid = new ReasonGrid(
         catalogBloc,
         [catalog]() -> QList<ReasonMessage> {
-            const auto *loaded =
-                catalog ? std::get_if<ProductFetchSuccess>(&catalog->state()) : nullptr;
+            const auto *loaded = catalog ? get_if<ProductFetchSuccess>(&catalog->state()) : nullptr;
             return loaded ? loaded->reasons : QList<ReasonMessage>{};
         },
         [order](const ReasonMessage &reason) -> QWidget * {
@@ -312,7 +311,7 @@ QDialog *DialogService::openDialogReasonMessage(CatalogBloc *catalogBloc, QWidge
     card->addLayout(buttons);
 
     const auto followCatalog = [busy, catalog] {
-        busy->setVisible(catalog && std::holds_alternative<CatalogFetching>(catalog->state()));
+        busy->setVisible(catalog && holds_alternative<CatalogFetching>(catalog->state()));
     };
     const auto followChoice = [ok, order] { ok->setEnabled(order && order->reason()); };
     if (catalog)

@@ -105,18 +105,18 @@ QString ChooseTableContent::gridMessage() const
 void ChooseTableContent::onState()
 {
     const TableState &state = m_tables->state();
-    if (std::holds_alternative<TableInitial>(state)) {
+    if (holds_alternative<TableInitial>(state)) {
         showMessage(brevane::tr(QStringLiteral("welcome")), 20);
         m_tables->add(FetchingAllTableRequested{});
-    } else if (std::holds_alternative<TableLoading>(state)) {
+    } else if (holds_alternative<TableLoading>(state)) {
         m_busy->show();
         m_message->hide();
         m_scroll->hide();
-    } else if (std::holds_alternative<TableLoadingFailure>(state)) {
+    } else if (holds_alternative<TableLoadingFailure>(state)) {
         showMessage(brevane::tr(QStringLiteral("clientError.tableLoadFailed")), 24);
-    } else if (const auto *success = std::get_if<TableLoadingSuccess>(&state)) {
+    } else if (const auto *success = get_if<TableLoadingSuccess>(&state)) {
         showTables(*success);
-    } else if (const auto *loaded = std::get_if<TableInitialBottomButton>(&state)) {
+    } else if (const auto *loaded = get_if<TableInitialBottomButton>(&state)) {
         showMessage(brevane::tr(QStringLiteral("welcome")), 20);
         // The first area's tables come without a tap.
         const QString first = !m_tables->areas().isEmpty()  ? m_tables->areas().first().tagNumber

@@ -137,7 +137,7 @@ void AppDrawer::chooseLanguage(const QString &code)
 
 void AppDrawer::countUpdated()
 {
-    const auto *updated = std::get_if<CountManageUpdated>(&m_counter->state());
+    const auto *updated = get_if<CountManageUpdated>(&m_counter->state());
     if (updated && updated->count > 5)
         Q_EMIT routeRequested(QString::fromLatin1(kRegisterTablecheckRoute));
 }

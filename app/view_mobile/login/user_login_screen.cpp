@@ -182,12 +182,12 @@ void UserLoginScreen::refresh()
         tile->deleteLater();
     m_tiles.clear();
     m_grid->setTiles({});
-    if (std::holds_alternative<user_list::LoadingState>(state)) {
+    if (holds_alternative<user_list::LoadingState>(state)) {
         m_area->setCurrentWidget(m_loading);
         return;
     }
-    const bool failed = std::holds_alternative<user_list::LoadFailedState>(state);
-    const auto *loaded = std::get_if<user_list::LoadedState>(&state);
+    const bool failed = holds_alternative<user_list::LoadFailedState>(state);
+    const auto *loaded = get_if<user_list::LoadedState>(&state);
     if (failed || (loaded && loaded->users.isEmpty())) {
         m_area->setCurrentWidget(m_retry);
         return;

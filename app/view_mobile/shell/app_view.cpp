@@ -159,8 +159,7 @@ void AppView::didChangeAppLifecycleState(Qt::ApplicationState state)
 
 void AppView::onHttpError()
 {
-    const auto *display =
-        std::get_if<HttpDialogDisplayState>(&App::instance().httpErrorBloc().state());
+    const auto *display = get_if<HttpDialogDisplayState>(&App::instance().httpErrorBloc().state());
     if (!display)
         return;
     const QString text = display->message.isEmpty() ? brevane::tr(QStringLiteral("apiError.common"))
@@ -178,7 +177,7 @@ void AppView::onHttpError()
 
 void AppView::onPos()
 {
-    const auto *fetched = std::get_if<PosFetchSuccess>(&App::instance().posBloc().state());
+    const auto *fetched = get_if<PosFetchSuccess>(&App::instance().posBloc().state());
     if (!fetched)
         return;
     keepWhileAlive(this, SharedPreferencesData::saveMap(

@@ -229,9 +229,8 @@ void InputPassword::confirm()
         return;
     }
     const KeyboardValue value = m_keyboard->value();
-    const QString entry = std::holds_alternative<QString>(value)
-                              ? std::get<QString>(value)
-                              : QString::number(std::get<qint64>(value));
+    const QString entry = holds_alternative<QString>(value) ? get<QString>(value)
+                                                            : QString::number(get<qint64>(value));
     m_keyboard->add(ClearValue{false});
     submitLogin(entry);
 }

@@ -80,9 +80,9 @@ void InputKeyboardWidget::refresh()
         m_display->setText(Pipe::currencyFormat(double(keyboardWholeNumber(value))));
         return;
     }
-    const qsizetype length = std::holds_alternative<QString>(value)
-                                 ? std::get<QString>(value).size()
-                                 : QString::number(std::get<qint64>(value)).size();
+    const qsizetype length = holds_alternative<QString>(value)
+                                 ? get<QString>(value).size()
+                                 : QString::number(get<qint64>(value)).size();
     m_display->setText(QString(length, QLatin1Char('*')));
 }
 

@@ -143,7 +143,7 @@ TableGuestDialog::~TableGuestDialog() = default;
 
 void TableGuestDialog::showRegions()
 {
-    const auto *loaded = std::get_if<RegionFetchSuccess>(&m_catalog->state());
+    const auto *loaded = get_if<RegionFetchSuccess>(&m_catalog->state());
     if (!loaded || loaded->regions.isEmpty() || m_regionButtons)
         return;
     QStringList names;

@@ -157,7 +157,7 @@ void MasterPaymentWidget::onKeyboard()
 {
     if (!m_keyboard || !m_cashInOut)
         return;
-    const auto *applied = std::get_if<KeyboardApply>(&m_keyboard->state());
+    const auto *applied = get_if<KeyboardApply>(&m_keyboard->state());
     if (!applied)
         return;
     const QString code = m_cashInOut->selectedCode();

@@ -130,7 +130,7 @@ void PaymentSummary::rebuild()
     m_cards.clear();
     m_columns = width() >= 2 * WindowHelper::adaptiveSize(kCardWidth) ? 2 : 1;
     const auto *data = m_paymentMaster
-                           ? std::get_if<FetchPaymentMasterDataSuccess>(&m_paymentMaster->state())
+                           ? get_if<FetchPaymentMasterDataSuccess>(&m_paymentMaster->state())
                            : nullptr;
     if (!data || !m_cashInOut)
         return;

@@ -221,7 +221,7 @@ TEST_F(AdvancedSettingHolder, ARequestBuiltRightAfterApplyGoesToTheNewServerWith
     auto pos = makeBloc<PosBloc>();
     bloc->add(ApplyChangeRequest{});
     pos->add(GetPosInfo{});
-    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<PosFetchSuccess>(pos->state()); }));
+    ASSERT_TRUE(waitUntil([&] { return holds_alternative<PosFetchSuccess>(pos->state()); }));
     EXPECT_EQ(terminal.server.requests().count("GET", "/pos/"), 0u);
     const auto fetched = second.requests().last("GET", "/pos/");
     ASSERT_TRUE(fetched.has_value());

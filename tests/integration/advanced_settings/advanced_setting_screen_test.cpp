@@ -185,9 +185,8 @@ TEST_F(AdvancedSettingScreens, OnlyASuccessfulTestOfTheTypedServerAddressEnables
     // Edited while its test runs: the late result counts for nothing.
     second.setFault("GET", "/pos/check-connect/", RouteFault::delay(400).times(1));
     click(button(screen, "serverTestButton"));
-    ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<STestServerLoading>(screen->testServerBloc()->state());
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return holds_alternative<STestServerLoading>(screen->testServerBloc()->state()); }));
     EXPECT_TRUE(screen->findChild<QProgressBar *>("serverTestProgress")->isVisible());
     shoot(QStringLiteral("server-test-running"));
     keyClicks(address, QStringLiteral("x"));
@@ -232,9 +231,8 @@ TEST_F(AdvancedSettingScreens, AMalformedOrUnreachableServerAddressKeepsApplyDis
     terminal.errors.clear();
     click(button(screen, "serverTestButton"));
     ASSERT_EQ(terminal.errors.waitFor(1).size(), 1u);
-    ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<STestServerLoaded>(screen->testServerBloc()->state());
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return holds_alternative<STestServerLoaded>(screen->testServerBloc()->state()); }));
     EXPECT_EQ(terminal.errors.settle().size(), 1u);
     EXPECT_TRUE(button(screen, "serverTestButton")->isVisible());
     EXPECT_FALSE(apply->isEnabled());
@@ -281,8 +279,7 @@ TEST_F(AdvancedSettingScreens, TheSecondDisplayTestBlocksApplyOnlyWhileTheDispla
     keyClicks(address, QStringLiteral("0"));
     ASSERT_TRUE(waitUntil(
         [&] {
-            return std::holds_alternative<STestSecondDeviceConnected>(
-                screen->testServerBloc()->state());
+            return holds_alternative<STestSecondDeviceConnected>(screen->testServerBloc()->state());
         },
         4000));
     pumpEvents(20);
@@ -339,9 +336,8 @@ TEST_F(AdvancedSettingScreens, AFailedPosFetchLeavesTheScreenOpenWithItsButtons)
     AdvancedSettingScreen *screen = open();
     terminal.server.setFault("GET", "/pos/", RouteFault::error(500, "serverDown"));
     click(button(screen, "applyButton"));
-    ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<PosFetchFailure>(App::instance().posBloc().state());
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return holds_alternative<PosFetchFailure>(App::instance().posBloc().state()); }));
     pumpEvents(50);
     EXPECT_EQ(navigator->routeStack(), (QStringList{"/", "/advanced-setting"}));
     EXPECT_TRUE(button(screen, "applyButton")->isVisible());

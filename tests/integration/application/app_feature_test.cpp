@@ -24,12 +24,11 @@ TEST_F(AppFeatureTest, FetchesTheActiveFeaturesOfTheStore)
     auto bloc = makeBloc<AppFeatureBloc>();
     QStringList kinds;
     QObject::connect(bloc.get(), &BlocBase::stateChanged, [&] {
-        kinds << (std::holds_alternative<AppFeatureFetching>(bloc->state()) ? "fetching"
-                                                                            : "success");
+        kinds << (holds_alternative<AppFeatureFetching>(bloc->state()) ? "fetching" : "success");
     });
     bloc->add(FetchAppFeature{});
     ASSERT_TRUE(
-        waitUntil([&] { return std::holds_alternative<AppFeatureFetchSuccess>(bloc->state()); }));
+        waitUntil([&] { return holds_alternative<AppFeatureFetchSuccess>(bloc->state()); }));
 
     const auto request = terminal.server.requests().last("GET", "/pos/features/");
     EXPECT_EQ(request->query, "store_code=ST01&is_active=true");
@@ -61,9 +60,9 @@ TEST_F(AppFeatureTest, AnElementWithoutItsCodeFailsTheWholeFetch)
         return all.size() == 2 && all[0].status != 0 && all[1].status != 0;
     }));
     pumpEvents(50);
-    EXPECT_TRUE(std::holds_alternative<AppFeatureFetching>(features->state()));
+    EXPECT_TRUE(holds_alternative<AppFeatureFetching>(features->state()));
     EXPECT_TRUE(features->features().isEmpty());
-    EXPECT_TRUE(std::holds_alternative<SystemVariableFetching>(variables->state()));
+    EXPECT_TRUE(holds_alternative<SystemVariableFetching>(variables->state()));
     EXPECT_FALSE(features->isActive("SEND_TO_KITCHEN"));
 }
 
@@ -72,8 +71,8 @@ TEST_F(AppFeatureTest, SystemVariablesOfThisPos)
     auto bloc = makeBloc<SystemVariableBloc>();
     EXPECT_EQ(SystemVariable::columnMenu(bloc->variables()), 4) << "defaults before the fetch";
     bloc->add(FetchSystemVariable{});
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<SystemVariableFetchSuccess>(bloc->state()); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return holds_alternative<SystemVariableFetchSuccess>(bloc->state()); }));
     EXPECT_EQ(terminal.server.requests().last("GET", "/pos/system-variable/")->query, "posno=01");
     EXPECT_EQ(bloc->variables().size(), 3);
     EXPECT_EQ(SystemVariable::textSizeMenu(bloc->variables()), 12.0);

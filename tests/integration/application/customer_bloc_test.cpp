@@ -75,8 +75,8 @@ TEST_F(CustomerTest, AnEmptyKeywordFindsNobodyWithoutAsking)
     auto *seen = record(*bloc);
     bloc->add(SearchCustomerByKeyWord{false, QString(), false});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-    EXPECT_TRUE(std::holds_alternative<SearchCustomerLoading>((*seen)[0]));
-    EXPECT_TRUE(std::holds_alternative<CustomerNotFound>((*seen)[1]));
+    EXPECT_TRUE(holds_alternative<SearchCustomerLoading>((*seen)[0]));
+    EXPECT_TRUE(holds_alternative<CustomerNotFound>((*seen)[1]));
     EXPECT_EQ(server.requests().count("GET", "/pos/customer/search/"), 0u);
 }
 
@@ -86,7 +86,7 @@ TEST_F(CustomerTest, ASearchSendsTheKeywordStoreAndBrandAndKeepsTheResult)
     auto *seen = record(*bloc);
     bloc->add(SearchCustomerByKeyWord{false, QStringLiteral("tanaka"), false});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-    const auto *found = std::get_if<CustomerFound>(&seen->back());
+    const auto *found = get_if<CustomerFound>(&seen->back());
     ASSERT_NE(found, nullptr);
     ASSERT_EQ(found->customers.size(), 1);
     EXPECT_EQ(found->customers[0].fullName, "Mai Tanaka");
@@ -100,7 +100,7 @@ TEST_F(CustomerTest, ASearchSendsTheKeywordStoreAndBrandAndKeepsTheResult)
     // Online only: nobody of the demo signed in today.
     bloc->add(SearchCustomerByKeyWord{true, QStringLiteral("tanaka"), false});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 4; }));
-    EXPECT_TRUE(std::holds_alternative<CustomerNotFound>(seen->back()));
+    EXPECT_TRUE(holds_alternative<CustomerNotFound>(seen->back()));
 }
 
 TEST_F(CustomerTest, SelectingReadsProfileAndBothHistoriesTogether)
@@ -109,12 +109,12 @@ TEST_F(CustomerTest, SelectingReadsProfileAndBothHistoriesTogether)
     auto *seen = record(*bloc);
     bloc->add(SelectCustomerRequest{customerWithId("C1001")});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 3; }));
-    EXPECT_TRUE(std::holds_alternative<SearchCustomerLoading>((*seen)[0]));
-    const auto *selected = std::get_if<CustomerSelected>(&(*seen)[1]);
+    EXPECT_TRUE(holds_alternative<SearchCustomerLoading>((*seen)[0]));
+    const auto *selected = get_if<CustomerSelected>(&(*seen)[1]);
     ASSERT_NE(selected, nullptr);
     ASSERT_TRUE(selected->customer);
     EXPECT_EQ(selected->customer->fullName, "Mai Tanaka");
-    EXPECT_TRUE(std::holds_alternative<CustomerFound>((*seen)[2]));
+    EXPECT_TRUE(holds_alternative<CustomerFound>((*seen)[2]));
     EXPECT_EQ(bloc->pointHistories().size(), 2);
     EXPECT_EQ(bloc->paymentHistories().size(), 1);
     EXPECT_EQ(server.requests().count("GET", "/pos/customer/C1001/history/"), 1u);
@@ -122,7 +122,7 @@ TEST_F(CustomerTest, SelectingReadsProfileAndBothHistoriesTogether)
     // A customer the server no longer knows: selected as none.
     bloc->add(SelectCustomerRequest{customerWithId("C9999")});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 6; }));
-    const auto *gone = std::get_if<CustomerSelected>(&(*seen)[4]);
+    const auto *gone = get_if<CustomerSelected>(&(*seen)[4]);
     ASSERT_NE(gone, nullptr);
     EXPECT_FALSE(gone->customer);
     EXPECT_FALSE(bloc->customer());
@@ -135,7 +135,7 @@ TEST_F(CustomerTest, AFailedPaymentHistoryDoesNotLeaveTheSelectionLoading)
     auto *seen = record(*bloc);
     bloc->add(SelectCustomerRequest{customerWithId("C1001")});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 3; }));
-    EXPECT_TRUE(std::holds_alternative<CustomerSelected>((*seen)[1]));
+    EXPECT_TRUE(holds_alternative<CustomerSelected>((*seen)[1]));
     EXPECT_TRUE(bloc->paymentHistories().isEmpty());
     EXPECT_EQ(bloc->pointHistories().size(), 2);
 }
@@ -153,14 +153,14 @@ TEST_F(CustomerTest, ClearingAndThePanelSwitches)
     EXPECT_FALSE(bloc->customer());
     EXPECT_FALSE(bloc->isShowHistory());
     ASSERT_GE(seen->size(), 3u);
-    EXPECT_TRUE(std::holds_alternative<CustomerFound>(seen->back()));
-    EXPECT_TRUE(std::holds_alternative<CustomerUnSelected>((*seen)[seen->size() - 2]));
+    EXPECT_TRUE(holds_alternative<CustomerFound>(seen->back()));
+    EXPECT_TRUE(holds_alternative<CustomerUnSelected>((*seen)[seen->size() - 2]));
 
     // Without a selection the history cannot be fetched.
     const size_t before = seen->size();
     bloc->add(FetchHistoryCustomerRequest{});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == before + 1; }));
-    EXPECT_TRUE(std::holds_alternative<ShowHistoryCustomerRequestFailed>(seen->back()));
+    EXPECT_TRUE(holds_alternative<ShowHistoryCustomerRequestFailed>(seen->back()));
 }
 
 TEST_F(CustomerTest, InitialisingReadsTheCustomerAgainAndDropsOneTheServerDoesNotKnow)
@@ -217,7 +217,7 @@ TEST_F(CustomerTest, RegionsLoadOnceAndAFailureIsAnnounced)
     bloc->add(GetListRegionRequested{});
     bloc->add(GetListRegionRequested{}); // ignored while the first is out
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-    const auto *loaded = std::get_if<RegionFetchSuccess>(&(*seen)[1]);
+    const auto *loaded = get_if<RegionFetchSuccess>(&(*seen)[1]);
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->regions.size(), 3);
     EXPECT_EQ(loaded->regions[0].race, "VN");
@@ -228,7 +228,7 @@ TEST_F(CustomerTest, RegionsLoadOnceAndAFailureIsAnnounced)
     server.setFault("GET", "/pos/guest/", RouteFault::reply(500));
     bloc->add(GetListRegionRequested{});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 4; }));
-    EXPECT_TRUE(std::holds_alternative<RegionFetchFailure>(seen->back()));
+    EXPECT_TRUE(holds_alternative<RegionFetchFailure>(seen->back()));
 }
 
 } // namespace

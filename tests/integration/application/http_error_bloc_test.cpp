@@ -28,7 +28,7 @@ struct StateLog
     {
         std::vector<HttpDialogDisplayState> out;
         for (const HttpErrorState &s : states)
-            if (const auto *d = std::get_if<HttpDialogDisplayState>(&s))
+            if (const auto *d = get_if<HttpDialogDisplayState>(&s))
                 out.push_back(*d);
         return out;
     }
@@ -67,7 +67,7 @@ TEST_F(HttpErrorBlocTest, ShowsAnErrorRaisedBeforeItSubscribed)
     EXPECT_EQ(ApiClient::errorStream().pending(), 1u);
 
     auto bloc = makeBloc<HttpErrorBloc>();
-    EXPECT_TRUE(std::holds_alternative<HttpErrorInitial>(bloc->state()));
+    EXPECT_TRUE(holds_alternative<HttpErrorInitial>(bloc->state()));
     StateLog log(*bloc);
     ASSERT_TRUE(waitUntil([&] { return log.displays().size() == 1; }));
     const HttpDialogDisplayState shown = log.displays().front();
@@ -103,7 +103,7 @@ TEST_F(HttpErrorBlocTest, ADismissalCarriesTheKindOfTheErrorItShowed)
     // What the shell does when the user confirms the alert.
     bloc->add(HttpDialogDismissEvent{timeout.type});
     ASSERT_TRUE(waitUntil([&] { return log.states.size() == 2; }));
-    const auto *dismissed = std::get_if<HttpDialogDismissState>(&log.states.back());
+    const auto *dismissed = get_if<HttpDialogDismissState>(&log.states.back());
     ASSERT_TRUE(dismissed);
     EXPECT_EQ(dismissed->type, HttpErrorType::connectionTimeout);
 
@@ -113,7 +113,7 @@ TEST_F(HttpErrorBlocTest, ADismissalCarriesTheKindOfTheErrorItShowed)
     bloc->add(HttpDialogDismissEvent{log.displays().back().type});
     bloc->add(HttpDialogDismissEvent{log.displays().back().type});
     ASSERT_TRUE(waitUntil([&] { return log.states.size() == 5; }));
-    EXPECT_FALSE(std::get<HttpDialogDismissState>(log.states.back()).type);
+    EXPECT_FALSE(get<HttpDialogDismissState>(log.states.back()).type);
 }
 
 TEST_F(HttpErrorBlocTest, AfterClosingErrorsWaitForTheNextHolder)

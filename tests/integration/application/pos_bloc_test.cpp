@@ -60,7 +60,7 @@ TEST_F(PosBlocTest, GetPosInfoSendsTheCurrenciesAndSetsTheBrand)
     ASSERT_TRUE(waitUntil([&] { return holds<PosFetchFailure>(*bloc); }));
     EXPECT_EQ(bloc->pos().id, QStringLiteral("01"));
     EXPECT_EQ(BasePosRepository::settings()->currentBrandId, QStringLiteral("B01"));
-    EXPECT_EQ(std::get<PosFetchFailure>(bloc->state()).toString(),
+    EXPECT_EQ(get<PosFetchFailure>(bloc->state()).toString(),
               QStringLiteral("apiError.internalServerError"));
 }
 

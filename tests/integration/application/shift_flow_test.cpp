@@ -67,7 +67,7 @@ TEST(ShiftFlow, OpenCashInCashOutAndSettleReachTheServerAndThePrinter)
                                    cashLine(opening, "Cash", "C100K", "100,000", 100000, 3)};
     bloc->add(OpenPos{opening, counted});
     ASSERT_TRUE(waitUntil([&] { return holds<PosOpenSuccess>(*bloc); }));
-    const QList<CashInOut> opened = std::get<PosOpenSuccess>(bloc->state()).lines;
+    const QList<CashInOut> opened = get<PosOpenSuccess>(bloc->state()).lines;
     ASSERT_EQ(opened.size(), 2) << "the server keeps the counted notes";
     bloc->add(GetPosInfo{});
     ASSERT_TRUE(waitUntil([&] { return holds<PosFetchSuccess>(*bloc); }));

@@ -27,7 +27,7 @@ namespace brevane::test {
 
 template <class S> bool holds(const PosBloc &bloc)
 {
-    return std::holds_alternative<S>(bloc.state());
+    return holds_alternative<S>(bloc.state());
 }
 
 // One counted line of a cash movement on the POS's open day.

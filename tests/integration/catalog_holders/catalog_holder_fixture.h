@@ -37,7 +37,7 @@ protected:
     {
         std::size_t n = 0;
         for (const V &state : states)
-            n += std::holds_alternative<S>(state) ? 1 : 0;
+            n += holds_alternative<S>(state) ? 1 : 0;
         return n;
     }
 
@@ -47,7 +47,7 @@ protected:
         auto bloc = makeBloc<CatalogBloc>();
         bloc->add(FetchingAllCategoriesRequested{});
         EXPECT_TRUE(
-            waitUntil([&] { return std::holds_alternative<ProductFetchSuccess>(bloc->state()); }));
+            waitUntil([&] { return holds_alternative<ProductFetchSuccess>(bloc->state()); }));
         return bloc;
     }
 
@@ -70,7 +70,7 @@ protected:
         bloc.add(FetchToppingRequested{product, std::move(line), QStringLiteral("20260115"), {}});
         ASSERT_TRUE(waitUntil([&] {
             return bloc.product() && bloc.product()->code == product.code &&
-                   std::holds_alternative<ProductFetchSuccess>(bloc.state());
+                   holds_alternative<ProductFetchSuccess>(bloc.state());
         }));
     }
 

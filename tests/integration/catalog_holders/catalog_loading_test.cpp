@@ -24,14 +24,13 @@ TEST_F(CatalogLoadingTest, ASecondLoadWhileTheFirstRunsIsDroppedAndAnnounced)
     auto *seen = record(*bloc);
     bloc->add(FetchingAllCategoriesRequested{});
     bloc->add(FetchingAllCategoriesRequested{});
-    ASSERT_TRUE(
-        waitUntil([&] { return std::holds_alternative<ProductFetchSuccess>(bloc->state()); }));
+    ASSERT_TRUE(waitUntil([&] { return holds_alternative<ProductFetchSuccess>(bloc->state()); }));
     pumpEvents(50);
     EXPECT_EQ(server.requests().count("GET", "/pos/categories/"), 1u);
     EXPECT_EQ(consoleCount(console, QStringLiteral("catalog is fetching")), 1);
     ASSERT_EQ(seen->size(), 3u);
-    EXPECT_TRUE(std::holds_alternative<CatalogFetching>((*seen)[0]));
-    const auto &arrived = std::get<CatalogFetchSuccess>((*seen)[1]);
+    EXPECT_TRUE(holds_alternative<CatalogFetching>((*seen)[0]));
+    const auto &arrived = get<CatalogFetchSuccess>((*seen)[1]);
     EXPECT_EQ(arrived.categories.size(), 2);
     EXPECT_FALSE(arrived.selectedCategory);
 
@@ -57,7 +56,7 @@ TEST_F(CatalogLoadingTest, EveryLoadingHandlerDropsItsEventWhileTheCatalogLoads)
     const Product pho = productOf(*bloc, "F101");
     server.setFault("GET", "/pos/categories/", RouteFault::delay(400).times(1));
     bloc->add(FetchingAllCategoriesRequested{});
-    ASSERT_TRUE(std::holds_alternative<CatalogFetching>(bloc->state()));
+    ASSERT_TRUE(holds_alternative<CatalogFetching>(bloc->state()));
     console.clear();
     // These four announce what they drop; the others drop silently.
     bloc->add(FetchingAllCategoriesRequested{});
@@ -69,8 +68,7 @@ TEST_F(CatalogLoadingTest, EveryLoadingHandlerDropsItsEventWhileTheCatalogLoads)
     bloc->add(FetchToppingRequested{pho, nullptr, QStringLiteral("20260115"), {}});
     bloc->add(SoldOutProductRequested{pho});
     EXPECT_EQ(consoleCount(console, QStringLiteral("catalog is fetching")), 4);
-    ASSERT_TRUE(
-        waitUntil([&] { return std::holds_alternative<ProductFetchSuccess>(bloc->state()); }));
+    ASSERT_TRUE(waitUntil([&] { return holds_alternative<ProductFetchSuccess>(bloc->state()); }));
     pumpEvents(50);
     EXPECT_EQ(server.requests().count("GET", "/pos/categories/"), 2u);
     EXPECT_EQ(server.requests().count("POST", "/pos/categories/"), 0u);
@@ -85,12 +83,11 @@ TEST_F(CatalogLoadingTest, AReloadKeepsTheStaffsCategoryWhileTheServerStillHasIt
     auto *seen = record(*bloc);
     const Category drinks = bloc->categories()[1];
     bloc->add(GetListSubCategoryRequested{drinks});
-    ASSERT_TRUE(std::holds_alternative<CategorySelectRequestSuccess>(bloc->state()));
+    ASSERT_TRUE(holds_alternative<CategorySelectRequestSuccess>(bloc->state()));
     EXPECT_EQ(viewOf(bloc->state()).selectedSubCategory->name, "Coffee");
 
     bloc->add(FetchingAllCategoriesRequested{});
-    ASSERT_TRUE(
-        waitUntil([&] { return std::holds_alternative<ProductFetchSuccess>(bloc->state()); }));
+    ASSERT_TRUE(waitUntil([&] { return holds_alternative<ProductFetchSuccess>(bloc->state()); }));
     EXPECT_EQ(viewOf(bloc->state()).selectedCategory->name, "Drinks");
     EXPECT_EQ(codesOf(viewOf(bloc->state()).products), (QStringList{"D101", "D102", "D103"}));
 
@@ -111,18 +108,18 @@ TEST_F(CatalogLoadingTest, SelectingCategoriesAndSubCategories)
     auto bloc = loadedCatalog();
     const Category food = bloc->categories()[0];
     bloc->add(GetListProductByClassRequested{food.subCategories[1]});
-    ASSERT_TRUE(std::holds_alternative<GetListProductByClassRequestedSuccess>(bloc->state()));
+    ASSERT_TRUE(holds_alternative<GetListProductByClassRequestedSuccess>(bloc->state()));
     EXPECT_EQ(codesOf(viewOf(bloc->state()).products), (QStringList{"F201", "F202", "F204", "F203"}));
     EXPECT_EQ(viewOf(bloc->state()).selectedSubCategory->name, "Rice");
 
     Category empty = food;
     empty.subCategories.clear();
     bloc->add(GetListSubCategoryRequested{empty});
-    ASSERT_TRUE(std::holds_alternative<RegionFetchFailure>(bloc->state()));
+    ASSERT_TRUE(holds_alternative<RegionFetchFailure>(bloc->state()));
     EXPECT_TRUE(viewOf(bloc->state()).categories.isEmpty());
     // The selection did not change and the holder takes events again.
     bloc->add(RefreshProductRequested{});
-    ASSERT_TRUE(std::holds_alternative<ProductFetchSuccess>(bloc->state()));
+    ASSERT_TRUE(holds_alternative<ProductFetchSuccess>(bloc->state()));
     EXPECT_EQ(viewOf(bloc->state()).selectedSubCategory->name, "Rice");
 }
 
@@ -131,8 +128,7 @@ TEST_F(CatalogLoadingTest, ALoadThatFailsEndsInItsFailureState)
     auto bloc = makeBloc<CatalogBloc>();
     server.setFault("GET", "/pos/guest/", RouteFault::reply(500));
     bloc->add(FetchingAllCategoriesRequested{});
-    ASSERT_TRUE(
-        waitUntil([&] { return std::holds_alternative<CatalogFetchFailure>(bloc->state()); }));
+    ASSERT_TRUE(waitUntil([&] { return holds_alternative<CatalogFetchFailure>(bloc->state()); }));
     EXPECT_TRUE(bloc->categories().isEmpty());
 }
 
@@ -142,19 +138,19 @@ TEST_F(CatalogLoadingTest, DeleteReasonsComeInOneStateOnly)
     auto *seen = record(*bloc);
     bloc->add(FetchReasonMessageRequested{});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-    const auto &withReasons = std::get<ProductFetchSuccess>(seen->back());
+    const auto &withReasons = get<ProductFetchSuccess>(seen->back());
     ASSERT_EQ(withReasons.reasons.size(), 3);
     EXPECT_EQ(withReasons.reasons[2].reasonCode, "R03");
     EXPECT_EQ(withReasons.selectedCategory->name, "Food");
 
     bloc->add(RefreshProductRequested{});
     ASSERT_EQ(seen->size(), 4u);
-    EXPECT_TRUE(std::get<ProductFetchSuccess>(seen->back()).reasons.isEmpty());
+    EXPECT_TRUE(get<ProductFetchSuccess>(seen->back()).reasons.isEmpty());
 
     server.setFault("GET", "/pos/master-data/DeleteReasons/", RouteFault::reply(500));
     bloc->add(FetchReasonMessageRequested{});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 6; }));
-    EXPECT_TRUE(std::holds_alternative<ProductFetchFailure>(seen->back()));
+    EXPECT_TRUE(holds_alternative<ProductFetchFailure>(seen->back()));
 }
 
 } // namespace

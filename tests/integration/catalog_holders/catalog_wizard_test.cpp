@@ -21,7 +21,7 @@ protected:
     }
     std::optional<qint64> lastPage() const
     {
-        return std::get<SelectToppingSuccess>((*seen)[seen->size() - 1]).page;
+        return get<SelectToppingSuccess>((*seen)[seen->size() - 1]).page;
     }
     QStringList chosenCodes() const
     {
@@ -43,7 +43,7 @@ protected:
     template <class S> const S *lastOf() const
     {
         for (auto it = seen->rbegin(); it != seen->rend(); ++it)
-            if (const auto *s = std::get_if<S>(&*it))
+            if (const auto *s = get_if<S>(&*it))
                 return s;
         return nullptr;
     }
@@ -71,7 +71,7 @@ TEST_F(CatalogWizardTest, TwoQuickTapsBothFetchAndTheLaterAnswerWins)
     ASSERT_EQ(bloc->toppings().size(), 1);
     EXPECT_EQ(bloc->toppings()[0].title, "Sides");
     EXPECT_EQ(countOf<FetchToppingSuccess>(*seen), 2u);
-    EXPECT_FALSE(std::holds_alternative<CatalogFetching>(bloc->state()));
+    EXPECT_FALSE(holds_alternative<CatalogFetching>(bloc->state()));
     EXPECT_EQ(countOf<CatalogFetching>(*seen), 0u);
 }
 
@@ -102,7 +102,7 @@ TEST_F(CatalogWizardTest, ANewProductOfTwoUnitsCompletesItsSingleChoiceAndKeepsO
     EXPECT_EQ(items[0].quantity, 2);
     EXPECT_TRUE(items[0].isSelected);
     EXPECT_TRUE(bloc->chosenItems().isEmpty());
-    EXPECT_TRUE(std::holds_alternative<ProductFetchSuccess>(bloc->state()));
+    EXPECT_TRUE(holds_alternative<ProductFetchSuccess>(bloc->state()));
 }
 
 TEST_F(CatalogWizardTest, ChoosingAndRemovingMoveTheDialogToTheRightPage)
@@ -174,7 +174,7 @@ TEST_F(CatalogWizardTest, ItemsThatComeWithTheProductNeverMakeItUnorderable)
     ASSERT_TRUE(waitUntil([&] {
         return server.requests().count("POST", "/pos/categories/") > asked &&
                bloc->runningHandlers() == 0 &&
-               std::holds_alternative<ProductFetchSuccess>(bloc->state());
+               holds_alternative<ProductFetchSuccess>(bloc->state());
     }));
     bloc->add(SelectToppingRequested{bloc->product()->toppings[2],
                                      choice(*bloc, "Garnish", "C3").second});
@@ -190,10 +190,10 @@ TEST_F(CatalogWizardTest, AnApplyWithSeveralShortGroupsShowsOneErrorNamingTheFir
     seen->clear();
     bloc->add(ApplyToppingToProductRequested{});
     ASSERT_EQ(seen->size(), 3u);
-    const auto *short1 = std::get_if<IncompleteToppingError>(&(*seen)[1]);
+    const auto *short1 = get_if<IncompleteToppingError>(&(*seen)[1]);
     ASSERT_NE(short1, nullptr);
     EXPECT_EQ(short1->group.title, "Sugar");
-    EXPECT_TRUE(std::holds_alternative<ProductFetchSuccess>((*seen)[2]));
+    EXPECT_TRUE(holds_alternative<ProductFetchSuccess>((*seen)[2]));
 
     // The wizard goes on from where it was.
     tap("Sugar", "OP_SUGAR_MORE");
@@ -323,7 +323,7 @@ TEST_F(CatalogWizardTest, TheQuantityNeverPassesTheRemainingStock)
                 refused->message,
                 tr(QStringLiteral("clientNotification.quantityOfProductNotAvailableForYourOrder")));
         }
-        EXPECT_TRUE(std::holds_alternative<ProductFetchSuccess>(bloc->state()));
+        EXPECT_TRUE(holds_alternative<ProductFetchSuccess>(bloc->state()));
     }
 }
 

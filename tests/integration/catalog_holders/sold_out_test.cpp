@@ -34,8 +34,8 @@ TEST_F(SoldOutToggleTest, AToggleChangesTheProductOnlyWhenTheServerAccepts)
             server.setFault("POST", "/pos/inventories/", RouteFault::reply(c.status));
         bloc->add(SoldOutProductRequested{productOf(*bloc, c.code)});
         ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-        EXPECT_TRUE(std::holds_alternative<SoldOutProductSuccess>((*seen)[0]));
-        EXPECT_TRUE(std::holds_alternative<ProductFetchSuccess>((*seen)[1]));
+        EXPECT_TRUE(holds_alternative<SoldOutProductSuccess>((*seen)[0]));
+        EXPECT_TRUE(holds_alternative<ProductFetchSuccess>((*seen)[1]));
         EXPECT_EQ(countOf<CatalogFetching>(*seen), 0u);
         const Json sent = lastBody("POST", "/pos/inventories/");
         EXPECT_EQ(sent[0]["insert_or_delete"], c.action);
@@ -57,7 +57,7 @@ TEST_F(SoldOutToggleTest, AnOptionItemToggleMarksTheWizardsItem)
     auto *seen = record(*bloc);
     bloc->add(SoldOutProductOptionItemRequested{choice(*bloc, "Ice", "OP_ICE_NO").second});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 3; }));
-    EXPECT_TRUE(std::holds_alternative<SoldOutProductSuccess>((*seen)[1]));
+    EXPECT_TRUE(holds_alternative<SoldOutProductSuccess>((*seen)[1]));
     EXPECT_TRUE(choice(*bloc, "Ice", "OP_ICE_NO").second.isSoldOut);
     EXPECT_EQ(lastBody("POST", "/pos/inventories/")[0]["menu_code"], "OP_ICE_NO");
 }
@@ -68,10 +68,10 @@ TEST(OrderActionButtonTest, EachPressFlipsTheSoldOutMode)
     EXPECT_FALSE(bloc->isSoldOutMode());
     bloc->add(SoldOutButtonPress{});
     EXPECT_TRUE(bloc->isSoldOutMode());
-    EXPECT_TRUE(std::holds_alternative<SoldOutButtonPressed>(bloc->state()));
+    EXPECT_TRUE(holds_alternative<SoldOutButtonPressed>(bloc->state()));
     bloc->add(SoldOutButtonPress{});
     EXPECT_FALSE(bloc->isSoldOutMode());
-    EXPECT_TRUE(std::holds_alternative<SoldOutButtonUnPressed>(bloc->state()));
+    EXPECT_TRUE(holds_alternative<SoldOutButtonUnPressed>(bloc->state()));
 }
 
 // The restock list on the demo inventory: F104 (sold out), F103 (4 left), D103 (every day).
@@ -129,7 +129,7 @@ TEST_F(RestockTest, PickingTheSameProductAgainKeepsItsEdits)
     bloc->add(IncreQuantityRequest{});
     pick("F101");
     EXPECT_EQ(bloc->displayQuantityProductDTO(), "2");
-    EXPECT_TRUE(std::holds_alternative<ClearKeyboardState>((*seen)[seen->size() - 2]));
+    EXPECT_TRUE(holds_alternative<ClearKeyboardState>((*seen)[seen->size() - 2]));
     pick("F102");
     EXPECT_EQ(bloc->currentRow()->menuCode, "F102");
     EXPECT_EQ(bloc->displayQuantityProductDTO(), "1");
@@ -162,17 +162,17 @@ TEST_F(RestockTest, ADeletionGoesOnceWithTheNextAcceptedSend)
     server.setFault("POST", "/pos/inventories/", RouteFault::reply(500).times(1));
     EXPECT_EQ(set(), (QStringList{"F103:insert", "D103:insert", "F104:delete"}));
     ASSERT_GE(seen->size(), 2u);
-    EXPECT_EQ(std::get<RequestFailure>((*seen)[seen->size() - 2]).message,
+    EXPECT_EQ(get<RequestFailure>((*seen)[seen->size() - 2]).message,
               "Set sold out request failure");
-    EXPECT_EQ(std::get<RequestSuccess>(seen->back()).rows.size(), 2);
+    EXPECT_EQ(get<RequestSuccess>(seen->back()).rows.size(), 2);
     EXPECT_EQ(bloc->deletedRows().size(), 1);
 
     EXPECT_EQ(set(), (QStringList{"F103:insert", "D103:insert", "F104:delete"}));
-    EXPECT_TRUE(std::holds_alternative<RequestSuccess>(seen->back()));
+    EXPECT_TRUE(holds_alternative<RequestSuccess>(seen->back()));
     EXPECT_EQ(set(), (QStringList{"F103:insert", "D103:insert"}));
     bloc->add(LoadingProductDTOsRequest{});
-    ASSERT_TRUE(std::holds_alternative<Loading>(bloc->state()));
-    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<RequestSuccess>(bloc->state()); }));
+    ASSERT_TRUE(holds_alternative<Loading>(bloc->state()));
+    ASSERT_TRUE(waitUntil([&] { return holds_alternative<RequestSuccess>(bloc->state()); }));
     EXPECT_EQ(bloc->rows().size(), 2);
     EXPECT_EQ(rowOf("F104"), nullptr);
 }

@@ -10,7 +10,7 @@ namespace brevane::test {
 
 template <class S> bool isCheckBillState(const CheckBillState &state)
 {
-    return std::holds_alternative<S>(state);
+    return holds_alternative<S>(state);
 }
 
 inline Json checkBillPromotionJson(const std::string &type, const std::string &code,

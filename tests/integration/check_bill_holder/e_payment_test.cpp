@@ -106,7 +106,7 @@ TEST_F(CheckBillEPayment, TheRequestCarriesTheWholeAmountAndTypeAndShowsTheCode)
         EXPECT_EQ(sent->json().value("amount", Json()), Json(20000));
         EXPECT_EQ(sent->json().value("type", Json()), Json(c.type));
         if (std::string(c.lastState) == "GetEPaymentInformationSuccess") {
-            EXPECT_TRUE(std::get<CheckBillEPaymentInformationLoaded>(bloc->state())
+            EXPECT_TRUE(get<CheckBillEPaymentInformationLoaded>(bloc->state())
                             .ePaymentInformation.has_value());
         }
     }
@@ -208,13 +208,13 @@ TEST_F(CheckBillEPayment, SelectingAPaymentHidesTheOthersCodesAndAResetWhileBusy
     bloc->add(CheckBillResetEPaymentInformationRequest{});
     ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }, 10000));
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"GetEPaymentInformationSuccess"}));
-    EXPECT_TRUE(std::get<CheckBillEPaymentInformationLoaded>(bloc->state()).ePaymentInformation);
+    EXPECT_TRUE(get<CheckBillEPaymentInformationLoaded>(bloc->state()).ePaymentInformation);
 
     from = seen->size();
     send(CheckBillResetEPaymentInformationRequest{});
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"Loading", "GetEPaymentInformationSuccess"}));
-    EXPECT_FALSE(std::get<CheckBillEPaymentInformationLoaded>(bloc->state()).ePaymentInformation);
+    EXPECT_FALSE(get<CheckBillEPaymentInformationLoaded>(bloc->state()).ePaymentInformation);
 }
 
 TEST_F(CheckBillEPayment, PayOpensTheDialogUntilEveryPaymentIsConfirmedThenSubmits)
@@ -229,7 +229,7 @@ TEST_F(CheckBillEPayment, PayOpensTheDialogUntilEveryPaymentIsConfirmedThenSubmi
     send(CheckBillCloseEPaymentDialogRequest{true});
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"Loading", "CloseEPaymentDialogRequestSuccess"}));
-    EXPECT_TRUE(std::get<CheckBillEPaymentDialogClosed>(bloc->state()).isPaymentSuccess);
+    EXPECT_TRUE(get<CheckBillEPaymentDialogClosed>(bloc->state()).isPaymentSuccess);
 
     // The server refuses the first submit; pay again needs no dialog, the payments are confirmed.
     server.setFault("POST", "/pos/submit-checkbill/",
@@ -241,7 +241,7 @@ TEST_F(CheckBillEPayment, PayOpensTheDialogUntilEveryPaymentIsConfirmedThenSubmi
     send(CheckBillPaymentRequest{});
     EXPECT_EQ(namesSince(from).back(), "RequestSuccess");
     EXPECT_EQ(count("/api/pos/submit-checkbill/"), 2u);
-    EXPECT_FALSE(std::get<CheckBillRequestSuccess>(bloc->state()).showChange);
+    EXPECT_FALSE(get<CheckBillRequestSuccess>(bloc->state()).showChange);
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(CheckBillPayments, EMoneyIsRefusedWhenNothingIsDue)
     const size_t from = seen->size();
     send(CheckBillAddEMoneyRequest{momo});
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "PaymentRequestFailure"}));
-    const auto &refused = std::get<CheckBillPaymentFailure>(bloc->state());
+    const auto &refused = get<CheckBillPaymentFailure>(bloc->state());
     EXPECT_EQ(refused.message, brevane::tr("clientError.enoughAmount"));
     EXPECT_EQ(QString::fromStdString(bloc->currentOrder().toJson().dump()), before);
     EXPECT_TRUE(bloc->eMoneyPromotions().isEmpty());
@@ -203,8 +203,7 @@ TEST_F(CheckBillCustomer, AnotherCustomerWhileOneIsAppliedIsAskedForThenApplied)
     send(CheckBillConfirmCustomerRequest{});
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"OpenDialogConfirmState", "FetchPromotionsSuccess"}));
-    EXPECT_TRUE(
-        std::get<CheckBillConfirmCustomerDialog>((*seen)[from]).categoryPromotions.isEmpty());
+    EXPECT_TRUE(get<CheckBillConfirmCustomerDialog>((*seen)[from]).categoryPromotions.isEmpty());
     EXPECT_EQ(bloc->appliedCustomer()->phoneNumber, first.phoneNumber) << "not before agreed";
     EXPECT_TRUE(server.requests().all().empty());
 

@@ -138,7 +138,7 @@ TEST_F(CheckBillSubmit, ThreeOrdersAreSubmittedOnceEachInListOrderAndPrintedWith
     const size_t from = seen->size();
     payInCash();
     ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
-    EXPECT_TRUE(std::get<CheckBillRequestSuccess>(bloc->state()).showChange);
+    EXPECT_TRUE(get<CheckBillRequestSuccess>(bloc->state()).showChange);
     EXPECT_EQ(namesSince(from).back(), "RequestSuccess");
     EXPECT_EQ(submittedSequences(), (std::vector<Json>{Json(1), Json(2), Json(3)}));
     for (const RecordedRequest &r : submits()) {
@@ -185,7 +185,7 @@ TEST_F(CheckBillSubmit, ARefusedSubmitStopsThereAndPayAgainSendsOnlyTheOrdersNot
     const size_t from = seen->size();
     payInCash();
     EXPECT_EQ(namesSince(from).back(), "PaymentRequestFailure");
-    EXPECT_FALSE(std::get<CheckBillPaymentFailure>(bloc->state()).message.has_value());
+    EXPECT_FALSE(get<CheckBillPaymentFailure>(bloc->state()).message.has_value());
     EXPECT_EQ(submittedSequences(), (std::vector<Json>{Json(1), Json(2)}));
     EXPECT_EQ(submits()[0].query, "num_decimal_places=0&promotion_template_id=12");
     EXPECT_EQ(alerts.settle().size(), 1u);
@@ -249,7 +249,7 @@ TEST_F(CheckBillSubmit, CopiesAreTitledAndTheDrawerFollowsTheModeTheCashAndThePr
         }
         ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()))
             << checkBillStateName(bloc->state()).toStdString();
-        EXPECT_EQ(std::get<CheckBillRequestSuccess>(bloc->state()).showChange, c.cash > 0);
+        EXPECT_EQ(get<CheckBillRequestSuccess>(bloc->state()).showChange, c.cash > 0);
         waitForPaper(c.receipts, c.pulses);
         EXPECT_EQ(receiptsPrinted(), c.receipts);
         EXPECT_EQ(pulses(), c.pulses);
@@ -387,7 +387,7 @@ TEST_F(CheckBillSubmit, PayWhileBusyIsDroppedAndARefusedPaymentSendsNothing)
     // Nothing paid yet: refused with its translated reason.
     pay();
     ASSERT_TRUE(isCheckBillState<CheckBillPaymentFailure>(bloc->state()));
-    EXPECT_EQ(std::get<CheckBillPaymentFailure>(bloc->state()).message,
+    EXPECT_EQ(get<CheckBillPaymentFailure>(bloc->state()).message,
               brevane::tr(QStringLiteral("clientError.notEnoughMoney")));
 
     // Taps against a slow server: one submit.

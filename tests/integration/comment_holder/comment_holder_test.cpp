@@ -57,8 +57,7 @@ protected:
     {
         auto bloc = newHolder();
         bloc->add(FetchAllCommentCategoryRequest{std::move(comments)});
-        EXPECT_TRUE(
-            waitUntil([&] { return std::holds_alternative<CommentLoaded>(bloc->state()); }));
+        EXPECT_TRUE(waitUntil([&] { return holds_alternative<CommentLoaded>(bloc->state()); }));
         seen.clear();
         return bloc;
     }
@@ -72,10 +71,10 @@ protected:
         auto bloc = newHolder();
         bloc->add(FetchAllCommentCategoryRequest{});
         ASSERT_TRUE(waitUntil(
-            [&] { return std::holds_alternative<CommentRequestFailure>(bloc->state()); }, 10000));
+            [&] { return holds_alternative<CommentRequestFailure>(bloc->state()); }, 10000));
         server.clearFaults();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_TRUE(std::holds_alternative<CommentLoading>(seen[0]));
+        EXPECT_TRUE(holds_alternative<CommentLoading>(seen[0]));
         EXPECT_TRUE(viewOf(bloc->state()).commentCategories.isEmpty());
         EXPECT_FALSE(viewOf(bloc->state()).selectedCommentCategory);
         EXPECT_EQ(errors.settle().size(), alerts);
@@ -87,9 +86,9 @@ protected:
 TEST_F(CommentHolderTest, TheFirstLoadShowsTheFirstCategoryAndItsFirstSubCategory)
 {
     auto bloc = newHolder();
-    EXPECT_TRUE(std::holds_alternative<CommentInitial>(bloc->state()));
+    EXPECT_TRUE(holds_alternative<CommentInitial>(bloc->state()));
     bloc->add(FetchAllCommentCategoryRequest{});
-    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<CommentLoaded>(bloc->state()); }));
+    ASSERT_TRUE(waitUntil([&] { return holds_alternative<CommentLoaded>(bloc->state()); }));
 
     const auto request = server.requests().last("GET", "/pos/comments/");
     ASSERT_TRUE(request);
@@ -98,7 +97,7 @@ TEST_F(CommentHolderTest, TheFirstLoadShowsTheFirstCategoryAndItsFirstSubCategor
     EXPECT_EQ(request->queryItem("store_code"), "ST01");
 
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_TRUE(std::holds_alternative<CommentLoading>(seen[0]));
+    EXPECT_TRUE(holds_alternative<CommentLoading>(seen[0]));
     const CommentView &view = viewOf(seen[1]);
     ASSERT_EQ(view.commentCategories.size(), 3);
     EXPECT_EQ(view.selectedCommentCategory->name, "Kitchen notes");
@@ -126,8 +125,8 @@ TEST_F(CommentHolderTest, ALoadThatTimesOutEndsInTheFailureState)
         [](BasePosRepository::Settings &s) { s.connectTimeout = std::chrono::milliseconds(300); });
     auto bloc = newHolder();
     bloc->add(FetchAllCommentCategoryRequest{});
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<CommentRequestFailure>(bloc->state()); }, 10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return holds_alternative<CommentRequestFailure>(bloc->state()); }, 10000));
     const std::vector<HttpError> &shown = errors.settle();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown.front().message, "apiError.requestTimeout");
@@ -155,19 +154,19 @@ TEST_F(CommentHolderTest, OpeningCategories)
     // An expanded category shows no grid until a sub-category is picked.
     bloc->add(FetchAllSubCommentCategoryRequest{catalogue[0]});
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_TRUE(std::holds_alternative<CommentLoading>(seen[0]));
+    EXPECT_TRUE(holds_alternative<CommentLoading>(seen[0]));
     EXPECT_EQ(viewOf(bloc->state()).selectedSubCommentCategory->name, "Cooking");
     EXPECT_TRUE(viewOf(bloc->state()).comments.isEmpty());
 
     bloc->add(FetchAllSubCommentCategoryRequest{catalogue[1]});
-    ASSERT_TRUE(std::holds_alternative<CommentLoaded>(bloc->state()));
+    ASSERT_TRUE(holds_alternative<CommentLoaded>(bloc->state()));
     EXPECT_EQ(viewOf(bloc->state()).selectedCommentCategory->name, "Service");
     EXPECT_EQ(shownCodesOf(viewOf(bloc->state()).comments), (QStringList{"C301", "C302"}));
     EXPECT_EQ(viewOf(bloc->state()).commentCategories, catalogue);
 
     // A category without sub-categories: selected, with nothing to show.
     bloc->add(FetchAllSubCommentCategoryRequest{catalogue[2]});
-    ASSERT_TRUE(std::holds_alternative<CommentLoaded>(bloc->state()));
+    ASSERT_TRUE(holds_alternative<CommentLoaded>(bloc->state()));
     const CommentView &view = viewOf(bloc->state());
     EXPECT_EQ(view.selectedCommentCategory->name, "Allergies");
     EXPECT_TRUE(view.subCommentCategories.isEmpty());
@@ -178,7 +177,7 @@ TEST_F(CommentHolderTest, OpeningCategories)
     seen.clear();
     bloc->add(FetchAllCommentRequest{});
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<CommentLoading>(seen[0]));
+    EXPECT_TRUE(holds_alternative<CommentLoading>(seen[0]));
     EXPECT_TRUE(viewOf(seen[0]).sameView(view));
 }
 
@@ -204,8 +203,8 @@ TEST_F(CommentHolderTest, TheKeyinCommentStartsAsTheLinesFirstTypedComment)
 
     bloc->add(ChangeKeyinCommentsRequest{QStringLiteral("well done")});
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_TRUE(std::holds_alternative<CommentLoading>(seen[0]));
-    EXPECT_TRUE(std::holds_alternative<CommentLoaded>(seen[1]));
+    EXPECT_TRUE(holds_alternative<CommentLoading>(seen[0]));
+    EXPECT_TRUE(holds_alternative<CommentLoaded>(seen[1]));
     EXPECT_EQ(bloc->keyinComment()->name, "well done");
     EXPECT_TRUE(bloc->keyinComment()->code.isEmpty());
 
@@ -226,8 +225,8 @@ TEST_F(CommentHolderTest, TogglingFixedComments)
     bloc->add(AddCommentRequest{fixedComment("C103")});
     EXPECT_EQ(codesOf(bloc->comments()), (QStringList{"C101", "C102"}));
     ASSERT_EQ(seen.size(), 4u);
-    EXPECT_TRUE(std::holds_alternative<CommentLoading>(seen[2]));
-    EXPECT_TRUE(std::holds_alternative<CommentLoaded>(seen[3]));
+    EXPECT_TRUE(holds_alternative<CommentLoading>(seen[2]));
+    EXPECT_TRUE(holds_alternative<CommentLoaded>(seen[3]));
     EXPECT_TRUE(viewOf(seen[3]).sameView(before));
 
     // Removed and chosen again: it moves to the end.
@@ -293,8 +292,8 @@ TEST_F(CommentHolderTest, ApplyingWritesFixedCommentsInOrderAndOneKeyinCommentLa
         EXPECT_EQ(codesOf(line->comments), c.expected);
         EXPECT_EQ(codesOf(bloc->comments()), c.expected);
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_TRUE(std::holds_alternative<CommentLoading>(seen[0]));
-        EXPECT_TRUE(std::holds_alternative<ApplyCommentsSuccess>(seen[1]));
+        EXPECT_TRUE(holds_alternative<CommentLoading>(seen[0]));
+        EXPECT_TRUE(holds_alternative<ApplyCommentsSuccess>(seen[1]));
         EXPECT_TRUE(viewOf(seen[1]).commentCategories.isEmpty());
     }
 }

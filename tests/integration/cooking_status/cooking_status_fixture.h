@@ -112,7 +112,7 @@ protected:
     }
     const MenuStatusLoaded *loaded()
     {
-        return std::get_if<MenuStatusLoaded>(&screen()->menuStatusBloc()->state());
+        return get_if<MenuStatusLoaded>(&screen()->menuStatusBloc()->state());
     }
     bool listShown()
     {

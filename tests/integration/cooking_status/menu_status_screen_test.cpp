@@ -80,8 +80,8 @@ TEST(MenuStatusFilterStored, TheFilterIsStoredAndRestoredAsItsTwoArrays)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const MenuStatusFilterState state = MenuStatusFilterBloc::fromStored(c.stored);
-        ASSERT_EQ(std::holds_alternative<SMenuStatusFilterLoaded>(state), c.loaded);
-        std::visit(
+        ASSERT_EQ(holds_alternative<SMenuStatusFilterLoaded>(state), c.loaded);
+        visit(
             [&](const auto &s) {
                 EXPECT_EQ(printedStatusList(s.statusList), QString::fromLatin1(c.statuses));
                 EXPECT_EQ(s.tableList, c.tables);

@@ -136,11 +136,10 @@ TEST_F(SetupFcmCooking, StoredChoicesAreMarkedAndAnUnknownStatusNameIsSkipped)
     // On close the filter holds the same choices.
     click(setup->okButton());
     ASSERT_TRUE(waitUntil([&] {
-        const auto *filter =
-            std::get_if<SMenuStatusFilterLoaded>(&screen()->filterBloc()->state());
+        const auto *filter = get_if<SMenuStatusFilterLoaded>(&screen()->filterBloc()->state());
         return filter && !filter->changed;
     }));
-    const auto &filter = std::get<SMenuStatusFilterLoaded>(screen()->filterBloc()->state());
+    const auto &filter = get<SMenuStatusFilterLoaded>(screen()->filterBloc()->state());
     EXPECT_EQ(printedStatusList(filter.statusList), "[Serve]");
     EXPECT_EQ(filter.tableList, QStringList{QStringLiteral("T04")});
 }

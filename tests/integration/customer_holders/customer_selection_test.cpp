@@ -40,7 +40,7 @@ TEST_F(CustomerSelection, OnlineOnlyKeepsCustomersWhoSignedInOnTheSameDate)
     auto seen = record(*bloc);
     bloc->add(SearchCustomerByKeyWord{true, QStringLiteral("09"), false});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-    EXPECT_TRUE(std::holds_alternative<CustomerNotFound>(seen->back()));
+    EXPECT_TRUE(holds_alternative<CustomerNotFound>(seen->back()));
     EXPECT_TRUE(bloc->customers().isEmpty());
 
     server.data().update("customers", [](Json &document) {
@@ -48,7 +48,7 @@ TEST_F(CustomerSelection, OnlineOnlyKeepsCustomersWhoSignedInOnTheSameDate)
     });
     bloc->add(SearchCustomerByKeyWord{true, QStringLiteral("09"), false});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 4; }));
-    const auto *found = std::get_if<CustomerFound>(&seen->back());
+    const auto *found = get_if<CustomerFound>(&seen->back());
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(namesOf(found->customers), QList<QString>{"Linh Nguyen"});
 }
@@ -78,11 +78,11 @@ TEST_F(CustomerSelection, TheThreeReadsOfASelectionRunTogetherAndAFailedHistoryS
         EXPECT_EQ(read.status, 0) << read.path << " was answered before the others were asked";
 
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 3; }));
-    EXPECT_TRUE(std::holds_alternative<SearchCustomerLoading>((*seen)[0]));
-    const auto *selected = std::get_if<CustomerSelected>(&(*seen)[1]);
+    EXPECT_TRUE(holds_alternative<SearchCustomerLoading>((*seen)[0]));
+    const auto *selected = get_if<CustomerSelected>(&(*seen)[1]);
     ASSERT_NE(selected, nullptr);
     EXPECT_FALSE(selected->customer);
-    EXPECT_TRUE(std::holds_alternative<CustomerFound>((*seen)[2]));
+    EXPECT_TRUE(holds_alternative<CustomerFound>((*seen)[2]));
     EXPECT_FALSE(bloc->customer());
     EXPECT_TRUE(bloc->paymentHistories().isEmpty());
     EXPECT_EQ(alerts.settle().size(), 1u);
@@ -102,7 +102,7 @@ TEST_F(CustomerSelection, AHistoryFetchReadsBothListsTogetherAndSurvivesAFailedP
     EXPECT_EQ(server.requests().last("GET", "/pos/customer/C1001/point-history/")->status, 0);
     EXPECT_EQ(server.requests().last("GET", "/pos/customer/C1001/history/")->status, 0);
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 1; }));
-    EXPECT_TRUE(std::holds_alternative<ShowHistoryCustomerRequestSuccess>(seen->back()));
+    EXPECT_TRUE(holds_alternative<ShowHistoryCustomerRequestSuccess>(seen->back()));
     EXPECT_EQ(bloc->pointHistories().size(), 2);
     EXPECT_TRUE(bloc->paymentHistories().isEmpty());
 }
@@ -142,11 +142,11 @@ TEST_P(OverlappingSearches, TheNewerSearchWins)
     pumpEvents(300);
 
     EXPECT_EQ(namesOf(bloc->customers()), QList<QString>{"Linh Nguyen"});
-    const auto *found = std::get_if<CustomerFound>(&seen->back());
+    const auto *found = get_if<CustomerFound>(&seen->back());
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(namesOf(found->customers), QList<QString>{"Linh Nguyen"});
     for (size_t i = statesBefore; i < seen->size(); ++i) {
-        if (const auto *any = std::get_if<CustomerFound>(&(*seen)[i])) {
+        if (const auto *any = get_if<CustomerFound>(&(*seen)[i])) {
             EXPECT_FALSE(namesOf(any->customers).contains("Mai Tanaka"));
         }
     }
@@ -166,9 +166,9 @@ TEST_F(CustomerSelection, ARegisteredCustomerCanBeFoundAndSelectedAndTheSelectio
     newcomer.phoneNumber = QStringLiteral("0987000111");
     bloc->add(CustomerRequestCreate{newcomer});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-    EXPECT_TRUE(std::holds_alternative<CustomerLoading>((*seen)[0]));
-    ASSERT_TRUE(std::holds_alternative<CustomerDetailRequestSuccess>((*seen)[1]));
-    const Customer registered = std::get<CustomerDetailRequestSuccess>((*seen)[1]).customer;
+    EXPECT_TRUE(holds_alternative<CustomerLoading>((*seen)[0]));
+    ASSERT_TRUE(holds_alternative<CustomerDetailRequestSuccess>((*seen)[1]));
+    const Customer registered = get<CustomerDetailRequestSuccess>((*seen)[1]).customer;
     EXPECT_EQ(registered.fullName, "Hoa Pham");
     ASSERT_TRUE(registered.id);
     EXPECT_EQ(bloc->customer()->id, "C1001");
@@ -178,7 +178,7 @@ TEST_F(CustomerSelection, ARegisteredCustomerCanBeFoundAndSelectedAndTheSelectio
     EXPECT_EQ(sent->json().value("phone_number", ""), "0987000111");
 
     bloc->add(SearchCustomerByKeyWord{false, QStringLiteral("pham"), false});
-    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<CustomerFound>(seen->back()); }));
+    ASSERT_TRUE(waitUntil([&] { return holds_alternative<CustomerFound>(seen->back()); }));
     ASSERT_EQ(bloc->customers().size(), 1);
     bloc->add(SelectCustomerRequest{bloc->customers()[0]});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 7; }));
@@ -191,7 +191,7 @@ TEST_F(CustomerSelection, ARegisteredCustomerCanBeFoundAndSelectedAndTheSelectio
     const size_t before = seen->size();
     bloc->add(CustomerRequestCreate{newcomer});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == before + 2; }));
-    EXPECT_TRUE(std::holds_alternative<CustomerNotFound>(seen->back()));
+    EXPECT_TRUE(holds_alternative<CustomerNotFound>(seen->back()));
     EXPECT_EQ(bloc->customer()->id, registered.id);
 }
 
@@ -204,12 +204,12 @@ TEST_F(CustomerSelection, ClearingKeepsTheLastResultAndStatesCarryUntouchedInput
     seen->clear();
     bloc->add(ClearCustomerRequest{});
     ASSERT_EQ(seen->size(), 3u);
-    EXPECT_TRUE(std::holds_alternative<CustomerLoading>((*seen)[0]));
-    const auto &dropped = std::get<CustomerUnSelected>((*seen)[1]);
+    EXPECT_TRUE(holds_alternative<CustomerLoading>((*seen)[0]));
+    const auto &dropped = get<CustomerUnSelected>((*seen)[1]);
     EXPECT_TRUE(dropped.customers.isEmpty());
     EXPECT_TRUE(dropped.phoneNumber.isPure());
     EXPECT_TRUE(dropped.fullName.isPure());
-    EXPECT_EQ(namesOf(std::get<CustomerFound>((*seen)[2]).customers), QList<QString>{"Mai Tanaka"});
+    EXPECT_EQ(namesOf(get<CustomerFound>((*seen)[2]).customers), QList<QString>{"Mai Tanaka"});
     EXPECT_FALSE(bloc->customer());
 
     // The events nobody acts on change nothing.
@@ -227,7 +227,7 @@ TEST_F(CustomerSelection, WithTheServerDownASearchFindsNobody)
     auto seen = record(*bloc);
     bloc->add(SearchCustomerByKeyWord{false, QStringLiteral("tanaka"), false});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }, 15000));
-    EXPECT_TRUE(std::holds_alternative<CustomerNotFound>(seen->back()));
+    EXPECT_TRUE(holds_alternative<CustomerNotFound>(seen->back()));
     EXPECT_EQ(alerts.settle().size(), 1u);
 }
 

@@ -19,8 +19,8 @@ TEST_F(HistoryHolders, PointHistoryAsksWithTheHandheldBrand)
     auto seen = record(*bloc);
     bloc->add(FetchCustomerPointList{QStringLiteral("C1001"), true});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-    EXPECT_TRUE(std::holds_alternative<CustomerPointListFetching>((*seen)[0]));
-    const auto *fetched = std::get_if<CustomerPointListFetched>(&(*seen)[1]);
+    EXPECT_TRUE(holds_alternative<CustomerPointListFetching>((*seen)[0]));
+    const auto *fetched = get_if<CustomerPointListFetched>(&(*seen)[1]);
     ASSERT_NE(fetched, nullptr);
     EXPECT_EQ(fetched->histories.size(), 2);
     const auto sent = server.requests().last("GET", "/pos/customer/C1001/point-history/");
@@ -50,9 +50,9 @@ TEST_P(PointHistoryReplies, EndInTheStateOfTheirKind)
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
     const std::string expected = GetParam().expected;
     if (expected == "failed") {
-        EXPECT_TRUE(std::holds_alternative<CustomerPointListFetchFailed>(seen->back()));
+        EXPECT_TRUE(holds_alternative<CustomerPointListFetchFailed>(seen->back()));
     } else {
-        const auto *fetched = std::get_if<CustomerPointListFetched>(&seen->back());
+        const auto *fetched = get_if<CustomerPointListFetched>(&seen->back());
         ASSERT_NE(fetched, nullptr);
         EXPECT_TRUE(fetched->histories.isEmpty());
     }
@@ -77,13 +77,13 @@ TEST_P(PaymentHistoryReplies, EndInTheStateOfTheirKind)
     auto seen = record(*bloc);
     bloc->add(EPaymentHistoryGet{QStringLiteral("C1001")});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-    EXPECT_TRUE(std::holds_alternative<SPaymentHistoryLoading>((*seen)[0]));
+    EXPECT_TRUE(holds_alternative<SPaymentHistoryLoading>((*seen)[0]));
     const std::string expected = GetParam().expected;
     if (expected == "failed") {
-        EXPECT_TRUE(std::holds_alternative<SPaymentHistoryError>(seen->back()));
+        EXPECT_TRUE(holds_alternative<SPaymentHistoryError>(seen->back()));
         return;
     }
-    const auto *loaded = std::get_if<SPaymentHistoryLoaded>(&seen->back());
+    const auto *loaded = get_if<SPaymentHistoryLoaded>(&seen->back());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->histories.size(), expected == "rows" ? 1 : 0);
 }
@@ -105,13 +105,13 @@ TEST_F(HistoryHolders, AnUnreadableStaffListEndsInTheFailureTheSignInRetriesFrom
     auto seen = record(*bloc);
     bloc->add(user_list::LoadEvent{});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-    EXPECT_TRUE(std::holds_alternative<user_list::LoadingState>((*seen)[0]));
-    EXPECT_TRUE(std::holds_alternative<user_list::LoadFailedState>((*seen)[1]));
+    EXPECT_TRUE(holds_alternative<user_list::LoadingState>((*seen)[0]));
+    EXPECT_TRUE(holds_alternative<user_list::LoadFailedState>((*seen)[1]));
 
     // The retry reads the list.
     bloc->add(user_list::LoadEvent{});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 4; }));
-    const auto *loaded = std::get_if<user_list::LoadedState>(&seen->back());
+    const auto *loaded = get_if<user_list::LoadedState>(&seen->back());
     ASSERT_NE(loaded, nullptr);
     EXPECT_FALSE(loaded->users.isEmpty());
 }
@@ -123,7 +123,7 @@ TEST_F(HistoryHolders, WithTheServerDownTheStaffListIsEmptyAfterOneAlert)
     auto seen = record(*bloc);
     bloc->add(user_list::LoadEvent{});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }, 15000));
-    const auto *loaded = std::get_if<user_list::LoadedState>(&seen->back());
+    const auto *loaded = get_if<user_list::LoadedState>(&seen->back());
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(loaded->users.isEmpty());
     EXPECT_EQ(alerts.settle().size(), 1u);

@@ -69,8 +69,8 @@ TEST_F(Recommendations, CategoriesWithProductsComeFirstEachByDisplayOrderFromHig
     auto seen = record(*bloc);
     bloc->add(RecommendCategoryGet{});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-    EXPECT_TRUE(std::holds_alternative<RecommendCategoryLoading>((*seen)[0]));
-    const auto loaded = std::get<RecommendCategoryLoaded>((*seen)[1]);
+    EXPECT_TRUE(holds_alternative<RecommendCategoryLoading>((*seen)[0]));
+    const auto loaded = get<RecommendCategoryLoaded>((*seen)[1]);
     EXPECT_EQ(codesOf(loaded.categories),
               (QList<QString>{"CAT_D", "CAT_E", "CAT_C", "CAT_A", "CAT_B"}));
     EXPECT_TRUE(loaded.fresh);
@@ -81,14 +81,14 @@ TEST_F(Recommendations, CategoriesWithProductsComeFirstEachByDisplayOrderFromHig
                                     ProductRecommend::fromJson(productJson(11, "CAT_A")),
                                     ProductRecommend::fromJson(productJson(12, "CAT_B"))}});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 4; }));
-    const auto filled = std::get<RecommendCategoryLoaded>(seen->back());
+    const auto filled = get<RecommendCategoryLoaded>(seen->back());
     EXPECT_EQ(codesOf(filled.categories),
               (QList<QString>{"CAT_B", "CAT_A", "CAT_D", "CAT_E", "CAT_C"}));
     EXPECT_EQ(filled.categories[0].products.size(), 2);
     EXPECT_TRUE(filled.categories[2].products.isEmpty());
 
     bloc->add(RecommendCategorySelect{QStringLiteral("CAT_A")});
-    const auto selected = std::get<RecommendCategoryLoaded>(seen->back());
+    const auto selected = get<RecommendCategoryLoaded>(seen->back());
     EXPECT_EQ(selected.selectedCode, "CAT_A");
     EXPECT_FALSE(selected.fresh);
     EXPECT_EQ(selected.categories, filled.categories);
@@ -101,14 +101,14 @@ TEST_F(Recommendations, AFailedCategoryFetchKeepsTheCategoriesSoFar)
     auto seen = record(*bloc);
     bloc->add(RecommendCategoryForCustomerGet{});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-    EXPECT_TRUE(std::get<RecommendCategoryForCustomerLoaded>(seen->back()).categories.isEmpty());
+    EXPECT_TRUE(get<RecommendCategoryForCustomerLoaded>(seen->back()).categories.isEmpty());
 
     bloc->add(RecommendCategoryForCustomerGet{});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 4; }));
     server.setFault("GET", "/pos/categories-recommend/", RouteFault::reply(500).times(1));
     bloc->add(RecommendCategoryForCustomerGet{});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 6; }));
-    EXPECT_EQ(std::get<RecommendCategoryForCustomerLoaded>(seen->back()).categories.size(), 5);
+    EXPECT_EQ(get<RecommendCategoryForCustomerLoaded>(seen->back()).categories.size(), 5);
 }
 
 TEST_F(Recommendations, PicksLiveAcrossCategoriesAndShowOnTheProducts)
@@ -117,21 +117,21 @@ TEST_F(Recommendations, PicksLiveAcrossCategoriesAndShowOnTheProducts)
     auto seen = record(*bloc);
     bloc->add(RecommendProductFetchAllEvent{});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
-    EXPECT_EQ(std::get<NotifyForCategory>((*seen)[0]).products.size(), 3);
-    EXPECT_TRUE(std::get<RecommendProductLoaded>((*seen)[1]).products.isEmpty());
+    EXPECT_EQ(get<NotifyForCategory>((*seen)[0]).products.size(), 3);
+    EXPECT_TRUE(get<RecommendProductLoaded>((*seen)[1]).products.isEmpty());
     EXPECT_EQ(server.requests().count("POST", "/pos/customer/_/recommend/"), 1u);
 
     bloc->add(RecommendProductFetchEvent{QStringLiteral("CAT_A")});
     ASSERT_EQ(seen->size(), 4u);
-    EXPECT_EQ(std::get<RecommendProductLoaded>(seen->back()).products.size(), 2);
+    EXPECT_EQ(get<RecommendProductLoaded>(seen->back()).products.size(), 2);
     bloc->add(RecommendProductFetchEvent{QStringLiteral("CAT_A")}); // already shown
     EXPECT_EQ(seen->size(), 4u);
 
     const ProductRecommend first = bloc->shownProducts()[0];
     bloc->add(ERecommendProductAdd{first});
-    const auto keptPicks = std::get<RecommendProductLoaded>(seen->back()).picked;
+    const auto keptPicks = get<RecommendProductLoaded>(seen->back()).picked;
     bloc->add(ERecommendProductAdd{first});
-    const auto twice = std::get<RecommendProductLoaded>(seen->back());
+    const auto twice = get<RecommendProductLoaded>(seen->back());
     ASSERT_EQ(twice.picked->size(), 1);
     EXPECT_EQ((*twice.picked)[0].quantity, 2);
     EXPECT_TRUE(twice.isPicked);
@@ -140,16 +140,15 @@ TEST_F(Recommendations, PicksLiveAcrossCategoriesAndShowOnTheProducts)
     EXPECT_EQ((*keptPicks)[0].quantity, 2);
 
     bloc->add(RecommendProductFetchEvent{QStringLiteral("CAT_B")});
-    EXPECT_EQ(quantitiesOf(std::get<RecommendProductLoaded>(seen->back()).products),
-              QList<qint64>{0});
+    EXPECT_EQ(quantitiesOf(get<RecommendProductLoaded>(seen->back()).products), QList<qint64>{0});
     bloc->add(RecommendProductFetchEvent{QStringLiteral("CAT_A")});
-    EXPECT_EQ(quantitiesOf(std::get<RecommendProductLoaded>(seen->back()).products),
+    EXPECT_EQ(quantitiesOf(get<RecommendProductLoaded>(seen->back()).products),
               (QList<qint64>{2, 0}));
     EXPECT_EQ(bloc->pickedProducts().size(), 1);
 
     bloc->add(ERecommendProductMinus{first});
     bloc->add(ERecommendProductMinus{first});
-    const auto none = std::get<RecommendProductLoaded>(seen->back());
+    const auto none = get<RecommendProductLoaded>(seen->back());
     EXPECT_TRUE(none.picked->isEmpty());
     EXPECT_FALSE(none.isPicked);
     EXPECT_EQ(quantitiesOf(none.products), (QList<qint64>{0, 0}));
@@ -158,7 +157,7 @@ TEST_F(Recommendations, PicksLiveAcrossCategoriesAndShowOnTheProducts)
     const size_t before = seen->size();
     bloc->add(ERecommendProductMinus{bloc->shownProducts()[1]});
     ASSERT_EQ(seen->size(), before + 2);
-    EXPECT_EQ(quantitiesOf(std::get<RecommendProductLoaded>(seen->back()).products),
+    EXPECT_EQ(quantitiesOf(get<RecommendProductLoaded>(seen->back()).products),
               (QList<qint64>{0, 0}));
 }
 
@@ -168,16 +167,16 @@ TEST_F(Recommendations, ForACustomerTheKeyIsAskedAndWithoutOneNothingIs)
     auto seen = record(*bloc);
     bloc->add(RecommendProductForCustomerFetchAllEvent{QString()});
     ASSERT_EQ(seen->size(), 2u);
-    EXPECT_TRUE(std::get<NotifyForCategoryForCustomer>((*seen)[0]).products.isEmpty());
-    EXPECT_TRUE(std::get<RecommendProductForCustomerLoaded>((*seen)[1]).products.isEmpty());
+    EXPECT_TRUE(get<NotifyForCategoryForCustomer>((*seen)[0]).products.isEmpty());
+    EXPECT_TRUE(get<RecommendProductForCustomerLoaded>((*seen)[1]).products.isEmpty());
     pumpEvents(20);
     EXPECT_EQ(server.requests().size(), 0u);
 
     bloc->add(RecommendProductForCustomerFetchAllEvent{QStringLiteral("0901234567")});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 5; }));
-    EXPECT_EQ(std::get<NotifyForCategoryForCustomer>((*seen)[3]).products.size(), 1);
+    EXPECT_EQ(get<NotifyForCategoryForCustomer>((*seen)[3]).products.size(), 1);
     bloc->add(RecommendProductForCustomerFetchEvent{QStringLiteral("CAT_B")});
-    EXPECT_EQ(std::get<RecommendProductForCustomerLoaded>(seen->back()).products.size(), 1);
+    EXPECT_EQ(get<RecommendProductForCustomerLoaded>(seen->back()).products.size(), 1);
 }
 
 TEST_F(Recommendations, WithTheServerDownNoHolderStaysLoading)
@@ -193,15 +192,14 @@ TEST_F(Recommendations, WithTheServerDownNoHolderStaysLoading)
     customerProducts->add(RecommendProductForCustomerFetchAllEvent{QStringLiteral("0901234567")});
     ASSERT_TRUE(waitUntil(
         [&] {
-            return std::holds_alternative<RecommendCategoryLoaded>(categories->state()) &&
-                   std::holds_alternative<RecommendCategoryForCustomerLoaded>(
+            return holds_alternative<RecommendCategoryLoaded>(categories->state()) &&
+                   holds_alternative<RecommendCategoryForCustomerLoaded>(
                        customerCategories->state()) &&
-                   std::holds_alternative<RecommendProductFailure>(products->state()) &&
-                   std::holds_alternative<RecommendProductForCustomerFailure>(
-                       customerProducts->state());
+                   holds_alternative<RecommendProductFailure>(products->state()) &&
+                   holds_alternative<RecommendProductForCustomerFailure>(customerProducts->state());
         },
         15000));
-    EXPECT_TRUE(std::get<RecommendProductFailure>(products->state()).products.isEmpty());
+    EXPECT_TRUE(get<RecommendProductFailure>(products->state()).products.isEmpty());
 }
 
 } // namespace

@@ -70,9 +70,8 @@ protected:
         EXPECT_TRUE(
             waitUntil([&] { return (screen = window.findChild<CommentScreenProduct *>()); }));
         if (waitLoaded) {
-            EXPECT_TRUE(waitUntil([&] {
-                return std::holds_alternative<CommentLoaded>(screen->commentBloc()->state());
-            }));
+            EXPECT_TRUE(waitUntil(
+                [&] { return holds_alternative<CommentLoaded>(screen->commentBloc()->state()); }));
         }
         pumpEvents(20);
         return screen;
@@ -186,9 +185,8 @@ TEST_F(CommentDialog, WithoutCommentsTheBarSaysSoAndTheTypedTextStillApplies)
 {
     terminal.server.setFault("GET", "/pos/comments/", RouteFault::reply(500));
     open(false);
-    ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<CommentRequestFailure>(screen->commentBloc()->state());
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return holds_alternative<CommentRequestFailure>(screen->commentBloc()->state()); }));
     pumpEvents(20);
     EXPECT_EQ(screen->fixScreen()->categoryGroup()->messageText(), "No items");
     EXPECT_EQ(screen->fixScreen()->commentGroup()->grid(), nullptr);
@@ -236,7 +234,7 @@ TEST_F(CommentDialog, TheNoteActionOpensTheSelectedLineAndRunsItsCloserAfterOk)
     });
     ASSERT_TRUE(waitUntil([&] { return (screen = window.findChild<CommentScreenProduct *>()); }));
     ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<CommentLoaded>(screen->commentBloc()->state()); }));
+        [&] { return holds_alternative<CommentLoaded>(screen->commentBloc()->state()); }));
     pumpEvents(20);
     EXPECT_EQ(screen->line().menuCode, holder->order()->items.at(0).menuCode);
     click(cell("C104"));
@@ -261,7 +259,7 @@ TEST_F(CommentDialog, TheOrderKeypadsNoteButtonPausesScanningUntilTheLinesAreRed
     click(bottom->findChild<QWidget *>("order_note_button"));
     ASSERT_TRUE(waitUntil([&] { return (screen = window.findChild<CommentScreenProduct *>()); }));
     ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<CommentLoaded>(screen->commentBloc()->state()); }));
+        [&] { return holds_alternative<CommentLoaded>(screen->commentBloc()->state()); }));
     pumpEvents(20);
     EXPECT_TRUE(holder->isScanPaused());
     click(screen->findChild<QAbstractButton *>("commentCancelButton"));

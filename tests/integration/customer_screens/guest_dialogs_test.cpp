@@ -34,7 +34,7 @@ protected:
     NewOrderGuestDialog()
     {
         QObject::connect(tableOrder.get(), &BlocBase::stateChanged, tableOrder.get(), [this] {
-            if (std::holds_alternative<OpenTableRequestSuccess>(tableOrder->state()))
+            if (holds_alternative<OpenTableRequestSuccess>(tableOrder->state()))
                 tableOrder->add(InitialOrderItemsRequested{
                     tableOrder->currentTable(), false, std::nullopt, {}});
         });

@@ -55,7 +55,7 @@ protected:
     bool loaded()
     {
         return screen && screen->tableBloc().order() &&
-               std::holds_alternative<TableDetailLoadedSuccess>(screen->tableBloc().state()) &&
+               holds_alternative<TableDetailLoadedSuccess>(screen->tableBloc().state()) &&
                !screen->catalogBloc().categories().isEmpty();
     }
 
@@ -93,7 +93,7 @@ TEST_F(OrderScreenDialogs, AFreeTableOpensThroughTheGuestDialogAndTheNoteButtonE
     CommentScreenProduct *comments = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (comments = window.findChild<CommentScreenProduct *>()); }));
     ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<CommentLoaded>(comments->commentBloc()->state()); }));
+        [&] { return holds_alternative<CommentLoaded>(comments->commentBloc()->state()); }));
     pumpEvents(20);
     EXPECT_TRUE(screen->tableBloc().isScanPaused());
     click(

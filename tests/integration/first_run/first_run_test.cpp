@@ -99,9 +99,7 @@ protected:
         frame->show();
         ASSERT_TRUE(waitUntil([&] { return top() != nullptr && !top()->isHidden(); }, 10000));
         ASSERT_TRUE(waitUntil(
-            [] {
-                return std::holds_alternative<PosFetchSuccess>(App::instance().posBloc().state());
-            },
+            [] { return holds_alternative<PosFetchSuccess>(App::instance().posBloc().state()); },
             10000));
         pumpEvents(50);
     }

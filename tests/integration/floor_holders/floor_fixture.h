@@ -33,13 +33,13 @@ template <class B> struct EmittedStates
     {
         int n = 0;
         for (const auto &s : states)
-            n += std::holds_alternative<S>(s) ? 1 : 0;
+            n += holds_alternative<S>(s) ? 1 : 0;
         return n;
     }
     template <class S> const S *last() const
     {
         for (auto it = states.rbegin(); it != states.rend(); ++it) {
-            if (const auto *s = std::get_if<S>(&*it))
+            if (const auto *s = get_if<S>(&*it))
                 return s;
         }
         return nullptr;

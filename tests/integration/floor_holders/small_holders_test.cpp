@@ -60,10 +60,10 @@ TEST(TableActionButtonBloc, TurnsModesOnAndOffAndConfirmsMergeFirst)
 
     auto bloc = makeBloc<TableActionButtonBloc>();
     bloc->add(MergeButtonPress{});
-    EXPECT_TRUE(std::get<MergeButtonPressed>(bloc->state()).isMerge);
+    EXPECT_TRUE(get<MergeButtonPressed>(bloc->state()).isMerge);
     bloc->add(GoToAnotherPageRequest{true});
-    EXPECT_TRUE(std::get<GoToAnotherPage>(bloc->state()).isGoToAnotherPage);
-    EXPECT_FALSE(std::get<GoToAnotherPage>(bloc->state()).isMerge);
+    EXPECT_TRUE(get<GoToAnotherPage>(bloc->state()).isGoToAnotherPage);
+    EXPECT_FALSE(get<GoToAnotherPage>(bloc->state()).isMerge);
     EXPECT_TRUE(bloc->isMergeMode());
 }
 
@@ -74,24 +74,23 @@ TEST_F(SmallLoaderTest, RegionsIgnoreAChoiceBeforeTheyLoaded)
     auto regions = makeBloc<RegionBloc>();
     regions->add(ChangeSelectRegionEvent{"JP"});
     pumpEvents(50);
-    EXPECT_TRUE(std::holds_alternative<InitRegionState>(regions->state()));
+    EXPECT_TRUE(holds_alternative<InitRegionState>(regions->state()));
 
     regions->add(LoadRegionEvent{"VN"});
-    ASSERT_TRUE(
-        waitUntil([&] { return std::holds_alternative<LoadedRegionState>(regions->state()); }));
-    const auto loaded = std::get<LoadedRegionState>(regions->state());
+    ASSERT_TRUE(waitUntil([&] { return holds_alternative<LoadedRegionState>(regions->state()); }));
+    const auto loaded = get<LoadedRegionState>(regions->state());
     EXPECT_FALSE(loaded.regions.isEmpty());
     EXPECT_EQ(loaded.selectedRegion, "VN");
     regions->add(ChangeSelectRegionEvent{"JP"});
-    EXPECT_EQ(std::get<LoadedRegionState>(regions->state()).selectedRegion, "JP");
-    EXPECT_EQ(std::get<LoadedRegionState>(regions->state()).regions, loaded.regions);
+    EXPECT_EQ(get<LoadedRegionState>(regions->state()).selectedRegion, "JP");
+    EXPECT_EQ(get<LoadedRegionState>(regions->state()).regions, loaded.regions);
 
     // A failed reload leaves the loaded state as it was.
     server.setFault("GET", "/pos/guest/", RouteFault::error(500, "serverError").times(1));
     regions->add(LoadRegionEvent{"VN"});
     ASSERT_TRUE(waitUntil([&] { return alerts->count<HttpDialogDisplayState>() == 1; }));
     pumpEvents(50);
-    EXPECT_EQ(std::get<LoadedRegionState>(regions->state()).selectedRegion, "JP");
+    EXPECT_EQ(get<LoadedRegionState>(regions->state()).selectedRegion, "JP");
 }
 
 TEST_F(SmallLoaderTest, TimeBandsLoadOnRequest)
@@ -100,7 +99,7 @@ TEST_F(SmallLoaderTest, TimeBandsLoadOnRequest)
     EmittedStates<TimeTableBloc> states(*bands);
     bands->add(LoadTimeTableEvent{});
     ASSERT_TRUE(waitUntil([&] { return states.count<LoadedTimeTableState>() == 1; }));
-    EXPECT_FALSE(std::get<LoadedTimeTableState>(bands->state()).timeTables.isEmpty());
+    EXPECT_FALSE(get<LoadedTimeTableState>(bands->state()).timeTables.isEmpty());
     // The same bands again are the same state.
     bands->add(LoadTimeTableEvent{});
     pumpEvents(200);
@@ -112,15 +111,15 @@ TEST_F(SmallLoaderTest, TablesWithoutAreaLoadOnCreation)
 {
     auto all = makeBloc<TableWithoutAreaBloc>();
     ASSERT_TRUE(
-        waitUntil([&] { return std::holds_alternative<STableWithoutAreaLoaded>(all->state()); }));
-    EXPECT_EQ(std::get<STableWithoutAreaLoaded>(all->state()).tables.size(), 22);
+        waitUntil([&] { return holds_alternative<STableWithoutAreaLoaded>(all->state()); }));
+    EXPECT_EQ(get<STableWithoutAreaLoaded>(all->state()).tables.size(), 22);
     EXPECT_EQ(server.requests().last("GET", "/pos/tables/")->queryItem("is_desktop"), "false");
 
     server.setFault("GET", "/pos/tables/", RouteFault::error(500, "serverError").times(1));
     auto failed = makeBloc<TableWithoutAreaBloc>();
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<STableWithoutAreaLoaded>(failed->state()); }));
-    EXPECT_TRUE(std::get<STableWithoutAreaLoaded>(failed->state()).tables.isEmpty());
+    ASSERT_TRUE(
+        waitUntil([&] { return holds_alternative<STableWithoutAreaLoaded>(failed->state()); }));
+    EXPECT_TRUE(get<STableWithoutAreaLoaded>(failed->state()).tables.isEmpty());
 }
 
 } // namespace

@@ -23,7 +23,7 @@ TEST_F(FloorTest, AFullLoadGroupsTheTablesAndHandsOutOneAreaAtATime)
     });
     loadFloor();
     ASSERT_EQ(log->states.size(), 2u);
-    EXPECT_TRUE(std::holds_alternative<TableLoading>(log->states[0]));
+    EXPECT_TRUE(holds_alternative<TableLoading>(log->states[0]));
     EXPECT_EQ(log->last<TableInitialBottomButton>()->areaKeys, (QStringList{"1", "2", "3", "9"}));
     EXPECT_EQ(server.requests().last("GET", kTables)->queryItem("is_desktop"), "true");
 
@@ -87,7 +87,7 @@ TEST_F(FloorTest, OnlyADismissedTimeOutOfAFullLoadRepeatsIt)
     pumpEvents(50);
     // The time-out waits for its alert: no failure, no endless anything else.
     EXPECT_EQ(log->states.size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<TableLoading>(floor->state()));
+    EXPECT_TRUE(holds_alternative<TableLoading>(floor->state()));
     httpErrors->add(HttpDialogDismissEvent{HttpErrorType::connectionTimeout});
     ASSERT_TRUE(waitUntil([&] { return log->count<TableInitialBottomButton>() == 1; }));
     EXPECT_EQ(server.requests().count("GET", kAreas), 2u);
@@ -109,7 +109,7 @@ TEST_F(FloorTest, OnlyADismissedTimeOutOfAFullLoadRepeatsIt)
     pumpEvents(200);
     // The full loads sent it once (the other two ended at the areas), the refresh once.
     EXPECT_EQ(server.requests().count("GET", kTables), 2u);
-    EXPECT_TRUE(std::holds_alternative<RefreshStateTableForDesktop>(*floor->lastEvent()));
+    EXPECT_TRUE(holds_alternative<RefreshStateTableForDesktop>(*floor->lastEvent()));
 }
 
 TEST_F(FloorTest, TheWatchOnTimeOutsEndsWithTheHolder)
@@ -182,7 +182,7 @@ TEST_F(FloorTest, ATableToggledTwiceIsNotSent)
     addAndWait(AddTableToKeepOrUnkeepRequest{h02}, 2);
     EXPECT_EQ(h02->status, TableStatus::Ready);
     addAndWait(KeepAndUnkeepRequest{"20260115"});
-    EXPECT_TRUE(std::holds_alternative<TableLoadingSuccess>(floor->state()));
+    EXPECT_TRUE(holds_alternative<TableLoadingSuccess>(floor->state()));
     EXPECT_EQ(server.requests().count("POST", kKeep), 0u);
     EXPECT_TRUE(notifier.events.isEmpty());
 }
@@ -218,7 +218,7 @@ TEST_F(FloorTest, AKeepConfirmationFollowedByItsResetEndsKept)
     // The reset ran while the request was under way.
     EXPECT_EQ(h01->status, TableStatus::Ready);
     ASSERT_TRUE(waitUntil([&] { return log->states.size() == before + 3; }));
-    EXPECT_TRUE(std::holds_alternative<TableLoadingSuccess>(log->states.back()));
+    EXPECT_TRUE(holds_alternative<TableLoadingSuccess>(log->states.back()));
     EXPECT_EQ(h01->status, TableStatus::Keep);
     EXPECT_TRUE(h01->order.has_value());
 }
@@ -246,7 +246,7 @@ TEST_F(FloorTest, AMergeConfirmationFollowedByItsClearHandsOutTheSelection)
     for (const TableRef &t : merged->tables)
         EXPECT_EQ(t->status, TableStatus::Ready);
     EXPECT_TRUE(floor->mergingTables().isEmpty());
-    EXPECT_TRUE(std::holds_alternative<TableLoadingSuccess>(log->states.back()));
+    EXPECT_TRUE(holds_alternative<TableLoadingSuccess>(log->states.back()));
 }
 
 TEST_F(FloorTest, ClearingBeforeAnyAreaWasChosenResetsSilently)
@@ -267,12 +267,12 @@ TEST_F(FloorTest, CleaningAnswersByStatus)
     });
     loadFloor();
     addAndWait(CleanTableRequest{table("T03")});
-    EXPECT_TRUE(std::holds_alternative<CleanTableRequestSuccess>(log->states.back()));
+    EXPECT_TRUE(holds_alternative<CleanTableRequestSuccess>(log->states.back()));
     EXPECT_EQ(server.requests().last("POST", kClean)->json()["order_sequence"], "1");
 
     server.setFault("POST", kClean, RouteFault::reply(201, Json{{"data", "OK"}}).times(1));
     addAndWait(CleanTableRequest{table("T04")});
-    EXPECT_TRUE(std::holds_alternative<TableLoadingSuccess>(log->states.back()));
+    EXPECT_TRUE(holds_alternative<TableLoadingSuccess>(log->states.back()));
 
     const size_t before = log->states.size();
     server.setFault("POST", kClean, RouteFault::error(500, "serverError").times(1));
@@ -295,14 +295,14 @@ TEST_F(FloorTest, OpeningATableIsDroppedWhileBusy)
     const TableRef h02 = table("H02");
     // A tap arriving while the holder is in its short busy step is dropped.
     QObject::connect(floor.get(), &BlocBase::stateChanged, floor.get(), [&] {
-        if (std::holds_alternative<TableBusy>(floor->state()) && log->count<TableBusy>() == 0)
+        if (holds_alternative<TableBusy>(floor->state()) && log->count<TableBusy>() == 0)
             floor->add(CreateOrder{h02});
     });
     floor->add(CreateOrder{h01});
     pumpEvents(20);
     ASSERT_EQ(log->count<TableCreatedOrder>(), 1);
     EXPECT_EQ(log->last<TableCreatedOrder>()->table.get(), h01.get());
-    EXPECT_TRUE(std::holds_alternative<TableBusy>(log->states[log->states.size() - 2]));
+    EXPECT_TRUE(holds_alternative<TableBusy>(log->states[log->states.size() - 2]));
 
     floor->add(CreateOrder{h01});
     pumpEvents(20);

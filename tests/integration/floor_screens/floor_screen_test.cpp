@@ -71,7 +71,7 @@ protected:
         auto *screen = qobject_cast<TablesScreen *>(navigator->pushNamed(Routes::table));
         EXPECT_NE(screen, nullptr);
         EXPECT_TRUE(waitUntil([&] {
-            return std::holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
+            return holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
                    !screen->content()->cells().isEmpty();
         }));
         pumpEvents(20);
@@ -97,7 +97,7 @@ protected:
         const QString key = areas[at]->property("areaKey").toString();
         areas[at]->click();
         ASSERT_TRUE(waitUntil([&] {
-            return std::holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
+            return holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
                    screen->currentAreaKey() == key;
         }));
         pumpEvents(20);
@@ -210,7 +210,7 @@ TEST_F(FloorScreen, AReadyTableOpensTheOrderPageAndACheckBillTableWithoutOrderOn
     TablesScreen *screen = openFloor();
     screen->onTableTapped(tableOf(screen, "H02"));
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::order; }));
-    EXPECT_TRUE(std::holds_alternative<GoToAnotherPage>(screen->actions().state()));
+    EXPECT_TRUE(holds_alternative<GoToAnotherPage>(screen->actions().state()));
     navigator->pop();
     pumpEvents(20);
 
@@ -478,7 +478,7 @@ TEST_F(FloorScreen, MergePressedTwiceResetsMarkedTablesAndTheInactiveConfirmTake
     pumpEvents(20);
     click(header->confirmWrapper());
     pumpEvents(20);
-    EXPECT_TRUE(std::holds_alternative<TableActionButtonInitial>(screen->actions().state()));
+    EXPECT_TRUE(holds_alternative<TableActionButtonInitial>(screen->actions().state()));
     EXPECT_FALSE(floorShowsAnyDialog());
     terminal.signIn(QStringLiteral("1111"));
     pumpEvents(20);
@@ -530,7 +530,7 @@ TEST_F(FloorScreen, AnAreaButtonLoadsItsAreaAndIsHighlighted)
     const QString key = areas[1]->property("areaKey").toString();
     areas[1]->click();
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
+        return holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
                screen->content()->currentArea() &&
                screen->content()->currentArea()->tagNumber == key;
     }));
@@ -591,7 +591,7 @@ TEST_F(FloorScreen, AnAreaShownAgainShowsATableChangedMeanwhile)
     tick(4); // the countdown's refresh of the shown area
     ASSERT_TRUE(waitUntil([&] {
         return tableLoads() == loads + 1 &&
-               std::holds_alternative<TableLoadingSuccess>(screen->floor().state());
+               holds_alternative<TableLoadingSuccess>(screen->floor().state());
     }));
     pumpEvents(20);
 
@@ -633,7 +633,7 @@ TEST_F(FloorScreen, DrawerWithOrderListFirstHoldsFourEntriesAndCashInOutRefreshe
     const size_t loads = tableLoads();
     navigator->pop();
     ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 1; }));
-    EXPECT_TRUE(std::holds_alternative<GoToAnotherPage>(screen->actions().state()));
+    EXPECT_TRUE(holds_alternative<GoToAnotherPage>(screen->actions().state()));
 
     drawer->open();
     drawer->tapEntry("title.statusColorDialog");

@@ -323,11 +323,10 @@ TEST_F(HandheldCrm, AFailedHistoryShowsTheNoDataPage)
     ASSERT_TRUE(screen);
     EXPECT_TRUE(waitUntil([&] { return screen->pointTab()->noData() != nullptr; }));
     EXPECT_TRUE(
-        std::holds_alternative<CustomerPointListFetchFailed>(screen->pointTab()->holder().state()));
+        holds_alternative<CustomerPointListFetchFailed>(screen->pointTab()->holder().state()));
     screen->showTab(1);
     EXPECT_TRUE(waitUntil([&] { return screen->paymentTab()->noData() != nullptr; }));
-    EXPECT_TRUE(
-        std::holds_alternative<SPaymentHistoryError>(screen->paymentTab()->holder().state()));
+    EXPECT_TRUE(holds_alternative<SPaymentHistoryError>(screen->paymentTab()->holder().state()));
     for (QDialog *dialog : openDialogs())
         dialog->reject();
     saveCustomerShot(*frame, QStringLiteral("crm_history_failed"));

@@ -91,7 +91,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             return mobile::App::instance().posBloc().hasFetchedPos() &&
                    count("GET", "/pos/features/") >= 2 && features.runningHandlers() == 0 &&
-                   std::holds_alternative<AppFeatureFetchSuccess>(features.state());
+                   holds_alternative<AppFeatureFetchSuccess>(features.state());
         }));
         server.requests().clear();
     }

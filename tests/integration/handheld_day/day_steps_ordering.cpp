@@ -210,7 +210,7 @@ void WaitersDay::openTableForThree()
     auto *floor = waitForPage<mobile::OutletScreen>();
     ASSERT_NE(floor, nullptr);
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<TableLoadingSuccess>(floor->tableBloc().state()) &&
+        return holds_alternative<TableLoadingSuccess>(floor->tableBloc().state()) &&
                find(QStringLiteral("table_") + QString::fromStdString(kTableCode));
     }));
     shot(QStringLiteral("02_floor"));
@@ -236,7 +236,7 @@ void WaitersDay::openTableForThree()
     EXPECT_EQ(navigator().routeStack().size(), 3)
         << navigator().routeStack().join(' ').toStdString();
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state());
+        return holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state());
     }));
     const auto opened = server.requests().last("POST", "/pos/tables/");
     ASSERT_TRUE(opened);
@@ -267,7 +267,7 @@ void WaitersDay::addAndSend()
     mobile::purchase_product_screen::Body *body = adding->body();
     PurchaseProductBloc &basket = adding->purchaseProductBloc();
     const auto basketLines = [&] {
-        const auto *loaded = std::get_if<purchase_product::Loaded>(&basket.state());
+        const auto *loaded = get_if<purchase_product::Loaded>(&basket.state());
         return loaded ? loaded->order.items : QList<OrderItem>();
     };
     const auto tapProduct = [&](const QString &code) {
@@ -456,7 +456,7 @@ void WaitersDay::followTheKitchen()
     auto *cooking = waitForPage<mobile::MenuStatusScreen>();
     ASSERT_NE(cooking, nullptr);
     const auto listShown = [&] {
-        return std::holds_alternative<MenuStatusLoaded>(cooking->menuStatusBloc()->state()) &&
+        return holds_alternative<MenuStatusLoaded>(cooking->menuStatusBloc()->state()) &&
                !cooking->grid()->isLoading();
     };
     const auto shownRows = [&] {
@@ -532,7 +532,7 @@ void WaitersDay::followTheKitchen()
     auto *floor = waitForPage<mobile::OutletScreen>();
     ASSERT_NE(floor, nullptr);
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<TableLoadingSuccess>(floor->tableBloc().state()) &&
+        return holds_alternative<TableLoadingSuccess>(floor->tableBloc().state()) &&
                find(QStringLiteral("table_") + QString::fromStdString(kTableCode));
     }));
     ASSERT_TRUE(tap(QStringLiteral("table_") + QString::fromStdString(kTableCode)));
@@ -550,7 +550,7 @@ void WaitersDay::releaseAndLower()
     ASSERT_NE(detail, nullptr);
     mobile::MenuList *list = detail->body()->menuList();
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state()) &&
+        return holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state()) &&
                list->rows().size() == 2;
     }));
 
@@ -571,7 +571,7 @@ void WaitersDay::releaseAndLower()
     server.requests().clear();
     ASSERT_TRUE(tapUncovered(QStringLiteral("sendOrAddButton")));
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state()) &&
+        return holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state()) &&
                detail->body()->sendButton()->isVisible() &&
                detail->body()->sendButton()->text() == QStringLiteral("Add");
     }));
@@ -628,7 +628,7 @@ void WaitersDay::releaseAndLower()
     const QString before = timeOfDay();
     ASSERT_TRUE(tapUncovered(QStringLiteral("sendOrAddButton")));
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state()) &&
+        return holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state()) &&
                detail->body()->sendButton()->isVisible() &&
                detail->body()->sendButton()->text() == QStringLiteral("Add");
     }));

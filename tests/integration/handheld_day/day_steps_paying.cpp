@@ -161,7 +161,7 @@ void WaitersDay::checkAndPay()
     auto *detail = pageAs<mobile::OrderDetailScreen>();
     ASSERT_NE(detail, nullptr) << topRoute().toStdString();
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state()) &&
+        return holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state()) &&
                !detail->orderDetailBloc().order().items.isEmpty();
     }));
     const Json opened = serverOrder(day.orderId);
@@ -175,7 +175,7 @@ void WaitersDay::checkAndPay()
     auto *check = waitForPage<mobile::OrderCheckScreen>();
     ASSERT_NE(check, nullptr);
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<order_detail::Loaded>(check->orderDetailBloc().state()) &&
+        return holds_alternative<order_detail::Loaded>(check->orderDetailBloc().state()) &&
                check->menuList() && !check->menuList()->rows().isEmpty();
     }));
     shot(QStringLiteral("06a_order_check"));
@@ -195,11 +195,11 @@ void WaitersDay::checkAndPay()
     const auto settled = [&] {
         return waitUntil([&] {
             return holder.runningHandlers() == 0 &&
-                   std::holds_alternative<order_detail::Loaded>(holder.state());
+                   holds_alternative<order_detail::Loaded>(holder.state());
         });
     };
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<order_detail::Loaded>(holder.state()) &&
+        return holds_alternative<order_detail::Loaded>(holder.state()) &&
                !bill->categoryGrid()->cells().isEmpty();
     }));
     shot(QStringLiteral("06b_check_bill"));
@@ -209,7 +209,7 @@ void WaitersDay::checkAndPay()
     auto *items = waitForPage<mobile::DiscountItemScreen>();
     ASSERT_NE(items, nullptr);
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<GetPromotionMbState>(items->promotionBloc().state()) &&
+        return holds_alternative<GetPromotionMbState>(items->promotionBloc().state()) &&
                !items->menuList()->rows().isEmpty();
     }));
     // The drink's 5k off on a drink; on an order without one, the staff meal on the beef pho.
@@ -245,7 +245,7 @@ void WaitersDay::checkAndPay()
     auto *discounts = waitForPage<mobile::PromotionScreen>();
     ASSERT_NE(discounts, nullptr);
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<GetPromotionMbState>(discounts->promotionBloc().state());
+        return holds_alternative<GetPromotionMbState>(discounts->promotionBloc().state());
     }));
     mobile::PromotionButton *happy = promotionButton(discounts->promotionList(), "HAPPY10");
     ASSERT_NE(happy, nullptr);
@@ -265,7 +265,7 @@ void WaitersDay::checkAndPay()
     ASSERT_NE(payment, nullptr);
     ASSERT_TRUE(waitUntil([&] {
         return holder.runningHandlers() == 0 && !payment->detailBill()->rows().isEmpty() &&
-               std::holds_alternative<GetPromotionMbState>(payment->promotionBloc().state());
+               holds_alternative<GetPromotionMbState>(payment->promotionBloc().state());
     }));
     const double total = holder.order().totalAmount;
     // Cash for a part: 100,000 of a larger bill, else about half in whole thousands.
@@ -525,7 +525,7 @@ void WaitersDay::checkTheDay()
     ASSERT_NE(deskFloor, nullptr);
     const auto loaded = [&] {
         return waitUntil([&] {
-            return std::holds_alternative<TableLoadingSuccess>(deskFloor->floor().state()) &&
+            return holds_alternative<TableLoadingSuccess>(deskFloor->floor().state()) &&
                    !deskFloor->content()->cells().isEmpty();
         });
     };
@@ -539,7 +539,7 @@ void WaitersDay::checkTheDay()
         click(button);
         ASSERT_TRUE(waitUntil([&] {
             return deskFloor->floor().currentAreaKey() == key &&
-                   std::holds_alternative<TableLoadingSuccess>(deskFloor->floor().state()) &&
+                   holds_alternative<TableLoadingSuccess>(deskFloor->floor().state()) &&
                    deskFloor->content()->currentArea() &&
                    deskFloor->content()->currentArea()->tagNumber == key;
         }));

@@ -91,8 +91,7 @@ protected:
     }
     static bool settled(OrderDetailBloc &bloc)
     {
-        return bloc.runningHandlers() == 0 &&
-               std::holds_alternative<order_detail::Loaded>(bloc.state());
+        return bloc.runningHandlers() == 0 && holds_alternative<order_detail::Loaded>(bloc.state());
     }
     // The detail's add button tapped: the basket with its catalog.
     PurchaseProductScreen *openBasket()
@@ -121,7 +120,7 @@ protected:
     {
         QStringList lines;
         if (const auto *shown =
-                std::get_if<purchase_product::Loaded>(&basket->purchaseProductBloc().state())) {
+                get_if<purchase_product::Loaded>(&basket->purchaseProductBloc().state())) {
             for (const OrderItem &line : shown->order.items)
                 lines << line.menuCode + QStringLiteral(" x") + QString::number(line.quantity);
         }
@@ -436,14 +435,14 @@ TEST_F(HandheldFailures, TheServerStoppedAndStartedWhileTheFloorIsShownRecoversO
     // Another handheld opens H03 while this one cannot reach the server.
     addHandheldSharedTableOrder(server);
     ASSERT_TRUE(tickUntil(
-        [&] { return std::holds_alternative<TableLoadingFailure>(floor->tableBloc().state()); }));
+        [&] { return holds_alternative<TableLoadingFailure>(floor->tableBloc().state()); }));
     pumpEvents(100);
     EXPECT_EQ(floor->gridMessage(), brevane::tr(QStringLiteral("clientError.tableLoadFailed")));
     // The outage lasts over another countdown: the floor asks again, and the waiter still has
     // one alert to close.
     int failures = 0;
     QObject::connect(&floor->tableBloc(), &BlocBase::stateChanged, floor, [&] {
-        failures += std::holds_alternative<TableLoadingFailure>(floor->tableBloc().state());
+        failures += holds_alternative<TableLoadingFailure>(floor->tableBloc().state());
     });
     ASSERT_TRUE(tickUntil([&] { return failures == 1; }));
     pumpEvents(200);
@@ -523,7 +522,7 @@ TEST_F(HandheldFailures, ThePushBrokerStoppedShowsNoBannerAndTheCookingListReloa
     auto *list = waitForPage<mobile::MenuStatusScreen>();
     ASSERT_NE(list, nullptr);
     const auto rowsShown = [&] {
-        const auto *loaded = std::get_if<MenuStatusLoaded>(&list->menuStatusBloc()->state());
+        const auto *loaded = get_if<MenuStatusLoaded>(&list->menuStatusBloc()->state());
         return loaded && !list->grid()->isLoading() ? list->grid()->rows().size() : qsizetype(-1);
     };
     ASSERT_TRUE(waitUntil([&] { return rowsShown() > 0; }));

@@ -86,7 +86,7 @@ void HandheldDay::startSignedIn(const QString &password, const std::string &staf
     frame->pushMessaging()->setApplicationActive(true);
     ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<AppFeatureFetchSuccess>(
+        return holds_alternative<AppFeatureFetchSuccess>(
                    mobile::App::instance().appFeatureBloc().state()) &&
                mobile::App::instance().posBloc().hasFetchedPos();
     }));

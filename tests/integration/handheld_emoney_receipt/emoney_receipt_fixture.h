@@ -95,7 +95,7 @@ protected:
         opener = new OpenerPage(makeBloc<OrderDetailBloc>(mobile::App::instance().posBloc().pos()));
         navigator().push(opener, {mobile::Routes::orderList, {}});
         send(GetOrderDetailList{detailKeys()});
-        ASSERT_TRUE(std::holds_alternative<order_detail::Loaded>(holder().state()));
+        ASSERT_TRUE(holds_alternative<order_detail::Loaded>(holder().state()));
         server.requests().clear();
     }
 

@@ -90,7 +90,7 @@ protected:
     }
     std::optional<EPaymentInformation> information()
     {
-        const auto *s = std::get_if<GetInfoEPaymentInformationSuccess>(&holder().state());
+        const auto *s = get_if<GetInfoEPaymentInformationSuccess>(&holder().state());
         return s ? s->information : std::nullopt;
     }
     size_t statusRequests() { return count("POST", "/pos/epayment-status/"); }
@@ -152,7 +152,7 @@ TEST_F(PaymentEmoneyTest, OnePageAWalletInItsColoursAndTheTilesChooseOneMethod)
     // Turning the page clears both choices and goes back to the choice of method.
     swipe(true);
     EXPECT_EQ(screen->pager()->current(), 1);
-    EXPECT_TRUE(std::holds_alternative<InitPaymentEmoneyState>(holder().state()));
+    EXPECT_TRUE(holds_alternative<InitPaymentEmoneyState>(holder().state()));
     EXPECT_FALSE(screen->isQrChosen() || screen->isPaxChosen());
     EXPECT_FALSE(shown()->qrTile()->isSelected() || shown()->paxTile()->isSelected());
     EXPECT_FALSE(countdownTicking());
@@ -272,7 +272,7 @@ TEST_F(PaymentEmoneyTest, PayingTheFirstWalletSendsNothingMoreAndTheLastPaysTheO
         EXPECT_TRUE(printer.waitForIdle(10000));
         EXPECT_FALSE(printer.jobs().empty()) << "the receipt is printed";
         EXPECT_EQ(count("POST", "/pos/epayment-info/"), by == PaidBy::Status ? infos + 1 : 0u);
-        EXPECT_TRUE(std::holds_alternative<PaymentSuccessState>(holder().state()));
+        EXPECT_TRUE(holds_alternative<PaymentSuccessState>(holder().state()));
         EXPECT_FALSE(opener->result.isValid()) << "unwound, not popped with a result";
         server.requests().clear();
     }
@@ -350,7 +350,7 @@ TEST_F(PaymentEmoneyTest, AnEmptyRequestAnswerShowsTheDoneButtonAlone)
     openPage();
     server.setFault("POST", "/pos/epayment-info/", RouteFault::reply(200).times(1));
     choose(true);
-    ASSERT_TRUE(std::holds_alternative<GetInfoEPaymentInformationSuccess>(holder().state()));
+    ASSERT_TRUE(holds_alternative<GetInfoEPaymentInformationSuccess>(holder().state()));
     EXPECT_FALSE(information());
     EXPECT_TRUE(shown()->doneButton());
     EXPECT_FALSE(shown()->countdown() || shown()->qrCode() || shown()->terminalPrompt());

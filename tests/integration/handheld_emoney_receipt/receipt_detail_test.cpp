@@ -134,8 +134,8 @@ protected:
         screen = qobject_cast<ReceiptDetailScreen *>(page());
         EXPECT_TRUE(waitUntil([&] {
             const ReceiptState &state = screen->receiptBloc().state();
-            return std::holds_alternative<FetchReceiptDetailSuccess>(state) ||
-                   std::holds_alternative<FetchReceiptDetailFailed>(state);
+            return holds_alternative<FetchReceiptDetailSuccess>(state) ||
+                   holds_alternative<FetchReceiptDetailFailed>(state);
         }));
         pumpEvents(10);
         return screen;
@@ -268,7 +268,7 @@ TEST_F(ReceiptDetailTest, ANegativeLineIsRedAndABillDiscountWithoutItsPromotionI
     click(opener->receipt);
     ASSERT_TRUE(waitUntil([&] {
         auto *s = qobject_cast<ReceiptDetailScreen *>(page());
-        return s && std::holds_alternative<FetchReceiptDetailSuccess>(s->receiptBloc().state());
+        return s && holds_alternative<FetchReceiptDetailSuccess>(s->receiptBloc().state());
     }));
     screen = qobject_cast<ReceiptDetailScreen *>(page());
     EXPECT_EQ(labels().value(1), "Discount");
@@ -290,8 +290,7 @@ TEST_F(ReceiptDetailTest, AFailedFetchShowsItsTextAndThePlainTitle)
             server.setFault("GET", "/pos/receipts/",
                             RouteFault::error(500, "serverError").times(1));
         openReceipt(c.checkNumber);
-        EXPECT_TRUE(
-            std::holds_alternative<FetchReceiptDetailFailed>(screen->receiptBloc().state()));
+        EXPECT_TRUE(holds_alternative<FetchReceiptDetailFailed>(screen->receiptBloc().state()));
         ASSERT_TRUE(screen->failure());
         EXPECT_EQ(screen->failure()->text(),
                   tr(QStringLiteral("clientError.fetchReceiptDetailFailed")));

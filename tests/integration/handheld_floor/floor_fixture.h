@@ -154,7 +154,7 @@ protected:
     bool waitForTiles(mobile::OutletScreen &floor)
     {
         return waitUntil([&] {
-            return std::holds_alternative<TableLoadingSuccess>(floor.tableBloc().state()) &&
+            return holds_alternative<TableLoadingSuccess>(floor.tableBloc().state()) &&
                    !floor.tiles().isEmpty() && floor.tiles().first()->isVisible();
         });
     }

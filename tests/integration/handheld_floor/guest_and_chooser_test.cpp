@@ -155,7 +155,7 @@ TEST_F(GuestScreen, AnUpdateClosesOnlyWhenTheServerTookIt)
     keyClicks(screen.numberField(), "6");
     click(screen.okButton());
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<order_update::RequestFailure>(screen.orderUpdateBloc().state());
+        return holds_alternative<order_update::RequestFailure>(screen.orderUpdateBloc().state());
     }));
     ASSERT_TRUE(waitUntil([] { return !openDialogs().isEmpty(); }));
     pumpEvents(30);
@@ -194,9 +194,8 @@ protected:
                 answer = std::move(tables);
             });
         auto *content = dialog->findChild<mobile::ChooseTableContent *>();
-        EXPECT_TRUE(waitUntil([&] {
-            return std::holds_alternative<TableLoadingSuccess>(content->tableBloc().state());
-        }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return holds_alternative<TableLoadingSuccess>(content->tableBloc().state()); }));
         pumpEvents(10);
         return content;
     }
@@ -208,7 +207,7 @@ protected:
                 click(button);
         }
         EXPECT_TRUE(waitUntil([&] {
-            const auto *s = std::get_if<TableLoadingSuccess>(&content->tableBloc().state());
+            const auto *s = get_if<TableLoadingSuccess>(&content->tableBloc().state());
             return s && s->areaKey == area;
         }));
         pumpEvents(10);

@@ -131,7 +131,7 @@ TEST_F(Floor, TheCountdownRefreshesSilentlyAfterTheIntervalInEveryModeAndStopsWi
         }
         bool showedLoading = false;
         QObject::connect(&floor.tableBloc(), &BlocBase::stateChanged, &floor, [&] {
-            showedLoading |= std::holds_alternative<TableLoading>(floor.tableBloc().state());
+            showedLoading |= holds_alternative<TableLoading>(floor.tableBloc().state());
         });
         const size_t loads = tableLoads();
         if (c.ticksToRefresh == 0) {
@@ -167,7 +167,7 @@ TEST_F(Floor, AFailedRefreshTriesAgainOnTheNextCountdown)
     tick(4);
     ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 1; }));
     ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<TableLoadingFailure>(floor.tableBloc().state()); }));
+        [&] { return holds_alternative<TableLoadingFailure>(floor.tableBloc().state()); }));
     pumpEvents(20);
     for (QDialog *dialog : openDialogs())
         dialog->reject();
@@ -365,7 +365,7 @@ TEST_F(HandheldFloor, BenchmarkAnAreaOf200TablesFromTheReplyToTheRepaint)
     qint64 replyAt = 0;
     qint64 drawnAt = 0;
     QObject::connect(&floor.tableBloc(), &BlocBase::stateChanged, &floor, [&] {
-        if (std::holds_alternative<TableLoadingSuccess>(floor.tableBloc().state()))
+        if (holds_alternative<TableLoadingSuccess>(floor.tableBloc().state()))
             replyAt = clockFromClick.nsecsElapsed();
     });
     std::vector<double> totals;

@@ -75,7 +75,7 @@ protected:
 TEST_F(MobileSetting, TheBoxHoldsTheDefaultsFromConstructionWithExactlyThreeKeys)
 {
     auto bloc = makeBloc<MobileSettingBloc>();
-    EXPECT_TRUE(std::holds_alternative<SMobileSettingInitial>(bloc->state()));
+    EXPECT_TRUE(holds_alternative<SMobileSettingInitial>(bloc->state()));
     EXPECT_EQ(stored().dump(), record("short_name", 30, 30).dump());
 }
 
@@ -85,7 +85,7 @@ TEST_F(MobileSetting, EveryChangeEmitsAndIsStoredNullsKeepAFieldWrongTypesChange
 
     // An empty map still makes a new state (a new record), with the same values.
     EXPECT_EQ(change(*bloc, Json::object()), 1);
-    EXPECT_TRUE(std::holds_alternative<SMobileSettingLoaded>(bloc->state()));
+    EXPECT_TRUE(holds_alternative<SMobileSettingLoaded>(bloc->state()));
     EXPECT_EQ(stored().dump(), record("short_name", 30, 30).dump());
 
     EXPECT_EQ(change(*bloc, {{"columnDisplayName", "menu_name"}, {"beforeMinus", 45}}), 1);
@@ -120,7 +120,7 @@ TEST_F(MobileSetting, ARestartRestoresTheLastStateAndAnUnreadableSnapshotGivesTh
     HydratedStorage::open(env.documents()); // a new process reads the file again
     {
         auto restored = makeBloc<MobileSettingBloc>();
-        ASSERT_TRUE(std::holds_alternative<SMobileSettingLoaded>(restored->state()));
+        ASSERT_TRUE(holds_alternative<SMobileSettingLoaded>(restored->state()));
         EXPECT_EQ(restored->data().columnDisplayName, "above_short_name");
         EXPECT_EQ(restored->data().beforeMinus, 30);
         EXPECT_EQ(restored->data().afterMinus, 15);
@@ -140,7 +140,7 @@ TEST_F(MobileSetting, ARestartRestoresTheLastStateAndAnUnreadableSnapshotGivesTh
         HydratedStorage::open(env.documents());
         warnings.clear();
         auto bloc = makeBloc<MobileSettingBloc>();
-        EXPECT_TRUE(std::holds_alternative<SMobileSettingInitial>(bloc->state()));
+        EXPECT_TRUE(holds_alternative<SMobileSettingInitial>(bloc->state()));
         EXPECT_EQ(bloc->data().columnDisplayName, "short_name");
         EXPECT_EQ(stored().dump(), record("short_name", 30, 30).dump());
         ASSERT_EQ(warnings.lines().size(), 1);

@@ -37,7 +37,7 @@ protected:
     {
         std::vector<std::string> names;
         for (const PromotionMbState &state : states) {
-            names.push_back(std::visit(
+            names.push_back(visit(
                 [](const auto &s) -> std::string {
                     using S = std::decay_t<decltype(s)>;
                     if constexpr (std::is_same_v<S, LoadingPromotionState>)
@@ -57,7 +57,7 @@ protected:
     const GetPromotionMbState &shown() const
     {
         static const GetPromotionMbState none;
-        const auto *state = std::get_if<GetPromotionMbState>(&bloc->state());
+        const auto *state = get_if<GetPromotionMbState>(&bloc->state());
         EXPECT_NE(state, nullptr);
         return state ? *state : none;
     }
@@ -137,7 +137,7 @@ TEST_F(PromotionMb, TheFourRequestsCarryThePartsPathsQueriesAndBody)
     EXPECT_EQ(server.requests().last("POST", "/pos/master-data/EPromotions/")->json().dump(),
               R"({"store_code":"ST01","search_text":"VIP"})");
     EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", "GetPromotionWithCustomer"}));
-    EXPECT_EQ(codesOf(std::get<GetPromotionWithCustomer>(bloc->state()).promotions), "EP-VIP");
+    EXPECT_EQ(codesOf(get<GetPromotionWithCustomer>(bloc->state()).promotions), "EP-VIP");
     EXPECT_TRUE(errors.settle().empty());
 }
 
@@ -239,7 +239,7 @@ TEST_F(PromotionMb, AnEmptyKeywordNeverReachesTheServer)
 {
     send(GetPromotionByKeywordEvent{QString()});
     EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", "GetPromotionWithCustomer"}));
-    EXPECT_TRUE(std::get<GetPromotionWithCustomer>(bloc->state()).promotions.isEmpty());
+    EXPECT_TRUE(get<GetPromotionWithCustomer>(bloc->state()).promotions.isEmpty());
     EXPECT_EQ(server.requests().size(), 0u);
 }
 
@@ -292,7 +292,7 @@ TEST_F(PromotionMb, AServerErrorOnEachFetchEndsInAnEmptyListAfterOneAlert)
         send(c.event);
         server.clearFaults();
         EXPECT_EQ(stateNames(), c.states);
-        std::visit(
+        visit(
             [&](const auto &state) {
                 using S = std::decay_t<decltype(state)>;
                 if constexpr (std::is_same_v<S, GetPromotionMbState> ||

@@ -267,7 +267,7 @@ TEST_F(PushReceptionTest, AnInactiveMessageShowsItsDataTextsAndReachesNoHolder)
     EXPECT_EQ(shown.id, PushMessage::fromJson(message).dataHashCode());
     EXPECT_EQ(shown.channelId, "high_importance_channel");
     EXPECT_TRUE(counters.empty());
-    EXPECT_TRUE(std::holds_alternative<PushFcmCookingStatusInitial>(cookingStatus->state()));
+    EXPECT_TRUE(holds_alternative<PushFcmCookingStatusInitial>(cookingStatus->state()));
 
     // Data-only, even with a new line: not shown, but recorded.
     deliver(push(Json::array({menuItem("K2", "100", 2)}), nullptr));
@@ -292,7 +292,7 @@ TEST(PushFcmCookingStatus, EveryPushIsANewStateComparedByItsCounterOnly)
     auto bloc = makeBloc<PushFcmCookingStatusBloc>();
     std::vector<qint64> seen;
     QObject::connect(bloc.get(), &BlocBase::stateChanged, [&] { seen.push_back(bloc->counter()); });
-    EXPECT_TRUE(std::holds_alternative<PushFcmCookingStatusInitial>(bloc->state()));
+    EXPECT_TRUE(holds_alternative<PushFcmCookingStatusInitial>(bloc->state()));
     for (int i = 0; i < 3; ++i)
         bloc->add(EPushFcmCookingStatusReceive{});
     pumpEvents();

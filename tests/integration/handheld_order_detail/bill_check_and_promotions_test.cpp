@@ -178,7 +178,7 @@ TEST_F(BillCheckView, TheOrderCheckSummarisesItsOwnCopyAndSendsNothing)
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<OrderCheckScreen *>(page()); }));
     auto *check = qobject_cast<OrderCheckScreen *>(page());
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<order_detail::Loaded>(check->orderDetailBloc().state()) &&
+        return holds_alternative<order_detail::Loaded>(check->orderDetailBloc().state()) &&
                check->menuList()->rows().size() == 3;
     })) << orderDetailStateName(check->orderDetailBloc().state()).toStdString()
         << " " << check->menuList()->rows().size() << " "
@@ -226,11 +226,11 @@ TEST_F(BillCheckView, WithoutThePaymentFeatureTheOrderCheckHasNoPrintButton)
     auto *check = new OrderCheckScreen(key);
     navigator().push(check);
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<order_detail::Loaded>(check->orderDetailBloc().state()) &&
+        return holds_alternative<order_detail::Loaded>(check->orderDetailBloc().state()) &&
                !check->menuList()->rows().isEmpty();
     }));
     EXPECT_TRUE(waitUntil([&] {
-        return std::holds_alternative<AppFeatureFetchSuccess>(
+        return holds_alternative<AppFeatureFetchSuccess>(
                    mobile::App::instance().appFeatureBloc().state()) &&
                check->printCheckWrapper()->shown() == nullptr;
     }));
@@ -273,8 +273,8 @@ protected:
         promotions = makeBloc<PromotionMbBloc>();
         promotions->add(
             GetPromotionByNameMbEvent{QStringLiteral("ItemDiscount"), std::nullopt, false});
-        ASSERT_TRUE(waitUntil(
-            [&] { return std::holds_alternative<GetPromotionMbState>(promotions->state()); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return holds_alternative<GetPromotionMbState>(promotions->state()); }));
         grid = &place(new PromotionList(promotions.get(), orderDetail.get(), 220,
                                         [this](const Promotion &p) { chosen.push_back(p); }));
         pumpEvents(10);

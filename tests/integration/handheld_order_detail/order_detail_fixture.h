@@ -62,8 +62,7 @@ protected:
         if (!screen)
             throw std::runtime_error("no order detail screen");
         EXPECT_TRUE(waitUntil([&] {
-            return std::holds_alternative<order_detail::Loaded>(
-                       screen->orderDetailBloc().state()) &&
+            return holds_alternative<order_detail::Loaded>(screen->orderDetailBloc().state()) &&
                    screen->body()->topDetail()->row();
         }));
         pumpEvents(10);
@@ -82,7 +81,7 @@ protected:
     mobile::order_detail_screen::Body &body() { return *screen->body(); }
     mobile::MenuList &list() { return *body().menuList(); }
     OrderDetailBloc &bloc() { return screen->orderDetailBloc(); }
-    bool loaded() { return std::holds_alternative<order_detail::Loaded>(bloc().state()); }
+    bool loaded() { return holds_alternative<order_detail::Loaded>(bloc().state()); }
     QString sendLabel() { return body().sendButton()->text(); }
 
     // The texts of the snack bars shown now.

@@ -77,7 +77,7 @@ protected:
 
     qsizetype lineCount() { return orderDetail->order().items.size(); }
 
-    bool loaded() { return std::holds_alternative<order_detail::Loaded>(orderDetail->state()); }
+    bool loaded() { return holds_alternative<order_detail::Loaded>(orderDetail->state()); }
 
     QPointer<mobile::MenuListScrollController> controller;
     std::vector<qsizetype> taps;
@@ -315,7 +315,7 @@ TEST_F(OrderLines, ReducingASentLineNeedsTheLevelThenAReason)
             waitUntil([&] { return count("GET", "/api/pos/master-data/DeleteReasons/") == 1; }));
         auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("action.ok"));
         ASSERT_TRUE(waitUntil(
-            [&] { return !std::holds_alternative<CatalogFetching>(list.catalogBloc().state()); }));
+            [&] { return !holds_alternative<CatalogFetching>(list.catalogBloc().state()); }));
         pumpEvents(10);
         EXPECT_FALSE(ok->isEnabled());
         const QList<mobile::ReasonMessageButton *> reasons =
@@ -384,7 +384,7 @@ TEST_F(OrderLines, TheListFollowsTheHoldersStates)
     ASSERT_TRUE(orderDetail->reason().has_value());
     MenuList &list = place(new MenuList(orderDetail.get(), {}));
     EXPECT_FALSE(orderDetail->reason().has_value());
-    EXPECT_TRUE(std::holds_alternative<CatalogInitial>(list.catalogBloc().state()));
+    EXPECT_TRUE(holds_alternative<CatalogInitial>(list.catalogBloc().state()));
     loadLines();
     pumpEvents(10);
     ASSERT_EQ(list.rows().size(), 4);
@@ -417,9 +417,8 @@ TEST_F(OrderLines, TheListFollowsTheHoldersStates)
              server.setFault("GET", "/pos/order/",
                              RouteFault::reply(200, Json{{"nothing", true}}).times(1));
              orderDetail->add(GetOrderDetailList{{{QStringLiteral("store_code"), key.storeCode}}});
-             ASSERT_TRUE(waitUntil([&] {
-                 return std::holds_alternative<order_detail::Error>(orderDetail->state());
-             }));
+             ASSERT_TRUE(waitUntil(
+                 [&] { return holds_alternative<order_detail::Error>(orderDetail->state()); }));
          },
          QString()},
     };
@@ -428,7 +427,7 @@ TEST_F(OrderLines, TheListFollowsTheHoldersStates)
         c.act();
         pumpEvents(10);
         EXPECT_TRUE(list.rows().isEmpty());
-        const auto *error = std::get_if<order_detail::Error>(&orderDetail->state());
+        const auto *error = get_if<order_detail::Error>(&orderDetail->state());
         EXPECT_EQ(list.messageText(), error ? error->message : c.message);
         EXPECT_FALSE(list.messageText().isEmpty());
         EXPECT_FALSE(list.isBusy());

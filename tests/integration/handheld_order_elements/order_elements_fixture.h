@@ -113,7 +113,7 @@ protected:
         ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
         const auto settled = [] {
             const AppFeatureBloc &features = mobile::App::instance().appFeatureBloc();
-            return std::holds_alternative<AppFeatureFetchSuccess>(features.state()) &&
+            return holds_alternative<AppFeatureFetchSuccess>(features.state()) &&
                    features.runningHandlers() == 0 &&
                    mobile::App::instance().posBloc().hasFetchedPos();
         };
@@ -179,7 +179,7 @@ protected:
     {
         topDetail->add(ETopDetailGet{key});
         ASSERT_TRUE(
-            waitUntil([&] { return std::holds_alternative<STopDetailLoad>(topDetail->state()); }));
+            waitUntil([&] { return holds_alternative<STopDetailLoad>(topDetail->state()); }));
     }
     void loadLines()
     {
@@ -187,8 +187,7 @@ protected:
         bool answered = false;
         QObject context;
         QObject::connect(orderDetail.get(), &BlocBase::stateChanged, &context, [&] {
-            answered =
-                answered || std::holds_alternative<order_detail::Loaded>(orderDetail->state());
+            answered = answered || holds_alternative<order_detail::Loaded>(orderDetail->state());
         });
         orderDetail->add(GetOrderDetailList{{{QStringLiteral("store_code"), key.storeCode},
                                              {QStringLiteral("table_code"), key.tableCode},

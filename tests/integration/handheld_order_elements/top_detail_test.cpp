@@ -164,9 +164,8 @@ TEST_F(TopDetailHeader, ATableChangeIsPostedAndTheHeaderReloads)
         const size_t loads = headerLoads();
         chooseTable(header, "H05");
         ASSERT_TRUE(waitUntil([&] { return headerLoads() == loads + 1; }));
-        ASSERT_TRUE(waitUntil([&] {
-            return header.row() && std::holds_alternative<STopDetailLoad>(topDetail->state());
-        }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return header.row() && holds_alternative<STopDetailLoad>(topDetail->state()); }));
         const auto posted = server.requests().last("POST", "/api/pos/table-change/");
         ASSERT_TRUE(posted);
         const Json body = posted->json();
@@ -265,9 +264,8 @@ TEST_F(TopDetailHeader, TheGuestScreenAndTheRecommendationsActOnTheOrder)
     EXPECT_EQ(guests->numberField()->text(), QStringLiteral("2"));
     navigator().pop();
     ASSERT_TRUE(waitUntil([&] { return headerLoads() == loads + 1; }));
-    ASSERT_TRUE(waitUntil([&] {
-        return header.row() && std::holds_alternative<STopDetailLoad>(topDetail->state());
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return header.row() && holds_alternative<STopDetailLoad>(topDetail->state()); }));
 
     click(header.row()->recommendButton());
     ASSERT_EQ(recommendScreens.size(), 1u);

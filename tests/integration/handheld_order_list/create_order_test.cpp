@@ -121,7 +121,7 @@ protected:
     static const OrderStart &choices(CreateOrderScreen &screen)
     {
         static const OrderStart none;
-        const auto *loaded = std::get_if<OrderStartLoaded>(&screen.orderStartBloc().state());
+        const auto *loaded = get_if<OrderStartLoaded>(&screen.orderStartBloc().state());
         return loaded ? loaded->orderStart : none;
     }
 

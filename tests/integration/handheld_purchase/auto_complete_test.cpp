@@ -232,7 +232,7 @@ TEST_F(ReservationSearch, FindsByPhoneDigitsAndCapitalTableNamesEarliestFirst)
     ASSERT_TRUE(waitUntil([&] { return !shownPhones().isEmpty(); }))
         << "the loaded day is filtered against the text at once";
     // Every booking of the day has a "TC-" table: the earliest five show, in start order.
-    const QList<Reservation> &day = std::get<STablecheckLoaded>(tablecheck->state()).reservations;
+    const QList<Reservation> &day = get<STablecheckLoaded>(tablecheck->state()).reservations;
     ASSERT_GT(day.size(), 5);
     QList<Reservation> earliest = day;
     std::sort(earliest.begin(), earliest.end(),

@@ -105,7 +105,7 @@ TEST_F(SecondLevel, AnOptionRowWithASecondLevelOpensItsOptionPage)
     tapTile(QString::fromLatin1(kHandheldToppingDemo));
     ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::ToppingScreen>() != nullptr; }));
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<purchase_product::FetchToppingProduct>(basket().state());
+        return holds_alternative<purchase_product::FetchToppingProduct>(basket().state());
     }));
     // Small bowl, two sides that are not sold out, and the herbs.
     const QList<ProductOption> groups = basket().optionGroups();

@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             const SystemVariable *found =
                 SystemVariable::find(variables.variables(), QStringLiteral("CATEGORY_EXPAND"));
-            return std::holds_alternative<SystemVariableFetchSuccess>(variables.state()) &&
+            return holds_alternative<SystemVariableFetchSuccess>(variables.state()) &&
                    (value ? found && found->value.toStdString() == *value : found == nullptr);
         }));
         pumpEvents(10);
@@ -219,7 +219,7 @@ TEST_F(CatalogTest, ALoadFailureShowsTheRetryTextWhoseTapReloads)
     server.setFault("GET", "/pos/categories/", RouteFault::error(500, "internal_server_error"));
     openPurchase(addHandheldEmptyOrder(server), false);
     ASSERT_TRUE(
-        waitUntil([&] { return std::holds_alternative<CatalogFetchFailure>(catalog().state()); }));
+        waitUntil([&] { return holds_alternative<CatalogFetchFailure>(catalog().state()); }));
     pumpEvents(10);
     for (QDialog *dialog : openDialogs())
         dialog->reject();
@@ -249,7 +249,7 @@ TEST_F(CatalogTest, TheSoldOutListNumbersEverySoldOutProductAndFiltersByShortNam
     openPurchase();
     // Another category chosen first: the holder is no longer in its resting state.
     showCategory(QStringLiteral("Drinks"));
-    ASSERT_TRUE(std::holds_alternative<CategorySelectRequestSuccess>(catalog().state()));
+    ASSERT_TRUE(holds_alternative<CategorySelectRequestSuccess>(catalog().state()));
 
     screen->chooseMenu(QStringLiteral("soldout"));
     auto *list = pageAs<SoldoutListScreen>();

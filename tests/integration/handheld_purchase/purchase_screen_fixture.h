@@ -39,8 +39,7 @@ protected:
         // The detail has the server's order (the add button sends its keys).
         const qint64 sequence = order["order_sequence"].get<qint64>();
         EXPECT_TRUE(waitUntil([&] {
-            return std::holds_alternative<order_detail::Loaded>(
-                       detail->orderDetailBloc().state()) &&
+            return holds_alternative<order_detail::Loaded>(detail->orderDetailBloc().state()) &&
                    SendOrderItemParam::fromOrder(detail->orderDetailBloc().order()).orderCode ==
                        sequence &&
                    detail->body()->topDetail()->row();
@@ -64,8 +63,7 @@ protected:
 
     bool waitForCatalog()
     {
-        return waitUntil(
-            [&] { return std::holds_alternative<ProductFetchSuccess>(catalog().state()); });
+        return waitUntil([&] { return holds_alternative<ProductFetchSuccess>(catalog().state()); });
     }
 
     mobile::purchase_product_screen::Body &body() { return *screen->body(); }
@@ -75,7 +73,7 @@ protected:
 
     const purchase_product::Loaded *loaded()
     {
-        return std::get_if<purchase_product::Loaded>(&basket().state());
+        return get_if<purchase_product::Loaded>(&basket().state());
     }
     // The basket's lines as (menu code, quantity), once it shows.
     QList<std::pair<QString, qint64>> lines()

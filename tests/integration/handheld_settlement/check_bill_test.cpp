@@ -59,7 +59,7 @@ TEST_F(Settlement, ACategoryOpensItsPageOnTheSameOrderAndReturningKeepsWhatWasAp
     auto *promotions = pageAs<PromotionScreen>();
     ASSERT_NE(promotions, nullptr);
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<GetPromotionMbState>(promotions->promotionBloc().state());
+        return holds_alternative<GetPromotionMbState>(promotions->promotionBloc().state());
     }));
     PromotionButton *happy = buttonOf(*promotions->promotionList(), QStringLiteral("HAPPY10"));
     ASSERT_NE(happy, nullptr);
@@ -82,7 +82,7 @@ TEST_F(Settlement, PromotionPagesFollowTheHoldersRulesAndCloseOnNext)
     auto *promotions = pageAs<PromotionScreen>();
     ASSERT_NE(promotions, nullptr);
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<GetPromotionMbState>(promotions->promotionBloc().state());
+        return holds_alternative<GetPromotionMbState>(promotions->promotionBloc().state());
     }));
     for (const char *code : {"HAPPY10", "MEMBER50K"}) {
         click(buttonOf(*promotions->promotionList(), QString::fromLatin1(code)));
@@ -97,9 +97,8 @@ TEST_F(Settlement, PromotionPagesFollowTheHoldersRulesAndCloseOnNext)
     click(screen.categoryGrid()->findChild<QPushButton *>(QStringLiteral("category_ItemDiscount")));
     auto *items = pageAs<DiscountItemScreen>();
     ASSERT_NE(items, nullptr);
-    ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<GetPromotionMbState>(items->promotionBloc().state());
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return holds_alternative<GetPromotionMbState>(items->promotionBloc().state()); }));
     EXPECT_EQ(items->ePromotionButton(), nullptr) << "no floating menu without a line";
     qsizetype twoOf = -1;
     for (qsizetype i = 0; i < bloc().order().items.size(); ++i) {

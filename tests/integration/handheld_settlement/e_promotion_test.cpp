@@ -58,7 +58,7 @@ TEST_F(EPromotions, TheFloatingMenuShowsOnlyWithItsFeature)
     setFeatures(headerFeatures());
     mobile::App::instance().appFeatureBloc().add(FetchAppFeature{});
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<AppFeatureFetchSuccess>(
+        return holds_alternative<AppFeatureFetchSuccess>(
                    mobile::App::instance().appFeatureBloc().state()) &&
                !mobile::App::instance().appFeatureBloc().isActive(
                    QStringLiteral("E_PROMOTION_BUTTON"));
@@ -128,9 +128,8 @@ TEST_F(EPromotions, AScannedCodeOffersTheCustomerSearchAndLineUseNeedsTheLinesMe
         QStringLiteral("category_ItemDiscount")));
     auto *items = pageAs<mobile::DiscountItemScreen>();
     ASSERT_NE(items, nullptr);
-    ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<GetPromotionMbState>(items->promotionBloc().state());
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return holds_alternative<GetPromotionMbState>(items->promotionBloc().state()); }));
     // The drink line: the birthday main-course coupon does not list it.
     qsizetype drink = -1;
     qsizetype pho = -1;

@@ -96,7 +96,7 @@ protected:
             throw std::runtime_error("no check-bill screen");
         EXPECT_TRUE(waitUntil([&] {
             return loaded() &&
-                   std::holds_alternative<GetPromotionMbState>(checkBill->promotionBloc().state());
+                   holds_alternative<GetPromotionMbState>(checkBill->promotionBloc().state());
         }));
         pumpEvents(20);
         return *checkBill;
@@ -110,14 +110,14 @@ protected:
             throw std::runtime_error("no payment screen");
         EXPECT_TRUE(waitUntil([&] {
             return loaded() && idle() && !payment->detailBill()->rows().isEmpty() &&
-                   std::holds_alternative<GetPromotionMbState>(payment->promotionBloc().state());
+                   holds_alternative<GetPromotionMbState>(payment->promotionBloc().state());
         }));
         pumpEvents(20);
         return *payment;
     }
 
     OrderDetailBloc &bloc() { return checkBill->orderDetailBloc(); }
-    bool loaded() { return std::holds_alternative<order_detail::Loaded>(bloc().state()); }
+    bool loaded() { return holds_alternative<order_detail::Loaded>(bloc().state()); }
     bool idle() { return bloc().runningHandlers() == 0; }
     bool settled()
     {

@@ -29,8 +29,7 @@ protected:
         auto *screen = pageAs<mobile::ConfigScreen>();
         if (screen)
             waitUntil([&] {
-                return std::holds_alternative<GetMobileConfigLoaded>(
-                    screen->mobileConfigBloc().state());
+                return holds_alternative<GetMobileConfigLoaded>(screen->mobileConfigBloc().state());
             });
         return screen;
     }
@@ -160,7 +159,7 @@ TEST_F(ConfigScreenTest, AStoredTypeNotOfferedIsKeptAndNoLanguageWritesNone)
     auto *screen = pageAs<mobile::ConfigScreen>();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<GetMobileConfigFailed>(screen->mobileConfigBloc().state());
+        return holds_alternative<GetMobileConfigFailed>(screen->mobileConfigBloc().state());
     }));
     for (QDialog *dialog : openDialogs())
         dialog->reject();

@@ -266,7 +266,7 @@ TEST_F(SettingScreenTest, TheReservationButtonHidesWithoutItsFeature)
     screen->storeField()->setText(QStringLiteral("ST01"));
     click(screen->applyButton());
     ASSERT_TRUE(waitUntil([&] {
-        return screen->isConnectApplied() && std::holds_alternative<AppFeatureFetchSuccess>(
+        return screen->isConnectApplied() && holds_alternative<AppFeatureFetchSuccess>(
                                                  mobile::App::instance().appFeatureBloc().state());
     }));
     pumpEvents(50);

@@ -74,7 +74,7 @@ protected:
         click(screen.testButton());
         return waitUntil([&] {
             return screen.isHostVerified() &&
-                   std::holds_alternative<GetMobileConfigLoaded>(screen.mobileConfigBloc().state());
+                   holds_alternative<GetMobileConfigLoaded>(screen.mobileConfigBloc().state());
         });
     }
 

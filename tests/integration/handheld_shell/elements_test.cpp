@@ -40,7 +40,7 @@ protected:
     {
         features().add(FetchAppFeature{});
         ASSERT_TRUE(waitUntil(
-            [&] { return std::holds_alternative<AppFeatureFetchSuccess>(features().state()); }));
+            [&] { return holds_alternative<AppFeatureFetchSuccess>(features().state()); }));
     }
 
     QWidget window;

@@ -44,7 +44,7 @@ protected:
 
     bool featuresFetched()
     {
-        return std::holds_alternative<AppFeatureFetchSuccess>(
+        return holds_alternative<AppFeatureFetchSuccess>(
             mobile::App::instance().appFeatureBloc().state());
     }
 };
@@ -185,7 +185,7 @@ TEST_F(HandheldTopScreen, TheDrawerCountsWithTheScreensCounterAndItsEntriesNavig
         click(hidden);
     ASSERT_TRUE(waitUntil([&] { return navigator().depth() == 2; }));
     EXPECT_EQ(navigator().currentRoute().name, mobile::Routes::registerTablecheck);
-    EXPECT_TRUE(std::holds_alternative<CountManageUpdated>(top.countManageBloc()->state()));
+    EXPECT_TRUE(holds_alternative<CountManageUpdated>(top.countManageBloc()->state()));
     navigator().pop();
 
     drawer = top.openDrawer();

@@ -51,8 +51,8 @@ protected:
         line->comments = std::move(comments);
         auto *screen = open(new CommentScreen(line));
         EXPECT_TRUE(waitUntil([&] {
-            return !std::holds_alternative<CommentLoading>(screen->commentBloc().state()) &&
-                   !std::holds_alternative<CommentInitial>(screen->commentBloc().state());
+            return !holds_alternative<CommentLoading>(screen->commentBloc().state()) &&
+                   !holds_alternative<CommentInitial>(screen->commentBloc().state());
         }));
         pumpEvents(10);
         return screen;
@@ -187,7 +187,7 @@ TEST_F(CommentScreenTest, CategoriesOpenTheirGridOrTheirSubCategoryRow)
         SCOPED_TRACE(c.category);
         click(fix->categories()->buttons()[c.category]);
         ASSERT_TRUE(waitUntil([&] {
-            return std::holds_alternative<CommentLoaded>(screen->commentBloc().state()) &&
+            return holds_alternative<CommentLoaded>(screen->commentBloc().state()) &&
                    fix->categories()->buttons().size() == 3 &&
                    fix->categories()->buttons()[c.category]->isSelected();
         }));
@@ -217,7 +217,7 @@ TEST_F(CommentScreenTest, BlankColoursFallBackToWhiteAndTheCommonTextColour)
     mobile::FixComment *fix = screen->fixComment();
     click(fix->categories()->buttons()[1]);
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<CommentLoaded>(screen->commentBloc().state()) &&
+        return holds_alternative<CommentLoaded>(screen->commentBloc().state()) &&
                screen->fixComment()->grid()->buttons().size() == 2;
     }));
     mobile::GradientButtonMb *blank = fix->grid()->buttons()[0];
@@ -298,14 +298,14 @@ TEST_F(CommentScreenTest, TheToppingCommentScreenHandsItsChoiceToTheBasketAndClo
         mobile::CommentToppingScreen *screen = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             screen = qobject_cast<mobile::CommentToppingScreen *>(page());
-            return screen && !std::holds_alternative<CommentLoading>(screen->commentBloc().state());
+            return screen && !holds_alternative<CommentLoading>(screen->commentBloc().state());
         }));
         pumpEvents(10);
         saveToppingShot(*frame, QStringLiteral("topping_comment"));
         type(screen, c.typed, true);
         click(screen->keyinComment()->okButton());
         ASSERT_TRUE(waitUntil([&] { return page() == toppings; }));
-        const auto &shown = std::get<purchase_product::FetchToppingProduct>(basket->state());
+        const auto &shown = get<purchase_product::FetchToppingProduct>(basket->state());
         EXPECT_EQ(describe(shown.optionGroups[0].items[0].comments), c.after);
         pumpEvents(5);
         saveToppingShot(*frame, QStringLiteral("topping_with_comment_%1").arg(&c - cases.data()));

@@ -71,7 +71,7 @@ protected:
     }
     QList<qint64> quantities(int g)
     {
-        const auto &shown = std::get<purchase_product::FetchToppingProduct>(basket->state());
+        const auto &shown = get<purchase_product::FetchToppingProduct>(basket->state());
         QList<qint64> result;
         for (const ProductOptionItem &item : shown.optionGroups[g].items)
             result << item.actualQuanlity;

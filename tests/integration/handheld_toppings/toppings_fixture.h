@@ -69,14 +69,14 @@ protected:
         const qsizetype before = lines().size();
         basket->add(purchase_product::AddOrderItem{product(code)});
         ASSERT_TRUE(waitUntil([&] {
-            const auto *loaded = std::get_if<purchase_product::Loaded>(&basket->state());
+            const auto *loaded = get_if<purchase_product::Loaded>(&basket->state());
             return loaded && loaded->order.items.size() > before;
         }));
     }
 
     QList<OrderItem> lines() const
     {
-        if (const auto *loaded = std::get_if<purchase_product::Loaded>(&basket->state()))
+        if (const auto *loaded = get_if<purchase_product::Loaded>(&basket->state()))
             return loaded->order.items;
         const auto line = basket->currentOrderItemSelected();
         return line ? QList<OrderItem>{*line} : QList<OrderItem>{};

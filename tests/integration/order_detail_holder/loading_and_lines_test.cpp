@@ -220,7 +220,7 @@ TEST_F(OrderDetailLines, LineEditsFollowTheLineOperations)
         } else {
             EXPECT_FALSE(bloc->isUpdate());
         }
-        EXPECT_TRUE(std::holds_alternative<order_detail::Loaded>(bloc->state()));
+        EXPECT_TRUE(holds_alternative<order_detail::Loaded>(bloc->state()));
     }
 }
 

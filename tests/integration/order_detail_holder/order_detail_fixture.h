@@ -92,7 +92,7 @@ public:
     void load(std::optional<QVariantMap> keys = std::nullopt)
     {
         send(GetOrderDetailList{keys.value_or(detailKeys())});
-        ASSERT_TRUE(std::holds_alternative<order_detail::Loaded>(bloc->state()))
+        ASSERT_TRUE(holds_alternative<order_detail::Loaded>(bloc->state()))
             << orderDetailStateName(bloc->state()).toStdString();
     }
 
@@ -115,7 +115,7 @@ public:
     {
         std::optional<QString> message;
         for (size_t i = from; i < seen->size(); ++i) {
-            if (const S *s = std::get_if<S>(&(*seen)[i]))
+            if (const S *s = get_if<S>(&(*seen)[i]))
                 message = s->message;
         }
         return message;

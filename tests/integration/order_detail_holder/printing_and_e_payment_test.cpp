@@ -212,7 +212,7 @@ TEST_F(OrderDetailPrinting, AFailedPaymentShowsTheOrderAndPayingAgainRecordsItOn
             s.replyTimeout = ApiClient::kDefaultReplyTimeout;
         });
         EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
-        EXPECT_TRUE(std::get<order_detail::Loaded>(bloc->state()).order);
+        EXPECT_TRUE(get<order_detail::Loaded>(bloc->state()).order);
         // The late answer is recorded all the same once the server is done with it.
         ASSERT_TRUE(waitUntil([&] {
             const auto posts = payments();
@@ -259,7 +259,7 @@ TEST_F(OrderDetailEPayment, AStartedPaymentAsksTheServerAndMarksAQrCodeShown)
         send(GetEPaymentRequest{momo, method});
         EXPECT_EQ(namesSince(from), (std::vector<std::string>{
                                         "LoadingEPayment", "GetInfoEPaymentInformationSuccess"}));
-        const auto &shown = std::get<GetInfoEPaymentInformationSuccess>(bloc->state());
+        const auto &shown = get<GetInfoEPaymentInformationSuccess>(bloc->state());
         ASSERT_TRUE(shown.information);
         EXPECT_EQ(shown.information->dataReturnType, method == 1 ? 1 : 3);
         EXPECT_EQ(momo->isShowQR.value_or(false), method == 1);

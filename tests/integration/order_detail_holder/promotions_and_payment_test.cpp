@@ -111,7 +111,7 @@ TEST_F(OrderDetailPayment, BillPromotionsAreAddedReplacedAndRemovedByTheirPaymen
         c.steps(*this);
         EXPECT_EQ(promotionList(), c.promotions);
         EXPECT_EQ(bloc->order().cashReceived, c.cashReceived);
-        EXPECT_TRUE(std::holds_alternative<order_detail::Loaded>(bloc->state()));
+        EXPECT_TRUE(holds_alternative<order_detail::Loaded>(bloc->state()));
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(OrderDetailPayment, ARevaluedPromotionTakesTheKeyedAmount)
     send(UpdatePromotionOrderEvent{masterPromotion("VCOPEN"), 25000});
     EXPECT_EQ(bloc->order().promotions.front()->customizeValue, 25000);
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
-    EXPECT_EQ(std::get<order_detail::Loaded>(bloc->state()).selectedIndex, -1);
+    EXPECT_EQ(get<order_detail::Loaded>(bloc->state()).selectedIndex, -1);
 }
 
 TEST_F(OrderDetailPayment, APromotionNeedsLines)
@@ -241,7 +241,7 @@ TEST_F(OrderDetailPayment, TipOtherAndResumeRecomputeWithoutSelection)
     send(EnterAmountOrderEvent{1000, ActionPayment::other});
     EXPECT_EQ(bloc->order().cashTip, 5000);
     EXPECT_EQ(bloc->order().other, 1000);
-    EXPECT_EQ(std::get<order_detail::Loaded>(bloc->state()).selectedIndex, -1);
+    EXPECT_EQ(get<order_detail::Loaded>(bloc->state()).selectedIndex, -1);
     EXPECT_EQ(bloc->selectedIndex(), 1) << "the holder's selection stays";
     for (const OrderDetailListEvent &e : {OrderDetailListEvent{ResumeOrderSuccessEvent{}},
                                           OrderDetailListEvent{ReloadOrderSuccessEvent{}}}) {

@@ -24,8 +24,8 @@ protected:
             [&](FileReader::Settings &s) { s.checkTypeSoldOut = QStringLiteral("today"); });
         catalog = makeBloc<CatalogBloc>();
         catalog->add(FetchingAllCategoriesRequested{});
-        EXPECT_TRUE(waitUntil(
-            [&] { return std::holds_alternative<ProductFetchSuccess>(catalog->state()); }));
+        EXPECT_TRUE(
+            waitUntil([&] { return holds_alternative<ProductFetchSuccess>(catalog->state()); }));
     }
     ~OptionWizardTest() override
     {
@@ -76,7 +76,7 @@ protected:
             return terminal.server.requests().count("POST", "/api/pos/categories/") > asked &&
                    catalog->runningHandlers() == 0 && catalog->product() &&
                    catalog->product()->code == QLatin1String(code) &&
-                   std::holds_alternative<ProductFetchSuccess>(catalog->state());
+                   holds_alternative<ProductFetchSuccess>(catalog->state());
         }));
         wizard = openDialogSelectTopping(navigator, *catalog, *tableOrder, *actions, notify);
         pumpEvents(30);
@@ -188,8 +188,8 @@ TEST_F(OptionWizardTest, ChoosingCompletesAGroupTurnsToTheNextAndOkAddsTheProduc
     EXPECT_EQ(chipTexts().size(), 4);
     bool applied = false;
     QObject::connect(catalog.get(), &BlocBase::stateChanged, catalog.get(), [&] {
-        applied = applied ||
-                  std::holds_alternative<ApplyToppingToProductRequestedSuccess>(catalog->state());
+        applied =
+            applied || holds_alternative<ApplyToppingToProductRequestedSuccess>(catalog->state());
     });
     wizard->okButton()->click();
     ASSERT_TRUE(waitUntil([&] { return wizard.isNull(); }));
@@ -294,7 +294,7 @@ TEST_F(OptionWizardTest, CancelClearsTheSecondLevelAndRedrawsTheLines)
     beef.toppingType = QStringLiteral("noShow");
     bool opened = false;
     QObject::connect(catalog.get(), &BlocBase::stateChanged, catalog.get(), [&] {
-        opened = opened || std::holds_alternative<OpenDialogSelectTopping>(catalog->state());
+        opened = opened || holds_alternative<OpenDialogSelectTopping>(catalog->state());
     });
     catalog->add(FetchToppingHalfAndHalfRequested{extras, beef, line, 1, 0, "20260115"});
     ASSERT_TRUE(waitUntil([&] { return opened && catalog->runningHandlers() == 0; }));
@@ -309,7 +309,7 @@ TEST_F(OptionWizardTest, CancelClearsTheSecondLevelAndRedrawsTheLines)
 
     bool redrawn = false;
     QObject::connect(tableOrder.get(), &BlocBase::stateChanged, tableOrder.get(), [&] {
-        redrawn = redrawn || std::holds_alternative<OrderUpdateSuccess>(tableOrder->state());
+        redrawn = redrawn || holds_alternative<OrderUpdateSuccess>(tableOrder->state());
     });
     wizard->cancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return wizard.isNull(); }));

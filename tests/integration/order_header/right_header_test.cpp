@@ -226,7 +226,7 @@ TEST_F(RightHeaderTest, TheGuestsButtonIsASpinnerWhileTheOrdersCustomerLoads)
     ASSERT_NE(h->guestButton(), nullptr);
     bool spinnerWhileLoading = false;
     QObject::connect(tableOrder.get(), &BlocBase::stateChanged, h, [&] {
-        if (std::holds_alternative<EmitLoadingScreen>(tableOrder->state()))
+        if (holds_alternative<EmitLoadingScreen>(tableOrder->state()))
             spinnerWhileLoading = h->isLoading() && h->guestSpinner() && !h->guestButton();
     });
     run(*tableOrder,

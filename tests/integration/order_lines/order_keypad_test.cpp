@@ -94,15 +94,15 @@ TEST_F(OrderKeypad, PayNeedsLevel50AndSendGoesAtOnceAtLevel30)
     loadT03();
     tap("order_send_button");
     ASSERT_TRUE(waitUntil([this] {
-        return std::holds_alternative<UpdateProductToTableRequestSuccess>(tableOrder->state());
+        return holds_alternative<UpdateProductToTableRequestSuccess>(tableOrder->state());
     }));
-    EXPECT_FALSE(std::get<UpdateProductToTableRequestSuccess>(tableOrder->state()).isPayment);
+    EXPECT_FALSE(get<UpdateProductToTableRequestSuccess>(tableOrder->state()).isPayment);
 
     tap("order_payment_button");
     ASSERT_NE(SignInTerminal::openDialog(), nullptr);
     enterPassword(QStringLiteral("3333")); // level 50
     ASSERT_TRUE(waitUntil([this] {
-        const auto *done = std::get_if<UpdateProductToTableRequestSuccess>(&tableOrder->state());
+        const auto *done = get_if<UpdateProductToTableRequestSuccess>(&tableOrder->state());
         return done && done->isPayment;
     }));
 }
@@ -119,11 +119,11 @@ TEST_F(OrderKeypad, ASecondTapWhileTheSendIsUnderWaySendsNothingMore)
     tap("order_payment_button", false);
     tap("order_send_button", false);
     ASSERT_TRUE(waitUntil([this] {
-        return std::holds_alternative<UpdateProductToTableRequestSuccess>(tableOrder->state());
+        return holds_alternative<UpdateProductToTableRequestSuccess>(tableOrder->state());
     }));
     pumpEvents(50);
     EXPECT_EQ(count("PATCH", "/api/pos/tables/"), 1u);
-    EXPECT_TRUE(std::get<UpdateProductToTableRequestSuccess>(tableOrder->state()).isPayment);
+    EXPECT_TRUE(get<UpdateProductToTableRequestSuccess>(tableOrder->state()).isPayment);
 }
 
 TEST_F(OrderKeypad, PayAndSendStayOffWithoutAnOrderAndPayWithANegativeAmount)

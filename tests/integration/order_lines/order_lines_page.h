@@ -38,9 +38,8 @@ protected:
     OrderLinesPage()
     {
         App::instance().posBloc().add(GetPosInfo{});
-        EXPECT_TRUE(waitUntil([] {
-            return std::holds_alternative<PosFetchSuccess>(App::instance().posBloc().state());
-        }));
+        EXPECT_TRUE(waitUntil(
+            [] { return holds_alternative<PosFetchSuccess>(App::instance().posBloc().state()); }));
         refetchFeatures();
         page.resize(1280, 720);
         WindowHelper::setWindow(&page);
@@ -58,7 +57,7 @@ protected:
     {
         App::instance().appFeatureBloc().add(FetchAppFeature{});
         EXPECT_TRUE(waitUntil([] {
-            return std::holds_alternative<AppFeatureFetchSuccess>(
+            return holds_alternative<AppFeatureFetchSuccess>(
                 App::instance().appFeatureBloc().state());
         }));
         pumpEvents(0);
@@ -73,7 +72,7 @@ protected:
         catalog = makeBloc<CatalogBloc>();
         keyboard = makeBloc<KeyboardBloc>(qint64(0), 3);
         QObject::connect(tableOrder.get(), &BlocBase::stateChanged, &page, [this] {
-            if (const auto *ask = std::get_if<OpenDialogReasonMessageState>(&tableOrder->state()))
+            if (const auto *ask = get_if<OpenDialogReasonMessageState>(&tableOrder->state()))
                 openOrderReasonDialog(&page, tableOrder.get(), catalog.get(), *ask);
         });
         auto *row = new QHBoxLayout(&page);
@@ -97,9 +96,8 @@ protected:
         table.name = QStringLiteral("Terrace 3");
         tableOrder->add(
             InitialOrderItemsRequested{table, true, qint64(1), QStringLiteral("20260115")});
-        ASSERT_TRUE(waitUntil([this] {
-            return std::holds_alternative<TableDetailLoadedSuccess>(tableOrder->state());
-        }));
+        ASSERT_TRUE(waitUntil(
+            [this] { return holds_alternative<TableDetailLoadedSuccess>(tableOrder->state()); }));
         settle();
         ASSERT_EQ(list->rows().size(), 2);
     }

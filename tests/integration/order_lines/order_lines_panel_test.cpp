@@ -164,7 +164,7 @@ TEST_F(OrderLines, SentLineNameSelectsAndOffersTheResendWhichPostsTheLine)
     menu->close();
     ASSERT_TRUE(waitUntil([&] { return count("POST", "/api/pos/resend-order-item/") == 1; }));
     settle();
-    EXPECT_TRUE(std::holds_alternative<ResendOrderItemRequestSuccess>(tableOrder->state()));
+    EXPECT_TRUE(holds_alternative<ResendOrderItemRequestSuccess>(tableOrder->state()));
     const Json body =
         terminal.server.requests().last("POST", "/api/pos/resend-order-item/")->json();
     EXPECT_EQ(body["order_item"]["menu_code"], "D101");
@@ -188,7 +188,7 @@ TEST_F(OrderLines, AResendTheServerRefusesEndsInTheFailedState)
     ASSERT_NE(popup(), nullptr);
     popup()->actions()[0]->trigger();
     ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<ResendOrderItemRequestFailed>(tableOrder->state()); }));
+        [&] { return holds_alternative<ResendOrderItemRequestFailed>(tableOrder->state()); }));
     EXPECT_EQ(count("POST", "/api/pos/resend-order-item/"), 1u);
 }
 

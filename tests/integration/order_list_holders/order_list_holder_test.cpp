@@ -81,7 +81,7 @@ protected:
     template <class S> const S *last() const
     {
         for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
-            if (const auto *s = std::get_if<S>(&*it))
+            if (const auto *s = get_if<S>(&*it))
                 return s;
         }
         return nullptr;
@@ -358,7 +358,7 @@ TEST_F(OrderListFilterHolder, ChosenStatusesAreStoredInOrderAndRestored)
 {
     {
         auto filter = makeBloc<OrderListFilterBloc>();
-        EXPECT_TRUE(std::holds_alternative<OrderListFilterInitial>(filter->state()));
+        EXPECT_TRUE(holds_alternative<OrderListFilterInitial>(filter->state()));
         EXPECT_TRUE(filter->conditions().isEmpty());
         filter->add(EOrderListFilterChange{{"Order", "Check"}});
         ASSERT_TRUE(waitUntil([&] { return filter->conditions().size() == 2; }));
@@ -368,7 +368,7 @@ TEST_F(OrderListFilterHolder, ChosenStatusesAreStoredInOrderAndRestored)
     EXPECT_EQ(stored->dump(), R"({"conditons":["Order","Check"]})");
 
     auto restored = makeBloc<OrderListFilterBloc>();
-    ASSERT_TRUE(std::holds_alternative<SOrderListFilterLoaded>(restored->state()));
+    ASSERT_TRUE(holds_alternative<SOrderListFilterLoaded>(restored->state()));
     EXPECT_EQ(restored->conditions(), (QStringList{"Order", "Check"}));
     restored->add(EOrderListFilterChange{{}});
     ASSERT_TRUE(waitUntil([&] { return restored->conditions().isEmpty(); }));

@@ -48,9 +48,8 @@ protected:
         });
         TablesScreenRefresh::resetTimeInterval();
         App::instance().posBloc().add(GetPosInfo{});
-        EXPECT_TRUE(waitUntil([] {
-            return std::holds_alternative<PosFetchSuccess>(App::instance().posBloc().state());
-        }));
+        EXPECT_TRUE(waitUntil(
+            [] { return holds_alternative<PosFetchSuccess>(App::instance().posBloc().state()); }));
         navigator = showNavigatorWindow(window);
     }
     ~OrderListScreenTest() override
@@ -66,7 +65,7 @@ protected:
         auto *screen = qobject_cast<OrderListScreen *>(navigator->pushNamed(Routes::orderList));
         EXPECT_NE(screen, nullptr);
         EXPECT_TRUE(waitUntil(
-            [&] { return std::holds_alternative<OrderListLoaded>(screen->orderList().state()); }));
+            [&] { return holds_alternative<OrderListLoaded>(screen->orderList().state()); }));
         pumpEvents(10);
         return screen;
     }
@@ -254,7 +253,7 @@ TEST_F(OrderListScreenTest, TheListRefreshesOnTheTickAfterTheCountdownAndAfterAF
     tick(1);
     ASSERT_TRUE(waitUntil([&] { return listFetches() == fetches + 1; }));
     settle(screen);
-    EXPECT_TRUE(std::holds_alternative<OrderListLoaded>(screen->orderList().state()));
+    EXPECT_TRUE(holds_alternative<OrderListLoaded>(screen->orderList().state()));
     EXPECT_EQ(grid(screen)->source()->rowCount(), 12) << "the list stays";
     EXPECT_FALSE(grid(screen)->isShowingProgress());
     EXPECT_EQ(terminal.errors.waitFor(1).size(), 1u);
@@ -355,8 +354,7 @@ TEST_F(OrderListScreenTest, AJoinWithAnEmptyReloadAndABillCheckWithoutAnOrderSta
     terminal.server.setFault("GET", "/pos/order/", RouteFault::reply(500).times(1));
     grid(screen)->tapCell(rowOf(screen, 5), OrderHeaderDataTableSource::Open);
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<NavigateToCheckBillRequestSuccess>(
-            screen->orderList().state());
+        return holds_alternative<NavigateToCheckBillRequestSuccess>(screen->orderList().state());
     }));
     pumpEvents(50);
     EXPECT_EQ(navigator->routeStack().last(), Routes::orderList);

@@ -168,7 +168,7 @@ TEST_F(CatalogPanels, EachOptionTypeReachesTheOrderItsOwnWay)
     const qsizetype lines = lineCount(screen);
     screen->onPressProduct(catalogProduct(screen, QStringLiteral("F101")));
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<ProductFetchSuccess>(screen->catalogBloc().state()) &&
+        return holds_alternative<ProductFetchSuccess>(screen->catalogBloc().state()) &&
                screen->catalogBloc().product() &&
                screen->catalogBloc().product()->code == QStringLiteral("F101");
     }));

@@ -81,7 +81,7 @@ TEST_F(OrderEntry, UnknownSoldOutAndPausedScansAddNothing)
     });
     screen->catalogBloc().add(FetchingAllCategoriesRequested{});
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<ProductFetchSuccess>(screen->catalogBloc().state()) &&
+        return holds_alternative<ProductFetchSuccess>(screen->catalogBloc().state()) &&
                catalogProduct(screen, QStringLiteral("F104")).barcd == QStringLiteral("4444");
     }));
     scan(screen, QStringLiteral("4444"));
@@ -221,9 +221,9 @@ TEST_F(OrderEntry, AReasonAskedForDuringTheFirstCatalogLoadIsListedAndOkWaitsFor
     OrdersScreen *screen = open(floorArguments({"T03"}));
     ASSERT_TRUE(waitUntil([&] {
         return screen->tableBloc().order().has_value() &&
-               std::holds_alternative<TableDetailLoadedSuccess>(screen->tableBloc().state());
+               holds_alternative<TableDetailLoadedSuccess>(screen->tableBloc().state());
     }));
-    ASSERT_TRUE(std::holds_alternative<CatalogFetching>(screen->catalogBloc().state()))
+    ASSERT_TRUE(holds_alternative<CatalogFetching>(screen->catalogBloc().state()))
         << "the reasons must be asked for while the catalog loads";
     screen->tableBloc().add(SelectOrderItemRequest{0, false});
     ASSERT_TRUE(waitUntil([&] { return screen->tableBloc().selectedIndex() == 0; }));
@@ -317,7 +317,7 @@ TEST_F(OrderEntry, RepeatedTapsTakeNoMoreThanTheStockLeft)
     int updates = 0;
     QObject listening; // ends the connection with the test
     QObject::connect(&screen->tableBloc(), &BlocBase::stateChanged, &listening, [&] {
-        if (std::holds_alternative<ScrollToBottomState>(screen->tableBloc().state()))
+        if (holds_alternative<ScrollToBottomState>(screen->tableBloc().state()))
             ++updates; // one per product the holder was asked to add
     });
     for (int tap = 2; tap <= 4; ++tap) {

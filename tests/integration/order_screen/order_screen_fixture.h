@@ -77,9 +77,9 @@ protected:
     static bool loaded(OrdersScreen *screen)
     {
         return screen->tableBloc().order() &&
-               std::holds_alternative<TableDetailLoadedSuccess>(screen->tableBloc().state()) &&
+               holds_alternative<TableDetailLoadedSuccess>(screen->tableBloc().state()) &&
                !screen->catalogBloc().categories().isEmpty() &&
-               !std::holds_alternative<CatalogFetching>(screen->catalogBloc().state());
+               !holds_alternative<CatalogFetching>(screen->catalogBloc().state());
     }
     static const Product &catalogProduct(OrdersScreen *screen, const QString &code)
     {

@@ -91,8 +91,8 @@ TEST_F(OrderSending, PayOpensThePaymentAndReloadsTheOrderWhenItCloses)
     bool reloaded = false;
     QObject listening; // ends the connection with the test
     QObject::connect(&screen->tableBloc(), &BlocBase::stateChanged, &listening, [&] {
-        reloaded = reloaded ||
-                   std::holds_alternative<TableDetailLoadedSuccess>(screen->tableBloc().state());
+        reloaded =
+            reloaded || holds_alternative<TableDetailLoadedSuccess>(screen->tableBloc().state());
     });
     navigator->pop();
     ASSERT_TRUE(waitUntil([&] { return reloaded; }));

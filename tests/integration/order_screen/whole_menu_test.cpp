@@ -266,7 +266,7 @@ TEST_F(LimitedStock, EveryPathCountsOneStockAndTheGridShowsWhatIsLeft)
             const qint64 left = c.leftAfterEach[i] - '0';
             ASSERT_TRUE(waitUntil([&] {
                 return shownLeft() == left && screen->catalogBloc().runningHandlers() == 0 &&
-                       !std::holds_alternative<CatalogFetching>(screen->catalogBloc().state());
+                       !holds_alternative<CatalogFetching>(screen->catalogBloc().state());
             })) << "shown "
                 << shownLeft() << ", left " << left;
             pumpEvents(20);

@@ -67,11 +67,11 @@ protected:
         seen = record(*bloc);
     }
 
-    const Loaded &loaded() const { return std::get<Loaded>(bloc->state()); }
+    const Loaded &loaded() const { return get<Loaded>(bloc->state()); }
     const FetchToppingProduct *shownToppings() const
     {
         for (auto it = seen->rbegin(); it != seen->rend(); ++it) {
-            if (const auto *s = std::get_if<FetchToppingProduct>(&*it))
+            if (const auto *s = get_if<FetchToppingProduct>(&*it))
                 return s;
         }
         return nullptr;
@@ -174,7 +174,7 @@ TEST_F(BasketTest, TapsQuantitiesAndHoldShowTheLinesAndTheSelectionOfTheBasket)
         EXPECT_EQ(bloc->selectedIndex(), c.selected);
         QStringList opened;
         for (const auto &state : *seen) {
-            if (const auto *topping = std::get_if<NavigativeToTopping>(&state))
+            if (const auto *topping = get_if<NavigativeToTopping>(&state))
                 opened << topping->productCode;
         }
         EXPECT_EQ(opened, c.toppingScreens);
@@ -206,7 +206,7 @@ TEST_F(BasketTest, AddingFetchesTheAttachedGroupsAndTheToppingScreenShowsTheOthe
     EXPECT_EQ(added->json()["menu_code"], "F204");
     EXPECT_EQ(added->json()["open_date"], "20260115");
     EXPECT_EQ(names(), (std::vector<std::string>{"NavigativeToTopping", "Loaded"}));
-    const auto &opened = std::get<NavigativeToTopping>(seen->front());
+    const auto &opened = get<NavigativeToTopping>(seen->front());
     EXPECT_EQ(opened.productCode, "F204");
     EXPECT_EQ(opened.productName, "Rice set");
 

@@ -49,7 +49,7 @@ TEST_F(OrderLoadersTest, TheHeaderLoadsTheOrderOfItsKeyAndKeepsWhatItShowedWhenT
     seen->clear();
     run(*bloc, ETopDetailGet{keyOf(t03)});
     EXPECT_EQ(stateNames(*seen, kTopDetailStates), (Names{"STopDetailLoading", "STopDetailLoad"}));
-    const Order shown = std::get<STopDetailLoad>(bloc->state()).order;
+    const Order shown = get<STopDetailLoad>(bloc->state()).order;
     EXPECT_EQ(shown.tableId, "T03");
     EXPECT_EQ(shown.orderCode, t03["order_sequence"]);
     const auto request = server.requests().last("GET", "/api/pos/order/");
@@ -66,7 +66,7 @@ TEST_F(OrderLoadersTest, TheHeaderLoadsTheOrderOfItsKeyAndKeepsWhatItShowedWhenT
     server.setFault("GET", "/pos/order/", RouteFault::error(503, "unavailable").times(1));
     run(*bloc, ETopDetailGet{keyOf(serverOrderOn("T04"))});
     EXPECT_EQ(stateNames(*seen, kTopDetailStates), (Names{"STopDetailLoading", "STopDetailLoad"}));
-    EXPECT_EQ(std::get<STopDetailLoad>(bloc->state()).order.tableId, "T03");
+    EXPECT_EQ(get<STopDetailLoad>(bloc->state()).order.tableId, "T03");
 }
 
 // Guests, customer and tables of an open order: the bodies sent, what the server keeps, and
@@ -178,7 +178,7 @@ TEST_F(OrderLoadersTest, UpdatesSendTheirBodiesAndARefusalIsNeverReportedAsSucce
         auto bloc = makeBloc<OrderUpdateBloc>();
         auto seen = record(*bloc);
         const std::string path =
-            std::holds_alternative<EOrderUpdateGuestInfo>(c.event) ? guestPath : tablePath;
+            holds_alternative<EOrderUpdateGuestInfo>(c.event) ? guestPath : tablePath;
         if (c.fault)
             server.setFault("POST", path, RouteFault(*c.fault).times(1));
         alerts.clear();
@@ -186,7 +186,7 @@ TEST_F(OrderLoadersTest, UpdatesSendTheirBodiesAndARefusalIsNeverReportedAsSucce
         run(*bloc, c.event);
         EXPECT_EQ(stateNames(*seen, kOrderUpdateStates), c.states);
         for (const auto &state : *seen) {
-            if (const auto *failure = std::get_if<order_update::RequestFailure>(&state)) {
+            if (const auto *failure = get_if<order_update::RequestFailure>(&state)) {
                 EXPECT_EQ(failure->message, c.message);
             }
         }

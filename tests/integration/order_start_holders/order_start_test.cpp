@@ -34,14 +34,11 @@ protected:
         seen->clear();
     }
     Names names() const { return stateNames(*seen, kOrderStartStates); }
-    const OrderStart &choices() const
-    {
-        return std::get<OrderStartLoaded>(bloc->state()).orderStart;
-    }
+    const OrderStart &choices() const { return get<OrderStartLoaded>(bloc->state()).orderStart; }
     template <class S> const S *first() const
     {
         for (const auto &state : *seen) {
-            if (const auto *s = std::get_if<S>(&state))
+            if (const auto *s = get_if<S>(&state))
                 return s;
         }
         return nullptr;
@@ -174,7 +171,7 @@ TEST_F(OrderStartTest, ChoicesAreTakenOnlyOnceStartedAndEachGivesTheNewChoices)
     seen->clear();
     run(*bloc, guests("four", "VN"));
     EXPECT_EQ(names(), (Names{"OrderStartError", "OrderStartLoaded"}));
-    EXPECT_EQ(std::get<OrderStartError>((*seen)[0]).message, "");
+    EXPECT_EQ(get<OrderStartError>((*seen)[0]).message, "");
     EXPECT_EQ(choices().guest, 4) << "the choices stay and can be changed again";
     EXPECT_EQ(choices().regionCode, "JP");
 

@@ -117,7 +117,7 @@ TEST_F(BillPromotions, EMoneyWithNothingDueIsRefusedAndAnAppliedOneStillComesOff
     send(AddEMoneyPromotionRequest{onPages("ZALOPAY")});
     ASSERT_EQ(namesSince(from),
               (std::vector<std::string>{"PaymentLoading", "PaymentRequestFailure"}));
-    EXPECT_EQ(std::get<PaymentRequestFailure>(seen->back()).message,
+    EXPECT_EQ(get<PaymentRequestFailure>(seen->back()).message,
               brevane::tr(QStringLiteral("clientError.enoughAmount")));
     EXPECT_EQ(bloc->currentOrder().emoneyPromotions().size(), 1);
     EXPECT_EQ(bloc->eMoneyPromotions().size(), 1);

@@ -186,7 +186,7 @@ TEST_F(PaymentPages, CutsACategoryIntoPagesOf24InTheServersOrder)
     EXPECT_EQ(pages[1][0]->code, "CARD25");
     EXPECT_TRUE(bloc->isAllHaveSubType());
     EXPECT_EQ(bloc->promotionsBySubType().keys(), QStringList{"Cards"});
-    const auto *shown = std::get_if<FetchPromotionsSuccess>(&bloc->state());
+    const auto *shown = get_if<FetchPromotionsSuccess>(&bloc->state());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->promotionPages.size(), 2);
 }
@@ -221,7 +221,7 @@ TEST_F(PaymentPages, EPromotionsOfTheOpenedTypeOnlyInPagesOf6)
     ASSERT_EQ(ePages.keys(), (QList<int>{0, 1}));
     EXPECT_EQ(ePages[0].size(), 6);
     EXPECT_EQ(ePages[1].size(), 1);
-    const auto *shown = std::get_if<FetchPromotionsSuccess>(&bloc->state());
+    const auto *shown = get_if<FetchPromotionsSuccess>(&bloc->state());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->ePromotionPages.size(), 2);
     openCategory("Credit");

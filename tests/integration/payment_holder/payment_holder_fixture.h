@@ -14,12 +14,12 @@ namespace brevane::test {
 // Where a state came from, as the screen would tell them apart.
 template <class S> bool isState(const PaymentState &state)
 {
-    return std::holds_alternative<S>(state);
+    return holds_alternative<S>(state);
 }
 
 inline std::string paymentStateName(const PaymentState &state)
 {
-    return std::visit(
+    return visit(
         [](const auto &s) {
             int status = 0;
             char *demangled = abi::__cxa_demangle(typeid(s).name(), nullptr, nullptr, &status);

@@ -63,7 +63,7 @@ protected:
         AppFeatureBloc &features = App::instance().appFeatureBloc();
         features.add(FetchAppFeature{});
         waitUntil([&] {
-            return std::holds_alternative<AppFeatureFetchSuccess>(features.state()) &&
+            return holds_alternative<AppFeatureFetchSuccess>(features.state()) &&
                    AppFeature::isOn(features.features(), QStringLiteral("CUSTOMER_CRM_BUTTON")) ==
                        on;
         });

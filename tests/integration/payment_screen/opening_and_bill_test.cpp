@@ -447,7 +447,7 @@ TEST_F(PaymentScreenTest, SubTypeRowShowsWhenEveryPromotionHasOneAndRemembersThe
 
     // While the holder is loading the row is not drawn.
     screen->paymentBloc()->add(FetchPromotionsRequest{QStringLiteral("Unpaid")});
-    ASSERT_TRUE(std::holds_alternative<PaymentLoading>(screen->paymentBloc()->state()));
+    ASSERT_TRUE(holds_alternative<PaymentLoading>(screen->paymentBloc()->state()));
     PaymentSubTypeWidget loading(*screen->paymentBloc());
     EXPECT_EQ(loading.toggles(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Unpaid")); }));
@@ -527,8 +527,7 @@ TEST_F(PaymentScreenTest, AFailedOpeningOffersARetryThatOpensAgain)
     navigator->pushNamed(Routes::table);
     PaymentScreen *screen = pushPayment(1);
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<FetchCategoryPromotionsFailure>(
-            screen->paymentBloc()->state());
+        return holds_alternative<FetchCategoryPromotionsFailure>(screen->paymentBloc()->state());
     }));
     screen->rebuildNow();
     QPushButton *retry = screen->left()->retryButton();

@@ -44,7 +44,7 @@ protected:
         });
         PosBloc &pos = App::instance().posBloc();
         pos.add(GetPosInfo{});
-        waitUntil([&] { return std::holds_alternative<PosFetchSuccess>(pos.state()); });
+        waitUntil([&] { return holds_alternative<PosFetchSuccess>(pos.state()); });
         window.resize(1280, 720);
         navigator = new Navigator(RouteGenerator::table(), &window);
         window.setCentralWidget(navigator);
@@ -121,7 +121,7 @@ protected:
     {
         PaymentBloc *bloc = screen->paymentBloc();
         if (!bloc || bloc->runningHandlers() > 0 || bloc->selectedCategoryType() != type ||
-            std::holds_alternative<PaymentLoading>(bloc->state()))
+            holds_alternative<PaymentLoading>(bloc->state()))
             return false;
         screen->rebuildNow();
         return true;

@@ -25,18 +25,18 @@ namespace {
 // The tag a state is mirrored under; empty for states that are not mirrored.
 QString mirroredTag(const PaymentState &state)
 {
-    if (std::holds_alternative<FetchPromotionsSuccess>(state) ||
-        std::holds_alternative<FetchPromotionsSuccessAndHideIndicator>(state) ||
-        std::holds_alternative<IncreQuantityCashSuccess>(state) ||
-        std::holds_alternative<CashInSuccess>(state) ||
-        std::holds_alternative<SelectEMoneyPaymentRequestSuccess>(state))
+    if (holds_alternative<FetchPromotionsSuccess>(state) ||
+        holds_alternative<FetchPromotionsSuccessAndHideIndicator>(state) ||
+        holds_alternative<IncreQuantityCashSuccess>(state) ||
+        holds_alternative<CashInSuccess>(state) ||
+        holds_alternative<SelectEMoneyPaymentRequestSuccess>(state))
         return SecondDisplayTag::showOrder;
-    if (std::holds_alternative<OpenDialogPaymentEmoneyState>(state))
+    if (holds_alternative<OpenDialogPaymentEmoneyState>(state))
         return SecondDisplayTag::openEPayment;
-    if (std::holds_alternative<GetEPaymentInformationSuccess>(state) ||
-        std::holds_alternative<EPaymentQRCodeExpired>(state))
+    if (holds_alternative<GetEPaymentInformationSuccess>(state) ||
+        holds_alternative<EPaymentQRCodeExpired>(state))
         return SecondDisplayTag::toggleQr;
-    if (std::holds_alternative<CloseEPaymentDialogRequestSuccess>(state))
+    if (holds_alternative<CloseEPaymentDialogRequestSuccess>(state))
         return SecondDisplayTag::closeEPayment;
     return {};
 }
@@ -60,7 +60,7 @@ protected:
         auto *floor = qobject_cast<TablesScreen *>(navigator->pageAt(1));
         EXPECT_NE(floor, nullptr);
         EXPECT_TRUE(waitUntil([&] {
-            return floor && std::holds_alternative<TableLoadingSuccess>(floor->floor().state());
+            return floor && holds_alternative<TableLoadingSuccess>(floor->floor().state());
         }));
         pumpEvents(20);
         settings.config([&](FileReader::Settings &s) { s.secondDisplay = on; });

@@ -41,7 +41,7 @@ TEST_F(EPaymentTest, PayOpensTheDialogAndConfirmedPaymentsGoStraightToSubmission
 
     send(GetEPaymentInformationRequest{eMoney[0], 1});
     ASSERT_TRUE(isState<GetEPaymentInformationSuccess>(bloc->state()));
-    const auto &started = std::get<GetEPaymentInformationSuccess>(bloc->state());
+    const auto &started = get<GetEPaymentInformationSuccess>(bloc->state());
     ASSERT_TRUE(started.information.has_value());
     EXPECT_FALSE(started.information->qrCodeUrl.isEmpty());
     EXPECT_TRUE(eMoney[0]->isShowQR.value_or(false));
@@ -68,7 +68,7 @@ TEST_F(EPaymentTest, PayOpensTheDialogAndConfirmedPaymentsGoStraightToSubmission
     send(EPaymentRequestSuccess{eMoney[1]});
     EXPECT_TRUE(bloc->currentOrder().isPaymentSucess());
     send(CloseEPaymentDialogRequest{true});
-    EXPECT_TRUE(std::get<CloseEPaymentDialogRequestSuccess>(bloc->state()).isSuccess);
+    EXPECT_TRUE(get<CloseEPaymentDialogRequestSuccess>(bloc->state()).isSuccess);
 
     // Every e-money payment is confirmed: pay submits without the dialog.
     from = seen->size();

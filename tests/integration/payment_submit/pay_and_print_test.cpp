@@ -85,7 +85,7 @@ TEST_F(PaySubmitTest, CashCoveringTheBillIsPostedOncePrintedAndOpensTheDrawer)
     const auto names = namesSince(from);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.back(), "PaymentRequestSuccess");
-    EXPECT_TRUE(std::get<PaymentRequestSuccess>(seen->back()).showChange);
+    EXPECT_TRUE(get<PaymentRequestSuccess>(seen->back()).showChange);
 
     // Three receipts of the one bill, each followed by a drawer pulse.
     ASSERT_TRUE(waitForPulses(3));
@@ -120,7 +120,7 @@ TEST_F(PaySubmitTest, AFailedSubmissionIsOneFailureWithoutMessageAndPayAgainPost
     server.setFault("POST", "/pos/table-payment/", once);
     payAndWait();
     ASSERT_TRUE(isState<PaymentRequestFailure>(bloc->state()));
-    EXPECT_FALSE(std::get<PaymentRequestFailure>(bloc->state()).message.has_value());
+    EXPECT_FALSE(get<PaymentRequestFailure>(bloc->state()).message.has_value());
     EXPECT_TRUE(notifier.events.contains(QStringLiteral("done:Processing...")));
     EXPECT_EQ(posts("/api/pos/table-payment/"), 1u);
     payAndWait();
@@ -133,7 +133,7 @@ TEST_F(PaySubmitTest, AShortPaymentIsRefusedWithItsTranslatedKeyAndNothingIsPost
     open({demoOrder(1)});
     payAndWait();
     ASSERT_TRUE(isState<PaymentRequestFailure>(bloc->state()));
-    EXPECT_EQ(std::get<PaymentRequestFailure>(bloc->state()).message,
+    EXPECT_EQ(get<PaymentRequestFailure>(bloc->state()).message,
               brevane::tr(QStringLiteral("clientError.notEnoughMoney")));
     EXPECT_EQ(posts("/api/pos/table-payment/"), 0u);
 }
@@ -299,7 +299,7 @@ TEST_F(PaySubmitTest, BillCheckPostsCheckbillAndPrintsOneCheckBillWithoutDrawer)
     EXPECT_EQ(server.requests().last("POST", "/api/pos/table-payment/")->queryItem("is_checkbill"),
               "true");
     ASSERT_TRUE(isState<TransferImageToCheckBillSuccess>(bloc->state()));
-    EXPECT_EQ(std::get<TransferImageToCheckBillSuccess>(bloc->state()).orders.size(), 1);
+    EXPECT_EQ(get<TransferImageToCheckBillSuccess>(bloc->state()).orders.size(), 1);
     ASSERT_TRUE(printer.waitForJobs(1, 20000));
     ASSERT_TRUE(printer.waitForIdle(10000));
     EXPECT_EQ(printer.jobs().size(), 1);

@@ -22,11 +22,11 @@ TEST_F(ReceiptHolderTest, TheDaysListComesWithItsNetSalesAndLeavesTheSelectionAl
     ASSERT_EQ(bloc->receipts().size(), 4);
     // Neither the deleted receipt nor the check waiting for its payment is counted.
     EXPECT_DOUBLE_EQ(bloc->total(), 81500 + 20000);
-    const auto &loaded = std::get<ReceiptLoaded>(bloc->state());
+    const auto &loaded = get<ReceiptLoaded>(bloc->state());
     EXPECT_FALSE(loaded.receipt);
 
     select(2);
-    ASSERT_TRUE(std::holds_alternative<ReceiptLoaded>(bloc->state()));
+    ASSERT_TRUE(holds_alternative<ReceiptLoaded>(bloc->state()));
     EXPECT_EQ(receiptViewOf(bloc->state()).receipt->checkNumber, 2);
 
     // A refresh keeps the selection on the fresh record, and drops it once the receipt is gone.
@@ -73,7 +73,7 @@ TEST_F(ReceiptHolderTest, AFailedOrUnreadableListIsOneAlertAndNoSpinner)
         alerts.clear();
         notifier.events.clear();
         send(FetchReceiptList{kReceiptDay});
-        EXPECT_TRUE(std::holds_alternative<FetchReceiptListFailed>(bloc->state()));
+        EXPECT_TRUE(holds_alternative<FetchReceiptListFailed>(bloc->state()));
         pumpEvents(20);
         EXPECT_EQ(alerts.settle().size() + notifier.alerts().size(), 1u);
         EXPECT_EQ(server.requests().count("GET", "/pos/receipts/"), size_t(2 + (&c - &cases[0])));
@@ -122,7 +122,7 @@ TEST_F(ReceiptHolderTest, DeletionNeedsAReasonThenVoidsPrintsAndRefreshesTheSele
     send(PrepareDeleteReceiptRequest{});
     ASSERT_EQ(namesSince(again), (std::vector<std::string>{
                                      "ReceiptLoading", "ReceiptRequestFailure", "ReceiptLoaded"}));
-    EXPECT_EQ(std::get<ReceiptRequestFailure>((*seen)[again + 1]).message,
+    EXPECT_EQ(get<ReceiptRequestFailure>((*seen)[again + 1]).message,
               brevane::tr(QStringLiteral("title.noReceiptToDelete")));
     send(PrepareRecallReceiptRequest{});
     EXPECT_EQ(namesSince(again + 3).at(1), "ReceiptRequestFailure");
@@ -141,7 +141,7 @@ TEST_F(ReceiptHolderTest, ARefusedOrFailedDeletionSaysSoOnceAndNeverPrints)
     send(DeleteReceiptRequest{kReceiptDay});
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"ReceiptLoading", "ReceiptRequestFailure",
                                                           "ReceiptLoaded"}));
-    EXPECT_EQ(std::get<ReceiptRequestFailure>((*seen)[from + 1]).message,
+    EXPECT_EQ(get<ReceiptRequestFailure>((*seen)[from + 1]).message,
               brevane::tr(QStringLiteral("clientNotification.requestFailure")));
     EXPECT_EQ(server.requests().count("GET", "/pos/receipts/"), 2u) << "the list is fetched again";
 
@@ -151,7 +151,7 @@ TEST_F(ReceiptHolderTest, ARefusedOrFailedDeletionSaysSoOnceAndNeverPrints)
     send(DeleteReceiptRequest{kReceiptDay});
     EXPECT_EQ(alerts.waitFor(1).size(), 1u);
     // The list stays as it was, its receipt still selected.
-    EXPECT_TRUE(std::holds_alternative<ReceiptLoaded>(bloc->state()));
+    EXPECT_TRUE(holds_alternative<ReceiptLoaded>(bloc->state()));
     ASSERT_TRUE(bloc->selectedReceipt());
     EXPECT_FALSE(bloc->receipts().isEmpty());
     EXPECT_EQ(server.requests().count("POST", "/pos/delete-receipt/"), 2u);
@@ -187,7 +187,7 @@ TEST_F(ReceiptHolderTest, RecallSendsTheReceiptsStatusAndOrderAndReopensTheOrder
         EXPECT_EQ(body["odseq"], c.orderSequence);
         ASSERT_EQ(namesSince(from),
                   (std::vector<std::string>{"ReceiptLoading", "RecallRequestSuccess"}));
-        const auto &success = std::get<RecallRequestSuccess>(bloc->state());
+        const auto &success = get<RecallRequestSuccess>(bloc->state());
         EXPECT_EQ(success.orderCode, c.orderSequence);
         EXPECT_EQ(success.openDate, kReceiptDay);
         EXPECT_EQ(success.table.idText(), QString::fromLatin1(c.tableCode));
@@ -262,7 +262,7 @@ TEST_F(ReceiptHolderTest, AReprintIsOneJobAndWithoutAPrinterAnAlertAndTheSameLis
         printer.setOutputDir(out);
     }
     send(RePrintReceiptRequest{});
-    EXPECT_TRUE(std::holds_alternative<ReceiptLoaded>(bloc->state()));
+    EXPECT_TRUE(holds_alternative<ReceiptLoaded>(bloc->state()));
     EXPECT_EQ(receiptViewOf(bloc->state()).receipt->checkNumber, 1);
     ASSERT_TRUE(printer.waitForJobs(1, 10000));
     ASSERT_TRUE(printer.waitForIdle(10000));
@@ -296,7 +296,7 @@ TEST_F(ReceiptHolderTest, ACheckedBillLoadsItsOrderForTheCheckBillScreen)
     EXPECT_EQ(request->queryItem("order_sequence"), "1");
     EXPECT_EQ(request->queryItem("open_date"), "20260115");
     EXPECT_EQ(requestLines(requests), (std::vector<std::string>{"GET /pos/order/"}));
-    const auto &navigation = std::get<ReceiptCheckBillNavigation>(bloc->state());
+    const auto &navigation = get<ReceiptCheckBillNavigation>(bloc->state());
     EXPECT_EQ(navigation.order.orderCode, 1);
     EXPECT_EQ(navigation.receipt->checkNumber, 2);
     EXPECT_EQ(navigation.receipts.size(), 4);

@@ -114,7 +114,7 @@ TEST_F(ReceiptHolderTest, TipsTheServerDidNotTakeAreNeverShownAsSaved)
         EXPECT_EQ(std::count(names.begin(), names.end(), "ReceiptRequestFailure"),
                   c.failureState ? 1 : 0);
         if (c.failureState) {
-            EXPECT_EQ(std::get<ReceiptRequestFailure>((*seen)[from + 1]).message,
+            EXPECT_EQ(get<ReceiptRequestFailure>((*seen)[from + 1]).message,
                       brevane::tr(QStringLiteral("clientNotification.requestFailure")));
         }
         EXPECT_EQ(names.back(), "ReceiptLoaded");

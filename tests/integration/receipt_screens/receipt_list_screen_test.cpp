@@ -91,9 +91,8 @@ protected:
         // The POS takes its main currency from the configuration.
         settings.config([&](FileReader::Settings &s) { s.mainCurrency = QStringLiteral("VND"); });
         App::instance().posBloc().add(GetPosInfo{});
-        EXPECT_TRUE(waitUntil([] {
-            return std::holds_alternative<PosFetchSuccess>(App::instance().posBloc().state());
-        }));
+        EXPECT_TRUE(waitUntil(
+            [] { return holds_alternative<PosFetchSuccess>(App::instance().posBloc().state()); }));
         EXPECT_EQ(App::instance().posBloc().pos().currentOpenDate, "20260115");
         navigator = showNavigatorWindow(window);
     }
@@ -114,7 +113,7 @@ protected:
         screen = qobject_cast<ReceiptListScreen *>(navigator->pushNamed(Routes::receiptList));
         EXPECT_NE(screen, nullptr);
         EXPECT_TRUE(waitUntil([&] {
-            return std::holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()) &&
+            return holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()) &&
                    screen->receiptBloc().runningHandlers() == 0;
         }));
         pumpEvents(20);
@@ -190,8 +189,8 @@ TEST_F(ReceiptListScreenTest, TheFloorsSideDrawerOpensTheList)
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::receiptList; }));
     screen = qobject_cast<ReceiptListScreen *>(navigator->currentPage());
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()); }));
     // Exit goes back to the floor.
     click(footer("exitButton"));
     pumpEvents(50);
@@ -340,8 +339,8 @@ TEST_F(ReceiptListScreenTest, DeletingAsksThenTakesAReasonAndMarksTheRowWithoutR
     shot(QStringLiteral("reason-dialog"));
     const size_t before = terminal.server.requests().size();
     tap(reasons->findChild<QPushButton *>(QStringLiteral("submit_reason_code_dialog_button")));
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()); }));
     pumpEvents(20);
     std::vector<std::string> lines;
     const auto all = terminal.server.requests().all();
@@ -419,8 +418,8 @@ TEST_F(ReceiptListScreenTest, RecallOpensTheOrderAndItsClosingRefreshesTheList)
     ASSERT_TRUE(waitUntil([&] {
         return terminal.server.requests().count("GET", "/api/pos/receipts/") == lists + 1;
     }));
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()); }));
     pumpEvents(20);
     EXPECT_EQ(cell(2, 0), "D-C");
 }
@@ -493,7 +492,7 @@ TEST_F(ReceiptListScreenTest, TheTipDialogChecksTotalsAndHandsOnlyTheTips)
         return terminal.server.requests().count("POST", "/api/pos/receipt-input-tip/") == 1;
     }));
     ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()) &&
+        return holds_alternative<ReceiptLoaded>(screen->receiptBloc().state()) &&
                screen->receiptBloc().runningHandlers() == 0;
     }));
     pumpEvents(20);

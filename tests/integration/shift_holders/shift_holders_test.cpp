@@ -34,7 +34,7 @@ TEST_F(ShiftHolders, AScreenAcceptingCashLoadsTheCashMastersOnly)
     auto bloc = makeBloc<PaymentMasterBloc>();
     bloc->add(FetchPaymentTabList{});
     ASSERT_TRUE(waitUntil([&] { return bloc->state().index() == 1; }));
-    const auto &tabs = std::get<FetchPaymentTabSuccess>(bloc->state());
+    const auto &tabs = get<FetchPaymentTabSuccess>(bloc->state());
     EXPECT_EQ(tabs.previousKind, "PaymentMasterDataInitial");
     QStringList types;
     for (const Promotion &category : tabs.categories)
@@ -51,7 +51,7 @@ TEST_F(ShiftHolders, AScreenAcceptingCashLoadsTheCashMastersOnly)
     ASSERT_TRUE(waitUntil([&] { return bloc->state().index() == 2; }));
     EXPECT_EQ(terminal.server.requests().last("GET", "/pos/master-data/Detail/")->target,
               "/api/pos/master-data/Detail/?type=Cash");
-    const auto &data = std::get<FetchPaymentMasterDataSuccess>(bloc->state());
+    const auto &data = get<FetchPaymentMasterDataSuccess>(bloc->state());
     ASSERT_EQ(data.groups.size(), 1);
     const QList<Promotion> masters = data.masters();
     EXPECT_GT(masters.size(), 20) << "the demo's notes and coins fill two pages";
@@ -71,7 +71,7 @@ TEST_F(ShiftHolders, AFailedMasterRequestLeavesTheStateAsItWas)
     terminal.errors.waitFor(1);
     ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
     EXPECT_EQ(changes, 0);
-    EXPECT_TRUE(std::holds_alternative<PaymentMasterDataInitial>(bloc->state()));
+    EXPECT_TRUE(holds_alternative<PaymentMasterDataInitial>(bloc->state()));
 }
 
 // A report holder whose every emission notes the printer jobs there were at that moment.
@@ -96,7 +96,7 @@ TEST_F(ShiftHolders, AWholeDayReportPrintsAfterItsSuccessThenItsDeletionSection)
 
     report.bloc->add(FetchReportForDaily{std::nullopt, pos, staff(), std::nullopt});
     ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<ReportForDailyFetchSuccess>(report.bloc->state()); }));
+        [&] { return holds_alternative<ReportForDailyFetchSuccess>(report.bloc->state()); }));
     EXPECT_EQ(report.bloc->totals(), totals) << "the summary stays while the report prints";
     EXPECT_EQ(report.jobsAtEmission.last(), 0) << "success comes before the printer answers";
     const RecordedRequest sent = *terminal.server.requests().last("GET", "/pos/settle_report/");
@@ -119,9 +119,8 @@ TEST_F(ShiftHolders, AnUnreachableOrMissingPrinterEndsAsThePartSays)
         terminal.printer.stop();
         WatchedReport report(terminal.printer);
         report.bloc->add(FetchReportForDaily{std::nullopt, pos, staff(), std::nullopt});
-        ASSERT_TRUE(waitUntil([&] {
-            return std::holds_alternative<ReportForDailyFetchSuccess>(report.bloc->state());
-        }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return holds_alternative<ReportForDailyFetchSuccess>(report.bloc->state()); }));
         ASSERT_TRUE(waitUntil([&] { return !terminal.notifier.alerts().isEmpty(); }, 10000));
         EXPECT_EQ(terminal.notifier.alerts(),
                   QStringList{"alert:" + brevane::tr("clientError.printerNotAvailable")});
@@ -133,8 +132,8 @@ TEST_F(ShiftHolders, AnUnreachableOrMissingPrinterEndsAsThePartSays)
         report.bloc->add(FetchReport{std::nullopt, pos.currentOpenDate});
         ASSERT_TRUE(waitUntil([&] { return report.bloc->totals().has_value(); }));
         report.bloc->add(FetchReportForDaily{std::nullopt, pos, staff(), std::nullopt});
-        ASSERT_TRUE(waitUntil(
-            [&] { return std::holds_alternative<ReportFetchFailed>(report.bloc->state()); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return holds_alternative<ReportFetchFailed>(report.bloc->state()); }));
         EXPECT_FALSE(report.bloc->totals().has_value());
     }
 }
@@ -143,15 +142,14 @@ TEST_F(ShiftHolders, TheSettleTotalsAndARefusedSettleReport)
 {
     auto bloc = makeBloc<ReportBloc>();
     bloc->add(FetchReportForSettle{});
-    ASSERT_TRUE(
-        waitUntil([&] { return std::holds_alternative<ReportFetchSuccess>(bloc->state()); }));
+    ASSERT_TRUE(waitUntil([&] { return holds_alternative<ReportFetchSuccess>(bloc->state()); }));
     EXPECT_EQ(
         terminal.server.requests().last("GET", "/pos/get_generated_report_for_settle/")->query,
         "pos_code=01&store_code=ST01");
     // No settle has run today: the server has no settle report, and the totals go.
     bloc->add(FetchSettleReportForPrinter{fetchedPos(), staff()});
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<ReportForPrintFetchFailed>(bloc->state()); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return holds_alternative<ReportForPrintFetchFailed>(bloc->state()); }));
     EXPECT_FALSE(bloc->totals().has_value());
     EXPECT_TRUE(terminal.printer.jobs().isEmpty());
 }

@@ -100,8 +100,8 @@ TEST_F(DailyReports, UnderAnAlertAFailedReportClosesTheScreenOnceTheAlertIsClose
     click(screen->slotDialog()->findChild<QWidget *>("timeNoTotal"));
     ASSERT_TRUE(waitUntil([&] { return !screen->slotDialog(); }));
     DialogService::showAlertDialog(QStringLiteral("Drawer open"), navigator);
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<ReportFetchFailed>(screen->report()->state()); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return holds_alternative<ReportFetchFailed>(screen->report()->state()); }));
     pumpEvents(50);
     ASSERT_EQ(navigator->currentPage(), screen) << "the screen never goes from under an alert";
     closeDialogs();

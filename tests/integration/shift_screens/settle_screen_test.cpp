@@ -266,8 +266,8 @@ TEST_F(SettleScreens, UnderAnAlertAFailedFetchClosesTheScreenOnceTheAlertIsClose
         Routes::settlePosCash, {}, [&](const QVariant &) { returned = true; }));
     ASSERT_NE(screen, nullptr);
     DialogService::showAlertDialog(QStringLiteral("Drawer open"), navigator);
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::holds_alternative<ReportFetchFailed>(screen->report()->state()); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return holds_alternative<ReportFetchFailed>(screen->report()->state()); }));
     pumpEvents(50);
     EXPECT_FALSE(returned) << "the screen never goes from under an alert";
     ASSERT_EQ(navigator->currentPage(), screen);
@@ -293,7 +293,7 @@ TEST_F(SettleScreens, TomorrowsCashNeedsACountAndChangesTheStripAndTheConfirmati
     pumpEvents(20);
     EXPECT_EQ(screen->tomorrowOpenCash(), 300000);
     EXPECT_EQ(screen->bankDeposit(), 700000);
-    EXPECT_EQ(std::get<qint64>(screen->keyboard()->value()), 0);
+    EXPECT_EQ(get<qint64>(screen->keyboard()->value()), 0);
     // The strip shown now (those replaced are hidden until they are deleted).
     PosSummary *strip = nullptr;
     for (PosSummary *candidate : screen->findChildren<PosSummary *>()) {

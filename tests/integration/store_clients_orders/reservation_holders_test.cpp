@@ -45,7 +45,7 @@ protected:
     static QStringList statusesOf(const TablecheckState &state)
     {
         QStringList statuses;
-        if (const auto *loaded = std::get_if<STablecheckLoaded>(&state)) {
+        if (const auto *loaded = get_if<STablecheckLoaded>(&state)) {
             for (const Reservation &reservation : loaded->reservations)
                 statuses << reservation.status;
         }
@@ -67,7 +67,7 @@ TEST_F(ReservationHolders, AFetchSendsTheLocalDayAndANullStatusAndShowsTheWholeL
     StateLog log(*bloc);
     bloc->add(ETablecheckGet{std::nullopt, 30, 45});
     ASSERT_TRUE(log.waitFor(2));
-    EXPECT_TRUE(std::holds_alternative<STablecheckLoading>(log.all()[0]));
+    EXPECT_TRUE(holds_alternative<STablecheckLoading>(log.all()[0]));
     EXPECT_EQ(statusesOf(log.last()), kToday);
     EXPECT_EQ(onlyRequest("POST", "/pos/table-check/reservation/search/").json().dump(),
               R"({"store_code":"ST01","by_date":"2026-01-15","without_status":null,)"
@@ -113,7 +113,7 @@ TEST_F(ReservationHolders, TheFilterKeepsItsStatusesInFetchedOrderAndTheNextFetc
         const size_t before = log.size();
         bloc->add(ETablecheckListFilter{c.filter});
         ASSERT_TRUE(log.waitFor(before + 2)) << "loading, then loaded, even for the same list";
-        EXPECT_TRUE(std::holds_alternative<STablecheckLoading>(log.all()[before]));
+        EXPECT_TRUE(holds_alternative<STablecheckLoading>(log.all()[before]));
         EXPECT_EQ(statusesOf(log.last()), c.shown);
     }
     EXPECT_EQ(bloc->reservations().size(), kToday.size());
@@ -133,7 +133,7 @@ TEST_F(ReservationHolders, AFilterDuringAFetchFiltersTheKeptListAtOnce)
     ASSERT_TRUE(log.waitFor(4));
     EXPECT_EQ(statusesOf(log.last()), QStringList{QStringLiteral("arrived")});
     ASSERT_TRUE(log.waitFor(5));
-    EXPECT_TRUE(std::holds_alternative<STablecheckLoaded>(log.last()));
+    EXPECT_TRUE(holds_alternative<STablecheckLoaded>(log.last()));
     EXPECT_TRUE(statusesOf(log.last()).isEmpty()) << "the fetch's own list follows";
 }
 
@@ -180,7 +180,7 @@ TEST_F(ReservationHolders, AFailedOrUnreadableSearchEndsLoadedWithNoReservations
         c.fail();
         bloc->add(ETablecheckGet{std::nullopt, 30, 30});
         ASSERT_TRUE(log.waitFor(4));
-        EXPECT_TRUE(std::holds_alternative<STablecheckLoaded>(log.last()));
+        EXPECT_TRUE(holds_alternative<STablecheckLoaded>(log.last()));
         EXPECT_TRUE(statusesOf(log.last()).isEmpty());
         EXPECT_TRUE(bloc->reservations().isEmpty()) << "the previous list is replaced";
         EXPECT_EQ(errors.settle().size(), c.alerts);
@@ -193,15 +193,15 @@ TEST_F(ReservationHolders, ARegisteredShopIsTheStoresShopNowAndOnTheNextRead)
     StateLog log(*bloc);
     bloc->add(EGetAllTCShop{});
     ASSERT_TRUE(log.waitFor(2));
-    EXPECT_TRUE(std::holds_alternative<STCShopLoading>(log.all()[0]));
-    const auto fetched = std::get<STCShopLoaded>(log.last());
+    EXPECT_TRUE(holds_alternative<STCShopLoading>(log.all()[0]));
+    const auto fetched = get<STCShopLoaded>(log.last());
     ASSERT_EQ(fetched.shops.size(), 2);
     EXPECT_FALSE(fetched.myShop);
     EXPECT_EQ(fetched.gateway, QStringLiteral("tablecheck"));
 
     bloc->add(ERegisterWebhook{fetched.shops[1]});
     ASSERT_TRUE(log.waitFor(4));
-    const auto registered = std::get<STCShopLoaded>(log.last());
+    const auto registered = get<STCShopLoaded>(log.last());
     EXPECT_EQ(registered.shops, fetched.shops);
     EXPECT_EQ(registered.myShop, fetched.shops[1]);
     EXPECT_EQ(registered.gateway, fetched.gateway);
@@ -213,7 +213,7 @@ TEST_F(ReservationHolders, ARegisteredShopIsTheStoresShopNowAndOnTheNextRead)
     StateLog nextLog(*next);
     next->add(EGetAllTCShop{});
     ASSERT_TRUE(nextLog.waitFor(2));
-    EXPECT_EQ(std::get<STCShopLoaded>(nextLog.last()).myShop, fetched.shops[1]);
+    EXPECT_EQ(get<STCShopLoaded>(nextLog.last()).myShop, fetched.shops[1]);
     ASSERT_TRUE(next->responseShop() && next->responseShop()->webhook);
     EXPECT_TRUE(errors.settle().empty());
 }
@@ -225,7 +225,7 @@ TEST_F(ReservationHolders, AFailedRegistrationShowsTheKeptShopsUnchanged)
     StateLog log(*bloc);
     bloc->add(EGetAllTCShop{});
     ASSERT_TRUE(log.waitFor(2));
-    const auto fetched = std::get<STCShopLoaded>(log.last());
+    const auto fetched = get<STCShopLoaded>(log.last());
     EXPECT_EQ(fetched.gateway, QString()) << "a null gateway shows as empty";
 
     for (const RouteFault &fault :
@@ -235,7 +235,7 @@ TEST_F(ReservationHolders, AFailedRegistrationShowsTheKeptShopsUnchanged)
         errors.clear();
         bloc->add(ERegisterWebhook{fetched.shops[0]});
         ASSERT_TRUE(log.waitFor(before + 2));
-        EXPECT_EQ(std::get<STCShopLoaded>(log.last()), fetched);
+        EXPECT_EQ(get<STCShopLoaded>(log.last()), fetched);
         EXPECT_EQ(errors.waitFor(1).size(), 1u);
     }
     sendToSilentServer();
@@ -243,7 +243,7 @@ TEST_F(ReservationHolders, AFailedRegistrationShowsTheKeptShopsUnchanged)
     const size_t before = log.size();
     bloc->add(ERegisterWebhook{fetched.shops[0]});
     ASSERT_TRUE(log.waitFor(before + 2));
-    EXPECT_EQ(std::get<STCShopLoaded>(log.last()), fetched);
+    EXPECT_EQ(get<STCShopLoaded>(log.last()), fetched);
     EXPECT_EQ(errors.waitFor(1).size(), 1u);
 }
 
@@ -266,12 +266,12 @@ TEST_F(ReservationHolders, WithoutAShopReplyEverythingEndsLoadedAndEmpty)
         StateLog log(*bloc);
         bloc->add(EGetAllTCShop{});
         ASSERT_TRUE(log.waitFor(2));
-        EXPECT_EQ(std::get<STCShopLoaded>(log.last()), STCShopLoaded{});
+        EXPECT_EQ(get<STCShopLoaded>(log.last()), STCShopLoaded{});
         TCShop shop;
         shop.id = QStringLiteral("tc-shop-1");
         bloc->add(ERegisterWebhook{shop});
         ASSERT_TRUE(log.waitFor(4));
-        EXPECT_EQ(std::get<STCShopLoaded>(log.last()), STCShopLoaded{});
+        EXPECT_EQ(get<STCShopLoaded>(log.last()), STCShopLoaded{});
     }
     errors.settle();
 }
@@ -284,7 +284,7 @@ TEST_F(ReservationHolders, TheFilterHolderKeepsTheChosenStatuses)
     const QStringList chosen = {QStringLiteral("seated"), QStringLiteral("all")};
     bloc->add(EReservationListFilterAdd{chosen});
     ASSERT_TRUE(log.waitFor(1));
-    EXPECT_EQ(std::get<ReservationListFilterLoaded>(log.last()).statuses, chosen);
+    EXPECT_EQ(get<ReservationListFilterLoaded>(log.last()).statuses, chosen);
 }
 
 } // namespace

@@ -98,7 +98,7 @@ protected:
     template <class S> const S *last() const
     {
         for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
-            if (const auto *s = std::get_if<S>(&*it))
+            if (const auto *s = get_if<S>(&*it))
                 return s;
         }
         return nullptr;

@@ -36,11 +36,11 @@ protected:
         masters->add(FetchPaymentTabList{});
         ASSERT_TRUE(waitUntil([&] { return masters->state().index() == 1; }));
         const auto categories = PaymentMasterBloc::acceptedCategories(
-            std::get<FetchPaymentTabSuccess>(masters->state()).categories, types);
+            get<FetchPaymentTabSuccess>(masters->state()).categories, types);
         masters->add(FetchPaymentList{categories});
         ASSERT_TRUE(waitUntil([&] { return masters->state().index() == 2; }));
         lines->add(ParsePaymentMasterDataToCashInOutEvent{
-            std::get<FetchPaymentMasterDataSuccess>(masters->state()).masters(), pos().pos()});
+            get<FetchPaymentMasterDataSuccess>(masters->state()).masters(), pos().pos()});
     }
     MasterPaymentWidget::Holders holders()
     {
@@ -194,12 +194,12 @@ TEST_F(SummaryPanels, KeypadApplySetsACountOrAnAmountByStatus)
         SCOPED_TRACE("Cash: a count, and nothing selected keeps the keypad");
         MasterPaymentWidget panel(QStringLiteral("Cash"), 0, holders());
         type({1, 2});
-        EXPECT_EQ(std::get<qint64>(keyboard->value()), 12);
+        EXPECT_EQ(get<qint64>(keyboard->value()), 12);
         lines->add(UpdateSelectedCashInOutItemEvent{QStringLiteral("CASH5000")});
         keyboard->add(ApplyValue{true});
         pumpEvents(10);
         EXPECT_EQ(lineOf("CASH5000").quantity, 12);
-        EXPECT_EQ(std::get<qint64>(keyboard->value()), 0);
+        EXPECT_EQ(get<qint64>(keyboard->value()), 0);
     }
     {
         SCOPED_TRACE("CashIn: an amount");
@@ -208,7 +208,7 @@ TEST_F(SummaryPanels, KeypadApplySetsACountOrAnAmountByStatus)
         type({1, 2});
         EXPECT_EQ(lineOf("TIPIN").paymentValue, 12.0);
         EXPECT_EQ(lineOf("TIPIN").quantity, 1);
-        EXPECT_EQ(std::get<qint64>(keyboard->value()), 0);
+        EXPECT_EQ(get<qint64>(keyboard->value()), 0);
         EXPECT_EQ(lineOf("CASH5000").quantity, 12) << "the notes keep their count";
     }
     {
@@ -216,7 +216,7 @@ TEST_F(SummaryPanels, KeypadApplySetsACountOrAnAmountByStatus)
         MasterPaymentWidget panel(QStringLiteral("CashOut"), 0, holders());
         lines->add(UpdateSelectedCashInOutItemEvent{QString()});
         type({4});
-        EXPECT_EQ(std::get<qint64>(keyboard->value()), 0);
+        EXPECT_EQ(get<qint64>(keyboard->value()), 0);
     }
     {
         SCOPED_TRACE("the reset key zeroes the shown type only");

@@ -91,7 +91,7 @@ protected:
     }
 
     PosBloc &pos() { return App::instance().posBloc(); }
-    template <class S> bool posIs() { return std::holds_alternative<S>(pos().state()); }
+    template <class S> bool posIs() { return holds_alternative<S>(pos().state()); }
     // Fetches the POS record through the app-wide holder, as the shell does at start.
     void fetchPos()
     {

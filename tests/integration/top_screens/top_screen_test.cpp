@@ -299,7 +299,7 @@ TEST_F(TopScreens, TheWindowSizeDialogLocksTheSizesUnderFullScreenAndSendsBothCh
     EXPECT_FALSE(second->isEnabled());
     press(dialog, "okButton");
     ASSERT_TRUE(waitUntil([] {
-        return std::holds_alternative<ScreenResolutionChangedState>(
+        return holds_alternative<ScreenResolutionChangedState>(
                    App::instance().screenResolutionBloc().state()) &&
                fieldsOf(App::instance().screenResolutionBloc().state()).isFullScreen;
     }));

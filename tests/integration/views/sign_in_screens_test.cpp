@@ -51,10 +51,10 @@ TEST_F(SignInScreens, StaffListComesInServerOrderAndIsEmptyWhenTheServerFails)
 {
     auto users = makeBloc<UserBloc>();
     users->add(user_list::LoadEvent{});
-    EXPECT_TRUE(std::holds_alternative<user_list::LoadingState>(users->state()));
+    EXPECT_TRUE(holds_alternative<user_list::LoadingState>(users->state()));
     ASSERT_TRUE(
-        waitUntil([&] { return std::holds_alternative<user_list::LoadedState>(users->state()); }));
-    const auto &loaded = std::get<user_list::LoadedState>(users->state());
+        waitUntil([&] { return holds_alternative<user_list::LoadedState>(users->state()); }));
+    const auto &loaded = get<user_list::LoadedState>(users->state());
     ASSERT_EQ(loaded.users.size(), 4);
     EXPECT_EQ(loaded.users[0].displayName, "Mai");
     EXPECT_EQ(loaded.users[3].code, QString("S04"));
@@ -62,7 +62,7 @@ TEST_F(SignInScreens, StaffListComesInServerOrderAndIsEmptyWhenTheServerFails)
     terminal.server.setFault("GET", "/pos/staff/", RouteFault::reply(500));
     users->add(user_list::LoadEvent{});
     ASSERT_TRUE(waitUntil([&] {
-        const auto *now = std::get_if<user_list::LoadedState>(&users->state());
+        const auto *now = get_if<user_list::LoadedState>(&users->state());
         return now && now->users.isEmpty();
     }));
     EXPECT_EQ(terminal.errors.waitFor(1).size(), 1u);

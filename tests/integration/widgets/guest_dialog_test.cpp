@@ -146,9 +146,8 @@ TEST_F(GuestDialogTest, WithoutRegionsTheRowStaysEmptyAndTheGivenCodeComesBack)
     customer->fullName = "Mai Tanaka";
     order.customer = customer;
     open(3, "VN", order);
-    ASSERT_TRUE(waitUntil([&] {
-        return std::holds_alternative<RegionFetchFailure>(dialog()->catalogBloc()->state());
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return holds_alternative<RegionFetchFailure>(dialog()->catalogBloc()->state()); }));
     EXPECT_EQ(dialog()->regionButtons(), nullptr);
     pressOk();
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));

@@ -65,7 +65,7 @@ TEST(CashInOutBloc, MastersBecomeLinesOfThePosInTheirOrder)
     EXPECT_EQ(first.posNo, "01");
     EXPECT_EQ(first.date, "20260115");
     EXPECT_EQ(lines.line(2).paymentType, "CashIn");
-    EXPECT_TRUE(std::holds_alternative<CashInOutListChangedState>(lines.bloc->state()));
+    EXPECT_TRUE(holds_alternative<CashInOutListChangedState>(lines.bloc->state()));
 }
 
 // The edge cases of the counted lines, each from a fresh holder.
@@ -106,7 +106,7 @@ TEST(CashInOutBloc, EventsActOnTheFirstLineOfTheirCode)
              EXPECT_EQ(l.line(1).quantity, 1);
              EXPECT_EQ(l.line(1).totalAmountByPrice, 500);
              EXPECT_EQ(l.bloc->selectedCode(), "N2");
-             EXPECT_TRUE(std::holds_alternative<SelectedCashInOutChangedState>(l.bloc->state()));
+             EXPECT_TRUE(holds_alternative<SelectedCashInOutChangedState>(l.bloc->state()));
          },
          2},
         {"an amount for a cash-in line sets its unit value",

@@ -17,7 +17,7 @@ struct Pad
     }
     KeyboardValue shown() const
     {
-        return std::visit(
+        return visit(
             [](const auto &s) -> KeyboardValue {
                 using T = std::decay_t<decltype(s)>;
                 if constexpr (std::is_same_v<T, KeyboardApply>)
@@ -95,7 +95,7 @@ TEST(KeyboardBloc, TimesThousand)
         pad.bloc->add(SetValue{true, c.start});
         pad.bloc->add(PowTripleRequest{true});
         EXPECT_EQ(pad.bloc->value(), num(c.expected)) << c.start << " x 1000 with " << c.maxLength;
-        EXPECT_TRUE(std::holds_alternative<KeyboardPressSuccess>(pad.bloc->state()));
+        EXPECT_TRUE(holds_alternative<KeyboardPressSuccess>(pad.bloc->state()));
     }
 }
 
@@ -133,7 +133,7 @@ TEST(KeyboardBloc, TextUse)
     Pad empty(text(""), 10);
     empty.bloc->add(BackSpace{false});
     EXPECT_EQ(empty.bloc->value(), text(""));
-    EXPECT_TRUE(std::holds_alternative<KeyboardPressSuccess>(empty.bloc->state()));
+    EXPECT_TRUE(holds_alternative<KeyboardPressSuccess>(empty.bloc->state()));
 }
 
 TEST(KeyboardBloc, ClearValueFollowsTheKindOfTheValue)
@@ -153,8 +153,8 @@ TEST(KeyboardBloc, ApplyHandsBackAWholeNumberAndTypingContinues)
     Pad pad(num(0), 10);
     pad.digits({1, 2, 3});
     pad.bloc->add(ApplyValue{true});
-    ASSERT_TRUE(std::holds_alternative<KeyboardApply>(pad.bloc->state()));
-    EXPECT_EQ(std::get<KeyboardApply>(pad.bloc->state()), (KeyboardApply{123, 123}));
+    ASSERT_TRUE(holds_alternative<KeyboardApply>(pad.bloc->state()));
+    EXPECT_EQ(get<KeyboardApply>(pad.bloc->state()), (KeyboardApply{123, 123}));
     EXPECT_EQ(pad.bloc->appliedValue(), num(123));
     pad.digits({4});
     EXPECT_EQ(pad.bloc->value(), num(1234));

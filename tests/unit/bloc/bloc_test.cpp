@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <stdexcept>
-#include <variant>
 
 using namespace brevane;
 using namespace std::chrono_literals;
@@ -38,7 +37,7 @@ struct Fast
 };
 struct Same
 {};
-using DemoEvent = std::variant<Slow, Fast, Same>;
+using DemoEvent = OneOf<Slow, Fast, Same>;
 
 struct Loaded
 {
@@ -50,7 +49,7 @@ struct Notice
 {
     QString text;
 };
-using DemoState = std::variant<Loaded, Notice>;
+using DemoState = OneOf<Loaded, Notice>;
 
 class DemoBloc : public Bloc<DemoEvent, DemoState>
 {
@@ -75,7 +74,7 @@ public:
 
     QStringList log() const
     {
-        if (const auto *loaded = std::get_if<Loaded>(&state()))
+        if (const auto *loaded = get_if<Loaded>(&state()))
             return loaded->log;
         return {};
     }

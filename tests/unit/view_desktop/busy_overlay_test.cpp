@@ -82,9 +82,7 @@ TEST_F(BusyOverlayPathsTest, EveryWayOutOfAHolderTakesItsOverlayAway)
         std::function<bool(const PosBloc &)> finished;
     };
     const auto state = [](auto probe) {
-        return [](const PosBloc &bloc) {
-            return std::holds_alternative<decltype(probe)>(bloc.state());
-        };
+        return [](const PosBloc &bloc) { return holds_alternative<decltype(probe)>(bloc.state()); };
     };
     const QList<Case> cases = {
         {"cash drawer", OpenCashDrawerRequest{}, true, {}},

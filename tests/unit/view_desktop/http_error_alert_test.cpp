@@ -42,8 +42,8 @@ TEST_F(HttpErrorAlertTest, EachServerErrorIsOneAlertAndItsDismissalCarriesTheKin
         click(alert, QStringLiteral("closeButton"));
         EXPECT_TRUE(alert.isNull());
         ASSERT_TRUE(test::waitUntil(
-            [&] { return std::holds_alternative<HttpDialogDismissState>(errors.state()); }));
-        EXPECT_EQ(std::get<HttpDialogDismissState>(errors.state()).type, c.type);
+            [&] { return holds_alternative<HttpDialogDismissState>(errors.state()); }));
+        EXPECT_EQ(get<HttpDialogDismissState>(errors.state()).type, c.type);
         server.clearFaults();
     }
 }

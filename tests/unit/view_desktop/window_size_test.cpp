@@ -20,13 +20,13 @@ TEST_F(WindowSizeTest, ChoosingASizeFromFullScreenEmitsTwoStatesAndSizesTheWindo
 {
     showFrame();
     ScreenResolutionBloc &bloc = App::instance().screenResolutionBloc();
-    EXPECT_TRUE(std::holds_alternative<ScreenResolutionInitial>(bloc.state()));
+    EXPECT_TRUE(holds_alternative<ScreenResolutionInitial>(bloc.state()));
     EXPECT_FALSE(stored().has_value());
     EXPECT_TRUE(frame->isMaximized()); // first start: nothing stored
 
     QList<ScreenResolutionFields> seen;
     QObject::connect(&bloc, &BlocBase::stateChanged, [&] {
-        ASSERT_TRUE(std::holds_alternative<ScreenResolutionChangedState>(bloc.state()));
+        ASSERT_TRUE(holds_alternative<ScreenResolutionChangedState>(bloc.state()));
         seen.append(fieldsOf(bloc.state()));
     });
     bloc.add(ScreenResolutionChangedEvent{{1366, 768}});
@@ -65,7 +65,7 @@ TEST_F(WindowSizeTest, StoredChoiceIsRestoredWhenTheWindowIsReady)
     EXPECT_EQ(frame->minimumSize(), QSize(1366, 768));
     // The holder restores the same record.
     const auto &state = App::instance().screenResolutionBloc().state();
-    ASSERT_TRUE(std::holds_alternative<ScreenResolutionLoadedState>(state));
+    ASSERT_TRUE(holds_alternative<ScreenResolutionLoadedState>(state));
     EXPECT_EQ(fieldsOf(state).screenResolution, (ScreenResolution{1366, 768}));
 }
 
@@ -75,7 +75,7 @@ TEST_F(WindowSizeTest, DamagedRecordsMeanFullScreen)
          {R"({"is_fullscreen":false})", R"({"screen_resolution":null,"is_fullscreen":false})",
           R"({"screen_resolution":{"width":"wide","height":768},"is_fullscreen":false})",
           R"({"screen_resolution":{"width":1366,"height":768},"is_fullscreen":"no"})", R"([])"}) {
-        EXPECT_TRUE(std::holds_alternative<ScreenResolutionInitial>(
+        EXPECT_TRUE(holds_alternative<ScreenResolutionInitial>(
             ScreenResolutionBloc::stateFromJson(Json::parse(record))))
             << record;
     }

@@ -136,7 +136,7 @@ TEST_F(ActionKeypad, DigitsShowAsAnAmountWithTheOwnersDecimals)
     // The apply button belongs to the owner: it does not apply the value itself.
     tap(&pad, "number_apply_button");
     EXPECT_EQ(applied, 1);
-    EXPECT_TRUE(std::holds_alternative<KeyboardPressSuccess>(bloc->state()));
+    EXPECT_TRUE(holds_alternative<KeyboardPressSuccess>(bloc->state()));
 
     tap(&pad, "clear_btn");
     EXPECT_EQ(keyboardWholeNumber(bloc->value()), 0);

@@ -44,7 +44,7 @@ MenuStatusFilterBloc::MenuStatusFilterBloc(QObject *parent)
 
 qint64 MenuStatusFilterBloc::nextCounter() const
 {
-    const auto *loaded = std::get_if<SMenuStatusFilterLoaded>(&state());
+    const auto *loaded = get_if<SMenuStatusFilterLoaded>(&state());
     return loaded ? loaded->counter + 1 : 1;
 }
 
@@ -98,7 +98,7 @@ nlohmann::ordered_json MenuStatusFilterBloc::toStored(const MenuStatusFilterStat
 {
     nlohmann::ordered_json statuses = nlohmann::ordered_json::array();
     nlohmann::ordered_json tables = nlohmann::ordered_json::array();
-    if (const auto *loaded = std::get_if<SMenuStatusFilterLoaded>(&state)) {
+    if (const auto *loaded = get_if<SMenuStatusFilterLoaded>(&state)) {
         for (const std::optional<StatusCooking> &status : loaded->statusList) {
             if (status)
                 statuses.push_back(toWire(*status).toStdString());

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include <variant>
+#include "app/bloc/one_of.h"
 
 namespace brevane {
 
@@ -20,7 +20,7 @@ struct EMenuStatusFilterChange
 struct EMenuStatusFilterRetrieveFS
 {
 };
-using MenuStatusFilterEvent = std::variant<EMenuStatusFilterChange, EMenuStatusFilterRetrieveFS>;
+using MenuStatusFilterEvent = OneOf<EMenuStatusFilterChange, EMenuStatusFilterRetrieveFS>;
 
 // The printed form of a status list: "[Normal, null, Serve]".
 QString printedStatusList(const StatusFilter &list);
@@ -42,7 +42,7 @@ struct SMenuStatusFilterLoaded
 
     bool operator==(const SMenuStatusFilterLoaded &other) const;
 };
-using MenuStatusFilterState = std::variant<MenuStatusFilterEmpty, SMenuStatusFilterLoaded>;
+using MenuStatusFilterState = OneOf<MenuStatusFilterEmpty, SMenuStatusFilterLoaded>;
 
 // The cooking-status filter: which statuses and tables this device follows. Kept across restarts
 // under "MenuStatusFilterBloc" as {"statusList": [names], "tableList": [codes]}; read back from

@@ -236,14 +236,14 @@ void AdvancedSettingScreen::onTestState()
 {
     m_general->refresh();
     const TestServerState &state = m_tests->state();
-    if (const auto *loaded = std::get_if<STestServerLoaded>(&state)) {
+    if (const auto *loaded = get_if<STestServerLoaded>(&state)) {
         // Only a result for the address now in the field counts; a failed test has been shown
         // by the REST client.
         if (loaded->data && loaded->address + QStringLiteral("/api") == m_apiURL->text()) {
             m_serverTestPending = false;
             refreshFooter();
         }
-    } else if (const auto *display = std::get_if<STestSecondDeviceConnected>(&state)) {
+    } else if (const auto *display = get_if<STestSecondDeviceConnected>(&state)) {
         if (display->host != m_secondDisplayURL->text())
             return;
         if (display->connected) {
@@ -259,7 +259,7 @@ void AdvancedSettingScreen::onTestState()
 void AdvancedSettingScreen::onPosState()
 {
     refreshFooter();
-    if (m_pos && std::holds_alternative<PosFetchSuccess>(m_pos->state()) && !m_leaving) {
+    if (m_pos && holds_alternative<PosFetchSuccess>(m_pos->state()) && !m_leaving) {
         m_leaving = true;
         keepWhileAlive(this, checkPrinterThenLeave(QPointer<AdvancedSettingScreen>(this)));
     }
@@ -278,7 +278,7 @@ QCoro::Task<> AdvancedSettingScreen::checkPrinterThenLeave(QPointer<AdvancedSett
 
 void AdvancedSettingScreen::refreshFooter()
 {
-    const bool fetching = m_pos && std::holds_alternative<PosFetching>(m_pos->state());
+    const bool fetching = m_pos && holds_alternative<PosFetching>(m_pos->state());
     const bool canLeave = !isNeedApplyDeviceConfig();
     m_exit->setVisible(canLeave && !fetching);
     m_exitProgress->setVisible(canLeave && fetching);

@@ -209,7 +209,7 @@ void GeneralSettingGroupWidget::drawRows()
         const FileReader::Settings &working = m_settings->workingConfig();
         const AdvancedSettingState &state = m_settings->state();
 
-        const bool testing = std::holds_alternative<STestServerLoading>(m_tests->state());
+        const bool testing = holds_alternative<STestServerLoading>(m_tests->state());
         m_serverTest->setVisible(!testing);
         m_serverTestProgress->setVisible(testing);
         m_secondDisplayTest->setVisible(!testing);

@@ -134,13 +134,13 @@ void followCashCountMasters(PaymentMasterBloc &paymentMaster, CashInOutBloc *cas
                             const std::function<void()> &redraw)
 {
     const PaymentMasterState &state = paymentMaster.state();
-    if (const auto *tabs = std::get_if<FetchPaymentTabSuccess>(&state)) {
+    if (const auto *tabs = get_if<FetchPaymentTabSuccess>(&state)) {
         types = PaymentMasterBloc::acceptedCategories(tabs->categories, acceptedTypes);
         if (!types.isEmpty())
             shownType = types.first().type;
         redraw();
         paymentMaster.add(FetchPaymentList{types});
-    } else if (const auto *data = std::get_if<FetchPaymentMasterDataSuccess>(&state)) {
+    } else if (const auto *data = get_if<FetchPaymentMasterDataSuccess>(&state)) {
         if (cashInOut && (!keepCountedLines || cashInOut->isInitial()))
             cashInOut->add(ParsePaymentMasterDataToCashInOutEvent{data->masters(), pos});
         redraw();

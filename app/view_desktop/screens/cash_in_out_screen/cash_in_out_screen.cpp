@@ -167,7 +167,7 @@ void CashInOutScreen::post()
 {
     // One post at a time: a second tap, or one while the POS holder is still busy with the
     // first, would record the same movements twice.
-    if (m_posting || !m_pos || std::holds_alternative<PosCashInOutLoading>(m_pos->state()))
+    if (m_posting || !m_pos || holds_alternative<PosCashInOutLoading>(m_pos->state()))
         return;
     QList<CashInOut> lines;
     for (const CashInOut &line : m_cashInOut->lines()) {
@@ -191,14 +191,14 @@ void CashInOutScreen::onPosState()
     if (!m_pos || !m_posting)
         return;
     const PosState &state = m_pos->state();
-    if (std::holds_alternative<PosCashInOutSuccess>(state)) {
+    if (holds_alternative<PosCashInOutSuccess>(state)) {
         // Recorded: the entered amounts go at once, before anything is fetched again.
         m_posting = false;
         m_cashInOut->add(ResetCashInOutListEvent{QStringLiteral("CashIn")});
         m_cashInOut->add(ResetCashInOutListEvent{QStringLiteral("CashOut")});
         m_pos->add(GetPosInfo{});
         fetchingData();
-    } else if (std::holds_alternative<PosCashInOutFailed>(state)) {
+    } else if (holds_alternative<PosCashInOutFailed>(state)) {
         m_posting = false;
     }
 }

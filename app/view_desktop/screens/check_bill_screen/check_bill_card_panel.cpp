@@ -103,7 +103,7 @@ CheckBillCardPanel::CheckBillCardPanel(CheckBillBloc *bloc, KeyboardBloc *keyboa
 QWidget *CheckBillCardPanel::buildTiles()
 {
     const PromotionPageMap pages =
-        std::visit([](const auto &s) { return s.promotionPages; }, m_bloc->state());
+        visit([](const auto &s) { return s.promotionPages; }, m_bloc->state());
     if (pages.isEmpty() || m_bloc->hasSubType())
         return new QWidget(this);
     QPointer<CheckBillBloc> holder = m_bloc;

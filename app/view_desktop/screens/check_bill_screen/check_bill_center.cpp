@@ -153,7 +153,7 @@ CheckBillCenter::CheckBillCenter(CheckBillBloc *bloc, KeyboardBloc *keyboardBloc
             const QString type = m_bloc->selectedType();
             // The credit and e-money panels: an applied value is the tapped row's amount.
             if (type == toWire(PaymentType::Credit) || type == toWire(PaymentType::EMoney)) {
-                if (const auto *applied = std::get_if<KeyboardApply>(&typed)) {
+                if (const auto *applied = get_if<KeyboardApply>(&typed)) {
                     if (type == toWire(PaymentType::Credit))
                         m_bloc->add(CheckBillCreditValueRequest{applied->value});
                     else
@@ -164,7 +164,7 @@ CheckBillCenter::CheckBillCenter(CheckBillBloc *bloc, KeyboardBloc *keyboardBloc
             }
             // The voucher panel: an applied value is the value of the voucher in edit.
             if (type == toWire(PaymentType::Voucher)) {
-                if (std::holds_alternative<KeyboardApply>(typed)) {
+                if (holds_alternative<KeyboardApply>(typed)) {
                     m_bloc->add(
                         CheckBillVoucherValueRequest{keyboardAmount(m_keyboardBloc->appliedValue())});
                     m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
@@ -173,12 +173,12 @@ CheckBillCenter::CheckBillCenter(CheckBillBloc *bloc, KeyboardBloc *keyboardBloc
             }
             if (type != toWire(PaymentType::Cash))
                 return;
-            if (const auto *applied = std::get_if<KeyboardApply>(&typed)) {
+            if (const auto *applied = get_if<KeyboardApply>(&typed)) {
                 m_bloc->add(CheckBillCashInRequest{applied->value});
-            } else if (const auto *pressed = std::get_if<KeyboardPressSuccess>(&typed)) {
-                const qint64 whole = std::holds_alternative<qint64>(pressed->value)
-                                         ? std::get<qint64>(pressed->value)
-                                         : qint64(std::get<QString>(pressed->value).toDouble());
+            } else if (const auto *pressed = get_if<KeyboardPressSuccess>(&typed)) {
+                const qint64 whole = holds_alternative<qint64>(pressed->value)
+                                         ? get<qint64>(pressed->value)
+                                         : qint64(get<QString>(pressed->value).toDouble());
                 m_bloc->add(CheckBillSetCashQuantityRequest{whole});
             }
         });
@@ -204,7 +204,7 @@ void CheckBillCenter::rebuild()
         return;
     const CheckBillState &state = m_bloc->state();
     const bool hasCategories =
-        !std::visit([](const auto &s) { return s.categoryPromotions.isEmpty(); }, state);
+        !visit([](const auto &s) { return s.categoryPromotions.isEmpty(); }, state);
     if (m_bloc->selectedType() == toWire(PaymentType::Cash)) {
         m_shown = new CheckBillCashPanel(m_bloc, m_keyboardBloc, this);
         m_view = View::Cash;
@@ -255,19 +255,18 @@ std::optional<QString> CheckBillCenter::look() const
              << orderDetailLook(m_bloc->currentOrder(), m_bloc->decimalDigits());
         return look.join(sep);
     }
-    if (std::visit([](const auto &s) { return s.categoryPromotions.isEmpty(); }, state))
+    if (visit([](const auto &s) { return s.categoryPromotions.isEmpty(); }, state))
         return QStringLiteral("empty");
     // The category's tiles; their height follows the width they were made for.
     look << QStringLiteral("tiles") << type << QString::number(width())
          << QString::number(int(m_bloc->hasSubType()));
-    const bool loaded = std::holds_alternative<CheckBillPromotionsLoaded>(state) ||
-                        std::holds_alternative<CheckBillPromotionsLoadedHideIndicator>(state);
+    const bool loaded = holds_alternative<CheckBillPromotionsLoaded>(state) ||
+                        holds_alternative<CheckBillPromotionsLoadedHideIndicator>(state);
     look << QString::number(int(loaded)) << m_bloc->subTypes().join(sep)
          << (m_bloc->selectedSubTypes().contains(type)
                  ? QStringLiteral("+") + m_bloc->selectedSubTypes().value(type)
                  : QStringLiteral("-"));
-    const PromotionPageMap pages =
-        std::visit([](const auto &s) { return s.promotionPages; }, state);
+    const PromotionPageMap pages = visit([](const auto &s) { return s.promotionPages; }, state);
     const PromotionPtr unpaid = m_bloc->unpaidPromotion();
     for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
         look << QStringLiteral("page") << QString::number(it.key());
@@ -295,8 +294,7 @@ QWidget *CheckBillCenter::buildPromotionPanel()
     column->addWidget(new CheckBillSubTypeSelector(m_bloc, panel));
 
     const CheckBillState &state = m_bloc->state();
-    const PromotionPageMap pages =
-        std::visit([](const auto &s) { return s.promotionPages; }, state);
+    const PromotionPageMap pages = visit([](const auto &s) { return s.promotionPages; }, state);
     if (!pages.isEmpty() && !m_bloc->hasSubType()) {
         QList<QWidget *> carouselPages;
         const int maxWidth = WindowHelper::adaptiveSize(kCheckBillTileMaxWidth);

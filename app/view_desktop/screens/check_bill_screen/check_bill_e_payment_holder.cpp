@@ -19,32 +19,32 @@ public:
         if (!m_bloc)
             return Kind::Other;
         const CheckBillState &state = m_bloc->state();
-        if (std::holds_alternative<CheckBillLoading>(state))
+        if (holds_alternative<CheckBillLoading>(state))
             return Kind::Loading;
-        if (std::holds_alternative<CheckBillEPaymentInformationLoaded>(state))
+        if (holds_alternative<CheckBillEPaymentInformationLoaded>(state))
             return Kind::InformationShown;
-        if (std::holds_alternative<CheckBillEPaymentInformationFailed>(state))
+        if (holds_alternative<CheckBillEPaymentInformationFailed>(state))
             return Kind::InformationFailed;
-        if (std::holds_alternative<CheckBillEPaymentExpired>(state))
+        if (holds_alternative<CheckBillEPaymentExpired>(state))
             return Kind::Expired;
-        if (std::holds_alternative<CheckBillEMoneyPaid>(state))
+        if (holds_alternative<CheckBillEMoneyPaid>(state))
             return Kind::Paid;
-        if (std::holds_alternative<CheckBillEMoneyPageSelected>(state))
+        if (holds_alternative<CheckBillEMoneyPageSelected>(state))
             return Kind::PageSelected;
-        if (std::holds_alternative<CheckBillEPaymentDialogClosed>(state))
+        if (holds_alternative<CheckBillEPaymentDialogClosed>(state))
             return Kind::Closed;
         return Kind::Other;
     }
     std::optional<EPaymentInformation> information() const override
     {
         const auto *shown =
-            m_bloc ? std::get_if<CheckBillEPaymentInformationLoaded>(&m_bloc->state()) : nullptr;
+            m_bloc ? get_if<CheckBillEPaymentInformationLoaded>(&m_bloc->state()) : nullptr;
         return shown ? shown->ePaymentInformation : std::nullopt;
     }
     bool isSuccess() const override
     {
         const auto *closed =
-            m_bloc ? std::get_if<CheckBillEPaymentDialogClosed>(&m_bloc->state()) : nullptr;
+            m_bloc ? get_if<CheckBillEPaymentDialogClosed>(&m_bloc->state()) : nullptr;
         return closed && closed->isPaymentSuccess;
     }
     void selectPage(int index) override { send(CheckBillSelectEMoneyPageRequest{index}); }

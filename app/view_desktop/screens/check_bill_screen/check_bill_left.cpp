@@ -70,11 +70,11 @@ void CheckBillLeft::rebuild()
     QList<Promotion> categories;
     if (m_bloc) {
         const CheckBillState &state = m_bloc->state();
-        if (std::holds_alternative<CheckBillInitial>(state)) {
+        if (holds_alternative<CheckBillInitial>(state)) {
             // The column starts the opening of the check bill.
             m_bloc->add(CheckBillOpenRequest{m_bloc->decimalDigits()});
         } else {
-            categories = std::visit([](const auto &s) { return s.categoryPromotions; }, state);
+            categories = visit([](const auto &s) { return s.categoryPromotions; }, state);
             for (const Promotion &category : std::as_const(categories))
                 entries << category.type << category.nameIconDisplay();
             if (!entries.isEmpty())

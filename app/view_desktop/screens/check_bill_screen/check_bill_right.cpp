@@ -82,9 +82,9 @@ QFrame *checkBillRightLine(QWidget *parent)
 
 double checkBillKeypadNumber(const KeyboardValue &value)
 {
-    if (const auto *whole = std::get_if<qint64>(&value))
+    if (const auto *whole = get_if<qint64>(&value))
         return double(*whole);
-    return std::get<QString>(value).toDouble();
+    return get<QString>(value).toDouble();
 }
 
 } // namespace
@@ -109,7 +109,7 @@ CheckBillRight::CheckBillRight(CheckBillBloc *bloc, std::function<void()> onBack
         return new AuthorizeWrapper(button, role, options, this);
     };
     const auto idle = [this] {
-        return m_bloc && !std::holds_alternative<CheckBillLoading>(m_bloc->state());
+        return m_bloc && !holds_alternative<CheckBillLoading>(m_bloc->state());
     };
     m_reprint =
         guarded(brevane::tr(QStringLiteral("action.reprint")), QStringLiteral("print-check.png"),
@@ -204,7 +204,7 @@ void CheckBillRight::rebuild()
     }
     m_partLooks = looks;
     // A tap on pay while the holder works is not even passed to its guard.
-    m_pay->setDisable(std::holds_alternative<CheckBillLoading>(m_bloc->state()));
+    m_pay->setDisable(holds_alternative<CheckBillLoading>(m_bloc->state()));
     m_pay->setEnabled(!m_pay->isDisable());
 }
 

@@ -133,14 +133,14 @@ void CheckBillScreen::onState(const CheckBillState &state)
 {
     if (SecondDisplayService::isSwitchedOn())
         observerOrderNext(state);
-    if (std::holds_alternative<CheckBillOpenEPaymentDialog>(state)) {
+    if (holds_alternative<CheckBillOpenEPaymentDialog>(state)) {
         openEPayment();
-    } else if (std::holds_alternative<CheckBillClearKeyboardState>(state) ||
-               std::holds_alternative<CheckBillCashTypeToggled>(state) ||
-               std::holds_alternative<CheckBillCategoryChanged>(state) ||
-               std::holds_alternative<CheckBillCashQuantityApplied>(state)) {
+    } else if (holds_alternative<CheckBillClearKeyboardState>(state) ||
+               holds_alternative<CheckBillCashTypeToggled>(state) ||
+               holds_alternative<CheckBillCategoryChanged>(state) ||
+               holds_alternative<CheckBillCashQuantityApplied>(state)) {
         m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
-    } else if (std::holds_alternative<CheckBillPromotionsLoaded>(state) &&
+    } else if (holds_alternative<CheckBillPromotionsLoaded>(state) &&
                m_checkBillBloc->currentOrderIndex() != m_shownBill) {
         // One of the orders was paid: its change is shown and the next one starts with a clear
         // keypad.
@@ -151,7 +151,7 @@ void CheckBillScreen::onState(const CheckBillState &state)
             changeNotifyDialog(Pipe::currencyFormat(paid.change, m_checkBillBloc->decimalDigits()),
                                this, [](QDialog *dialog) { dialog->accept(); });
         }
-    } else if (std::holds_alternative<CheckBillCategoriesLoaded>(state)) {
+    } else if (holds_alternative<CheckBillCategoriesLoaded>(state)) {
         // Asked after every element has seen this state, so none of them misses it.
         QPointer<CheckBillBloc> bloc = m_checkBillBloc.get();
         QMetaObject::invokeMethod(
@@ -161,10 +161,10 @@ void CheckBillScreen::onState(const CheckBillState &state)
                     bloc->add(CheckBillDetailViewRequest{});
             },
             Qt::QueuedConnection);
-    } else if (const auto *failure = std::get_if<CheckBillPaymentFailure>(&state)) {
+    } else if (const auto *failure = get_if<CheckBillPaymentFailure>(&state)) {
         if (failure->message)
             DialogService::showAlertDialog(*failure->message, this);
-    } else if (const auto *success = std::get_if<CheckBillRequestSuccess>(&state)) {
+    } else if (const auto *success = get_if<CheckBillRequestSuccess>(&state)) {
         if (success->showChange) {
             QPointer<CheckBillScreen> self(this);
             changeNotifyDialog(m_checkBillBloc->strChange(), this, [self](QDialog *dialog) {
@@ -175,7 +175,7 @@ void CheckBillScreen::onState(const CheckBillState &state)
         } else {
             returnBelow();
         }
-    } else if (std::holds_alternative<CheckBillConfirmCustomerDialog>(state)) {
+    } else if (holds_alternative<CheckBillConfirmCustomerDialog>(state)) {
         QPointer<CheckBillBloc> bloc = m_checkBillBloc.get();
         auto *text = NotoSansText::createBoldText(
             brevane::tr(QStringLiteral("payment.doYouWantToChangeCustomer")),

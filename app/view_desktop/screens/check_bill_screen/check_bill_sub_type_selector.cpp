@@ -18,8 +18,8 @@ CheckBillSubTypeSelector::CheckBillSubTypeSelector(CheckBillBloc *bloc, QWidget 
     if (!bloc)
         return;
     const CheckBillState &state = bloc->state();
-    const bool loaded = std::holds_alternative<CheckBillPromotionsLoaded>(state) ||
-                        std::holds_alternative<CheckBillPromotionsLoadedHideIndicator>(state);
+    const bool loaded = holds_alternative<CheckBillPromotionsLoaded>(state) ||
+                        holds_alternative<CheckBillPromotionsLoadedHideIndicator>(state);
     const QStringList subTypes = bloc->subTypes();
     if (!loaded || subTypes.isEmpty() || !bloc->hasSubType()) {
         setFixedHeight(0);

@@ -81,7 +81,7 @@ CheckBillVoucherPanel::CheckBillVoucherPanel(CheckBillBloc *bloc, KeyboardBloc *
 QWidget *CheckBillVoucherPanel::buildTiles()
 {
     const PromotionPageMap pages =
-        std::visit([](const auto &s) { return s.promotionPages; }, m_bloc->state());
+        visit([](const auto &s) { return s.promotionPages; }, m_bloc->state());
     if (pages.isEmpty())
         return new QWidget(this);
     QPointer<CheckBillBloc> holder = m_bloc;
@@ -119,7 +119,7 @@ QWidget *CheckBillVoucherPanel::buildEVouchers()
                              700);
     column->addWidget(title);
     const PromotionPageMap pages =
-        std::visit([](const auto &s) { return s.ePromotionPages; }, m_bloc->state());
+        visit([](const auto &s) { return s.ePromotionPages; }, m_bloc->state());
     if (pages.isEmpty()) {
         column->addStretch();
         for (const char *key : {"noData.noAvailableDiscount", "scanBarCodeOrQRFindDiscount"}) {

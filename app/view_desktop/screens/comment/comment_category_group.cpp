@@ -65,13 +65,13 @@ void CommentCategoryGroup::rebuild()
         return;
     clearContent();
     const CommentState &state = m_bloc->state();
-    if (std::holds_alternative<CommentLoading>(state)) {
+    if (holds_alternative<CommentLoading>(state)) {
         m_content = createCommentSpinner(this);
         layout()->addWidget(m_content);
         layout()->setAlignment(m_content, Qt::AlignCenter);
         return;
     }
-    const auto *loaded = std::get_if<CommentLoaded>(&state);
+    const auto *loaded = get_if<CommentLoaded>(&state);
     if (!loaded) {
         auto *text = NotoSansText::createNormalText(
             brevane::tr(QStringLiteral("noData.noItem")), WindowHelper::adaptiveSizePro(18),

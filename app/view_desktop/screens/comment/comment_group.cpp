@@ -64,13 +64,13 @@ void CommentGroup::rebuild()
     m_content = nullptr;
     m_grid = nullptr;
     const CommentState &state = m_bloc->state();
-    if (std::holds_alternative<CommentLoading>(state)) {
+    if (holds_alternative<CommentLoading>(state)) {
         m_content = createCommentSpinner(this);
         layout()->addWidget(m_content);
         layout()->setAlignment(m_content, Qt::AlignCenter);
         return;
     }
-    const auto *loaded = std::get_if<CommentLoaded>(&state);
+    const auto *loaded = get_if<CommentLoaded>(&state);
     if (!loaded || !loaded->selectedSubCommentCategory)
         return;
 

@@ -172,7 +172,7 @@ QString CommentScreenProduct::headerText() const
 
 void CommentScreenProduct::onHolderState()
 {
-    if (!std::holds_alternative<ApplyCommentsSuccess>(m_bloc->state()) || m_applied)
+    if (!holds_alternative<ApplyCommentsSuccess>(m_bloc->state()) || m_applied)
         return;
     m_applied = true;
     if (m_lineIndex >= 0 && m_lineIndex < m_order.items.size())

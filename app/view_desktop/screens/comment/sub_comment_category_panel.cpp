@@ -20,9 +20,9 @@ SubCommentCategoryPanel::SubCommentCategoryPanel(CommentBloc *commentBloc, QWidg
 
 void SubCommentCategoryPanel::refresh()
 {
-    const auto *loaded = m_bloc ? std::get_if<CommentLoaded>(&m_bloc->state()) : nullptr;
+    const auto *loaded = m_bloc ? get_if<CommentLoaded>(&m_bloc->state()) : nullptr;
     // Shown or not only on a loaded state; the holder's working states keep what is there.
-    if (m_bloc && std::holds_alternative<CommentLoading>(m_bloc->state()))
+    if (m_bloc && holds_alternative<CommentLoading>(m_bloc->state()))
         return;
     setVisible(loaded && loaded->selectedCommentCategory &&
                loaded->selectedCommentCategory->isExpanded);

@@ -119,7 +119,7 @@ void CustomerHistory::selectTab(int index)
 void CustomerHistory::rebuild()
 {
     m_loading =
-        m_bloc && std::holds_alternative<PrepareShowHistoryCustomerRequestSuccess>(m_bloc->state());
+        m_bloc && holds_alternative<PrepareShowHistoryCustomerRequestSuccess>(m_bloc->state());
     m_spinner->setVisible(m_loading);
     m_tabs->setVisible(!m_loading);
     m_viewport->setVisible(!m_loading);

@@ -78,7 +78,7 @@ void CustomerPanelArea::refresh()
     // tap on the card visibly shows something.
     // The history is brought into view again once its rows are there.
     const bool historyLoaded =
-        showHistory && std::holds_alternative<ShowHistoryCustomerRequestSuccess>(m_bloc->state());
+        showHistory && holds_alternative<ShowHistoryCustomerRequestSuccess>(m_bloc->state());
     if (appears || historyLoaded) {
         QPointer<CustomerPanelArea> self(this);
         QTimer::singleShot(0, this, [self] {

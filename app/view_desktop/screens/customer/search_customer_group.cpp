@@ -184,13 +184,13 @@ void SearchCustomerGroup::onHolderState()
     if (!m_bloc)
         return;
     const CustomerState &state = m_bloc->state();
-    if (const auto *found = std::get_if<CustomerFound>(&state)) {
+    if (const auto *found = get_if<CustomerFound>(&state)) {
         m_held = found->customers;
         closeSearchingDialog();
-    } else if (std::holds_alternative<CustomerNotFound>(state)) {
+    } else if (holds_alternative<CustomerNotFound>(state)) {
         m_held.clear();
         closeSearchingDialog();
-    } else if (std::holds_alternative<SearchCustomerLoading>(state)) {
+    } else if (holds_alternative<SearchCustomerLoading>(state)) {
         openSearchingDialog();
         return;
     } else {

@@ -45,7 +45,7 @@ DailyReportScreen::~DailyReportScreen()
 
 void DailyReportScreen::onTimeTable()
 {
-    const auto *loaded = std::get_if<LoadedTimeTableState>(&m_timeTable->state());
+    const auto *loaded = get_if<LoadedTimeTableState>(&m_timeTable->state());
     if (!loaded || m_dialog || m_slotChosen)
         return;
     auto *content = new QWidget;

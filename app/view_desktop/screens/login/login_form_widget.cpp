@@ -105,11 +105,11 @@ void LoginFormWidget::keyPressed(NumpadInput input)
     // While the server answers, the PIN that was sent stays as it is.
     if (m_bloc->state().status == FormStatus::submitting)
         return;
-    if (const int *digit = std::get_if<int>(&input)) {
+    if (const int *digit = get_if<int>(&input)) {
         if (m_password.size() >= kMaxDigits)
             return;
         setPassword(m_password + QString::number(*digit));
-    } else if (std::get<NumpadCommand>(input) == NumpadCommand::Back) {
+    } else if (get<NumpadCommand>(input) == NumpadCommand::Back) {
         if (m_password.isEmpty())
             return;
         setPassword(m_password.chopped(1));

@@ -258,19 +258,19 @@ void ShopInfomation::onPosState()
     if (!m_pos)
         return;
     const PosState &state = m_pos->state();
-    if (std::holds_alternative<PosOpenLoading>(state)) {
+    if (holds_alternative<PosOpenLoading>(state)) {
         m_open->setEnabled(false);
-    } else if (const auto *opened = std::get_if<PosOpenSuccess>(&state)) {
+    } else if (const auto *opened = get_if<PosOpenSuccess>(&state)) {
         // Only the open this form sent leads on to the slip and the top screen.
         if (!m_openSent)
             return;
         m_openSucceeded = true;
         m_openedLines = opened->lines;
         m_pos->add(GetPosInfo{});
-    } else if (std::holds_alternative<PosOpenFailure>(state)) {
+    } else if (holds_alternative<PosOpenFailure>(state)) {
         m_openSent = false;
         m_open->setEnabled(true);
-    } else if (std::holds_alternative<PosFetchSuccess>(state)) {
+    } else if (holds_alternative<PosFetchSuccess>(state)) {
         rebuildRows();
         if (!m_openSucceeded || m_printRequested)
             return;
@@ -280,7 +280,7 @@ void ShopInfomation::onPosState()
             return;
         m_printRequested = true;
         m_pos->add(PrintOpenPosDataRequest{*user, m_openedLines});
-    } else if (std::holds_alternative<TransferOpenPosImageSuccess>(state)) {
+    } else if (holds_alternative<TransferOpenPosImageSuccess>(state)) {
         if (!m_printRequested)
             return;
         if (Navigator *navigator = Navigator::of(this))

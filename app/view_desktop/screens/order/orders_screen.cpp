@@ -469,7 +469,7 @@ void OrdersScreen::onTableOrderState()
         observerOrderNext();
     if (m_products)
         m_products->refreshStock();
-    if (std::holds_alternative<RefreshProductByTableOrderBloc>(state)) {
+    if (holds_alternative<RefreshProductByTableOrderBloc>(state)) {
         // Queued: this state can come while the catalog holder is still announcing the state
         // that led to it (an option edit's new quantity), and every listener of that state must
         // see it before the catalog moves on.
@@ -481,14 +481,14 @@ void OrdersScreen::onTableOrderState()
                     catalog->add(RefreshProductRequested{});
             },
             Qt::QueuedConnection);
-    } else if (std::holds_alternative<ClearValueKeyboardBloc>(state)) {
+    } else if (holds_alternative<ClearValueKeyboardBloc>(state)) {
         m_keyboardQuantityBloc->add(ClearValue{false});
-    } else if (const auto *reason = std::get_if<OpenDialogReasonMessageState>(&state)) {
+    } else if (const auto *reason = get_if<OpenDialogReasonMessageState>(&state)) {
         openReasonDialog(reason->wholeLine, reason->quantity);
-    } else if (std::holds_alternative<TableDetailLoadedSuccess>(state)) {
+    } else if (holds_alternative<TableDetailLoadedSuccess>(state)) {
         if (const std::optional<Order> &order = m_tableBloc->order())
             setSizeOfGuest(ordersScreenHeaderOf(*order));
-    } else if (const auto *failure = std::get_if<OpenTableRequestFailure>(&state)) {
+    } else if (const auto *failure = get_if<OpenTableRequestFailure>(&state)) {
         if (failure->reported) {
             // The REST client's alert says what went wrong (a refused token says nothing): the
             // floor comes back under it, ready to open the table again.
@@ -501,10 +501,10 @@ void OrdersScreen::onTableOrderState()
                         self->closeScreen({});
                 });
         }
-    } else if (std::holds_alternative<OpenTableRequestSuccess>(state)) {
+    } else if (holds_alternative<OpenTableRequestSuccess>(state)) {
         m_tableBloc->add(
             InitialOrderItemsRequested{m_tableBloc->currentTable(), false, -1, QString()});
-    } else if (std::holds_alternative<OrderUpdateSuccess>(state) && m_guestUpdatePending) {
+    } else if (holds_alternative<OrderUpdateSuccess>(state) && m_guestUpdatePending) {
         m_guestUpdatePending = false;
         if (const std::optional<Order> &order = m_tableBloc->order()) {
             setSizeOfGuest(ordersScreenHeaderOf(*order));
@@ -518,7 +518,7 @@ void OrdersScreen::onTableOrderState()
 
 void OrdersScreen::afterSending()
 {
-    const auto *sent = std::get_if<UpdateProductToTableRequestSuccess>(&m_tableBloc->state());
+    const auto *sent = get_if<UpdateProductToTableRequestSuccess>(&m_tableBloc->state());
     if (!sent)
         return;
     if (!sent->isPayment) {
@@ -562,11 +562,11 @@ void OrdersScreen::onCatalogState()
         return;
     const CatalogState &state = m_catalogBloc->state();
     const qsizetype selected = m_tableBloc->selectedIndex();
-    if (const auto *failure = std::get_if<CatalogActionFailure>(&state)) {
+    if (const auto *failure = get_if<CatalogActionFailure>(&state)) {
         openDialogNotifySoldOutItem(failure->message);
-    } else if (std::holds_alternative<SoldOutProductSuccess>(state)) {
+    } else if (holds_alternative<SoldOutProductSuccess>(state)) {
         m_orderActionButtonBloc->add(SoldOutButtonPress{});
-    } else if (const auto *fetched = std::get_if<FetchToppingSuccess>(&state)) {
+    } else if (const auto *fetched = get_if<FetchToppingSuccess>(&state)) {
         const std::optional<Product> &tapped = fetched->product;
         if (!tapped)
             return;
@@ -580,13 +580,13 @@ void OrdersScreen::onCatalogState()
                 m_tableBloc->add(
                     AddProductToOrder{std::make_shared<Product>(*m_catalogBloc->product()), 1});
         }
-    } else if (std::holds_alternative<OpenDialogSelectTopping>(state)) {
+    } else if (holds_alternative<OpenDialogSelectTopping>(state)) {
         openToppingDialog();
-    } else if (const auto *applied = std::get_if<ApplyToppingToProductRequestedSuccess>(&state)) {
+    } else if (const auto *applied = get_if<ApplyToppingToProductRequestedSuccess>(&state)) {
         if (applied->product)
             m_tableBloc->add(
                 AddProductToOrder{std::make_shared<Product>(*applied->product), applied->quantity});
-    } else if (const auto *updated = std::get_if<UpdateToppingToProductRequestedSuccess>(&state)) {
+    } else if (const auto *updated = get_if<UpdateToppingToProductRequestedSuccess>(&state)) {
         const std::shared_ptr<OrderItem> &edited = m_catalogBloc->editedLine();
         const qint64 current = edited ? edited->quantity : 0;
         for (qint64 i = current; i < updated->quantity; ++i)
@@ -595,7 +595,7 @@ void OrdersScreen::onCatalogState()
             m_tableBloc->add(MinusQuantityOrderItemRequested{selected, false, 1});
         m_catalogBloc->clearEditedLine();
         m_tableBloc->add(RefreshOrderItemsRequest{});
-    } else if (std::holds_alternative<UpdateToppingToHalfToppingRequestedSuccess>(state)) {
+    } else if (holds_alternative<UpdateToppingToHalfToppingRequestedSuccess>(state)) {
         m_tableBloc->add(RefreshOrderItemsRequest{});
     }
 }
@@ -627,7 +627,7 @@ void OrdersScreen::openReasonDialog(bool wholeLine, qint64 quantity)
 
 void OrdersScreen::observerOrderNext()
 {
-    if (!std::holds_alternative<OrderUpdateSuccess>(m_tableBloc->state()))
+    if (!holds_alternative<OrderUpdateSuccess>(m_tableBloc->state()))
         return;
     if (!SecondDisplayService::isConfigured())
         return;

@@ -374,8 +374,7 @@ QString OrderDataTable::emptyText() const
 void OrderDataTable::refreshEmpty()
 {
     const bool empty = m_source->rowCount() == 0;
-    const bool loading =
-        m_orderList && std::holds_alternative<OrderListLoading>(m_orderList->state());
+    const bool loading = m_orderList && holds_alternative<OrderListLoading>(m_orderList->state());
     m_progress->setVisible(empty && loading);
     m_empty->setVisible(empty && !loading);
     m_empty->setText(brevane::tr(QStringLiteral("noData.noOrder")));
@@ -385,7 +384,7 @@ void OrderDataTable::onState()
 {
     if (!m_orderList)
         return;
-    if (const auto *loaded = std::get_if<OrderListLoaded>(&m_orderList->state())) {
+    if (const auto *loaded = get_if<OrderListLoaded>(&m_orderList->state())) {
         // A fresh fetch clears every tick; a list shown again after another request keeps its
         // ticks, and they are counted again so the count matches the boxes.
         QList<OrderHeader> headers = loaded->orderHeaders;

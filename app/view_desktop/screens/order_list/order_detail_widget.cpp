@@ -70,7 +70,7 @@ void OrderDetailWidget::onState()
 {
     if (!m_orderList)
         return;
-    const auto *detail = std::get_if<OrderDetail>(&m_orderList->state());
+    const auto *detail = get_if<OrderDetail>(&m_orderList->state());
     if (!detail)
         return;
     if (!detail->order) {

@@ -252,24 +252,24 @@ void OrderListScreen::onState()
 {
     // A copy: the reactions below add events whose states replace the holder's current one.
     const OrderListState state = m_orderList->state();
-    if (std::holds_alternative<OrderListLoaded>(state)) {
+    if (holds_alternative<OrderListLoaded>(state)) {
         restartCountdown();
-    } else if (const auto *detail = std::get_if<OrderDetail>(&state)) {
+    } else if (const auto *detail = get_if<OrderDetail>(&state)) {
         m_shownOrder = detail->order;
         m_payment->setOrder(m_shownOrder);
-    } else if (const auto *checkBill = std::get_if<NavigateToCheckBillRequestSuccess>(&state)) {
+    } else if (const auto *checkBill = get_if<NavigateToCheckBillRequestSuccess>(&state)) {
         openCheckBill(*checkBill);
-    } else if (const auto *failure = std::get_if<OrderListRequestFailure>(&state)) {
+    } else if (const auto *failure = get_if<OrderListRequestFailure>(&state)) {
         DialogService::showAlertDialog(failure->message, this);
-    } else if (std::holds_alternative<OpenDialogConfirmDelete>(state)) {
+    } else if (holds_alternative<OpenDialogConfirmDelete>(state)) {
         confirmDelete();
-    } else if (const auto *joined = std::get_if<JoinRequestSuccess>(&state)) {
+    } else if (const auto *joined = get_if<JoinRequestSuccess>(&state)) {
         if (joined->orderHeader && joined->orderHeader->table)
             openOrder(*joined->orderHeader);
         else
             DialogService::showAlertDialog(
                 brevane::tr(QStringLiteral("clientError.openTableFailed")), this);
-    } else if (const auto *failed = std::get_if<DeleteRequestFailure>(&state)) {
+    } else if (const auto *failed = get_if<DeleteRequestFailure>(&state)) {
         DialogService::showAlertDialog(failed->message, this);
     }
     refreshHeader();
@@ -398,7 +398,7 @@ void OrderListScreen::openReasonDialog()
         [catalog]() -> QList<ReasonMessage> {
             if (!catalog)
                 return {};
-            if (const auto *loaded = std::get_if<ProductFetchSuccess>(&catalog->state()))
+            if (const auto *loaded = get_if<ProductFetchSuccess>(&catalog->state()))
                 return loaded->reasons;
             return {};
         },

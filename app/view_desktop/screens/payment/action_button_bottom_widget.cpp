@@ -187,7 +187,7 @@ ActionButtonBottomWidget::ActionButtonBottomWidget(PaymentBloc &payment, QWidget
 
 bool ActionButtonBottomWidget::isBusy() const
 {
-    return std::holds_alternative<PaymentLoading>(m_payment.state()) || m_payment.isSavingCheck();
+    return holds_alternative<PaymentLoading>(m_payment.state()) || m_payment.isSavingCheck();
 }
 
 void ActionButtonBottomWidget::refresh(bool held)

@@ -29,8 +29,8 @@ EPromotionGroupItemWidget::EPromotionGroupItemWidget(
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     const PromotionPageMap &pages =
-        std::visit([](const auto &s) -> const PromotionPageMap & { return s.ePromotionPages; },
-                   payment.state());
+        visit([](const auto &s) -> const PromotionPageMap & { return s.ePromotionPages; },
+              payment.state());
     if (pages.isEmpty()) {
         column->addStretch();
         for (const char *key : {"noData.noAvailableDiscount", "scanBarCodeOrQRFindDiscount"}) {

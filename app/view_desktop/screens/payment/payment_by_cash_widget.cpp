@@ -91,8 +91,8 @@ PaymentByCashWidget::PaymentByCashWidget(KeyboardBloc &keyboard, PaymentBloc &pa
     // The denominations are shown in both modes; the holder only counts them in denomination
     // mode. When every one has a sub-type, the pages the holder holds are the chosen ones.
     const PromotionPageMap &pages =
-        std::visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
-                   payment.state());
+        visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
+              payment.state());
     if (!pages.isEmpty()) {
         // A tap acts on the denomination the holder holds at that place when it comes: a panel
         // kept out of sight and shown again for the same look outlives the pages it was made
@@ -100,9 +100,9 @@ PaymentByCashWidget::PaymentByCashWidget(KeyboardBloc &keyboard, PaymentBloc &pa
         const auto current = [holder](int page, qsizetype at, const QString &code) {
             if (!holder)
                 return PromotionPtr();
-            const PromotionPageMap &shown = std::visit(
-                [](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
-                holder->state());
+            const PromotionPageMap &shown =
+                visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
+                      holder->state());
             const PromotionPtr found = shown.value(page).value(at);
             return found && found->code == code ? found : PromotionPtr();
         };
@@ -224,9 +224,9 @@ void PaymentByCashWidget::followKeypad()
         if (!keys || !holder)
             return;
         const KeyboardState &state = keys->state();
-        if (const auto *applied = std::get_if<KeyboardApply>(&state))
+        if (const auto *applied = get_if<KeyboardApply>(&state))
             holder->add(CashInRequest{applied->appliedValue});
-        else if (std::holds_alternative<KeyboardPressSuccess>(state))
+        else if (holds_alternative<KeyboardPressSuccess>(state))
             holder->add(SetQuantityCashRequest{keyboardWholeNumber(keys->value())});
     });
 }
@@ -240,8 +240,8 @@ QString PaymentByCashWidget::lookOf(const PaymentBloc &payment)
         sep + QString::number(int(payment.useCashType())) + sep + payment.displayCash() + sep +
         QString::number(payment.total(), 'g', 17) + sep + QString::number(payment.decimalPlaces());
     const PromotionPageMap &pages =
-        std::visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
-                   payment.state());
+        visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
+              payment.state());
     for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
         look += sep + QStringLiteral("page ") + QString::number(it.key());
         for (const PromotionPtr &promotion : it.value()) {

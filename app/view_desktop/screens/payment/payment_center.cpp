@@ -28,8 +28,8 @@ PaymentCenter::PaymentCenter(PaymentBloc &payment, QWidget *parent) : QWidget(pa
     column->addWidget(m_subTypes);
 
     const PromotionPageMap &pages =
-        std::visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
-                   payment.state());
+        visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
+              payment.state());
     if (!pages.isEmpty()) {
         const bool isUnpaid = type == toWire(PaymentType::Unpaid);
         const bool isService = type == toWire(PaymentType::Service);

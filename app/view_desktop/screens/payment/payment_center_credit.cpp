@@ -51,7 +51,7 @@ PaymentCenterCredit::PaymentCenterCredit(Kind kind, KeyboardBloc &keyboard, Paym
     connect(&keyboard, &BlocBase::stateChanged, this, [keys, holder, ownType, isCredit, setKeypad] {
         if (!keys || !holder)
             return;
-        const auto *applied = std::get_if<KeyboardApply>(&keys->state());
+        const auto *applied = get_if<KeyboardApply>(&keys->state());
         if (!applied)
             return;
         if (holder->selectedCategoryType() == ownType) {
@@ -75,8 +75,8 @@ PaymentCenterCredit::PaymentCenterCredit(Kind kind, KeyboardBloc &keyboard, Paym
 
     // The tiles; when every one has a sub-type, the chosen sub-type's pages are the held ones.
     const PromotionPageMap &pages =
-        std::visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
-                   payment.state());
+        visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
+              payment.state());
     if (!pages.isEmpty()) {
         CarouselWidget *carousel =
             buildPromotionCarousel(pages, [&](const PromotionPtr &promotion) {
@@ -199,8 +199,8 @@ PaymentCenterCredit::PaymentCenterCredit(Kind kind, KeyboardBloc &keyboard, Paym
         if (!holder)
             return;
         const PaymentState &state = holder->state();
-        if (std::holds_alternative<UnSelectCreditPromotionSuccess>(state) ||
-            std::holds_alternative<UnSelectEMoneyPromotionSuccess>(state))
+        if (holds_alternative<UnSelectCreditPromotionSuccess>(state) ||
+            holds_alternative<UnSelectEMoneyPromotionSuccess>(state))
             setKeypad(0);
     });
 }

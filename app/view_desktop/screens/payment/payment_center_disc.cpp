@@ -45,8 +45,8 @@ PaymentCenterDisc::PaymentCenterDisc(PaymentBloc &payment, QWidget *parent) : QW
     column->addWidget(new PaymentSubTypeWidget(payment, this));
 
     const PromotionPageMap &pages =
-        std::visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
-                   payment.state());
+        visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
+              payment.state());
     if (!pages.isEmpty()) {
         CarouselWidget *carousel =
             buildPromotionCarousel(pages, [&](const PromotionPtr &promotion) -> QWidget * {

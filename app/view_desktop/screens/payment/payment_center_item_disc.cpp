@@ -81,9 +81,9 @@ PaymentCenterItemDisc::PaymentCenterItemDisc(KeyboardBloc &keyboard, PaymentBloc
     auto *upper = new QHBoxLayout;
     upper->setSpacing(WindowHelper::adaptiveSize(6));
     const PaymentState &state = payment.state();
-    const PromotionPageMap &pages = std::visit(
-        [](const auto &s) -> const PromotionPageMap & { return s.promotionPages; }, state);
-    if (std::holds_alternative<PaymentLoading>(state)) {
+    const PromotionPageMap &pages =
+        visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; }, state);
+    if (holds_alternative<PaymentLoading>(state)) {
         auto *progress = new QProgressBar(this);
         progress->setObjectName(QStringLiteral("itemDiscountProgress"));
         progress->setRange(0, 0); // busy

@@ -66,7 +66,7 @@ PaymentCenterVoucher::PaymentCenterVoucher(KeyboardBloc &keyboard, PaymentBloc &
     connect(&keyboard, &BlocBase::stateChanged, this, [keys, holder, setKeypad] {
         if (!keys || !holder)
             return;
-        const auto *applied = std::get_if<KeyboardApply>(&keys->state());
+        const auto *applied = get_if<KeyboardApply>(&keys->state());
         if (!applied)
             return;
         if (holder->selectedCategoryType() == toWire(PaymentType::Voucher))
@@ -83,8 +83,8 @@ PaymentCenterVoucher::PaymentCenterVoucher(KeyboardBloc &keyboard, PaymentBloc &
     column->addWidget(new PaymentSubTypeWidget(payment, this));
 
     const PromotionPageMap &pages =
-        std::visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
-                   payment.state());
+        visit([](const auto &s) -> const PromotionPageMap & { return s.promotionPages; },
+              payment.state());
     if (!pages.isEmpty()) {
         CarouselWidget *carousel =
             buildPromotionCarousel(pages, [&](const PromotionPtr &promotion) -> QWidget * {

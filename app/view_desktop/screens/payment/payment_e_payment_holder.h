@@ -21,32 +21,32 @@ public:
         if (!m_bloc)
             return Kind::Other;
         const PaymentState &state = m_bloc->state();
-        if (std::holds_alternative<PaymentLoading>(state))
+        if (holds_alternative<PaymentLoading>(state))
             return Kind::Loading;
-        if (std::holds_alternative<GetEPaymentInformationSuccess>(state))
+        if (holds_alternative<GetEPaymentInformationSuccess>(state))
             return Kind::InformationShown;
-        if (std::holds_alternative<GetEPaymentInformationfailed>(state))
+        if (holds_alternative<GetEPaymentInformationfailed>(state))
             return Kind::InformationFailed;
-        if (std::holds_alternative<EPaymentQRCodeExpired>(state))
+        if (holds_alternative<EPaymentQRCodeExpired>(state))
             return Kind::Expired;
-        if (std::holds_alternative<SuccessPaymentEmoneyState>(state))
+        if (holds_alternative<SuccessPaymentEmoneyState>(state))
             return Kind::Paid;
-        if (std::holds_alternative<SelectEMoneyPaymentRequestSuccess>(state))
+        if (holds_alternative<SelectEMoneyPaymentRequestSuccess>(state))
             return Kind::PageSelected;
-        if (std::holds_alternative<CloseEPaymentDialogRequestSuccess>(state))
+        if (holds_alternative<CloseEPaymentDialogRequestSuccess>(state))
             return Kind::Closed;
         return Kind::Other;
     }
     std::optional<EPaymentInformation> information() const override
     {
         const auto *shown =
-            m_bloc ? std::get_if<GetEPaymentInformationSuccess>(&m_bloc->state()) : nullptr;
+            m_bloc ? get_if<GetEPaymentInformationSuccess>(&m_bloc->state()) : nullptr;
         return shown ? shown->information : std::nullopt;
     }
     bool isSuccess() const override
     {
         const auto *closed =
-            m_bloc ? std::get_if<CloseEPaymentDialogRequestSuccess>(&m_bloc->state()) : nullptr;
+            m_bloc ? get_if<CloseEPaymentDialogRequestSuccess>(&m_bloc->state()) : nullptr;
         return closed && closed->isSuccess;
     }
     void selectPage(int index) override { send(SelectEmoneyPaymentRequest{index}); }

@@ -62,12 +62,12 @@ void PaymentLeft::requestOpening()
 void PaymentLeft::refresh()
 {
     const PaymentState &state = m_payment.state();
-    if (std::holds_alternative<PaymentInitial>(state)) {
+    if (holds_alternative<PaymentInitial>(state)) {
         clear();
         requestOpening();
         return;
     }
-    if (std::holds_alternative<FetchCategoryPromotionsFailure>(state)) {
+    if (holds_alternative<FetchCategoryPromotionsFailure>(state)) {
         clear();
         // The opening's alert has been shown; the cashier may try again or go back.
         m_retry = new QPushButton(brevane::tr(QStringLiteral("action.retry")), m_content);
@@ -79,7 +79,7 @@ void PaymentLeft::refresh()
         m_column->insertWidget(0, m_retry);
         return;
     }
-    const QList<Promotion> &categories = std::visit(
+    const QList<Promotion> &categories = visit(
         [](const auto &s) -> const QList<Promotion> & { return s.categoryPromotions; }, state);
     const QString &selected = m_payment.selectedCategoryType();
     if (showsTilesOf(categories)) {

@@ -61,7 +61,7 @@ PaymentScreen::EPaymentDialogOpener &ePaymentDialogOpener()
 
 template <class... S> bool paymentStateIsOneOf(const PaymentState &state)
 {
-    return (std::holds_alternative<S>(state) || ...);
+    return (holds_alternative<S>(state) || ...);
 }
 
 const QString kPaymentDetailType = QStringLiteral("Detail");
@@ -186,14 +186,14 @@ void PaymentScreen::onPaymentState()
         sendToSecondDisplay(state);
 
     QPointer<PaymentScreen> self(this);
-    if (const auto *checkBill = std::get_if<TransferImageToCheckBillSuccess>(&state)) {
+    if (const auto *checkBill = get_if<TransferImageToCheckBillSuccess>(&state)) {
         if (Navigator *navigator = Navigator::of(this)) {
             navigator->pushNamed(Routes::checkBill, QVariant::fromValue(CheckBillArguments{
                                                         checkBill->table, checkBill->orders}));
         }
-    } else if (std::holds_alternative<OpenDialogPaymentEmoneyState>(state)) {
+    } else if (holds_alternative<OpenDialogPaymentEmoneyState>(state)) {
         showEPaymentDialog();
-    } else if (std::holds_alternative<OpenDialogConfirmState>(state)) {
+    } else if (holds_alternative<OpenDialogConfirmState>(state)) {
         confirmChangeCustomerDialog([self] {
             if (self && self->m_payment)
                 self->m_payment->add(ApplyCustomerRequest{});
@@ -202,13 +202,13 @@ void PaymentScreen::onPaymentState()
                                    ChangeCategoryPromotionSuccess, IncreQuantityCashSuccess>(
                    state)) {
         m_keyboard->add(SetValue{true, KeyboardValue(qint64(0))});
-    } else if (std::holds_alternative<SetQuantityPromotionItemDiscSuccess>(state)) {
+    } else if (holds_alternative<SetQuantityPromotionItemDiscSuccess>(state)) {
         SnackBarUtil::createSnackBar(
             brevane::tr(QStringLiteral("clientNotification.quantityUpdateSuccess")))
             ->showOn(window());
-    } else if (std::holds_alternative<FetchCategoryPromotionsSuccess>(state)) {
+    } else if (holds_alternative<FetchCategoryPromotionsSuccess>(state)) {
         m_payment->add(SplitBillScreenRequest{});
-    } else if (std::holds_alternative<FetchPromotionsSuccess>(state) &&
+    } else if (holds_alternative<FetchPromotionsSuccess>(state) &&
                m_payment->currentIndex() != m_shownBill) {
         // A bill of a split was paid: its change is shown and the next bill starts with a clear
         // keypad.
@@ -222,10 +222,10 @@ void PaymentScreen::onPaymentState()
                                        dialog->accept();
                                });
         }
-    } else if (const auto *failure = std::get_if<PaymentRequestFailure>(&state)) {
+    } else if (const auto *failure = get_if<PaymentRequestFailure>(&state)) {
         if (failure->message)
             DialogService::showAlertDialog(*failure->message, this);
-    } else if (const auto *success = std::get_if<PaymentRequestSuccess>(&state)) {
+    } else if (const auto *success = get_if<PaymentRequestSuccess>(&state)) {
         if (success->showChange) {
             changeNotifyDialog(m_payment->strChange(), [self](QDialog *dialog) {
                 if (dialog)
@@ -246,7 +246,7 @@ void PaymentScreen::onPaymentState()
 
 void PaymentScreen::onKeyboardState()
 {
-    const auto *applied = std::get_if<KeyboardApply>(&m_keyboard->state());
+    const auto *applied = get_if<KeyboardApply>(&m_keyboard->state());
     if (applied && m_payment &&
         m_payment->selectedCategoryType() == toWire(PaymentType::ItemDiscount))
         m_payment->add(SetQuantityPromotionRequest{applied->appliedValue});
@@ -280,7 +280,7 @@ void PaymentScreen::rebuild()
     // wait themselves are made as before.
     std::optional<QString> look = centerLook();
     const bool waitForAnswer =
-        look && m_centerPanel && std::holds_alternative<PaymentLoading>(m_payment->state());
+        look && m_centerPanel && holds_alternative<PaymentLoading>(m_payment->state());
     if (!waitForAnswer && (!m_centerPanel || !look || look != m_centerLook)) {
         const bool replaced = m_centerPanel;
         if (m_centerPanel) {
@@ -385,8 +385,8 @@ QWidget *PaymentScreen::buildCenterPanel()
     if (type.isEmpty())
         return nullptr;
     const QList<Promotion> &categories =
-        std::visit([](const auto &s) -> const QList<Promotion> & { return s.categoryPromotions; },
-                   m_payment->state());
+        visit([](const auto &s) -> const QList<Promotion> & { return s.categoryPromotions; },
+              m_payment->state());
     if (categories.isEmpty())
         return nullptr;
     return new PaymentCenter(*m_payment, m_centerArea);
@@ -443,22 +443,22 @@ void PaymentScreen::sendToSecondDisplay(const PaymentState &state)
                             SelectEMoneyPaymentRequestSuccess>(state)) {
         tag = SecondDisplayMessage::showOrder();
         payload.order = order.toJson();
-    } else if (std::holds_alternative<OpenDialogPaymentEmoneyState>(state)) {
+    } else if (holds_alternative<OpenDialogPaymentEmoneyState>(state)) {
         tag = SecondDisplayMessage::openEPayment();
         payload.order = order.toJson();
         payload.pos = m_payment->posInformation().toJson();
-    } else if (const auto *started = std::get_if<GetEPaymentInformationSuccess>(&state)) {
+    } else if (const auto *started = get_if<GetEPaymentInformationSuccess>(&state)) {
         tag = SecondDisplayMessage::toggleQr();
         payload.order = order.toJson();
         payload.pos = m_payment->posInformation().toJson();
         if (started->information)
             payload.ePaymentInformation = started->information->toJson();
-    } else if (const auto *closed = std::get_if<CloseEPaymentDialogRequestSuccess>(&state)) {
+    } else if (const auto *closed = get_if<CloseEPaymentDialogRequestSuccess>(&state)) {
         tag = SecondDisplayMessage::closeEPayment();
         payload.order = order.toJson();
         payload.pos = m_payment->posInformation().toJson();
         payload.isProcessPayment = closed->isSuccess;
-    } else if (std::holds_alternative<EPaymentQRCodeExpired>(state)) {
+    } else if (holds_alternative<EPaymentQRCodeExpired>(state)) {
         tag = SecondDisplayMessage::toggleQr();
         payload.order = order.toJson();
         payload.pos = m_payment->posInformation().toJson();

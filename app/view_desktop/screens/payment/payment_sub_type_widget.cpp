@@ -14,8 +14,8 @@ PaymentSubTypeWidget::PaymentSubTypeWidget(PaymentBloc &payment, QWidget *parent
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     const PaymentState &state = payment.state();
-    const bool fetched = std::holds_alternative<FetchPromotionsSuccess>(state) ||
-                         std::holds_alternative<FetchPromotionsSuccessAndHideIndicator>(state);
+    const bool fetched = holds_alternative<FetchPromotionsSuccess>(state) ||
+                         holds_alternative<FetchPromotionsSuccessAndHideIndicator>(state);
     const PromotionPagesBySubType &bySubType = payment.promotionsBySubType();
     if (!fetched || bySubType.isEmpty() || !payment.isAllHaveSubType()) {
         hide();

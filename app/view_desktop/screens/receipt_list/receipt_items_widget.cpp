@@ -182,7 +182,7 @@ void ReceiptItemsWidget::refresh()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_rowCount = 0;
-    if (view.receipt && std::holds_alternative<ReceiptLoaded>(state)) {
+    if (view.receipt && holds_alternative<ReceiptLoaded>(state)) {
         for (const ReceiptMainItem &item : view.receipt->items) {
             column->addWidget(buildRow(item, host));
             ++m_rowCount;

@@ -199,11 +199,11 @@ void ReceiptListGroupWidget::refresh()
     if (!m_bloc)
         return;
     const ReceiptState &state = m_bloc->state();
-    if (std::holds_alternative<ReceiptLoading>(state)) {
+    if (holds_alternative<ReceiptLoading>(state)) {
         m_pages->setCurrentWidget(m_spinner);
         return;
     }
-    const auto *loaded = std::get_if<ReceiptLoaded>(&state);
+    const auto *loaded = get_if<ReceiptLoaded>(&state);
     if (!loaded) {
         m_pages->setCurrentWidget(m_emptyPage);
         return;

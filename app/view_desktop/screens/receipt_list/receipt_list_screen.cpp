@@ -79,7 +79,7 @@ private:
 
 QList<ReasonMessage> catalogReasons(const CatalogBloc &catalog)
 {
-    return std::visit([](const auto &state) { return state.reasons; }, catalog.state());
+    return visit([](const auto &state) { return state.reasons; }, catalog.state());
 }
 
 // The footer shows some actions only to staff of their level.
@@ -143,9 +143,9 @@ void ReceiptListScreen::onReceiptState()
     rebuildFooter();
     rebuildSummary();
     const ReceiptState &state = m_receiptBloc->state();
-    if (std::holds_alternative<ReceiptConfirmDelete>(state) ||
-        std::holds_alternative<ReceiptConfirmRecall>(state)) {
-        const bool forRecall = std::holds_alternative<ReceiptConfirmRecall>(state);
+    if (holds_alternative<ReceiptConfirmDelete>(state) ||
+        holds_alternative<ReceiptConfirmRecall>(state)) {
+        const bool forRecall = holds_alternative<ReceiptConfirmRecall>(state);
         m_catalogBloc->add(FetchReasonMessageRequested{});
         auto *content = new QWidget;
         auto *lines = new QVBoxLayout(content);
@@ -166,15 +166,15 @@ void ReceiptListScreen::onReceiptState()
             lines->addWidget(note);
         }
         confirmDeleteDialog(content, forRecall);
-    } else if (const auto *failure = std::get_if<ReceiptRequestFailure>(&state)) {
+    } else if (const auto *failure = get_if<ReceiptRequestFailure>(&state)) {
         DialogService::showAlertDialog(failure->message, this);
-    } else if (const auto *recalled = std::get_if<RecallRequestSuccess>(&state)) {
+    } else if (const auto *recalled = get_if<RecallRequestSuccess>(&state)) {
         QPointer<ReceiptListScreen> self(this);
         redirectOrderScreen(this, recalled->openDate, recalled->orderCode, recalled->table, [self] {
             if (self)
                 self->m_receiptBloc->add(FetchReceiptList{getOpenDate()});
         });
-    } else if (const auto *navigation = std::get_if<ReceiptCheckBillNavigation>(&state)) {
+    } else if (const auto *navigation = get_if<ReceiptCheckBillNavigation>(&state)) {
         if (Navigator *navigator = Navigator::of(this))
             navigator->pushNamed(Routes::checkBill, checkBillArguments(navigation->order));
     }

@@ -262,7 +262,7 @@ void SettlePosScreen::takeTomorrowCash()
 void SettlePosScreen::confirmCommand()
 {
     // While the command runs there is nothing more to send.
-    if (m_commandSent || !m_pos || std::holds_alternative<PosSettleLoading>(m_pos->state()))
+    if (m_commandSent || !m_pos || holds_alternative<PosSettleLoading>(m_pos->state()))
         return;
     const int digits = cashCountDecimalDigits(m_posInfo);
     const QString symbol = m_posInfo.currency && m_posInfo.currency->origin
@@ -314,7 +314,7 @@ void SettlePosScreen::onPosState()
     if (!m_pos || !m_commandSent)
         return;
     const PosState &state = m_pos->state();
-    if (std::holds_alternative<PosSettleSuccess>(state)) {
+    if (holds_alternative<PosSettleSuccess>(state)) {
         AuthenticationBloc *authentication = TopScreen::authentication();
         const User user =
             authentication && authentication->state().user ? *authentication->state().user : User{};
@@ -323,7 +323,7 @@ void SettlePosScreen::onPosState()
         else
             m_report->add(FetchSettleReportForPrinter{m_posInfo, user});
         m_pos->add(GetPosInfo{});
-    } else if (const auto *failure = std::get_if<PosSettleFailure>(&state)) {
+    } else if (const auto *failure = get_if<PosSettleFailure>(&state)) {
         // The POS holder has closed this screen with true (unless the token was refused, when it
         // stays with its count); no report follows a refused command.
         m_commandSent = false;
@@ -334,13 +334,13 @@ void SettlePosScreen::onPosState()
 void SettlePosScreen::onReport()
 {
     const ReportState &state = m_report->state();
-    if (std::holds_alternative<ReportFetchFailed>(state) && !m_commandSent) {
+    if (holds_alternative<ReportFetchFailed>(state) && !m_commandSent) {
         // Without the day's totals there is nothing to settle against.
         close(QVariant());
         return;
     }
     if (m_commandSent) {
-        if (std::holds_alternative<ReportForPrintFetchSuccess>(state)) {
+        if (holds_alternative<ReportForPrintFetchSuccess>(state)) {
             if (m_posInfo.id.value_or(QString()) == m_posInfo.primaryPosCode) {
                 AuthenticationBloc *authentication = TopScreen::authentication();
                 const User user = authentication && authentication->state().user
@@ -352,10 +352,10 @@ void SettlePosScreen::onReport()
             }
             return;
         }
-        if (std::holds_alternative<SystemReportForPrintFetchSuccess>(state) ||
-            std::holds_alternative<ReportForPrintFetchFailed>(state) ||
-            std::holds_alternative<ReportForDailyFetchSuccess>(state) ||
-            std::holds_alternative<ReportFetchFailed>(state)) {
+        if (holds_alternative<SystemReportForPrintFetchSuccess>(state) ||
+            holds_alternative<ReportForPrintFetchFailed>(state) ||
+            holds_alternative<ReportForDailyFetchSuccess>(state) ||
+            holds_alternative<ReportFetchFailed>(state)) {
             close(true);
             return;
         }

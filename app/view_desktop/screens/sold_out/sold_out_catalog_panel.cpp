@@ -65,10 +65,10 @@ QWidget *SoldOutCatalogPanel::categoryButton(const QString &name) const
 
 void SoldOutCatalogPanel::rebuild()
 {
-    if (!m_bloc || std::holds_alternative<CatalogFetching>(m_bloc->state()))
+    if (!m_bloc || holds_alternative<CatalogFetching>(m_bloc->state()))
         return;
     const CatalogView &view =
-        std::visit([](const auto &s) -> const CatalogView & { return s; }, m_bloc->state());
+        visit([](const auto &s) -> const CatalogView & { return s; }, m_bloc->state());
     QPointer<CatalogBloc> bloc = m_bloc;
 
     m_categories->clearCells();

@@ -132,7 +132,7 @@ SoldOutListWidget::SoldOutListWidget(SoldOutBloc *soldOutBloc, QWidget *parent)
         connect(m_bloc.data(), &BlocBase::stateChanged, this, [this] {
             // The applied row reaches the list with the state that follows; the list scrolls
             // once it is laid out with it.
-            if (m_bloc && std::holds_alternative<ApplySoldOutRequestSuccess>(m_bloc->state()))
+            if (m_bloc && holds_alternative<ApplySoldOutRequestSuccess>(m_bloc->state()))
                 m_scrollPending = true;
         });
     }
@@ -159,10 +159,10 @@ void SoldOutListWidget::rebuild()
     if (!m_bloc)
         return;
     const SoldOutState &state = m_bloc->state();
-    const auto *success = std::get_if<RequestSuccess>(&state);
-    const bool loading = std::holds_alternative<Loading>(state);
+    const auto *success = get_if<RequestSuccess>(&state);
+    const bool loading = holds_alternative<Loading>(state);
     // The other states (the keypad reset, the scroll, a failure) leave the list as it is.
-    if (!success && !loading && !std::holds_alternative<SoldOutInitial>(state))
+    if (!success && !loading && !holds_alternative<SoldOutInitial>(state))
         return;
     while (m_column->count() > 1) {
         QLayoutItem *item = m_column->takeAt(0);

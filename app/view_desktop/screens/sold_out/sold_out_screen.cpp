@@ -93,7 +93,7 @@ void SoldOutScreen::onCatalogState()
 {
     // The list loads once, when the catalog first arrives: a later catalog answer must not
     // replace the edits made since.
-    if (m_listRequested || !std::holds_alternative<CatalogFetchSuccess>(m_catalog->state()))
+    if (m_listRequested || !holds_alternative<CatalogFetchSuccess>(m_catalog->state()))
         return;
     m_listRequested = true;
     m_soldOut->add(LoadingProductDTOsRequest{});
@@ -102,10 +102,10 @@ void SoldOutScreen::onCatalogState()
 void SoldOutScreen::onSoldOutState()
 {
     const SoldOutState &state = m_soldOut->state();
-    if (std::holds_alternative<ApplySoldOutRequestSuccess>(state) ||
-        std::holds_alternative<ClearKeyboardState>(state)) {
+    if (holds_alternative<ApplySoldOutRequestSuccess>(state) ||
+        holds_alternative<ClearKeyboardState>(state)) {
         m_keyboard->add(SetValue{true, KeyboardValue(qint64(0))});
-    } else if (const auto *failure = std::get_if<RequestFailure>(&state)) {
+    } else if (const auto *failure = get_if<RequestFailure>(&state)) {
         DialogService::showAlertDialog(failure->message, this);
     }
 }

@@ -60,8 +60,8 @@ HeaderGroupWidget::HeaderGroupWidget(TableActionButtonBloc &actions, QWidget *pa
 void HeaderGroupWidget::onActionState()
 {
     const auto &state = m_actions.state();
-    const bool merge = std::holds_alternative<MergeButtonPressed>(state);
-    const bool keep = std::holds_alternative<KeepButtonPressed>(state);
+    const bool merge = holds_alternative<MergeButtonPressed>(state);
+    const bool keep = holds_alternative<KeepButtonPressed>(state);
     m_merge->setActive(merge);
     m_keep->setActive(keep);
     m_confirm->setActive(merge || keep);

@@ -126,10 +126,9 @@ void TablesScreen::setOutletMode(bool outletMode)
 bool TablesScreen::isActionPending() const
 {
     const auto &state = m_actions->state();
-    if (std::holds_alternative<MergeButtonPressed>(state) ||
-        std::holds_alternative<KeepButtonPressed>(state))
+    if (holds_alternative<MergeButtonPressed>(state) || holds_alternative<KeepButtonPressed>(state))
         return true;
-    const auto *page = std::get_if<GoToAnotherPage>(&state);
+    const auto *page = get_if<GoToAnotherPage>(&state);
     return page && page->isGoToAnotherPage;
 }
 
@@ -142,27 +141,27 @@ void TablesScreen::onFloorState()
 {
     const TableState &state = m_floor->state();
     // The page's own reactions, in order: the second display, then the merge and clean results.
-    if (SecondDisplayService::isSwitchedOn() && std::holds_alternative<TableLoadingSuccess>(state))
+    if (SecondDisplayService::isSwitchedOn() && holds_alternative<TableLoadingSuccess>(state))
         sendEmptyOrderToSecondDisplay();
-    if (const auto *merged = std::get_if<MergeTableRequestSuccess>(&state)) {
+    if (const auto *merged = get_if<MergeTableRequestSuccess>(&state)) {
         openOrderScreen(merged->tables, false);
         return;
     }
-    if (std::holds_alternative<CleanTableRequestSuccess>(state)) {
+    if (holds_alternative<CleanTableRequestSuccess>(state)) {
         refreshCurrentArea();
         return;
     }
     // The content's reactions.
-    if (const auto *failure = std::get_if<TableLoadingFailure>(&state)) {
+    if (const auto *failure = get_if<TableLoadingFailure>(&state)) {
         if (!failure->reported)
             DialogService::showAlertDialog(
                 brevane::tr(QStringLiteral("clientError.tableLoadFailed")), this);
-    } else if (const auto *first = std::get_if<TableInitialBottomButton>(&state)) {
+    } else if (const auto *first = get_if<TableInitialBottomButton>(&state)) {
         if (!first->areaKeys.isEmpty())
             m_floor->add(FetchingTableByAreaRequested{first->areaKeys.first()});
-    } else if (std::holds_alternative<TableLoadingSuccess>(state)) {
+    } else if (holds_alternative<TableLoadingSuccess>(state)) {
         m_refresh->restart();
-    } else if (const auto *created = std::get_if<TableCreatedOrder>(&state)) {
+    } else if (const auto *created = get_if<TableCreatedOrder>(&state)) {
         m_actions->add(GoToAnotherPageRequest{true});
         openOrderScreen({created->table}, true);
     }
@@ -171,13 +170,13 @@ void TablesScreen::onFloorState()
 void TablesScreen::onActionState()
 {
     const auto &state = m_actions->state();
-    if (std::holds_alternative<ConfirmTableMergeSuccess>(state)) {
+    if (holds_alternative<ConfirmTableMergeSuccess>(state)) {
         m_floor->add(MergeTableRequest{});
-    } else if (std::holds_alternative<ConfirmTableKeepSuccess>(state)) {
+    } else if (holds_alternative<ConfirmTableKeepSuccess>(state)) {
         m_floor->add(KeepAndUnkeepRequest{App::instance().posBloc().pos().currentOpenDate});
-    } else if (std::holds_alternative<KeepButtonUnPressed>(state)) {
+    } else if (holds_alternative<KeepButtonUnPressed>(state)) {
         m_floor->add(ResetStatusTableKeepUnKeepRequest{});
-    } else if (std::holds_alternative<MergeButtonUnPressed>(state)) {
+    } else if (holds_alternative<MergeButtonUnPressed>(state)) {
         m_floor->add(ClearListTableMerging{});
     }
 }

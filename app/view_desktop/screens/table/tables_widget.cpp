@@ -35,7 +35,7 @@ TablesWidget::TablesWidget(TableBloc &floor, TapHandler onTap, bool outletMode, 
     m_progress->hide();
     connect(&m_floor, &BlocBase::stateChanged, this, &TablesWidget::onFloorState);
     // The initial state asks for the full load.
-    if (std::holds_alternative<TableInitial>(m_floor.state()))
+    if (holds_alternative<TableInitial>(m_floor.state()))
         m_floor.add(FetchingAllTableRequestedForDesktop{});
 }
 
@@ -105,7 +105,7 @@ void TablesWidget::showProgress(bool show)
 void TablesWidget::onFloorState()
 {
     const TableState &state = m_floor.state();
-    if (std::holds_alternative<TableLoading>(state) || std::holds_alternative<TableBusy>(state)) {
+    if (holds_alternative<TableLoading>(state) || holds_alternative<TableBusy>(state)) {
         // An area handed out from what was loaded follows its loading state at once: the
         // indicator would only hide the cells and show them again, all of them, before anything
         // is painted. It shows once the holder leaves the event loop a turn without an answer.
@@ -120,7 +120,7 @@ void TablesWidget::onFloorState()
         return;
     }
     m_progressDue = false;
-    if (const auto *success = std::get_if<TableLoadingSuccess>(&state)) {
+    if (const auto *success = get_if<TableLoadingSuccess>(&state)) {
         build(success->tables);
         // The area the holder now shows; an unknown key leaves the shown area as it is.
         const QString key = m_floor.currentAreaKey().value_or(QString());

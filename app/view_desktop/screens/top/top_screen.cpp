@@ -163,17 +163,17 @@ void TopScreen::onPosState()
     if (!m_pos)
         return;
     const PosState &state = m_pos->state();
-    if (std::holds_alternative<PosRecallSettleSuccess>(state)) {
+    if (holds_alternative<PosRecallSettleSuccess>(state)) {
         DialogService::showNotificationDialog(
             brevane::tr(QStringLiteral("clientNotification.recallSettleSuccess")), this);
         // The shift is no longer settled on the server: the screen shows the POS as it is now.
         m_pos->add(GetPosInfo{});
-    } else if (std::holds_alternative<PosRecallSettleFailure>(state)) {
+    } else if (holds_alternative<PosRecallSettleFailure>(state)) {
         m_pos->add(GetPosInfo{});
-    } else if (std::holds_alternative<PosCloseSuccess>(state)) {
+    } else if (holds_alternative<PosCloseSuccess>(state)) {
         exitApplication();
         return;
-    } else if (const auto *fetched = std::get_if<PosFetchSuccess>(&state);
+    } else if (const auto *fetched = get_if<PosFetchSuccess>(&state);
                fetched && !topScreenHasCurrency(fetched->pos)) {
         QPointer<TopScreen> self(this);
         DialogService::showAlertDialog(
@@ -198,7 +198,7 @@ void TopScreen::rebuild()
     m_bodyLayout->addWidget(m_body);
     auto *layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_showingProgress = m_pos && std::holds_alternative<PosFetching>(m_pos->state());
+    m_showingProgress = m_pos && holds_alternative<PosFetching>(m_pos->state());
     if (m_showingProgress) {
         auto *progress = new QProgressBar;
         progress->setObjectName(QStringLiteral("topScreenProgress"));
@@ -524,7 +524,7 @@ void TopScreen::openWindowSizeDialog()
     QObject::connect(fullScreen, &QCheckBox::toggled, content, lockChoices);
     // The selection follows a size applied elsewhere while the dialog is open.
     QObject::connect(&bloc, &BlocBase::stateChanged, content, [radios, group, &bloc] {
-        const auto *changed = std::get_if<ScreenResolutionChangedState>(&bloc.state());
+        const auto *changed = get_if<ScreenResolutionChangedState>(&bloc.state());
         if (!changed || !changed->screenResolution)
             return;
         const int index =
@@ -545,7 +545,7 @@ void TopScreen::openWindowSizeDialog()
             choice->resolution = resolutions[id];
     });
     QObject::connect(&bloc, &BlocBase::stateChanged, content, [choice, &bloc] {
-        if (const auto *changed = std::get_if<ScreenResolutionChangedState>(&bloc.state());
+        if (const auto *changed = get_if<ScreenResolutionChangedState>(&bloc.state());
             changed && changed->screenResolution)
             choice->resolution = changed->screenResolution;
     });

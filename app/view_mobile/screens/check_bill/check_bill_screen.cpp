@@ -95,7 +95,7 @@ void CategoryGrid::rebuild()
     m_categories.clear();
     if (!m_promotions)
         return;
-    const auto *state = std::get_if<GetPromotionMbState>(&m_promotions->state());
+    const auto *state = get_if<GetPromotionMbState>(&m_promotions->state());
     if (!state)
         return;
     m_categories = state->promotions;
@@ -256,9 +256,9 @@ void CheckBillScreen::onState()
     if (!isOnTop())
         return;
     const OrderDetailState &state = m_orderDetail->state();
-    if (std::holds_alternative<PaymentSuccessState>(state)) {
+    if (holds_alternative<PaymentSuccessState>(state)) {
         announcePaymentAndUnwind(this);
-    } else if (const auto *error = std::get_if<order_detail::Error>(&state)) {
+    } else if (const auto *error = get_if<order_detail::Error>(&state)) {
         showOrderErrorDialog(this, error->message);
     }
 }

@@ -68,7 +68,7 @@ QWidget *commentOkRow(QWidget *parent, QPushButton *ok)
 
 bool isCommentShown(const CommentState &state)
 {
-    return std::holds_alternative<CommentLoaded>(state);
+    return holds_alternative<CommentLoaded>(state);
 }
 
 } // namespace
@@ -301,8 +301,8 @@ void FixComment::refresh()
     if (!m_bloc)
         return;
     const CommentState &state = m_bloc->state();
-    const bool loading = std::holds_alternative<CommentLoading>(state);
-    const bool loaded = std::holds_alternative<CommentLoaded>(state);
+    const bool loading = holds_alternative<CommentLoading>(state);
+    const bool loaded = holds_alternative<CommentLoaded>(state);
     const bool hasCatalogue = !viewOf(state).commentCategories.isEmpty();
     // The content keeps its place while a change is applied, so the grid does not jump; a
     // catalogue with nothing in it shows as no catalogue at all.
@@ -444,7 +444,7 @@ CommentScreen::CommentScreen(BlocPtr<CommentBloc> bloc, std::shared_ptr<OrderIte
 {
     setObjectName(QStringLiteral("CommentScreen"));
     connect(m_commentBloc.get(), &BlocBase::stateChanged, this, [this] {
-        if (!std::holds_alternative<ApplyCommentsSuccess>(m_commentBloc->state()))
+        if (!holds_alternative<ApplyCommentsSuccess>(m_commentBloc->state()))
             return;
         if (Navigator *navigator = Navigator::of(this);
             navigator && navigator->currentPage() == this)

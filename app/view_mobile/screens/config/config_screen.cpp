@@ -200,13 +200,13 @@ void ConfigBody::fetchConfig()
 
 void ConfigBody::onConfigState()
 {
-    if (const auto *loaded = std::get_if<GetMobileConfigLoaded>(&m_config.state())) {
+    if (const auto *loaded = get_if<GetMobileConfigLoaded>(&m_config.state())) {
         m_optionLanguage.clear();
         for (const SystemLanguage &language : loaded->languages)
             m_optionLanguage.append(ValueOption{language.langcd, language.langcd, std::nullopt});
         if (!m_languageApply && !m_optionLanguage.isEmpty())
             m_languageApply = m_optionLanguage.first().value;
-    } else if (!std::holds_alternative<MappingDataQrRequestSuccess>(m_config.state())) {
+    } else if (!holds_alternative<MappingDataQrRequestSuccess>(m_config.state())) {
         m_optionLanguage.clear();
     }
     refresh();
@@ -217,7 +217,7 @@ void ConfigBody::refresh()
     m_printerTypeBox->setOptions(
         m_options, m_printerType ? m_printerType : std::optional<QString>(m_options.first().value));
     const bool languageShown =
-        m_subLanguage->value() && std::holds_alternative<GetMobileConfigLoaded>(m_config.state());
+        m_subLanguage->value() && holds_alternative<GetMobileConfigLoaded>(m_config.state());
     m_languageBox->setOptions(m_optionLanguage, m_languageApply);
     m_languageRow->setVisible(languageShown);
     m_templateIdRow->setVisible(m_printPromotion->value());

@@ -285,11 +285,11 @@ void GridTableWidget::refresh()
     if (!m_bloc)
         return;
     const MenuStatusState &state = m_bloc->state();
-    if (std::holds_alternative<MenuStatusLoading>(state)) {
+    if (holds_alternative<MenuStatusLoading>(state)) {
         m_stack->setCurrentIndex(1);
         return;
     }
-    const auto *loaded = std::get_if<MenuStatusLoaded>(&state);
+    const auto *loaded = get_if<MenuStatusLoaded>(&state);
     if (!loaded) {
         m_stack->setCurrentIndex(0);
         return;
@@ -426,11 +426,11 @@ MenuStatusScreen::~MenuStatusScreen() = default;
 void MenuStatusScreen::onFilterState()
 {
     const MenuStatusFilterState &state = m_filter->state();
-    if (const auto *empty = std::get_if<MenuStatusFilterEmpty>(&state)) {
+    if (const auto *empty = get_if<MenuStatusFilterEmpty>(&state)) {
         m_filter->add(EMenuStatusFilterChange{empty->statusList, empty->tableList, true});
         return;
     }
-    const auto &loaded = std::get<SMenuStatusFilterLoaded>(state);
+    const auto &loaded = get<SMenuStatusFilterLoaded>(state);
     if (!loaded.statusList.isEmpty() && !loaded.tableList.isEmpty())
         m_bloc->add(EMenuStatusFetch{loaded.statusList, loaded.tableList});
     if (loaded.changed)
@@ -439,7 +439,7 @@ void MenuStatusScreen::onFilterState()
 
 void MenuStatusScreen::onPush()
 {
-    if (m_push && std::holds_alternative<SPushFcmCookingStatusReceive>(m_push->state()))
+    if (m_push && holds_alternative<SPushFcmCookingStatusReceive>(m_push->state()))
         m_bloc->add(EMenuStatusFetch{});
 }
 

@@ -488,7 +488,7 @@ SetupTile *SetupFCMCooking::buildItem(const QString &name, const QString &tableC
 
 void SetupFCMCooking::buildTables()
 {
-    const auto *loaded = std::get_if<STableWithoutAreaLoaded>(&m_tables->state());
+    const auto *loaded = get_if<STableWithoutAreaLoaded>(&m_tables->state());
     if (!loaded) {
         m_tableStack->setCurrentIndex(0);
         return;

@@ -257,7 +257,7 @@ void CreateOrderScreen::rebuildTop()
 void CreateOrderScreen::onState()
 {
     const OrderStartState &state = m_orderStart->state();
-    const auto *loaded = std::get_if<OrderStartLoaded>(&state);
+    const auto *loaded = get_if<OrderStartLoaded>(&state);
     if (loaded) {
         const OrderStart &start = loaded->orderStart;
         const std::optional<Table> first = start.firstTable();
@@ -284,7 +284,7 @@ void CreateOrderScreen::onState()
     if (loaded)
         m_recommends->setProducts(loaded->orderStart.productRecommends);
 
-    const bool submitting = std::holds_alternative<OrderStartSubmitInProgress>(state);
+    const bool submitting = holds_alternative<OrderStartSubmitInProgress>(state);
     m_open->setVisible(!submitting);
     m_openBusy->setVisible(submitting);
 
@@ -299,18 +299,18 @@ void CreateOrderScreen::onState()
             },
             Qt::QueuedConnection);
     };
-    if (const auto *error = std::get_if<OrderStartError>(&state)) {
+    if (const auto *error = get_if<OrderStartError>(&state)) {
         showError(error->message);
-    } else if (const auto *warning = std::get_if<OrderStartWarning>(&state)) {
+    } else if (const auto *warning = get_if<OrderStartWarning>(&state)) {
         showWarning(warning->message);
-    } else if (const auto *complete = std::get_if<OrderStartComplete>(&state)) {
+    } else if (const auto *complete = get_if<OrderStartComplete>(&state)) {
         const OrderKey key = complete->orderKey;
         later([key](CreateOrderScreen &screen) { screen.openOrder(key); });
-    } else if (const auto *request = std::get_if<OrderStartRequestRegisterCustomer>(&state)) {
+    } else if (const auto *request = get_if<OrderStartRequestRegisterCustomer>(&state)) {
         Customer customer = request->customer;
         customer.uniqueCode = customer.phoneNumber.value_or(QString());
         later([customer](CreateOrderScreen &screen) { screen.handleChangeCustomer(customer); });
-    } else if (const auto *conflict = std::get_if<OrderStartResolveConflictCustomer>(&state)) {
+    } else if (const auto *conflict = get_if<OrderStartResolveConflictCustomer>(&state)) {
         const Customer crm = conflict->crmCustomer;
         const Customer tc = conflict->tcCustomer;
         later([crm, tc](CreateOrderScreen &screen) { screen.requestCreateUser(crm, tc); });

@@ -136,14 +136,14 @@ QString CreateTableScreen::numberError() const
 void CreateTableScreen::onRegionState()
 {
     const RegionState &state = m_regions->state();
-    if (std::holds_alternative<InitRegionState>(state)) {
+    if (holds_alternative<InitRegionState>(state)) {
         if (!m_regionsRequested) {
             m_regionsRequested = true;
             m_regions->add(LoadRegionEvent{m_regionCode});
         }
         return;
     }
-    const auto *loaded = std::get_if<LoadedRegionState>(&state);
+    const auto *loaded = get_if<LoadedRegionState>(&state);
     if (!loaded)
         return;
     m_regionCode = loaded->selectedRegion;
@@ -207,7 +207,7 @@ void CreateTableScreen::confirm()
 void CreateTableScreen::onTableOrderState()
 {
     const TableOrderState &state = m_tableOrder->state();
-    if (const auto *opened = std::get_if<OpenTableRequestSuccess>(&state)) {
+    if (const auto *opened = get_if<OpenTableRequestSuccess>(&state)) {
         Navigator *navigator = Navigator::of(this);
         if (!navigator || !opened->order)
             return;
@@ -220,7 +220,7 @@ void CreateTableScreen::onTableOrderState()
         request.key.orderCode = OrderKey::fromOrder(order).orderCode;
         request.isCleaning = false;
         openOrderDetail(*navigator, request, true, m_onOrderClosed);
-    } else if (std::holds_alternative<OpenTableRequestFailure>(state)) {
+    } else if (holds_alternative<OpenTableRequestFailure>(state)) {
         SnackBarUtil::createSnackBar(brevane::tr(QStringLiteral("openTableFailed")))->showOn(window());
     }
 }
@@ -228,10 +228,10 @@ void CreateTableScreen::onTableOrderState()
 void CreateTableScreen::onUpdateState()
 {
     const OrderUpdateState &state = m_update->state();
-    if (std::holds_alternative<SOrderUpdateSuccess>(state)) {
+    if (holds_alternative<SOrderUpdateSuccess>(state)) {
         if (Navigator *navigator = Navigator::of(this))
             navigator->pop();
-    } else if (const auto *failure = std::get_if<order_update::RequestFailure>(&state)) {
+    } else if (const auto *failure = get_if<order_update::RequestFailure>(&state)) {
         // The screen stays with its values; the REST client has told of a failed request.
         if (!failure->message.isEmpty())
             SnackBarUtil::createSnackBar(failure->message)->showOn(window());

@@ -71,13 +71,13 @@ void Body::onState()
     m_progress = nullptr;
     m_notFound = nullptr;
     const CustomerState &state = m_holder.state();
-    if (std::holds_alternative<SearchCustomerLoading>(state) ||
-        std::holds_alternative<CustomerLoading>(state)) {
+    if (holds_alternative<SearchCustomerLoading>(state) ||
+        holds_alternative<CustomerLoading>(state)) {
         m_progress = customer_screens::progressIndicator(this);
         m_column->addWidget(m_progress, 1, Qt::AlignCenter);
         return;
     }
-    if (std::holds_alternative<CustomerNotFound>(state)) {
+    if (holds_alternative<CustomerNotFound>(state)) {
         m_notFound = new QWidget(this);
         m_notFound->setObjectName(QStringLiteral("crmCustomerNotFound"));
         auto *centre = new QVBoxLayout(m_notFound);
@@ -94,7 +94,7 @@ void Body::onState()
         m_column->addWidget(m_notFound, 1);
         return;
     }
-    const auto *found = std::get_if<CustomerDetailRequestSuccess>(&state);
+    const auto *found = get_if<CustomerDetailRequestSuccess>(&state);
     if (!found)
         return;
     const Customer shown = found->customer;

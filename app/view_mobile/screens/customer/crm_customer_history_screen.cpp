@@ -94,13 +94,13 @@ void PointHistoryTab::onState()
     m_items.clear();
     const PointHistoryState &state = m_holder->state();
     auto *column = static_cast<QVBoxLayout *>(layout());
-    if (std::holds_alternative<CustomerPointListFetching>(state)) {
+    if (holds_alternative<CustomerPointListFetching>(state)) {
         m_progress = customer_screens::progressIndicator(this);
         column->addWidget(m_progress, 1, Qt::AlignCenter);
         return;
     }
-    const auto *fetched = std::get_if<CustomerPointListFetched>(&state);
-    if (std::holds_alternative<CustomerPointListFetchFailed>(state) ||
+    const auto *fetched = get_if<CustomerPointListFetched>(&state);
+    if (holds_alternative<CustomerPointListFetchFailed>(state) ||
         (fetched && fetched->histories.isEmpty())) {
         m_noData = new PullRefreshNoData(
             [this] {
@@ -153,14 +153,13 @@ void PaymentHistoryTab::onState()
     m_items.clear();
     const PaymentHistoryState &state = m_holder->state();
     auto *column = static_cast<QVBoxLayout *>(layout());
-    if (std::holds_alternative<SPaymentHistoryLoading>(state)) {
+    if (holds_alternative<SPaymentHistoryLoading>(state)) {
         m_progress = customer_screens::progressIndicator(this);
         column->addWidget(m_progress, 1, Qt::AlignCenter);
         return;
     }
-    const auto *loaded = std::get_if<SPaymentHistoryLoaded>(&state);
-    if (std::holds_alternative<SPaymentHistoryError>(state) ||
-        (loaded && loaded->histories.isEmpty())) {
+    const auto *loaded = get_if<SPaymentHistoryLoaded>(&state);
+    if (holds_alternative<SPaymentHistoryError>(state) || (loaded && loaded->histories.isEmpty())) {
         m_noData = new PullRefreshNoData(
             [this] {
                 refresh();

@@ -209,18 +209,18 @@ void showSearchResults(QWidget *owner, QVBoxLayout *results, const CustomerState
     clearLayout(results);
     progress = nullptr;
     notFound = nullptr;
-    if (std::holds_alternative<SearchCustomerLoading>(state) ||
-        std::holds_alternative<CustomerLoading>(state)) {
+    if (holds_alternative<SearchCustomerLoading>(state) ||
+        holds_alternative<CustomerLoading>(state)) {
         progress = progressIndicator(owner);
         results->addWidget(progress, 1, Qt::AlignCenter);
         return;
     }
-    if (std::holds_alternative<CustomerNotFound>(state)) {
+    if (holds_alternative<CustomerNotFound>(state)) {
         notFound = centredText(QStringLiteral("clientError.customerNotFound"), owner);
         results->addWidget(notFound, 1);
         return;
     }
-    const auto *found = std::get_if<CustomerFound>(&state);
+    const auto *found = get_if<CustomerFound>(&state);
     if (!found)
         return;
     auto *scroll = new QScrollArea(owner);

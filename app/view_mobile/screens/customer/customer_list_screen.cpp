@@ -292,7 +292,7 @@ void PurchaseHistory::onState()
 {
     customer_screens::clearLayout(m_rows);
     m_texts.clear();
-    const auto *loaded = std::get_if<SPaymentHistoryLoaded>(&m_holder.state());
+    const auto *loaded = get_if<SPaymentHistoryLoaded>(&m_holder.state());
     if (!loaded)
         return;
     const int digits = posCurrencyDigits(App::instance().posBloc().pos());
@@ -347,19 +347,19 @@ void Body::onState()
     m_progress = nullptr;
     m_notFound = nullptr;
     const CustomerState &state = m_holder.state();
-    if (std::holds_alternative<SearchCustomerLoading>(state) ||
-        std::holds_alternative<CustomerLoading>(state)) {
+    if (holds_alternative<SearchCustomerLoading>(state) ||
+        holds_alternative<CustomerLoading>(state)) {
         m_progress = customer_screens::progressIndicator(this);
         m_column->addWidget(m_progress, 1, Qt::AlignCenter);
         return;
     }
-    if (std::holds_alternative<CustomerNotFound>(state)) {
+    if (holds_alternative<CustomerNotFound>(state)) {
         m_notFound =
             customer_screens::centredText(QStringLiteral("clientError.customerNotFound"), this);
         m_column->addWidget(m_notFound, 1);
         return;
     }
-    const auto *found = std::get_if<CustomerDetailRequestSuccess>(&state);
+    const auto *found = get_if<CustomerDetailRequestSuccess>(&state);
     if (!found)
         return;
     const Customer shown = found->customer;

@@ -153,10 +153,10 @@ void BodyBillCheck::onState()
         return;
     const OrderDetailState &state = m_orderDetail->state();
     m_payment->setEnabled(!m_orderDetail->order().items.isEmpty());
-    if (std::holds_alternative<order_detail::Loading>(state)) {
+    if (holds_alternative<order_detail::Loading>(state)) {
         clearAmounts();
         m_amountsBusy->show();
-    } else if (const auto *loaded = std::get_if<order_detail::Loaded>(&state)) {
+    } else if (const auto *loaded = get_if<order_detail::Loaded>(&state)) {
         clearAmounts();
         showAmounts(loaded->order.value_or(Order{}), m_orderDetail->decimalPlaces());
     } else {

@@ -86,14 +86,14 @@ void MenuList::onState()
         return;
     }
     const OrderDetailState &state = m_order->state();
-    if (const auto *loaded = std::get_if<order_detail::Loaded>(&state)) {
+    if (const auto *loaded = get_if<order_detail::Loaded>(&state)) {
         if (!loaded->order || loaded->order->items.isEmpty())
             showMessage(brevane::tr(QStringLiteral("noData.noItem")));
         else
             showRows(*loaded->order, loaded->selectedIndex);
         return;
     }
-    if (const auto *error = std::get_if<order_detail::Error>(&state)) {
+    if (const auto *error = get_if<order_detail::Error>(&state)) {
         showMessage(error->message);
         return;
     }
@@ -106,8 +106,8 @@ void MenuList::onState()
     m_busyPending = true;
     QTimer::singleShot(0, this, [this] {
         m_busyPending = false;
-        if (!m_order || std::holds_alternative<order_detail::Loaded>(m_order->state()) ||
-            std::holds_alternative<order_detail::Error>(m_order->state()))
+        if (!m_order || holds_alternative<order_detail::Loaded>(m_order->state()) ||
+            holds_alternative<order_detail::Error>(m_order->state()))
             return;
         dropBody();
         m_scroll->hide();

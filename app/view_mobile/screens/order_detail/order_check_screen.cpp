@@ -122,7 +122,7 @@ void OrderCheckScreen::rebuildList(bool editable)
     options.onAfterChange = [this] {
         m_isAddedNewOrderItem = true;
         // The holder may have shown the changed order already.
-        if (std::holds_alternative<order_detail::Loaded>(m_orderDetail->state()))
+        if (holds_alternative<order_detail::Loaded>(m_orderDetail->state()))
             scrollToEnd();
     };
     options.showPrices = false;
@@ -133,7 +133,7 @@ void OrderCheckScreen::rebuildList(bool editable)
 
 void OrderCheckScreen::onState()
 {
-    const auto *loaded = std::get_if<order_detail::Loaded>(&m_orderDetail->state());
+    const auto *loaded = get_if<order_detail::Loaded>(&m_orderDetail->state());
     if (!loaded)
         return;
     rebuildList(!(loaded->order && loaded->order->status == QStringLiteral("CheckBill")));

@@ -156,7 +156,7 @@ Body::Body(OrderDetailScreen *screen, std::optional<OrderKey> key, QWidget *pare
         m_isAddedNewOrderItem = true;
         // The holder may have shown the changed order already.
         if (m_screen &&
-            std::holds_alternative<order_detail::Loaded>(m_screen->orderDetailBloc().state()))
+            holds_alternative<order_detail::Loaded>(m_screen->orderDetailBloc().state()))
             scrollToEnd();
     };
     options.showPrices = true;
@@ -241,7 +241,7 @@ void Body::onState()
         SnackBar::hideCurrent(window());
         SnackBarUtil::createSnackBar(text)->showOn(window());
     };
-    if (const auto *loaded = std::get_if<order_detail::Loaded>(&state)) {
+    if (const auto *loaded = get_if<order_detail::Loaded>(&state)) {
         if (loaded->order) {
             m_target = SendOrderItemParam::fromOrder(*loaded->order);
             m_total = loaded->order->billTotalPrice;
@@ -253,11 +253,11 @@ void Body::onState()
         showBillCheck(isCheckBillOrder(loaded->order));
         if (m_isAddedNewOrderItem)
             scrollToEnd();
-    } else if (std::holds_alternative<DeleteOrderItemFailure>(state)) {
+    } else if (holds_alternative<DeleteOrderItemFailure>(state)) {
         snack(QStringLiteral("There is menu whose sum total quantity is minus"));
-    } else if (std::holds_alternative<UpdateOrderSuccess>(state)) {
+    } else if (holds_alternative<UpdateOrderSuccess>(state)) {
         snack(QStringLiteral("Update order success"));
-    } else if (const auto *error = std::get_if<order_detail::Error>(&state)) {
+    } else if (const auto *error = get_if<order_detail::Error>(&state)) {
         snack(error->message);
     }
     refreshButtons();
@@ -268,7 +268,7 @@ void Body::refreshButtons()
     if (!m_screen)
         return;
     OrderDetailBloc &bloc = m_screen->orderDetailBloc();
-    const bool loading = std::holds_alternative<order_detail::Loading>(bloc.state());
+    const bool loading = holds_alternative<order_detail::Loading>(bloc.state());
     m_send->setText(brevane::tr(hasChangesToSend(bloc) ? QStringLiteral("action.send")
                                                        : QStringLiteral("action.orderAdd")));
     // The one that goes is hidden before the other shows: shown together for a moment, the send

@@ -60,7 +60,7 @@ QString TopDetail::tableCaption(const Order &order)
 
 void TopDetail::onTopDetail()
 {
-    const auto *loaded = m_topDetail ? std::get_if<STopDetailLoad>(&m_topDetail->state()) : nullptr;
+    const auto *loaded = m_topDetail ? get_if<STopDetailLoad>(&m_topDetail->state()) : nullptr;
     if (m_row) {
         // Not deleted at once: this may run inside a handler of the row itself.
         m_row->hide();
@@ -91,9 +91,9 @@ void TopDetail::onOrderUpdate()
     if (!m_orderUpdate)
         return;
     const OrderUpdateState &state = m_orderUpdate->state();
-    if (std::holds_alternative<SOrderUpdateSuccess>(state)) {
+    if (holds_alternative<SOrderUpdateSuccess>(state)) {
         reload();
-    } else if (const auto *failure = std::get_if<order_update::RequestFailure>(&state)) {
+    } else if (const auto *failure = get_if<order_update::RequestFailure>(&state)) {
         // An empty text: the failed request has been alerted already.
         if (failure->message.isEmpty())
             return;

@@ -148,15 +148,14 @@ void OrderListItem::onState()
         return;
     const OrderListState &state = m_orders->state();
     // A failed fetch ends without a list of its own: the indicator stays until one succeeds.
-    const bool waiting =
-        std::holds_alternative<OrderListInitial>(state) ||
-        std::holds_alternative<OrderListLoading>(state) ||
-        (std::holds_alternative<OrderListLoaded>(state) && m_orders->lastFetchFailed());
+    const bool waiting = holds_alternative<OrderListInitial>(state) ||
+                         holds_alternative<OrderListLoading>(state) ||
+                         (holds_alternative<OrderListLoaded>(state) && m_orders->lastFetchFailed());
     if (waiting) {
         m_busy->show();
         return;
     }
-    const auto *loaded = std::get_if<OrderListLoaded>(&state);
+    const auto *loaded = get_if<OrderListLoaded>(&state);
     if (!loaded)
         return;
     clearRows();

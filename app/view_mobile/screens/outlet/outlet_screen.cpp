@@ -246,32 +246,32 @@ void OutletScreen::onTableState()
         m_tables->add(FetchingTableByAreaRequested{first});
         m_choosingArea = false;
         // The holder answers at once; its answer has already been drawn.
-        if (!std::holds_alternative<TableInitialBottomButton>(m_tables->state()))
+        if (!holds_alternative<TableInitialBottomButton>(m_tables->state()))
             return;
     }
 
-    if (std::holds_alternative<TableInitial>(state)) {
+    if (holds_alternative<TableInitial>(state)) {
         showMessage(brevane::tr(QStringLiteral("welcome")), 25);
         m_tables->add(FetchingAllTableRequested{});
-    } else if (std::holds_alternative<TableLoading>(state)) {
+    } else if (holds_alternative<TableLoading>(state)) {
         showBusy();
-    } else if (std::holds_alternative<TableLoadingFailure>(state)) {
+    } else if (holds_alternative<TableLoadingFailure>(state)) {
         showMessage(brevane::tr(QStringLiteral("clientError.tableLoadFailed")), 30);
         // The floor asks again on its next countdown, so it comes back by itself once the store
         // server answers again.
         if (!m_removed)
             m_countdown->restart();
-    } else if (const auto *success = std::get_if<TableLoadingSuccess>(&state)) {
+    } else if (const auto *success = get_if<TableLoadingSuccess>(&state)) {
         showTiles(*success);
         if (!m_removed)
             m_countdown->restart();
-    } else if (const auto *created = std::get_if<TableCreatedOrder>(&state)) {
+    } else if (const auto *created = get_if<TableCreatedOrder>(&state)) {
         showMessage(brevane::tr(QStringLiteral("welcome")), 25);
         openOrder(created->table);
-    } else if (const auto *merged = std::get_if<MergeTableRequestSuccess>(&state)) {
+    } else if (const auto *merged = get_if<MergeTableRequestSuccess>(&state)) {
         showMessage(brevane::tr(QStringLiteral("welcome")), 25);
         openGuestScreen(merged->tables);
-    } else if (std::holds_alternative<CleanTableRequestSuccess>(state)) {
+    } else if (holds_alternative<CleanTableRequestSuccess>(state)) {
         showMessage(brevane::tr(QStringLiteral("welcome")), 25);
         refreshWithLoading();
     } else {
@@ -285,7 +285,7 @@ void OutletScreen::onActionState()
     const QString key = merge ? QStringLiteral("action.unMerge") : QStringLiteral("action.merge");
     m_merge->setText(brevane::tr(key));
     m_ok->setEnabled(merge);
-    if (std::holds_alternative<ConfirmTableMergeSuccess>(m_actions->state()))
+    if (holds_alternative<ConfirmTableMergeSuccess>(m_actions->state()))
         m_tables->add(MergeTableRequest{});
 }
 

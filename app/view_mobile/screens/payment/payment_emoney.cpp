@@ -484,8 +484,7 @@ void PaymentEmoney::refreshPages()
         }
         m_pager->setPages(pages, std::min(m_pager->current(), int(pages.size()) - 1));
     }
-    const auto *shownInformation =
-        std::get_if<GetInfoEPaymentInformationSuccess>(&m_holder->state());
+    const auto *shownInformation = get_if<GetInfoEPaymentInformationSuccess>(&m_holder->state());
     for (int i = 0; i < m_pages.size(); ++i) {
         EmoneyPage *p = m_pages[i];
         p->setChoices(m_paxChosen, m_qrChosen);
@@ -512,7 +511,7 @@ void PaymentEmoney::onState()
     if (!m_holder)
         return;
     const OrderDetailState &state = m_holder->state();
-    if (std::holds_alternative<order_detail::SuccessPaymentEmoneyState>(state)) {
+    if (holds_alternative<order_detail::SuccessPaymentEmoneyState>(state)) {
         refreshPages();
         const QList<PromotionPtr> eMoney = m_holder->order().emoneyPromotions();
         const bool unpaidLeft = std::any_of(eMoney.begin(), eMoney.end(),
@@ -521,7 +520,7 @@ void PaymentEmoney::onState()
             m_holder->add(CompleteEPaymentRequest{});
         return;
     }
-    if (std::holds_alternative<CompleteEPayment>(state)) {
+    if (holds_alternative<CompleteEPayment>(state)) {
         if (!m_completed) {
             m_completed = true;
             m_holder->add(
@@ -530,18 +529,18 @@ void PaymentEmoney::onState()
         refreshPages();
         return;
     }
-    if (std::holds_alternative<ExpiredEPaymentQRCode>(state)) {
+    if (holds_alternative<ExpiredEPaymentQRCode>(state)) {
         m_qrChosen = false;
         m_paxChosen = false;
         m_requested.reset();
         refreshPages();
         return;
     }
-    if (std::holds_alternative<PaymentSuccessState>(state)) {
+    if (holds_alternative<PaymentSuccessState>(state)) {
         announcePaymentAndUnwind(this);
         return;
     }
-    if (const auto *error = std::get_if<order_detail::Error>(&state)) {
+    if (const auto *error = get_if<order_detail::Error>(&state)) {
         // The page stays: an e-money payment already taken must still be settled from here.
         refreshPages();
         showError(error->message);

@@ -51,7 +51,7 @@ constexpr int kEmoneyReloadMs = 2000;
 
 const OrderDetailListState &baseOf(const OrderDetailState &state)
 {
-    return std::visit([](const auto &s) -> const OrderDetailListState & { return s; }, state);
+    return visit([](const auto &s) -> const OrderDetailListState & { return s; }, state);
 }
 
 int paymentDigits()
@@ -448,9 +448,9 @@ void PaymentScreen::onState()
         return;
     const OrderDetailState &state = m_orderDetail->state();
     const OrderDetailListState &base = baseOf(state);
-    const bool loading = std::holds_alternative<order_detail::Loading>(state);
-    const bool shown = std::holds_alternative<order_detail::Loaded>(state) ||
-                       std::holds_alternative<PaymentSuccessState>(state);
+    const bool loading = holds_alternative<order_detail::Loading>(state);
+    const bool shown = holds_alternative<order_detail::Loaded>(state) ||
+                       holds_alternative<PaymentSuccessState>(state);
     m_bill->show(shown ? base.order : std::nullopt);
     m_billBusy->setVisible(loading);
     m_finishBar->setVisible(base.order.has_value());
@@ -462,9 +462,9 @@ void PaymentScreen::onState()
 
     if (!isOnTop())
         return;
-    if (std::holds_alternative<PaymentSuccessState>(state)) {
+    if (holds_alternative<PaymentSuccessState>(state)) {
         announcePaymentAndUnwind(this);
-    } else if (const auto *error = std::get_if<order_detail::Error>(&state)) {
+    } else if (const auto *error = get_if<order_detail::Error>(&state)) {
         // The order stays on the screen: the staff member corrects it and finishes again.
         showOrderErrorDialog(this, error->message);
     }

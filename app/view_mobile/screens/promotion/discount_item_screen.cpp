@@ -62,8 +62,8 @@ void DiscountItemScreen::followSelection()
     // The menu belongs to the line the holder names as selected, and goes with it.
     std::optional<QString> menuCode;
     if (OrderDetailBloc *holder = orderDetail()) {
-        const auto &base = std::visit(
-            [](const auto &s) -> const OrderDetailListState & { return s; }, holder->state());
+        const auto &base =
+            visit([](const auto &s) -> const OrderDetailListState & { return s; }, holder->state());
         const QList<OrderItem> &items = holder->order().items;
         if (base.selectedIndex >= 0 && base.selectedIndex < items.size())
             menuCode = items[base.selectedIndex].menuCode;
@@ -85,13 +85,13 @@ void DiscountItemScreen::onOrder()
     if (!holder || closing())
         return;
     const OrderDetailState &state = holder->state();
-    if (std::holds_alternative<order_detail::Loaded>(state)) {
+    if (holds_alternative<order_detail::Loaded>(state)) {
         followSelection();
         return;
     }
     if (closeIfConfirmed() || !isOnTop())
         return;
-    if (const auto *error = std::get_if<order_detail::Error>(&state)) {
+    if (const auto *error = get_if<order_detail::Error>(&state)) {
         SnackBar::hideCurrent(window());
         SnackBarUtil::createSnackBar(error->message.isEmpty()
                                          ? brevane::tr(QStringLiteral("clientError.errorOccured"))

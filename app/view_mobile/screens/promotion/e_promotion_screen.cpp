@@ -343,9 +343,9 @@ void EPromotionScreen::onCustomers()
     if (m_searchTurn != 0)
         return;
     const CustomerState &state = m_customerSearch->state();
-    if (const auto *found = std::get_if<CustomerFound>(&state))
+    if (const auto *found = get_if<CustomerFound>(&state))
         showSuggestions(found->customers);
-    else if (std::holds_alternative<CustomerNotFound>(state))
+    else if (holds_alternative<CustomerNotFound>(state))
         showSuggestions({});
 }
 
@@ -406,10 +406,10 @@ void EPromotionScreen::onPromotions()
 {
     const PromotionMbState &state = m_promotions->state();
     clearItems();
-    m_progress->setVisible(std::holds_alternative<LoadingPromotionState>(state));
+    m_progress->setVisible(holds_alternative<LoadingPromotionState>(state));
     m_empty->hide();
     m_scroll->hide();
-    const auto *found = std::get_if<GetPromotionWithCustomer>(&state);
+    const auto *found = get_if<GetPromotionWithCustomer>(&state);
     if (!found)
         return;
     QList<Promotion> shown;

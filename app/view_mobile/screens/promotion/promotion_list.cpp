@@ -240,7 +240,7 @@ void PromotionList::rebuild()
     }
     m_buttons.clear();
     const auto *state =
-        m_promotions ? std::get_if<GetPromotionMbState>(&m_promotions->state()) : nullptr;
+        m_promotions ? get_if<GetPromotionMbState>(&m_promotions->state()) : nullptr;
     if (!state) {
         m_tabs->hide();
         m_pages->hide();

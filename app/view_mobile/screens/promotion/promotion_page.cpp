@@ -83,7 +83,7 @@ void PromotionPage::addNextAndFetch(QMargins margins)
 
 void PromotionPage::onPromotions()
 {
-    const bool loading = std::holds_alternative<LoadingPromotionState>(m_promotions->state());
+    const bool loading = holds_alternative<LoadingPromotionState>(m_promotions->state());
     m_list->setVisible(!loading);
     m_progress->setVisible(loading);
 }
@@ -97,8 +97,7 @@ bool PromotionPage::isOnTop() const
 bool PromotionPage::closeIfConfirmed()
 {
     if (m_closing || !m_orderDetail ||
-        !std::holds_alternative<AddPromotionOrderSuccessState>(m_orderDetail->state()) ||
-        !isOnTop())
+        !holds_alternative<AddPromotionOrderSuccessState>(m_orderDetail->state()) || !isOnTop())
         return false;
     m_closing = true;
     Navigator::of(this)->pop();

@@ -82,13 +82,13 @@ QScrollArea *catalogScrollArea(QWidget *parent, bool horizontal)
 
 const CatalogView *catalogViewOf(const CatalogState &state)
 {
-    if (const auto *s = std::get_if<CategorySelectRequestSuccess>(&state))
+    if (const auto *s = get_if<CategorySelectRequestSuccess>(&state))
         return s;
-    if (const auto *s = std::get_if<GetListProductByClassRequestedSuccess>(&state))
+    if (const auto *s = get_if<GetListProductByClassRequestedSuccess>(&state))
         return s;
-    if (const auto *s = std::get_if<ProductFetchSuccess>(&state))
+    if (const auto *s = get_if<ProductFetchSuccess>(&state))
         return s;
-    if (const auto *s = std::get_if<CatalogFetchSuccess>(&state))
+    if (const auto *s = get_if<CatalogFetchSuccess>(&state))
         return s;
     return nullptr;
 }
@@ -200,7 +200,7 @@ void CategoryGroup::rebuild()
         return;
     }
     const CatalogState &state = m_catalog->state();
-    if (std::holds_alternative<CatalogFetchFailure>(state)) {
+    if (holds_alternative<CatalogFetchFailure>(state)) {
         m_retry = catalogRetryText(*m_catalog, this);
         layout()->addWidget(m_retry);
         m_scroll->hide();
@@ -298,7 +298,7 @@ void SubCategoryGroup::rebuild()
         return;
     }
     const CatalogState &state = m_catalog->state();
-    if (std::holds_alternative<CatalogFetchFailure>(state)) {
+    if (holds_alternative<CatalogFetchFailure>(state)) {
         m_retry = catalogRetryText(*m_catalog, this);
         layout()->addWidget(m_retry);
         m_scroll->hide();
@@ -426,11 +426,11 @@ void ProductGroup::rebuild()
     if (!m_catalog)
         return;
     const CatalogState &state = m_catalog->state();
-    if (std::holds_alternative<CatalogFetching>(state)) {
+    if (holds_alternative<CatalogFetching>(state)) {
         m_busy->show();
         return;
     }
-    if (std::holds_alternative<CatalogFetchFailure>(state)) {
+    if (holds_alternative<CatalogFetchFailure>(state)) {
         m_retry = catalogRetryText(*m_catalog, this);
         static_cast<QVBoxLayout *>(layout())->addWidget(m_retry, 1);
         return;

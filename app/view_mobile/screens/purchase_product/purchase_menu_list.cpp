@@ -335,8 +335,7 @@ void PurchaseMenuList::scrollToIndex(qsizetype index)
 
 void PurchaseMenuList::rebuild()
 {
-    const auto *loaded =
-        m_basket ? std::get_if<purchase_product::Loaded>(&m_basket->state()) : nullptr;
+    const auto *loaded = m_basket ? get_if<purchase_product::Loaded>(&m_basket->state()) : nullptr;
     if (!loaded || loaded->order.items.isEmpty()) {
         // Nothing is shown; the rows wait for the next lines.
         if (!m_rows.isEmpty())

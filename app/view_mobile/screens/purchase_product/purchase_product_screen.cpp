@@ -140,8 +140,8 @@ void ButtonActions::onState()
 {
     const purchase_product::PurchaseProductListState &state =
         m_basket ? m_basket->state() : purchase_product::PurchaseProductListState{};
-    const auto *loaded = std::get_if<purchase_product::Loaded>(&state);
-    m_busy->setVisible(std::holds_alternative<purchase_product::Loading>(state));
+    const auto *loaded = get_if<purchase_product::Loaded>(&state);
+    m_busy->setVisible(holds_alternative<purchase_product::Loading>(state));
     m_bar->setVisible(loaded != nullptr);
     if (loaded)
         m_total->setText(
@@ -304,7 +304,7 @@ void Body::refreshButtons()
     if (!m_screen)
         return;
     PurchaseProductBloc &basket = m_screen->purchaseProductBloc();
-    const auto *loaded = std::get_if<purchase_product::Loaded>(&basket.state());
+    const auto *loaded = get_if<purchase_product::Loaded>(&basket.state());
     bool topping = false;
     if (loaded && loaded->selectedIndex >= 0 &&
         loaded->selectedIndex < loaded->order.items.size()) {
@@ -322,15 +322,15 @@ void Body::onBasketState()
         return;
     const purchase_product::PurchaseProductListState &state =
         m_screen->purchaseProductBloc().state();
-    if (std::holds_alternative<purchase_product::PurchaseSuccess>(state)) {
+    if (holds_alternative<purchase_product::PurchaseSuccess>(state)) {
         Navigator *navigator = Navigator::of(this);
         if (navigator && navigator->currentPage() == m_screen)
             navigator->pop(true);
-    } else if (const auto *topping = std::get_if<purchase_product::NavigativeToTopping>(&state)) {
+    } else if (const auto *topping = get_if<purchase_product::NavigativeToTopping>(&state)) {
         m_focusCode = topping->productCode;
         m_focusName = topping->productName;
         openToppingFor(topping->productCode, topping->productName);
-    } else if (const auto *loaded = std::get_if<purchase_product::Loaded>(&state)) {
+    } else if (const auto *loaded = get_if<purchase_product::Loaded>(&state)) {
         if (!loaded->message.isEmpty()) {
             auto *text = new QLabel(loaded->message);
             text->setObjectName(QStringLiteral("basketNotSent"));
@@ -345,7 +345,7 @@ void Body::onCatalogState()
 {
     if (!m_screen || !m_sheet)
         return;
-    const auto *fetched = std::get_if<CatalogFetchSuccess>(&m_screen->catalogBloc().state());
+    const auto *fetched = get_if<CatalogFetchSuccess>(&m_screen->catalogBloc().state());
     if (!fetched)
         return;
     QList<Product> products;
@@ -431,7 +431,7 @@ void Body::send()
     if (!m_screen)
         return;
     PurchaseProductBloc &basket = m_screen->purchaseProductBloc();
-    const auto *loaded = std::get_if<purchase_product::Loaded>(&basket.state());
+    const auto *loaded = get_if<purchase_product::Loaded>(&basket.state());
     if (!loaded || loaded->order.items.isEmpty())
         return;
     basket.add(purchase_product::SendOrderItem{m_screen->param()});

@@ -288,7 +288,7 @@ void ReceiptDetailScreen::onState()
 {
     const ReceiptState &state = m_receiptBloc->state();
     clearBody();
-    if (std::holds_alternative<FetchingReceiptDetail>(state)) {
+    if (holds_alternative<FetchingReceiptDetail>(state)) {
         auto *progress = new QProgressBar(m_body);
         progress->setObjectName(QStringLiteral("receiptProgress"));
         progress->setRange(0, 0);
@@ -298,14 +298,14 @@ void ReceiptDetailScreen::onState()
         m_bodyLayout->addWidget(progress, 1, Qt::AlignCenter);
         return;
     }
-    if (std::holds_alternative<FetchReceiptDetailFailed>(state)) {
+    if (holds_alternative<FetchReceiptDetailFailed>(state)) {
         m_failure = receiptText(brevane::tr(QStringLiteral("clientError.fetchReceiptDetailFailed")),
                                 15, 400, QColor(CommonColor::black), m_body, Qt::AlignCenter);
         m_failure->setObjectName(QStringLiteral("receiptFailure"));
         m_bodyLayout->addWidget(m_failure, 1);
         return;
     }
-    if (!std::holds_alternative<FetchReceiptDetailSuccess>(state))
+    if (!holds_alternative<FetchReceiptDetailSuccess>(state))
         return;
     const std::optional<Receipt> &receipt = receiptViewOf(state).receipt;
     if (!receipt)

@@ -225,7 +225,7 @@ void ButtonsWidget::follow(RecommendProductHolder<Kind> *holder, bool &picked, q
     connect(holder, &BlocBase::stateChanged, this, [this, source, &picked, &total, &list] {
         if (!source)
             return;
-        const auto *loaded = std::get_if<RecommendProductLoadedOf<Kind>>(&source->state());
+        const auto *loaded = get_if<RecommendProductLoadedOf<Kind>>(&source->state());
         if (loaded && loaded->isPicked && loaded->picked) {
             picked = true;
             list = *loaded->picked;
@@ -309,10 +309,10 @@ template <class Kind> void ItemSection<Kind>::onState()
     if (!m_holder)
         return;
     const auto &state = m_holder->state();
-    const bool initial = std::holds_alternative<RecommendProductInitialOf<Kind>>(state);
+    const bool initial = holds_alternative<RecommendProductInitialOf<Kind>>(state);
     m_progress->setVisible(initial);
     m_scroll->setVisible(!initial);
-    const auto *loaded = std::get_if<RecommendProductLoadedOf<Kind>>(&state);
+    const auto *loaded = get_if<RecommendProductLoadedOf<Kind>>(&state);
     if (!loaded)
         return;
     int index = 0;
@@ -382,7 +382,7 @@ void CustomerProfileCategory::followState(RecommendCategoryHolder<Kind> &holder)
         icon->deleteLater();
     }
     m_icons.clear();
-    const auto *loaded = std::get_if<RecommendCategoryLoadedOf<Kind>>(&holder.state());
+    const auto *loaded = get_if<RecommendCategoryLoadedOf<Kind>>(&holder.state());
     if (!loaded)
         return;
     m_selected = loaded->selectedCode;
@@ -503,7 +503,7 @@ RecommendScreen::RecommendScreen(OnAdd onAdd, std::optional<Customer> customer, 
     connect(m_product.get(), &BlocBase::stateChanged, this, [category, product] {
         if (!category || !product)
             return;
-        if (const auto *notify = std::get_if<NotifyForCategory>(&product->state()))
+        if (const auto *notify = get_if<NotifyForCategory>(&product->state()))
             category->add(RecommendCategoryGet{notify->products});
     });
     QPointer<RecommendCategoryForCustomerBloc> customerCategory(m_categoryForCustomer.get());
@@ -513,7 +513,7 @@ RecommendScreen::RecommendScreen(OnAdd onAdd, std::optional<Customer> customer, 
                 if (!customerCategory || !customerProduct)
                     return;
                 if (const auto *notify =
-                        std::get_if<NotifyForCategoryForCustomer>(&customerProduct->state()))
+                        get_if<NotifyForCategoryForCustomer>(&customerProduct->state()))
                     customerCategory->add(RecommendCategoryForCustomerGet{notify->products});
             });
 

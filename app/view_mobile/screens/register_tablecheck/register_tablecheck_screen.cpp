@@ -199,13 +199,13 @@ RegisterTablecheckScreen::~RegisterTablecheckScreen() = default;
 void RegisterTablecheckScreen::onState()
 {
     const ShopTablecheckState &state = m_bloc->state();
-    const auto *loaded = std::get_if<STCShopLoaded>(&state);
+    const auto *loaded = get_if<STCShopLoaded>(&state);
     m_gateway->setText(loaded ? loaded->gateway
                               : brevane::tr(QStringLiteral("clientNotification.noSetupGateway")));
     m_slug->setText(loaded && loaded->myShop
                         ? loaded->myShop->slug
                         : brevane::tr(QStringLiteral("clientNotification.noRegistedSlug")));
-    m_progress->setVisible(std::holds_alternative<STCShopLoading>(state));
+    m_progress->setVisible(holds_alternative<STCShopLoading>(state));
     m_scroll->setVisible(loaded != nullptr);
     for (ShopCard *card : std::as_const(m_cards)) {
         card->hide();

@@ -344,7 +344,7 @@ QList<Reservation> ReservationList::visible(const QList<Reservation> &reservatio
 void ReservationList::onState()
 {
     const TablecheckState &state = App::instance().tablecheckBloc().state();
-    if (const auto *loaded = std::get_if<STablecheckLoaded>(&state)) {
+    if (const auto *loaded = get_if<STablecheckLoaded>(&state)) {
         m_shown = visible(loaded->reservations);
         m_loading = false;
         rebuild();

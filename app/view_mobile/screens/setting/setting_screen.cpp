@@ -393,13 +393,13 @@ void SettingScreen::onHostEdited()
 void SettingScreen::onTestState()
 {
     const TestServerState &state = m_tests->state();
-    if (std::holds_alternative<STestServerLoading>(state)) {
+    if (holds_alternative<STestServerLoading>(state)) {
         m_verifiedHost.reset();
         m_host->setMark(HostWidget::Mark::Testing);
         refresh();
         return;
     }
-    const auto *loaded = std::get_if<STestServerLoaded>(&state);
+    const auto *loaded = get_if<STestServerLoaded>(&state);
     if (!loaded) {
         m_verifiedHost.reset();
         m_host->setMark(HostWidget::Mark::None);
@@ -439,11 +439,11 @@ QCoro::Task<> SettingScreen::saveTestedHost(QPointer<SettingScreen> self, QStrin
 void SettingScreen::onConfigState()
 {
     const MobileConfigState &state = m_config->state();
-    if (const auto *qr = std::get_if<MappingDataQrRequestSuccess>(&state)) {
+    if (const auto *qr = get_if<MappingDataQrRequestSuccess>(&state)) {
         applyQrData(qr->data);
         return;
     }
-    if (const auto *loaded = std::get_if<GetMobileConfigLoaded>(&state)) {
+    if (const auto *loaded = get_if<GetMobileConfigLoaded>(&state)) {
         m_optionCurrency.clear();
         for (const Currency &currency : loaded->currencies)
             m_optionCurrency.append(
@@ -557,7 +557,7 @@ void SettingScreen::getConfigInfo(const QString &brandNo, const QString &mainCur
 
 void SettingScreen::onPosState()
 {
-    const auto *fetched = std::get_if<PosFetchSuccess>(&App::instance().posBloc().state());
+    const auto *fetched = get_if<PosFetchSuccess>(&App::instance().posBloc().state());
     if (!fetched || !m_posAsked)
         return;
     m_posNo = fetched->pos.id.value_or(QString());

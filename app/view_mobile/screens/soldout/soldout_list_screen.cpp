@@ -149,11 +149,11 @@ void SoldoutListScreen::rebuild()
         return;
     auto *area = static_cast<QVBoxLayout *>(m_area->layout());
     const CatalogState &state = m_catalog->state();
-    if (std::holds_alternative<CatalogFetching>(state)) {
+    if (holds_alternative<CatalogFetching>(state)) {
         m_busy->show();
         return;
     }
-    if (std::holds_alternative<CatalogFetchFailure>(state)) {
+    if (holds_alternative<CatalogFetchFailure>(state)) {
         m_retry = catalogRetryText(*m_catalog, m_area);
         area->addWidget(m_retry, 1);
         return;

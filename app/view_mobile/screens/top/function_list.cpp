@@ -74,7 +74,7 @@ void FunctionList::rebuild()
     }
     m_tiles.clear();
     const auto *fetched =
-        m_features ? std::get_if<AppFeatureFetchSuccess>(&m_features->state()) : nullptr;
+        m_features ? get_if<AppFeatureFetchSuccess>(&m_features->state()) : nullptr;
     if (!fetched)
         return;
     QSet<QString> fetchedIds;

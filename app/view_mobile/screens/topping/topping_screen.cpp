@@ -375,7 +375,7 @@ void ToppingScreen::onState()
     if (!m_basket)
         return;
     const purchase_product::PurchaseProductListState &state = m_basket->state();
-    if (const auto *shown = std::get_if<purchase_product::FetchToppingProduct>(&state)) {
+    if (const auto *shown = get_if<purchase_product::FetchToppingProduct>(&state)) {
         const bool firstLoad = !m_shown;
         m_shown = *shown;
         rebuild(*shown);
@@ -385,13 +385,13 @@ void ToppingScreen::onState()
             m_pages->animateTo(m_pages->current() + 1);
         return;
     }
-    if (std::holds_alternative<purchase_product::FinishAddToppingToPurchaseProduct>(state)) {
+    if (holds_alternative<purchase_product::FinishAddToppingToPurchaseProduct>(state)) {
         if (Navigator *navigator = Navigator::of(this);
             navigator && navigator->currentPage() == this)
             navigator->pop(brevane::tr(QStringLiteral("action.ok")));
         return;
     }
-    if (std::holds_alternative<purchase_product::NoFinishAddToppingToPurchaseProduct>(state)) {
+    if (holds_alternative<purchase_product::NoFinishAddToppingToPurchaseProduct>(state)) {
         showErrorDialog();
         return;
     }

@@ -303,8 +303,7 @@ QStringList UserRegisterScreen::values() const
 
 void UserRegisterScreen::onState()
 {
-    if (std::holds_alternative<SUserRegisterLoaded>(m_holder->state()) && !m_dialog &&
-        m_cards.isEmpty())
+    if (holds_alternative<SUserRegisterLoaded>(m_holder->state()) && !m_dialog && m_cards.isEmpty())
         showComparison();
 }
 

@@ -254,11 +254,11 @@ void BottomGroupWidget::onTableOrderState()
     if (!m_tableOrder)
         return;
     const TableOrderState &state = m_tableOrder->state();
-    if (std::holds_alternative<ClearValueKeyboardBloc>(state) && m_keyboard)
+    if (holds_alternative<ClearValueKeyboardBloc>(state) && m_keyboard)
         m_keyboard->add(ClearValue{});
-    if (std::holds_alternative<UpdateProductToTableRequestSuccess>(state) ||
-        std::holds_alternative<TableOrderActionFailure>(state) ||
-        std::holds_alternative<OpenTableRequestFailure>(state))
+    if (holds_alternative<UpdateProductToTableRequestSuccess>(state) ||
+        holds_alternative<TableOrderActionFailure>(state) ||
+        holds_alternative<OpenTableRequestFailure>(state))
         m_sending = false;
     refreshControls();
 }

@@ -67,8 +67,8 @@ void CategoriesGroupWidget::rebuild()
     if (!m_catalog)
         return;
     const CatalogState &state = m_catalog->state();
-    const bool fetching = std::holds_alternative<CatalogFetching>(state);
-    const bool failed = std::holds_alternative<CatalogFetchFailure>(state);
+    const bool fetching = holds_alternative<CatalogFetching>(state);
+    const bool failed = holds_alternative<CatalogFetchFailure>(state);
     const CatalogView &shownView = viewOf(state);
     const Shown wanted = fetching                                   ? Shown::Progress
                          : failed || shownView.categories.isEmpty() ? Shown::Nothing
@@ -86,7 +86,7 @@ void CategoriesGroupWidget::rebuild()
     m_progress = nullptr;
     m_cells = 0;
     m_count = 0;
-    if (std::holds_alternative<CatalogFetching>(state)) {
+    if (holds_alternative<CatalogFetching>(state)) {
         auto *progress = new QProgressBar(this);
         progress->setObjectName(QStringLiteral("categoriesProgress"));
         progress->setRange(0, 0);
@@ -99,7 +99,7 @@ void CategoriesGroupWidget::rebuild()
         updateHeight();
         return;
     }
-    if (const auto *failure = std::get_if<CatalogFetchFailure>(&state)) {
+    if (const auto *failure = get_if<CatalogFetchFailure>(&state)) {
         qCInfo(lcViewDesktop).noquote() << "categories not loaded:" << failure->error;
         updateHeight();
         return;

@@ -132,7 +132,7 @@ void ProductsGroupWidget::setStockShown(StockShown shown)
 void ProductsGroupWidget::refreshStock()
 {
     if (!m_catalog || !m_shown || !m_shownSubCategory ||
-        std::holds_alternative<CatalogFetching>(m_catalog->state()))
+        holds_alternative<CatalogFetching>(m_catalog->state()))
         return;
     const QList<Product> products = shownProducts(viewOf(m_catalog->state()).products);
     if (productGridCellsSame(m_shownProducts, products))
@@ -158,13 +158,13 @@ void ProductsGroupWidget::onState()
         return;
     const CatalogState &state = m_catalog->state();
     // The fetching state carries no view: the grid stays as it is until the result arrives.
-    if (std::holds_alternative<CatalogFetching>(state))
+    if (holds_alternative<CatalogFetching>(state))
         return;
     const CatalogView &view = viewOf(state);
     const bool show = view.selectedCategory && view.selectedSubCategory &&
                       view.selectedSubCategory->totalColumns > 0;
     if (!show) {
-        if (const auto *failure = std::get_if<ProductFetchFailure>(&state))
+        if (const auto *failure = get_if<ProductFetchFailure>(&state))
             qCInfo(lcViewDesktop).noquote() << "products not loaded:" << failure->error;
         if (m_shown || m_grid) {
             m_scroll->takeWidget();
@@ -185,8 +185,8 @@ void ProductsGroupWidget::onState()
         m_shownSubCategory = view.selectedSubCategory;
         m_shown = true;
     }
-    if (std::holds_alternative<CategorySelectRequestSuccess>(state) ||
-        std::holds_alternative<GetListProductByClassRequestedSuccess>(state))
+    if (holds_alternative<CategorySelectRequestSuccess>(state) ||
+        holds_alternative<GetListProductByClassRequestedSuccess>(state))
         scrollToTop();
 }
 

@@ -109,7 +109,7 @@ OpenTableGuestDialog::~OpenTableGuestDialog() = default;
 
 void OpenTableGuestDialog::showRegions()
 {
-    const auto *loaded = std::get_if<RegionFetchSuccess>(&m_catalog->state());
+    const auto *loaded = get_if<RegionFetchSuccess>(&m_catalog->state());
     if (!loaded || m_regionButtons)
         return;
     QStringList names;

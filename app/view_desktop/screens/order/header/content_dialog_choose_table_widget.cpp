@@ -92,16 +92,16 @@ QSize ContentDialogChooseTableWidget::sizeHint() const
 void ContentDialogChooseTableWidget::onTableState()
 {
     const TableState &state = m_tables.state();
-    if (const auto *first = std::get_if<TableInitialBottomButton>(&state)) {
+    if (const auto *first = get_if<TableInitialBottomButton>(&state)) {
         if (!first->areaKeys.isEmpty()) {
             const QString key = first->areaKeys.first();
             m_tables.add(FetchingTableByAreaRequested{key});
             // The holder answers at once, and this function has already shown its answer.
-            if (!std::holds_alternative<TableInitialBottomButton>(m_tables.state()))
+            if (!holds_alternative<TableInitialBottomButton>(m_tables.state()))
                 return;
         }
         // The spinner stays until that area's tables arrive.
-    } else if (const auto *success = std::get_if<TableLoadingSuccess>(&state)) {
+    } else if (const auto *success = get_if<TableLoadingSuccess>(&state)) {
         showTables(*success);
         return;
     }

@@ -115,9 +115,9 @@ void RightHeaderGroupButtonWidget::onTableOrderState()
         return;
     const TableOrderState &state = m_tableOrder->state();
     bool loading = m_loading;
-    if (std::holds_alternative<EmitLoadingScreen>(state))
+    if (holds_alternative<EmitLoadingScreen>(state))
         loading = true;
-    else if (std::holds_alternative<EmitSuccessLoadingScreen>(state))
+    else if (holds_alternative<EmitSuccessLoadingScreen>(state))
         loading = false;
     if (loading == m_loading)
         return;
@@ -130,13 +130,13 @@ void RightHeaderGroupButtonWidget::onGuestKeyboardState()
     if (!m_guestKeyboard)
         return;
     const KeyboardState &state = m_guestKeyboard->state();
-    if (const auto *initial = std::get_if<KeyboardInitial>(&state)) {
+    if (const auto *initial = get_if<KeyboardInitial>(&state)) {
         const qint64 value = keyboardWholeNumber(initial->value);
         if (m_arguments.guestText.isEmpty())
             m_arguments.guestText = QString::number(value);
         if (m_arguments.guestCount < 1)
             m_arguments.guestCount = value;
-    } else if (const auto *applied = std::get_if<KeyboardApply>(&state)) {
+    } else if (const auto *applied = get_if<KeyboardApply>(&state)) {
         m_arguments.guestText = QString::number(applied->appliedValue);
         m_arguments.guestCount = applied->appliedValue;
     }

@@ -45,7 +45,7 @@ QWidget *SoldOutButtonWidget::tapTarget() const
 
 void SoldOutButtonWidget::follow()
 {
-    const bool on = m_mode && std::holds_alternative<SoldOutButtonPressed>(m_mode->state());
+    const bool on = m_mode && holds_alternative<SoldOutButtonPressed>(m_mode->state());
     m_on->setVisible(!on);
     m_off->setVisible(on);
 }

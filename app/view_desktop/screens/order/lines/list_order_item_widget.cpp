@@ -93,12 +93,12 @@ void ListOrderItemWidget::onState()
     if (!m_tableOrder)
         return;
     const TableOrderState &state = m_tableOrder->state();
-    showLines(std::visit([](const auto &s) -> const QList<OrderItem> & { return s.items; }, state));
-    if (const auto *failure = std::get_if<TableOrderActionFailure>(&state)) {
+    showLines(visit([](const auto &s) -> const QList<OrderItem> & { return s.items; }, state));
+    if (const auto *failure = get_if<TableOrderActionFailure>(&state)) {
         // An empty message: the REST client has shown the error already.
         if (!failure->message.isEmpty())
             DialogService::showAlertDialog(failure->message, this);
-    } else if (std::holds_alternative<ScrollToBottomState>(state)) {
+    } else if (holds_alternative<ScrollToBottomState>(state)) {
         scrollToBottom();
     }
 }

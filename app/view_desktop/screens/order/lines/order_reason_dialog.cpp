@@ -28,7 +28,7 @@ struct OrderReasonList
 void askForReasons(const QPointer<CatalogBloc> &catalog,
                    const std::shared_ptr<OrderReasonList> &list)
 {
-    if (!catalog || list->asked || std::holds_alternative<CatalogFetching>(catalog->state()))
+    if (!catalog || list->asked || holds_alternative<CatalogFetching>(catalog->state()))
         return;
     list->asked = true;
     catalog->add(FetchReasonMessageRequested{});
@@ -49,7 +49,7 @@ QDialog *openOrderReasonDialog(QWidget *context, TableOrderBloc *tableOrder, Cat
         catalog,
         [reasons, list]() -> QList<ReasonMessage> {
             if (reasons && list->asked) {
-                const auto *loaded = std::get_if<ProductFetchSuccess>(&reasons->state());
+                const auto *loaded = get_if<ProductFetchSuccess>(&reasons->state());
                 if (loaded && !loaded->reasons.isEmpty())
                     list->reasons = loaded->reasons;
             }

@@ -262,20 +262,20 @@ void SelectToppingDialog::onCatalogState()
     if (m_closing || !m_catalog)
         return;
     const CatalogState &state = m_catalog->state();
-    if (std::holds_alternative<UpdateToppingToHalfToppingRequestedSuccess>(state) ||
-        std::holds_alternative<UpdateToppingToProductRequestedSuccess>(state) ||
-        std::holds_alternative<ApplyToppingToProductRequestedSuccess>(state)) {
+    if (holds_alternative<UpdateToppingToHalfToppingRequestedSuccess>(state) ||
+        holds_alternative<UpdateToppingToProductRequestedSuccess>(state) ||
+        holds_alternative<ApplyToppingToProductRequestedSuccess>(state)) {
         m_closing = true;
         accept();
         return;
     }
     rebuild();
-    if (const auto *incomplete = std::get_if<IncompleteToppingError>(&state)) {
+    if (const auto *incomplete = get_if<IncompleteToppingError>(&state)) {
         DialogService::showAlertDialog(
             brevane::tr(QStringLiteral("clientError.toppingRequestFailed"),
                         {incomplete->group.title}),
             this);
-    } else if (const auto *selected = std::get_if<SelectToppingSuccess>(&state)) {
+    } else if (const auto *selected = get_if<SelectToppingSuccess>(&state)) {
         if (selected->page)
             goToPage(pageOfGroup(*selected->page));
     }
