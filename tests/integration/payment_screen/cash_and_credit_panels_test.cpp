@@ -100,6 +100,28 @@ TEST_F(PanelsTest, CashQuickFillPutsTheTotalAndApplySetsTheCashCard)
     EXPECT_EQ(bloc.cashReceived(), 0);
 }
 
+// A note tapped on the way (it counts nothing in plain mode) leaves the keyboard with the keypad:
+// the amount typed next and Enter set the cash.
+TEST_F(PanelsTest, TypedDigitsAfterANoteTapStillReachTheKeypad)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    openCategory(screen, QStringLiteral("Cash"));
+    settle(screen);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    ASSERT_FALSE(bloc.useCashType());
+    tapNote(screen, "CASH100K", false);
+    pumpEvents(5);
+    QWidget *focused = screen->window()->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    keyClicks(focused, QStringLiteral("123"));
+    settle(screen);
+    EXPECT_EQ(keypadText(screen), "123");
+    keyClick(screen->window()->focusWidget(), Qt::Key_Return);
+    settle(screen);
+    EXPECT_EQ(bloc.cashReceived(), 123);
+}
+
 TEST_F(PanelsTest, EachBillOfASplitStartsWithAClearKeypadAndShowsItsOwnChange)
 {
     navigator->pushNamed(Routes::table);
