@@ -100,13 +100,20 @@ TEST_F(PanelsTest, CashQuickFillPutsTheTotalAndApplySetsTheCashCard)
     EXPECT_EQ(bloc.cashReceived(), 0);
 }
 
-// A note tapped on the way (it counts nothing in plain mode) leaves the keyboard with the keypad:
-// the amount typed next and Enter set the cash.
+// Cash picked and a note tapped on the way (it counts nothing in plain mode), as a cashier taps
+// them: the keyboard stays with the keypad, so the amount typed next and Enter set the cash.
 TEST_F(PanelsTest, TypedDigitsAfterANoteTapStillReachTheKeypad)
 {
     PaymentScreen *screen = openPayment(1);
     ASSERT_NE(screen, nullptr);
-    openCategory(screen, QStringLiteral("Cash"));
+    CategoryPromotionWidget *cashTile = nullptr;
+    for (CategoryPromotionWidget *tile : screen->left()->tiles()) {
+        if (tile->title() == QLatin1String("Cash"))
+            cashTile = tile;
+    }
+    ASSERT_NE(cashTile, nullptr);
+    click(cashTile);
+    ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Cash")); }, 10000));
     settle(screen);
     PaymentBloc &bloc = *screen->paymentBloc();
     ASSERT_FALSE(bloc.useCashType());
