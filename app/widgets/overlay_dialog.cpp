@@ -23,6 +23,14 @@ namespace {
 // Black at 54 %, over whatever the window shows.
 constexpr QRgb kDimming = CommonColor::shade(138);
 
+// Where the keyboard is in the window that holds `widget`. A widget inside the window keeps
+// naming its last focused child after the keyboard has gone elsewhere in the window (to a dialog
+// over the whole window, say); the window itself always names the current one.
+QWidget *keyboardIn(const QWidget *widget)
+{
+    return widget ? widget->window()->focusWidget() : nullptr;
+}
+
 } // namespace
 
 OverlayDialog::OverlayDialog(QWidget *window, bool barrierDismissible)
@@ -106,7 +114,7 @@ void OverlayDialog::followWindow()
 
 void OverlayDialog::present()
 {
-    QWidget *focused = m_window ? m_window->focusWidget() : nullptr;
+    QWidget *focused = keyboardIn(m_window);
     if (focused && focused != this && !isAncestorOf(focused))
         m_focusBefore = focused;
     // Placed before it shows, so the dialog does not centre itself as a window would.
@@ -217,7 +225,7 @@ void OverlayDialog::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
     // The keyboard goes back to what had it before, when this dialog holds it now: the pad
     // under an alert takes typed digits again as soon as the alert closes.
-    QWidget *focused = m_window ? m_window->focusWidget() : nullptr;
+    QWidget *focused = keyboardIn(m_window);
     const bool holdsFocus = focused && (focused == this || isAncestorOf(focused));
     if (holdsFocus && m_focusBefore && m_focusBefore->isVisible())
         m_focusBefore->setFocus(Qt::OtherFocusReason);

@@ -94,14 +94,14 @@ QWidget *WindowHelper::view()
 
 QSize WindowHelper::displaySize(const QWidget *widget)
 {
-    if (Platform::isHandheld()) {
-        // A widget not placed in a shown window yet measures the view it will be shown in.
-        const QWidget *shown = widget ? widget->window() : nullptr;
-        if (!shown || !shown->windowHandle())
-            shown = view();
-        if (shown && !shown->size().isEmpty())
-            return shown->size();
-    }
+    // The layout draws in the window, not on the whole screen: a desktop window of a chosen size
+    // on a larger screen must hold what is sized by a share of the display. A widget not placed in
+    // a shown window yet measures the view it will be shown in.
+    const QWidget *shown = widget ? widget->window() : nullptr;
+    if (!shown || !shown->windowHandle())
+        shown = view();
+    if (shown && !shown->size().isEmpty())
+        return shown->size();
     if (QScreen *screen = screenOf(widget))
         return screen->size();
     return {};

@@ -38,9 +38,10 @@ public:
     // application that is no dialog); null when there is none yet.
     static QWidget *view();
 
-    // The screen area of `widget` (the primary screen when null) in logical pixels. On a
-    // handheld the application's view is its screen: the size of the window `widget` is in (the
-    // view when null), the screen's only while there is no window.
+    // The display area of `widget` in logical pixels: the size of the window `widget` is in (the
+    // application's view when null or not yet in a shown window), the screen's (the primary
+    // screen when null) only while there is no window. A desktop window of a chosen size on a
+    // larger screen is the display, as the handheld's view is.
     static QSize displaySize(const QWidget *widget = nullptr);
     static double parsePercentToWidth(const QWidget *widget, double percent);
     static double parsePercentToHeight(const QWidget *widget, double percent);

@@ -21,6 +21,9 @@ CarouselWidget::CarouselWidget(QList<QWidget *> pages, QWidget *parent)
     setFixedHeight(WindowHelper::adaptiveSize(kHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    // Paged by dragging and the wheel only: a tap on a tile must not pull the keyboard away from
+    // the keypad beside the pages, or the amount typed next goes nowhere.
+    setFocusPolicy(Qt::NoFocus);
     // Transparent by leaving every background unfilled: a style sheet here would send each
     // tile of every page through the style sheet engine.
     viewport()->setAutoFillBackground(false);

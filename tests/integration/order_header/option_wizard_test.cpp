@@ -146,6 +146,26 @@ TEST_F(OptionWizardTest, PagesStepOnAndBackAndOnlyTheInnerPagesHaveBothButtons)
     turnTo(1);
 }
 
+// The wizard is a share of the window it opens in, not of the screen: in a window of a chosen
+// size on a larger screen its OK and Cancel stay within reach.
+TEST_F(OptionWizardTest, TheWizardFitsAWindowSmallerThanTheScreen)
+{
+    const QSize screen = window.screen()->size();
+    window.resize(window.width(), screen.height() * 3 / 4);
+    pumpEvents(10);
+    ASSERT_LT(window.height(), screen.height());
+    openWizard("D201", groupsOf("D201"));
+    ASSERT_NE(wizard, nullptr);
+    const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
+    for (QPushButton *button : {wizard->okButton(), wizard->cancelButton()}) {
+        ASSERT_NE(button, nullptr);
+        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(inside.contains(at))
+            << button->objectName().toStdString() << " lies at " << at.y() << ".." << at.bottom()
+            << ", the window " << inside.y() << ".." << inside.bottom();
+    }
+}
+
 TEST_F(OptionWizardTest, AOneGroupProductHasNeitherBackNorNext)
 {
     openWizard("D201", groupsOf("D201"));

@@ -100,6 +100,35 @@ TEST_F(PanelsTest, CashQuickFillPutsTheTotalAndApplySetsTheCashCard)
     EXPECT_EQ(bloc.cashReceived(), 0);
 }
 
+// Cash picked and a note tapped on the way (it counts nothing in plain mode), as a cashier taps
+// them: the keyboard stays with the keypad, so the amount typed next and Enter set the cash.
+TEST_F(PanelsTest, TypedDigitsAfterANoteTapStillReachTheKeypad)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    CategoryPromotionWidget *cashTile = nullptr;
+    for (CategoryPromotionWidget *tile : screen->left()->tiles()) {
+        if (tile->title() == QLatin1String("Cash"))
+            cashTile = tile;
+    }
+    ASSERT_NE(cashTile, nullptr);
+    click(cashTile);
+    ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Cash")); }, 10000));
+    settle(screen);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    ASSERT_FALSE(bloc.useCashType());
+    tapNote(screen, "CASH100K", false);
+    pumpEvents(5);
+    QWidget *focused = screen->window()->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    keyClicks(focused, QStringLiteral("123"));
+    settle(screen);
+    EXPECT_EQ(keypadText(screen), "123");
+    keyClick(screen->window()->focusWidget(), Qt::Key_Return);
+    settle(screen);
+    EXPECT_EQ(bloc.cashReceived(), 123);
+}
+
 TEST_F(PanelsTest, EachBillOfASplitStartsWithAClearKeypadAndShowsItsOwnChange)
 {
     navigator->pushNamed(Routes::table);

@@ -122,7 +122,8 @@ TEST_F(SummaryPanels, SummaryListsLayTheirRowsOut)
     ASSERT_EQ(grid.cells().size(), 3);
     EXPECT_EQ(grid.cells()[2]->findChildren<SummaryItem *>().size(), 1);
     EXPECT_EQ(grid.cells()[0]->findChildren<SummaryItem *>().size(), 2);
-    EXPECT_EQ(grid.cells()[0]->width(), 3 * grid.cells()[0]->height());
+    // A third as high as wide, in whole pixels.
+    EXPECT_EQ(grid.cells()[0]->height(), grid.cells()[0]->width() / 3);
 
     SummaryList list(items(18), 35);
     EXPECT_EQ(list.height(), 19 * WindowHelper::adaptiveSize(35));

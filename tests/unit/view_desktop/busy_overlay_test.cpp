@@ -9,12 +9,15 @@
 #include "app/view_desktop/dialogs/desktop_notifier.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/widgets/busy_overlay.h"
+#include "app/widgets/overlay_dialog.h"
 #include "frame_fixture.h"
 #include "tests/support/scoped_settings.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTcpServer>
+#include <QVBoxLayout>
 
 namespace brevane {
 namespace {
@@ -114,6 +117,38 @@ TEST_F(BusyOverlayPathsTest, EveryWayOutOfAHolderTakesItsOverlayAway)
         EXPECT_TRUE(DialogService::contexts().isEmpty());
     }
     EXPECT_TRUE(test::waitUntil([this] { return serverErrors == 4; }));
+}
+
+// The program's own window holds the frame, and the busy overlay covers the frame while a
+// message covers the whole window (the change after a payment): the overlay going away under
+// the message leaves the keyboard with the message, not with the pad it had taken it from.
+TEST(OverlayKeyboard, AnOverlayClosingUnderAnotherDialogLeavesItTheKeyboard)
+{
+    QWidget host;
+    host.resize(800, 600);
+    auto *frame = new QWidget(&host);
+    frame->setGeometry(host.rect());
+    auto *pad = new QPushButton(QStringLiteral("pad"), frame);
+    host.show();
+    pad->setFocus();
+    test::pumpEvents();
+    ASSERT_EQ(host.focusWidget(), pad);
+
+    QPointer<OverlayDialog> busy = new OverlayDialog(frame, false);
+    busy->present();
+    test::pumpEvents();
+    auto *message = new OverlayDialog(&host, false);
+    auto *ok = new QPushButton(QStringLiteral("OK"), message->card());
+    message->cardLayout()->addWidget(ok);
+    message->present();
+    test::pumpEvents();
+    ASSERT_EQ(host.focusWidget(), ok);
+
+    busy->done(0);
+    test::pumpEvents();
+    EXPECT_EQ(host.focusWidget(), ok) << "the message keeps the keyboard";
+    message->done(0);
+    test::pumpEvents();
 }
 
 } // namespace

@@ -81,6 +81,9 @@ buildPromotionCarousel(const PromotionPageMap &pages,
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
         scroll->viewport()->setAutoFillBackground(false);
+        // Like the carousel, it leaves the keyboard with the keypad beside it when a tile is
+        // tapped.
+        scroll->setFocusPolicy(Qt::NoFocus);
         auto *page = new PromotionGridPage(std::move(tiles));
         page->setObjectName(QStringLiteral("promotion_page_%1").arg(it.key()));
         scroll->setWidget(page);
