@@ -206,6 +206,12 @@ struct FloorContentBench
     {
         return drawn([&] { bench.floor->add(brevane::FetchingTableByAreaRequested{area}); });
     }
+    // The content made and its first area drawn; apart so an instruction count can be limited to
+    // it.
+    [[gnu::noinline]] bool firstDrawn()
+    {
+        return drawn([&] { open(); });
+    }
     // The content is made as the floor screen makes it: it asks for the full load itself.
     void open()
     {
@@ -228,7 +234,7 @@ void BM_FloorContentBuild(benchmark::State &state)
         state.PauseTiming();
         auto floor = std::make_unique<FloorContentBench>(tables);
         state.ResumeTiming();
-        if (!floor->drawn([&] { floor->open(); })) {
+        if (!floor->firstDrawn()) {
             state.SkipWithError("the floor was not drawn");
             break;
         }
