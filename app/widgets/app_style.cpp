@@ -205,15 +205,13 @@ QString buildStyleSheet()
         QStringLiteral("QWidget#tableGuestContent { background: %1; }"
                        "QFrame[look=\"quietLine\"] { background: %2; }")
             .arg(css(CommonColor::white), css(CommonColor::grey300)),
-        // Payment: grey bars under the lists, the voucher count, the bill's lines, the cash box.
+        // Payment: grey bars under the lists, the voucher count, the cash box.
         QStringLiteral("QWidget[look=\"greyBar\"] { background: %1; }")
             .arg(css(CommonColor::greyLight)),
         QStringLiteral("QPushButton#itemDiscountClear { background: %1; color: %2; border: none; }")
             .arg(css(CommonColor::greyDark), css(CommonColor::white)),
         QStringLiteral("QLabel[look=\"voucherCount\"] { background: %1; color: %2; }")
             .arg(css(CommonColor::pictonBlue), css(CommonColor::white)),
-        QStringLiteral("QFrame[look=\"billDivider\"] { background: %1; border: none; }")
-            .arg(css(CommonColor::greyBorder)),
         QStringLiteral("QFrame#cashTotalBox { background: %1; border: 1px solid %2; }")
             .arg(css(CommonColor::white), css(CommonColor::greyBorder)),
         // Receipt list: the item table's header and cells.
