@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -179,6 +180,13 @@ struct FloorContentBench
             [&](brevane::FileReader::Settings &s) { s.numberOfTableItems = 10; });
         window.resize(1280, 720);
         window.show();
+        // The window's first expose (its backing store made and painted empty) is the window's
+        // cost, not the floor's: the floor is built in a window already shown.
+        QCoreApplication::processEvents();
+        // The picture the window is painted into is made and touched here: a new picture of the
+        // window's size in every round cost the system's page faults for its memory (up to
+        // 20 ms a round on this machine, in some rounds and not others).
+        frame.fill(Qt::white);
     }
     ~FloorContentBench()
     {
@@ -197,7 +205,7 @@ struct FloorContentBench
             return bench.handedOut > before && content && content->cells().size() == tables;
         });
         QCoreApplication::processEvents();
-        window.grab();
+        window.render(&frame);
         return content && content->cells().size() == tables;
     }
     // An area handed out again from what was loaded, drawn; apart so an instruction count can be
@@ -205,6 +213,12 @@ struct FloorContentBench
     [[gnu::noinline]] bool areaDrawn(const QString &area)
     {
         return drawn([&] { bench.floor->add(brevane::FetchingTableByAreaRequested{area}); });
+    }
+    // The content made and its first area drawn; apart so an instruction count can be limited to
+    // it.
+    [[gnu::noinline]] bool firstDrawn()
+    {
+        return drawn([&] { open(); });
     }
     // The content is made as the floor screen makes it: it asks for the full load itself.
     void open()
@@ -217,6 +231,7 @@ struct FloorContentBench
     int tables;
     FloorBench bench;
     QWidget window;
+    QImage frame{1280, 720, QImage::Format_ARGB32_Premultiplied};
     brevane::TablesWidget *content = nullptr;
 };
 
@@ -228,7 +243,7 @@ void BM_FloorContentBuild(benchmark::State &state)
         state.PauseTiming();
         auto floor = std::make_unique<FloorContentBench>(tables);
         state.ResumeTiming();
-        if (!floor->drawn([&] { floor->open(); })) {
+        if (!floor->firstDrawn()) {
             state.SkipWithError("the floor was not drawn");
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "app/core/credential_store.h"
 #include "app/core/file_reader.h"
+#include "app/core/json_parse.h"
 #include "app/core/platform.h"
 #include "app/core/preference_keys.h"
 #include "app/core/shared_preferences_data.h"
@@ -106,7 +107,7 @@ Json lenientBody(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return nullptr;
-    Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    Json parsed = json::parse(bytes.constBegin(), bytes.constEnd());
     if (parsed.is_discarded())
         return Json(QString::fromUtf8(bytes).toStdString());
     return parsed;
@@ -600,7 +601,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         if (bytes.isEmpty()) {
             response.data = nullptr;
         } else if (isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader))) {
-            response.data = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+            response.data = json::parse(bytes.constBegin(), bytes.constEnd());
             if (response.data.is_discarded()) {
                 throw resolveError(Failure{status, nullptr, HttpErrorType::other,
                                            QStringLiteral("FormatException: the reply of %1 is "

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QEvent>
+#include <QHash>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -22,15 +23,54 @@ QString css(QRgb colour)
 
 QString buildStyleSheet();
 
+// One rule set of the style sheet ("selectors { declarations }") and what selects it: the object
+// names (`#name`) and "look" values (`[look="value"]`) its selectors name, and whether one of them
+// selects by an ancestor ("[look=\"reasonGridPage\"] *").
+struct RuleSet
+{
+    QString text;
+    QSet<QString> names;
+    QSet<QString> looks;
+    bool byAncestor = false;
+};
+
+const QList<RuleSet> &ruleSets()
+{
+    static const QList<RuleSet> sets = [] {
+        static const QRegularExpression id(QStringLiteral("#(\\w+)"));
+        static const QRegularExpression look(QStringLiteral("\\[look=\"(\\w+)\"\\]"));
+        QList<RuleSet> found;
+        const QString sheet = AppStyle::styleSheet();
+        qsizetype from = 0;
+        for (qsizetype end = sheet.indexOf(QLatin1Char('}')); end >= 0;
+             from = end + 1, end = sheet.indexOf(QLatin1Char('}'), from)) {
+            RuleSet set;
+            set.text = sheet.mid(from, end + 1 - from).trimmed();
+            // Colours in the declarations are written with '#': only the selectors are read.
+            const QString selectors = set.text.left(set.text.indexOf(QLatin1Char('{')));
+            for (auto it = id.globalMatch(selectors); it.hasNext();)
+                set.names.insert(it.next().captured(1));
+            for (auto it = look.globalMatch(selectors); it.hasNext();)
+                set.looks.insert(it.next().captured(1));
+            for (const QString &selector : selectors.split(QLatin1Char(','))) {
+                const QString one = selector.trimmed();
+                if (one.contains(QLatin1Char(' ')) || one.contains(QLatin1Char('>')))
+                    set.byAncestor = true;
+            }
+            found.append(std::move(set));
+        }
+        return found;
+    }();
+    return sets;
+}
+
 // The object names the style sheet's rules select.
 const QSet<QString> &styledNames()
 {
     static const QSet<QString> names = [] {
         QSet<QString> found;
-        static const QRegularExpression id(QStringLiteral("\\w#(\\w+)"));
-        QRegularExpressionMatchIterator it = id.globalMatch(AppStyle::styleSheet());
-        while (it.hasNext())
-            found.insert(it.next().captured(1));
+        for (const RuleSet &set : ruleSets())
+            found.unite(set.names);
         return found;
     }();
     return names;
@@ -48,7 +88,7 @@ protected:
         if (event->type() == QEvent::Polish && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
             if (widget->styleSheet().isEmpty() && AppStyle::takesStyleSheet(*widget))
-                widget->setStyleSheet(AppStyle::styleSheet());
+                widget->setStyleSheet(AppStyle::styleSheetFor(*widget));
         }
         return false;
     }
@@ -98,6 +138,30 @@ QString AppStyle::styleSheet()
     return sheet;
 }
 
+QString AppStyle::styleSheetFor(const QWidget &widget)
+{
+    const QString name = widget.objectName();
+    const QString look = widget.property("look").toString();
+    // Few names and looks take the sheet; each one's rules are gathered once.
+    static QHash<QString, QString> sheets;
+    const QString key = name + QLatin1Char('\n') + look;
+    if (const auto found = sheets.constFind(key); found != sheets.constEnd())
+        return found.value();
+    QString sheet;
+    bool own = false;
+    for (const RuleSet &set : ruleSets()) {
+        const bool selects = set.names.contains(name) || set.looks.contains(look);
+        own = own || selects;
+        if (selects || set.byAncestor)
+            sheet += set.text + QLatin1Char('\n');
+    }
+    // A look no rule names still gets a sheet, as before, so its children are styled the same.
+    if (!own)
+        sheet = styleSheet();
+    sheets.insert(key, sheet);
+    return sheet;
+}
+
 bool AppStyle::takesStyleSheet(const QWidget &widget)
 {
     return widget.property("look").isValid() || styledNames().contains(widget.objectName());
@@ -141,15 +205,13 @@ QString buildStyleSheet()
         QStringLiteral("QWidget#tableGuestContent { background: %1; }"
                        "QFrame[look=\"quietLine\"] { background: %2; }")
             .arg(css(CommonColor::white), css(CommonColor::grey300)),
-        // Payment: grey bars under the lists, the voucher count, the bill's lines, the cash box.
+        // Payment: grey bars under the lists, the voucher count, the cash box.
         QStringLiteral("QWidget[look=\"greyBar\"] { background: %1; }")
             .arg(css(CommonColor::greyLight)),
         QStringLiteral("QPushButton#itemDiscountClear { background: %1; color: %2; border: none; }")
             .arg(css(CommonColor::greyDark), css(CommonColor::white)),
         QStringLiteral("QLabel[look=\"voucherCount\"] { background: %1; color: %2; }")
             .arg(css(CommonColor::pictonBlue), css(CommonColor::white)),
-        QStringLiteral("QFrame[look=\"billDivider\"] { background: %1; border: none; }")
-            .arg(css(CommonColor::greyBorder)),
         QStringLiteral("QFrame#cashTotalBox { background: %1; border: 1px solid %2; }")
             .arg(css(CommonColor::white), css(CommonColor::greyBorder)),
         // Receipt list: the item table's header and cells.

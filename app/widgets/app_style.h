@@ -11,10 +11,10 @@ namespace brevane {
 // The application, the test programs and the picture programs apply them right after they create
 // the Qt application, so what a test draws is what the terminal shows.
 //
-// The palette is the application's. The style sheet is given to each control that asks for one of
-// its rules, by an object name a rule selects or by a "look" property, when the control is first
-// polished: a sheet on the whole application would make Qt stop handing a parent's palette down
-// to its children (a white pane's rows would turn window grey).
+// The palette is the application's. Each control that asks for one of the style sheet's rules, by
+// an object name a rule selects or by a "look" property, is given the rules that select it when it
+// is first polished: a sheet on the whole application would make Qt stop handing a parent's
+// palette down to its children (a white pane's rows would turn window grey).
 namespace AppStyle {
 
 // The roles of every widget that paints with its palette: black text on light grey windows and
@@ -25,6 +25,11 @@ QPalette palette();
 // style sheet of their own. A control whose rule needs a size known only at run time keeps a
 // sheet of its own, with its colours from CommonColor.
 QString styleSheet();
+
+// The rules of the style sheet that `widget` takes: those selecting its object name or its "look"
+// value, and those selecting by an ancestor, which may style its children. Qt parses a control's
+// sheet for each control that carries it, so each carries only these few rules.
+QString styleSheetFor(const QWidget &widget);
 
 // Whether `widget` takes the style sheet: it has a "look" property or an object name that a rule
 // selects ("QFrame#thinLine").

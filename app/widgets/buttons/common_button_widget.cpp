@@ -7,6 +7,7 @@
 #include "app/widgets/window_helper.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -84,12 +85,23 @@ const CommonButtonWidget::LabelFit &CommonButtonWidget::fitLabel() const
     const qreal size = WindowHelper::adaptiveSizePro(20);
     if (room == m_fitRoom && size == m_fitSize)
         return m_fit;
-    LabelFit fit;
-    fit.font = NotoSansText::fittedFont(m_label, size, 400, room);
-    const QFontMetricsF metrics(fit.font);
-    fit.width = std::min(room, std::ceil(metrics.horizontalAdvance(m_label)));
-    fit.text = metrics.elidedText(m_label, Qt::ElideRight, fit.width);
-    m_fit = std::move(fit);
+    // Fitting tries one type size after another; the buttons of the next screen fit the same
+    // labels into the same room, so the fits are kept for all buttons (a few hundred at most).
+    static QHash<QString, LabelFit> fits;
+    const QString key = QString::number(room) + QLatin1Char('/') + QString::number(size) +
+                        QLatin1Char('/') + m_label;
+    auto found = fits.constFind(key);
+    if (found == fits.constEnd()) {
+        LabelFit fit;
+        fit.font = NotoSansText::fittedFont(m_label, size, 400, room);
+        const QFontMetricsF metrics(fit.font);
+        fit.width = std::min(room, std::ceil(metrics.horizontalAdvance(m_label)));
+        fit.text = metrics.elidedText(m_label, Qt::ElideRight, fit.width);
+        if (fits.size() >= 512)
+            fits.clear();
+        found = fits.insert(key, std::move(fit));
+    }
+    m_fit = found.value();
     m_fitRoom = room;
     m_fitSize = size;
     return m_fit;

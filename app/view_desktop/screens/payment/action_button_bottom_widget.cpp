@@ -46,7 +46,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         // The buttons turn grey and back with every loading state of the holder: each face is
-        // drawn once per size and state and kept.
+        // drawn once per size and state and kept, and shared through the application's picture
+        // cache with the same button of the next payment screen.
         const QString key = QStringLiteral("%1x%2/%3/%4")
                                 .arg(width())
                                 .arg(height())
@@ -55,7 +56,11 @@ protected:
         QPixmap &face = m_faces[isEnabled() ? 1 : 0];
         QString &faceKey = m_faceKeys[isEnabled() ? 1 : 0];
         if (face.isNull() || key != faceKey) {
-            face = paintFacePicture(*this, [this](QPainter &look) { paintFace(look); });
+            const QString look = QStringLiteral("paymentAction/%1/%2/%3\n%4")
+                                     .arg(isEnabled())
+                                     .arg(WindowHelper::adaptiveSizePro(100))
+                                     .arg(m_icon, m_label);
+            face = cachedFacePicture(*this, look, [this](QPainter &p) { paintFace(p); });
             faceKey = key;
         }
         if (face.isNull())

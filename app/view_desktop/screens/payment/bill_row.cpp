@@ -68,12 +68,34 @@ void BillRow::paintEvent(QPaintEvent *)
                      amount);
 }
 
+namespace {
+
+// A line one pixel high filled with the divider's grey. Painted rather than styled: a style sheet
+// on it had it and its polishing go through the style sheet engine on every opening.
+class BillDivider : public QWidget
+{
+public:
+    explicit BillDivider(QWidget *parent) : QWidget(parent)
+    {
+        // Sized as the horizontal line it replaces: as wide as its column, one pixel high.
+        setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        setFixedHeight(1);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), QColor::fromRgba(CommonColor::greyBorder));
+    }
+};
+
+} // namespace
+
 QWidget *createBillDivider(QWidget *parent)
 {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setProperty("look", QStringLiteral("billDivider"));
+    auto *line = new BillDivider(parent);
+    line->setObjectName(QStringLiteral("billDivider"));
     return line;
 }
 

@@ -1,0 +1,143 @@
+#include "app/core/json_parse.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace json_parse_test {
+
+using brevane::Json;
+
+// Equal values of equal kinds, members in the same order: what the general reader's value and
+// the one-pass reader's must share (== alone takes 1 and 1u and 1.0 as equal).
+::testing::AssertionResult same(const Json &expected, const Json &actual, const std::string &at)
+{
+    if (expected.is_discarded() != actual.is_discarded())
+        return ::testing::AssertionFailure()
+               << at << ": read as JSON by one reader only (" << actual.is_discarded() << ")";
+    if (expected.is_discarded())
+        return ::testing::AssertionSuccess();
+    if (expected.type() != actual.type())
+        return ::testing::AssertionFailure() << at << ": " << expected.type_name() << " read as "
+                                             << actual.type_name();
+    if (expected.is_object()) {
+        if (expected.size() != actual.size())
+            return ::testing::AssertionFailure() << at << ": members differ";
+        auto e = expected.items().begin();
+        auto a = actual.items().begin();
+        for (; e != expected.items().end(); ++e, ++a) {
+            if (e.key() != a.key())
+                return ::testing::AssertionFailure()
+                       << at << ": key " << e.key() << " read as " << a.key();
+            if (auto r = same(e.value(), a.value(), at + "." + e.key()); !r)
+                return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (expected.is_array()) {
+        if (expected.size() != actual.size())
+            return ::testing::AssertionFailure() << at << ": items differ";
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (auto r = same(expected[i], actual[i], at + "[" + std::to_string(i) + "]"); !r)
+                return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (expected != actual)
+        return ::testing::AssertionFailure()
+               << at << ": " << expected.dump() << " read as " << actual.dump();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult readsAsTheGeneralReader(const std::string &text)
+{
+    const Json expected = Json::parse(text.data(), text.data() + text.size(), nullptr, false);
+    const Json actual = brevane::json::parse(text.data(), text.data() + text.size());
+    auto result = same(expected, actual, "");
+    if (!result)
+        result << " in " << text.substr(0, 200);
+    return result;
+}
+
+TEST(JsonParse, ReadsEveryFormAsTheGeneralReader)
+{
+    const std::vector<std::string> texts = {
+        // Values and their kinds.
+        "0", "-0", "7", "-7", "18446744073709551615", "18446744073709551616",
+        "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+        "-9223372036854775809", "1.5", "-0.0", "1e3", "1E+3", "2.5e-3", "1e400", "-1e400",
+        "1e-400", "123456789012345678901234567890", "0.1000000000000000055511151231257827",
+        "true", "false", "null", "\"\"", "[]", "{}", "[[],[[]],{}]",
+        // Objects: order kept, a key met again keeps its place and its later value.
+        R"({"b":1,"a":[1,2,{"c":null}],"b":{"x":true}})", R"({"a":1,"a":2,"a":3})",
+        R"( {"a" : 1 ,  "b":[ 1 , 2 ] } )", "\t\r\n[1]\n",
+        // Texts: escapes, surrogate pairs, UTF-8 and the NUL character.
+        R"("a\"b\\c\/d\be\ff\ng\rh\ti")", R"("\u00e9\u4e2d\uD83D\uDE00\u0000")",
+        "\"caf\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 \x7F\"", "\"\xEF\xBB\xBF\"",
+        // A byte order mark.
+        "\xEF\xBB\xBF{\"a\":1}", "\xEF\xBB{}",
+        // Not JSON.
+        "", " ", "[1,]", "{\"a\":1,}", "{\"a\"}", "{a:1}", "[1 2]", "01", "-", "1.", ".5", "1e",
+        "+1", "tru", "nul", "True", "[", "]", "{\"a\":", "\"abc", "\"a\x01\"", "\"\\x\"",
+        R"("\uD83D")", R"("\uDE00")", R"("\uD83Dx")", R"("\u12G4")", "\"\xC0\xAF\"",
+        "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"", "\"\xE2\x82\"", "\"\x80\"", "[1]x",
+        "{} {}", "1 2", "NaN", "Infinity", "[-]", "[1e+]", "[0x10]"};
+    for (const std::string &text : texts)
+        EXPECT_TRUE(readsAsTheGeneralReader(text));
+
+    std::string deep;
+    for (int i = 0; i < 1000; ++i)
+        deep += '[';
+    EXPECT_TRUE(readsAsTheGeneralReader(deep + std::string(1000, ']')));
+    EXPECT_TRUE(readsAsTheGeneralReader(deep + std::string(999, ']')));
+}
+
+// The store server's documents the tests run on, whole and with bytes changed, dropped and
+// added at random places (a fixed seed): the same value, or not JSON for both.
+TEST(JsonParse, ReadsTheStoreDocumentsAndTheirDamagedFormsAsTheGeneralReader)
+{
+    std::vector<std::string> documents;
+    QDirIterator files(QStringLiteral(BREVANE_TEST_FIXTURES), {QStringLiteral("*.json")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        documents.push_back(file.readAll().toStdString());
+    }
+    ASSERT_GT(documents.size(), 5u);
+
+    std::mt19937 random(20261216);
+    const std::string alphabet = "{}[]\":,\\ -+.eE0123456789tfnu\x01\xC3\xA9\xF0";
+    int damaged = 0;
+    for (const std::string &document : documents) {
+        EXPECT_TRUE(readsAsTheGeneralReader(document));
+        if (document.empty())
+            continue;
+        for (int round = 0; round < 60; ++round) {
+            std::string copy = document;
+            const std::size_t at = random() % copy.size();
+            switch (random() % 3) {
+            case 0:
+                copy[at] = alphabet[random() % alphabet.size()];
+                break;
+            case 1:
+                copy.erase(at, 1 + random() % 3);
+                break;
+            default:
+                copy.insert(at, 1, alphabet[random() % alphabet.size()]);
+                break;
+            }
+            ++damaged;
+            EXPECT_TRUE(readsAsTheGeneralReader(copy));
+        }
+    }
+    EXPECT_GT(damaged, 300);
+}
+
+} // namespace json_parse_test
