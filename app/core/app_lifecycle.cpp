@@ -7,7 +7,7 @@ namespace brevane {
 
 namespace {
 
-QPointer<AppLifecycle> &installed()
+QPointer<AppLifecycle> &installedLifecycle()
 {
     static QPointer<AppLifecycle> source;
     return source;
@@ -36,7 +36,7 @@ void AppLifecycle::setState(Qt::ApplicationState state)
 
 AppLifecycle &AppLifecycle::instance()
 {
-    if (AppLifecycle *source = installed().data())
+    if (AppLifecycle *source = installedLifecycle().data())
         return *source;
     // Made once the Qt application exists, and kept as a child of it.
     static QPointer<AppLifecycle> own;
@@ -47,7 +47,7 @@ AppLifecycle &AppLifecycle::instance()
 
 void AppLifecycle::setInstance(AppLifecycle *source)
 {
-    installed() = source;
+    installedLifecycle() = source;
 }
 
 } // namespace brevane

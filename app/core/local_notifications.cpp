@@ -4,7 +4,7 @@ namespace brevane {
 
 namespace {
 
-LocalNotifications *&installed()
+LocalNotifications *&installedNotifications()
 {
     static LocalNotifications *notifications = nullptr;
     return notifications;
@@ -14,12 +14,12 @@ LocalNotifications *&installed()
 
 LocalNotifications *LocalNotifications::instance()
 {
-    return installed();
+    return installedNotifications();
 }
 
 void LocalNotifications::setInstance(LocalNotifications *notifications)
 {
-    installed() = notifications;
+    installedNotifications() = notifications;
 }
 
 } // namespace brevane

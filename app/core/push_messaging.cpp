@@ -6,7 +6,7 @@ namespace brevane {
 
 namespace {
 
-QPointer<PushMessaging> &installed()
+QPointer<PushMessaging> &installedMessaging()
 {
     static QPointer<PushMessaging> messaging;
     return messaging;
@@ -16,12 +16,12 @@ QPointer<PushMessaging> &installed()
 
 PushMessaging *PushMessaging::instance()
 {
-    return installed().data();
+    return installedMessaging().data();
 }
 
 void PushMessaging::setInstance(PushMessaging *messaging)
 {
-    installed() = messaging;
+    installedMessaging() = messaging;
 }
 
 } // namespace brevane
