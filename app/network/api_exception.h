@@ -27,6 +27,13 @@ public:
     std::optional<int> statusCode() const { return m_statusCode; }
     // The kind of transport failure; a reply outside 200..299 is a bad response.
     std::optional<HttpErrorType> type() const { return m_type; }
+    // Whether the reply never told what the server did with the request: the connection dropped
+    // or timed out, or a reply arrived that could not be read. A payment sent so may have been
+    // recorded.
+    bool outcomeUnknown() const
+    {
+        return !m_statusCode || (*m_statusCode >= 200 && *m_statusCode < 300);
+    }
 
 private:
     QString m_message;

@@ -126,8 +126,7 @@ QCoro::Task<std::optional<Json>> TableRepository::updateOrderTableRequest(Order 
         reply = co_await client.patch(QStringLiteral("/pos/tables/"), body, query);
     } catch (const ApiException &e) {
         m_failed = true;
-        const std::optional<int> status = e.statusCode();
-        m_outcomeUnknown = !status || (*status >= 200 && *status < 300);
+        m_outcomeUnknown = e.outcomeUnknown();
         printErrorResponse(e);
         co_return std::nullopt;
     }

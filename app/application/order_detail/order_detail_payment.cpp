@@ -59,14 +59,6 @@ Json replyOfRecordedPayment(qint64 checkNumber)
     return reply;
 }
 
-// A failed payment whose reply never told what the server did: the connection dropped or timed
-// out, or the reply could not be read. Such a payment may have been recorded.
-bool outcomeUnknown(const ApiException &e)
-{
-    const std::optional<int> status = e.statusCode();
-    return !status || (*status >= 200 && *status < 300);
-}
-
 // The configured number of copies after the first receipt (never below 0).
 qint64 receiptCopies()
 {
@@ -116,7 +108,7 @@ void OrderDetailBloc::registerPaymentHandlers()
         } catch (const ApiException &error) {
             // The REST client has shown it; the order stays as it was, ready to be paid again.
             qCWarning(lcApplication).noquote() << "payment not recorded:" << error.what();
-            m_paymentOutcomeUnknown = outcomeUnknown(error);
+            m_paymentOutcomeUnknown = error.outcomeUnknown();
         } catch (const CustomException &error) {
             // A setting the request needs is wrong (the promotion template number).
             emit(withMessage<order_detail::Error>(error.message()));

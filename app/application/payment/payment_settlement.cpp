@@ -63,14 +63,6 @@ std::optional<QList<SettledBillRow>> settledBillRows(const Json &reply, qsizetyp
     return rows;
 }
 
-// A failed payment request whose reply never told what the server did: the connection dropped or
-// timed out, or the reply could not be read. Such a payment may have been recorded.
-bool outcomeUnknown(const ApiException &e)
-{
-    const std::optional<int> status = e.statusCode();
-    return !status || (*status >= 200 && *status < 300);
-}
-
 // Shows an alert and lets the caller go on without waiting for it to be closed.
 QCoro::Task<> settlementAlert(QString text)
 {
@@ -355,7 +347,7 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
                 busy.dismiss();
                 if (isClosed())
                     co_return;
-                m_paymentOutcomeUnknown = outcomeUnknown(e);
+                m_paymentOutcomeUnknown = e.outcomeUnknown();
                 m_settling = false;
                 emit(makeState<PaymentRequestFailure>());
                 co_return;
