@@ -120,8 +120,6 @@ template <class T, class... Args> BlocPtr<T> makeBloc(Args &&...args)
 
 namespace detail {
 
-template <class T> using IsVariant = IsOneOf<T>;
-
 template <class T, class V> struct VariantIndex;
 template <class T, class... Ts> struct VariantIndex<T, OneOf<Ts...>>
 {
@@ -151,7 +149,7 @@ template <class T> bool sameValue(const T &a, const T &b)
 // every time.
 template <class State> bool sameState(const State &a, const State &b)
 {
-    if constexpr (detail::IsVariant<State>::value) {
+    if constexpr (IsOneOf<State>::value) {
         if (a.index() != b.index())
             return false;
         return visit(
@@ -214,7 +212,7 @@ protected:
     // Registers the handler of one event type.
     template <class E, class F> void on(F &&handler)
     {
-        if constexpr (detail::IsVariant<Event>::value) {
+        if constexpr (IsOneOf<Event>::value) {
             constexpr std::size_t index = detail::VariantIndex<E, Event>::value;
             static_assert(index < std::variant_size_v<Event>, "event type is not part of Event");
             m_handlers[index] = [h = std::forward<F>(handler)](const Event &e,
@@ -238,7 +236,7 @@ protected:
 
 private:
     static constexpr std::size_t kSlots = [] {
-        if constexpr (detail::IsVariant<Event>::value)
+        if constexpr (IsOneOf<Event>::value)
             return std::variant_size_v<Event>;
         else
             return std::size_t{1};
@@ -246,7 +244,7 @@ private:
 
     static std::size_t slotOf(const Event &event)
     {
-        if constexpr (detail::IsVariant<Event>::value)
+        if constexpr (IsOneOf<Event>::value)
             return event.index();
         else
             return (void)event, 0;
@@ -254,7 +252,7 @@ private:
 
     static const char *typeName(const Event &event)
     {
-        if constexpr (detail::IsVariant<Event>::value)
+        if constexpr (IsOneOf<Event>::value)
             return visit([](const auto &e) { return typeid(e).name(); }, event);
         else
             return typeid(event).name();

@@ -212,7 +212,7 @@ template <class... Ts> struct IsOneOf<OneOf<Ts...>> : std::true_type
 {
 };
 
-template <class T, class... Ts> constexpr bool holds_alternative(const OneOf<Ts...> &v) noexcept
+template <class T, class... Ts> bool holds_alternative(const OneOf<Ts...> &v) noexcept
 {
     static_assert(OneOf<Ts...>::template holds<T>, "T is not one of the alternatives");
     return v.template ifHolds<T>() != nullptr;
