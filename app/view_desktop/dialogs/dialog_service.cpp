@@ -195,6 +195,8 @@ QDialog *DialogService::showConfirmDialog(QWidget *content, QWidget *context,
     auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")),
                                 DialogButton::Kind::Primary, dialog->card());
     ok->setObjectName(QStringLiteral("okButton"));
+    // Enter answers OK, as a tap on it does; Escape closes it as a press outside does.
+    ok->setDefault(true);
     row->addWidget(cancel);
     row->addWidget(ok);
     row->addStretch(1);
@@ -290,6 +292,7 @@ QDialog *DialogService::dialogPriceChange(QWidget *context, std::function<void(q
     auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")),
                                 DialogButton::Kind::Primary, dialog->card());
     ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true); // Enter on the keypad hands the price over
     row->addWidget(cancel);
     row->addWidget(ok);
     row->addStretch(1);

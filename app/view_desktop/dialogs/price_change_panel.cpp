@@ -5,6 +5,7 @@
 #include "app/widgets/keypad/input_keyboard_widget.h"
 #include "app/widgets/window_helper.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@ PriceChangePanel::PriceChangePanel(QWidget *parent)
       m_keypad(new InputKeyboardWidget(m_keyboard.get(), true, this))
 {
     setObjectName(QStringLiteral("priceChangePanel"));
+    setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(WindowHelper::adaptiveSize(12));
@@ -34,6 +36,28 @@ PriceChangePanel::PriceChangePanel(QWidget *parent)
                               .arg(WindowHelper::adaptiveSize(16)));
     layout->addWidget(prompt);
     layout->addWidget(m_keypad, 0, Qt::AlignHCenter);
+}
+
+void PriceChangePanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void PriceChangePanel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        m_keyboard->add(PressNumber{false, QString(QChar(u'0' + (key - Qt::Key_0)))});
+    } else if (key == Qt::Key_Backspace) {
+        m_keyboard->add(BackSpace{false});
+    } else if (key == Qt::Key_Delete) {
+        m_keyboard->add(ClearValue{false});
+    } else {
+        QWidget::keyPressEvent(event); // Enter reaches the dialog's OK
+        return;
+    }
+    event->accept();
 }
 
 QString PriceChangePanel::valueText() const

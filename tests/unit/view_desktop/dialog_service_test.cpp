@@ -294,6 +294,54 @@ TEST_F(DialogServiceTest, PriceChangeHandsTheTypedPriceOver)
     }
 }
 
+// The keyboard does what the keys on screen do: digits, Backspace and Delete (as "C") on the
+// price pad, Enter on OK; on a confirmation Enter is OK and Escape closes it unanswered.
+TEST_F(DialogServiceTest, TypedKeysActAsTheDialogsOwnKeys)
+{
+    struct Case
+    {
+        QString typed;
+        QList<int> keys; // pressed after the typed digits
+        std::optional<qint64> price; // none: Enter leaves the dialog open
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("1200"), {Qt::Key_Return}, 1200},
+        {QStringLiteral("5"), {Qt::Key_Delete, Qt::Key_Enter}, std::nullopt},
+        {QStringLiteral("98"), {Qt::Key_Backspace, Qt::Key_Return}, 9},
+    };
+    for (const Case &c : cases) {
+        std::optional<qint64> received;
+        QPointer<QDialog> dialog = DialogService::dialogPriceChange(
+            nullptr, [&received](qint64 price) { received = price; });
+        test::pumpEvents();
+        ASSERT_NE(window->focusWidget(), nullptr);
+        EXPECT_TRUE(dialog->isAncestorOf(window->focusWidget()));
+        test::keyClicks(window->focusWidget(), c.typed);
+        for (int key : c.keys)
+            test::keyClick(window->focusWidget(), key);
+        test::pumpEvents();
+        EXPECT_EQ(received, c.price) << c.typed.toStdString();
+        EXPECT_EQ(dialog.isNull(), c.price.has_value()) << c.typed.toStdString();
+        if (dialog)
+            click(dialog, QStringLiteral("cancelButton"));
+    }
+
+    for (const auto &[key, answered] : {std::pair{Qt::Key_Return, 1}, std::pair{Qt::Key_Escape, 0}}) {
+        int ok = 0;
+        int declined = 0;
+        QPointer<QDialog> confirm = DialogService::showConfirmDialog(
+            QStringLiteral("Delete?"), nullptr, [&ok] { ++ok; },
+            {std::nullopt, [&declined] { ++declined; }, QString()});
+        test::pumpEvents();
+        ASSERT_NE(window->focusWidget(), nullptr);
+        test::keyClick(window->focusWidget(), key);
+        test::pumpEvents();
+        EXPECT_TRUE(confirm.isNull()) << key;
+        EXPECT_EQ(ok, answered) << key;
+        EXPECT_EQ(declined, 0) << key;
+    }
+}
+
 TEST_F(DialogServiceTest, PriceChangeShowsTheAmountAsMoneyAndStopsAtTenDigits)
 {
     QPointer<QDialog> dialog = DialogService::dialogPriceChange(nullptr, {});
