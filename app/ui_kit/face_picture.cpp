@@ -1,7 +1,7 @@
 #include "app/ui_kit/face_picture.h"
 
+#include <QCache>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QWidget>
 
 #include <algorithm>
@@ -23,20 +23,39 @@ QPixmap paintFacePicture(const QWidget &widget, const std::function<void(QPainte
     return face;
 }
 
+namespace {
+
+// The faces kept, at most this many KiB of pictures, the least recently drawn given up first.
+// Faces change with what a control shows (a note's counted quantity, a key held down), so without
+// a bound of their own the kept faces of a day would fill the application's picture cache, which
+// the floor and Qt's own style share, with faces never drawn again. One screen's faces (notes,
+// keys, tiles and action buttons of the payment screen) take about 2 MiB.
+constexpr int kKeptFacesKiB = 4 * 1024;
+
+QCache<QString, QPixmap> &keptFaces()
+{
+    static QCache<QString, QPixmap> faces(kKeptFacesKiB);
+    return faces;
+}
+
+} // namespace
+
 QPixmap cachedFacePicture(const QWidget &widget, const QString &look,
                           const std::function<void(QPainter &)> &paint)
 {
-    const QString key = QStringLiteral("brevane/face/%1x%2@%3/")
+    const QString key = QStringLiteral("%1x%2@%3/")
                             .arg(widget.width())
                             .arg(widget.height())
                             .arg(widget.devicePixelRatioF()) +
                         look;
-    QPixmap face;
-    if (QPixmapCache::find(key, &face))
-        return face;
-    face = paintFacePicture(widget, paint);
-    if (!face.isNull())
-        QPixmapCache::insert(key, face);
+    QCache<QString, QPixmap> &faces = keptFaces();
+    if (const QPixmap *kept = faces.object(key))
+        return *kept;
+    QPixmap face = paintFacePicture(widget, paint);
+    if (!face.isNull()) {
+        const qint64 bytes = qint64(face.width()) * face.height() * face.depth() / 8;
+        faces.insert(key, new QPixmap(face), int(std::max<qint64>(1, bytes / 1024)));
+    }
     return face;
 }
 

@@ -15,9 +15,10 @@ namespace brevane {
 // no size.
 QPixmap paintFacePicture(const QWidget &widget, const std::function<void(QPainter &)> &paint);
 
-// The same, kept in the process-wide pixmap cache: widgets whose faces have the same `look` (all
-// that the face shows, besides the size and pixel ratio that this adds) share one picture, and a
-// face is painted only when no picture of its look is kept.
+// The same, kept: widgets whose faces have the same `look` (all that the face shows, besides the
+// size and pixel ratio that this adds) share one picture, and a face is painted only when no
+// picture of its look is kept. The kept faces are bounded (a few MiB, the least recently drawn
+// given up first).
 QPixmap cachedFacePicture(const QWidget &widget, const QString &look,
                           const std::function<void(QPainter &)> &paint);
 

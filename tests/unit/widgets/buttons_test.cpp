@@ -1,5 +1,6 @@
 #include "app/core/common_color.h"
 #include "app/core/platform.h"
+#include "app/ui_kit/face_picture.h"
 #include "app/widgets/buttons/common_button_widget.h"
 #include "app/widgets/buttons/create_button.h"
 #include "app/widgets/buttons/gradient_button.h"
@@ -10,6 +11,7 @@
 #include "tests/unit/widgets/element_test_support.h"
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -239,6 +241,40 @@ TEST(CreateButton, MakesA120By40ButtonWithAGapAndShrinksALongLabel)
     button->click();
     EXPECT_EQ(taps, 1);
     EXPECT_LT(dialogButtonOf(longOne.get())->font().pixelSize(), button->font().pixelSize());
+}
+
+} // namespace
+
+namespace {
+
+// Widgets of one look share one kept face; faces are given up, least recently drawn first, once
+// the kept ones pass their bound, so faces that changed (a counted note) do not pile up.
+TEST(FacePictures, OneLookIsPaintedOnceAndTheKeptFacesStayBounded)
+{
+    QWidget first;
+    QWidget second;
+    first.resize(200, 100);
+    second.resize(200, 100);
+    int painted = 0;
+    const auto paint = [&painted](QPainter &p) {
+        ++painted;
+        p.fillRect(QRect(0, 0, 10, 10), Qt::red);
+    };
+    const QString look = QStringLiteral("facePicturesTest/first");
+    const QPixmap face = cachedFacePicture(first, look, paint);
+    ASSERT_FALSE(face.isNull());
+    EXPECT_EQ(face.toImage().pixelColor(5, 5), QColor(Qt::red));
+    cachedFacePicture(second, look, paint);
+    EXPECT_EQ(painted, 1);
+
+    // A face of 200x100 is about 78 KiB: 200 other looks are far more than the bound keeps.
+    for (int i = 0; i < 200; ++i)
+        cachedFacePicture(first, QStringLiteral("facePicturesTest/%1").arg(i), paint);
+    painted = 0;
+    cachedFacePicture(first, QStringLiteral("facePicturesTest/199"), paint);
+    EXPECT_EQ(painted, 0); // the latest is still kept
+    cachedFacePicture(first, look, paint);
+    EXPECT_EQ(painted, 1); // the oldest was given up and is painted again
 }
 
 } // namespace
