@@ -20,6 +20,7 @@
 #include "app/view_mobile/shell/app.h"
 #include "app/view_mobile/view_mobile_log.h"
 #include "app/widgets/navigation/navigator.h"
+#include "app/widgets/navigation/tap_burst_guard.h"
 #include "app/widgets/noto_sans_text.h"
 
 #include <QAbstractButton>
@@ -84,6 +85,7 @@ AppView::AppView(QWidget *parent) : QWidget(parent), m_navigator(new Navigator(r
             },
             Qt::QueuedConnection);
     qApp->installEventFilter(this);
+    new TapBurstGuard(this);
 
     // No route of the table is named "/": the splash page shows until the sign-in routing runs.
     m_navigator->pushNamed(QStringLiteral("/"));

@@ -23,7 +23,8 @@ namespace brevane::mobile {
 // lifecycle and the push reception), one message dialog for every HTTP error, the brand number
 // and features after every POS fetch, and the sign-in routing that replaces the whole stack with
 // the top screen, the connection set-up or the staff sign-in. A tap outside any field takes the
-// keyboard focus away.
+// keyboard focus away, and the quick second tap of a double tap never acts on the page or dialog
+// that its first tap brought up.
 class AppView : public QWidget
 {
     Q_OBJECT
