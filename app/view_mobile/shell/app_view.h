@@ -39,8 +39,9 @@ public:
     bool isStarted() const { return m_started; }
     PushReception *pushReception() const { return m_pushReception.get(); }
 
-    // The device's back key: presses the back arrow of the page on top. False when that page has
-    // none (the first page of the stack, the top screen, the staff sign-in).
+    // The device's back key: closes the side drawer open on the page on top, else presses that
+    // page's back arrow. False when it has neither (the first page of the stack, the top screen,
+    // the staff sign-in).
     bool pressBack();
 
     // The connection set-up page and the handheld configuration page.
