@@ -47,7 +47,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 138));
+        painter.fillRect(rect(), QColor::fromRgba(CommonColor::shade(138)));
     }
     void mousePressEvent(QMouseEvent *event) override
     {
