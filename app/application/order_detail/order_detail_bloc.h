@@ -98,6 +98,8 @@ private:
     qsizetype m_linesAtSend = 0;
     // A payment is on its way: a second tap posts nothing.
     bool m_paying = false;
+    // A check is printing: a second tap prints nothing.
+    bool m_printingCheck = false;
     // The last payment request failed without telling what the server did (the connection dropped
     // or timed out): the next one reads the server's record first, so the order is paid once.
     bool m_paymentOutcomeUnknown = false;

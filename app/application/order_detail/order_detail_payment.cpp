@@ -15,6 +15,9 @@
 #include "app/printing/receipt_split_settings.h"
 #include "app/repositories/order_repository.h"
 
+#include <QPointer>
+#include <QScopeGuard>
+
 namespace brevane {
 
 namespace {
@@ -128,6 +131,14 @@ void OrderDetailBloc::registerPaymentHandlers()
     });
     on<order_detail::PrintCheckRequested>(
         [this](const order_detail::PrintCheckRequested &e, Emitter &emit) -> QCoro::Task<> {
+            // One check at a time: a second tap while it prints prints nothing more.
+            if (m_printingCheck)
+                co_return;
+            m_printingCheck = true;
+            const auto printed = qScopeGuard([self = QPointer<OrderDetailBloc>(this)] {
+                if (self)
+                    self->m_printingCheck = false;
+            });
             emit(makeState<order_detail::Loading>());
             applyChange();
             emit(makeState<BindingDataToPrintCheck>());

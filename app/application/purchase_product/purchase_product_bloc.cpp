@@ -5,6 +5,8 @@
 #include "app/core/json_support.h"
 #include "app/core/translator.h"
 #include "app/core/uuid.h"
+#include "app/network/api_exception.h"
+#include "app/repositories/order_repository.h"
 
 #include <QDebug>
 
@@ -448,6 +450,17 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
         co_return;
     emit(purchase_product::Loading{});
     const SendOrderItemParam &target = event.param;
+    if (m_serverLines < 0)
+        m_serverLines = target.linesHeld;
+    if (m_sendOutcomeUnknown) {
+        if (!co_await settleUnknownSend(target, emit))
+            co_return;
+        if (m_order->items.isEmpty()) {
+            // The lost send had reached the kitchen and nothing was added since.
+            emit(purchase_product::PurchaseSuccess{});
+            co_return;
+        }
+    }
     m_order->storeId = target.storeCode;
     m_order->orderCode = Json(target.orderCode);
     m_order->regionCode = target.regionCode;
@@ -475,6 +488,11 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
     }
     if (emit.isDone())
         co_return;
+    if (!reply && m_tables.lastOutcomeUnknown()) {
+        // No answer: the kitchen may have the lines. The next send reads the order first.
+        m_sendOutcomeUnknown = true;
+        m_linesAtSend = m_order->items.size();
+    }
     // Only a 200 with the order under "result" means the server took the lines. Otherwise the
     // basket stays as it is to be sent again; after a failed request the REST client has
     // alerted, and for any other reply the screen shows that the lines were not sent.
@@ -485,6 +503,44 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
     recalculateAndShow(
         emit, reply ? brevane::tr(QStringLiteral("clientNotification.linesNotSentToKitchen"))
                     : QString());
+}
+
+QCoro::Task<bool> PurchaseProductBloc::settleUnknownSend(const SendOrderItemParam &target,
+                                                         Emitter &emit)
+{
+    std::optional<Order> held;
+    QString message;
+    QVariantMap keys;
+    keys.insert(QStringLiteral("store_code"), target.storeCode);
+    keys.insert(QStringLiteral("open_date"), target.openDate);
+    keys.insert(QStringLiteral("order_sequence"), target.orderCode);
+    try {
+        OrderRepository orders;
+        held = co_await orders.loadOrderItems(std::move(keys));
+    } catch (const ApiException &e) {
+        // The REST client has alerted.
+        qCInfo(lcApplication).noquote() << "order not read before sending:" << e.what();
+    } catch (const DecodeError &e) {
+        qCWarning(lcApplication).noquote() << "order reply not read:" << e.what();
+        message = brevane::tr(QStringLiteral("clientNotification.linesNotSentToKitchen"));
+    }
+    if (emit.isDone())
+        co_return false;
+    if (!held) {
+        // Still unknown: nothing goes out until the server's order has been read.
+        recalculateAndShow(emit, message);
+        co_return false;
+    }
+    m_sendOutcomeUnknown = false;
+    const qsizetype heldLines = held->items.size();
+    if (m_serverLines >= 0 && heldLines > m_serverLines) {
+        // The lost send reached the kitchen: only the lines added since are left to send.
+        m_order->items.remove(0, std::min(m_linesAtSend, m_order->items.size()));
+        if (m_selectedIndex >= 0)
+            m_selectedIndex = m_order->items.isEmpty() ? -1 : m_order->items.size() - 1;
+    }
+    m_serverLines = heldLines;
+    co_return true;
 }
 
 } // namespace brevane

@@ -51,6 +51,10 @@ private:
     void addCommentTopping(const purchase_product::AddCommentToppingProduct &event, Emitter &emit);
     void finishTopping(Emitter &emit);
     void resume(Emitter &emit);
+    // After a send that got no answer, reads the order: when the server holds more lines than
+    // before that send, the lines it carried leave the basket. False (with the basket shown)
+    // when the order could not be read.
+    QCoro::Task<bool> settleUnknownSend(const SendOrderItemParam &target, Emitter &emit);
 
     OrderItem *selectedLine();
     // The option groups the topping screen edits: the selected line's own, or those of the
@@ -70,6 +74,12 @@ private:
     bool m_optionItemMode = false;
     qsizetype m_optionGroupIndex = 0;
     qsizetype m_optionItemIndex = 0;
+    // The lines the server holds on the order as last known (-1: not known).
+    qsizetype m_serverLines = -1;
+    // A send got no answer (a dropped connection, a lost reply): the kitchen may have its lines,
+    // the basket's first `m_linesAtSend`.
+    bool m_sendOutcomeUnknown = false;
+    qsizetype m_linesAtSend = 0;
 };
 
 } // namespace brevane

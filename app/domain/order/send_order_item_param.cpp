@@ -3,6 +3,8 @@
 #include "app/domain/order/order.h"
 #include "app/domain/order/order_sequence.h"
 
+#include <algorithm>
+
 namespace brevane {
 
 SendOrderItemParam SendOrderItemParam::fromOrder(const Order &order)
@@ -13,6 +15,9 @@ SendOrderItemParam SendOrderItemParam::fromOrder(const Order &order)
     param.orderCode = orderSequenceNumber(order.orderCode).value_or(0);
     param.regionCode = order.regionCode;
     param.tableId = order.tableId;
+    // Lines typed on the handheld and not sent yet are not the server's.
+    param.linesHeld = std::count_if(order.items.cbegin(), order.items.cend(),
+                                    [](const OrderItem &line) { return !line.isNew; });
     return param;
 }
 

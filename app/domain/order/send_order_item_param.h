@@ -17,11 +17,20 @@ struct SendOrderItemParam
     qint64 orderCode = 0; // the order's sequence
     QString regionCode;
     QString tableId;
+    // The lines the server held on the order when the target was taken (-1: not known). A send
+    // whose reply was lost is settled against it: when the server holds more lines, they arrived.
+    qsizetype linesHeld = -1;
 
     // The target of a loaded order. A sequence that is no whole number counts as 0.
     static SendOrderItemParam fromOrder(const Order &order);
 
-    bool operator==(const SendOrderItemParam &) const = default;
+    // The same order, region and table; what was known of its lines makes no other target.
+    bool operator==(const SendOrderItemParam &other) const
+    {
+        return storeCode == other.storeCode && openDate == other.openDate &&
+               orderCode == other.orderCode && regionCode == other.regionCode &&
+               tableId == other.tableId;
+    }
 };
 
 } // namespace brevane

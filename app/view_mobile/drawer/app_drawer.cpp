@@ -10,11 +10,13 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace brevane {
 
@@ -30,6 +32,33 @@ QPushButton *drawerButton(const QString &key, QWidget *parent)
     button->setMinimumHeight(34);
     return button;
 }
+
+// Dims the host screen under an open drawer; a press on it asks the drawer to close.
+class DrawerScrim : public QWidget
+{
+public:
+    DrawerScrim(std::function<void()> onPress, QWidget *parent)
+        : QWidget(parent), m_onPress(std::move(onPress))
+    {
+        setObjectName(QStringLiteral("drawer_scrim"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromRgba(CommonColor::shade(138)));
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (m_onPress)
+            m_onPress();
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
 
 } // namespace
 
@@ -49,6 +78,17 @@ AppDrawer::AppDrawer(QList<AppLocale> languages, AuthenticationBloc *authenticat
     page.setColor(QPalette::Window, Qt::white);
     setPalette(page);
     setFixedWidth(int(drawerWidth(WindowHelper::parsePercentToWidth(parent, 100))));
+    if (parent) {
+        m_scrim = new DrawerScrim(
+            [self = QPointer<AppDrawer>(this)] {
+                if (self)
+                    Q_EMIT self->closeRequested();
+            },
+            parent);
+        m_scrim->setGeometry(parent->rect());
+        m_scrim->hide();
+        parent->installEventFilter(this);
+    }
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 0);
@@ -107,6 +147,34 @@ AppDrawer::AppDrawer(QList<AppLocale> languages, AuthenticationBloc *authenticat
 
     if (m_counter)
         connect(m_counter, &BlocBase::stateChanged, this, &AppDrawer::countUpdated);
+}
+
+AppDrawer::~AppDrawer()
+{
+    delete m_scrim;
+}
+
+void AppDrawer::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_scrim) {
+        m_scrim->show();
+        m_scrim->stackUnder(this);
+    }
+}
+
+void AppDrawer::hideEvent(QHideEvent *event)
+{
+    if (m_scrim)
+        m_scrim->hide();
+    QWidget::hideEvent(event);
+}
+
+bool AppDrawer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_scrim && watched == parentWidget() && event->type() == QEvent::Resize)
+        m_scrim->setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
 }
 
 void AppDrawer::paintEvent(QPaintEvent *event)

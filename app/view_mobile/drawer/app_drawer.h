@@ -17,7 +17,8 @@ class CountManageBloc;
 // The side menu of the handheld screens: the display language, the hidden way to the
 // reservation-service registration (six quick presses), the handheld configuration and, while
 // somebody is signed in, the sign-out. Navigation belongs to the handheld shell, which follows
-// the drawer's signals.
+// the drawer's signals. While it shows, the rest of its host screen is dimmed and takes no tap: a
+// tap there asks the host to close the drawer (closeRequested).
 class AppDrawer : public QWidget
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
 
     static constexpr const char *kRegisterTablecheckRoute = "/registerTablecheck";
 
+    ~AppDrawer() override;
+
     // The drawer's width on a screen of `screenWidth` logical pixels.
     static double drawerWidth(double screenWidth);
 
@@ -36,6 +39,9 @@ public:
     void chooseLanguage(const QString &code);
     QComboBox *languageBox() const { return m_languages; }
     bool showsLogOut() const;
+    // The dimmed layer over the host screen beside the drawer: a tap on it closes the drawer,
+    // and the screen beneath takes no tap while the drawer is open.
+    QWidget *scrim() const { return m_scrim; }
 
 Q_SIGNALS:
     void closeRequested();
@@ -44,6 +50,9 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void countUpdated();
@@ -53,6 +62,7 @@ private:
     QPointer<CountManageBloc> m_counter;
     QComboBox *m_languages = nullptr;
     QWidget *m_logOutBlock = nullptr;
+    QPointer<QWidget> m_scrim;
 };
 
 // Passes the drawer's page requests on as `host`'s own (its routeRequested and

@@ -12,6 +12,7 @@
 #include "app/ui_kit/owned_task.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/dialogs/dialog_service.h"
+#include "app/view_mobile/drawer/app_drawer.h"
 #include "app/view_mobile/login/user_login_screen.h"
 #include "app/view_mobile/routes/mobile_routes.h"
 #include "app/view_mobile/screens/config/config_screen.h"
@@ -20,6 +21,7 @@
 #include "app/view_mobile/shell/app.h"
 #include "app/view_mobile/view_mobile_log.h"
 #include "app/widgets/navigation/navigator.h"
+#include "app/widgets/navigation/tap_burst_guard.h"
 #include "app/widgets/noto_sans_text.h"
 
 #include <QAbstractButton>
@@ -84,6 +86,7 @@ AppView::AppView(QWidget *parent) : QWidget(parent), m_navigator(new Navigator(r
             },
             Qt::QueuedConnection);
     qApp->installEventFilter(this);
+    new TapBurstGuard(this);
 
     // No route of the table is named "/": the splash page shows until the sign-in routing runs.
     m_navigator->pushNamed(QStringLiteral("/"));
@@ -275,6 +278,13 @@ bool AppView::pressBack()
     QWidget *page = m_navigator->currentPage();
     if (!page)
         return false;
+    // An open side drawer closes first.
+    for (AppDrawer *drawer : page->findChildren<AppDrawer *>()) {
+        if (drawer->isVisible()) {
+            Q_EMIT drawer->closeRequested();
+            return true;
+        }
+    }
     const QList<AppBar *> bars = page->findChildren<AppBar *>();
     for (AppBar *bar : bars) {
         QToolButton *back = bar->backButton();

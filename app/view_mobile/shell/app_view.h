@@ -23,7 +23,8 @@ namespace brevane::mobile {
 // lifecycle and the push reception), one message dialog for every HTTP error, the brand number
 // and features after every POS fetch, and the sign-in routing that replaces the whole stack with
 // the top screen, the connection set-up or the staff sign-in. A tap outside any field takes the
-// keyboard focus away.
+// keyboard focus away, and the quick second tap of a double tap never acts on the page or dialog
+// that its first tap brought up.
 class AppView : public QWidget
 {
     Q_OBJECT
@@ -38,8 +39,9 @@ public:
     bool isStarted() const { return m_started; }
     PushReception *pushReception() const { return m_pushReception.get(); }
 
-    // The device's back key: presses the back arrow of the page on top. False when that page has
-    // none (the first page of the stack, the top screen, the staff sign-in).
+    // The device's back key: closes the side drawer open on the page on top, else presses that
+    // page's back arrow. False when it has neither (the first page of the stack, the top screen,
+    // the staff sign-in).
     bool pressBack();
 
     // The connection set-up page and the handheld configuration page.

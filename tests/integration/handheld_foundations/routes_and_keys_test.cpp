@@ -97,6 +97,18 @@ TEST(HandheldOrderKeys, KeysAndSendTargetsComeFromTheOrderWithEmptyTextsForMissi
     // Keys travel as route arguments.
     const QVariant argument = QVariant::fromValue(receipt);
     EXPECT_EQ(argument.value<OrderKey>(), receipt);
+
+    // A send target knows the lines the server held; a line typed here is none of them.
+    Order withLines = Order::fromJson(full);
+    for (const bool typedHere : {false, true, false}) {
+        OrderItem line;
+        line.isNew = typedHere;
+        withLines.items.append(line);
+    }
+    EXPECT_EQ(SendOrderItemParam::fromOrder(withLines).linesHeld, 2);
+    EXPECT_EQ(SendOrderItemParam::fromOrder(withLines),
+              SendOrderItemParam::fromOrder(Order::fromJson(full)))
+        << "the same target";
 }
 
 // A page pushed by name on the handheld's own navigator; `name` is empty for a page built

@@ -88,6 +88,36 @@ TEST_F(Settlement, CashTypedToAZeroDueFinishesThePaymentAndPrintsTheReceipt)
     EXPECT_EQ(successes, 1) << "one success message";
 }
 
+TEST_F(Settlement, ATappedNoteKeepsItsTabSoTheNextTapTakesTheSameNote)
+{
+    openCheckBill(addHandheldDetailOrder(server));
+    PaymentScreen &screen = openPayment();
+    PromotionList &list = *screen.promotionList();
+    PromotionButton *note = buttonOf(list, QStringLiteral("CASH500K"));
+    ASSERT_NE(note, nullptr);
+    const int cashTab = list.currentTab();
+    ASSERT_GT(cashTab, 0) << "not the first tab";
+
+    for (const double received : {500000.0, 1000000.0}) {
+        SCOPED_TRACE(received);
+        ASSERT_EQ(list.currentTab(), cashTab);
+        PromotionButton *shown = nullptr;
+        for (PromotionButton *button : list.buttonsOf(list.currentTab())) {
+            if (button->promotion().code == QStringLiteral("CASH500K"))
+                shown = button;
+        }
+        ASSERT_NE(shown, nullptr);
+        click(shown);
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(waitUntil([&] {
+            return holds_alternative<GetPromotionMbState>(screen.promotionBloc().state());
+        }));
+        pumpEvents(20);
+        EXPECT_EQ(bloc().order().cashReceived, received);
+        EXPECT_EQ(list.currentTab(), cashTab) << "the cash notes stay in view";
+    }
+}
+
 TEST_F(Settlement, AFailedPaymentKeepsTheScreenAndASecondFinishPaysOnce)
 {
     openCheckBill(addHandheldDetailOrder(server));

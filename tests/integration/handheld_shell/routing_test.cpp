@@ -1,3 +1,4 @@
+#include "app/view_mobile/dialogs/dialog_service.h"
 #include "app/view_mobile/login/user_login_screen.h"
 #include "app/view_mobile/routes/mobile_routes.h"
 #include "app/view_mobile/screens/top/top_screen.h"
@@ -5,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace brevane::test {
@@ -112,6 +114,93 @@ TEST_F(SignInRouting, ATapOutsideAnyFieldTakesTheFocusAway)
     field->setFocus(Qt::OtherFocusReason);
     click(button);
     EXPECT_EQ(pressed, 1);
+}
+
+// A page with one button at its bottom right, where the next page has its own.
+QPushButton *pageWithButton(const QString &text, QWidget *&page)
+{
+    page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->addStretch(1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    auto *button = new QPushButton(text, page);
+    button->setFixedSize(90, 44);
+    row->addWidget(button);
+    column->addLayout(row);
+    return button;
+}
+
+TEST_F(SignInRouting, TheQuickSecondTapOfADoubleTapStaysOnThePageOrDialogItBeganOn)
+{
+    // A tap as the platform delivers it, stamped `at` milliseconds, at a point of the frame, to
+    // the window on top there (a dialog's own window covers the frame).
+    const auto tapAt = [&](QPoint inFrame, ulong at) {
+        const QPoint onScreen = frame->mapToGlobal(inFrame);
+        QWidget *top = QApplication::topLevelAt(onScreen);
+        if (!top)
+            top = frame.get();
+        QWindow *handle = top->windowHandle();
+        ASSERT_NE(handle, nullptr);
+        const QPointF local(top->mapFromGlobal(onScreen));
+        const QPointF global(onScreen);
+        QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        press.setTimestamp(at);
+        QApplication::sendEvent(handle, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        release.setTimestamp(at + 40);
+        QApplication::sendEvent(handle, &release);
+        pumpEvents(10);
+    };
+    const auto centreOf = [&](QWidget *widget) {
+        return widget->mapTo(frame.get(), widget->rect().center());
+    };
+
+    QWidget *first = nullptr;
+    QWidget *second = nullptr;
+    QPushButton *ok = pageWithButton(QStringLiteral("OK"), first);
+    QPushButton *send = pageWithButton(QStringLiteral("Send"), second);
+    auto *ask = new QPushButton(QStringLiteral("Ask"), second);
+    ask->setGeometry(4, 4, 60, 30);
+    int sent = 0;
+    int asked = 0;
+    QPointer<QDialog> dialog;
+    QObject::connect(ok, &QPushButton::clicked, [&] { navigator().push(second); });
+    QObject::connect(send, &QPushButton::clicked, [&] { ++sent; });
+    QObject::connect(ask, &QPushButton::clicked, [&] {
+        ++asked;
+        dialog = mobile::DialogService::showConfirmDialog(frame.get(), [] {});
+    });
+    navigator().push(first);
+    pumpEvents(50);
+    const QPoint bottomRight = centreOf(ok);
+
+    // OK opens the next page; the second tap of the double tap does not press its Send.
+    tapAt(bottomRight, 10000);
+    ASSERT_EQ(navigator().currentPage(), second);
+    EXPECT_EQ(centreOf(send), bottomRight) << "the same spot";
+    tapAt(bottomRight, 10080);
+    tapAt(bottomRight, 10160);
+    EXPECT_EQ(sent, 0) << "nor does the third of a triple tap";
+    // A tap after the double-tap time is a tap of its own.
+    tapAt(bottomRight, 10700);
+    EXPECT_EQ(sent, 1);
+    // On a page that stays, a double tap is two taps.
+    tapAt(bottomRight, 20000);
+    tapAt(bottomRight, 20080);
+    EXPECT_EQ(sent, 3);
+
+    // A message brought up by the first tap is not closed by the second, outside it.
+    tapAt(centreOf(ask), 30000);
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    tapAt(centreOf(ask), 30080);
+    EXPECT_TRUE(dialog && dialog->isVisible()) << "the message stays to be read";
+    EXPECT_EQ(asked, 1);
+    tapAt(centreOf(ask), 31000);
+    EXPECT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }))
+        << "a tap of its own outside closes it";
 }
 
 } // namespace

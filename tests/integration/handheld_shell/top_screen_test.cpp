@@ -194,6 +194,41 @@ TEST_F(HandheldTopScreen, TheDrawerCountsWithTheScreensCounterAndItsEntriesNavig
     EXPECT_EQ(page()->objectName(), QStringLiteral("ConfigScreen"));
 }
 
+TEST_F(HandheldTopScreen, TheOpenDrawerClosesByATapBesideItOrTheBackKeyAndCoversTheScreen)
+{
+    mobile::TopScreen &top = open();
+    ASSERT_TRUE(waitUntil([&] { return top.body()->functionList()->tiles().size() >= 4; }));
+    // A tile of the right column, beside the drawer, once the grid is laid out.
+    const int drawerWidth = int(AppDrawer::drawerWidth(top.width()));
+    mobile::FunctionTile *beside = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (mobile::FunctionTile *t : top.body()->functionList()->tiles()) {
+            if (t->isVisible() && t->mapTo(&top, t->rect().center()).x() > drawerWidth)
+                beside = t;
+        }
+        return beside != nullptr;
+    }));
+
+    for (const char *closing : {"a tap beside it", "the back key"}) {
+        SCOPED_TRACE(closing);
+        QPointer<AppDrawer> drawer = top.openDrawer();
+        pumpEvents(10);
+        ASSERT_LT(drawer->width(), beside->mapTo(&top, beside->rect().center()).x());
+        if (std::string(closing) == "a tap beside it")
+            click(beside);
+        else
+            EXPECT_TRUE(frame->appView()->pressBack());
+        EXPECT_TRUE(waitUntil([&] { return !drawer || !drawer->isVisible(); }));
+        EXPECT_EQ(navigator().depth(), 1) << "the tile beneath took nothing";
+        const QWidget *scrim = top.findChild<QWidget *>(QStringLiteral("drawer_scrim"));
+        EXPECT_TRUE(!scrim || !scrim->isVisible()) << "nothing dims the screen";
+    }
+    // Closed, the screen takes taps again.
+    click(beside);
+    EXPECT_TRUE(waitUntil(
+        [&] { return navigator().depth() == 2 || !frame->findChildren<SnackBar *>().isEmpty(); }));
+}
+
 TEST_F(HandheldTopScreen, WithoutARecordedSignInTimeTheLastLoginIsEmpty)
 {
     storeConnection();

@@ -138,6 +138,14 @@ TEST_F(OrderDetailPrinting, TheCheckPrintsAndTheOrderStaysShown)
     ASSERT_TRUE(printer.waitForIdle(10000));
     EXPECT_EQ(receiptsPrinted(), 1);
     EXPECT_TRUE(payments().empty());
+
+    // A double tap: the second request comes while the first check prints.
+    printer.clear();
+    bloc->add(order_detail::PrintCheckRequested{User{}});
+    send(order_detail::PrintCheckRequested{User{}});
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    EXPECT_EQ(receiptsPrinted(), 1) << "one check for a double tap";
 }
 
 TEST_F(OrderDetailPrinting, APrinterProblemIsSaidOnceAndThePaymentStillEndsInSuccess)

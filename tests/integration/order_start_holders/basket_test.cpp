@@ -3,6 +3,7 @@
 
 #include "app/application/purchase_product/purchase_product_bloc.h"
 #include "tests/integration/order_start_holders/handheld_order_test_support.h"
+#include "tests/support/fault_proxy.h"
 
 #include <QStringList>
 
@@ -414,6 +415,72 @@ TEST_F(BasketTest, OnlyTheServerTakingTheLinesEndsTheBasketAndASecondSendPostsTh
             EXPECT_EQ(body["items"][1]["printout"], "Hold");
             EXPECT_EQ(body["items"][1]["nested_toppings"].size(), 3u);
         }
+    }
+}
+
+// A send that got no answer may have reached the kitchen: the next send reads the order first and
+// posts only what the server does not hold yet.
+TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAgain)
+{
+    FaultProxy proxy(server.port());
+    settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
+    const Json target = serverOrderOn("T03");
+    const auto serverLines = [&] { return serverOrderOn("T03")["items"].size(); };
+    const size_t before = serverLines();
+    const SendOrderItemParam param{QStringLiteral("ST01"),
+                                   QString::fromStdString(target["open_date"].get<std::string>()),
+                                   target["order_sequence"].get<qint64>(),
+                                   QStringLiteral("JP"),
+                                   QStringLiteral("T03"),
+                                   qsizetype(before)};
+
+    struct Case
+    {
+        const char *name;
+        ProxyFault::Kind fault;
+        bool addSince;          // a line is added between the two sends
+        size_t secondSendLines; // lines the second PATCH carries (0: no second PATCH)
+        const char *lastState;
+    };
+    const Case cases[] = {
+        {"the reply was lost", ProxyFault::Kind::ResetAfter, false, 0, "PurchaseSuccess"},
+        {"the reply was lost and a line was added since", ProxyFault::Kind::ResetAfter, true, 1,
+         "PurchaseSuccess"},
+        {"the request never reached the server", ProxyFault::Kind::ResetBefore, false, 2,
+         "PurchaseSuccess"},
+    };
+    size_t held = before;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bloc = makeBloc<PurchaseProductBloc>(demoPos());
+        seen = record(*bloc);
+        SendOrderItemParam sendTo = param;
+        sendTo.linesHeld = qsizetype(held);
+        run(*bloc, AddOrderItem{product("F102")});
+        run(*bloc, AddOrderItem{product("D102")});
+        proxy.clearLog();
+        alerts.clear();
+        proxy.setFault("PATCH", "/pos/tables/", ProxyFault::of(c.fault));
+        run(*bloc, SendOrderItem{sendTo});
+        EXPECT_EQ(names().back(), "Loaded") << "the basket stays after the failure";
+        EXPECT_EQ(alerts.settle().size(), 1u);
+        EXPECT_EQ(describe(loaded().order), "F102x1 D102x1");
+        if (c.addSince)
+            run(*bloc, AddOrderItem{product("F103")});
+
+        run(*bloc, SendOrderItem{sendTo});
+        EXPECT_EQ(names().back(), c.lastState);
+        const size_t added = 2 + (c.addSince ? 1 : 0);
+        EXPECT_EQ(serverLines(), held + added) << "each line once";
+        held += added;
+        size_t posted = 0;
+        for (const ProxiedRequest &request : proxy.log()) {
+            if (request.method == "PATCH" && !request.faulted) {
+                ++posted;
+                EXPECT_EQ(Json::parse(request.body)["items"].size(), c.secondSendLines);
+            }
+        }
+        EXPECT_EQ(posted, c.secondSendLines == 0 ? 0u : 1u);
     }
 }
 

@@ -230,7 +230,10 @@ bool PromotionList::isEnabledFor(const Promotion &promotion, const Order &order,
 
 void PromotionList::rebuild()
 {
-    const int current = m_tabs->currentIndex();
+    // The tab chosen last, also across a rebuild while the holder loads (no tabs then).
+    if (m_tabs->count() > 0)
+        m_chosenTab = m_tabs->currentIndex();
+    const int current = m_chosenTab;
     while (m_tabs->count() > 0)
         m_tabs->removeTab(0);
     while (m_pages->count() > 0) {

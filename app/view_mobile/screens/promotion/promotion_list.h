@@ -76,6 +76,7 @@ private:
     QTabBar *m_tabs;
     QStackedWidget *m_pages;
     QList<QList<PromotionButton *>> m_buttons;
+    int m_chosenTab = 0;
 };
 
 // The promotions applied to the order of `order` in a dashed frame: one row each with its
