@@ -9,7 +9,10 @@
 
 namespace brevane {
 
-QPixmap paintFacePicture(const QWidget &widget, const std::function<void(QPainter &)> &paint)
+namespace {
+
+QPixmap paintFace(const QWidget &widget, const QColor &ground,
+                  const std::function<void(QPainter &)> &paint)
 {
     const qreal ratio = widget.devicePixelRatioF();
     const QSize pixels = (QSizeF(widget.size()) * ratio).toSize();
@@ -17,27 +20,47 @@ QPixmap paintFacePicture(const QWidget &widget, const std::function<void(QPainte
         return {};
     QPixmap face(pixels);
     face.setDevicePixelRatio(ratio);
-    face.fill(Qt::transparent);
+    face.fill(ground);
     QPainter painter(&face);
     paint(painter);
     return face;
 }
 
-QPixmap cachedFacePicture(const QWidget &widget, const QString &look,
-                          const std::function<void(QPainter &)> &paint)
+QPixmap cachedFace(const QWidget &widget, const QString &look, const QColor &ground,
+                   const std::function<void(QPainter &)> &paint)
 {
-    const QString key = QStringLiteral("brevane/face/%1x%2@%3/")
+    const QString key = QStringLiteral("brevane/face/%1x%2@%3/%4/")
                             .arg(widget.width())
                             .arg(widget.height())
-                            .arg(widget.devicePixelRatioF()) +
+                            .arg(widget.devicePixelRatioF())
+                            .arg(ground.rgba()) +
                         look;
     QPixmap face;
     if (QPixmapCache::find(key, &face))
         return face;
-    face = paintFacePicture(widget, paint);
+    face = paintFace(widget, ground, paint);
     if (!face.isNull())
         QPixmapCache::insert(key, face);
     return face;
+}
+
+} // namespace
+
+QPixmap paintFacePicture(const QWidget &widget, const std::function<void(QPainter &)> &paint)
+{
+    return paintFace(widget, Qt::transparent, paint);
+}
+
+QPixmap cachedFacePicture(const QWidget &widget, const QString &look,
+                          const std::function<void(QPainter &)> &paint)
+{
+    return cachedFace(widget, look, Qt::transparent, paint);
+}
+
+QPixmap cachedFacePicture(const QWidget &widget, const QString &look, const QColor &ground,
+                          const std::function<void(QPainter &)> &paint)
+{
+    return cachedFace(widget, look, ground, paint);
 }
 
 void drawPictureEdges(QPainter &painter, const QPixmap &picture)
