@@ -26,7 +26,7 @@ struct SharedNaturalWidth
     int width = 0;
     qreal advance = -1; // the whole text's advance for a one-line text, else negative
 };
-constexpr int kSharedLayouts = 4000;
+constexpr int kSharedLayouts = 2000;
 
 QCache<QString, SharedLayout> &sharedLayouts()
 {
