@@ -1,5 +1,6 @@
 #include "app/core/common_color.h"
 #include "app/widgets/buttons/common_button_widget.h"
+#include "app/widgets/buttons/header_button_widget.h"
 #include "app/widgets/order/main_header.h"
 #include "tests/support/test_env.h"
 
@@ -57,6 +58,13 @@ TEST(KeptFaces, AreThePixelsDrawnInPlaceAndFollowTheLook)
         {"action button, another label", QColor(0xf0, 0xf0, 0xf0), QSize(148, 50),
          [](int look) { return new CommonButtonWidget(look == 0 ? "Tip" : "Payment", "tip.png"); },
          [](QWidget *w, const QColor &c) { static_cast<CommonButtonWidget *>(w)->setGround(c); }},
+        {"header button, another label", QColor::fromRgba(CommonColor::greyLight), QSize(70, 45),
+         [](int look) {
+             return new HeaderButtonWidget(QStringLiteral("guests.png"),
+                                           look == 0 ? QStringLiteral("3") : QStringLiteral("12"),
+                                           70);
+         },
+         [](QWidget *w, const QColor &c) { static_cast<HeaderButtonWidget *>(w)->setGround(c); }},
         {"panel header, another title", Qt::white, QSize(700, 65),
          [](int look) {
              return new MainHeader(

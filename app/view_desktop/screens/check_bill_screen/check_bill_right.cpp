@@ -311,9 +311,13 @@ QWidget *CheckBillRight::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(checkBillUnits(4));
-    row->addWidget(new HeaderButtonWidget(QStringLiteral("table.png"), order.tableName, 70));
-    row->addWidget(
-        new HeaderButtonWidget(QStringLiteral("guests.png"), QString::number(order.guest), 70));
+    // Shown on the window's colour, as the action buttons are.
+    for (auto *button :
+         {new HeaderButtonWidget(QStringLiteral("table.png"), order.tableName, 70),
+          new HeaderButtonWidget(QStringLiteral("guests.png"), QString::number(order.guest), 70)}) {
+        button->setGround(palette().color(QPalette::Window));
+        row->addWidget(button);
+    }
     StaffInfoWithTime::Options staff;
     staff.caption = order.displayStartTime();
     staff.authenticationBloc = m_authenticationBloc;
