@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 namespace brevane::record {
 
@@ -26,11 +28,47 @@ std::optional<QString> textOrInteger(const char *key, const Json &value)
 
 namespace detail {
 
+void Lookup::index()
+{
+    m_indexed = true;
+    m_slots.fill(0);
+    const std::size_t n = m_object->size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string &name = m_object->begin()[static_cast<std::ptrdiff_t>(i)].first;
+        std::size_t slot = std::hash<std::string_view>{}(name) & (kSlots - 1);
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & (kSlots - 1);
+        m_slots[slot] = static_cast<std::uint8_t>(i + 1);
+    }
+}
+
 const Json *Lookup::find(std::string_view key)
 {
     if (!m_object)
         return nullptr;
     const std::size_t n = m_object->size();
+    if (m_next < n) {
+        const auto &entry = m_object->begin()[static_cast<std::ptrdiff_t>(m_next)];
+        if (entry.first == key) {
+            ++m_next;
+            return &entry.second;
+        }
+    }
+    constexpr std::size_t kScanned = 8; // up to this many entries a scan is as quick
+    if (n > kScanned && n <= kSlots / 2) {
+        if (!m_indexed)
+            index();
+        for (std::size_t slot = std::hash<std::string_view>{}(key) & (kSlots - 1);
+             m_slots[slot] != 0; slot = (slot + 1) & (kSlots - 1)) {
+            const std::size_t i = m_slots[slot] - 1;
+            const auto &entry = m_object->begin()[static_cast<std::ptrdiff_t>(i)];
+            if (entry.first == key) {
+                m_next = i + 1;
+                return &entry.second;
+            }
+        }
+        return nullptr;
+    }
     for (std::size_t k = 0; k < n; ++k) {
         std::size_t i = m_next + k;
         if (i >= n)

@@ -318,7 +318,10 @@ template <class... Parts> consteval auto fields(const Parts &...parts)
 namespace detail {
 
 // The entries of an object, searched from just after the last key found: records are mostly
-// sent in the order of their tables, so each key is then found at the first look.
+// sent in the order of their tables, so each key is then found at the first look. A table also
+// asks for keys an object leaves out (an order line sends some 30 of its 55), and a key not
+// found there would have every entry compared with it: an object of more than a few entries is
+// then looked up by its keys' hashes, indexed at the first such key.
 class Lookup
 {
 public:
@@ -330,8 +333,14 @@ public:
     const Json *find(std::string_view key);
 
 private:
+    static constexpr std::size_t kSlots = 128; // objects of up to half as many entries are indexed
+    void index();
+
     const Json::object_t *m_object;
     std::size_t m_next = 0;
+    bool m_indexed = false;
+    // Entry index + 1 by hash (linear probing), 0 for a free slot; filled by index().
+    std::array<std::uint8_t, kSlots> m_slots;
 };
 
 // The work that does not depend on a member's type, compiled once (record_fields.cpp) rather

@@ -9,20 +9,6 @@
 
 namespace brevane {
 
-QPixmap paintFacePicture(const QWidget &widget, const std::function<void(QPainter &)> &paint)
-{
-    const qreal ratio = widget.devicePixelRatioF();
-    const QSize pixels = (QSizeF(widget.size()) * ratio).toSize();
-    if (pixels.isEmpty())
-        return {};
-    QPixmap face(pixels);
-    face.setDevicePixelRatio(ratio);
-    face.fill(Qt::transparent);
-    QPainter painter(&face);
-    paint(painter);
-    return face;
-}
-
 namespace {
 
 // The faces kept, at most this many KiB of pictures, the least recently drawn given up first.
@@ -38,25 +24,58 @@ QCache<QString, QPixmap> &keptFaces()
     return faces;
 }
 
-} // namespace
-
-QPixmap cachedFacePicture(const QWidget &widget, const QString &look,
-                          const std::function<void(QPainter &)> &paint)
+QPixmap paintFace(const QWidget &widget, const QColor &ground,
+                  const std::function<void(QPainter &)> &paint)
 {
-    const QString key = QStringLiteral("%1x%2@%3/")
+    const qreal ratio = widget.devicePixelRatioF();
+    const QSize pixels = (QSizeF(widget.size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return {};
+    QPixmap face(pixels);
+    face.setDevicePixelRatio(ratio);
+    face.fill(ground);
+    QPainter painter(&face);
+    paint(painter);
+    return face;
+}
+
+QPixmap cachedFace(const QWidget &widget, const QString &look, const QColor &ground,
+                   const std::function<void(QPainter &)> &paint)
+{
+    const QString key = QStringLiteral("%1x%2@%3/%4/")
                             .arg(widget.width())
                             .arg(widget.height())
-                            .arg(widget.devicePixelRatioF()) +
+                            .arg(widget.devicePixelRatioF())
+                            .arg(ground.rgba()) +
                         look;
     QCache<QString, QPixmap> &faces = keptFaces();
     if (const QPixmap *kept = faces.object(key))
         return *kept;
-    QPixmap face = paintFacePicture(widget, paint);
+    QPixmap face = paintFace(widget, ground, paint);
     if (!face.isNull()) {
         const qint64 bytes = qint64(face.width()) * face.height() * face.depth() / 8;
         faces.insert(key, new QPixmap(face), int(std::max<qint64>(1, bytes / 1024)));
     }
     return face;
+}
+
+} // namespace
+
+QPixmap paintFacePicture(const QWidget &widget, const std::function<void(QPainter &)> &paint)
+{
+    return paintFace(widget, Qt::transparent, paint);
+}
+
+QPixmap cachedFacePicture(const QWidget &widget, const QString &look,
+                          const std::function<void(QPainter &)> &paint)
+{
+    return cachedFace(widget, look, Qt::transparent, paint);
+}
+
+QPixmap cachedFacePicture(const QWidget &widget, const QString &look, const QColor &ground,
+                          const std::function<void(QPainter &)> &paint)
+{
+    return cachedFace(widget, look, ground, paint);
 }
 
 void drawPictureEdges(QPainter &painter, const QPixmap &picture)

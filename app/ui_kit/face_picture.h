@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QString>
 
@@ -20,6 +21,12 @@ QPixmap paintFacePicture(const QWidget &widget, const std::function<void(QPainte
 // picture of its look is kept. The kept faces are bounded (a few MiB, the least recently drawn
 // given up first).
 QPixmap cachedFacePicture(const QWidget &widget, const QString &look,
+                          const std::function<void(QPainter &)> &paint);
+
+// The same on an opaque picture first filled with `ground`, the colour the widget is shown on:
+// drawn over the ground exactly as it would be drawn in place, so the picture shows the same
+// pixels where a face with soft edges on a clear picture would differ from them by a shade.
+QPixmap cachedFacePicture(const QWidget &widget, const QString &look, const QColor &ground,
                           const std::function<void(QPainter &)> &paint);
 
 // Draws only the edges of a picture of the widget's size (one device pixel wide, or the pixel

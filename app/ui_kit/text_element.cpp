@@ -10,6 +10,38 @@
 
 namespace brevane {
 
+namespace {
+
+// Texts laid out at a width, and the natural widths of texts, kept for all elements: the same
+// labels come back with every screen of their kind, each element made anew, and laying them out
+// again is most of what showing them costs. Keyed by the font (fontKey()), what is laid out and
+// how. Elements live on the application's thread only; the caches live as long as the process.
+struct SharedLayout
+{
+    QStringList lines;
+    bool truncated = false;
+};
+struct SharedNaturalWidth
+{
+    int width = 0;
+    qreal advance = -1; // the whole text's advance for a one-line text, else negative
+};
+constexpr int kSharedLayouts = 2000;
+
+QCache<QString, SharedLayout> &sharedLayouts()
+{
+    static auto *cache = new QCache<QString, SharedLayout>(kSharedLayouts);
+    return *cache;
+}
+
+QCache<QString, SharedNaturalWidth> &sharedNaturalWidths()
+{
+    static auto *cache = new QCache<QString, SharedNaturalWidth>(kSharedLayouts);
+    return *cache;
+}
+
+} // namespace
+
 TextElement::TextElement(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
 {
     m_font = font();
@@ -27,6 +59,7 @@ void TextElement::setText(const QString &text)
 void TextElement::setTextFont(const QFont &font)
 {
     m_font = font;
+    m_fontKey.clear();
     changed();
 }
 
@@ -66,12 +99,14 @@ void TextElement::setStrikeThrough(bool on)
 {
     m_strikeThrough = on;
     m_font.setStrikeOut(on);
+    m_fontKey.clear();
     changed();
 }
 
 void TextElement::setLetterSpacing(qreal spacing)
 {
     m_font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    m_fontKey.clear();
     changed();
 }
 
@@ -86,6 +121,16 @@ void TextElement::changed()
     m_linePixelHeight = -1;
     updateGeometry();
     update();
+}
+
+const QString &TextElement::fontKey() const
+{
+    if (m_fontKey.isEmpty()) {
+        m_fontKey = m_font.key() + QLatin1Char('\x1f') + m_font.families().join(QLatin1Char(',')) +
+                    QLatin1Char('\x1f') + QString::number(int(m_font.hintingPreference())) +
+                    QString::number(int(m_font.kerning()));
+    }
+    return m_fontKey;
 }
 
 int TextElement::linePixelHeight() const
@@ -120,6 +165,15 @@ const TextElement::Laid &TextElement::layOut(int width) const
     Laid &laid = slot.laid;
     if (m_text.isEmpty())
         return laid;
+    const QString sharedKey = fontKey() + QLatin1Char('\x1f') + QString::number(width) +
+                              QLatin1Char('/') + QString::number(m_maxLines) + QLatin1Char('/') +
+                              QString::number(int(m_overflow)) + QLatin1Char('\x1f') + m_text;
+    if (const SharedLayout *shared = sharedLayouts().object(sharedKey)) {
+        laid.lines = shared->lines;
+        laid.truncated = shared->truncated;
+        keepOneLine(width, laid);
+        return laid;
+    }
     const qreal available = std::max(1, width);
     QTextLayout layout(m_text, m_font);
     QTextOption option;
@@ -150,11 +204,18 @@ const TextElement::Laid &TextElement::layOut(int width) const
         const QString rest = m_text.mid(ranges[shown - 1].first).simplified();
         laid.lines.back() = QFontMetricsF(m_font).elidedText(rest, Qt::ElideRight, available);
     }
-    if (ranges.size() == 1 && (m_oneLineFrom < 0 || width < m_oneLineFrom)) {
+    sharedLayouts().insert(sharedKey, new SharedLayout{laid.lines, laid.truncated});
+    keepOneLine(width, laid);
+    return laid;
+}
+
+void TextElement::keepOneLine(int width, const Laid &laid) const
+{
+    // One line shown and nothing cut: the whole text fits on one line at this width.
+    if (laid.lines.size() == 1 && !laid.truncated && (m_oneLineFrom < 0 || width < m_oneLineFrom)) {
         m_oneLineFrom = std::max(0, width);
         m_oneLine = laid;
     }
-    return laid;
 }
 
 QStringList TextElement::visibleLines(int width) const
@@ -171,14 +232,22 @@ QSize TextElement::sizeHint() const
 {
     // The natural width: the longest line when nothing needs to wrap.
     if (m_naturalWidth < 0) {
-        const QFontMetricsF metrics(m_font);
-        qreal widest = 0;
-        const QStringList lines = m_text.split(QLatin1Char('\n'));
-        for (const QString &line : lines)
-            widest = std::max(widest, metrics.horizontalAdvance(line));
-        if (lines.size() == 1)
-            m_textAdvance = widest;
-        m_naturalWidth = int(std::ceil(widest)) + 1;
+        const QString sharedKey = fontKey() + QLatin1Char('\x1f') + m_text;
+        if (const SharedNaturalWidth *shared = sharedNaturalWidths().object(sharedKey)) {
+            m_naturalWidth = shared->width;
+            m_textAdvance = shared->advance;
+        } else {
+            const QFontMetricsF metrics(m_font);
+            qreal widest = 0;
+            const QStringList lines = m_text.split(QLatin1Char('\n'));
+            for (const QString &line : lines)
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            if (lines.size() == 1)
+                m_textAdvance = widest;
+            m_naturalWidth = int(std::ceil(widest)) + 1;
+            sharedNaturalWidths().insert(sharedKey,
+                                         new SharedNaturalWidth{m_naturalWidth, m_textAdvance});
+        }
     }
     return {m_naturalWidth, heightForWidth(m_naturalWidth)};
 }

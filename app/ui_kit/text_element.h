@@ -70,6 +70,10 @@ private:
         bool truncated = false;
     };
     const Laid &layOut(int width) const;
+    // Keeps `laid` as the one-line layout when the text fits on one line at `width`.
+    void keepOneLine(int width, const Laid &laid) const;
+    // The font as laid-out texts are shared under: spelled out once per font.
+    const QString &fontKey() const;
     void changed();
 
     // Laying out text is the costly part. Layouts ask for the same few widths over and over,
@@ -96,6 +100,9 @@ private:
     // Measuring the font is costly too, and layouts ask for the line height on every query;
     // negative until measured, forgotten with the layouts.
     mutable int m_linePixelHeight = -1;
+
+    // fontKey(); empty until asked for, forgotten with a change of font.
+    mutable QString m_fontKey;
 
     // What painted lines are shaped for (see paintEvent()).
     QFont m_shapedFont;

@@ -2,6 +2,7 @@
 
 #include "app/core/common_color.h"
 #include "app/core/platform.h"
+#include "app/ui_kit/face_picture.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
@@ -36,9 +37,35 @@ QSize CommonButtonWidget::sizeHint() const
     return {content + WindowHelper::adaptiveSize(24), WindowHelper::adaptiveSize(64)};
 }
 
+void CommonButtonWidget::setGround(const QColor &ground)
+{
+    m_ground = ground;
+    update();
+}
+
 void CommonButtonWidget::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    // On a known ground the face (the outline with its curved corners, the icon and the label,
+    // most of what a frame that shows the button costs) is drawn once per look and size and kept
+    // for all buttons. A pressed button shows only while the finger is on it: drawn in place.
+    if (!m_ground.isValid() || (isEnabled() && isDown())) {
+        paintFace(p);
+        return;
+    }
+    const QString look = QStringLiteral("commonButton/%1/%2/%3/%4\n%5\n%6")
+                             .arg(int(isEnabled()))
+                             .arg(int(showsLabel()))
+                             .arg(WindowHelper::adaptiveSizePro(100))
+                             .arg(NotoSansText::defaultColor().rgba())
+                             .arg(m_icon, m_label);
+    p.drawPixmap(0, 0, cachedFacePicture(*this, look, m_ground, [this](QPainter &face) {
+                     paintFace(face);
+                 }));
+}
+
+void CommonButtonWidget::paintFace(QPainter &p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = WindowHelper::adaptiveSizePro(8);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QFont>
 #include <QString>
+
+class QPainter;
 
 namespace brevane {
 
@@ -27,6 +30,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // The colour the button is shown on. Once set, the button's face is drawn over it once per
+    // look and size and kept; unset, the face is drawn on every paint.
+    void setGround(const QColor &ground);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -38,6 +45,7 @@ private:
         QString text;
     };
     const LabelFit &fitLabel() const;
+    void paintFace(QPainter &p) const;
 
     QString m_label;
     QString m_icon;
@@ -46,6 +54,7 @@ private:
     mutable LabelFit m_fit;
     mutable qreal m_fitRoom = -1;
     mutable qreal m_fitSize = -1;
+    QColor m_ground;
 };
 
 } // namespace brevane

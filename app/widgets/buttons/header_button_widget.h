@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +21,9 @@ public:
     QString iconName() const { return m_icon; }
     QString label() const { return m_label; }
     AuthorizeWrapper *wrapper() const { return m_wrapper; }
+    // The colour the button is shown on. Once set, the button's box and label are drawn over it
+    // once per look and size and kept; unset, they are drawn on every paint.
+    void setGround(const QColor &ground);
 
 Q_SIGNALS:
     // A tap, once the staff member is allowed to make it.
@@ -29,6 +33,7 @@ private:
     QString m_icon;
     QString m_label;
     AuthorizeWrapper *m_wrapper;
+    QWidget *m_face;
 };
 
 } // namespace brevane

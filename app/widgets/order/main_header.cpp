@@ -1,6 +1,7 @@
 #include "app/widgets/order/main_header.h"
 
 #include "app/core/common_color.h"
+#include "app/ui_kit/face_picture.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
@@ -85,9 +86,34 @@ QRectF MainHeader::decorationRect() const
     return QRectF(b.right() - margin - width, b.top(), width, height);
 }
 
+void MainHeader::setGround(const QColor &ground)
+{
+    m_ground = ground;
+    update();
+}
+
 void MainHeader::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (!m_ground.isValid()) {
+        paintFace(p);
+        return;
+    }
+    // On a known ground the bar (its shadow, outline, pictures and title: costly to draw) is
+    // drawn once per look and size and kept for all headers.
+    const QString look = QStringLiteral("mainHeader/%1/%2/%3/%4\n%5\n%6\n%7")
+                             .arg(m_color.rgba())
+                             .arg(int(m_isFillHeight))
+                             .arg(WindowHelper::adaptiveSizePro(100))
+                             .arg(NotoSansText::defaultColor().rgba())
+                             .arg(m_icon, m_decorationImage, m_title);
+    p.drawPixmap(0, 0, cachedFacePicture(*this, look, m_ground, [this](QPainter &face) {
+                     paintFace(face);
+                 }));
+}
+
+void MainHeader::paintFace(QPainter &p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF b = bar();

@@ -43,11 +43,16 @@ public:
 
     static constexpr int kBarHeight = 60;
 
+    // The colour the header is shown on. Once set, the bar is drawn over it once per look and
+    // size and kept; unset, it is drawn on every paint.
+    void setGround(const QColor &ground);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QRectF bar() const;
+    void paintFace(QPainter &p) const;
 
     QColor m_color;
     QString m_icon;
@@ -55,6 +60,7 @@ private:
     QString m_title;
     bool m_isFillHeight;
     HeaderDecoration m_decoration;
+    QColor m_ground;
 };
 
 // The header bar of a payment panel ("cash.png" with "decoration-1.png" and the like).

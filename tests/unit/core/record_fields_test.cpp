@@ -128,6 +128,36 @@ TEST(RecordFields, AbsentAndNullKeysGiveTheFallbackOrTheInitialValue)
     }
 }
 
+// An object is searched by scan when small or very large and through an index of its keys in
+// between: whatever its size, keys the table does not know and the order of the keys change
+// nothing that is read.
+TEST(RecordFields, ReadsTheSameAmongUnknownKeysInAnyOrder)
+{
+    const Json known = Json::parse(R"({"name": "N", "count": 4, "price": 3, "mode": "m",
+        "shade": "Light", "note": "n", "tags": ["a"], "part": {"code": "Q"}})");
+    const Sample expected = Sample::fromJson(known);
+    for (const int unknown : {0, 3, 20, 70}) {
+        SCOPED_TRACE(unknown);
+        // The known keys last to first, with the unknown ones between them.
+        Json mixed = Json::object();
+        std::vector<std::string> keys = keysOf(known);
+        for (int i = 0; i < unknown || !keys.empty(); ++i) {
+            if (i < unknown)
+                mixed["extra_" + std::to_string(i)] = i;
+            if (!keys.empty()) {
+                mixed[keys.back()] = known[keys.back()];
+                keys.pop_back();
+            }
+        }
+        const Sample read = Sample::fromJson(mixed);
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(read.price, 3);
+        EXPECT_EQ(read.mode, "m");
+        EXPECT_EQ(read.tags, QList<QString>{"a"});
+        EXPECT_FALSE(read.active);
+    }
+}
+
 TEST(RecordFields, AWrongValueFailsNamingItsKey)
 {
     struct Case

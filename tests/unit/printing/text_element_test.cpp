@@ -208,3 +208,64 @@ TEST(TextElement, AWiderWidthAfterOneLineLaysOutAsAFreshElementWould)
         }
     }
 }
+
+// Layouts and natural widths are kept for all elements: elements with the same text at the same
+// width that differ in type, spacing, line limit or overflow must each get their own.
+TEST(TextElement, ElementsThatDifferInHowTheyLayOutShareNoLayout)
+{
+    constexpr int kWidth = 200;
+    struct Case
+    {
+        const char *name;
+        std::function<void(TextElement &)> apply;
+        std::function<void(const TextElement &, const QStringList &plain)> check;
+    };
+    const auto plainElement = [] {
+        auto text = std::make_unique<TextElement>(kLong);
+        text->setTextFont(NotoSansText::font(16));
+        return text;
+    };
+    const QStringList plainLines = plainElement()->visibleLines(kWidth);
+    const int plainNatural = plainElement()->sizeHint().width();
+    ASSERT_GT(plainLines.size(), 1);
+    const std::vector<Case> cases = {
+        {"larger type", [](TextElement &t) { t.setTextFont(NotoSansText::font(24)); },
+         [&](const TextElement &t, const QStringList &plain) {
+             EXPECT_GT(t.visibleLines(kWidth).size(), plain.size());
+             EXPECT_GT(t.sizeHint().width(), plainNatural);
+         }},
+        {"bold type", [](TextElement &t) { t.setTextFont(NotoSansText::font(16, 700)); },
+         [&](const TextElement &t, const QStringList &) {
+             EXPECT_GT(t.sizeHint().width(), plainNatural);
+         }},
+        {"letter spacing", [](TextElement &t) { t.setLetterSpacing(4); },
+         [&](const TextElement &t, const QStringList &plain) {
+             EXPECT_GT(t.visibleLines(kWidth).size(), plain.size());
+             EXPECT_GT(t.sizeHint().width(), plainNatural);
+         }},
+        {"line limit", [](TextElement &t) { t.setMaxLines(1); },
+         [](const TextElement &t, const QStringList &plain) {
+             EXPECT_EQ(t.visibleLines(kWidth), QStringList{plain.front()});
+             EXPECT_TRUE(t.isTruncated(kWidth));
+         }},
+        {"line limit with an ellipsis",
+         [](TextElement &t) {
+             t.setMaxLines(1);
+             t.setOverflow(TextElement::Overflow::Ellipsis);
+         },
+         [](const TextElement &t, const QStringList &) {
+             ASSERT_EQ(t.visibleLines(kWidth).size(), 1);
+             EXPECT_TRUE(t.visibleLines(kWidth).front().endsWith(kEllipsis));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto changed = plainElement();
+        c.apply(*changed);
+        c.check(*changed, plainLines);
+        // And the plain text's layout is not the changed one's.
+        auto plain = plainElement();
+        EXPECT_EQ(plain->visibleLines(kWidth), plainLines);
+        EXPECT_EQ(plain->sizeHint().width(), plainNatural);
+    }
+}

@@ -288,9 +288,12 @@ QWidget *CheckBillCenter::buildPromotionPanel()
     column->setSpacing(0);
     const QString type = m_bloc->selectedType();
     m_title = type;
-    column->addWidget(createMainHeader(QColor::fromRgba(CommonColor::cerulean),
-                                       QStringLiteral("unpaid.png"),
-                                       QStringLiteral("decoration-1.png"), type, false));
+    // On the panel's white.
+    auto *header = new MainHeader(QColor::fromRgba(CommonColor::cerulean),
+                                  QStringLiteral("unpaid.png"), QStringLiteral("decoration-1.png"),
+                                  type, false);
+    header->setGround(Qt::white);
+    column->addWidget(header);
     column->addWidget(new CheckBillSubTypeSelector(m_bloc, panel));
 
     const CheckBillState &state = m_bloc->state();
@@ -348,9 +351,12 @@ QWidget *CheckBillCenter::buildDetailView()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_title = m_bloc->selectedType();
-    column->addWidget(createMainHeader(QColor::fromRgba(CommonColor::deYork),
-                                       QStringLiteral("item-discount.png"),
-                                       QStringLiteral("decoration-3.png"), m_title, true));
+    // On the panel's white.
+    auto *header = new MainHeader(QColor::fromRgba(CommonColor::deYork),
+                                  QStringLiteral("item-discount.png"),
+                                  QStringLiteral("decoration-3.png"), m_title, true);
+    header->setGround(Qt::white);
+    column->addWidget(header);
 
     const Order &order = m_bloc->currentOrder();
     const int digits = m_bloc->decimalDigits();

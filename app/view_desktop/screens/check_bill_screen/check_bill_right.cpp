@@ -7,6 +7,7 @@
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/domain/money/bill_taxes.h"
+#include "app/ui_kit/face_picture.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/common_button_widget.h"
@@ -55,6 +56,23 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        // A dashed, rounded outline is costly to stroke and every tile of a size looks the same:
+        // on the ground its parent fills, the face is drawn once per size and kept for all tiles.
+        const QWidget *under = parentWidget();
+        const QBrush ground =
+            under && under->autoFillBackground() ? under->palette().brush(under->backgroundRole())
+                                                 : QBrush();
+        if (ground.style() != Qt::SolidPattern || !ground.isOpaque()) {
+            paintFace(painter);
+            return;
+        }
+        painter.drawPixmap(0, 0,
+                           cachedFacePicture(*this, QStringLiteral("checkBillDashedTile"),
+                                             ground.color(),
+                                             [this](QPainter &face) { paintFace(face); }));
+    }
+    void paintFace(QPainter &painter) const
+    {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(Qt::white);
         QPen pen(QColor::fromRgba(CommonColor::greyBorder), 1, Qt::DashLine);
@@ -138,10 +156,29 @@ CheckBillRight::CheckBillRight(CheckBillBloc *bloc, std::function<void()> onBack
     m_pay->child()->setFixedHeight(checkBillUnits(105));
     m_pay->child()->setMinimumWidth(checkBillUnits(100));
     m_pay->setFixedHeight(checkBillUnits(105));
+    setButtonGrounds();
 
     if (bloc)
         QObject::connect(bloc, &BlocBase::stateChanged, this, [this] { rebuild(); });
     rebuild();
+}
+
+void CheckBillRight::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        setButtonGrounds();
+}
+
+void CheckBillRight::setButtonGrounds()
+{
+    // Nothing between the window and the action buttons fills a background: they are shown on
+    // the window's own.
+    const QColor ground = palette().color(QPalette::Window);
+    for (AuthorizeWrapper *guard : {m_reprint, m_tip, m_pay}) {
+        if (auto *button = qobject_cast<CommonButtonWidget *>(guard->child()))
+            button->setGround(ground);
+    }
 }
 
 QString CheckBillRight::detailAmount(const QString &key) const
@@ -274,9 +311,13 @@ QWidget *CheckBillRight::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(checkBillUnits(4));
-    row->addWidget(new HeaderButtonWidget(QStringLiteral("table.png"), order.tableName, 70));
-    row->addWidget(
-        new HeaderButtonWidget(QStringLiteral("guests.png"), QString::number(order.guest), 70));
+    // Shown on the window's colour, as the action buttons are.
+    for (auto *button :
+         {new HeaderButtonWidget(QStringLiteral("table.png"), order.tableName, 70),
+          new HeaderButtonWidget(QStringLiteral("guests.png"), QString::number(order.guest), 70)}) {
+        button->setGround(palette().color(QPalette::Window));
+        row->addWidget(button);
+    }
     StaffInfoWithTime::Options staff;
     staff.caption = order.displayStartTime();
     staff.authenticationBloc = m_authenticationBloc;

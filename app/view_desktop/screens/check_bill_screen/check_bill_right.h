@@ -39,8 +39,13 @@ public:
     // the value as the cash tip.
     QDialog *openDialogInput();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void rebuild();
+    // Tells the action buttons the colour they are shown on.
+    void setButtonGrounds();
     // What the header, reductions, payments and bill detail show, one text each: a part whose
     // text is the same shows the same.
     QStringList partLooks() const;

@@ -22,12 +22,15 @@ ActionButtonHeaderWidget::ActionButtonHeaderWidget(PaymentBloc *payment, QWidget
     row->setSpacing(WindowHelper::adaptiveSize(4));
     if (payment && !payment->orders().isEmpty()) {
         const Order &order = payment->currentOrder();
-        m_table =
-            new HeaderButtonWidget(QStringLiteral("table.png"), order.tableName, 70, this);
+        m_table = new HeaderButtonWidget(QStringLiteral("table.png"), order.tableName, 70, this);
         m_table->setObjectName(QStringLiteral("payment_table_tile"));
         m_guest = new HeaderButtonWidget(QStringLiteral("guests.png"), QString::number(order.guest),
                                          70, this);
         m_guest->setObjectName(QStringLiteral("payment_guest_tile"));
+        // Nothing between the window and the header fills a background: the buttons are shown
+        // on the window's colour.
+        m_table->setGround(palette().color(QPalette::Window));
+        m_guest->setGround(palette().color(QPalette::Window));
         StaffInfoWithTime::Options options;
         options.nameFontSize = 14;
         options.timeFontSize = 12;

@@ -1,6 +1,7 @@
 #include "app/view_desktop/screens/payment/bill_row.h"
 
 #include "app/core/common_color.h"
+#include "app/ui_kit/text_element.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -60,12 +61,22 @@ void BillRow::paintEvent(QPaintEvent *)
     const QFontMetricsF metrics(m_font);
     const qreal baseline = m_pad + (lineHeight() - metrics.height()) / 2 + metrics.ascent();
     const int half = halfWidth();
-    const QString label = metrics.elidedText(m_label, Qt::ElideRight, std::max(1, half));
-    painter.drawText(QPointF(0, baseline), label);
-    const QString amount = metrics.elidedText(m_amount, Qt::ElideRight, std::max(1, half));
-    const qreal amountWidth = metrics.horizontalAdvance(amount);
-    painter.drawText(QPointF(std::max<qreal>(width() - half, width() - amountWidth), baseline),
-                     amount);
+    // The texts fitted to the half they are drawn in are kept for that width, and drawn from
+    // the shaped lines text elements keep, with their baselines where QPainter::drawText at a
+    // point puts them: the rows of a bill are painted with every frame that shows them.
+    if (half != m_fittedHalf) {
+        m_fittedHalf = half;
+        m_shownLabel = metrics.elidedText(m_label, Qt::ElideRight, std::max(1, half));
+        m_shownAmount = metrics.elidedText(m_amount, Qt::ElideRight, std::max(1, half));
+        m_shownAmountWidth = metrics.horizontalAdvance(m_shownAmount);
+    }
+    const qreal top = baseline - metrics.ascent();
+    const qreal room = std::max<qreal>(width(), height());
+    drawShapedText(painter, QRectF(0, top, room, room), Qt::AlignLeft | Qt::AlignTop, m_shownLabel);
+    drawShapedText(
+        painter,
+        QRectF(std::max<qreal>(width() - half, width() - m_shownAmountWidth), top, room, room),
+        Qt::AlignLeft | Qt::AlignTop, m_shownAmount);
 }
 
 namespace {

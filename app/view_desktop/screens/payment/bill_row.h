@@ -45,6 +45,11 @@ private:
     QFont m_font;
     QColor m_color;
     int m_pad;
+    // The texts as fitted to a half of m_fittedHalf (negative until painted).
+    int m_fittedHalf = -1;
+    QString m_shownLabel;
+    QString m_shownAmount;
+    qreal m_shownAmountWidth = 0;
 };
 
 // The thin grey line between the totals and what was paid.

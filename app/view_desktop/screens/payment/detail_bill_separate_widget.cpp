@@ -24,25 +24,55 @@ QString separateBillLabel(const char *key)
 
 QString orderDetailLook(const Order &order, int decimalDigits)
 {
-    const QChar sep(0x1f);
-    QStringList look;
+    // The lines' texts follow from these values and the decimal places: the values are taken as
+    // they are rather than formatted, which cost most of comparing a detail with the next one on
+    // a long order. Equal values show equal texts, so an equal look shows the same detail.
+    QByteArray look;
+    look.reserve(qsizetype(order.items.size()) * 96 + 256);
+    const auto number = [&look](double value) {
+        look.append(reinterpret_cast<const char *>(&value), sizeof value);
+    };
+    const auto text = [&look, &number](const QString &value) {
+        number(double(value.size()));
+        look.append(reinterpret_cast<const char *>(value.utf16()),
+                    value.size() * qsizetype(sizeof(char16_t)));
+    };
+    number(decimalDigits);
+    number(double(order.items.size()));
     for (const OrderItem &line : order.items) {
-        look << QString::number(line.quantity) << QString::number(int(line.isNegative))
-             << QString::number(int(line.selected))
-             << OrderItemProductNameSeparateWidget::nameText(line)
-             << line.displayToppingTitleArrow().join(sep)
-             << OrderItemPriceSeparateWidgetInPayment::texts(line, decimalDigits).join(sep);
+        number(double(line.quantity));
+        number(line.isNegative);
+        number(line.selected);
+        // The name cell: its marks and the product's name.
+        number(line.product ? 1 : 0);
+        if (line.product) {
+            number(line.product->isPriceAfterTax());
+            text(line.product->name);
+        }
+        number(line.taxValue);
+        number(line.serviceFlag);
+        const QStringList options = line.displayToppingTitleArrow();
+        number(double(options.size()));
+        for (const QString &option : options)
+            text(option);
+        // The price cell's four amounts.
+        number(line.totalPrice + line.toppingsPrice());
+        number(line.totalDiscountItemIncludeToppingItemDiscountIncludeVAT());
+        number(line.totalDiscountIncludeToppingItemDiscountIncludeVAT());
+        number(line.totalTax);
     }
-    look << QStringLiteral("promotions");
+    const QChar sep(0x1f);
+    QStringList rest;
+    rest << QStringLiteral("promotions");
     for (const PromotionPtr &promotion : order.promotions) {
         if (promotion)
-            look << promotion->aboveShortName << promotion->name
+            rest << promotion->aboveShortName << promotion->name
                  << Pipe::currencyFormat(promotion->applyValueInclude, decimalDigits);
     }
-    look << Pipe::currencyFormat(order.subTotalAmount, decimalDigits)
+    rest << Pipe::currencyFormat(order.subTotalAmount, decimalDigits)
          << Pipe::currencyFormat(money::billTaxTotal(order, decimalDigits), decimalDigits)
          << Pipe::currencyFormat(order.totalAmount, decimalDigits);
-    return look.join(sep);
+    return QString::fromLatin1(look) + sep + rest.join(sep);
 }
 
 DetailBillSeparateWidget::DetailBillSeparateWidget(const Order &order, int decimalDigits,

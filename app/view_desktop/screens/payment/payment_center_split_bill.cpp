@@ -74,9 +74,13 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(WindowHelper::adaptiveSize(8));
-    column->addWidget(
-        createMainHeader(QColor(CommonColor::deYork), QStringLiteral("item-discount.png"),
-                         QStringLiteral("decoration-3.png"), payment.selectedCategoryType()));
+    auto *header =
+        new MainHeader(QColor(CommonColor::deYork), QStringLiteral("item-discount.png"),
+                       QStringLiteral("decoration-3.png"), payment.selectedCategoryType());
+    // Nothing between the window and the panel fills a background: the header is shown on the
+    // window's own.
+    header->setGround(palette().color(QPalette::Window));
+    column->addWidget(header);
 
     auto *box = new SplitBillRoundedBox(this);
     box->setObjectName(QStringLiteral("splitBillBox"));
