@@ -161,7 +161,7 @@ TEST_F(TableOrderTest, OptionChoicesMakeSeparateLinesAndStayOnTheCatalogProduct)
 
 // The options chosen in the wizard are charged and sent with their counts, also after the line's
 // quantity changed, and come back with the line.
-TEST_F(TableOrderTest, ChosenOptionsAreChargedSentAndReadBackWithTheirCounts)
+TEST_F(TableOrderTest, ChosenOptionsAreChargedSentAndReadBackWithTheirCountsAndComments)
 {
     openAndLoad();
     auto rice = product("P007");
@@ -175,6 +175,10 @@ TEST_F(TableOrderTest, ChosenOptionsAreChargedSentAndReadBackWithTheirCounts)
         item.isSelected = true;
         sides.items.append(item);
     }
+    Comment noSalt;
+    noSalt.code = QStringLiteral("C01");
+    noSalt.name = QStringLiteral("No salt");
+    sides.items[0].comments = {noSalt};
     rice->toppings = {sides};
     run(AddProductToOrder{rice, 1});
     EXPECT_DOUBLE_EQ(holder->totalPrice(), 64000);
@@ -196,6 +200,10 @@ TEST_F(TableOrderTest, ChosenOptionsAreChargedSentAndReadBackWithTheirCounts)
     ASSERT_EQ(lines()[0].toppingItems.size(), 2);
     for (const OrderItem &topping : lines()[0].toppingItems)
         EXPECT_EQ(topping.quantity, 2) << topping.menuCode.toStdString();
+    // With the kitchen's comment on the egg.
+    ASSERT_EQ(lines()[0].toppingItems[0].comments.size(), 1);
+    EXPECT_EQ(lines()[0].toppingItems[0].comments[0].code, "C01");
+    EXPECT_TRUE(lines()[0].toppingItems[1].comments.isEmpty());
     EXPECT_DOUBLE_EQ(holder->totalPrice(), 128000);
 }
 

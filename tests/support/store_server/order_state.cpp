@@ -205,6 +205,9 @@ Json toppingLineOf(const Json &item, const Json &group, const Json &parent)
         line[key] = item.value(key, Json(""));
     line["tax_value"] = item.value("tax_value", Json(0));
     line["has_level_2"] = item.value("has_level_2", Json(false));
+    // The kitchen's comments on the option item stay with its topping line.
+    const Json comments = item.value("comments", Json::array());
+    line["comments"] = comments.is_array() ? comments : Json::array();
     line["is_half"] = false;
     line["nested_toppings"] = Json::array();
     line["toppings"] = Json::array();
