@@ -18,10 +18,11 @@ namespace {
 // keys, tiles and action buttons of the payment screen) take about 2 MiB.
 constexpr int kKeptFacesKiB = 4 * 1024;
 
+// Never destroyed: pictures must not outlive the application object, which goes before statics.
 QCache<QString, QPixmap> &keptFaces()
 {
-    static QCache<QString, QPixmap> faces(kKeptFacesKiB);
-    return faces;
+    static auto *faces = new QCache<QString, QPixmap>(kKeptFacesKiB);
+    return *faces;
 }
 
 QPixmap paintFace(const QWidget &widget, const QColor &ground,

@@ -393,9 +393,13 @@ TEST_F(ReceiptListScreenTest, RecallOpensTheOrderAndItsClosingRefreshesTheList)
     EXPECT_EQ(visibleDialog(QStringLiteral("reasonMessageDialog")), nullptr);
     EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/recall-receipt/"), 0u);
 
+    // Enter on the confirmation goes on as OK does.
     tap(footer("recallButton"));
-    tap(visibleDialog(QStringLiteral("confirmReceiptDialog"))
-            ->findChild<QPushButton *>(QStringLiteral("okButton")));
+    ASSERT_NE(visibleDialog(QStringLiteral("confirmReceiptDialog")), nullptr);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(
+        [] { return visibleDialog(QStringLiteral("reasonMessageDialog")) != nullptr; }));
     reasons = visibleDialog(QStringLiteral("reasonMessageDialog"));
     ASSERT_TRUE(waitUntil([&] { return reasons->findChild<ReasonGrid *>()->tileCount() == 3; }));
     tap(shownChild(reasons, QStringLiteral("reason_message_button_R02")));

@@ -290,6 +290,7 @@ QDialog *ReceiptListScreen::confirmDeleteDialog(QWidget *content, bool forRecall
     auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")),
                                 DialogButton::Kind::Primary, dialog->card());
     ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true); // Enter goes on to the reasons, as a tap on OK does
     row->addWidget(cancel);
     row->addWidget(ok);
     dialog->cardLayout()->addLayout(row);
