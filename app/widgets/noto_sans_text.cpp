@@ -30,6 +30,14 @@ QFont NotoSansText::fittedFont(const QString &text, qreal size, int weight, qrea
 
 namespace {
 
+void refit(TextElement *element, qreal size, int weight)
+{
+    const QFont font =
+        NotoSansText::fittedFont(element->text(), size, weight, std::max(1, element->width()));
+    if (font != element->textFont())
+        element->setTextFont(font);
+}
+
 // Refits its element's font whenever the element is resized.
 class NotoSansFitOnResize : public QObject
 {
@@ -38,25 +46,17 @@ public:
         : QObject(element), m_element(element), m_size(size), m_weight(weight)
     {
         element->installEventFilter(this);
-        refit();
+        refit(element, size, weight);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_element && event->type() == QEvent::Resize)
-            refit();
+            refit(m_element, m_size, m_weight);
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void refit()
-    {
-        const QFont font = NotoSansText::fittedFont(m_element->text(), m_size, m_weight,
-                                                    std::max(1, m_element->width()));
-        if (font != m_element->textFont())
-            m_element->setTextFont(font);
-    }
-
     TextElement *m_element;
     qreal m_size;
     int m_weight;
@@ -68,6 +68,15 @@ void NotoSansText::keepFitted(TextElement *element, qreal size, int weight)
 {
     if (element)
         new NotoSansFitOnResize(element, size, weight);
+}
+
+void NotoSansText::setFittedText(TextElement *element, const QString &text, qreal size,
+                                 int weight)
+{
+    if (!element)
+        return;
+    element->setText(text);
+    refit(element, size, weight);
 }
 
 TextElement *NotoSansText::createNormalText(const QString &text, qreal size,

@@ -75,6 +75,10 @@ public:
     // Keeps `element`'s text whole as its width changes: at each resize its font (of `size` and
     // `weight`) is made as small as it needs, down to the least scale, before the ellipsis.
     static void keepFitted(TextElement *element, qreal size, int weight);
+    // Shows `text` in `element` with the font (of `size` and `weight`) made as small as the text
+    // needs at the element's present width, down to the least scale: for a text that changes in
+    // an element kept fitted, whose width stays.
+    static void setFittedText(TextElement *element, const QString &text, qreal size, int weight);
 };
 
 } // namespace brevane

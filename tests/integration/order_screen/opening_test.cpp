@@ -39,6 +39,26 @@ TEST_F(OrderScreenOpening, ATableWithAnOrderLoadsItsLinesAndTheHeaderAtOnce)
     EXPECT_EQ(value->text(), screen->tableBloc().totalText());
 }
 
+TEST_F(OrderScreenOpening, ALargeTotalIsShownWholeInTheTotalBar)
+{
+    // 999 bowls at 98,765,000: a total of eleven digits and its grouping.
+    terminal.server.data().updateAll([](Json &documents) {
+        Json &line = documents["orders"][0]["items"][0];
+        line["quantity"] = 999;
+        line["price"] = line["price_exclude_vat"] = 98765000;
+        line["total_price"] = line["total_price_exclude_vat"] = qint64(98765000) * 999;
+        return 0;
+    });
+    OrdersScreen *screen = open(floorArguments({"T03"}));
+    ASSERT_TRUE(waitUntil([&] { return loaded(screen); }));
+    pumpEvents(5);
+    auto *value = screen->findChild<TextElement *>(QStringLiteral("totalBillValue"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), screen->tableBloc().totalText());
+    EXPECT_TRUE(value->text().startsWith(QStringLiteral("98,666,"))) << value->text().toStdString();
+    EXPECT_FALSE(value->isTruncated(value->width())) << value->visibleLines().join(u'|').toStdString();
+}
+
 TEST_F(OrderScreenOpening, ARecalledOrderLoadsByItsOpenDateAndSequence)
 {
     OrdersScreen *screen = open(QVariantMap{{"currentArea", QString()},

@@ -26,9 +26,11 @@ TotalPriceGroupWidget::TotalPriceGroupWidget(TableOrderBloc &order, QWidget *par
         brevane::tr(QStringLiteral("payment.total")) + QStringLiteral(": "), size);
     label->setObjectName(QStringLiteral("totalBillLabel"));
     row->addWidget(label, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    // The total takes all the bar beyond the label, placed from the right; a total too long for
+    // it at this size is made smaller rather than cut short.
     m_value = NotoSansText::createBoldText(order.totalText(), size, {.textAlign = Qt::AlignRight});
     m_value->setObjectName(QStringLiteral("totalBillValue"));
+    NotoSansText::keepFitted(m_value, size, 700);
     row->addWidget(m_value, 1, Qt::AlignVCenter);
     connect(m_order, &BlocBase::stateChanged, this, &TotalPriceGroupWidget::follow);
 }
@@ -41,7 +43,8 @@ QString TotalPriceGroupWidget::totalText() const
 void TotalPriceGroupWidget::follow()
 {
     if (m_order && m_value->text() != m_order->totalText())
-        m_value->setText(m_order->totalText());
+        NotoSansText::setFittedText(m_value, m_order->totalText(),
+                                    WindowHelper::adaptiveSizePro(24), 700);
 }
 
 void TotalPriceGroupWidget::paintEvent(QPaintEvent *)
