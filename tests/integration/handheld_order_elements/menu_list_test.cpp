@@ -221,6 +221,39 @@ TEST_F(OrderLines, AnUnsentLineShowsItsOptionsThreeLevelsDeep)
     saveElementShot(*frame, QStringLiteral("menu_rows_unsent_and_free"));
 }
 
+TEST_F(OrderLines, LargeAmountsShowWholeInTheirColumn)
+{
+    signIn();
+    pushTestPage();
+    // 111 bowls at 98,775,000 with a tenth off: eleven-digit amounts.
+    OrderItem line;
+    line.product = std::make_shared<Product>();
+    line.product->name = QStringLiteral("Beef pho");
+    line.quantity = 111;
+    line.price = 98775000;
+    line.totalPrice = qint64(98775000) * 111;
+    line.orderTime = QStringLiteral("1046");
+    auto discount = std::make_shared<Promotion>();
+    discount->type = QStringLiteral("Discount");
+    discount->name = QStringLiteral("Happy hour");
+    discount->valueType = QStringLiteral("percent");
+    discount->value = 10;
+    discount->applyValueInclude = line.totalPrice / 10;
+    line.promotions = {discount};
+    MenuRow &row = place(new MenuRow(line, 0, {}));
+    pumpEvents(5);
+    ASSERT_EQ(row.amountText(), QStringLiteral("10,964,025,000"));
+    ASSERT_EQ(row.discountText(), QStringLiteral("-1,096,402,500"));
+    for (const char *name : {"menuRowAmount", "menuRowUnitAmount", "menuRowDiscount"}) {
+        SCOPED_TRACE(name);
+        auto *amount = row.findChild<TextElement *>(QString::fromLatin1(name));
+        ASSERT_NE(amount, nullptr);
+        EXPECT_FALSE(amount->isTruncated(amount->width()))
+            << amount->visibleLines().join(u'|').toStdString();
+    }
+    saveElementShot(*frame, QStringLiteral("menu_row_large_amounts"));
+}
+
 TEST_F(OrderLines, TheMenuHasFourEntriesAndActsOnTheWholeLine)
 {
     MenuList &list = showList();

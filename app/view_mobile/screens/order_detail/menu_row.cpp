@@ -254,9 +254,13 @@ MenuRow::MenuRow(OrderItem line, qsizetype index, MenuRowOptions options, QWidge
             rowText(m_look.unitAmount, 12, priceColor, prices, "menuRowUnitAmount", 400, 1, right);
         priceColumn->addWidget(m_amount);
         priceColumn->addWidget(m_unitAmount);
+        // Amounts too long for the column are made smaller rather than cut short.
+        NotoSansText::keepFitted(m_amount, 14, 600);
+        NotoSansText::keepFitted(m_unitAmount, 12, 400);
         if (m_look.hasDiscount) {
             m_discount = rowText(m_look.discount, 12, QColor(CommonColor::red500), prices,
                                  "menuRowDiscount", 400, 1, right);
+            NotoSansText::keepFitted(m_discount, 12, 400);
             priceColumn->addWidget(m_discount);
         }
         priceColumn->addStretch(1);
