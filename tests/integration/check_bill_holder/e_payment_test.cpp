@@ -13,22 +13,22 @@ namespace {
 class CheckBillEPayment : public CheckBillHolderTest
 {
 protected:
-    // The demo order paid in three e-money parts: MOMO 20000, ZALOPAY 30000, VNPAY the rest.
+    // The demo order paid in three e-money parts: MOMO 20000, LOTUSPAY 30000, CITYPAY the rest.
     void SetUp() override
     {
         changeMasterData([](Json &m) {
-            Json vnpay = checkBillPromotionJson("EMoney", "VNPAY");
-            vnpay["type_code"] = "EMoney";
-            m["promotions"].push_back(vnpay);
+            Json cityPay = checkBillPromotionJson("EMoney", "CITYPAY");
+            cityPay["type_code"] = "EMoney";
+            m["promotions"].push_back(cityPay);
         });
         open({demoOrder(1)});
         openCategory("EMoney");
-        for (const char *code : {"MOMO", "ZALOPAY", "VNPAY"}) {
+        for (const char *code : {"MOMO", "LOTUSPAY", "CITYPAY"}) {
             const PromotionPtr p = onPages(code);
             ASSERT_TRUE(p) << code;
             const std::string name(code);
             const qint64 value = name == "MOMO"      ? 20000
-                                 : name == "ZALOPAY" ? 30000
+                                 : name == "LOTUSPAY" ? 30000
                                                      : qint64(bloc->total()) - 50000;
             send(CheckBillAddEMoneyRequest{p});
             send(CheckBillSelectEMoneyRequest{p});
@@ -115,7 +115,7 @@ TEST_F(CheckBillEPayment, TheRequestCarriesTheWholeAmountAndTypeAndShowsTheCode)
 TEST_F(CheckBillEPayment, PollsMarkAPaymentPaidOnceOrExpireIt)
 {
     setStatusScript("EMoneyMOMO", Json::array({"1", "0", "0"}));
-    setStatusScript("EMoneyZALOPAY", Json::array({"2"}));
+    setStatusScript("EMoneyLOTUSPAY", Json::array({"2"}));
     startPayment(eMoney[0]);
     startPayment(eMoney[1]);
 
@@ -155,7 +155,7 @@ TEST_F(CheckBillEPayment, PollsMarkAPaymentPaidOnceOrExpireIt)
 TEST_F(CheckBillEPayment, NoPollIsSentWhileThePreviousOneForThatPaymentIsUnanswered)
 {
     setStatusScript("EMoneyMOMO", Json::array({"0"}));
-    setStatusScript("EMoneyZALOPAY", Json::array({"1"}));
+    setStatusScript("EMoneyLOTUSPAY", Json::array({"1"}));
     startPayment(eMoney[0]);
     startPayment(eMoney[1]);
     server.setFault("POST", "/pos/epayment-status/", RouteFault::delay(400));

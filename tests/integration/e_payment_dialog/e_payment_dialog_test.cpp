@@ -36,7 +36,7 @@ std::string ePaymentDecodedQr(const QImage &picture)
 class EPaymentDialog : public PaymentHolderTest
 {
 protected:
-    // The demo order paid half by MOMO and half by ZALOPAY, on the demo POS, in a window of the
+    // The demo order paid half by MOMO and half by LOTUSPAY, on the demo POS, in a window of the
     // terminal's size, with a manager signed in.
     void SetUp() override
     {

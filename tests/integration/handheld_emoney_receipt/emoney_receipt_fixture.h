@@ -80,7 +80,7 @@ protected:
             if (p.value("payment_code", "") == "MOMO") {
                 p["btnbcolor"] = "A50064";
                 p["btnfcolor"] = "FFFFFF";
-            } else if (p.value("payment_code", "") == "ZALOPAY") {
+            } else if (p.value("payment_code", "") == "LOTUSPAY") {
                 p["btnbcolor"] = "0068FF";
                 p["btnfcolor"] = "FFFFFF";
             }
@@ -130,13 +130,13 @@ protected:
         return {};
     }
 
-    // The order paid by MoMo (`momoAmount`) and, unless `withZalo` is false, ZaloPay for the rest.
-    void payByEMoney(double momoAmount, bool withZalo = true)
+    // The order paid by MoMo (`momoAmount`) and, unless `withLotus` is false, LotusPay for the rest.
+    void payByEMoney(double momoAmount, bool withLotus = true)
     {
         send(AddPromotionOrderEvent{masterPromotion("MOMO")});
         send(UpdatePromotionOrderEvent{masterPromotion("MOMO"), momoAmount});
-        if (withZalo)
-            send(AddPromotionOrderEvent{masterPromotion("ZALOPAY")});
+        if (withLotus)
+            send(AddPromotionOrderEvent{masterPromotion("LOTUSPAY")});
         server.requests().clear();
     }
 

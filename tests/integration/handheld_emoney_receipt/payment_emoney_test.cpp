@@ -50,9 +50,9 @@ protected:
     }
 
     // Opens the page from the opener, over an order paid half by each wallet.
-    PaymentEmoney *openPage(bool withZalo = true, double momo = 100000)
+    PaymentEmoney *openPage(bool withLotus = true, double momo = 100000)
     {
-        payByEMoney(momo, withZalo);
+        payByEMoney(momo, withLotus);
         tickersBefore = clock.activeTickers();
         click(opener->emoney);
         EXPECT_TRUE(waitUntil([&] { return qobject_cast<PaymentEmoney *>(page()) != nullptr; }));
@@ -114,7 +114,7 @@ TEST_F(PaymentEmoneyTest, OnePageAWalletInItsColoursAndTheTilesChooseOneMethod)
     openPage();
     ASSERT_EQ(screen->pageCount(), 2);
     EXPECT_EQ(screen->page(0)->payment()->code, "MOMO");
-    EXPECT_EQ(screen->page(1)->payment()->code, "ZALOPAY");
+    EXPECT_EQ(screen->page(1)->payment()->code, "LOTUSPAY");
     EXPECT_TRUE(screen->page(0)->amount()->text().contains(QStringLiteral("100,000")))
         << screen->page(0)->amount()->text().toStdString();
     // Before any choice: the done button alone.
@@ -156,7 +156,7 @@ TEST_F(PaymentEmoneyTest, OnePageAWalletInItsColoursAndTheTilesChooseOneMethod)
     EXPECT_FALSE(screen->isQrChosen() || screen->isPaxChosen());
     EXPECT_FALSE(shown()->qrTile()->isSelected() || shown()->paxTile()->isSelected());
     EXPECT_FALSE(countdownTicking());
-    saveEmoneyShot(*frame, QStringLiteral("04_zalopay_page"));
+    saveEmoneyShot(*frame, QStringLiteral("04_lotuspay_page"));
 }
 
 TEST_F(PaymentEmoneyTest, TheCountdownFollowsTheClockPollsEveryTickAndExpires)
@@ -231,7 +231,7 @@ TEST_F(PaymentEmoneyTest, PayingTheFirstWalletSendsNothingMoreAndTheLastPaysTheO
             send(GetOrderDetailList{detailKeys()});
         }
         setScript("MOMO", Json::array({"1", "0"}));
-        setScript("ZALOPAY", Json::array({"0"}));
+        setScript("LOTUSPAY", Json::array({"0"}));
         openPage();
         const auto pay = [&] {
             if (by == PaidBy::Done) {

@@ -237,13 +237,13 @@ TEST_F(OrderDetailPrinting, AFailedPaymentShowsTheOrderAndPayingAgainRecordsItOn
 class OrderDetailEPayment : public OrderDetailHolderTest
 {
 public:
-    // Loads the order with two e-money payments, MOMO and ZALOPAY, and gives the order's records.
+    // Loads the order with two e-money payments, MOMO and LOTUSPAY, and gives the order's records.
     std::pair<PromotionPtr, PromotionPtr> loadWithEMoney()
     {
         load();
         send(AddPromotionOrderEvent{masterPromotion("MOMO")});
         send(UpdatePromotionOrderEvent{masterPromotion("MOMO"), 100000});
-        send(AddPromotionOrderEvent{masterPromotion("ZALOPAY")});
+        send(AddPromotionOrderEvent{masterPromotion("LOTUSPAY")});
         const QList<PromotionPtr> eMoney = bloc->order().emoneyPromotions();
         EXPECT_EQ(eMoney.size(), 2);
         return {eMoney.value(0), eMoney.value(1)};
@@ -259,7 +259,7 @@ public:
 
 TEST_F(OrderDetailEPayment, AStartedPaymentAsksTheServerAndMarksAQrCodeShown)
 {
-    const auto [momo, zalo] = loadWithEMoney();
+    const auto [momo, lotus] = loadWithEMoney();
     for (const int method : {1, 2}) {
         SCOPED_TRACE(method);
         momo->isShowQR.reset();
@@ -280,12 +280,12 @@ TEST_F(OrderDetailEPayment, AStartedPaymentAsksTheServerAndMarksAQrCodeShown)
         EXPECT_EQ(body["open_date"], openDate());
         EXPECT_EQ(body["store_code"], "ST01");
     }
-    EXPECT_FALSE(zalo->isShowQR.value_or(false));
+    EXPECT_FALSE(lotus->isShowQR.value_or(false));
 }
 
 TEST_F(OrderDetailEPayment, PollsMarkOnlyThePolledPaymentPaidAndSayItOnce)
 {
-    const auto [momo, zalo] = loadWithEMoney();
+    const auto [momo, lotus] = loadWithEMoney();
     setScript(momo->parentType.toStdString() + "MOMO", Json::array({"1", "1", "0"}));
     send(GetEPaymentRequest{momo, 1});
     const size_t from = seen->size();
@@ -293,32 +293,32 @@ TEST_F(OrderDetailEPayment, PollsMarkOnlyThePolledPaymentPaidAndSayItOnce)
         send(CheckEPaymentStatus{momo, 1});
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"SuccessPaymentEmoneyState"}));
     EXPECT_TRUE(momo->isPaid);
-    EXPECT_FALSE(zalo->isPaid);
+    EXPECT_FALSE(lotus->isPaid);
     EXPECT_EQ(server.requests().count("POST", "/pos/epayment-status/"), 3u)
         << "a confirmed payment is not asked again";
 }
 
 TEST_F(OrderDetailEPayment, ExpiryManualConfirmationAndTheWayBack)
 {
-    const auto [momo, zalo] = loadWithEMoney();
-    setScript(zalo->parentType.toStdString() + "ZALOPAY", Json::array({"2"}));
-    send(GetEPaymentRequest{zalo, 2});
+    const auto [momo, lotus] = loadWithEMoney();
+    setScript(lotus->parentType.toStdString() + "LOTUSPAY", Json::array({"2"}));
+    send(GetEPaymentRequest{lotus, 2});
     size_t from = seen->size();
-    send(CheckEPaymentStatus{zalo, 2});
+    send(CheckEPaymentStatus{lotus, 2});
     send(RequestExpireEPaymentQRCode{});
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"ExpiredEPaymentQRCode", "ExpiredEPaymentQRCode"}));
-    EXPECT_FALSE(zalo->isPaid);
+    EXPECT_FALSE(lotus->isPaid);
 
     from = seen->size();
     send(GetInitEpayment{});
-    send(EPaymenSuccess{zalo});
+    send(EPaymenSuccess{lotus});
     send(EPaymenSuccess{momo});
     send(CompleteEPaymentRequest{});
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"InitPaymentEmoneyState", "SuccessPaymentEmoneyState",
                                         "SuccessPaymentEmoneyState", "CompleteEPayment"}));
-    EXPECT_TRUE(zalo->isPaid && momo->isPaid);
+    EXPECT_TRUE(lotus->isPaid && momo->isPaid);
 }
 
 TEST_F(OrderDetailEPayment, WithoutEMoneyOnlyTheLoadingStateComes)
@@ -333,7 +333,7 @@ TEST_F(OrderDetailEPayment, WithoutEMoneyOnlyTheLoadingStateComes)
 
 TEST_F(OrderDetailEPayment, AFailedRequestReturnsToTheChoice)
 {
-    const auto [momo, zalo] = loadWithEMoney();
+    const auto [momo, lotus] = loadWithEMoney();
     server.setFault("POST", "/pos/epayment-info/", RouteFault::error(500, "serverError").times(1));
     const size_t from = seen->size();
     send(GetEPaymentRequest{momo, 2});

@@ -114,7 +114,7 @@ TEST_F(BillPromotions, EMoneyWithNothingDueIsRefusedAndAnAppliedOneStillComesOff
     ASSERT_EQ(bloc->due(), 0);
 
     from = seen->size();
-    send(AddEMoneyPromotionRequest{onPages("ZALOPAY")});
+    send(AddEMoneyPromotionRequest{onPages("LOTUSPAY")});
     ASSERT_EQ(namesSince(from),
               (std::vector<std::string>{"PaymentLoading", "PaymentRequestFailure"}));
     EXPECT_EQ(get<PaymentRequestFailure>(seen->back()).message,

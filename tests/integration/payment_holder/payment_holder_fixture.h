@@ -64,13 +64,13 @@ protected:
         }));
     }
 
-    // Pays the open order half by MOMO and the rest by ZALOPAY; `eMoney` takes the two e-money
+    // Pays the open order half by MOMO and the rest by LOTUSPAY; `eMoney` takes the two e-money
     // promotions, in that order.
     void payHalfByEachEMoney(QList<PromotionPtr> &eMoney)
     {
         ASSERT_NO_FATAL_FAILURE(openCategory("EMoney"));
         const qint64 half = qint64(bloc->total()) / 2;
-        for (const char *code : {"MOMO", "ZALOPAY"}) {
+        for (const char *code : {"MOMO", "LOTUSPAY"}) {
             const PromotionPtr p = onPages(code);
             ASSERT_TRUE(p) << code;
             send(AddEMoneyPromotionRequest{p});

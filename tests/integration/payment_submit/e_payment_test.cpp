@@ -15,7 +15,7 @@ namespace {
 class EPaymentTest : public PaymentHolderTest
 {
 protected:
-    // The demo order paid half by MOMO and half by ZALOPAY.
+    // The demo order paid half by MOMO and half by LOTUSPAY.
     void SetUp() override
     {
         open({demoOrder(1)});
