@@ -60,6 +60,30 @@ TEST_F(OrderLines, SentLinesShowTheirTimeQuantityNameAndPricesAndNoLinesShowNoLi
     EXPECT_EQ(row(2)->stripColor(), QColor(CommonColor::pictonBlue));
 }
 
+TEST_F(OrderLines, LargeAmountsShowWholeInThePriceColumn)
+{
+    terminal.signIn(QStringLiteral("1111"));
+    build();
+    loadT03();
+    addProduct("F101", "Beef pho", 98765000);
+    ASSERT_EQ(list->rows().size(), 3);
+    const auto shownWhole = [&](const char *total) {
+        OrderItemPriceWidget *cell = row(2)->priceCell();
+        EXPECT_EQ(cell->totalText(), QString::fromLatin1(total));
+        EXPECT_EQ(cell->unitText(), QStringLiteral("98,765,000"));
+        for (TextElement *amount : cell->findChildren<TextElement *>()) {
+            EXPECT_FALSE(amount->isTruncated(amount->width()))
+                << amount->visibleLines().join(u'|').toStdString();
+        }
+    };
+    shownWhole("98,765,000");
+    // The same row, still selected, shows a larger amount after a change of quantity.
+    ASSERT_TRUE(row(2)->line().selected);
+    tableOrder->add(ChangeQuantityOrderItemRequest{999});
+    settle();
+    shownWhole("98,666,235,000");
+}
+
 TEST_F(OrderLines, PrintStateStripTakesTheFirstMatchingRule)
 {
     struct Case

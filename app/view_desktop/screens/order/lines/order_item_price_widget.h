@@ -23,6 +23,10 @@ public:
     QString unitText() const;
 
 private:
+    // The texts' sizes before they are made smaller to fit.
+    static qreal totalSize();
+    static qreal unitSize();
+
     TextElement *m_total;
     TextElement *m_unit;
 };
