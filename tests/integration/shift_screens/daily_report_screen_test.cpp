@@ -75,6 +75,10 @@ protected:
         auto *question = topDialog()->findChild<TextElement *>("settleConfirmText_0");
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->text(), brevane::tr("reportByContentQuestion"));
+        // Too long for the dialog's width, it wraps rather than ending in an ellipsis.
+        pumpEvents(5);
+        EXPECT_FALSE(question->isTruncated(question->width()))
+            << question->visibleLines().join(u'|').toStdString();
         press(topDialog(), "okButton");
         ASSERT_TRUE(waitUntil([&] { return navigator->routeStack() == QStringList{"/"}; }, 10000));
         ASSERT_TRUE(waitUntil([&] { return printer.jobs().size() == 2; }, 20000));

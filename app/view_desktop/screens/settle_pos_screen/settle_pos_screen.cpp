@@ -288,8 +288,9 @@ void SettlePosScreen::confirmCommand()
                                brevane::tr(QStringLiteral("bankDeposit")),
                                money(bankDeposit())};
     for (int i = 0; i < texts.size(); ++i) {
-        TextElement *text =
-            NotoSansText::createNormalText(texts[i], size, {.textAlign = Qt::AlignHCenter});
+        // Every line is shown whole: a question too long for the dialog's width wraps.
+        TextElement *text = NotoSansText::createNormalText(
+            texts[i], size, {.maxLines = 0, .textAlign = Qt::AlignHCenter});
         text->setObjectName(QStringLiteral("settleConfirmText_%1").arg(i));
         column->addWidget(text);
     }
