@@ -241,14 +241,11 @@ std::ptrdiff_t TextReader::utf8Sequence() const
     if (lead == 0xED)
         return follows(1, 0x80, 0x9F) && follows(2, 0x80, 0xBF) ? 3 : 0;
     if (lead == 0xF0)
-        return follows(1, 0x90, 0xBF) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4
-                                                                                        : 0;
+        return follows(1, 0x90, 0xBF) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
     if (lead >= 0xF1 && lead <= 0xF3)
-        return follows(1, 0x80, 0xBF) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4
-                                                                                        : 0;
+        return follows(1, 0x80, 0xBF) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
     if (lead == 0xF4)
-        return follows(1, 0x80, 0x8F) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4
-                                                                                        : 0;
+        return follows(1, 0x80, 0x8F) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
     return 0;
 }
 

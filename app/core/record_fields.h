@@ -698,10 +698,10 @@ bool readFieldText(json::TextReader &in, R &r, const Table &table, int depth)
                 std::string_view text;
                 if (!in.text(text, scratch))
                     return false;
-                r.*f.member = (F::flags & Shared)
-                                  ? json::sharedQString(text)
-                                  : QString::fromUtf8(text.data(),
-                                                      static_cast<qsizetype>(text.size()));
+                r.*f.member =
+                    (F::flags & Shared)
+                        ? json::sharedQString(text)
+                        : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
                 return true;
             }
         }

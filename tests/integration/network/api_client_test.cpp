@@ -342,7 +342,8 @@ TEST_F(ApiClientTest, TextReaderTakesAJsonReplyOrLeavesItAsAlways)
     server.setFault("*", "/echo/{id}/", RouteFault::malformed(200));
     errors.clear();
     const ApiException e = failureOf(api.get("/echo/9/"));
-    EXPECT_TRUE(e.message().contains(QStringLiteral("FormatException"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("FormatException")))
+        << e.message().toStdString();
     EXPECT_EQ(errors.waitFor(1).size(), 1u);
 }
 

@@ -16,7 +16,6 @@ namespace order_reply_text_test {
 
 using namespace brevane;
 
-
 // Everything an order holds after reading: its JSON form (every key the server sends back) and
 // what the lines hold beside it.
 std::string lineForm(const OrderItem &line)
@@ -45,7 +44,8 @@ std::string orderForm(const Order &order)
 // set, a reply whose value holds an order must read straight from its text.
 enum class Expect { SameOrNone, Whole, None };
 
-::testing::AssertionResult readsAsTheValue(const std::string &text, Expect expect = Expect::SameOrNone)
+::testing::AssertionResult readsAsTheValue(const std::string &text,
+                                           Expect expect = Expect::SameOrNone)
 {
     const Json value = json::parse(text.data(), text.data() + text.size());
     std::optional<Order> expected;
@@ -64,8 +64,7 @@ enum class Expect { SameOrNone, Whole, None };
         return ::testing::AssertionFailure() << "read from the text: " << text.substr(0, 300);
     if (!actual) {
         if (expect == Expect::Whole && expected)
-            return ::testing::AssertionFailure()
-                   << "left to the value: " << text.substr(0, 300);
+            return ::testing::AssertionFailure() << "left to the value: " << text.substr(0, 300);
         return ::testing::AssertionSuccess();
     }
     if (!expected)
@@ -138,29 +137,21 @@ TEST(OrderReplyText, ReadsEveryFormAsTheValue)
         // Missing, null and wrongly typed fields; numbers as text; large and negative numbers.
         R"({"result":{}})",
         R"({"result":{"items":null,"guest":null,"is_emoney":null,"table_code":null}})",
-        R"({"result":{"items":[{"quantity":1}]}})",
-        R"({"result":{"guest":"4"}})",
-        R"({"result":{"guest":4.5}})",
-        R"({"result":{"guest":18446744073709551615}})",
+        R"({"result":{"items":[{"quantity":1}]}})", R"({"result":{"guest":"4"}})",
+        R"({"result":{"guest":4.5}})", R"({"result":{"guest":18446744073709551615}})",
         R"({"result":{"guest":-9223372036854775808}})",
         R"({"result":{"guest":123456789012345678901234567890}})",
-        R"({"result":{"bill_total_price":"12"}})",
-        R"({"result":{"bill_total_price":1e400}})",
-        R"({"result":{"bill_total_price":-0.0,"due":7}})",
-        R"({"result":{"store_code":12}})",
-        R"({"result":{"is_paid":"true"}})",
-        R"({"result":{"order_sequence":null,"dpseq":-3}})",
-        R"({"result":{"items":{}}})",
-        R"({"result":{"items":[1]}})",
-        R"({"result":{"items":[null]}})",
-        R"({"result":{"items":[[]]}})",
-        R"({"result":{"taxList":{"10":1.5,"8":2}}})",
-        R"({"result":{"taxList":{"10":"x"}}})",
+        R"({"result":{"bill_total_price":"12"}})", R"({"result":{"bill_total_price":1e400}})",
+        R"({"result":{"bill_total_price":-0.0,"due":7}})", R"({"result":{"store_code":12}})",
+        R"({"result":{"is_paid":"true"}})", R"({"result":{"order_sequence":null,"dpseq":-3}})",
+        R"({"result":{"items":{}}})", R"({"result":{"items":[1]}})",
+        R"({"result":{"items":[null]}})", R"({"result":{"items":[[]]}})",
+        R"({"result":{"taxList":{"10":1.5,"8":2}}})", R"({"result":{"taxList":{"10":"x"}}})",
         R"({"result":{"customer":{"code":"C1"},"promotions":[{"id":1}]}})",
         // Replies without an order, and text that is not JSON.
         "{}", "[]", "null", R"({"result":null})", R"({"result":[]})", R"({"result":"x"})",
-        minimal + "x", minimal + " {}", minimal.substr(0, 40), "",
-        R"({"result":{"items":[]},})", R"({"result":{"items":[],}})", R"({"result":{"a":01}})",
+        minimal + "x", minimal + " {}", minimal.substr(0, 40), "", R"({"result":{"items":[]},})",
+        R"({"result":{"items":[],}})", R"({"result":{"a":01}})",
         R"({"result":{"table_name":"\x"}})", "{\"result\":{\"table_name\":\"\xC0\xAF\"}}",
         "{\"result\":{\"table_name\":\"a\x01\"}}", R"({"result":{"items":[)" + l + ",]}}"};
     for (const std::string &text : texts)
@@ -176,8 +167,7 @@ TEST(OrderReplyText, ReadsEveryFormAsTheValue)
          {std::string(R"({"result":{"guest":1,"guest":2}})"),
           std::string(R"({"result":{"guest":1,"gu\u0065st":"x"}})"),
           std::string(R"({"result":{"items":[]},"result":{"store_code":"S2"}})"),
-          std::string(R"({"result":{"items":[]},"result":null})"), deep,
-          "\xEF\xBB\xBF" + minimal})
+          std::string(R"({"result":{"items":[]},"result":null})"), deep, "\xEF\xBB\xBF" + minimal})
         EXPECT_TRUE(readsAsTheValue(text, Expect::None));
 }
 
