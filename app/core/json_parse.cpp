@@ -9,416 +9,474 @@
 
 namespace brevane::json {
 
-namespace {
-
-// Deeper nesting than this is left to the general reader.
-constexpr int kMaxDepth = 200;
-
-// One pass over the text. Every method returns false where the text is not read here (not JSON,
-// or a form left to the general reader); nothing read so far is then used.
-class Reader
+TextReader::TextReader(const char *begin, const char *end)
+    : m_at(reinterpret_cast<const unsigned char *>(begin)),
+      m_end(reinterpret_cast<const unsigned char *>(end))
 {
-public:
-    Reader(const char *begin, const char *end)
-        : m_at(reinterpret_cast<const unsigned char *>(begin)),
-          m_end(reinterpret_cast<const unsigned char *>(end))
-    {
-    }
+}
 
-    bool document(Json &out)
-    {
-        skipSpace();
-        // A byte order mark is left to the general reader, which skips it.
-        if (m_at == m_end || *m_at == 0xEF)
-            return false;
-        if (!value(out, 0))
-            return false;
-        skipSpace();
-        return m_at == m_end;
-    }
+bool TextReader::document(Json &out)
+{
+    skipSpace();
+    // A byte order mark is left to the general reader, which skips it.
+    if (m_at == m_end || *m_at == 0xEF)
+        return false;
+    if (!value(out, 0))
+        return false;
+    skipSpace();
+    return m_at == m_end;
+}
 
-private:
-    void skipSpace()
-    {
-        while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+void TextReader::skipSpace()
+{
+    while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+        ++m_at;
+}
+
+bool TextReader::value(Json &out, int depth)
+{
+    if (m_at == m_end)
+        return false;
+    switch (*m_at) {
+    case '{':
+        return object(out, depth + 1);
+    case '[':
+        return array(out, depth + 1);
+    case '"': {
+        std::string text;
+        if (!string(text))
+            return false;
+        out = Json(std::move(text));
+        return true;
+    }
+    case 't':
+        return literal("true", 4) && (out = Json(true), true);
+    case 'f':
+        return literal("false", 5) && (out = Json(false), true);
+    case 'n':
+        return literal("null", 4) && (out = Json(nullptr), true);
+    default:
+        return number(out);
+    }
+}
+
+bool TextReader::literal(const char *word, std::ptrdiff_t size)
+{
+    if (m_end - m_at < size)
+        return false;
+    for (std::ptrdiff_t i = 0; i < size; ++i) {
+        if (m_at[i] != static_cast<unsigned char>(word[i]))
+            return false;
+    }
+    m_at += size;
+    return true;
+}
+
+bool TextReader::object(Json &out, int depth)
+{
+    if (depth > kMaxDepth)
+        return false;
+    ++m_at; // '{'
+    const std::size_t mark = m_members.size();
+    skipSpace();
+    if (m_at != m_end && *m_at == '}') {
+        ++m_at;
+        out = Json(Json::value_t::object);
+        return true;
+    }
+    for (;;) {
+        if (m_at == m_end || *m_at != '"')
+            return dropFrom(mark, m_members);
+        std::string key;
+        if (!string(key))
+            return dropFrom(mark, m_members);
+        skipSpace();
+        if (m_at == m_end || *m_at != ':')
+            return dropFrom(mark, m_members);
+        ++m_at;
+        skipSpace();
+        Json member;
+        if (!value(member, depth))
+            return dropFrom(mark, m_members);
+        // A key met again keeps its first place and takes the later value.
+        bool seen = false;
+        for (std::size_t i = mark; i < m_members.size(); ++i) {
+            if (m_members[i].first == key) {
+                m_members[i].second = std::move(member);
+                seen = true;
+                break;
+            }
+        }
+        if (!seen)
+            m_members.emplace_back(std::move(key), std::move(member));
+        skipSpace();
+        if (m_at == m_end)
+            return dropFrom(mark, m_members);
+        if (*m_at == ',') {
             ++m_at;
+            skipSpace();
+            continue;
+        }
+        if (*m_at != '}')
+            return dropFrom(mark, m_members);
+        ++m_at;
+        break;
     }
+    out = Json(Json::value_t::object);
+    auto &members = *out.get_ptr<Json::object_t *>();
+    members.reserve(m_members.size() - mark);
+    for (std::size_t i = mark; i < m_members.size(); ++i)
+        members.emplace_back(std::move(m_members[i].first), std::move(m_members[i].second));
+    m_members.resize(mark);
+    return true;
+}
 
-    bool value(Json &out, int depth)
-    {
+bool TextReader::array(Json &out, int depth)
+{
+    if (depth > kMaxDepth)
+        return false;
+    ++m_at; // '['
+    const std::size_t mark = m_items.size();
+    skipSpace();
+    if (m_at != m_end && *m_at == ']') {
+        ++m_at;
+        out = Json(Json::value_t::array);
+        return true;
+    }
+    for (;;) {
+        // A nested array leaves the list of items as it found it.
+        Json item;
+        if (!value(item, depth))
+            return dropFrom(mark, m_items);
+        m_items.push_back(std::move(item));
+        skipSpace();
+        if (m_at == m_end)
+            return dropFrom(mark, m_items);
+        if (*m_at == ',') {
+            ++m_at;
+            skipSpace();
+            continue;
+        }
+        if (*m_at != ']')
+            return dropFrom(mark, m_items);
+        ++m_at;
+        break;
+    }
+    out = Json(Json::value_t::array);
+    auto &items = *out.get_ptr<Json::array_t *>();
+    items.reserve(m_items.size() - mark);
+    for (std::size_t i = mark; i < m_items.size(); ++i)
+        items.push_back(std::move(m_items[i]));
+    m_items.resize(mark);
+    return true;
+}
+
+template <class List> bool TextReader::dropFrom(std::size_t mark, List &list)
+{
+    list.resize(mark);
+    return false;
+}
+
+int TextReader::hexDigit(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Four hex digits after "\u".
+bool TextReader::codeUnit(unsigned &unit)
+{
+    if (m_end - m_at < 4)
+        return false;
+    unit = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int digit = hexDigit(m_at[i]);
+        if (digit < 0)
+            return false;
+        unit = unit * 16 + unsigned(digit);
+    }
+    m_at += 4;
+    return true;
+}
+
+void TextReader::appendUtf8(std::string &text, unsigned point)
+{
+    if (point < 0x80) {
+        text += char(point);
+    } else if (point < 0x800) {
+        text += char(0xC0 | (point >> 6));
+        text += char(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        text += char(0xE0 | (point >> 12));
+        text += char(0x80 | ((point >> 6) & 0x3F));
+        text += char(0x80 | (point & 0x3F));
+    } else {
+        text += char(0xF0 | (point >> 18));
+        text += char(0x80 | ((point >> 12) & 0x3F));
+        text += char(0x80 | ((point >> 6) & 0x3F));
+        text += char(0x80 | (point & 0x3F));
+    }
+}
+
+// The length of the well-formed UTF-8 sequence at the reader, or 0 (RFC 3629: no overlong
+// forms, no surrogates, nothing above U+10FFFF).
+std::ptrdiff_t TextReader::utf8Sequence() const
+{
+    const std::ptrdiff_t left = m_end - m_at;
+    const unsigned char lead = m_at[0];
+    const auto follows = [&](std::ptrdiff_t i, unsigned char low, unsigned char high) {
+        return i < left && m_at[i] >= low && m_at[i] <= high;
+    };
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return follows(1, 0x80, 0xBF) ? 2 : 0;
+    if (lead == 0xE0)
+        return follows(1, 0xA0, 0xBF) && follows(2, 0x80, 0xBF) ? 3 : 0;
+    if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF)
+        return follows(1, 0x80, 0xBF) && follows(2, 0x80, 0xBF) ? 3 : 0;
+    if (lead == 0xED)
+        return follows(1, 0x80, 0x9F) && follows(2, 0x80, 0xBF) ? 3 : 0;
+    if (lead == 0xF0)
+        return follows(1, 0x90, 0xBF) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return follows(1, 0x80, 0xBF) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
+    if (lead == 0xF4)
+        return follows(1, 0x80, 0x8F) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
+    return 0;
+}
+
+bool TextReader::string(std::string &text)
+{
+    ++m_at; // '"'
+    for (;;) {
+        const unsigned char *run = m_at;
+        while (m_at != m_end && *m_at >= 0x20 && *m_at < 0x80 && *m_at != '"' && *m_at != '\\')
+            ++m_at;
+        text.append(reinterpret_cast<const char *>(run), std::size_t(m_at - run));
         if (m_at == m_end)
             return false;
-        switch (*m_at) {
-        case '{':
-            return object(out, depth + 1);
-        case '[':
-            return array(out, depth + 1);
-        case '"': {
-            std::string text;
-            if (!string(text))
-                return false;
-            out = Json(std::move(text));
+        const unsigned char c = *m_at;
+        if (c == '"') {
+            ++m_at;
             return true;
         }
-        case 't':
-            return literal("true", 4) && (out = Json(true), true);
+        if (c < 0x20)
+            return false;
+        if (c >= 0x80) {
+            const std::ptrdiff_t size = utf8Sequence();
+            if (size == 0)
+                return false;
+            text.append(reinterpret_cast<const char *>(m_at), std::size_t(size));
+            m_at += size;
+            continue;
+        }
+        // A backslash.
+        ++m_at;
+        if (m_at == m_end)
+            return false;
+        const unsigned char escaped = *m_at++;
+        switch (escaped) {
+        case '"':
+        case '\\':
+        case '/':
+            text += char(escaped);
+            break;
+        case 'b':
+            text += '\b';
+            break;
         case 'f':
-            return literal("false", 5) && (out = Json(false), true);
+            text += '\f';
+            break;
         case 'n':
-            return literal("null", 4) && (out = Json(nullptr), true);
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        case 'u': {
+            unsigned unit = 0;
+            if (!codeUnit(unit))
+                return false;
+            if (unit >= 0xDC00 && unit <= 0xDFFF)
+                return false; // a low surrogate alone
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                unsigned low = 0;
+                if (m_end - m_at < 2 || m_at[0] != '\\' || m_at[1] != 'u')
+                    return false;
+                m_at += 2;
+                if (!codeUnit(low) || low < 0xDC00 || low > 0xDFFF)
+                    return false;
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            }
+            appendUtf8(text, unit);
+            break;
+        }
         default:
-            return number(out);
-        }
-    }
-
-    bool literal(const char *word, std::ptrdiff_t size)
-    {
-        if (m_end - m_at < size)
             return false;
-        for (std::ptrdiff_t i = 0; i < size; ++i) {
-            if (m_at[i] != static_cast<unsigned char>(word[i]))
-                return false;
         }
-        m_at += size;
-        return true;
     }
+}
 
-    bool object(Json &out, int depth)
-    {
-        if (depth > kMaxDepth)
-            return false;
-        ++m_at; // '{'
-        const std::size_t mark = m_members.size();
-        skipSpace();
-        if (m_at != m_end && *m_at == '}') {
-            ++m_at;
-            out = Json(Json::value_t::object);
-            return true;
-        }
-        for (;;) {
-            if (m_at == m_end || *m_at != '"')
-                return dropFrom(mark, m_members);
-            std::string key;
-            if (!string(key))
-                return dropFrom(mark, m_members);
-            skipSpace();
-            if (m_at == m_end || *m_at != ':')
-                return dropFrom(mark, m_members);
-            ++m_at;
-            skipSpace();
-            Json member;
-            if (!value(member, depth))
-                return dropFrom(mark, m_members);
-            // A key met again keeps its first place and takes the later value.
-            bool seen = false;
-            for (std::size_t i = mark; i < m_members.size(); ++i) {
-                if (m_members[i].first == key) {
-                    m_members[i].second = std::move(member);
-                    seen = true;
-                    break;
-                }
-            }
-            if (!seen)
-                m_members.emplace_back(std::move(key), std::move(member));
-            skipSpace();
-            if (m_at == m_end)
-                return dropFrom(mark, m_members);
-            if (*m_at == ',') {
-                ++m_at;
-                skipSpace();
-                continue;
-            }
-            if (*m_at != '}')
-                return dropFrom(mark, m_members);
-            ++m_at;
-            break;
-        }
-        out = Json(Json::value_t::object);
-        auto &members = *out.get_ptr<Json::object_t *>();
-        members.reserve(m_members.size() - mark);
-        for (std::size_t i = mark; i < m_members.size(); ++i)
-            members.emplace_back(std::move(m_members[i].first), std::move(m_members[i].second));
-        m_members.resize(mark);
-        return true;
-    }
+bool TextReader::digit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-    bool array(Json &out, int depth)
-    {
-        if (depth > kMaxDepth)
-            return false;
-        ++m_at; // '['
-        const std::size_t mark = m_items.size();
-        skipSpace();
-        if (m_at != m_end && *m_at == ']') {
-            ++m_at;
-            out = Json(Json::value_t::array);
-            return true;
-        }
-        for (;;) {
-            // A nested array leaves the list of items as it found it.
-            Json item;
-            if (!value(item, depth))
-                return dropFrom(mark, m_items);
-            m_items.push_back(std::move(item));
-            skipSpace();
-            if (m_at == m_end)
-                return dropFrom(mark, m_items);
-            if (*m_at == ',') {
-                ++m_at;
-                skipSpace();
-                continue;
-            }
-            if (*m_at != ']')
-                return dropFrom(mark, m_items);
-            ++m_at;
-            break;
-        }
-        out = Json(Json::value_t::array);
-        auto &items = *out.get_ptr<Json::array_t *>();
-        items.reserve(m_items.size() - mark);
-        for (std::size_t i = mark; i < m_items.size(); ++i)
-            items.push_back(std::move(m_items[i]));
-        m_items.resize(mark);
-        return true;
-    }
-
-    template <class List> static bool dropFrom(std::size_t mark, List &list)
-    {
-        list.resize(mark);
+bool TextReader::number(Json &out)
+{
+    const unsigned char *start = m_at;
+    const bool negative = *m_at == '-';
+    if (negative)
+        ++m_at;
+    if (m_at == m_end || !digit(*m_at))
         return false;
-    }
-
-    static int hexDigit(unsigned char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
-    // Four hex digits after "\u".
-    bool codeUnit(unsigned &unit)
-    {
-        if (m_end - m_at < 4)
-            return false;
-        unit = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigit(m_at[i]);
-            if (digit < 0)
-                return false;
-            unit = unit * 16 + unsigned(digit);
-        }
-        m_at += 4;
-        return true;
-    }
-
-    static void appendUtf8(std::string &text, unsigned point)
-    {
-        if (point < 0x80) {
-            text += char(point);
-        } else if (point < 0x800) {
-            text += char(0xC0 | (point >> 6));
-            text += char(0x80 | (point & 0x3F));
-        } else if (point < 0x10000) {
-            text += char(0xE0 | (point >> 12));
-            text += char(0x80 | ((point >> 6) & 0x3F));
-            text += char(0x80 | (point & 0x3F));
-        } else {
-            text += char(0xF0 | (point >> 18));
-            text += char(0x80 | ((point >> 12) & 0x3F));
-            text += char(0x80 | ((point >> 6) & 0x3F));
-            text += char(0x80 | (point & 0x3F));
-        }
-    }
-
-    // The length of the well-formed UTF-8 sequence at the reader, or 0 (RFC 3629: no overlong
-    // forms, no surrogates, nothing above U+10FFFF).
-    std::ptrdiff_t utf8Sequence() const
-    {
-        const std::ptrdiff_t left = m_end - m_at;
-        const unsigned char lead = m_at[0];
-        const auto follows = [&](std::ptrdiff_t i, unsigned char low, unsigned char high) {
-            return i < left && m_at[i] >= low && m_at[i] <= high;
-        };
-        if (lead >= 0xC2 && lead <= 0xDF)
-            return follows(1, 0x80, 0xBF) ? 2 : 0;
-        if (lead == 0xE0)
-            return follows(1, 0xA0, 0xBF) && follows(2, 0x80, 0xBF) ? 3 : 0;
-        if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF)
-            return follows(1, 0x80, 0xBF) && follows(2, 0x80, 0xBF) ? 3 : 0;
-        if (lead == 0xED)
-            return follows(1, 0x80, 0x9F) && follows(2, 0x80, 0xBF) ? 3 : 0;
-        if (lead == 0xF0)
-            return follows(1, 0x90, 0xBF) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4
-                                                                                            : 0;
-        if (lead >= 0xF1 && lead <= 0xF3)
-            return follows(1, 0x80, 0xBF) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4
-                                                                                            : 0;
-        if (lead == 0xF4)
-            return follows(1, 0x80, 0x8F) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4
-                                                                                            : 0;
-        return 0;
-    }
-
-    bool string(std::string &text)
-    {
-        ++m_at; // '"'
-        for (;;) {
-            const unsigned char *run = m_at;
-            while (m_at != m_end && *m_at >= 0x20 && *m_at < 0x80 && *m_at != '"' && *m_at != '\\')
-                ++m_at;
-            text.append(reinterpret_cast<const char *>(run), std::size_t(m_at - run));
-            if (m_at == m_end)
-                return false;
-            const unsigned char c = *m_at;
-            if (c == '"') {
-                ++m_at;
-                return true;
-            }
-            if (c < 0x20)
-                return false;
-            if (c >= 0x80) {
-                const std::ptrdiff_t size = utf8Sequence();
-                if (size == 0)
-                    return false;
-                text.append(reinterpret_cast<const char *>(m_at), std::size_t(size));
-                m_at += size;
-                continue;
-            }
-            // A backslash.
+    // Integers of 0 and above are read as unsigned and negative ones as signed, as the
+    // general reader does; one out of its kind's range is left to it.
+    std::uint64_t magnitude = 0;
+    bool overflow = false;
+    if (*m_at == '0') {
+        ++m_at;
+    } else {
+        while (m_at != m_end && digit(*m_at)) {
+            const unsigned d = *m_at - '0';
+            if (magnitude > (std::numeric_limits<std::uint64_t>::max() - d) / 10)
+                overflow = true;
+            magnitude = magnitude * 10 + d;
             ++m_at;
-            if (m_at == m_end)
-                return false;
-            const unsigned char escaped = *m_at++;
-            switch (escaped) {
-            case '"':
-            case '\\':
-            case '/':
-                text += char(escaped);
-                break;
-            case 'b':
-                text += '\b';
-                break;
-            case 'f':
-                text += '\f';
-                break;
-            case 'n':
-                text += '\n';
-                break;
-            case 'r':
-                text += '\r';
-                break;
-            case 't':
-                text += '\t';
-                break;
-            case 'u': {
-                unsigned unit = 0;
-                if (!codeUnit(unit))
-                    return false;
-                if (unit >= 0xDC00 && unit <= 0xDFFF)
-                    return false; // a low surrogate alone
-                if (unit >= 0xD800 && unit <= 0xDBFF) {
-                    unsigned low = 0;
-                    if (m_end - m_at < 2 || m_at[0] != '\\' || m_at[1] != 'u')
-                        return false;
-                    m_at += 2;
-                    if (!codeUnit(low) || low < 0xDC00 || low > 0xDFFF)
-                        return false;
-                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                }
-                appendUtf8(text, unit);
-                break;
-            }
-            default:
-                return false;
-            }
         }
     }
-
-    static bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-    bool number(Json &out)
-    {
-        const unsigned char *start = m_at;
-        const bool negative = *m_at == '-';
-        if (negative)
+    bool floating = false;
+    if (m_at != m_end && *m_at == '.') {
+        floating = true;
+        ++m_at;
+        if (m_at == m_end || !digit(*m_at))
+            return false;
+        while (m_at != m_end && digit(*m_at))
+            ++m_at;
+    }
+    if (m_at != m_end && (*m_at == 'e' || *m_at == 'E')) {
+        floating = true;
+        ++m_at;
+        if (m_at != m_end && (*m_at == '+' || *m_at == '-'))
             ++m_at;
         if (m_at == m_end || !digit(*m_at))
             return false;
-        // Integers of 0 and above are read as unsigned and negative ones as signed, as the
-        // general reader does; one out of its kind's range is left to it.
-        std::uint64_t magnitude = 0;
-        bool overflow = false;
-        if (*m_at == '0') {
+        while (m_at != m_end && digit(*m_at))
             ++m_at;
-        } else {
-            while (m_at != m_end && digit(*m_at)) {
-                const unsigned d = *m_at - '0';
-                if (magnitude > (std::numeric_limits<std::uint64_t>::max() - d) / 10)
-                    overflow = true;
-                magnitude = magnitude * 10 + d;
-                ++m_at;
-            }
-        }
-        bool floating = false;
-        if (m_at != m_end && *m_at == '.') {
-            floating = true;
-            ++m_at;
-            if (m_at == m_end || !digit(*m_at))
-                return false;
-            while (m_at != m_end && digit(*m_at))
-                ++m_at;
-        }
-        if (m_at != m_end && (*m_at == 'e' || *m_at == 'E')) {
-            floating = true;
-            ++m_at;
-            if (m_at != m_end && (*m_at == '+' || *m_at == '-'))
-                ++m_at;
-            if (m_at == m_end || !digit(*m_at))
-                return false;
-            while (m_at != m_end && digit(*m_at))
-                ++m_at;
-        }
-        if (!floating) {
-            if (overflow)
-                return false;
-            if (!negative) {
-                out = Json(static_cast<Json::number_unsigned_t>(magnitude));
-                return true;
-            }
-            constexpr std::uint64_t lowest =
-                std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1;
-            if (magnitude > lowest)
-                return false;
-            out = Json(magnitude == lowest ? std::numeric_limits<std::int64_t>::min()
-                                           : -static_cast<std::int64_t>(magnitude));
+    }
+    if (!floating) {
+        if (overflow)
+            return false;
+        if (!negative) {
+            out = Json(static_cast<Json::number_unsigned_t>(magnitude));
             return true;
         }
-        double result = 0;
-        const auto [end, error] = std::from_chars(reinterpret_cast<const char *>(start),
-                                                  reinterpret_cast<const char *>(m_at), result);
-        if (error != std::errc() || end != reinterpret_cast<const char *>(m_at))
+        constexpr std::uint64_t lowest =
+            std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1;
+        if (magnitude > lowest)
             return false;
-        out = Json(static_cast<Json::number_float_t>(result));
+        out = Json(magnitude == lowest ? std::numeric_limits<std::int64_t>::min()
+                                       : -static_cast<std::int64_t>(magnitude));
         return true;
     }
+    double result = 0;
+    const auto [end, error] = std::from_chars(reinterpret_cast<const char *>(start),
+                                              reinterpret_cast<const char *>(m_at), result);
+    if (error != std::errc() || end != reinterpret_cast<const char *>(m_at))
+        return false;
+    out = Json(static_cast<Json::number_float_t>(result));
+    return true;
+}
 
-    const unsigned char *m_at;
-    const unsigned char *m_end;
-    // The members and items of the objects and arrays being read, innermost last.
-    std::vector<std::pair<std::string, Json>> m_members;
-    std::vector<Json> m_items;
-};
+bool TextReader::enter(char open)
+{
+    skipSpace();
+    if (m_at == m_end || *m_at != static_cast<unsigned char>(open))
+        return false;
+    ++m_at;
+    skipSpace();
+    return true;
+}
 
-} // namespace
+bool TextReader::next(char close, bool &more)
+{
+    skipSpace();
+    if (m_at == m_end)
+        return false;
+    if (*m_at == static_cast<unsigned char>(close)) {
+        ++m_at;
+        more = false;
+        return true;
+    }
+    if (*m_at != ',')
+        return false;
+    ++m_at;
+    skipSpace();
+    more = true;
+    return true;
+}
+
+bool TextReader::empty(char close)
+{
+    if (m_at != m_end && *m_at == static_cast<unsigned char>(close)) {
+        ++m_at;
+        return true;
+    }
+    return false;
+}
+
+bool TextReader::text(std::string_view &out, std::string &scratch)
+{
+    skipSpace();
+    if (m_at == m_end || *m_at != '"')
+        return false;
+    // A text without escapes is viewed where it stands; one with escapes is spelled out in
+    // `scratch`.
+    const unsigned char *start = m_at + 1;
+    const unsigned char *at = start;
+    while (at != m_end && *at >= 0x20 && *at < 0x80 && *at != '"' && *at != '\\')
+        ++at;
+    if (at != m_end && *at == '"') {
+        out = std::string_view(reinterpret_cast<const char *>(start), std::size_t(at - start));
+        m_at = at + 1;
+    } else {
+        scratch.clear();
+        if (!string(scratch))
+            return false;
+        out = scratch;
+    }
+    return true;
+}
+
+bool TextReader::key(std::string_view &out, std::string &scratch)
+{
+    if (m_at == m_end || *m_at != '"' || !text(out, scratch))
+        return false;
+    skipSpace();
+    if (m_at == m_end || *m_at != ':')
+        return false;
+    ++m_at;
+    skipSpace();
+    return true;
+}
+
+bool TextReader::end()
+{
+    skipSpace();
+    return m_at == m_end;
+}
 
 Json parse(const char *begin, const char *end)
 {
     Json out;
-    Reader reader(begin, end);
+    TextReader reader(begin, end);
     if (reader.document(out))
         return out;
     return Json::parse(begin, end, nullptr, false);

@@ -2,6 +2,12 @@
 
 #include "app/core/json_support.h"
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace brevane::json {
 
 // Reads the JSON text in [begin, end) as `Json::parse(begin, end, nullptr, false)` does: the same
@@ -14,5 +20,64 @@ namespace brevane::json {
 // the range of their kind or very deep nesting) is handed to the general reader, so the answer is
 // the general reader's in every case.
 Json parse(const char *begin, const char *end);
+
+// The one-pass reader behind parse(), for callers that read a document's objects straight into
+// their records (see record::decodeText). Every method returns false where the text is not read
+// here (not JSON, or a form left to the general reader); the caller then reads the whole text
+// with parse() instead, which gives the general reader's answer.
+class TextReader
+{
+public:
+    TextReader(const char *begin, const char *end);
+
+    // The whole text as one value, nothing but space after it.
+    bool document(Json &out);
+    // One value at the reader; `depth` is the nesting of the object or list it stands in (0 for
+    // the document itself).
+    bool value(Json &out, int depth);
+
+    // The opening bracket `open` ('{' or '['), after any space.
+    bool enter(char open);
+    // Right after enter(): whether the object or list is closed at once by `close`.
+    bool empty(char close);
+    // A key and its colon; `out` views the text, or `scratch` when the key holds escapes.
+    bool key(std::string_view &out, std::string &scratch);
+    // A text value (after any space); `out` views the text, or `scratch` when it holds escapes.
+    bool text(std::string_view &out, std::string &scratch);
+    // After a member or item: a comma (`more`), or the closing `close`.
+    bool next(char close, bool &more);
+    // Whether only space is left.
+    bool end();
+
+    // The next byte after any space, or 0 at the end.
+    char peek()
+    {
+        skipSpace();
+        return m_at == m_end ? '\0' : static_cast<char>(*m_at);
+    }
+
+    // Deeper nesting than this is left to the general reader.
+    static constexpr int kMaxDepth = 200;
+
+private:
+    void skipSpace();
+    bool literal(const char *word, std::ptrdiff_t size);
+    bool object(Json &out, int depth);
+    bool array(Json &out, int depth);
+    template <class List> static bool dropFrom(std::size_t mark, List &list);
+    static int hexDigit(unsigned char c);
+    bool codeUnit(unsigned &unit);
+    static void appendUtf8(std::string &text, unsigned point);
+    std::ptrdiff_t utf8Sequence() const;
+    bool string(std::string &text);
+    static bool digit(unsigned char c);
+    bool number(Json &out);
+
+    const unsigned char *m_at;
+    const unsigned char *m_end;
+    // The members and items of the objects and arrays being read, innermost last.
+    std::vector<std::pair<std::string, Json>> m_members;
+    std::vector<Json> m_items;
+};
 
 } // namespace brevane::json

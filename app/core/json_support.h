@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace brevane {
@@ -102,11 +103,13 @@ inline QString optString(const Json &j, const char *key, const QString &fallback
 // A text that repeats across the records of one reply (tax types and codes, colours, display
 // modes): equal short texts read one after another share one copy instead of each allocating its
 // own. The value is the same as toQString's.
-inline QString sharedQString(const Json &v)
+inline QString sharedQString(std::string_view s)
 {
-    const std::string &s = v.get_ref<const std::string &>();
+    const auto toQString = [s] {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    };
     if (s.size() > 32)
-        return toQString(v);
+        return toQString();
     struct Slot
     {
         std::string text;
@@ -114,13 +117,18 @@ inline QString sharedQString(const Json &v)
         bool used = false;
     };
     thread_local Slot slots[64];
-    Slot &slot = slots[std::hash<std::string>{}(s)&63];
+    Slot &slot = slots[std::hash<std::string_view>{}(s)&63];
     if (!slot.used || slot.text != s) {
         slot.text = s;
-        slot.value = toQString(v);
+        slot.value = toQString();
         slot.used = true;
     }
     return slot.value;
+}
+
+inline QString sharedQString(const Json &v)
+{
+    return sharedQString(std::string_view(v.get_ref<const std::string &>()));
 }
 
 // optString for a text that repeats across records (see sharedQString).

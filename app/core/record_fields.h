@@ -17,6 +17,7 @@
 // value as received. An absent or null key leaves the member as the record initialises it, or
 // sets the field's fallback.
 
+#include "app/core/json_parse.h"
 #include "app/core/json_support.h"
 #include "app/core/wire_enum.h"
 
@@ -585,6 +586,216 @@ template <class R, class Table> R decode(const Json &j, const Table &table)
     detail::Lookup lookup(j);
     std::apply([&](const auto &...f) { (detail::readField(r, lookup, f), ...); }, table);
     return r;
+}
+
+namespace detail {
+
+// A record that reads itself straight from the text of its JSON object (readJsonText) exactly as
+// its fromJson reads the value; a list of them is read from the text element by element.
+template <class T>
+concept TextRecord = requires(json::TextReader &in, T &out, int depth)
+{
+    {
+        T::readJsonText(in, out, depth)
+        } -> std::same_as<bool>;
+};
+
+// The place in a table of each key an object's text holds: the key after the last one found is
+// tried first (objects mostly come in table order), then a look-up by the key's hash.
+template <class Table> class KeyIndex
+{
+    static constexpr std::size_t kSlots = 256;
+
+public:
+    static constexpr std::size_t kSize = std::tuple_size_v<Table>;
+    static_assert(kSize < kSlots / 2, "a table of this size needs a larger index");
+
+    explicit KeyIndex(const Table &table)
+    {
+        std::apply(
+            [this](const auto &...f) {
+                std::size_t i = 0;
+                ((m_keys[i++] = f.key), ...);
+            },
+            table);
+        m_slots.fill(0);
+        for (std::size_t i = 0; i < kSize; ++i) {
+            if (m_keys[i].empty())
+                continue; // state of the terminal: no key of a text stands for it
+            std::size_t slot = std::hash<std::string_view>{}(m_keys[i]) & (kSlots - 1);
+            while (m_slots[slot] != 0)
+                slot = (slot + 1) & (kSlots - 1);
+            m_slots[slot] = static_cast<std::uint8_t>(i + 1);
+        }
+    }
+
+    // The field of `key`, or -1 for a key the table does not read.
+    int find(std::string_view key, std::size_t hint) const
+    {
+        if (key.empty())
+            return -1;
+        if (hint < kSize && m_keys[hint] == key)
+            return static_cast<int>(hint);
+        for (std::size_t slot = std::hash<std::string_view>{}(key) & (kSlots - 1);
+             m_slots[slot] != 0; slot = (slot + 1) & (kSlots - 1)) {
+            const std::size_t i = m_slots[slot] - 1;
+            if (m_keys[i] == key)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+private:
+    std::array<std::string_view, kSize> m_keys{};
+    std::array<std::uint8_t, kSlots> m_slots{};
+};
+
+// A list of records read from its text: every element an object, read by its record.
+template <class E> bool readListText(json::TextReader &in, QList<E> &member, int depth)
+{
+    // The list stands one deeper than its object, its elements two.
+    if (depth + 2 > json::TextReader::kMaxDepth || !in.enter('['))
+        return false;
+    QList<E> out;
+    if (!in.empty(']')) {
+        for (;;) {
+            // Anything but an object fails in the element's own words: left to the value's reading.
+            if (in.peek() != '{')
+                return false;
+            E element;
+            if (!E::readJsonText(in, element, depth + 2))
+                return false;
+            out.push_back(std::move(element));
+            bool more = false;
+            if (!in.next(']', more))
+                return false;
+            if (!more)
+                break;
+        }
+    }
+    member = std::move(out);
+    return true;
+}
+
+// The value of field I read from the text, as readField reads it from the value.
+template <class R, class Table, std::size_t I>
+bool readFieldText(json::TextReader &in, R &r, const Table &table, int depth)
+{
+    const auto &f = std::get<I>(table);
+    using F = std::decay_t<decltype(f)>;
+    if constexpr (!IsCustom<F>::value && (F::flags & WriteOnly) == 0) {
+        using M = typename F::Member;
+        if constexpr (IsList<M>::value) {
+            if constexpr (TextRecord<typename M::value_type>) {
+                if (!f.reader && in.peek() == '[')
+                    return readListText(in, r.*f.member, depth);
+            }
+        } else if constexpr (std::is_same_v<M, QString> ||
+                             std::is_same_v<M, std::optional<QString>>) {
+            // A text taken from where it stands, without a JSON value made of it first.
+            if (!f.reader && in.peek() == '"') {
+                std::string scratch;
+                std::string_view text;
+                if (!in.text(text, scratch))
+                    return false;
+                r.*f.member =
+                    (F::flags & Shared)
+                        ? json::sharedQString(text)
+                        : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+                return true;
+            }
+        }
+    }
+    Json v;
+    if (!in.value(v, depth))
+        return false;
+    if constexpr (IsCustom<F>::value) {
+        if (f.read)
+            f.read(r, &v);
+    } else if constexpr ((F::flags & WriteOnly) == 0) {
+        const bool read = readMember(r.*f.member, &v, f.key.data(), F::flags, f.reader);
+        if constexpr (!std::is_same_v<typename F::FallbackType, NoFallback>) {
+            if (!read)
+                r.*f.member = fallbackValue<typename F::Member>(f.fallback);
+        }
+    }
+    return true;
+}
+
+// Field I of a key the object's text does not hold.
+template <class R, class Table, std::size_t I> void readFieldAbsent(R &r, const Table &table)
+{
+    static const Json nothing;
+    Lookup none(nothing);
+    readField(r, none, std::get<I>(table));
+}
+
+template <class R, class Table, std::size_t... I>
+constexpr auto textReaders(std::index_sequence<I...>)
+{
+    using Read = bool (*)(json::TextReader &, R &, const Table &, int);
+    return std::array<Read, sizeof...(I)>{&readFieldText<R, Table, I>...};
+}
+
+template <class R, class Table, std::size_t... I>
+constexpr auto absentReaders(std::index_sequence<I...>)
+{
+    using Read = void (*)(R &, const Table &);
+    return std::array<Read, sizeof...(I)>{&readFieldAbsent<R, Table, I>...};
+}
+
+} // namespace detail
+
+// Reads a record straight from the text of its JSON object, at `depth` (the document's own
+// object is at 1), giving what decode() gives for the value json::parse() reads from that text.
+// False where that is not certain here and nothing read may be used: text that is not read by
+// json::TextReader, a key that stands twice (the value keeps the later one), an element of a
+// list of records that is not an object; the caller then decodes the value. A field that fails
+// throws its DecodeError, which may name another field than the value's decoding would (fields
+// are read in the text's order): callers decode the value again for the error.
+template <class R, class Table>
+bool decodeText(json::TextReader &in, const Table &table, R &r, int depth)
+{
+    constexpr std::size_t n = std::tuple_size_v<Table>;
+    if (depth > json::TextReader::kMaxDepth || !in.enter('{'))
+        return false;
+    static const detail::KeyIndex<Table> keys(table);
+    static constexpr auto readers = detail::textReaders<R, Table>(std::make_index_sequence<n>{});
+    static constexpr auto absent = detail::absentReaders<R, Table>(std::make_index_sequence<n>{});
+    std::array<bool, n> seen{};
+    if (!in.empty('}')) {
+        std::string scratch;
+        std::size_t hint = 0;
+        for (;;) {
+            std::string_view key;
+            if (!in.key(key, scratch))
+                return false;
+            const int i = keys.find(key, hint);
+            if (i < 0) {
+                Json unread;
+                if (!in.value(unread, depth))
+                    return false;
+            } else {
+                const auto at = static_cast<std::size_t>(i);
+                if (seen[at])
+                    return false;
+                seen[at] = true;
+                if (!readers[at](in, r, table, depth))
+                    return false;
+                hint = at + 1;
+            }
+            bool more = false;
+            if (!in.next('}', more))
+                return false;
+            if (!more)
+                break;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!seen[i])
+            absent[i](r, table);
+    }
+    return true;
 }
 
 // Writes a record as a JSON object whose keys stand in table order.

@@ -554,6 +554,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     QNetworkRequest request(buildUrl(m_baseUrl, path, queryParameters));
     PosHttpOverwrite::beforeRequest(request.url());
     const bool showsFailures = m_showsFailures;
+    const TextReader textReader = m_textReader;
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (m_token)
         request.setRawHeader(QByteArrayLiteral("Authorization"),
@@ -601,6 +602,10 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         if (bytes.isEmpty()) {
             response.data = nullptr;
         } else if (isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader))) {
+            if (textReader && textReader(bytes.constBegin(), bytes.constEnd())) {
+                response.data = nullptr;
+                co_return response;
+            }
             response.data = json::parse(bytes.constBegin(), bytes.constEnd());
             if (response.data.is_discarded()) {
                 throw resolveError(Failure{status, nullptr, HttpErrorType::other,

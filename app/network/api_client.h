@@ -17,6 +17,7 @@ class QIODevice;
 class QNetworkAccessManager;
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace brevane {
@@ -106,6 +107,12 @@ public:
     // no alert is shown; the ApiException is thrown as always.
     void setShowsFailures(bool shows) { m_showsFailures = shows; }
     bool showsFailures() const { return m_showsFailures; }
+    // A successful reply of JSON text is offered to `read` first: when it returns true it has
+    // taken the whole reply and the response's data is left null; otherwise the text is read as
+    // always (into the data, or a failure when it is not JSON). For a caller that reads its
+    // records straight from the text.
+    using TextReader = std::function<bool(const char *begin, const char *end)>;
+    void setTextReader(TextReader read) { m_textReader = std::move(read); }
 
     // The app-wide stream of failures. Its only listener is the HTTP error holder; items added
     // before it subscribes wait for it.
@@ -126,6 +133,7 @@ private:
     std::chrono::milliseconds m_connectTimeout;
     std::chrono::milliseconds m_replyTimeout;
     bool m_showsFailures = true;
+    TextReader m_textReader;
 };
 
 } // namespace brevane

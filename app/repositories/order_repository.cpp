@@ -1,5 +1,6 @@
 #include "app/repositories/order_repository.h"
 
+#include "app/core/json_parse.h"
 #include "app/core/json_support.h"
 #include "app/core/platform_split_settings.h"
 #include "app/network/api_exception.h"
@@ -30,14 +31,18 @@ QPair<QString, QVariant> copiedParameter(const QVariantMap &parameters, const QS
     return {key, parameters.value(key)};
 }
 
-Order orderOfReply(const Json &body)
+// Reads the order of a GET reply: straight from the text where it can, else from the value.
+QCoro::Task<Order> loadOrder(ApiClient &client, const QString &path, const QueryParameters &query)
 {
-    const Json *result = json::find(body, "result");
-    if (!result)
-        json::missing("result");
-    if (!result->is_object())
-        json::wrongKind("result", "object", *result);
-    return json::decodeNested("result", *result, Order::fromJson);
+    std::optional<Order> read;
+    client.setTextReader([&read](const char *begin, const char *end) {
+        read = orderOfReplyText(begin, end);
+        return read.has_value();
+    });
+    const ApiResponse reply = co_await client.get(path, query);
+    if (read)
+        co_return std::move(*read);
+    co_return orderOfReply(reply.data);
 }
 
 QueryParameters paymentQuery(int decimalPlaces, std::optional<bool> isCheckBill,
@@ -53,6 +58,60 @@ QueryParameters paymentQuery(int decimalPlaces, std::optional<bool> isCheckBill,
 
 } // namespace
 
+Order orderOfReply(const Json &body)
+{
+    const Json *result = json::find(body, "result");
+    if (!result)
+        json::missing("result");
+    if (!result->is_object())
+        json::wrongKind("result", "object", *result);
+    return json::decodeNested("result", *result, Order::fromJson);
+}
+
+// The order of a reply read straight from its text, when that gives what orderOfReply gives for
+// the reply's value; none otherwise (text that is not JSON, a reply or order that does not
+// decode, a form the text reading leaves to the value's), and the value is read as always.
+std::optional<Order> orderOfReplyText(const char *begin, const char *end)
+{
+    try {
+        json::TextReader in(begin, end);
+        // A byte order mark is left to the value's reading.
+        const char first = in.peek();
+        if (first != '{' || !in.enter('{') || in.empty('}'))
+            return std::nullopt;
+        std::optional<Order> order;
+        std::string scratch;
+        for (;;) {
+            std::string_view key;
+            if (!in.key(key, scratch))
+                return std::nullopt;
+            if (key == "result") {
+                // A result sent twice keeps its later value in its first place: left to the value.
+                if (order || in.peek() != '{')
+                    return std::nullopt;
+                order.emplace();
+                if (!Order::readJsonText(in, *order, 2))
+                    return std::nullopt;
+            } else {
+                Json unread;
+                if (!in.value(unread, 1))
+                    return std::nullopt;
+            }
+            bool more = false;
+            if (!in.next('}', more))
+                return std::nullopt;
+            if (!more)
+                break;
+        }
+        if (!in.end())
+            return std::nullopt;
+        return order;
+    } catch (...) {
+        // A field that fails is reported by the value's decoding, in its own words.
+        return std::nullopt;
+    }
+}
+
 QCoro::Task<Order> OrderRepository::loadOrderItems(QVariantMap parameters)
 {
     QueryParameters query{copiedParameter(parameters, QStringLiteral("store_code")),
@@ -65,8 +124,7 @@ QCoro::Task<Order> OrderRepository::loadOrderItems(QVariantMap parameters)
             query.append(copiedParameter(parameters, QLatin1String(key)));
     }
     ApiClient client = co_await createClient();
-    const ApiResponse reply = co_await client.get(kOrderPath, query);
-    co_return orderOfReply(reply.data);
+    co_return co_await loadOrder(client, kOrderPath, query);
 }
 
 QCoro::Task<Order> OrderRepository::loadOrderWithMergeItem(QVariantMap parameters)
@@ -79,8 +137,7 @@ QCoro::Task<Order> OrderRepository::loadOrderWithMergeItem(QVariantMap parameter
                           {QStringLiteral("data_return_type"), QStringLiteral("compare")}};
     appendOrderSubLanguage(query);
     ApiClient client = co_await createClient();
-    const ApiResponse reply = co_await client.get(kOrderPath, query);
-    co_return orderOfReply(reply.data);
+    co_return co_await loadOrder(client, kOrderPath, query);
 }
 
 QCoro::Task<OrderListInformation> OrderRepository::loadOrderInDay()

@@ -24,6 +24,13 @@
 
 namespace brevane {
 
+// The order of a store server reply, {"result": order}: from its value, with a DecodeError when
+// it holds none; and straight from its text, which gives the same order where it gives one
+// (none for text that is not JSON, a reply that does not decode, or a form it leaves to the
+// value's reading).
+Order orderOfReply(const Json &body);
+std::optional<Order> orderOfReplyText(const char *begin, const char *end);
+
 // The order area of the store server: one order with its lines, the day's list, joining and
 // releasing, deletion, check bill and payment, the reservation's check request, e-payment and
 // the kitchen's cooking status. It holds nothing between calls.

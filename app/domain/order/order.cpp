@@ -87,9 +87,11 @@ Order Order::decodeFields(const Json &j)
     return record::decode<Order>(j, kOrderFields);
 }
 
-Order Order::fromJson(const Json &j)
+namespace {
+
+// What an order read from the server holds beside its keys.
+void completeDecodedOrder(Order &o)
 {
-    Order o = decodeFields(j);
     // The server's own figure is replaced by the plain sum over the top-level lines.
     double sum = 0;
     for (const OrderItem &line : o.items)
@@ -97,7 +99,23 @@ Order Order::fromJson(const Json &j)
     o.billTotalPriceExcludeTax = sum;
     // The money engine refills the tax list; a stale one from the server is not kept.
     o.taxList.clear();
+}
+
+} // namespace
+
+Order Order::fromJson(const Json &j)
+{
+    Order o = decodeFields(j);
+    completeDecodedOrder(o);
     return o;
+}
+
+bool Order::readJsonText(json::TextReader &in, Order &out, int depth)
+{
+    if (!record::decodeText(in, kOrderFields, out, depth))
+        return false;
+    completeDecodedOrder(out);
+    return true;
 }
 
 Json Order::toJson()

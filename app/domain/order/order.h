@@ -17,6 +17,10 @@
 
 namespace brevane {
 
+namespace json {
+class TextReader;
+}
+
 // The order of one table (or one handheld order): its keys on the store server (store code, open
 // date, order sequence) with the POS codes that travel with them, its table, guests, region,
 // customer and reservation, its lines, its order-level promotions and every amount the money
@@ -91,6 +95,10 @@ struct Order
     // Reads an order reply. The total without tax is summed again from the lines, and the tax list
     // is left empty for the money engine to refill.
     static Order fromJson(const Json &j);
+    // Reads an order straight from the text of its JSON object at the reader (see
+    // record::decodeText), as fromJson reads the value parse() gives for that text. False, or a
+    // DecodeError, where the caller decodes the value instead.
+    static bool readJsonText(json::TextReader &in, Order &out, int depth);
 
     // The order as the server takes it. Encoding prunes each line's empty option groups and its
     // option items that are not kept, on the lines themselves.

@@ -180,9 +180,11 @@ BREVANE_RECORD_FIELDS(
     custom<OrderItem>("reason_code", nullptr, writeReasonCode),
     local(&OrderItem::product, Compared), local(&OrderItem::toppings, Compared))
 
-OrderItem OrderItem::fromJson(const Json &j)
+namespace {
+
+// What a line read from the server holds beside its keys.
+void completeDecodedLine(OrderItem &it)
 {
-    OrderItem it = record::decode<OrderItem>(j, kOrderItemFields);
     const double p = it.price;
     auto product = std::make_shared<Product>();
     product->code = it.menuCode;
@@ -204,7 +206,23 @@ OrderItem OrderItem::fromJson(const Json &j)
     if (std::abs(it.totalPriceExcludeVat) < 1)
         it.totalPriceExcludeVat = it.totalPrice;
     it.printoutTemp = it.printout;
+}
+
+} // namespace
+
+OrderItem OrderItem::fromJson(const Json &j)
+{
+    OrderItem it = record::decode<OrderItem>(j, kOrderItemFields);
+    completeDecodedLine(it);
     return it;
+}
+
+bool OrderItem::readJsonText(json::TextReader &in, OrderItem &out, int depth)
+{
+    if (!record::decodeText(in, kOrderItemFields, out, depth))
+        return false;
+    completeDecodedLine(out);
+    return true;
 }
 
 void OrderItem::pruneOptionGroups()

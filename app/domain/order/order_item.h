@@ -20,6 +20,10 @@
 
 namespace brevane {
 
+namespace json {
+class TextReader;
+}
+
 // One line of an order: a product with its quantity, prices, tax data, option groups, topping
 // lines, comments, item promotions and service charge, its numbering on the store server and its
 // print state. The same record is a topping line inside another line (`toppingItems`).
@@ -102,6 +106,10 @@ struct OrderItem
     // Reads a line as the server holds it: always a sent line without option groups, its product
     // rebuilt from the line's own keys, its total recomputed from price and quantity.
     static OrderItem fromJson(const Json &j);
+    // Reads a line straight from the text of its JSON object at the reader (see
+    // record::decodeText), as fromJson reads the value parse() gives for that text. False, or a
+    // DecodeError, where the caller decodes the value instead.
+    static bool readJsonText(json::TextReader &in, OrderItem &out, int depth);
 
     // The line as the server takes it. Encoding first drops the empty option groups and the option
     // items that are not kept in the line, from the line itself.

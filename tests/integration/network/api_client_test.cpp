@@ -316,6 +316,37 @@ TEST_F(ApiClientTest, MapsEveryFailureToOneStreamItemAndTheExceptionText)
     }
 }
 
+// A JSON reply is offered to the client's text reader first: taken, the response carries no
+// value; declined, the reply is read as always, and text that is not JSON fails as always.
+TEST_F(ApiClientTest, TextReaderTakesAJsonReplyOrLeavesItAsAlways)
+{
+    ApiClient api = client();
+    std::string offered;
+    bool take = true;
+    api.setTextReader([&](const char *begin, const char *end) {
+        offered.assign(begin, end);
+        return take;
+    });
+
+    const ApiResponse taken = awaitTask(api.get("/echo/7/"));
+    EXPECT_EQ(taken.statusCode, 200);
+    EXPECT_TRUE(taken.data.is_null());
+    EXPECT_EQ(Json::parse(offered)["id"], "7");
+
+    take = false;
+    offered.clear();
+    const ApiResponse declined = awaitTask(api.get("/echo/8/"));
+    EXPECT_EQ(declined.data["id"], "8");
+    EXPECT_EQ(Json::parse(offered), declined.data);
+
+    server.setFault("*", "/echo/{id}/", RouteFault::malformed(200));
+    errors.clear();
+    const ApiException e = failureOf(api.get("/echo/9/"));
+    EXPECT_TRUE(e.message().contains(QStringLiteral("FormatException")))
+        << e.message().toStdString();
+    EXPECT_EQ(errors.waitFor(1).size(), 1u);
+}
+
 TEST_F(ApiClientTest, RefusedConnectionFailsAtOnceAsCommon)
 {
     quint16 closedPort;

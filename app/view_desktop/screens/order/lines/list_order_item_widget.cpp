@@ -4,6 +4,7 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/order/lines/order_item_widget.h"
 #include "app/view_desktop/screens/order/lines/order_line_cell.h"
+#include "app/view_desktop/screens/order/lines/order_lines_column.h"
 
 #include <QCoreApplication>
 #include <QEasingCurve>
@@ -66,10 +67,10 @@ ListOrderItemWidget::ListOrderItemWidget(TableOrderBloc *tableOrder, CatalogBloc
     // The rows stay at the top whatever the list's height: a list grown or shrunk by a line
     // paints again only what was uncovered, not every row in sight.
     content->setAttribute(Qt::WA_StaticContents);
-    m_column = new QVBoxLayout(content);
+    // The rows stacked from the top, each asked its height once per change.
+    m_column = new OrderLinesColumn(content);
     m_column->setContentsMargins(8, 8, 8, 8);
     m_column->setSpacing(0);
-    m_column->addStretch(1);
     m_scroll->setWidget(content);
     m_scroll->viewport()->setAutoFillBackground(false);
     frameLayout->addWidget(m_scroll);
@@ -133,8 +134,7 @@ void ListOrderItemWidget::showLines(const QList<OrderItem> &lines)
         m_column->setEnabled(false);
         for (qsizetype i = m_rows.size(); i < lines.size(); ++i) {
             auto *row = new OrderItemWidget(lines[i], i, m_tableOrder, m_catalog);
-            // Before the stretch that keeps the rows at the top.
-            m_column->insertWidget(m_column->count() - 1, row);
+            m_column->insertWidget(m_column->count(), row);
             if (shown) {
                 // Shown where the list will place it, below the last row: a row shown at its
                 // first size (at the list's top-left) would have the rows in sight painted again.

@@ -9,12 +9,12 @@
 
 class QScrollArea;
 class QStackedLayout;
-class QVBoxLayout;
 class QVariantAnimation;
 
 namespace brevane {
 
 class CatalogBloc;
+class OrderLinesColumn;
 class TableOrderBloc;
 
 // The order lines panel of the order screen: one row per line of the order as the table-order
@@ -46,7 +46,7 @@ private:
     QWidget *m_empty;
     QWidget *m_frame;
     QScrollArea *m_scroll;
-    QVBoxLayout *m_column;
+    OrderLinesColumn *m_column;
     QList<OrderItemWidget *> m_rows;
     // The lines the rows show, shared with the state that brought them, and what was read of the
     // app-wide holders for them.
