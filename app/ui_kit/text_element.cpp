@@ -1,11 +1,14 @@
 #include "app/ui_kit/text_element.h"
 
+#include "app/ui_kit/face_picture.h"
+
 #include <QCache>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace brevane {
@@ -38,6 +41,31 @@ QCache<QString, SharedNaturalWidth> &sharedNaturalWidths()
 {
     static auto *cache = new QCache<QString, SharedNaturalWidth>(kSharedLayouts);
     return *cache;
+}
+
+// QFont::key() of `font`. Spelling a font's key out costs about as much as drawing a short line
+// from its kept shape, and a screen makes and draws its texts in a handful of fonts: the keys of
+// the fonts last asked for are kept. Equal fonts have equal keys, and comparing two fonts costs
+// a small part of spelling one out.
+QString keyOfFont(const QFont &font)
+{
+    struct Kept
+    {
+        QFont font;
+        QString key;
+    };
+    constexpr int kKeptKeys = 16;
+    static auto *kept = new std::array<Kept, kKeptKeys>();
+    static int next = 0;
+    for (const Kept &entry : *kept) {
+        if (!entry.key.isNull() && entry.font == font)
+            return entry.key;
+    }
+    Kept &slot = (*kept)[next];
+    next = (next + 1) % kKeptKeys;
+    slot.font = font;
+    slot.key = font.key();
+    return slot.key;
 }
 
 } // namespace
@@ -126,7 +154,7 @@ void TextElement::changed()
 const QString &TextElement::fontKey() const
 {
     if (m_fontKey.isEmpty()) {
-        m_fontKey = m_font.key() + QLatin1Char('\x1f') + m_font.families().join(QLatin1Char(',')) +
+        m_fontKey = keyOfFont(m_font) + QLatin1Char('\x1f') + m_font.families().join(QLatin1Char(',')) +
                     QLatin1Char('\x1f') + QString::number(int(m_font.hintingPreference())) +
                     QString::number(int(m_font.kerning()));
     }
@@ -272,7 +300,7 @@ namespace {
 QString shapedKeyPrefix(const QFont &font, QPaintDevice *device, Qt::LayoutDirection direction)
 {
     const int dpi = device ? device->logicalDpiY() : 0;
-    return font.key() + QLatin1Char('\x1f') + QString::number(dpi) + QLatin1Char('\x1f') +
+    return keyOfFont(font) + QLatin1Char('\x1f') + QString::number(dpi) + QLatin1Char('\x1f') +
            QString::number(int(direction)) + QLatin1Char('\x1f');
 }
 
@@ -337,10 +365,41 @@ void drawShapedText(QPainter &painter, const QRectF &area, Qt::Alignment alignme
         painter.restore();
 }
 
+void TextElement::setGround(const QColor &ground)
+{
+    m_ground = ground;
+    update();
+}
+
 void TextElement::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setFont(m_font);
+    if (!m_ground.isValid() || m_ground.alpha() != 255) {
+        paintText(painter, m_font);
+        return;
+    }
+    // Drawing the glyphs is most of what painting a text costs, and a text is painted with every
+    // frame that shows it and again on the next screen of its kind: on the colour it is shown on,
+    // it is drawn once per look and size and kept, the same to the pixel as drawn in place.
+    const QChar sep(0x1f);
+    const QFont shown = m_font.resolve(font());
+    const QString look = QStringLiteral("text") + sep + fontKey() + sep + keyOfFont(shown) + sep +
+                         QString::number(m_color.rgba()) + sep + QString::number(int(m_alignment)) +
+                         sep + QString::number(m_maxLines) + sep + QString::number(int(m_overflow)) +
+                         sep + QString::number(m_lineHeight.value_or(0)) + sep +
+                         QString::number(int(layoutDirection())) + sep +
+                         QString::number(logicalDpiY()) + sep + m_text;
+    painter.drawPixmap(0, 0, cachedFacePicture(*this, look, m_ground, [this, &shown](QPainter &face) {
+                           // As a painter on the element starts: its direction, and the font
+                           // resolved against the element's own.
+                           face.setLayoutDirection(layoutDirection());
+                           paintText(face, shown);
+                       }));
+}
+
+void TextElement::paintText(QPainter &painter, const QFont &font) const
+{
+    painter.setFont(font);
     painter.setPen(m_color);
     const Laid &laid = layOut(width());
     const int lineHeight = linePixelHeight();

@@ -1,6 +1,7 @@
 #include "app/core/common_color.h"
 #include "app/widgets/buttons/common_button_widget.h"
 #include "app/widgets/buttons/header_button_widget.h"
+#include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/main_header.h"
 #include "tests/support/test_env.h"
 
@@ -32,6 +33,11 @@ QImage drawnOn(const QColor &ground, const QSize &size, QWidget *widget,
     if (setGround)
         setGround(widget, ground);
     return test::grabImage(&host).convertToFormat(QImage::Format_RGB32);
+}
+
+void groundText(QWidget *widget, const QColor &ground)
+{
+    static_cast<TextElement *>(widget)->setGround(ground);
 }
 
 } // namespace
@@ -73,6 +79,37 @@ TEST(KeptFaces, AreThePixelsDrawnInPlaceAndFollowTheLook)
                  look == 0 ? QStringLiteral("Detail") : QStringLiteral("Cash"), true);
          },
          [](QWidget *w, const QColor &c) { static_cast<MainHeader *>(w)->setGround(c); }},
+        {"text, another text", QColor::fromRgba(CommonColor::greyLight), QSize(208, 21),
+         [](int look) {
+             return NotoSansText::createNormalText(look == 0 ? QStringLiteral("13,000,000")
+                                                             : QStringLiteral("13,000,001"),
+                                                   15);
+         },
+         groundText},
+        {"bold coloured text, another colour", Qt::white, QSize(208, 21),
+         [](int look) {
+             BoldTextOptions options;
+             options.color = QColor::fromRgba(look == 0 ? CommonColor::pictonBlue
+                                                        : CommonColor::malachite);
+             return NotoSansText::createBoldText(QStringLiteral("payment.total"), 15, options);
+         },
+         groundText},
+        {"text at the right, then centred", Qt::white, QSize(120, 21),
+         [](int look) {
+             NormalTextOptions options;
+             options.textAlign = look == 0 ? Qt::AlignRight : Qt::AlignHCenter;
+             return NotoSansText::createNormalText(QStringLiteral("1,181,800"), 15, options);
+         },
+         groundText},
+        {"wrapped italic text, then cut to one line", Qt::white, QSize(150, 60),
+         [](int look) {
+             ItalicTextOptions options;
+             options.maxLines = look == 0 ? 0 : 1;
+             return NotoSansText::createItalicText(
+                 QStringLiteral("voucherAndDiscount.applyCouponAndVoucher for the table"), 13,
+                 options);
+         },
+         groundText},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QPainter>
@@ -14,6 +15,41 @@
 #include <cmath>
 
 namespace brevane {
+
+namespace {
+
+// A text as a bill row shows it in a half of some width: ended in an ellipsis when it does not
+// fit, with its advance.
+struct FittedText
+{
+    QString text;
+    qreal advance = 0;
+};
+
+// Fitting a text (eliding it and measuring what is left) is most of what painting a bill row
+// costs, and every opening of the payment screen makes its rows anew with the same texts at the
+// same widths: the fitted texts are kept for all rows. A row's font is the application's family
+// at a pixel size and a weight, which key it with the width and the text. Rows live on the
+// application's thread only; the cache lives as long as the process.
+FittedText fittedText(const QFont &font, const QString &text, int width)
+{
+    constexpr int kFittedTexts = 500;
+    static auto *cache = new QCache<QString, FittedText>(kFittedTexts);
+    const QChar sep(0x1f);
+    const QString key = QString::number(font.pixelSize()) + sep + QString::number(font.weight()) +
+                        sep + QString::number(width) + sep + text;
+    if (const FittedText *kept = cache->object(key))
+        return *kept;
+    const QFontMetricsF metrics(font);
+    auto *fitted = new FittedText;
+    fitted->text = metrics.elidedText(text, Qt::ElideRight, std::max(1, width));
+    fitted->advance = metrics.horizontalAdvance(fitted->text);
+    FittedText result = *fitted;
+    cache->insert(key, fitted);
+    return result;
+}
+
+} // namespace
 
 BillRow::BillRow(QString key, QString label, QString amount, Style style, QWidget *parent)
     : QWidget(parent), m_label(std::move(label)), m_amount(std::move(amount)),
@@ -66,9 +102,10 @@ void BillRow::paintEvent(QPaintEvent *)
     // point puts them: the rows of a bill are painted with every frame that shows them.
     if (half != m_fittedHalf) {
         m_fittedHalf = half;
-        m_shownLabel = metrics.elidedText(m_label, Qt::ElideRight, std::max(1, half));
-        m_shownAmount = metrics.elidedText(m_amount, Qt::ElideRight, std::max(1, half));
-        m_shownAmountWidth = metrics.horizontalAdvance(m_shownAmount);
+        m_shownLabel = fittedText(m_font, m_label, half).text;
+        const FittedText amount = fittedText(m_font, m_amount, half);
+        m_shownAmount = amount.text;
+        m_shownAmountWidth = amount.advance;
     }
     const qreal top = baseline - metrics.ascent();
     const qreal room = std::max<qreal>(width(), height());
