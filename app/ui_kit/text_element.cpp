@@ -43,10 +43,10 @@ QCache<QString, SharedNaturalWidth> &sharedNaturalWidths()
     return *cache;
 }
 
-// QFont::key() of `font`. Spelling a font's key out costs about as much as drawing a short line
-// from its kept shape, and a screen makes and draws its texts in a handful of fonts: the keys of
-// the fonts last asked for are kept. Equal fonts have equal keys, and comparing two fonts costs
-// a small part of spelling one out.
+} // namespace
+
+// A screen makes and draws its texts in a handful of fonts. Equal fonts have equal keys, and
+// comparing two fonts costs a small part of spelling one out.
 QString keyOfFont(const QFont &font)
 {
     struct Kept
@@ -67,8 +67,6 @@ QString keyOfFont(const QFont &font)
     slot.key = font.key();
     return slot.key;
 }
-
-} // namespace
 
 TextElement::TextElement(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
 {
@@ -147,6 +145,7 @@ void TextElement::changed()
     m_naturalWidth = -1;
     m_textAdvance = -1;
     m_linePixelHeight = -1;
+    m_faceLook.clear();
     updateGeometry();
     update();
 }
@@ -383,12 +382,24 @@ void TextElement::paintEvent(QPaintEvent *)
     // it is drawn once per look and size and kept, the same to the pixel as drawn in place.
     const QChar sep(0x1f);
     const QFont shown = m_font.resolve(font());
-    const QString look = QStringLiteral("text") + sep + fontKey() + sep + keyOfFont(shown) + sep +
-                         QString::number(m_color.rgba()) + sep + QString::number(int(m_alignment)) +
-                         sep + QString::number(m_maxLines) + sep + QString::number(int(m_overflow)) +
-                         sep + QString::number(m_lineHeight.value_or(0)) + sep +
-                         QString::number(int(layoutDirection())) + sep +
-                         QString::number(logicalDpiY()) + sep + m_text;
+    // The look is spelled out once for what the element shows; it is painted with every frame.
+    if (m_faceLook.isEmpty() || m_faceFont != shown || m_faceColor != m_color ||
+        m_faceAlignment != m_alignment || m_faceDirection != layoutDirection() ||
+        m_faceDpi != logicalDpiY()) {
+        m_faceFont = shown;
+        m_faceColor = m_color;
+        m_faceAlignment = m_alignment;
+        m_faceDirection = layoutDirection();
+        m_faceDpi = logicalDpiY();
+        m_faceLook = QStringLiteral("text") + sep + fontKey() + sep + keyOfFont(shown) + sep +
+                     QString::number(m_color.rgba()) + sep + QString::number(int(m_alignment)) +
+                     sep + QString::number(m_maxLines) + sep +
+                     QString::number(int(m_overflow)) + sep +
+                     QString::number(m_lineHeight.value_or(0)) + sep +
+                     QString::number(int(m_faceDirection)) + sep + QString::number(m_faceDpi) +
+                     sep + m_text;
+    }
+    const QString &look = m_faceLook;
     painter.drawPixmap(0, 0, cachedFacePicture(*this, look, m_ground, [this, &shown](QPainter &face) {
                            // As a painter on the element starts: its direction, and the font
                            // resolved against the element's own.

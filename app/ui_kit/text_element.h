@@ -127,7 +127,19 @@ private:
     std::optional<qreal> m_lineHeight;
     bool m_strikeThrough = false;
     QColor m_ground;
+    // The look its kept face is drawn under (see paintEvent()) and what it was spelled out for;
+    // empty until painted on a ground, forgotten with any change of what is laid out.
+    QString m_faceLook;
+    QFont m_faceFont;
+    QColor m_faceColor;
+    Qt::Alignment m_faceAlignment;
+    Qt::LayoutDirection m_faceDirection = Qt::LeftToRight;
+    int m_faceDpi = -1;
 };
+
+// QFont::key() of `font`, kept for the fonts last asked for: spelling a key out costs about as
+// much as drawing a short line from its kept shape.
+QString keyOfFont(const QFont &font);
 
 // Draws `text` on one line in `area`, placed as QPainter::drawText(area, alignment, text) places
 // it (and cut at the area when wider), from a shaped line kept for all callers as text elements

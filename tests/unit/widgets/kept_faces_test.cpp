@@ -1,8 +1,12 @@
 #include "app/core/common_color.h"
+#include "app/domain/catalog/product.h"
 #include "app/widgets/buttons/common_button_widget.h"
 #include "app/widgets/buttons/header_button_widget.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/main_header.h"
+#include "app/widgets/order/order_item_price_separate_widget_in_payment.h"
+#include "app/widgets/order/order_item_product_name_separate_widget.h"
+#include "app/widgets/order/order_item_quantity_separate_widget.h"
 #include "tests/support/test_env.h"
 
 #include "tests/unit/widgets/element_test_support.h"
@@ -33,6 +37,25 @@ QImage drawnOn(const QColor &ground, const QSize &size, QWidget *widget,
     if (setGround)
         setGround(widget, ground);
     return test::grabImage(&host).convertToFormat(QImage::Format_RGB32);
+}
+
+void groundCell(QWidget *widget, const QColor &ground)
+{
+    static_cast<OrderItemSeparateCell *>(widget)->setGround(ground);
+}
+
+// A line of `quantity` x `name` at `price`, selected or not.
+OrderItem cellLine(double quantity, const QString &name, double price, bool selected = false)
+{
+    OrderItem line;
+    auto product = std::make_shared<Product>();
+    product->name = name;
+    line.product = product;
+    line.quantity = quantity;
+    line.totalPrice = price;
+    line.totalTax = price / 11;
+    line.selected = selected;
+    return line;
 }
 
 void groundText(QWidget *widget, const QColor &ground)
@@ -110,6 +133,23 @@ TEST(KeptFaces, AreThePixelsDrawnInPlaceAndFollowTheLook)
                  options);
          },
          groundText},
+        {"quantity cell, another quantity", Qt::white, QSize(50, 75),
+         [](int look) {
+             return new OrderItemQuantitySeparateWidget(cellLine(look == 0 ? 2 : 3, "Beef pho", 1));
+         },
+         groundCell},
+        {"name cell, selected", Qt::white, QSize(300, 75),
+         [](int look) {
+             return new OrderItemProductNameSeparateWidget(
+                 cellLine(2, "Beef pho", 130000, look == 1));
+         },
+         groundCell},
+        {"price cell, another price", Qt::white, QSize(100, 75),
+         [](int look) {
+             return new OrderItemPriceSeparateWidgetInPayment(
+                 cellLine(2, "Beef pho", look == 0 ? 130000 : 1300000), 0);
+         },
+         groundCell},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

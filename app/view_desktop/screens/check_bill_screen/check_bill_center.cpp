@@ -396,9 +396,16 @@ QWidget *CheckBillCenter::buildDetailView()
             auto *row = new QWidget(parent);
             auto *rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 0, 0, 0);
-            rowLayout->addWidget(new OrderItemQuantitySeparateWidget(line, row));
-            rowLayout->addWidget(new CheckBillNameCell(line, row), 1);
-            rowLayout->addWidget(new OrderItemPriceSeparateWidgetInPayment(line, digits, row));
+            OrderItemSeparateCell *quantity = new OrderItemQuantitySeparateWidget(line, row);
+            OrderItemSeparateCell *name = new CheckBillNameCell(line, row);
+            OrderItemSeparateCell *price =
+                new OrderItemPriceSeparateWidgetInPayment(line, digits, row);
+            // On the order card's white.
+            for (OrderItemSeparateCell *cell : {quantity, name, price})
+                cell->setGround(Qt::white);
+            rowLayout->addWidget(quantity);
+            rowLayout->addWidget(name, 1);
+            rowLayout->addWidget(price);
             return row;
         },
         window()->height());

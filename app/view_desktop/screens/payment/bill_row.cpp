@@ -1,6 +1,7 @@
 #include "app/view_desktop/screens/payment/bill_row.h"
 
 #include "app/core/common_color.h"
+#include "app/ui_kit/face_picture.h"
 #include "app/ui_kit/text_element.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
@@ -89,10 +90,37 @@ QSize BillRow::minimumSizeHint() const
     return {0, lineHeight() + 2 * m_pad};
 }
 
+void BillRow::setGround(const QColor &ground)
+{
+    m_ground = ground;
+    update();
+}
+
 void BillRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setFont(m_font);
+    if (!m_ground.isValid() || m_ground.alpha() != 255) {
+        paintTexts(painter, m_font);
+        return;
+    }
+    // Drawing the glyphs is most of what painting a row costs: on the colour it is shown on, a
+    // row's face is drawn once per look and size and kept, the same to the pixel.
+    const QChar sep(0x1f);
+    const QFont shown = m_font.resolve(font());
+    const QString look = QStringLiteral("billRow") + sep + keyOfFont(shown) + sep +
+                         QString::number(m_color.rgba()) + sep + QString::number(m_pad) + sep +
+                         QString::number(halfWidth()) + sep + m_label + sep + m_amount;
+    painter.drawPixmap(0, 0, cachedFacePicture(*this, look, m_ground, [this, &shown](QPainter &face) {
+                           // As a painter on the row starts: its direction, and the font resolved
+                           // against the row's own.
+                           face.setLayoutDirection(layoutDirection());
+                           paintTexts(face, shown);
+                       }));
+}
+
+void BillRow::paintTexts(QPainter &painter, const QFont &font)
+{
+    painter.setFont(font);
     painter.setPen(m_color);
     const QFontMetricsF metrics(m_font);
     const qreal baseline = m_pad + (lineHeight() - metrics.height()) / 2 + metrics.ascent();
