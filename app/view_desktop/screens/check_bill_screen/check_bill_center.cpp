@@ -400,8 +400,9 @@ QWidget *CheckBillCenter::buildDetailView()
             OrderItemSeparateCell *name = new CheckBillNameCell(line, row);
             OrderItemSeparateCell *price =
                 new OrderItemPriceSeparateWidgetInPayment(line, digits, row);
-            // On the order card's white.
-            for (OrderItemSeparateCell *cell : {quantity, name, price})
+            // On the order card's white. The name cell, as wide as the row leaves and mostly
+            // empty, paints in place: a kept face of its size would be a large picture per line.
+            for (OrderItemSeparateCell *cell : {quantity, price})
                 cell->setGround(Qt::white);
             rowLayout->addWidget(quantity);
             rowLayout->addWidget(name, 1);

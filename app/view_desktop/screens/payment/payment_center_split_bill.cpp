@@ -125,8 +125,9 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
             OrderItemSeparateCell *name = new SplitBillNameCell(line, row);
             OrderItemSeparateCell *price =
                 new OrderItemPriceSeparateWidgetInPayment(line, decimals, row);
-            // On the list's white.
-            for (OrderItemSeparateCell *cell : {quantity, name, price})
+            // On the list's white. The name cell, as wide as the row leaves and mostly empty,
+            // paints in place: a kept face of its size would be a large picture per line.
+            for (OrderItemSeparateCell *cell : {quantity, price})
                 cell->setGround(Qt::white);
             cells->addWidget(quantity);
             cells->addWidget(name, 1);
