@@ -92,12 +92,28 @@ private:
     std::function<void()> m_onTap;
 };
 
-QFrame *checkBillRightLine(QWidget *parent)
+// A plain horizontal line across the column, one pixel of the text colour in the middle of a
+// three-pixel band, as a plain QFrame::HLine draws it; painted rather than drawn by the style.
+class CheckBillRightLine : public QWidget
 {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
+public:
+    explicit CheckBillRightLine(QWidget *parent) : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFixedHeight(3);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(QRect(0, height() / 2, width(), 1),
+                                palette().brush(foregroundRole()));
+    }
+};
+
+QWidget *checkBillRightLine(QWidget *parent)
+{
+    return new CheckBillRightLine(parent);
 }
 
 double checkBillKeypadNumber(const KeyboardValue &value)
