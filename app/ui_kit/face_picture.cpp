@@ -1,6 +1,7 @@
 #include "app/ui_kit/face_picture.h"
 
 #include <QCache>
+#include <QLocale>
 #include <QPainter>
 #include <QWidget>
 
@@ -43,12 +44,13 @@ QPixmap paintFace(const QWidget &widget, const QColor &ground,
 QPixmap cachedFace(const QWidget &widget, const QString &look, const QColor &ground,
                    const std::function<void(QPainter &)> &paint)
 {
-    const QString key = QStringLiteral("%1x%2@%3/%4/")
-                            .arg(widget.width())
-                            .arg(widget.height())
-                            .arg(widget.devicePixelRatioF())
-                            .arg(ground.rgba()) +
-                        look;
+    // Spelled out by hand: formatting it with QString::arg cost as much as drawing a small face
+    // from its kept picture.
+    const QString key = QString::number(widget.width()) + QLatin1Char('x') +
+                        QString::number(widget.height()) + QLatin1Char('@') +
+                        QString::number(widget.devicePixelRatioF(), 'g',
+                                        QLocale::FloatingPointShortest) +
+                        QLatin1Char('/') + QString::number(ground.rgba()) + QLatin1Char('/') + look;
     QCache<QString, QPixmap> &faces = keptFaces();
     if (const QPixmap *kept = faces.object(key))
         return *kept;

@@ -1,11 +1,14 @@
 #include "app/ui_kit/text_element.h"
 
+#include "app/ui_kit/face_picture.h"
+
 #include <QCache>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace brevane {
@@ -41,6 +44,29 @@ QCache<QString, SharedNaturalWidth> &sharedNaturalWidths()
 }
 
 } // namespace
+
+// A screen makes and draws its texts in a handful of fonts. Equal fonts have equal keys, and
+// comparing two fonts costs a small part of spelling one out.
+QString keyOfFont(const QFont &font)
+{
+    struct Kept
+    {
+        QFont font;
+        QString key;
+    };
+    constexpr int kKeptKeys = 16;
+    static auto *kept = new std::array<Kept, kKeptKeys>();
+    static int next = 0;
+    for (const Kept &entry : *kept) {
+        if (!entry.key.isNull() && entry.font == font)
+            return entry.key;
+    }
+    Kept &slot = (*kept)[next];
+    next = (next + 1) % kKeptKeys;
+    slot.font = font;
+    slot.key = font.key();
+    return slot.key;
+}
 
 TextElement::TextElement(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
 {
@@ -119,6 +145,7 @@ void TextElement::changed()
     m_naturalWidth = -1;
     m_textAdvance = -1;
     m_linePixelHeight = -1;
+    m_faceLook.clear();
     updateGeometry();
     update();
 }
@@ -126,7 +153,7 @@ void TextElement::changed()
 const QString &TextElement::fontKey() const
 {
     if (m_fontKey.isEmpty()) {
-        m_fontKey = m_font.key() + QLatin1Char('\x1f') + m_font.families().join(QLatin1Char(',')) +
+        m_fontKey = keyOfFont(m_font) + QLatin1Char('\x1f') + m_font.families().join(QLatin1Char(',')) +
                     QLatin1Char('\x1f') + QString::number(int(m_font.hintingPreference())) +
                     QString::number(int(m_font.kerning()));
     }
@@ -272,7 +299,7 @@ namespace {
 QString shapedKeyPrefix(const QFont &font, QPaintDevice *device, Qt::LayoutDirection direction)
 {
     const int dpi = device ? device->logicalDpiY() : 0;
-    return font.key() + QLatin1Char('\x1f') + QString::number(dpi) + QLatin1Char('\x1f') +
+    return keyOfFont(font) + QLatin1Char('\x1f') + QString::number(dpi) + QLatin1Char('\x1f') +
            QString::number(int(direction)) + QLatin1Char('\x1f');
 }
 
@@ -337,10 +364,53 @@ void drawShapedText(QPainter &painter, const QRectF &area, Qt::Alignment alignme
         painter.restore();
 }
 
+void TextElement::setGround(const QColor &ground)
+{
+    m_ground = ground;
+    update();
+}
+
 void TextElement::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setFont(m_font);
+    if (!m_ground.isValid() || m_ground.alpha() != 255) {
+        paintText(painter, m_font);
+        return;
+    }
+    // Drawing the glyphs is most of what painting a text costs, and a text is painted with every
+    // frame that shows it and again on the next screen of its kind: on the colour it is shown on,
+    // it is drawn once per look and size and kept, the same to the pixel as drawn in place.
+    const QChar sep(0x1f);
+    const QFont shown = m_font.resolve(font());
+    // The look is spelled out once for what the element shows; it is painted with every frame.
+    if (m_faceLook.isEmpty() || m_faceFont != shown || m_faceColor != m_color ||
+        m_faceAlignment != m_alignment || m_faceDirection != layoutDirection() ||
+        m_faceDpi != logicalDpiY()) {
+        m_faceFont = shown;
+        m_faceColor = m_color;
+        m_faceAlignment = m_alignment;
+        m_faceDirection = layoutDirection();
+        m_faceDpi = logicalDpiY();
+        m_faceLook = QStringLiteral("text") + sep + fontKey() + sep + keyOfFont(shown) + sep +
+                     QString::number(m_color.rgba()) + sep + QString::number(int(m_alignment)) +
+                     sep + QString::number(m_maxLines) + sep +
+                     QString::number(int(m_overflow)) + sep +
+                     QString::number(m_lineHeight.value_or(0)) + sep +
+                     QString::number(int(m_faceDirection)) + sep + QString::number(m_faceDpi) +
+                     sep + m_text;
+    }
+    const QString &look = m_faceLook;
+    painter.drawPixmap(0, 0, cachedFacePicture(*this, look, m_ground, [this, &shown](QPainter &face) {
+                           // As a painter on the element starts: its direction, and the font
+                           // resolved against the element's own.
+                           face.setLayoutDirection(layoutDirection());
+                           paintText(face, shown);
+                       }));
+}
+
+void TextElement::paintText(QPainter &painter, const QFont &font) const
+{
+    painter.setFont(font);
     painter.setPen(m_color);
     const Laid &laid = layOut(width());
     const int lineHeight = linePixelHeight();

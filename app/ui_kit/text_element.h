@@ -47,6 +47,12 @@ public:
     bool strikeThrough() const { return m_strikeThrough; }
     void setLetterSpacing(qreal spacing);
 
+    // The colour the element is shown on, when it is one opaque colour all over (what its parents
+    // paint under it): its face is then drawn once per look and size and kept. Invalid (as by
+    // default) paints the text in place every time.
+    void setGround(const QColor &ground);
+    QColor ground() const { return m_ground; }
+
     // The lines drawn at the given width, after the line limit and the ellipsis.
     QStringList visibleLines(int width) const;
     QStringList visibleLines() const { return visibleLines(width()); }
@@ -75,6 +81,8 @@ private:
     // The font as laid-out texts are shared under: spelled out once per font.
     const QString &fontKey() const;
     void changed();
+    // Paints the lines with `font`, the element's font as the painter is to resolve it.
+    void paintText(QPainter &painter, const QFont &font) const;
 
     // Laying out text is the costly part. Layouts ask for the same few widths over and over,
     // taking turns (a scroll area measures its content with and without its scroll bar, a row
@@ -105,10 +113,10 @@ private:
     mutable QString m_fontKey;
 
     // What painted lines are shaped for (see paintEvent()).
-    QFont m_shapedFont;
-    int m_shapedDpi = -1;
-    Qt::LayoutDirection m_shapedDirection = Qt::LeftToRight;
-    QString m_shapedPrefix;
+    mutable QFont m_shapedFont;
+    mutable int m_shapedDpi = -1;
+    mutable Qt::LayoutDirection m_shapedDirection = Qt::LeftToRight;
+    mutable QString m_shapedPrefix;
 
     QString m_text;
     QFont m_font;
@@ -118,7 +126,20 @@ private:
     Overflow m_overflow = Overflow::Clip;
     std::optional<qreal> m_lineHeight;
     bool m_strikeThrough = false;
+    QColor m_ground;
+    // The look its kept face is drawn under (see paintEvent()) and what it was spelled out for;
+    // empty until painted on a ground, forgotten with any change of what is laid out.
+    QString m_faceLook;
+    QFont m_faceFont;
+    QColor m_faceColor;
+    Qt::Alignment m_faceAlignment;
+    Qt::LayoutDirection m_faceDirection = Qt::LeftToRight;
+    int m_faceDpi = -1;
 };
+
+// QFont::key() of `font`, kept for the fonts last asked for: spelling a key out costs about as
+// much as drawing a short line from its kept shape.
+QString keyOfFont(const QFont &font);
 
 // Draws `text` on one line in `area`, placed as QPainter::drawText(area, alignment, text) places
 // it (and cut at the area when wider), from a shaped line kept for all callers as text elements

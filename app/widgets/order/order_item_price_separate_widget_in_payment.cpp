@@ -2,6 +2,7 @@
 
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
+#include "app/ui_kit/text_element.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/order_item_price_separate_element_widget.h"
 #include "app/widgets/order/order_item_price_separate_widget.h"
@@ -46,10 +47,16 @@ QSize OrderItemPriceSeparateWidgetInPayment::minimumSizeHint() const
     return {0, textsHeight() + 2 * kPriceInPaymentPad};
 }
 
-void OrderItemPriceSeparateWidgetInPayment::paintEvent(QPaintEvent *event)
+QString OrderItemPriceSeparateWidgetInPayment::contentLook() const
 {
-    OrderItemSeparateCell::paintEvent(event);
-    QPainter painter(this);
+    return keyOfFont(resolvedFont(m_priceFont)) + QLatin1Char('/') +
+           keyOfFont(resolvedFont(m_detailFont)) + QLatin1Char('/') +
+           QString::number(NotoSansText::defaultColor().rgba()) + QLatin1Char('/') +
+           m_texts.join(QLatin1Char('\x1f'));
+}
+
+void OrderItemPriceSeparateWidgetInPayment::paintContent(QPainter &painter) const
+{
     // The texts sit in the middle of the cell, the price in black, the two discounts in red and
     // the tax in black.
     const int free = std::max(0, height() - 2 * kPriceInPaymentPad - textsHeight());
@@ -59,7 +66,7 @@ void OrderItemPriceSeparateWidgetInPayment::paintEvent(QPaintEvent *event)
         const int lineHeight = QFontMetrics(font).height();
         const QColor color = i == 1 || i == 2 ? kPriceInPaymentRed : NotoSansText::defaultColor();
         OrderItemPriceSeparateElementWidget::paintText(painter, QRect(0, y, width(), lineHeight),
-                                                       m_texts[i], font, color);
+                                                       m_texts[i], resolvedFont(font), color);
         y += lineHeight;
     }
 }

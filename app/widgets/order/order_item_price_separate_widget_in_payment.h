@@ -26,7 +26,8 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintContent(QPainter &painter) const override;
+    QString contentLook() const override;
 
 private:
     // The height of the four texts one under the other.

@@ -110,19 +110,26 @@ QSize OrderItemProductNameSeparateWidget::minimumSizeHint() const
     return {2 * m_pad, QFontMetrics(m_nameFont).height() + 2 * m_pad};
 }
 
-void OrderItemProductNameSeparateWidget::paintEvent(QPaintEvent *event)
+QString OrderItemProductNameSeparateWidget::contentLook() const
 {
-    OrderItemSeparateCell::paintEvent(event);
+    // A cell with options draws nothing in its box: its lines draw themselves.
+    if (layout())
+        return QStringLiteral("-");
+    return keyOfFont(resolvedFont(m_nameFont)) + QLatin1Char('/') + QString::number(m_pad) +
+           QLatin1Char('/') + m_name;
+}
+
+void OrderItemProductNameSeparateWidget::paintContent(QPainter &painter) const
+{
     if (layout())
         return;
     // Where the column of the cell with toppings would put the name: in the middle, the odd
     // pixel above it.
     const int lineHeight = QFontMetrics(m_nameFont).height();
     const int free = std::max(0, height() - 2 * m_pad - lineHeight);
-    QPainter painter(this);
     paintFittedNameLine(
         painter, QRect(m_pad, m_pad + (free + 1) / 2, std::max(0, width() - 2 * m_pad), lineHeight),
-        m_name, m_nameFont);
+        m_name, resolvedFont(m_nameFont));
 }
 
 QString OrderItemProductNameSeparateWidget::realText(double value)

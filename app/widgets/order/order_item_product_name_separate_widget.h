@@ -29,7 +29,8 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintContent(QPainter &painter) const override;
+    QString contentLook() const override;
 
 private:
     QString m_name;

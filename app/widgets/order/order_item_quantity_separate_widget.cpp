@@ -18,13 +18,17 @@ OrderItemQuantitySeparateWidget::OrderItemQuantitySeparateWidget(const OrderItem
     setFont(NotoSansText::font(20, 800));
 }
 
-void OrderItemQuantitySeparateWidget::paintEvent(QPaintEvent *event)
+void OrderItemQuantitySeparateWidget::paintContent(QPainter &p) const
 {
-    OrderItemSeparateCell::paintEvent(event);
-    QPainter p(this);
     p.setFont(font());
     p.setPen(m_color);
     drawShapedText(p, rect(), Qt::AlignCenter, m_text);
+}
+
+QString OrderItemQuantitySeparateWidget::contentLook() const
+{
+    return keyOfFont(font()) + QLatin1Char('/') + QString::number(m_color.rgba()) +
+           QLatin1Char('/') + m_text;
 }
 
 } // namespace brevane

@@ -15,7 +15,8 @@ public:
     QColor textColor() const { return m_color; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintContent(QPainter &painter) const override;
+    QString contentLook() const override;
 
 private:
     QString m_text;

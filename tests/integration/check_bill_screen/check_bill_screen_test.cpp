@@ -226,8 +226,18 @@ TEST_F(CheckBillScreenTest, AStateThatChangesNothingShownKeepsTheColumnsWidgets)
     seen = screenStates.size();
     bloc->add(CheckBillInputTipRequest{5000});
     settle(seen + 3);
-    EXPECT_NE(visible(screen->right(), "tip"), tipRow.data()) << "the bill detail is made again";
+    EXPECT_EQ(visible(screen->right(), "tip"), tipRow.data()) << "the row shows the new amount";
+    EXPECT_EQ(visible(screen->right(), "total"), totalRow.data());
     EXPECT_EQ(screen->right()->detailAmount("tip"), bloc->strTip());
+    // The tax row came with the opening's answers, among the rows kept: top to bottom as made.
+    int above = -1;
+    for (const char *key : {"subTotal", "vat_0", "total", "tip", "due", "change"}) {
+        QWidget *row = visible(screen->right(), key);
+        ASSERT_TRUE(row) << key;
+        const int top = row->mapTo(screen->right(), QPoint()).y();
+        EXPECT_GT(top, above) << key;
+        above = top;
+    }
     EXPECT_NE(bloc->strTip(), Pipe::currencyFormat(0, bloc->decimalDigits()));
     EXPECT_EQ(screen->right()->backButton(), back.data());
     EXPECT_EQ(visible(screen->right(), "summary_Voucher"), voucherTile.data());

@@ -78,18 +78,25 @@ QWidget *checkBillDetailRow(const QString &label, const QString &amount, bool em
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     const qreal size = WindowHelper::adaptiveSizePro(16);
+    TextElement *labelText = nullptr;
+    TextElement *amountText = nullptr;
     if (emphasised) {
         BoldTextOptions options;
         options.color = QColor::fromRgba(CommonColor::pictonBlue);
-        layout->addWidget(NotoSansText::createBoldText(label, size, options), 1);
+        labelText = NotoSansText::createBoldText(label, size, options);
         options.textAlign = Qt::AlignRight;
-        layout->addWidget(NotoSansText::createBoldText(amount, size, options));
+        amountText = NotoSansText::createBoldText(amount, size, options);
     } else {
-        layout->addWidget(NotoSansText::createNormalText(label, size), 1);
+        labelText = NotoSansText::createNormalText(label, size);
         NormalTextOptions options;
         options.textAlign = Qt::AlignRight;
-        layout->addWidget(NotoSansText::createNormalText(amount, size, options));
+        amountText = NotoSansText::createNormalText(amount, size, options);
     }
+    // On the order card's white.
+    labelText->setGround(Qt::white);
+    amountText->setGround(Qt::white);
+    layout->addWidget(labelText, 1);
+    layout->addWidget(amountText);
     return row;
 }
 
@@ -203,7 +210,10 @@ void CheckBillCenter::rebuild()
     if (!m_bloc)
         return;
     const CheckBillState &state = m_bloc->state();
+    // Until a category or the detail is chosen (the opening asks for the detail as soon as the
+    // categories are in), there is nothing to show.
     const bool hasCategories =
+        !m_bloc->selectedType().isEmpty() &&
         !visit([](const auto &s) { return s.categoryPromotions.isEmpty(); }, state);
     if (m_bloc->selectedType() == toWire(PaymentType::Cash)) {
         m_shown = new CheckBillCashPanel(m_bloc, m_keyboardBloc, this);
@@ -255,7 +265,8 @@ std::optional<QString> CheckBillCenter::look() const
              << orderDetailLook(m_bloc->currentOrder(), m_bloc->decimalDigits());
         return look.join(sep);
     }
-    if (visit([](const auto &s) { return s.categoryPromotions.isEmpty(); }, state))
+    if (type.isEmpty() ||
+        visit([](const auto &s) { return s.categoryPromotions.isEmpty(); }, state))
         return QStringLiteral("empty");
     // The category's tiles; their height follows the width they were made for.
     look << QStringLiteral("tiles") << type << QString::number(width())
@@ -385,9 +396,17 @@ QWidget *CheckBillCenter::buildDetailView()
             auto *row = new QWidget(parent);
             auto *rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 0, 0, 0);
-            rowLayout->addWidget(new OrderItemQuantitySeparateWidget(line, row));
-            rowLayout->addWidget(new CheckBillNameCell(line, row), 1);
-            rowLayout->addWidget(new OrderItemPriceSeparateWidgetInPayment(line, digits, row));
+            OrderItemSeparateCell *quantity = new OrderItemQuantitySeparateWidget(line, row);
+            OrderItemSeparateCell *name = new CheckBillNameCell(line, row);
+            OrderItemSeparateCell *price =
+                new OrderItemPriceSeparateWidgetInPayment(line, digits, row);
+            // On the order card's white. The name cell, as wide as the row leaves and mostly
+            // empty, paints in place: a kept face of its size would be a large picture per line.
+            for (OrderItemSeparateCell *cell : {quantity, price})
+                cell->setGround(Qt::white);
+            rowLayout->addWidget(quantity);
+            rowLayout->addWidget(name, 1);
+            rowLayout->addWidget(price);
             return row;
         },
         window()->height());

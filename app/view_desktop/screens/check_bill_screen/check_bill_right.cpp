@@ -35,6 +35,8 @@ namespace {
 
 constexpr double kCheckBillRightWidth = 300;
 constexpr double kCheckBillAppliedHeight = 165;
+// The parts of the column, top to bottom: header, reductions, payments, bill detail.
+constexpr int kDetailPart = 3;
 
 int checkBillUnits(double size)
 {
@@ -90,12 +92,28 @@ private:
     std::function<void()> m_onTap;
 };
 
-QFrame *checkBillRightLine(QWidget *parent)
+// A plain horizontal line across the column, one pixel of the text colour in the middle of a
+// three-pixel band, as a plain QFrame::HLine draws it; painted rather than drawn by the style.
+class CheckBillRightLine : public QWidget
 {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
+public:
+    explicit CheckBillRightLine(QWidget *parent) : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFixedHeight(3);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(QRect(0, height() / 2, width(), 1),
+                                palette().brush(foregroundRole()));
+    }
+};
+
+QWidget *checkBillRightLine(QWidget *parent)
+{
+    return new CheckBillRightLine(parent);
 }
 
 double checkBillKeypadNumber(const KeyboardValue &value)
@@ -166,8 +184,25 @@ CheckBillRight::CheckBillRight(CheckBillBloc *bloc, std::function<void()> onBack
 void CheckBillRight::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         setButtonGrounds();
+        const QColor ground = palette().color(QPalette::Window);
+        for (TextElement *text : findChildren<TextElement *>()) {
+            if (text->ground().isValid() && text->ground() == m_windowGround)
+                text->setGround(ground);
+        }
+        m_windowGround = ground;
+    }
+}
+
+TextElement *CheckBillRight::onWindow(TextElement *text)
+{
+    // Nothing between the window and these texts fills a background but the scroll areas'
+    // viewports, which fill the window's colour.
+    if (!m_windowGround.isValid())
+        m_windowGround = palette().color(QPalette::Window);
+    text->setGround(m_windowGround);
+    return text;
 }
 
 void CheckBillRight::setButtonGrounds()
@@ -230,6 +265,10 @@ void CheckBillRight::rebuild()
         for (int i = 0; i < looks.size(); ++i) {
             if (looks[i] == m_partLooks.value(i))
                 continue;
+            if (i == kDetailPart) {
+                fillDetail(m_parts[i]);
+                continue;
+            }
             QWidget *fresh = buildPart(i);
             QWidget *old = m_parts[i];
             m_column->replaceWidget(old, fresh);
@@ -365,7 +404,7 @@ QWidget *CheckBillRight::buildSummary()
     const auto section = [&](const QString &headingKey, const QString &emptyKey, bool filled,
                              const QString &title, const QString &value, const QString &type,
                              std::function<void()> onRemove, bool filledTaps) {
-        column->addWidget(NotoSansText::createBoldText(brevane::tr(headingKey), headingSize));
+        column->addWidget(onWindow(NotoSansText::createBoldText(brevane::tr(headingKey), headingSize)));
         auto *tile = new CheckBillDashedTile(
             filled && !filledTaps ? std::function<void()>() : open(type), content);
         tile->setObjectName(QStringLiteral("summary_%1").arg(type));
@@ -379,6 +418,7 @@ QWidget *CheckBillRight::buildSummary()
                                                         WindowHelper::adaptiveSizePro(13), options);
             text->setTextAlignment(Qt::AlignCenter);
             text->setAttribute(Qt::WA_TransparentForMouseEvents);
+            text->setGround(Qt::white);
             tileRow->addWidget(text, 1);
         } else {
             auto *texts = new QVBoxLayout;
@@ -388,6 +428,8 @@ QWidget *CheckBillRight::buildSummary()
                 NotoSansText::createNormalText(value, WindowHelper::adaptiveSizePro(12));
             titleText->setAttribute(Qt::WA_TransparentForMouseEvents);
             valueText->setAttribute(Qt::WA_TransparentForMouseEvents);
+            titleText->setGround(Qt::white);
+            valueText->setGround(Qt::white);
             texts->addWidget(titleText);
             texts->addWidget(valueText);
             tileRow->addLayout(texts, 1);
@@ -452,9 +494,9 @@ QWidget *CheckBillRight::buildApplied()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(checkBillUnits(4));
     column->addWidget(checkBillRightLine(area));
-    column->addWidget(
+    column->addWidget(onWindow(
         NotoSansText::createBoldText(brevane::tr(QStringLiteral("payment.payment")).toUpper(),
-                                     WindowHelper::adaptiveSizePro(18)));
+                                     WindowHelper::adaptiveSizePro(18))));
     auto *scroll = new QScrollArea(area);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -471,6 +513,7 @@ QWidget *CheckBillRight::buildApplied()
         auto *text = NotoSansText::createItalicText(
             brevane::tr(QStringLiteral("payment.applyPayment")), WindowHelper::adaptiveSizePro(14));
         text->setTextAlignment(Qt::AlignCenter);
+        text->setGround(Qt::white);
         row->addWidget(text);
         grid->addWidget(placeholder, 0, 0);
     } else {
@@ -482,10 +525,14 @@ QWidget *CheckBillRight::buildApplied()
             auto *texts = new QVBoxLayout(tile);
             texts->setContentsMargins(checkBillUnits(6), checkBillUnits(4), checkBillUnits(6),
                                       checkBillUnits(4));
-            texts->addWidget(
-                NotoSansText::createBoldText(payment->name, WindowHelper::adaptiveSizePro(14)));
-            texts->addWidget(NotoSansText::createNormalText(
-                payment->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition()), WindowHelper::adaptiveSizePro(14)));
+            for (TextElement *text :
+                 {NotoSansText::createBoldText(payment->name, WindowHelper::adaptiveSizePro(14)),
+                  NotoSansText::createNormalText(
+                      payment->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition()),
+                      WindowHelper::adaptiveSizePro(14))}) {
+                text->setGround(Qt::white);
+                texts->addWidget(text);
+            }
             grid->addWidget(tile, at / 2, at % 2);
             ++at;
         }
@@ -498,60 +545,107 @@ QWidget *CheckBillRight::buildApplied()
 
 QWidget *CheckBillRight::buildDetail()
 {
-    const Order &order = m_bloc->currentOrder();
-    const int digits = m_bloc->decimalDigits();
     auto *detail = new QWidget(this);
     auto *column = new QVBoxLayout(detail);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(checkBillUnits(2));
     column->addWidget(checkBillRightLine(detail));
-    const qreal size = WindowHelper::adaptiveSizePro(15);
-    const auto row = [&](const QString &key, const QString &label, const QString &amount,
-                         std::optional<QRgb> colour) {
-        auto *line = new QWidget(detail);
-        line->setObjectName(key);
-        auto *layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        TextElement *labelText = nullptr;
-        TextElement *amountText = nullptr;
-        if (colour) {
-            BoldTextOptions options;
-            options.color = QColor::fromRgba(*colour);
-            labelText = NotoSansText::createBoldText(label, size, options);
-            options.textAlign = Qt::AlignRight;
-            amountText = NotoSansText::createBoldText(amount, size, options);
-        } else {
-            labelText = NotoSansText::createNormalText(label, size);
-            NormalTextOptions options;
-            options.textAlign = Qt::AlignRight;
-            amountText = NotoSansText::createNormalText(amount, size, options);
-        }
-        amountText->setObjectName(QStringLiteral("amount"));
-        layout->addWidget(labelText, 1);
-        layout->addWidget(amountText);
-        column->addWidget(line);
+    column->addWidget(checkBillRightLine(detail));
+    fillDetail(detail);
+    return detail;
+}
+
+void CheckBillRight::fillDetail(QWidget *detail)
+{
+    const Order &order = m_bloc->currentOrder();
+    const int digits = m_bloc->decimalDigits();
+    struct Row
+    {
+        QString key;
+        QString label;
+        QString amount;
+        std::optional<QRgb> colour;
     };
-    row(QStringLiteral("subTotal"), brevane::tr(QStringLiteral("payment.subTotal")),
-        m_bloc->strSubTotal(), std::nullopt);
+    QList<Row> rows{{QStringLiteral("subTotal"), brevane::tr(QStringLiteral("payment.subTotal")),
+                     m_bloc->strSubTotal(), std::nullopt}};
     // The bill's tax by rate, as its receipt prints it: added on top and held in prices.
     const auto taxes = money::billTaxes(order, digits);
     for (int i = 0; i < taxes.size(); ++i) {
         const auto &[rate, amount] = taxes[i];
-        row(QStringLiteral("vat_%1").arg(i),
-            brevane::tr(QStringLiteral("payment.VAT")).trimmed() + QStringLiteral(" ") + rate +
-                QStringLiteral("%"),
-            Pipe::currencyFormat(amount, digits), std::nullopt);
+        rows.append({QStringLiteral("vat_%1").arg(i),
+                     brevane::tr(QStringLiteral("payment.VAT")).trimmed() + QStringLiteral(" ") +
+                         rate + QStringLiteral("%"),
+                     Pipe::currencyFormat(amount, digits), std::nullopt});
     }
-    row(QStringLiteral("total"), brevane::tr(QStringLiteral("payment.total")), m_bloc->strTotal(),
-        CommonColor::pictonBlue);
-    column->addWidget(checkBillRightLine(detail));
-    row(QStringLiteral("tip"), brevane::tr(QStringLiteral("payment.tip")), m_bloc->strTip(),
-        std::nullopt);
-    row(QStringLiteral("due"), brevane::tr(QStringLiteral("payment.due")), m_bloc->strDue(),
-        std::nullopt);
-    row(QStringLiteral("change"), brevane::tr(QStringLiteral("payment.change")),
-        m_bloc->strChange(), CommonColor::malachite);
-    return detail;
+    rows.append({QStringLiteral("total"), brevane::tr(QStringLiteral("payment.total")),
+                 m_bloc->strTotal(), CommonColor::pictonBlue});
+    rows.append({QStringLiteral("tip"), brevane::tr(QStringLiteral("payment.tip")),
+                 m_bloc->strTip(), std::nullopt});
+    rows.append({QStringLiteral("due"), brevane::tr(QStringLiteral("payment.due")),
+                 m_bloc->strDue(), std::nullopt});
+    rows.append({QStringLiteral("change"), brevane::tr(QStringLiteral("payment.change")),
+                 m_bloc->strChange(), CommonColor::malachite});
+
+    // The amounts change while the opening's answers arrive and with every payment: a row that
+    // stays takes its new texts, only a tax rate that comes or goes adds or removes a row.
+    auto *column = static_cast<QVBoxLayout *>(detail->layout());
+    QStringList keys;
+    for (const Row &row : rows)
+        keys << row.key;
+    for (QObject *child : detail->children()) {
+        auto *line = qobject_cast<QWidget *>(child);
+        if (line && line->objectName().startsWith(QLatin1String("vat_")) &&
+            !keys.contains(line->objectName())) {
+            column->removeWidget(line);
+            // Hidden at once: deleted later, it must not show meanwhile.
+            line->hide();
+            line->deleteLater();
+        }
+    }
+    const qreal size = WindowHelper::adaptiveSizePro(15);
+    // Top to bottom: a line, the sub-total, the taxes and the total, a line, the tip, the due
+    // and the change.
+    int at = 1;
+    for (const Row &row : rows) {
+        if (row.key == QLatin1String("tip"))
+            ++at;
+        auto *line = detail->findChild<QWidget *>(row.key, Qt::FindDirectChildrenOnly);
+        if (line) {
+            for (auto [name, text] : {std::pair{QStringLiteral("label"), &row.label},
+                                      std::pair{QStringLiteral("amount"), &row.amount}}) {
+                auto *element = line->findChild<TextElement *>(name);
+                if (element && element->text() != *text)
+                    element->setText(*text);
+            }
+            ++at;
+            continue;
+        }
+        line = new QWidget(detail);
+        line->setObjectName(row.key);
+        auto *layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        TextElement *labelText = nullptr;
+        TextElement *amountText = nullptr;
+        if (row.colour) {
+            BoldTextOptions options;
+            options.color = QColor::fromRgba(*row.colour);
+            labelText = NotoSansText::createBoldText(row.label, size, options);
+            options.textAlign = Qt::AlignRight;
+            amountText = NotoSansText::createBoldText(row.amount, size, options);
+        } else {
+            labelText = NotoSansText::createNormalText(row.label, size);
+            NormalTextOptions options;
+            options.textAlign = Qt::AlignRight;
+            amountText = NotoSansText::createNormalText(row.amount, size, options);
+        }
+        labelText->setObjectName(QStringLiteral("label"));
+        amountText->setObjectName(QStringLiteral("amount"));
+        onWindow(labelText);
+        onWindow(amountText);
+        layout->addWidget(labelText, 1);
+        layout->addWidget(amountText);
+        column->insertWidget(at++, line);
+    }
 }
 
 QDialog *CheckBillRight::openDialogInput()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,7 @@ namespace brevane {
 class AuthenticationBloc;
 class AuthorizeWrapper;
 class CheckBillBloc;
+class TextElement;
 
 // The right column of the check-bill screen, top to bottom: the order's header (table, guests,
 // staff and opening time, back), the reductions with their empty entries opening the matching
@@ -46,6 +48,8 @@ private:
     void rebuild();
     // Tells the action buttons the colour they are shown on.
     void setButtonGrounds();
+    // Tells `text` that it is shown on the window's colour; returns it.
+    TextElement *onWindow(TextElement *text);
     // What the header, reductions, payments and bill detail show, one text each: a part whose
     // text is the same shows the same.
     QStringList partLooks() const;
@@ -54,6 +58,8 @@ private:
     QWidget *buildSummary();
     QWidget *buildApplied();
     QWidget *buildDetail();
+    // Shows the holder's amounts in the bill detail `detail` (made by buildDetail()).
+    void fillDetail(QWidget *detail);
 
     QPointer<CheckBillBloc> m_bloc;
     std::function<void()> m_onBack;
@@ -61,6 +67,8 @@ private:
     QVBoxLayout *m_column = nullptr;
     QList<QWidget *> m_parts;
     QStringList m_partLooks;
+    // The colour the texts on the window were told they are shown on.
+    QColor m_windowGround;
     QWidget *m_back = nullptr;
     AuthorizeWrapper *m_reprint = nullptr;
     AuthorizeWrapper *m_tip = nullptr;

@@ -29,6 +29,10 @@ public:
     QColor color() const { return m_color; }
     const QFont &textFont() const { return m_font; }
 
+    // The colour the row is shown on, when one opaque colour lies all under it: its face is then
+    // drawn once per look and size and kept. Invalid (as by default) paints it every time.
+    void setGround(const QColor &ground);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -39,11 +43,14 @@ private:
     // The width of each half: what a row of two equal texts leaves each of them.
     int halfWidth() const;
     int lineHeight() const;
+    // Paints the label and the amount with `font`, the row's font as the painter is to resolve it.
+    void paintTexts(QPainter &painter, const QFont &font);
 
     QString m_label;
     QString m_amount;
     QFont m_font;
     QColor m_color;
+    QColor m_ground;
     int m_pad;
     // The texts as fitted to a half of m_fittedHalf (negative until painted).
     int m_fittedHalf = -1;

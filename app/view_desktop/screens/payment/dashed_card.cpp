@@ -2,6 +2,7 @@
 
 #include "app/core/common_color.h"
 #include "app/core/constants.h"
+#include "app/ui_kit/face_picture.h"
 #include "app/widgets/window_helper.h"
 
 #include <QMouseEvent>
@@ -23,9 +24,30 @@ void DashedCard::setOnTap(std::function<void()> onTap)
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+void DashedCard::setGround(const QColor &ground)
+{
+    m_ground = ground;
+    update();
+}
+
 void DashedCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (!m_ground.isValid() || m_ground.alpha() != 255) {
+        paintFace(p);
+        return;
+    }
+    // A dashed outline is costly to stroke and the cards of a column look alike: on the colour
+    // they are shown on, a face is drawn once per look and size and kept.
+    const QString look = QStringLiteral("dashedCard/") + QString::number(m_fill.rgba()) +
+                         QLatin1Char('/') + QString::number(int(m_raised)) + QLatin1Char('/') +
+                         QString::number(WindowHelper::adaptiveSizePro(2));
+    p.drawPixmap(0, 0, cachedFacePicture(*this, look, m_ground,
+                                         [this](QPainter &face) { paintFace(face); }));
+}
+
+void DashedCard::paintFace(QPainter &p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const qreal inset = m_raised ? WindowHelper::adaptiveSizePro(2) : 0.5;
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);

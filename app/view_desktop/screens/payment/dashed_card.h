@@ -20,6 +20,9 @@ public:
     void setOnTap(std::function<void()> onTap);
     bool isTappable() const { return bool(m_onTap); }
     QColor fill() const { return m_fill; }
+    // The colour the card is shown on, when one opaque colour lies all under it: its face is then
+    // drawn once per look and size and kept. Invalid (as by default) paints it every time.
+    void setGround(const QColor &ground);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,7 +30,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void paintFace(QPainter &p) const;
+
     std::function<void()> m_onTap;
+    QColor m_ground;
     QColor m_fill;
     bool m_raised;
     bool m_pressed = false;

@@ -3,6 +3,7 @@
 #include "app/application/payment/payment_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
+#include "app/view_desktop/screens/payment/bill_row.h"
 #include "app/view_desktop/screens/payment/detail_bill_separate_widget.h"
 #include "app/view_desktop/screens/payment/detail_line_list.h"
 #include "app/view_desktop/screens/splitbill_screen/splitbill_screen.h"
@@ -120,14 +121,25 @@ PaymentCenterSplitBill::PaymentCenterSplitBill(PaymentBloc &payment, QWidget *pa
             auto *cells = new QHBoxLayout(row);
             cells->setContentsMargins(0, 0, 0, 0);
             cells->setSpacing(0);
-            cells->addWidget(new OrderItemQuantitySeparateWidget(line, row));
-            cells->addWidget(new SplitBillNameCell(line, row), 1);
-            cells->addWidget(new OrderItemPriceSeparateWidgetInPayment(line, decimals, row));
+            OrderItemSeparateCell *quantity = new OrderItemQuantitySeparateWidget(line, row);
+            OrderItemSeparateCell *name = new SplitBillNameCell(line, row);
+            OrderItemSeparateCell *price =
+                new OrderItemPriceSeparateWidgetInPayment(line, decimals, row);
+            // On the list's white. The name cell, as wide as the row leaves and mostly empty,
+            // paints in place: a kept face of its size would be a large picture per line.
+            for (OrderItemSeparateCell *cell : {quantity, price})
+                cell->setGround(Qt::white);
+            cells->addWidget(quantity);
+            cells->addWidget(name, 1);
+            cells->addWidget(price);
             return row;
         },
         window()->height());
     itemColumn->addWidget(scroll, 1);
     m_summary = new DetailBillSeparateWidget(order, decimals, item);
+    // On the item's white.
+    for (BillRow *row : m_summary->findChildren<BillRow *>())
+        row->setGround(Qt::white);
     itemColumn->addWidget(m_summary);
     boxRow->addWidget(item, 1);
 

@@ -8,6 +8,7 @@
 #include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
 #include "app/view_desktop/screens/payment/action_button_header_widget.h"
 #include "app/view_desktop/screens/payment/bill_row.h"
+#include "app/view_desktop/screens/payment/dashed_card.h"
 #include "app/view_desktop/screens/payment/detail_bill_widget.h"
 #include "app/view_desktop/screens/payment/empty_summary_item_disc_widget.h"
 #include "app/view_desktop/screens/payment/payment_applied_item_widget.h"
@@ -53,6 +54,43 @@ QString paymentRightLookStart()
            QString::number(WindowHelper::adaptiveSizePro(100)) + QLatin1Char('\x1f');
 }
 
+// The colour that lies all under `widget`, a widget of the column `column`: the fill of the
+// nearest card or filled widget around it, else the column's window colour (the scroll area's
+// viewport fills that colour, nothing else here fills one). Invalid when a style sheet could
+// paint something else under it.
+QColor groundUnder(const QWidget *widget, const QWidget *column)
+{
+    for (const QWidget *under = widget; under && under != column; under = under->parentWidget()) {
+        if (under->testAttribute(Qt::WA_StyleSheet))
+            return QColor();
+        if (const auto *card = qobject_cast<const DashedCard *>(under)) {
+            if (card->fill().alpha() == 255)
+                return card->fill();
+            if (card->fill().alpha() != 0)
+                return QColor();
+            continue;
+        }
+        if (under->autoFillBackground()) {
+            const QBrush brush = under->palette().brush(under->backgroundRole());
+            return brush.style() == Qt::SolidPattern && brush.isOpaque() ? brush.color()
+                                                                         : QColor();
+        }
+    }
+    return column->palette().color(QPalette::Window);
+}
+
+// Tells the cards, texts and bill rows of `part` the colour they are shown on, so each draws
+// its face once per look and keeps it (what every opening of the screen draws alike).
+void groundFaces(QWidget *part, const QWidget *column)
+{
+    for (auto *card : part->findChildren<DashedCard *>())
+        card->setGround(groundUnder(card->parentWidget(), column));
+    for (auto *text : part->findChildren<TextElement *>())
+        text->setGround(groundUnder(text->parentWidget(), column));
+    for (auto *row : part->findChildren<BillRow *>())
+        row->setGround(groundUnder(row->parentWidget(), column));
+}
+
 } // namespace
 
 PaymentRight::PaymentRight(PaymentBloc &payment, QWidget *parent)
@@ -93,7 +131,19 @@ PaymentRight::PaymentRight(PaymentBloc &payment, QWidget *parent)
     m_column->addWidget(m_bill);
     m_bottom = new ActionButtonBottomWidget(payment, this);
     m_column->addWidget(m_bottom);
+    groundFaces(m_applied, this);
+    groundFaces(m_bill, this);
     rebuildCards();
+}
+
+void PaymentRight::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        groundFaces(m_cardsContent, this);
+        groundFaces(m_applied, this);
+        groundFaces(m_bill, this);
+    }
 }
 
 void PaymentRight::setPayHeld(bool held)
@@ -114,6 +164,7 @@ void PaymentRight::refresh()
         if (look == shownLook)
             return;
         auto *fresh = make();
+        groundFaces(fresh, this);
         m_column->replaceWidget(current, fresh);
         current->hide();
         current->deleteLater();
@@ -188,6 +239,7 @@ void PaymentRight::rebuildCards()
         delete item;
     }
     buildCards(m_cardsColumn, m_cards);
+    groundFaces(m_cardsContent, this);
 }
 
 void PaymentRight::buildCards(QVBoxLayout *column, QList<QWidget *> &cards)

@@ -36,6 +36,9 @@ public:
 
     static constexpr double kWidth = 300;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void rebuildCards();
     // What the cards, the applied payments and the bill show for the holder's state.
