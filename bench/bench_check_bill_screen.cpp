@@ -114,4 +114,35 @@ BENCHMARK(BM_CheckBillScreenOpen)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The same opening, of an order whose lines all differ and differ again in every round: the
+// next table's order, whose names and amounts the screen has not drawn before.
+void BM_CheckBillScreenOpenVaried(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    CheckBillScreenBench bench(lines);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        bench.server.data().updateAll([round](brevane::Json &documents) {
+            brevane::bench::varyFirstOrder(documents, round);
+            return 0;
+        });
+        bench.arguments.orders = {brevane::bench::firstOrder(bench.server)};
+        state.ResumeTiming();
+        if (!bench.openAndPaint()) {
+            state.SkipWithError("the check-bill screen did not open on the order's detail");
+            return;
+        }
+        state.PauseTiming();
+        bench.close();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_CheckBillScreenOpenVaried)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace

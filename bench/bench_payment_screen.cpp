@@ -169,6 +169,38 @@ BENCHMARK(BM_PaymentScreenOpen)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The same opening, of an order whose lines all differ and differ again in every round: the
+// next table's order, whose names and amounts the screen has not drawn before.
+void BM_PaymentScreenOpenVaried(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    PaymentScreenBench bench(lines);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        bench.server.data().updateAll([round](brevane::Json &documents) {
+            brevane::bench::varyFirstOrder(documents, round);
+            return 0;
+        });
+        bench.argument = brevane::PaymentScreen::routeArgument(
+            std::nullopt, {brevane::bench::firstOrder(bench.server)});
+        state.ResumeTiming();
+        if (!bench.openAndPaint()) {
+            state.SkipWithError("the payment screen did not open on its bill detail");
+            return;
+        }
+        state.PauseTiming();
+        bench.close();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_PaymentScreenOpenVaried)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // Arguments: the lines, then what is picked: 0 the cash payment type (from the bill detail),
 // 1 the bill detail (from the cash panel).
 void BM_PaymentScreenTypePicked(benchmark::State &state)

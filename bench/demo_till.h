@@ -55,6 +55,29 @@ inline void growFirstOrder(Json &documents, int lines)
     }
 }
 
+// Makes the lines of order 1 (grown by growFirstOrder) differ from each other and from those of
+// other rounds, as the lines of the next table's order do: each line its own name, quantity and
+// price, all of them other in every `round`. Benchmarks that open an order again and again use
+// it so that nothing the screens keep of one opening's texts and amounts serves the next.
+inline void varyFirstOrder(Json &documents, int round)
+{
+    for (Json &order : documents["orders"]) {
+        if (order.value("order_sequence", Json()) != Json(1))
+            continue;
+        int i = 0;
+        for (Json &line : order["items"]) {
+            const int quantity = 1 + (i + round) % 9;
+            const int price = 10000 + 500 * ((i * 37 + round * 11) % 400);
+            line["menu_name"] = "Dish " + std::to_string(i + 1) + " of round " +
+                                std::to_string(round);
+            line["quantity"] = quantity;
+            line["price"] = line["price_exclude_vat"] = price;
+            line["total_price"] = line["total_price_exclude_vat"] = price * quantity;
+            ++i;
+        }
+    }
+}
+
 // Points the terminal at `server` as POS 01 of store ST01 and signs staff S001 in.
 inline void signIn(test::StoreServer &server, InMemoryCredentialStore &keychain)
 {
