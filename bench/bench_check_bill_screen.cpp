@@ -123,12 +123,7 @@ void BM_CheckBillScreenOpenVaried(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ++round;
-        bench.server.data().updateAll([round](brevane::Json &documents) {
-            brevane::bench::varyFirstOrder(documents, round);
-            return 0;
-        });
-        bench.arguments.orders = {brevane::bench::firstOrder(bench.server)};
+        bench.arguments.orders = {brevane::bench::nextVariedOrder(bench.server, ++round)};
         state.ResumeTiming();
         if (!bench.openAndPaint()) {
             state.SkipWithError("the check-bill screen did not open on the order's detail");

@@ -178,13 +178,8 @@ void BM_PaymentScreenOpenVaried(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ++round;
-        bench.server.data().updateAll([round](brevane::Json &documents) {
-            brevane::bench::varyFirstOrder(documents, round);
-            return 0;
-        });
         bench.argument = brevane::PaymentScreen::routeArgument(
-            std::nullopt, {brevane::bench::firstOrder(bench.server)});
+            std::nullopt, {brevane::bench::nextVariedOrder(bench.server, ++round)});
         state.ResumeTiming();
         if (!bench.openAndPaint()) {
             state.SkipWithError("the payment screen did not open on its bill detail");

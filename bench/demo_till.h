@@ -106,6 +106,16 @@ inline Order firstOrder(test::StoreServer &server)
     return order;
 }
 
+// Order 1 made new for `round` on the server (varyFirstOrder), as the server then holds it.
+inline Order nextVariedOrder(test::StoreServer &server, int round)
+{
+    server.data().updateAll([round](Json &documents) {
+        varyFirstOrder(documents, round);
+        return 0;
+    });
+    return firstOrder(server);
+}
+
 // With BREVANE_BENCH_GRAB=<folder>, saves what `window` shows as <folder>/<name>.png, to see that
 // a change to the screens' cost changed nothing on them. When the folder already holds that
 // picture (from the program of another commit), the pixels that differ and the rectangle around

@@ -1,4 +1,5 @@
 #include "app/core/json_parse.h"
+#include "tests/support/damaged_text.h"
 
 #include <gtest/gtest.h>
 
@@ -113,26 +114,13 @@ TEST(JsonParse, ReadsTheStoreDocumentsAndTheirDamagedFormsAsTheGeneralReader)
     ASSERT_GT(documents.size(), 5u);
 
     std::mt19937 random(20261216);
-    const std::string alphabet = "{}[]\":,\\ -+.eE0123456789tfnu\x01\xC3\xA9\xF0";
     int damaged = 0;
     for (const std::string &document : documents) {
         EXPECT_TRUE(readsAsTheGeneralReader(document));
         if (document.empty())
             continue;
         for (int round = 0; round < 60; ++round) {
-            std::string copy = document;
-            const std::size_t at = random() % copy.size();
-            switch (random() % 3) {
-            case 0:
-                copy[at] = alphabet[random() % alphabet.size()];
-                break;
-            case 1:
-                copy.erase(at, 1 + random() % 3);
-                break;
-            default:
-                copy.insert(at, 1, alphabet[random() % alphabet.size()]);
-                break;
-            }
+            const std::string copy = brevane::test::damagedText(document, random);
             ++damaged;
             EXPECT_TRUE(readsAsTheGeneralReader(copy));
         }

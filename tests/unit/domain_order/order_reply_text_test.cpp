@@ -1,6 +1,7 @@
 #include "app/core/json_parse.h"
 #include "app/domain/order/order.h"
 #include "app/repositories/order_repository.h"
+#include "tests/support/damaged_text.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -190,23 +191,10 @@ TEST(OrderReplyText, ReadsTheStoreDocumentsAndTheirDamagedFormsAsTheValue)
         EXPECT_TRUE(readsAsTheValue(reply(order), Expect::Whole));
 
     std::mt19937 random(20261216);
-    const std::string alphabet = "{}[]\":,\\ -+.eE0123456789tfnu\x01\xC3\xA9\xF0";
     for (const std::string &text : replies) {
         EXPECT_TRUE(readsAsTheValue(text));
         for (int round = 0; round < 40; ++round) {
-            std::string copy = text;
-            const std::size_t at = random() % copy.size();
-            switch (random() % 3) {
-            case 0:
-                copy[at] = alphabet[random() % alphabet.size()];
-                break;
-            case 1:
-                copy.erase(at, 1 + random() % 3);
-                break;
-            default:
-                copy.insert(at, 1, alphabet[random() % alphabet.size()]);
-                break;
-            }
+            const std::string copy = brevane::test::damagedText(text, random);
             EXPECT_TRUE(readsAsTheValue(copy));
         }
     }
