@@ -30,6 +30,7 @@ QFont NotoSansText::fittedFont(const QString &text, qreal size, int weight, qrea
 
 namespace {
 
+// Gives `element` the font of `size` and `weight` made as small as its text needs at its width.
 void refit(TextElement *element, qreal size, int weight)
 {
     const QFont font =
