@@ -11,6 +11,16 @@
 
 namespace brevane {
 
+namespace {
+
+// The size of the bar's texts; the total is made smaller than it when it needs to be.
+qreal totalTextSize()
+{
+    return WindowHelper::adaptiveSizePro(24);
+}
+
+} // namespace
+
 TotalPriceGroupWidget::TotalPriceGroupWidget(TableOrderBloc &order, QWidget *parent)
     : QWidget(parent), m_order(&order)
 {
@@ -21,7 +31,7 @@ TotalPriceGroupWidget::TotalPriceGroupWidget(TableOrderBloc &order, QWidget *par
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(margin + WindowHelper::adaptiveSize(12), margin,
                             margin + WindowHelper::adaptiveSize(12), margin);
-    const qreal size = WindowHelper::adaptiveSizePro(24);
+    const qreal size = totalTextSize();
     auto *label = NotoSansText::createBoldText(
         brevane::tr(QStringLiteral("payment.total")) + QStringLiteral(": "), size);
     label->setObjectName(QStringLiteral("totalBillLabel"));
@@ -43,8 +53,7 @@ QString TotalPriceGroupWidget::totalText() const
 void TotalPriceGroupWidget::follow()
 {
     if (m_order && m_value->text() != m_order->totalText())
-        NotoSansText::setFittedText(m_value, m_order->totalText(),
-                                    WindowHelper::adaptiveSizePro(24), 700);
+        NotoSansText::setFittedText(m_value, m_order->totalText(), totalTextSize(), 700);
 }
 
 void TotalPriceGroupWidget::paintEvent(QPaintEvent *)
