@@ -135,9 +135,6 @@ void BM_CheckBillScreenOpenVaried(benchmark::State &state)
     }
     state.counters["lines"] = lines;
 }
-BENCHMARK(BM_CheckBillScreenOpenVaried)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_CheckBillScreenOpenVaried)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -191,10 +191,7 @@ void BM_PaymentScreenOpenVaried(benchmark::State &state)
     }
     state.counters["lines"] = lines;
 }
-BENCHMARK(BM_PaymentScreenOpenVaried)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_PaymentScreenOpenVaried)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Arguments: the lines, then what is picked: 0 the cash payment type (from the bill detail),
 // 1 the bill detail (from the cash panel).

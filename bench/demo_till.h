@@ -68,8 +68,8 @@ inline void varyFirstOrder(Json &documents, int round)
         for (Json &line : order["items"]) {
             const int quantity = 1 + (i + round) % 9;
             const int price = 10000 + 500 * ((i * 37 + round * 11) % 400);
-            line["menu_name"] = "Dish " + std::to_string(i + 1) + " of round " +
-                                std::to_string(round);
+            line["menu_name"] =
+                "Dish " + std::to_string(i + 1) + " of round " + std::to_string(round);
             line["quantity"] = quantity;
             line["price"] = line["price_exclude_vat"] = price;
             line["total_price"] = line["total_price_exclude_vat"] = price * quantity;

@@ -71,8 +71,7 @@ void NotoSansText::keepFitted(TextElement *element, qreal size, int weight)
         new NotoSansFitOnResize(element, size, weight);
 }
 
-void NotoSansText::setFittedText(TextElement *element, const QString &text, qreal size,
-                                 int weight)
+void NotoSansText::setFittedText(TextElement *element, const QString &text, qreal size, int weight)
 {
     if (!element)
         return;

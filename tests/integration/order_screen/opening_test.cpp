@@ -56,7 +56,8 @@ TEST_F(OrderScreenOpening, ALargeTotalIsShownWholeInTheTotalBar)
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->text(), screen->tableBloc().totalText());
     EXPECT_TRUE(value->text().startsWith(QStringLiteral("98,666,"))) << value->text().toStdString();
-    EXPECT_FALSE(value->isTruncated(value->width())) << value->visibleLines().join(u'|').toStdString();
+    EXPECT_FALSE(value->isTruncated(value->width()))
+        << value->visibleLines().join(u'|').toStdString();
 }
 
 TEST_F(OrderScreenOpening, ARecalledOrderLoadsByItsOpenDateAndSequence)
