@@ -86,6 +86,7 @@ void BusyOverlay::update()
         spinner->setFixedSize(WindowHelper::adaptiveSize(240), WindowHelper::adaptiveSize(8));
         spinner->setObjectName(QStringLiteral("busySpinner"));
         auto *label = new QLabel(dialog->card());
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("busyText"));
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")

@@ -10,6 +10,7 @@ namespace brevane {
 SnackBar::SnackBar(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setObjectName(QStringLiteral("snackBar"));
+    setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setWordWrap(true);
     setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; font-size: %3px; "

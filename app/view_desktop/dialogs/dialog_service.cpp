@@ -34,6 +34,7 @@ int contentWidth(QWidget *context)
 QLabel *textLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("dialogText"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
@@ -46,6 +47,7 @@ QLabel *textLabel(const QString &text, QWidget *parent)
 QLabel *headerLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("dialogTitle"));
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; "

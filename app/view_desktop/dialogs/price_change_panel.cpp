@@ -29,6 +29,7 @@ PriceChangePanel::PriceChangePanel(QWidget *parent)
 
     auto *prompt =
         new QLabel(brevane::tr(QStringLiteral("clientNotification.enterPriceChange")), this);
+    prompt->setTextFormat(Qt::PlainText);
     prompt->setWordWrap(true);
     prompt->setAlignment(Qt::AlignCenter);
     prompt->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")

@@ -15,6 +15,7 @@ ReasonMessageButton::ReasonMessageButton(const ReasonMessage &reason, bool isSel
 {
     // A long reason wraps onto a second line rather than being cut.
     auto *text = new QLabel(reason.reasonDetail, this);
+    text->setTextFormat(Qt::PlainText);
     text->setObjectName(QStringLiteral("reasonText"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);

@@ -16,6 +16,7 @@ UnknownScreen::UnknownScreen(RouteSettings settings, QWidget *parent)
 {
     setObjectName(QStringLiteral("UnknownScreen"));
     auto *title = new QLabel(brevane::tr(QStringLiteral("title.unknownScreen")), this);
+    title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("unknownScreenTitle"));
     title->setAlignment(Qt::AlignCenter);
     QFont font = title->font();

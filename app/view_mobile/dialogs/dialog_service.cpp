@@ -56,6 +56,7 @@ OverlayDialog *newDialog(QWidget *context, bool barrierDismissible, const char *
 QLabel *warningIcon(QWidget *parent)
 {
     auto *icon = new QLabel(parent);
+    icon->setTextFormat(Qt::PlainText);
     icon->setObjectName(QStringLiteral("dialogWarningIcon"));
     icon->setPixmap(
         VectorIcon::pixmap(VectorIconKind::Warning, QColor(CommonColor::amber), kWarningSize));

@@ -77,6 +77,7 @@ ChooseTableContent::ChooseTableContent(HttpErrorBloc &httpErrors,
     m_scroll->setWidgetResizable(true);
     right->addWidget(m_scroll, 1);
     m_message = new QLabel(this);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setObjectName(QStringLiteral("chooseTableMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

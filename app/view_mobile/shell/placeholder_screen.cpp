@@ -15,6 +15,7 @@ PlaceholderScreen::PlaceholderScreen(RouteSettings settings, QWidget *parent)
 {
     setObjectName(QStringLiteral("PlaceholderScreen"));
     auto *title = new QLabel(brevane::tr(QStringLiteral("title.unknownScreen")), this);
+    title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("placeholderTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);

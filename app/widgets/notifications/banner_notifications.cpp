@@ -26,6 +26,8 @@ NotificationBanner::NotificationBanner(const LocalNotification &notification, QW
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     for (QLabel *label : {m_title, m_body}) {
+        // A push message is shown as sent, never as markup.
+        label->setTextFormat(Qt::PlainText);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, QColor(CommonColor::white));
         label->setPalette(palette);

@@ -19,6 +19,7 @@ constexpr double kCountdownTimeSize = 35;
 QLabel *countdownLabel(const QString &text, double size, const QColor &colour, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
     font.setPixelSize(qMax(1, qRound(WindowHelper::adaptiveSizePro(size))));

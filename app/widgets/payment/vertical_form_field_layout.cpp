@@ -26,6 +26,7 @@ int formFieldUnits(double size)
 QLabel *formFieldText(const QString &text, double size, const QColor &colour, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(formFieldUnits(size));
     label->setFont(font);
@@ -51,6 +52,7 @@ VerticalFormFieldLayout::VerticalFormFieldLayout(const QString &title, const QSt
     titleRow->setSpacing(formFieldUnits(kFormFieldGap));
     if (!icon.isNull()) {
         auto *iconLabel = new QLabel(this);
+        iconLabel->setTextFormat(Qt::PlainText);
         const int side = formFieldUnits(kFormFieldTitleSize);
         iconLabel->setPixmap(
             icon.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));

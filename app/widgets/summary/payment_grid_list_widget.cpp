@@ -96,6 +96,7 @@ void PaymentGridListWidget::rebuildHeader()
     m_headerText = category ? category->name : QString();
     const int side = WindowHelper::adaptiveSize(28);
     auto *image = new QLabel;
+    image->setTextFormat(Qt::PlainText);
     const QPixmap picture = AssetImage::load(QStringLiteral("cash.png"));
     if (!picture.isNull())
         image->setPixmap(picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));

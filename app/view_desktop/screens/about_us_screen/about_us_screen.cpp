@@ -39,6 +39,7 @@ void setBackground(QWidget *widget, QRgb colour)
 QLabel *rowLabel(qreal size, int weight, QRgb colour)
 {
     auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(size), weight));
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     QPalette palette = label->palette();

@@ -86,6 +86,7 @@ SearchCustomerGroup::SearchCustomerGroup(CustomerBloc *customerBloc, QWidget *pa
     column->addWidget(new TextFieldWrapper(m_field, this));
     m_lengthHint = new QLabel(brevane::tr(QStringLiteral("clientNotification.searchTextTooLong"),
                                           {QString::number(kMaxKeywordLength)}));
+    m_lengthHint->setTextFormat(Qt::PlainText);
     m_lengthHint->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(14)));
     m_lengthHint->setObjectName(QStringLiteral("customerSearchLengthHint"));
     m_lengthHint->setWordWrap(true);

@@ -28,6 +28,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->addStretch(1);
     auto *logo = new QLabel(this);
+    logo->setTextFormat(Qt::PlainText);
     logo->setObjectName(QStringLiteral("login_logo"));
     const QPixmap picture(QStringLiteral(":/images/logo-halvor-blue.png"));
     logo->setPixmap(

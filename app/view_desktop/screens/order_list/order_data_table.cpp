@@ -236,6 +236,7 @@ OrderDataTable::OrderDataTable(OrderListBloc *orderList, OrderListCallbacks call
             [this](const QModelIndex &index) { tapCell(index.row(), index.column()); });
 
     m_empty = new QLabel;
+    m_empty->setTextFormat(Qt::PlainText);
     m_empty->setObjectName(QStringLiteral("order_list_empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16)));

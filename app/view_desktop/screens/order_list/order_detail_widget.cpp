@@ -45,6 +45,7 @@ OrderDetailWidget::OrderDetailWidget(OrderListBloc *orderList, QWidget *parent)
     connect(header, &QHeaderView::sectionClicked, this, &OrderDetailWidget::sortByColumn);
     // The grid holds the lines of the chosen order: when it has none, it says so of lines.
     m_empty = new QLabel(brevane::tr(QStringLiteral("noData.noItem")));
+    m_empty->setTextFormat(Qt::PlainText);
     m_empty->setObjectName(QStringLiteral("order_detail_empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setAttribute(Qt::WA_TransparentForMouseEvents);

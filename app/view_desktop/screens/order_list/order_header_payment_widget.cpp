@@ -21,7 +21,9 @@ OrderHeaderPaymentWidget::OrderHeaderPaymentWidget(QWidget *parent) : QWidget(pa
     const char *keys[] = {"orderNo", "payment.subTotal", "payment.VAT", "payment.total"};
     for (int i = 0; i < 4; ++i) {
         auto *label = new QLabel(brevane::tr(QString::fromLatin1(keys[i])));
+        label->setTextFormat(Qt::PlainText);
         auto *value = new QLabel;
+        value->setTextFormat(Qt::PlainText);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const bool total = i == 3;
         const QFont font =

@@ -53,6 +53,7 @@ std::optional<User> orderListSignedIn()
 QLabel *orderListLabel(const QString &text, qreal size, int weight = 400)
 {
     auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(size), weight));
     return label;
 }

@@ -52,6 +52,7 @@ DashedCard *createAppliedVoucherRow(const PromotionDTO &entry, int index, const 
                                           QIcon(AssetImage::load(QStringLiteral("minus-2.png"))),
                                           side, std::move(actions.decrease)));
     auto *count = new QLabel(QString::number(entry.quantity), row);
+    count->setTextFormat(Qt::PlainText);
     count->setObjectName(QStringLiteral("voucher_quantity_%1").arg(place));
     count->setAlignment(Qt::AlignCenter);
     count->setFixedSize(side, side);
@@ -63,6 +64,7 @@ DashedCard *createAppliedVoucherRow(const PromotionDTO &entry, int index, const 
                                           side, std::move(actions.increase)));
     if (look.greenMarker) {
         auto *marker = new QLabel(row);
+        marker->setTextFormat(Qt::PlainText);
         marker->setPixmap(AssetImage::load(QStringLiteral("rectangle-green-thin.png"))
                               .scaled(pad, side, Qt::IgnoreAspectRatio));
         cells->addWidget(marker);

@@ -120,6 +120,7 @@ EPaymentContentDialog::EPaymentContentDialog(EPaymentHolderPtr holder,
         backRow->setContentsMargins(0, 0, 0, 0);
         backRow->setSpacing(ePaymentUnits(8));
         auto *backIcon = new QLabel(page->back);
+        backIcon->setTextFormat(Qt::PlainText);
         const QPixmap backImage = AssetImage::load(QStringLiteral("back.png"));
         if (!backImage.isNull())
             backIcon->setPixmap(backImage.scaled(ePaymentUnits(32), ePaymentUnits(32),

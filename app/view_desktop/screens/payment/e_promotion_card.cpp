@@ -34,6 +34,7 @@ QWidget *createPaymentCardTitle(const QString &image, const QString &title)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *mark = new QLabel(row);
+    mark->setTextFormat(Qt::PlainText);
     const int side = WindowHelper::adaptiveSize(20);
     mark->setPixmap(
         AssetImage::load(image).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -118,6 +118,7 @@ PaymentCenterCredit::PaymentCenterCredit(Kind kind, KeyboardBloc &keyboard, Paym
     information->setSpacing(WindowHelper::adaptiveSize(4));
     auto *titleRow = new QHBoxLayout;
     auto *icon = new QLabel(this);
+    icon->setTextFormat(Qt::PlainText);
     const int iconSide = WindowHelper::adaptiveSize(20);
     icon->setPixmap(AssetImage::load(QStringLiteral("payment-info.png"))
                         .scaled(iconSide, iconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));

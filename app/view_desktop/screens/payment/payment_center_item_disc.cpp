@@ -245,6 +245,7 @@ QDialog *PaymentCenterItemDisc::openQuantityPromotionDialog(QWidget *context,
     title->setMinimumHeight(WindowHelper::adaptiveSize(60));
     column->addWidget(title);
     auto *value = new QLabel(content);
+    value->setTextFormat(Qt::PlainText);
     value->setObjectName(QStringLiteral("quantityValue"));
     value->setAlignment(Qt::AlignCenter);
     value->setFixedHeight(WindowHelper::adaptiveSize(80));

@@ -36,6 +36,7 @@ QWidget *paymentCardHeading(const char *key, const QString &image)
     layout->setContentsMargins(0, WindowHelper::adaptiveSize(4), 0, WindowHelper::adaptiveSize(2));
     layout->setSpacing(WindowHelper::adaptiveSize(6));
     auto *mark = new QLabel(row);
+    mark->setTextFormat(Qt::PlainText);
     const int side = WindowHelper::adaptiveSize(12);
     mark->setPixmap(
         AssetImage::load(image).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));

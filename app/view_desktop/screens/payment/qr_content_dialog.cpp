@@ -121,6 +121,7 @@ QRContentDialog::QRContentDialog(EPaymentHolderPtr holder, PromotionPtr promotio
     paid->setContentsMargins(0, 0, 0, 0);
     paid->addStretch();
     auto *check = new QLabel(m_paid);
+    check->setTextFormat(Qt::PlainText);
     const int checkSide = ePaymentUnits(48);
     const QPixmap checkImage = AssetImage::load(QStringLiteral("check.png"));
     if (!checkImage.isNull())
@@ -347,6 +348,7 @@ void QRContentDialog::loadCodeImage(const QString &url)
                 delete item;
             }
             auto *shown = new QLabel(self->m_codeBox);
+            shown->setTextFormat(Qt::PlainText);
             const int side = ePaymentUnits(kEPaymentDrawnQrBox);
             shown->setPixmap(
                 image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));

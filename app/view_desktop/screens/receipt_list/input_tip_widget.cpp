@@ -38,6 +38,7 @@ enum TipValueIndex {
 QLabel *tipDialogTitle(const QString &text, QWidget *parent)
 {
     auto *title = new QLabel(text, parent);
+    title->setTextFormat(Qt::PlainText);
     title->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(22), QFont::Bold));
     title->setAlignment(Qt::AlignCenter);
     return title;
@@ -46,6 +47,7 @@ QLabel *tipDialogTitle(const QString &text, QWidget *parent)
 QLabel *tipValueBox(QWidget *parent)
 {
     auto *box = new QLabel(parent);
+    box->setTextFormat(Qt::PlainText);
     box->setFixedSize(WindowHelper::adaptiveSize(150), WindowHelper::adaptiveSize(40));
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(20)));

@@ -62,7 +62,9 @@ ReceiptDetailWidget::ReceiptDetailWidget(const Receipt &receipt, QWidget *parent
             color = CommonColor::malachite;
         const QString style = QStringLiteral("color:%1;").arg(QColor(color).name());
         auto *name = new QLabel(rows[i].first, this);
+        name->setTextFormat(Qt::PlainText);
         auto *value = new QLabel(rows[i].second, this);
+        value->setTextFormat(Qt::PlainText);
         for (QLabel *label : {name, value}) {
             label->setFont(font);
             label->setStyleSheet(style);

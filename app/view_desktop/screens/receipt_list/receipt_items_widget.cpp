@@ -41,6 +41,7 @@ QLabel *itemText(const QString &text, qreal size, bool italic, Qt::Alignment ali
                  QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     QFont font = NotoSansText::font(WindowHelper::adaptiveSizePro(size));
     font.setItalic(italic);
     label->setFont(font);
@@ -96,6 +97,7 @@ ReceiptItemsWidget::ReceiptItemsWidget(ReceiptBloc &bloc, QWidget *parent)
     headerRow->setSpacing(0);
     for (int i = 0; i < 4; ++i) {
         auto *cell = new QLabel(brevane::tr(QString::fromLatin1(kItemHeaderKeys[i])), m_header);
+        cell->setTextFormat(Qt::PlainText);
         cell->setAlignment(Qt::AlignCenter);
         cell->setFixedHeight(WindowHelper::adaptiveSize(40));
         cell->setMinimumWidth(1);

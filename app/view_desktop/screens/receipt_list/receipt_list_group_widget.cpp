@@ -35,6 +35,7 @@ constexpr ReceiptColumn kReceiptColumns[] = {
 QLabel *receiptGridCell(const QString &text, QRgb background, QWidget *parent)
 {
     auto *cell = new QLabel(text, parent);
+    cell->setTextFormat(Qt::PlainText);
     cell->setAlignment(Qt::AlignCenter);
     cell->setFixedHeight(WindowHelper::adaptiveSize(40));
     cell->setMinimumWidth(1);
@@ -115,6 +116,7 @@ ReceiptListGroupWidget::ReceiptListGroupWidget(ReceiptBloc &bloc, QWidget *paren
     QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
     listLayout->addWidget(m_scroll, 1);
     m_netSales = new QLabel(m_listPage);
+    m_netSales->setTextFormat(Qt::PlainText);
     m_netSales->setObjectName(QStringLiteral("receiptNetSales"));
     m_netSales->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = NotoSansText::font(WindowHelper::adaptiveSizePro(16), QFont::Bold);

@@ -34,6 +34,7 @@ const QString kStatuses = QString::fromLatin1(MenuStatusFilterBloc::kStatuses);
 QLabel *sectionLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(20);
     label->setFont(font);
@@ -125,6 +126,7 @@ SetupFCMCooking::SetupFCMCooking(QWidget *parent)
     column->addWidget(bar);
 
     m_message = new QLabel(this);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setObjectName(QStringLiteral("setupFcmMessage"));
     m_message->setWordWrap(true);
     m_message->setContentsMargins(10, 6, 10, 0);

@@ -41,6 +41,7 @@ const QString kCustomerCrmFeature = QStringLiteral("CUSTOMER_CRM_BUTTON");
 QLabel *createOrderText(const QString &text, qreal size, int weight, QRgb colour, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(size, weight));
     label->setWordWrap(true);
     QPalette palette = label->palette();

@@ -94,6 +94,7 @@ CreateTableScreen::CreateTableScreen(QList<Table> tables, qint64 guest, QString 
         m_number->setText(QString::number(guest));
     body->addWidget(m_number);
     m_numberError = new QLabel(form);
+    m_numberError->setTextFormat(Qt::PlainText);
     m_numberError->setObjectName(QStringLiteral("guestNumberError"));
     m_numberError->setStyleSheet(
         QStringLiteral("color: %1;").arg(QColor(CommonColor::errorRed).name()));

@@ -48,6 +48,7 @@ CRMCustomerPoint::CRMCustomerPoint(const Customer &customer, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *header = new QLabel(brevane::tr(QStringLiteral("userPoint")).toUpper(), this);
+    header->setTextFormat(Qt::PlainText);
     header->setObjectName(QStringLiteral("crmPointHeader"));
     header->setFont(NotoSansText::font(16, 700));
     header->setContentsMargins(20, 10, 20, 10);
@@ -62,8 +63,10 @@ CRMCustomerPoint::CRMCustomerPoint(const Customer &customer, QWidget *parent)
     for (int i = 0; i < m_rows.size(); ++i) {
         const Row &row = m_rows[i];
         auto *label = new QLabel(row.label, this);
+        label->setTextFormat(Qt::PlainText);
         label->setFont(NotoSansText::font(15, 400));
         auto *value = new QLabel(row.value, this);
+        value->setTextFormat(Qt::PlainText);
         value->setFont(NotoSansText::font(15, 700));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (row.highlighted) {

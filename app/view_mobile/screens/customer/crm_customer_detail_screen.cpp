@@ -123,9 +123,11 @@ void Body::onState()
     auto *row = new QHBoxLayout(history);
     row->setContentsMargins(20, 0, 20, 0);
     auto *caption = new QLabel(brevane::tr(QStringLiteral("title.customerHistory")), history);
+    caption->setTextFormat(Qt::PlainText);
     caption->setFont(NotoSansText::font(15, 700));
     row->addWidget(caption, 1, Qt::AlignVCenter);
     auto *arrow = new QLabel(history);
+    arrow->setTextFormat(Qt::PlainText);
     arrow->setPixmap(
         VectorIcon::pixmap(VectorIconKind::ArrowForward, QColor(CommonColor::kTextColor), 24));
     row->addWidget(arrow, 0, Qt::AlignVCenter);

@@ -31,6 +31,7 @@ QWidget *progressIndicator(QWidget *parent)
 QLabel *centredText(const QString &key, QWidget *parent)
 {
     auto *label = new QLabel(brevane::tr(key), parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("customerMessage"));
     label->setFont(NotoSansText::font(15, 400));
     label->setAlignment(Qt::AlignCenter);

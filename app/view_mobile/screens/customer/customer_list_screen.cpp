@@ -42,6 +42,7 @@ Row::Row(const Customer &customer, bool showNewTag, bool linked, QWidget *parent
     row->setContentsMargins(12, 4, 4, 4);
     row->setSpacing(6);
     m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setFont(NotoSansText::font(15, 400));
     m_text->setMinimumWidth(0);
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -241,6 +242,7 @@ QLabel *profileText(const QString &text, int weight, QWidget *parent,
                     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(14, weight));
     label->setAlignment(alignment);
     return label;
@@ -373,6 +375,7 @@ void Body::onState()
     column->setSpacing(10);
 
     m_name = new QLabel(shown.fullName, content);
+    m_name->setTextFormat(Qt::PlainText);
     m_name->setObjectName(QStringLiteral("profileName"));
     m_name->setFont(NotoSansText::font(20, 700));
     m_name->setAlignment(Qt::AlignCenter);

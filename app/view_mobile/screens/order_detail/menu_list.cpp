@@ -38,6 +38,7 @@ MenuList::MenuList(OrderDetailBloc *orderDetailBloc, MenuListOptions options, QW
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_scroll, 1);
     m_message = new QLabel(this);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setObjectName(QStringLiteral("menuListMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

@@ -372,6 +372,7 @@ MenuRowAction MenuRow::dataCheck(const OrderItem &line)
 QWidget *MenuRow::createReSendTagWidget(QWidget *parent)
 {
     auto *tag = new QLabel(QStringLiteral("RE-SEND"), parent);
+    tag->setTextFormat(Qt::PlainText);
     tag->setObjectName(QStringLiteral("reSendTag"));
     tag->setAlignment(Qt::AlignCenter);
     tag->setFont(NotoSansText::font(9));

@@ -103,9 +103,11 @@ Bottom::Bottom(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);
     auto *label = new QLabel(QStringLiteral("Total: "), this);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("bottomTotalLabel"));
     label->setFont(NotoSansText::font(22, 700));
     m_total = new QLabel(this);
+    m_total->setTextFormat(Qt::PlainText);
     m_total->setObjectName(QStringLiteral("bottomTotal"));
     m_total->setFont(NotoSansText::font(22, 700));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -77,6 +77,7 @@ OrderListItem::OrderListItem(OrderListBloc *orders, std::function<void()> onRowC
     column->addWidget(m_busy, 1, Qt::AlignCenter);
 
     m_message = new QLabel(this);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setObjectName(QStringLiteral("orderListMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

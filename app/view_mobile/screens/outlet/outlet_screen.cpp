@@ -155,6 +155,7 @@ OutletScreen::OutletScreen(QWidget *parent)
     column->addWidget(m_scroll, 1);
 
     m_message = new QLabel(this);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setObjectName(QStringLiteral("outletMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

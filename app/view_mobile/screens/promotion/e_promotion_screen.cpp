@@ -57,6 +57,7 @@ std::optional<QDate> birthDate(const Customer &customer)
 QLabel *infoRow(const QString &text, QWidget *parent)
 {
     auto *row = new QLabel(text, parent);
+    row->setTextFormat(Qt::PlainText);
     row->setFont(NotoSansText::font(14));
     row->setWordWrap(true);
     return row;
@@ -279,6 +280,7 @@ EPromotionScreen::EPromotionScreen(QString scannedCode, QString menuCode, QStrin
     QFont italic = NotoSansText::font(14);
     italic.setItalic(true);
     m_empty = new QLabel(m_body);
+    m_empty->setTextFormat(Qt::PlainText);
     m_empty->setObjectName(QStringLiteral("ePromotionEmpty"));
     m_empty->setFont(italic);
     m_empty->setAlignment(Qt::AlignCenter);

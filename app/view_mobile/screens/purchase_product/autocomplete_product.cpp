@@ -20,6 +20,7 @@ namespace {
 QLabel *suggestionText(const QString &text, bool struck, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     QFont font = NotoSansText::font(14);
     font.setStrikeOut(struck);
     label->setFont(font);

@@ -97,6 +97,7 @@ ButtonActions::ButtonActions(PurchaseProductBloc &basket, std::function<void()> 
     row->addWidget(m_search);
     row->addStretch(1);
     m_total = new QLabel(m_bar);
+    m_total->setTextFormat(Qt::PlainText);
     m_total->setObjectName(QStringLiteral("basketTotal"));
     m_total->setFont(NotoSansText::font(18, 700));
     row->addWidget(m_total);
@@ -333,6 +334,7 @@ void Body::onBasketState()
     } else if (const auto *loaded = get_if<purchase_product::Loaded>(&state)) {
         if (!loaded->message.isEmpty()) {
             auto *text = new QLabel(loaded->message);
+            text->setTextFormat(Qt::PlainText);
             text->setObjectName(QStringLiteral("basketNotSent"));
             text->setWordWrap(true);
             text->setFont(NotoSansText::font(15));

@@ -32,6 +32,7 @@ QLabel *receiptText(const QString &text, qreal size, int weight, const QColor &c
                     QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(size, weight));
     label->setAlignment(alignment);
     label->setWordWrap(true);

@@ -100,12 +100,14 @@ ItemRow<Kind>::ItemRow(ProductRecommend product, RecommendProductHolder<Kind> &h
     row->setContentsMargins(8, 2, 4, 2);
     row->setSpacing(2);
     m_name = new QLabel(m_product.menunm, this);
+    m_name->setTextFormat(Qt::PlainText);
     m_name->setObjectName(QStringLiteral("recommendationItemName"));
     m_name->setWordWrap(true);
     m_name->setFont(NotoSansText::font(14));
     m_minus = quantityButton(VectorIconKind::Remove, "recommendationMinus", this);
     m_minus->setEnabled(m_product.quantity != 0);
     m_quantity = new QLabel(QString::number(m_product.quantity), this);
+    m_quantity->setTextFormat(Qt::PlainText);
     m_quantity->setObjectName(QStringLiteral("recommendationQuantity"));
     m_quantity->setAlignment(Qt::AlignCenter);
     m_quantity->setFixedWidth(28);

@@ -55,6 +55,7 @@ QStringList twoLines(const QString &text, const QFont &font, int width)
 QLabel *sectionLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(18));
     return label;
 }
@@ -62,6 +63,7 @@ QLabel *sectionLabel(const QString &text, QWidget *parent)
 QLabel *valueLabel(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(NotoSansText::font(18));
     QPalette palette = label->palette();
@@ -232,15 +234,18 @@ QDialog *RegisterTablecheckScreen::showDialogRegister(const TCShop &shop)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
     auto *name = new QLabel(shop.nameTranslations ? shop.nameTranslations->en : QString(), content);
+    name->setTextFormat(Qt::PlainText);
     name->setObjectName(QStringLiteral("tablecheckRegisterName"));
     name->setWordWrap(true);
     auto *slug = new QLabel(shop.slug, content);
+    slug->setTextFormat(Qt::PlainText);
     slug->setObjectName(QStringLiteral("tablecheckRegisterSlug"));
     slug->setWordWrap(true);
     column->addWidget(name);
     column->addWidget(slug);
     auto *title =
         new QLabel(brevane::tr(QStringLiteral("clientNotification.pleaseComfirmRegisterWebhook")));
+    title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     title->setFont(NotoSansText::font(17, 600));
     QPointer<ShopTablecheckBloc> holder(m_bloc.get());

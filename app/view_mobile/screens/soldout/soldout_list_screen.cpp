@@ -198,6 +198,7 @@ void SoldoutListScreen::rebuild()
         m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + 2);
         area->addWidget(m_table);
         m_noData = new QLabel(brevane::tr(QStringLiteral("noData.noDataToDisplay")), m_area);
+        m_noData->setTextFormat(Qt::PlainText);
         m_noData->setObjectName(QStringLiteral("soldoutNoData"));
         m_noData->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         m_noData->setFont(NotoSansText::font(15));

@@ -37,6 +37,7 @@ namespace {
 QLabel *formText(const QString &text, qreal size, int weight, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(size, weight));
     label->setWordWrap(true);
     return label;
@@ -241,6 +242,7 @@ UserRegisterScreen::UserRegisterScreen(Customer customer, std::optional<Customer
     form->setSpacing(12);
     auto *notice = new QLabel(
         brevane::tr(QStringLiteral("clientNotification.pleaseComfirmCustomerInfo")), content);
+    notice->setTextFormat(Qt::PlainText);
     notice->setObjectName(QStringLiteral("registerNotice"));
     notice->setFont(NotoSansText::font(15, 600));
     notice->setAlignment(Qt::AlignCenter);
@@ -330,6 +332,7 @@ void UserRegisterScreen::showComparison()
     }
     auto *title = new QLabel(
         brevane::tr(QStringLiteral("clientNotification.pleaseComfirmAgainCustomerInfo")));
+    title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("comparisonTitle"));
     title->setFont(NotoSansText::font(16, 700));
     title->setWordWrap(true);

@@ -50,7 +50,11 @@ protected:
 class BottomGroupQuantityBox : public QLabel
 {
 public:
-    BottomGroupQuantityBox() { setAlignment(Qt::AlignCenter); }
+    BottomGroupQuantityBox()
+    {
+        setAlignment(Qt::AlignCenter);
+        setTextFormat(Qt::PlainText);
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override
