@@ -34,6 +34,19 @@ void floorListRemove(TableList &tables, const Table &table)
     tables.removeIf([&table](const TableRef &held) { return *held == table; });
 }
 
+// Set while one load of the floor runs; cleared however the load ends.
+class RunningFlag
+{
+public:
+    explicit RunningFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~RunningFlag() { m_flag = false; }
+    RunningFlag(const RunningFlag &) = delete;
+    RunningFlag &operator=(const RunningFlag &) = delete;
+
+private:
+    bool &m_flag;
+};
+
 bool isFullLoad(const TableEvent &event)
 {
     return holds_alternative<FetchingAllTableRequested>(event) ||
@@ -206,22 +219,31 @@ QCoro::Task<> TableBloc::fetchAllForDesktop(Emitter &emit)
 QCoro::Task<> TableBloc::fetchAll(Emitter &emit)
 {
     emit(TableLoading{m_areaKeys});
+    if (m_handheldFullLoadRunning)
+        co_return;
+    const RunningFlag running(m_handheldFullLoadRunning);
     m_keepTables.clear();
     m_unkeepTables.clear();
     TableRepository repository;
     const TableList tables = sharedTables(co_await repository.fetchAll(false));
+    // The handheld's alert reports no dismissal back, so a failure of either request (a time-out
+    // included) ends the load: the floor shows it and asks again on its own. After a failed
+    // table list the areas are not asked for, so one outage gives one alert.
+    if (repository.lastRequestFailed()) {
+        emit(TableLoadingFailure{{}, true});
+        co_return;
+    }
     try {
         m_areas = co_await repository.fetchAllTableArea();
-    } catch (const ApiException &e) {
-        if (e.type() == HttpErrorType::connectionTimeout)
-            co_return;
-        emit(TableLoadingFailure{});
+    } catch (const ApiException &) {
+        emit(TableLoadingFailure{{}, true});
         co_return;
     } catch (const DecodeError &e) {
         qCInfo(lcApplication).noquote() << "Exception" << e.what();
         emit(TableLoadingFailure{});
         co_return;
     }
+    m_handheldAreasRead = true;
     m_tables = tables;
     m_areaKeys.clear();
     for (const TableArea &area : std::as_const(m_areas))
@@ -242,6 +264,8 @@ void TableBloc::fetchByArea(const FetchingTableByAreaRequested &event, Emitter &
         return;
     }
     m_currentAreaKey = event.areaKey;
+    // A refresh under way answers with this area too.
+    m_refreshAreaKey = event.areaKey;
     m_tables = m_tablesByArea.value(event.areaKey);
     emit(success(event.areaKey));
 }
@@ -284,14 +308,29 @@ QCoro::Task<> TableBloc::refresh(RefreshStateTable event, Emitter &emit)
 {
     if (event.showLoading)
         emit(TableLoading{m_areaKeys});
+    m_refreshAreaKey = event.areaKey;
+    if (m_handheldRefreshRunning || m_handheldFullLoadRunning)
+        co_return;
+    // A floor whose first load failed has no areas to refresh: it loads them now.
+    if (!m_handheldAreasRead) {
+        co_await fetchAll(emit);
+        co_return;
+    }
+    const RunningFlag running(m_handheldRefreshRunning);
     TableRepository repository;
-    m_tables = sharedTables(co_await repository.fetchAll(false));
+    TableList fetched = sharedTables(co_await repository.fetchAll(false));
+    if (repository.lastRequestFailed()) {
+        // The floor keeps what it last read; the failure is shown until the next load.
+        emit(TableLoadingFailure{{}, true});
+        co_return;
+    }
+    m_tables = std::move(fetched);
     group(m_tables, Grouping::Handheld);
     if (m_tablesByArea.isEmpty()) {
         emit(TableLoadingFailure{});
         co_return;
     }
-    m_tables = m_tablesByArea.value(event.areaKey);
+    m_tables = m_tablesByArea.value(m_refreshAreaKey);
     emit(success());
 }
 

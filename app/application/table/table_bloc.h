@@ -77,6 +77,13 @@ private:
     TableList m_unkeepTables;
     std::optional<TableEvent> m_lastEvent;
     QMetaObject::Connection m_httpErrorWatch;
+    // The handheld asks the server one floor load at a time: a load asked for while one is
+    // under way is answered by the running one, with the area asked for last.
+    bool m_handheldFullLoadRunning = false;
+    bool m_handheldRefreshRunning = false;
+    QString m_refreshAreaKey;
+    // Whether a handheld full load has read the areas; until then a refresh is a full load.
+    bool m_handheldAreasRead = false;
 };
 
 } // namespace brevane

@@ -18,9 +18,35 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
 #include <QToolButton>
 
 namespace brevane::test {
+
+// Counts the alerts of the HTTP error channel the handheld shows, each dialog once.
+class AlertCounter : public QObject
+{
+public:
+    AlertCounter() { qApp->installEventFilter(this); }
+    ~AlertCounter() override { qApp->removeEventFilter(this); }
+    int count() const { return int(m_seen.size()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show ||
+            watched->objectName() != QLatin1String("httpErrorTitle"))
+            return false;
+        QObject *dialog = watched;
+        while (dialog && !qobject_cast<QDialog *>(dialog))
+            dialog = dialog->parent();
+        m_seen.insert(dialog);
+        return false;
+    }
+
+private:
+    QSet<QObject *> m_seen;
+};
 
 // Saves `widget` to build/dev/shots/handheld_floor/<name>.png for review.
 inline void saveFloorShot(QWidget &widget, const QString &name)
@@ -129,6 +155,14 @@ protected:
     // The top screen, then its "title.tableList" tile: the floor on its first area.
     mobile::OutletScreen &open()
     {
+        mobile::OutletScreen &floor = openPage();
+        EXPECT_TRUE(waitForTiles(floor));
+        return floor;
+    }
+
+    // The same without waiting for the tiles.
+    mobile::OutletScreen &openPage()
+    {
         storeConnection();
         storeSignIn(QStringLiteral("1111"), "S01");
         start();
@@ -146,9 +180,14 @@ protected:
                 click(tile);
         }
         EXPECT_TRUE(waitUntil([&] { return pageAs<mobile::OutletScreen>() != nullptr; }));
-        mobile::OutletScreen &floor = *pageAs<mobile::OutletScreen>();
-        EXPECT_TRUE(waitForTiles(floor));
-        return floor;
+        return *pageAs<mobile::OutletScreen>();
+    }
+
+    void shortenReplyTimeout(int ms)
+    {
+        env.settings.repository([ms](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(ms);
+        });
     }
 
     bool waitForTiles(mobile::OutletScreen &floor)
@@ -203,6 +242,12 @@ protected:
     }
 
     size_t tableLoads() { return count("GET", "/api/pos/tables/"); }
+
+    bool showsFailure(mobile::OutletScreen &floor)
+    {
+        return holds_alternative<TableLoadingFailure>(floor.tableBloc().state()) &&
+               floor.gridMessage() == brevane::tr(QStringLiteral("clientError.tableLoadFailed"));
+    }
 
     ManualClock clock;
     std::vector<OpenedOrder> opened;

@@ -182,6 +182,71 @@ TEST_F(Floor, AFailedRefreshTriesAgainOnTheNextCountdown)
     EXPECT_TRUE(floor.countdown().isRunning());
 }
 
+TEST_F(Floor, OneStallOfARefreshAsksTheServerOnceAndAlertsOnce)
+{
+    mobile::OutletScreen &floor = open();
+    shortenReplyTimeout(400);
+    server.setFault("GET", "/pos/tables/", RouteFault::delay(1500));
+    AlertCounter alerts;
+    const size_t loads = tableLoads();
+    // The waiter's refresh waits; meanwhile the countdown comes due twice.
+    click(floor.refreshButton());
+    tick(9);
+    ASSERT_TRUE(waitUntil([&] { return showsFailure(floor); }));
+    ASSERT_TRUE(waitUntil([&] { return alerts.count() == 1; }));
+    for (QDialog *dialog : openDialogs())
+        dialog->reject();
+    pumpEvents(1200);
+    EXPECT_EQ(tableLoads(), loads + 1);
+    EXPECT_EQ(alerts.count(), 1);
+    // The tiles of the last load stay behind the failure: an area tap shows them again.
+    server.clearFaults();
+    chooseArea(floor, QStringLiteral("5"));
+    EXPECT_EQ(floor.tiles().size(), 3);
+}
+
+TEST_F(Floor, AFloorOpenedWhileTheServerIsDownComesBackByItselfWithOneAlert)
+{
+    struct Case
+    {
+        const char *name;
+        RouteFault fault;
+    };
+    const std::vector<Case> cases = {
+        {"stalled", RouteFault::delay(1000)},
+        {"dropping connections", RouteFault::drop()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        shortenReplyTimeout(300);
+        server.setFault("GET", "/pos/tables/", c.fault);
+        server.setFault("GET", "/pos/get_all_table_area/", c.fault);
+        AlertCounter alerts;
+        mobile::OutletScreen &floor = openPage();
+        ASSERT_TRUE(waitUntil([&] { return showsFailure(floor); }));
+        EXPECT_EQ(count("GET", "/api/pos/get_all_table_area/"), 0u);
+        // Still down for two more periods: the floor asks again each time.
+        for (int period = 1; period <= 2; ++period) {
+            const size_t loads = tableLoads();
+            tick(4);
+            // (A dropped connection is tried again by the HTTP stack itself.)
+            ASSERT_TRUE(waitUntil([&] { return tableLoads() > loads; }));
+            ASSERT_TRUE(waitUntil([&] { return showsFailure(floor); }));
+        }
+        // Back: within one period the first area's tiles and the area bar are there.
+        server.clearFaults();
+        tick(4);
+        ASSERT_TRUE(waitForTiles(floor));
+        EXPECT_EQ(floor.currentAreaKey(), QStringLiteral("1"));
+        EXPECT_EQ(floor.areaTables()->tabs().size(), 6);
+        EXPECT_TRUE(floor.countdown().isRunning());
+        EXPECT_EQ(alerts.count(), 1);
+        saveFloorShot(*frame, c.fault.dropConnection ? QStringLiteral("recovered_drop")
+                                                     : QStringLiteral("recovered_stall"));
+    }
+}
+
 TEST_F(Floor, ATapActsByStatus)
 {
     mobile::OutletScreen &floor = open();
