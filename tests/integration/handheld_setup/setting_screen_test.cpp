@@ -207,6 +207,30 @@ TEST_F(SettingScreenTest, ApplyStoresTheServersPosRecordAndFinishOpensTheSignIn)
     EXPECT_TRUE(waitForOnly<UserLoginScreen>());
 }
 
+TEST_F(SettingScreenTest, WhileTheAppliedPosIsAwaitedTheFormIsLockedAndOnlyWhatWasAppliedIsStored)
+{
+    mobile::SettingScreen *screen = openSetup();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(verifyHost(*screen, hostAddress()));
+    screen->posField()->setText(QStringLiteral("01"));
+    screen->storeField()->setText(QStringLiteral("ST01"));
+    server.setFault("GET", "/pos/", RouteFault::delay(600).times(1));
+    click(screen->applyButton());
+    ASSERT_TRUE(waitUntil([&] { return count("GET", "/pos/") == 1; }));
+    // The waiter goes on typing while the reply is on its way: nothing takes it.
+    screen->hostField()->setFocus();
+    keyClicks(screen->hostField(), QStringLiteral("x"));
+    EXPECT_EQ(screen->hostField()->text(), hostAddress());
+    EXPECT_FALSE(screen->storeField()->isEnabled());
+    EXPECT_FALSE(screen->applyButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return screen->isConnectApplied(); }));
+    EXPECT_EQ(stored(PreferenceKeys::HOST), hostAddress());
+    EXPECT_EQ(stored(PreferenceKeys::STORE_NO), QStringLiteral("ST01"));
+    // Answered: the form is free again.
+    EXPECT_FALSE(screen->hostField()->isReadOnly());
+    EXPECT_TRUE(screen->applyButton()->isEnabled());
+}
+
 TEST_F(SettingScreenTest, AnUnknownPosGivesOneDialogAndFinishStaysShut)
 {
     mobile::SettingScreen *screen = openSetup();
@@ -222,6 +246,9 @@ TEST_F(SettingScreenTest, AnUnknownPosGivesOneDialogAndFinishStaysShut)
     EXPECT_FALSE(screen->isConnectApplied());
     EXPECT_FALSE(stored(PreferenceKeys::POSNO));
     EXPECT_EQ(count("GET", "/pos/system-variable/"), 0u);
+    // The form can be corrected and applied again.
+    EXPECT_FALSE(screen->hostField()->isReadOnly());
+    EXPECT_TRUE(screen->applyButton()->isEnabled());
 }
 
 TEST_F(SettingScreenTest, TheReservationButtonFollowsItsFeatureAndOpensItsRoute)

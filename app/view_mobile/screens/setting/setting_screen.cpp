@@ -108,6 +108,7 @@ SettingInputRow::SettingInputRow(const QString &label, const QString &hint, bool
     m_inputRow->addWidget(m_field, 1);
     column->addLayout(m_inputRow);
     m_error = new QLabel(this);
+    m_error->setTextFormat(Qt::PlainText);
     m_error->setObjectName(QStringLiteral("fieldError"));
     m_error->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(CommonColor::errorRed).name()));
     m_error->setFont(NotoSansText::font(13));
@@ -150,6 +151,7 @@ HostWidget::HostWidget(QWidget *parent)
     inner->setContentsMargins(0, 0, 6, 0);
     inner->addStretch(1);
     m_markIcon = new QLabel(m_test);
+    m_markIcon->setTextFormat(Qt::PlainText);
     m_markIcon->setObjectName(QStringLiteral("testMark"));
     m_markIcon->setFixedSize(18, 18);
     m_markIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -541,6 +543,8 @@ void SettingScreen::saveSetingConnectStore(const QString &posNo, const QString &
 {
     keepWhileAlive(this, SharedPreferencesData::saveMap({{PreferenceKeys::HOST, QVariant(host)}}));
     m_posAsked = true;
+    m_applied = AppliedConnection{host, storeNo, currency};
+    refresh();
     App::instance().posBloc().add(GetPosInfoForMb{posNo, storeNo, currency});
 }
 
@@ -557,14 +561,23 @@ void SettingScreen::getConfigInfo(const QString &brandNo, const QString &mainCur
 
 void SettingScreen::onPosState()
 {
-    const auto *fetched = get_if<PosFetchSuccess>(&App::instance().posBloc().state());
-    if (!fetched || !m_posAsked)
+    const PosState &state = App::instance().posBloc().state();
+    if (m_applied && holds_alternative<PosFetchFailure>(state)) {
+        // Nothing was stored but the tested address: the fields are free again.
+        m_applied.reset();
+        refresh();
+        return;
+    }
+    const auto *fetched = get_if<PosFetchSuccess>(&state);
+    if (!fetched || !m_posAsked || !m_applied)
         return;
     m_posNo = fetched->pos.id.value_or(QString());
     m_brandNo = fetched->pos.brandId;
-    const QString host = m_host->field()->text();
-    const QString storeNo = m_store->field()->text();
-    const QString currency = m_mainCurrency.value_or(QString());
+    // What was applied, not what the fields hold now.
+    const AppliedConnection applied = *std::exchange(m_applied, std::nullopt);
+    const QString host = applied.host;
+    const QString storeNo = applied.storeNo;
+    const QString currency = applied.currency;
     keepWhileAlive(this, SharedPreferencesData::saveMap({
                              {PreferenceKeys::POSNO, QVariant(m_posNo)},
                              {PreferenceKeys::HOST, QVariant(host)},
@@ -591,9 +604,12 @@ void SettingScreen::refresh()
     const bool verified = isHostVerified();
     if (!verified && m_host->mark() == HostWidget::Mark::Verified)
         m_host->setMark(HostWidget::Mark::None);
-    m_pos->field()->setEnabled(verified);
-    m_store->field()->setEnabled(verified);
-    m_apply->setEnabled(verified);
+    // While the applied connection is awaited, none of its fields can change.
+    const bool applying = m_applied.has_value();
+    m_host->field()->setReadOnly(applying);
+    m_pos->field()->setEnabled(verified && !applying);
+    m_store->field()->setEnabled(verified && !applying);
+    m_apply->setEnabled(verified && !applying);
     m_finish->setEnabled(m_connectApplied);
     m_register->setEnabled(verified);
     m_currencyRow->setVisible(verified && !m_optionCurrency.isEmpty());

@@ -180,6 +180,15 @@ private:
     bool m_connectApplied = false;
     // This screen asked for its POS record and awaits it.
     bool m_posAsked = false;
+    // The connection Apply asked for; the POS reply stores exactly these, whatever the fields
+    // hold by then. The fields stay locked while the reply is awaited.
+    struct AppliedConnection
+    {
+        QString host;
+        QString storeNo;
+        QString currency;
+    };
+    std::optional<AppliedConnection> m_applied;
 };
 
 } // namespace brevane::mobile
