@@ -173,6 +173,19 @@ TEST_F(ConfigScreenTest, AStoredTypeNotOfferedIsKeptAndNoLanguageWritesNone)
     EXPECT_EQ(AppData::instance().printerType, QStringLiteral("1"));
 }
 
+TEST_F(ConfigScreenTest, WithTheSecondLanguageOffNoLanguageIsWritten)
+{
+    mobile::ConfigScreen *screen = openConfig();
+    ASSERT_TRUE(screen);
+    // The list is loaded and its first language offered, while the switch stays off.
+    ASSERT_FALSE(screen->body()->subLanguageSwitch()->value());
+    ASSERT_FALSE(AppData::instance().languageApply);
+    save(screen);
+    EXPECT_EQ(storedBool(PreferenceKeys::SUB_LANGUAGE), false);
+    EXPECT_FALSE(stored(PreferenceKeys::LANGUAGE_APPLY));
+    EXPECT_FALSE(AppData::instance().languageApply);
+}
+
 TEST_F(ConfigScreenTest, BackDiscardsTheChanges)
 {
     mobile::ConfigScreen *screen = openConfig();

@@ -226,8 +226,12 @@ void ConfigBody::refresh()
 void ConfigBody::save()
 {
     const QString printerType = m_printerType.value_or(m_options.first().value);
+    // The drop-down offers its first language as soon as the list is loaded; with the second
+    // language off that offer is no choice, and the stored language stays as it was.
+    const std::optional<QString> language =
+        m_subLanguage->value() ? m_languageApply : AppData::instance().languageApply;
     saveConfig(m_mobilePosId->text(), printerType, m_printerInfo->text(), m_copies->text(),
-               m_splitBill->value(), m_subLanguage->value(), m_languageApply, m_templateId->text(),
+               m_splitBill->value(), m_subLanguage->value(), language, m_templateId->text(),
                m_printPromotion->value(), m_useTemplate->value());
     QWidget *window = this->window();
     SnackBar::hideCurrent(window);
