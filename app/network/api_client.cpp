@@ -566,7 +566,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
 
     // A read may be sent again by the HTTP stack when its connection drops; a request that
     // changes data never is (see OneShotBody).
-    const bool changesData = verb != QByteArrayLiteral("GET");
+    const bool changesData = verb != QByteArrayLiteral("GET") && !m_readsOnly;
     QNetworkReply *sent = nullptr;
     if (changesData) {
         request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));

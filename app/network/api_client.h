@@ -107,6 +107,12 @@ public:
     // no alert is shown; the ApiException is thrown as always.
     void setShowsFailures(bool shows) { m_showsFailures = shows; }
     bool showsFailures() const { return m_showsFailures; }
+    // Requests that only read, though sent with a body (the document store's reads by POST):
+    // they go out like a GET, so the HTTP stack may send one again when the connection it was
+    // written to turns out to have been closed by the server. Requests that change data never
+    // are (see send()).
+    void setReadsOnly(bool readsOnly) { m_readsOnly = readsOnly; }
+    bool readsOnly() const { return m_readsOnly; }
     // A successful reply of JSON text is offered to `read` first: when it returns true it has
     // taken the whole reply and the response's data is left null; otherwise the text is read as
     // always (into the data, or a failure when it is not JSON). For a caller that reads its
@@ -133,6 +139,7 @@ private:
     std::chrono::milliseconds m_connectTimeout;
     std::chrono::milliseconds m_replyTimeout;
     bool m_showsFailures = true;
+    bool m_readsOnly = false;
     TextReader m_textReader;
 };
 

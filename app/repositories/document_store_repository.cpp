@@ -7,12 +7,18 @@ namespace brevane {
 
 namespace {
 
-QCoro::Task<ApiResponse> postQuietly(QString path, Json body)
+enum class DocumentRequest { Reads, Writes };
+
+QCoro::Task<ApiResponse> postQuietly(QString path, Json body, DocumentRequest kind)
 {
     const auto settings = BasePosRepository::settings();
     ApiClient client =
         co_await ApiClient::create(std::nullopt, settings->connectTimeout, settings->replyTimeout);
     client.setShowsFailures(false);
+    // A read may go again on a fresh connection when the server closed the one it was written
+    // to (as it does to a connection left idle): refused, that read failed without ever
+    // reaching the server.
+    client.setReadsOnly(kind == DocumentRequest::Reads);
     const ApiResponse reply = co_await client.post(path, body);
     co_return reply;
 }
@@ -31,7 +37,7 @@ QCoro::Task<Json> DocumentStoreRepository::readDocument(QString collection, QStr
 {
     const Json body = documentBody(collection, id);
     const QString path = QStringLiteral("/documents/read/");
-    const ApiResponse reply = co_await postQuietly(path, body);
+    const ApiResponse reply = co_await postQuietly(path, body, DocumentRequest::Reads);
     Json fields = replyValue(reply.data, "fields");
     if (fields.is_null())
         fields = Json::object();
@@ -45,7 +51,7 @@ QCoro::Task<> DocumentStoreRepository::mergeFields(QString collection, QString i
     Json body = documentBody(collection, id);
     body["fields"] = std::move(fields);
     const QString path = QStringLiteral("/documents/merge/");
-    co_await postQuietly(path, body);
+    co_await postQuietly(path, body, DocumentRequest::Writes);
 }
 
 QCoro::Task<> DocumentStoreRepository::deleteField(QString collection, QString id, QString field)
@@ -53,7 +59,7 @@ QCoro::Task<> DocumentStoreRepository::deleteField(QString collection, QString i
     Json body = documentBody(collection, id);
     body["field"] = json::str(field);
     const QString path = QStringLiteral("/documents/delete-field/");
-    co_await postQuietly(path, body);
+    co_await postQuietly(path, body, DocumentRequest::Writes);
 }
 
 } // namespace brevane

@@ -1,6 +1,8 @@
 #include "app/database/database_handler.h"
 #include "app/repositories/order_repository.h"
+#include "app/widgets/snack_bar.h"
 #include "tests/integration/cooking_status/cooking_status_fixture.h"
+#include "tests/support/fault_proxy.h"
 
 #include <QToolButton>
 
@@ -210,6 +212,73 @@ TEST_F(MenuStatusList, AClosedPanelStaysClosedAfterARefreshAndAFailedFetchKeepsT
     EXPECT_EQ(shownRows().size(), 4);
     for (QDialog *dialog : openDialogs())
         dialog->reject();
+}
+
+// The message of a failed read of the device's choices, when one is shown.
+QString shownMessage(QWidget *window)
+{
+    for (SnackBar *bar : window->findChildren<SnackBar *>()) {
+        if (bar->isVisible())
+            return bar->text();
+    }
+    return {};
+}
+
+TEST_F(MenuStatusList, AFailedReadOfTheChoicesSaysSoAndKeepsTheFilter)
+{
+    const QString notRead = brevane::tr(QStringLiteral("setupFCMCooking.choicesNotRead"));
+    // A filter in use: the set-up page opened again, its choices not read on the way back.
+    openWithFilter();
+    click(screen()->filterButton());
+    mobile::SetupFCMCooking *setup = setupPage();
+    ASSERT_NE(setup, nullptr);
+    server.setFault("POST", "/documents/read/", RouteFault::drop());
+    const size_t lists = listRequests();
+    click(setup->okButton());
+    ASSERT_TRUE(waitUntil([&] { return shownMessage(frame.get()) == notRead; }));
+    ASSERT_TRUE(waitUntil([&] { return listRequests() > lists && listShown(); }));
+    EXPECT_EQ(shownRows().size(), 4);
+    EXPECT_EQ(HydratedStorage::instance()->read(QStringLiteral("MenuStatusFilterBloc"))->dump(),
+              R"({"statusList":["Normal","Cooking"],"tableList":["T03","T04"]})");
+    saveCookingShot(*frame, "choices_not_read");
+
+    // The first set-up of a device: nothing was chosen before, and nothing is invented.
+    server.clearFaults();
+    restart();
+    HydratedStorage::instance()->write(QStringLiteral("MenuStatusFilterBloc"),
+                                       nlohmann::ordered_json::object());
+    start();
+    ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
+    openScreen();
+    setup = setupPage();
+    ASSERT_NE(setup, nullptr);
+    chooseFilter(setup);
+    server.setFault("POST", "/documents/read/", RouteFault::drop());
+    click(setup->okButton());
+    ASSERT_TRUE(waitUntil([&] { return shownMessage(frame.get()) == notRead; }));
+    EXPECT_EQ(listRequests(), 0u);
+}
+
+// The store server closes a connection the handheld kept idle; a read written to it just then
+// is lost on the way. A read is sent again on a fresh connection, and the first set-up fills the
+// list.
+TEST_F(MenuStatusList, AReadLostWithItsConnectionIsSentAgainAndTheFirstSetUpFillsTheList)
+{
+    FaultProxy proxy(server.port());
+    env.settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
+    open();
+    awaitTask(SharedPreferencesData::save(PreferenceKeys::HOST, proxy.baseUrl()));
+    openScreen();
+    mobile::SetupFCMCooking *setup = setupPage();
+    ASSERT_NE(setup, nullptr);
+    chooseFilter(setup);
+    proxy.setFault("POST", "/documents/read/", ProxyFault::of(ProxyFault::Kind::ResetBefore));
+    click(setup->okButton());
+    ASSERT_TRUE(waitUntil([&] { return listShown() && !shownRows().isEmpty(); }));
+    EXPECT_EQ(shownRows().size(), 4);
+    EXPECT_EQ(shownMessage(frame.get()), QString());
+    EXPECT_EQ(HydratedStorage::instance()->read(QStringLiteral("MenuStatusFilterBloc"))->dump(),
+              R"({"statusList":["Normal","Cooking"],"tableList":["T03","T04"]})");
 }
 
 TEST_F(MenuStatusList, ASwipeChangesTheLineRecordsItAndItsPushIsNotAnnouncedHere)

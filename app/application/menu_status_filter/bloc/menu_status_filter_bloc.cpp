@@ -86,9 +86,17 @@ QCoro::Task<> MenuStatusFilterBloc::retrieve(Emitter &emit)
             }
         }
     } catch (const std::exception &error) {
-        // The filter stays as it was; the screen keeps its list.
+        // The filter stays as it was and the screen keeps its list; it is told the read failed.
         qCWarning(lcApplication).noquote()
             << "kitchen-notification choices not read:" << error.what();
+        // What the first read gave is dropped: the lists are those held before.
+        visit(
+            [&](const auto &held) {
+                statuses = held.statusList;
+                tables = held.tableList;
+            },
+            state());
+        emit(SMenuStatusFilterLoaded{nextCounter(), statuses, tables, false, true});
         co_return;
     }
     emit(SMenuStatusFilterLoaded{nextCounter(), statuses, tables, false});

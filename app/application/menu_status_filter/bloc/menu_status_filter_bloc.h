@@ -39,6 +39,9 @@ struct SMenuStatusFilterLoaded
     StatusFilter statusList;
     QStringList tableList;
     bool changed = false;
+    // The device's choices could not be read: the lists are the filter held before (not
+    // compared, like `changed`).
+    bool readFailed = false;
 
     bool operator==(const SMenuStatusFilterLoaded &other) const;
 };

@@ -13,6 +13,7 @@
 #include "app/view_mobile/shell/theme.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/navigation/navigator.h"
+#include "app/widgets/snack_bar.h"
 #include "app/widgets/vector_icon.h"
 
 #include <QAbstractButton>
@@ -86,6 +87,7 @@ private:
 QLabel *headerLabel(const QString &key, QWidget *parent)
 {
     auto *label = new QLabel(brevane::tr(key), parent);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
     font.setPixelSize(14);
@@ -431,6 +433,11 @@ void MenuStatusScreen::onFilterState()
         return;
     }
     const auto &loaded = get<SMenuStatusFilterLoaded>(state);
+    if (loaded.readFailed) {
+        SnackBar::hideCurrent(window());
+        (new SnackBar(brevane::tr(QStringLiteral("setupFCMCooking.choicesNotRead"))))
+            ->showOn(window());
+    }
     if (!loaded.statusList.isEmpty() && !loaded.tableList.isEmpty())
         m_bloc->add(EMenuStatusFetch{loaded.statusList, loaded.tableList});
     if (loaded.changed)
