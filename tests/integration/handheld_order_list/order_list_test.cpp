@@ -77,6 +77,20 @@ TEST_F(HandheldOrderList, OpensFromTheTopScreenWithOneLoadAndListsTheDefaultStat
     EXPECT_EQ(row->title()->text(), row->header().getOrderTitle());
     EXPECT_EQ(row->times()->text(), tr(QStringLiteral("inTime"), {QStringLiteral("12:45")}));
     EXPECT_EQ(row->total()->text(), Pipe::currencyFormat(150000, 0));
+    // Whichever way the server wrote the time, the row shows hours and minutes.
+    struct TimeCase
+    {
+        qint64 sequence;
+        const char *shown;
+    };
+    const TimeCase times[] = {{7, "12:00"}, {1, "11:40"}, {5, "12:30"}};
+    for (const TimeCase &c : times) {
+        OrderRow *timed = rowOf(screen, c.sequence);
+        ASSERT_NE(timed, nullptr) << c.sequence;
+        EXPECT_EQ(timed->times()->text(),
+                  tr(QStringLiteral("inTime"), {QString::fromLatin1(c.shown)}))
+            << c.sequence;
+    }
     EXPECT_EQ(screen.refreshButton()->size(), QSize(120, 43));
     EXPECT_EQ(screen.newButton()->size(), QSize(120, 43));
     saveOrderListShot(*frame, QStringLiteral("01_order_list"));

@@ -8,6 +8,7 @@
 #include "app/view_mobile/screens/receipt/receipt_detail_screen.h"
 #include "app/widgets/noto_sans_text.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -25,6 +26,7 @@ QLabel *orderRowText(const QString &text, qreal size, int weight, QWidget *paren
                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(size, weight));
     label->setAlignment(alignment);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -32,6 +34,20 @@ QLabel *orderRowText(const QString &text, qreal size, int weight, QWidget *paren
     palette.setColor(QPalette::WindowText, QColor(CommonColor::textColor));
     label->setPalette(palette);
     return label;
+}
+
+// An order's time as hours and minutes, whichever way the server wrote it: ISO date-times,
+// yyyyMMddHHmm[ss], or yyyyMMddHH for a time given to the hour.
+QString shortTime(const QString &text)
+{
+    const QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
+    if (iso.isValid())
+        return iso.toString(QStringLiteral("HH:mm"));
+    const bool digitsOnly =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    if (digitsOnly && text.size() == 10)
+        return text.mid(8, 2) + QStringLiteral(":00");
+    return Pipe::timehhmmFormat(text);
 }
 
 } // namespace
@@ -62,10 +78,14 @@ OrderRow::OrderRow(OrderHeader header, std::function<void()> onClosed, QWidget *
     m_title = orderRowText(m_header.getOrderTitle(), 18, 400, this);
     m_title->setObjectName(QStringLiteral("orderRowTitle"));
     m_title->setWordWrap(true);
-    const QString start = Pipe::timehhmmFormat(m_header.startAt.value_or(QString()));
-    m_times = orderRowText(
-        brevane::tr(QStringLiteral("inTime"), {start}) + m_header.getFinishTime(), 14, 400, this);
+    const QString start = shortTime(m_header.startAt.value_or(QString()));
+    const QString finish = m_header.getFinishTime().isEmpty()
+                               ? QString()
+                               : QStringLiteral("Paid ") + shortTime(m_header.paymentAt);
+    m_times = orderRowText(brevane::tr(QStringLiteral("inTime"), {start}) + finish, 14, 400, this);
     m_times->setObjectName(QStringLiteral("orderRowTimes"));
+    // The times wrap rather than push the amounts out of the row.
+    m_times->setWordWrap(true);
     middle->addWidget(m_title);
     middle->addWidget(m_times);
     row->addLayout(middle, 1);
