@@ -134,6 +134,33 @@ TEST_F(PurchaseFlow, TappedProductsMergeIntoTheLastPlainLineOnly)
     EXPECT_EQ(lines(), (QList<std::pair<QString, qint64>>{{"F103", 1}, {"F102", 2}}));
 }
 
+TEST_F(PurchaseFlow, EachAddedLineIsScrolledIntoViewEvenWithAnotherLineSelected)
+{
+    openPurchase();
+    mobile::PurchaseMenuList *basket = body().menuList();
+    const auto inView = [&](qsizetype index) {
+        QWidget *row = basket->rows().value(index);
+        QWidget *viewport = basket->scrollArea()->viewport();
+        if (!row)
+            return false;
+        const QRect at(row->mapTo(viewport, QPoint()), row->size());
+        return viewport->rect().contains(at);
+    };
+    // More lines than the basket shows at once, each brought into view as it comes.
+    for (qsizetype count = 1; count <= 10; ++count) {
+        add(count % 2 ? QStringLiteral("F102") : QStringLiteral("F103"), count);
+        ASSERT_TRUE(waitUntil([&] { return inView(count - 1); })) << count;
+    }
+    // An earlier line chosen, then a product added: the new line is the one shown.
+    basket->scrollToIndex(0);
+    click(basket->rows()[0]);
+    ASSERT_TRUE(waitUntil([&] { return selected() == 0; }));
+    tapTile(QStringLiteral("F102"));
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 11; }));
+    ASSERT_TRUE(waitUntil([&] { return inView(10); }));
+    EXPECT_FALSE(inView(0));
+}
+
 TEST_F(PurchaseFlow, ARequiredOptionGroupOpensTheOptionPageAndBackRemovesTheLine)
 {
     openPurchase();

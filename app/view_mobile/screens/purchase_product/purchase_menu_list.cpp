@@ -11,6 +11,7 @@
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -35,6 +36,7 @@ constexpr int kBasketRadius = 10;
 QLabel *basketText(const QString &text, qreal size, int weight, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(size, weight));
     label->setWordWrap(true);
     QPalette palette = label->palette();
@@ -58,7 +60,10 @@ QString basketCommentText(const Comment &comment)
 class BasketQuantityCell : public QLabel
 {
 public:
-    using QLabel::QLabel;
+    BasketQuantityCell(const QString &text, QWidget *parent) : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+    }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
@@ -72,6 +77,7 @@ public:
     BasketOptionRow(const QString &text, std::function<void()> onTap, QWidget *parent)
         : QLabel(text, parent), m_onTap(std::move(onTap))
     {
+        setTextFormat(Qt::PlainText);
         setCursor(Qt::PointingHandCursor);
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, QColor(CommonColor::textColor));
@@ -330,6 +336,9 @@ void PurchaseMenuList::scrollToIndex(qsizetype index)
 {
     if (index < 0 || index >= m_rows.size())
         return;
+    // A row just added has no place yet: the column is laid out and the scroll area sized to it
+    // first, so the row is scrolled to where it is now.
+    QCoreApplication::sendPostedEvents(m_content, QEvent::LayoutRequest);
     m_scroll->ensureWidgetVisible(m_rows[index], 0, 0);
 }
 
