@@ -1,5 +1,6 @@
 #include "tests/integration/handheld_settlement/settlement_fixture.h"
 
+#include "app/domain/money/bill_taxes.h"
 #include "app/view_mobile/screens/payment/payment_emoney.h"
 
 #include <QProgressBar>
@@ -26,6 +27,12 @@ TEST_F(Settlement, TheAmountsTableShowsTheOrdersFieldsInOrderWithBothTipsAdded)
     EXPECT_EQ(rows[0].amount, order.subTotalAmount);
     EXPECT_EQ(rows[4].amount, order.totalAmount);
     EXPECT_EQ(rows[9].amount, 15000) << "cash and card tips";
+    // The tax by rate as the receipt prints it: held in the prices and added on top.
+    const auto taxes = money::billTaxes(order, mobile::AmountRow::decimalDigits());
+    ASSERT_EQ(taxes.size(), 2);
+    EXPECT_EQ(rows[2].amount, taxes[0].second);
+    EXPECT_EQ(rows[3].amount, taxes[1].second);
+    EXPECT_GT(rows[2].amount + rows[3].amount, 0);
     EXPECT_EQ(rows[10].amount, order.due);
     EXPECT_GT(order.due, 0);
     EXPECT_FALSE(screen.finishButton()->isEnabled());

@@ -135,7 +135,10 @@ protected:
         keyClicks(field, text);
         if (!shot.isEmpty())
             saveSettlementShot(*frame, shot);
-        click(dialog->findChild<QPushButton *>(QStringLiteral("action.update")));
+        auto *update = dialog->findChild<QPushButton *>(QStringLiteral("action.update"));
+        // The button names what it does, whatever was typed.
+        EXPECT_EQ(update->text(), brevane::tr(QStringLiteral("action.updateAmount")));
+        click(update);
         return true;
     }
 

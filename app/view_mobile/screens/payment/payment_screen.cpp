@@ -9,6 +9,7 @@
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/domain/money/bill_taxes.h"
 #include "app/printing/receipt_config.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/common/common_style.h"
@@ -136,14 +137,10 @@ QDialog *AmountDialog::open(QWidget *context, const QString &title, int decimalD
     field->setFont(NotoSansText::font(16));
     field->setMinimumSize(240, 44);
     card->addWidget(field);
-    QPushButton *update = commonButton(
-        brevane::tr(QStringLiteral("action.update"), {QString()}).trimmed(), dialog->card());
+    QPushButton *update =
+        commonButton(brevane::tr(QStringLiteral("action.updateAmount")), dialog->card());
     update->setObjectName(QStringLiteral("action.update"));
     update->setMinimumHeight(44);
-    // The button says what the amount becomes.
-    QObject::connect(field, &QLineEdit::textChanged, update, [update](const QString &text) {
-        update->setText(brevane::tr(QStringLiteral("action.update"), {text}).trimmed());
-    });
     card->addWidget(update, 0, Qt::AlignRight);
     const auto submit = [dialog, field, onAmount] {
         const QString text = field->text();
@@ -189,8 +186,9 @@ QList<DetailBill::Row> DetailBill::rowsOf(const Order &order)
     };
     named(QStringLiteral("payment.subTotal"), order.subTotalAmount);
     named(QStringLiteral("payment.discount"), order.billDiscount);
+    // The bill's tax by rate as its receipt prints it: held in prices and added on top.
     const QString vat = brevane::tr(QStringLiteral("payment.VAT")).trimmed();
-    for (const auto &[rate, amount] : order.taxList)
+    for (const auto &[rate, amount] : money::billTaxes(order, AmountRow::decimalDigits()))
         add(QStringLiteral("payment.VAT"), vat + QLatin1Char(' ') + rate + QLatin1Char('%'),
             amount);
     named(QStringLiteral("payment.total"), order.totalAmount, std::nullopt, true);
