@@ -86,7 +86,7 @@ TEST_F(CatalogTest, CategoryExpandChoosesTheGridOrTheRow)
     savePurchaseShot(*frame, QStringLiteral("categories_row"));
 }
 
-TEST_F(CatalogTest, SubCategoriesShowOnlyForAnExpandedCategory)
+TEST_F(CatalogTest, SubCategoriesShowForAnExpandedCategoryOrOneWithSeveral)
 {
     openPurchase();
     // "Food" is expanded: its two classes in a strip, the first selected.
@@ -99,13 +99,37 @@ TEST_F(CatalogTest, SubCategoriesShowOnlyForAnExpandedCategory)
     EXPECT_TRUE(grid().tileOf(QStringLiteral("F201")));
     savePurchaseShot(*frame, QStringLiteral("expanded_category"));
 
-    // "Drinks" is not: no strip, the products of its first class.
+    // "Drinks" is not, but has two classes: the strip offers both, the first shown.
     showCategory(QStringLiteral("Drinks"));
-    EXPECT_FALSE(body().subCategoryGroup()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return body().subCategoryGroup()->isVisible(); }));
+    EXPECT_EQ(body().subCategoryGroup()->names(), (QStringList{"Coffee", "Other drinks"}));
     EXPECT_TRUE(body().categoryGroup()->buttons()[1]->isSelected());
     EXPECT_FALSE(body().categoryGroup()->buttons()[0]->isSelected());
     EXPECT_TRUE(grid().tileOf(QStringLiteral("D101")));
-    EXPECT_FALSE(grid().tileOf(QStringLiteral("D201")));
+    showCategory(QStringLiteral("Drinks"), QStringLiteral("Other drinks"));
+    EXPECT_TRUE(grid().tileOf(QStringLiteral("D201")));
+    savePurchaseShot(*frame, QStringLiteral("drinks_other"));
+
+    // Browsing reaches every product the menu shows.
+    QSet<QString> menu;
+    QStringList reached;
+    const CatalogView *view = mobile::catalogViewOf(catalog().state());
+    ASSERT_TRUE(view);
+    for (const Category &category : view->categories) {
+        for (const SubCategory &sub : category.subCategories) {
+            for (const Product &product : sub.products) {
+                if (product.display && !product.name.isEmpty())
+                    menu.insert(product.code);
+            }
+            showCategory(category.name, category.subCategories.size() > 1
+                                            ? sub.name.value_or(QString())
+                                            : QString());
+            for (mobile::CatalogProductTile *tile : grid().tiles())
+                reached << tile->product().code;
+        }
+    }
+    EXPECT_FALSE(menu.isEmpty());
+    EXPECT_EQ(QSet<QString>(reached.begin(), reached.end()), menu);
 }
 
 TEST_F(CatalogTest, TilesNameCountAndStrikeTheirProducts)

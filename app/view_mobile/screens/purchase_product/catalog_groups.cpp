@@ -50,6 +50,7 @@ constexpr double kProductTileRatio = 1.5;
 QLabel *catalogLabel(const QString &text, qreal size, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(size));
     label->setAlignment(Qt::AlignCenter);
     QPalette palette = label->palette();
@@ -104,6 +105,7 @@ QLabel *catalogRetryText(CatalogBloc &catalog, QWidget *parent)
               m_catalog(&catalog)
         {
             setObjectName(QStringLiteral("catalogRetry"));
+            setTextFormat(Qt::PlainText);
             setAlignment(Qt::AlignCenter);
             setWordWrap(true);
             setFont(NotoSansText::font(14));
@@ -308,7 +310,9 @@ void SubCategoryGroup::rebuild()
         return;
     }
     const CatalogView *view = catalogViewOf(state);
-    if (!view || !view->selectedCategory || !view->selectedCategory->isExpanded) {
+    // As on the desktop: a category lists its sub-categories when it is expanded or has more
+    // than one, so every sub-category's products can be reached.
+    if (!view || !view->selectedCategory || !view->selectedCategory->listsSubCategories()) {
         hide();
         return;
     }
@@ -318,7 +322,8 @@ void SubCategoryGroup::rebuild()
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    for (const SubCategory &sub : view->subCategories) {
+    // The selected category's own: the tabs the first load leaves may be another category's.
+    for (const SubCategory &sub : view->selectedCategory->subCategories) {
         const QString name = sub.name.value_or(QString());
         QLabel *label = catalogLabel(name, 12, sub.textColor(), nullptr);
         auto *button =
