@@ -229,10 +229,16 @@ QString buildStyleSheet()
             .arg(css(CommonColor::white)),
         QStringLiteral("QLineEdit#loginForm_passwordInput_textField "
                        "{ lineedit-password-character: 8226; font-size: 18px; padding: 6px; }"),
+        // The highlighted language of the open list in dark text on light blue: the white of
+        // the box would otherwise be the highlight's text on its own white.
         QStringLiteral("QComboBox#language_box { border: none; border-bottom: 2px solid %1; "
-                       "padding: 4px 2px; background: %2; }"
-                       "QComboBox#language_box::drop-down { border: none; width: 20px; }")
-            .arg(css(CommonColor::blue500), css(CommonColor::white)),
+                       "padding: 4px 2px; background: %2; selection-background-color: %3; "
+                       "selection-color: %4; }"
+                       "QComboBox#language_box::drop-down { border: none; width: 20px; }"
+                       "QComboBox#language_box QAbstractItemView { background: %2; color: %4; "
+                       "selection-background-color: %3; selection-color: %4; }")
+            .arg(css(CommonColor::blue500), css(CommonColor::white), css(CommonColor::lightBlue),
+                 css(CommonColor::textColor)),
         QStringLiteral("QFrame#drawer_divider { color: %1; }").arg(css(CommonColor::grey400)),
         QStringLiteral("QPushButton[look=\"drawerLogOut\"] { text-align: left; padding: 8px 0; }"),
     };

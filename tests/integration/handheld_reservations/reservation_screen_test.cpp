@@ -304,6 +304,21 @@ TEST_F(ReservationScreenTest, TheFilterNarrowsTheListAndARefreshListsEveryStatus
         dialog->findChildren<QAbstractButton *>(QStringLiteral("reservationFilterChip")).size(),
         24);
     EXPECT_TRUE(chosen(dialog).isEmpty());
+    // Every chip's name stands out from its colour ("Noshow" is a light grey).
+    const auto luminance = [](QRgb c) {
+        return 0.2126 * qRed(c) / 255 + 0.7152 * qGreen(c) / 255 + 0.0722 * qBlue(c) / 255;
+    };
+    for (auto *button :
+         dialog->findChildren<QAbstractButton *>(QStringLiteral("reservationFilterChip"))) {
+        const QImage face = button->grab().toImage();
+        const QRgb fill = face.pixel(6, face.height() / 2);
+        int contrasting = 0;
+        for (int y = face.height() / 4; y < face.height() * 3 / 4; ++y) {
+            for (int x = face.width() / 5; x < face.width() * 4 / 5; ++x)
+                contrasting += std::abs(luminance(face.pixel(x, y)) - luminance(fill)) > 0.4;
+        }
+        EXPECT_GT(contrasting, 10) << button->text().toStdString();
+    }
 
     struct Case
     {

@@ -224,7 +224,18 @@ void ReservationRow::paintEvent(QPaintEvent *)
     count(RowIcon::Baby, colors.textColor, people.babies);
 }
 
-// A chip of the filter dialog: the status name in white on its colour.
+// The text colour that reads on a chip of `fill` (drawn over the dialog's white): white on the
+// darker colours, the text colour on the light ones ("Noshow" is a light grey).
+static QColor chipTextColour(const QColor &fill)
+{
+    const qreal alpha = fill.alphaF();
+    const auto onWhite = [alpha](qreal channel) { return channel * alpha + (1 - alpha); };
+    const qreal luminance = 0.2126 * onWhite(fill.redF()) + 0.7152 * onWhite(fill.greenF()) +
+                            0.0722 * onWhite(fill.blueF());
+    return luminance > 0.6 ? QColor(CommonColor::textColor) : QColor(CommonColor::white);
+}
+
+// A chip of the filter dialog: the status name on its colour, in a colour that reads on it.
 class FilterChip : public QAbstractButton
 {
 public:
@@ -249,7 +260,7 @@ protected:
         p.setBrush(m_entry.color);
         p.setPen(QPen(QColor(isChecked() ? CommonColor::blue500 : CommonColor::kTextColor), 1));
         p.drawRoundedRect(box, 4, 4);
-        p.setPen(QColor(CommonColor::white));
+        p.setPen(chipTextColour(m_entry.color));
         p.setFont(NotoSansText::font(12, 500));
         p.drawText(box.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, text());
         if (isChecked()) {
@@ -307,6 +318,7 @@ ReservationList::ReservationList(Refresh refresh, QWidget *parent)
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
     m_noData = new QLabel(brevane::tr(QStringLiteral("noData.noDataToDisplay")), m_rowsHost);
+    m_noData->setTextFormat(Qt::PlainText);
     m_noData->setObjectName(QStringLiteral("reservationNoData"));
     m_noData->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_noData->setContentsMargins(0, 50, 0, 0);
@@ -480,6 +492,7 @@ QDialog *showDataAlert(QWidget *context, const QString &memo)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *text = new QLabel(memo);
+    text->setTextFormat(Qt::PlainText);
     text->setObjectName(QStringLiteral("reservationMemoText"));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -606,6 +619,7 @@ QDialog *ReservationScreen::setTimeFilter()
     const auto addRow = [&](int row, const QString &label, const char *name, double current,
                             double ReservationScreen::*field) {
         auto *text = new QLabel(label, content);
+        text->setTextFormat(Qt::PlainText);
         text->setFont(NotoSansText::font(15));
         auto *choice = new QComboBox(content);
         choice->setObjectName(QString::fromLatin1(name));
