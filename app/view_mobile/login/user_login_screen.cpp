@@ -5,6 +5,7 @@
 #include "app/application/user/user_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
+#include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/drawer/app_drawer.h"
 #include "app/view_mobile/login/user_login_password_dialog.h"
 #include "app/widgets/noto_sans_text.h"
@@ -113,26 +114,10 @@ UserLoginScreen::UserLoginScreen(QList<AppLocale> languages, AuthenticationBloc 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // The title bar with the drawer's menu button.
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("user_login_bar"));
-    bar->setFixedHeight(56);
-    bar->setAutoFillBackground(true);
-    QPalette barPalette = bar->palette();
-    barPalette.setColor(QPalette::Window, QColor::fromRgba(CommonColor::cerulean));
-    bar->setPalette(barPalette);
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(8, 0, 16, 0);
-    auto *menu = new QToolButton(bar);
-    menu->setObjectName(QStringLiteral("drawer_button"));
-    menu->setText(QStringLiteral("\u2630"));
-    menu->setFont(NotoSansText::font(22, 700));
-    connect(menu, &QToolButton::clicked, this, [this] { openDrawer(); });
-    barRow->addWidget(menu);
-    auto *title = NotoSansText::createBoldText(brevane::tr(QStringLiteral("title.userLoginScreen")),
-                                               20, {.color = QColor(Qt::white)});
-    title->setParent(bar);
-    barRow->addWidget(title, 1, Qt::AlignVCenter);
+    // The handheld's own bar, as on every other page, with the drawer's menu button.
+    auto *bar =
+        new mobile::AppBar(brevane::tr(QStringLiteral("title.userLoginScreen")), true, this);
+    connect(bar, &mobile::AppBar::menuPressed, this, [this] { openDrawer(); });
     column->addWidget(bar);
 
     auto *staffArea = new QWidget(this);

@@ -10,6 +10,7 @@
 #include "app/view_mobile/screens/order_detail/top_detail.h"
 #include "tests/support/store_server/handheld_order_demo.h"
 
+#include <QDateTime>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -137,6 +138,13 @@ TEST_F(OrderDetailScreenTest, IncreasingASentLineAppendsItShowsItAndSendsOnlyIt)
     EXPECT_EQ(sendLabel(), QStringLiteral("Send"));
     // The new line, last, is brought into view.
     EXPECT_TRUE(waitUntil([&] { return rowInView(4) && !body().isAddedNewOrderItem(); }));
+    // It is ordered now, not when the line it repeats was sent.
+    const QString added = bloc().order().items[4].orderTime;
+    EXPECT_NE(added, bloc().order().items[0].orderTime);
+    const int apart =
+        std::abs(QTime::fromString(added, QStringLiteral("HHmm")).secsTo(QTime::currentTime()));
+    EXPECT_TRUE(apart <= 120 || apart >= 86400 - 120) << added.toStdString();
+    EXPECT_EQ(list().rows()[4]->look().time, MenuRow::timeOf(added));
 
     // A send answered 500 keeps the line and the label.
     server.setFault("PATCH", "/pos/tables/", RouteFault::error(500, "internalServerError"));

@@ -19,8 +19,6 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScroller>
 #include <QVBoxLayout>
 
 namespace brevane::mobile {
@@ -74,14 +72,11 @@ BodyBillCheck::BodyBillCheck(OrderKey key, OrderDetailBloc *orderDetail, TopDeta
     appliedRow->addWidget(m_applied);
     column->addLayout(appliedRow);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("billCheckAmounts"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(250);
-    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
-    m_amounts = new QWidget;
+    // The amounts are shown whole under the lines: the line list is the page's one scrolling
+    // area, and no amount row waits to be scrolled to.
+    m_amounts = new QWidget(this);
+    m_amounts->setObjectName(QStringLiteral("billCheckAmounts"));
+    m_amounts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_amountsLayout = new QVBoxLayout(m_amounts);
     m_amountsLayout->setContentsMargins(12, 0, 12, 0);
     m_amountsLayout->setSpacing(2);
@@ -91,9 +86,7 @@ BodyBillCheck::BodyBillCheck(OrderKey key, OrderDetailBloc *orderDetail, TopDeta
     m_amountsBusy->setTextVisible(false);
     m_amountsBusy->setFixedWidth(100);
     m_amountsLayout->addWidget(m_amountsBusy, 0, Qt::AlignCenter);
-    m_amountsLayout->addStretch(1);
-    scroll->setWidget(m_amounts);
-    column->addWidget(scroll);
+    column->addWidget(m_amounts);
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 4, 8, 8);

@@ -1,6 +1,7 @@
 #include "app/view_mobile/screens/outlet/area_tables.h"
 
 #include "app/core/common_color.h"
+#include "app/widgets/noto_sans_text.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@ namespace brevane::mobile {
 namespace {
 constexpr int kTabWidth = 100;
 constexpr int kTabHeight = 44;
+constexpr int kTabTextSize = 14;
 } // namespace
 
 AreaTables::AreaTables(QWidget *parent) : QScrollArea(parent), m_row(new QWidget)
@@ -56,6 +58,9 @@ void AreaTables::setAreas(const QList<TableArea> &areas, const QString &currentK
             auto *tab = new QPushButton(area.tagName, m_row);
             tab->setObjectName(QStringLiteral("area_") + area.tagNumber);
             tab->setFixedSize(kTabWidth, kTabHeight);
+            // A font of its own: the tab's text keeps its size whatever the pages pushed above
+            // the floor do to the fonts around it.
+            tab->setFont(NotoSansText::font(kTabTextSize));
             tab->setFocusPolicy(Qt::NoFocus);
             tab->installEventFilter(this);
             const QString key = area.tagNumber;
