@@ -139,6 +139,10 @@ void draw(QPainter &p, VectorIconKind kind, const QColor &color)
     case VectorIconKind::Remove:
         p.drawLine(QPointF(5, 12), QPointF(19, 12));
         break;
+    case VectorIconKind::RemoveCircle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(7.5, 12), QPointF(16.5, 12));
+        break;
     case VectorIconKind::PauseCircle: {
         QPainterPath disc;
         disc.addEllipse(QPointF(12, 12), 10, 10);
@@ -198,6 +202,19 @@ void draw(QPainter &p, VectorIconKind kind, const QColor &color)
         handle.setWidthF(3);
         p.setPen(handle);
         p.drawLine(QPointF(14.5, 14.5), QPointF(20.5, 20.5));
+        break;
+    }
+    case VectorIconKind::Keyboard: {
+        QPen outline = p.pen();
+        outline.setWidthF(1.6);
+        p.setPen(outline);
+        p.drawRoundedRect(QRectF(2.5, 5.5, 19, 13), 2, 2);
+        const QColor keyColour = p.pen().color();
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 5; ++column)
+                p.fillRect(QRectF(5 + column * 3, 8 + row * 3, 2, 2), keyColour);
+        }
+        p.drawLine(QPointF(8, 15.5), QPointF(16, 15.5));
         break;
     }
     case VectorIconKind::AddCircleFilled:

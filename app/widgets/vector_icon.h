@@ -30,6 +30,9 @@ enum class VectorIconKind {
     QrScanner,   // the four corners of a scan frame around a code, with the scan line
     Filter,      // a filled funnel
     Search,      // a magnifier: a ring with a handle to the lower right
+    Keyboard,    // a keyboard outline with two rows of keys and a space bar
+    // A minus in a circle outline.
+    RemoveCircle,
     // Filled circles with a plus, a minus or a cross cut out.
     AddCircleFilled,
     RemoveCircleFilled,

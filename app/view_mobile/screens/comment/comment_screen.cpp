@@ -35,6 +35,7 @@ constexpr int kCommentStripHeight = 50;
 QLabel *commentLabel(const QString &text, const QColor &color, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(14));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -380,8 +381,13 @@ CommentPage::CommentPage(CommentBloc &bloc, std::function<void()> onOk, QWidget 
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(false);
     m_tabs->setFont(NotoSansText::font(15));
-    m_tabs->addTab(brevane::tr(QStringLiteral("comment.fixComment")));
-    m_tabs->addTab(brevane::tr(QStringLiteral("comment.keyinComment")));
+    // Each tab with its icon: a comment for the fixed comments, a keyboard for typing one.
+    const QColor tabIcon(CommonColor::white);
+    m_tabs->addTab(VectorIcon::icon(VectorIconKind::CommentBank, tabIcon, 24),
+                   brevane::tr(QStringLiteral("comment.fixComment")));
+    m_tabs->addTab(VectorIcon::icon(VectorIconKind::Keyboard, tabIcon, 24),
+                   brevane::tr(QStringLiteral("comment.keyinComment")));
+    m_tabs->setIconSize(QSize(22, 22));
     m_tabs->setStyleSheet(
         QStringLiteral("QTabBar::tab { background: %1; color: %2; min-height: 44px; }"
                        "QTabBar::tab:selected { color: %3; border-bottom: 3px solid %3; }")

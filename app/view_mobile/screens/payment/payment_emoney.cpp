@@ -48,6 +48,7 @@ QLabel *emoneyText(const QString &text, qreal size, int weight, const QColor &co
                    QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(size, weight));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -103,18 +104,25 @@ protected:
     }
 };
 
-// The waves of a page: the payment's colour at three strengths on white.
+// The waves of a page: two slow waves low on the page, the payment's colour at 40 % and at full
+// strength.
 CustomConfig wavesIn(const QColor &colour)
 {
     CustomConfig config;
-    for (const double alpha : {0.12, 0.2, 0.3}) {
-        QColor wave = colour;
-        wave.setAlphaF(float(alpha));
-        config.colors.append(wave);
-    }
-    config.durations = {35000, 19440, 10800};
-    config.heightPercentages = {0.45, 0.5, 0.55};
+    QColor light = colour;
+    light.setAlphaF(0.4f);
+    config.colors = {light, colour};
+    config.durations = {1000000, 1000000};
+    config.heightPercentages = {0.15, 0.2};
     return config;
+}
+
+// The ground under the waves: the payment's colour at 30 %.
+QColor wavesGround(const QColor &colour)
+{
+    QColor ground = colour;
+    ground.setAlphaF(0.3f);
+    return ground;
 }
 
 // The amount of a payment as the POS's main currency shows it.
@@ -215,7 +223,7 @@ EmoneyPage::EmoneyPage(PromotionPtr payment, const Order &order, const Pos &pos,
 {
     setObjectName(QStringLiteral("emoneyPage"));
     const QColor colour = buttonColour(*m_payment);
-    m_waves = new WaveWidget(wavesIn(colour), QSize(), QColor(CommonColor::white), this);
+    m_waves = new WaveWidget(wavesIn(colour), QSize(), wavesGround(colour), this);
     m_waves->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_waves->lower();
 
@@ -307,6 +315,7 @@ void EmoneyPage::showArea(const std::optional<EPaymentInformation> &information,
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(10, 10, 10, 10);
         m_check = new QLabel(box);
+        m_check->setTextFormat(Qt::PlainText);
         m_check->setObjectName(QStringLiteral("emoneyCheck"));
         m_check->setAlignment(Qt::AlignCenter);
         m_check->setPixmap(AssetImage::load(QStringLiteral("check.png"))
@@ -332,6 +341,7 @@ void EmoneyPage::showArea(const std::optional<EPaymentInformation> &information,
             auto *prompt = new QVBoxLayout(m_prompt);
             prompt->setContentsMargins(0, 0, 0, 0);
             auto *animation = new QLabel(m_prompt);
+            animation->setTextFormat(Qt::PlainText);
             animation->setAlignment(Qt::AlignCenter);
             auto *movie = new QMovie(QStringLiteral(":/images/gifs/payment_mobile_pos.gif"),
                                      QByteArray(), animation);

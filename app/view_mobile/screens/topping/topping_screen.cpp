@@ -44,6 +44,7 @@ QLabel *toppingText(const QString &value, qreal size, int weight, const QColor &
                     QWidget *parent = nullptr)
 {
     auto *label = new QLabel(value, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(size, weight));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -51,12 +52,12 @@ QLabel *toppingText(const QString &value, qreal size, int weight, const QColor &
     return label;
 }
 
-QToolButton *toppingIconButton(const QString &name, const QString &glyph, QWidget *parent)
+QToolButton *toppingIconButton(const QString &name, VectorIconKind icon, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setText(glyph);
-    button->setFont(NotoSansText::font(18, 700));
+    button->setIcon(VectorIcon::icon(icon, QColor(CommonColor::textColor), 24));
+    button->setIconSize(QSize(24, 24));
     button->setAutoRaise(true);
     button->setFixedSize(40, 40);
     button->setCursor(Qt::PointingHandCursor);
@@ -209,8 +210,10 @@ ChosenRow::ChosenRow(const ProductOptionItem &item, const QString &displayName, 
         texts->addWidget(line);
     }
     row->addLayout(texts, 1);
-    m_comment = toppingIconButton(QStringLiteral("commentButton"), QStringLiteral("\u270E"), this);
-    m_remove = toppingIconButton(QStringLiteral("removeButton"), QStringLiteral("\u2212"), this);
+    m_comment =
+        toppingIconButton(QStringLiteral("commentButton"), VectorIconKind::CommentBank, this);
+    m_remove =
+        toppingIconButton(QStringLiteral("removeButton"), VectorIconKind::RemoveCircle, this);
     row->addWidget(m_comment);
     row->addWidget(m_remove);
 }
