@@ -265,7 +265,8 @@ void WaitersDay::checkAndPay()
     ASSERT_TRUE(tap(QStringLiteral("action.billCheck")));
     ASSERT_TRUE(printer.waitForJobs(2, kHandheldDayWaitMs)) << "the check-bill slip";
     if (const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR"); !dir.isEmpty())
-        printer.jobs()[1].image().save(QDir(dir).filePath(QStringLiteral("06e_bill_check_slip.png")));
+        printer.jobs()[1].image().save(
+            QDir(dir).filePath(QStringLiteral("06e_bill_check_slip.png")));
     ASSERT_TRUE(waitForRoute(mobile::Routes::outlet));
     const auto checkPosted = server.requests().last("POST", "/pos/table-payment/");
     ASSERT_TRUE(checkPosted.has_value());

@@ -6,8 +6,8 @@
 #include "app/core/clock.h"
 #include "app/core/translator.h"
 #include "app/ui_kit/text_element.h"
-#include "app/widgets/snack_bar.h"
 #include "app/view_mobile/common/customer_info.h"
+#include "app/view_mobile/common/gradient_button_mb.h"
 #include "app/view_mobile/common/staff_info.h"
 #include "app/view_mobile/screens/create_order/create_order_screen.h"
 #include "app/view_mobile/screens/customer/crm_customer_detail_screen.h"
@@ -21,11 +21,11 @@
 #include "app/view_mobile/screens/order_detail/top_detail.h"
 #include "app/view_mobile/screens/recommend/recommend_screen.h"
 #include "app/view_mobile/screens/reservation/reservation_screen.h"
-#include "app/view_mobile/common/gradient_button_mb.h"
-#include "app/view_mobile/screens/topping/topping_screen.h"
 #include "app/view_mobile/screens/top/function_list.h"
 #include "app/view_mobile/screens/top/top_screen.h"
+#include "app/view_mobile/screens/topping/topping_screen.h"
 #include "app/view_mobile/screens/user_register/user_register_screen.h"
+#include "app/widgets/snack_bar.h"
 #include "tests/integration/handheld_day/waiters_day.h"
 #include "tests/support/store_server/demo_day.h"
 
@@ -203,8 +203,8 @@ void WaitersDay::seatAReservation()
     const size_t sendsBefore = server.requests().count("PATCH", "/pos/tables/");
     ASSERT_TRUE(tap(QStringLiteral("recommendAddToOrder")));
     // Refused as the catalog refuses it: said, and nothing goes to the new order.
-    const QString soldOut = kSoldOutDrink + QStringLiteral(": ") +
-                            tr("clientNotification.itemSoldOut");
+    const QString soldOut =
+        kSoldOutDrink + QStringLiteral(": ") + tr("clientNotification.itemSoldOut");
     ASSERT_TRUE(waitUntil([&] {
         for (SnackBar *bar : shown<SnackBar>()) {
             if (bar->text() == soldOut)

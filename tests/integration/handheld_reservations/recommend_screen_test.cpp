@@ -1,10 +1,10 @@
 // The handheld recommendation screen against the stand-in store server: one tab or two, the
 // categories chosen by themselves, the category pictures, picks and the lines handed over.
 #include "app/application/recommend/recommend_category_icon.h"
+#include "app/view_mobile/common/gradient_button_mb.h"
 #include "app/view_mobile/common/option_page_view.h"
 #include "app/view_mobile/routes/customer_openers.h"
 #include "app/view_mobile/screens/recommend/recommend_screen.h"
-#include "app/view_mobile/common/gradient_button_mb.h"
 #include "app/view_mobile/screens/topping/topping_screen.h"
 #include "app/widgets/snack_bar.h"
 #include "tests/integration/handheld_reservations/reservations_fixture.h"

@@ -38,8 +38,9 @@ QCoro::Task<bool> settled(QPointer<BlocBase> bloc)
 QString refusal(const CatalogBloc &catalog, const ProductRecommend &pick)
 {
     const Product *product = catalog.findProduct(pick.menucd);
-    const bool soldOut = !product || product->isSoldOut ||
-                         (product->remainingQuantity && *product->remainingQuantity < pick.quantity);
+    const bool soldOut =
+        !product || product->isSoldOut ||
+        (product->remainingQuantity && *product->remainingQuantity < pick.quantity);
     if (!soldOut)
         return QString();
     return pick.menunm + QStringLiteral(": ") +
@@ -120,10 +121,10 @@ QCoro::Task<> RecommendedLines::run(QPointer<RecommendedLines> self, QList<Produ
                 co_return;
             }
             auto chosen = std::make_shared<std::optional<QVariant>>();
-            QPointer<QWidget> options = navigator->push(
-                new ToppingScreen(pos.storeId.value_or(QString()), product.code, product.name,
-                                  false, 0, 0, *basket),
-                {}, [chosen](const QVariant &result) { *chosen = result; });
+            QPointer<QWidget> options =
+                navigator->push(new ToppingScreen(pos.storeId.value_or(QString()), product.code,
+                                                  product.name, false, 0, 0, *basket),
+                                {}, [chosen](const QVariant &result) { *chosen = result; });
             while (!*chosen && options && self)
                 co_await QCoro::sleepFor(kLookAgain);
             if (!self || !basket)
