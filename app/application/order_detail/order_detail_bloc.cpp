@@ -324,8 +324,7 @@ void OrderDetailBloc::registerLineHandlers()
         sending.tableId = m_order.tableId;
         // Each line leaves its order time empty, so it is stamped with the time of day when
         // it is encoded, as every new line is.
-        for (const ProductRecommend &product : e.products)
-            sending.items.append(product.orderItem());
+        sending.items = e.lines;
         co_await sendToKitchen(std::move(sending), emit);
     });
 }

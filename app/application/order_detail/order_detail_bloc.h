@@ -35,6 +35,8 @@ public:
     const std::optional<ReasonMessage> &reason() const { return m_reason; }
     const std::optional<QVariantMap> &parameters() const { return m_parameters; }
     const Pos &pos() const { return m_pos; }
+    // A payment or bill check is on its way or printing: a second one posts nothing.
+    bool isPaying() const { return m_paying; }
     // Whether the working order differs from the server's under the value equality of Order
     // (keys, tables and lines; not quantities, print choices or promotions): the order-detail
     // screen then sends the changes instead of opening the order-add screen.

@@ -90,10 +90,11 @@ struct DecreOrderItemRequest
 struct UpdateOrderRequest
 {
 };
-// Adds the recommended products to the order on the server.
+// Adds the recommended products to the order on the server, as the lines the recommendation
+// screen made of them from the catalog.
 struct UpdateOrderRecommend
 {
-    QList<ProductRecommend> products;
+    QList<OrderItem> lines;
 };
 struct ToggleAllPrintOrderItemRequest
 {

@@ -85,7 +85,12 @@ void OrderDetailBloc::registerPaymentHandlers()
             emit(std::move(unchanged));
             co_return;
         }
+        // Held until the bill is printed: a tap while the slip prints posts nothing either.
         m_paying = true;
+        const auto done = qScopeGuard([self = QPointer<OrderDetailBloc>(this)] {
+            if (self)
+                self->m_paying = false;
+        });
         const int digits = decimalPlaces();
         std::optional<Json> reply;
         try {
@@ -119,14 +124,18 @@ void OrderDetailBloc::registerPaymentHandlers()
             qCWarning(lcApplication).noquote() << "payment not recorded:" << error.what();
             m_paymentOutcomeUnknown = true;
         }
-        m_paying = false;
         if (!reply) {
+            // Nothing recorded: ready to be tapped again as soon as this is shown.
+            m_paying = false;
             order_detail::Loaded unchanged;
             unchanged.order = m_order;
             unchanged.selectedIndex = m_selectedIndex;
             emit(std::move(unchanged));
             co_return;
         }
+        // The server now holds the order as a checked bill: its payment settles that check.
+        if (e.isCheckBill)
+            m_order.status = kPaidOrderInCheckBill;
         co_await printingStage(e.isCheckBill, std::move(*reply), e.user, emit);
     });
     on<order_detail::PrintCheckRequested>(

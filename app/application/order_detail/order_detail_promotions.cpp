@@ -97,8 +97,11 @@ void OrderDetailBloc::registerPromotionHandlers()
                 m_order.promotions.removeIf(
                     [&](const PromotionPtr &p) { return p && sameKind(*p, added); });
             } else if (added.isType(PaymentType::EMoney)) {
+                // A tap on a wallet again replaces its entry only while that entry is worth
+                // nothing (its amount with tax: e-money has none without) and is not paid; an
+                // entry that carries an amount or was paid stays, so it is never paid twice.
                 m_order.promotions.removeIf([&](const PromotionPtr &p) {
-                    return p && sameKind(*p, added) && p->applyValueExclude == 0;
+                    return p && sameKind(*p, added) && p->applyValueInclude == 0 && !p->isPaid;
                 });
             }
             bool counted = false;

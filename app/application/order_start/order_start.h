@@ -2,7 +2,7 @@
 
 #include "app/bloc/one_of.h"
 #include "app/domain/customer/customer.h"
-#include "app/domain/order/product_recommend.h"
+#include "app/domain/order/order_item.h"
 #include "app/domain/reservation/reservation.h"
 #include "app/domain/table/table.h"
 
@@ -23,7 +23,9 @@ struct OrderStart
     qint64 guest = 0;
     QString regionCode;
     std::optional<Customer> customer;
-    QList<ProductRecommend> productRecommends;
+    // The recommended products as the order's first lines, made from the catalog (price, tax,
+    // chosen options) by the recommendation screen.
+    QList<OrderItem> productRecommends;
 
     // The table the opened order is named by: the first chosen one.
     std::optional<Table> firstTable() const;
@@ -59,9 +61,10 @@ struct AddCustomerToOrder
 struct RequestCreateOrderOrTable
 {
 };
+// The recommended products picked, as the lines they become.
 struct AddProductRecommendsrToOrder
 {
-    QList<ProductRecommend> productRecommends;
+    QList<OrderItem> productRecommends;
 };
 
 using OrderStartEvent =

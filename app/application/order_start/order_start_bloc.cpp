@@ -228,8 +228,7 @@ QCoro::Task<> OrderStartBloc::open(Emitter &emit)
             Order first;
             first.orderCode = sequence;
             first.openDate = openDate;
-            for (const ProductRecommend &product : start.productRecommends)
-                first.items.append(product.orderItem());
+            first.items = start.productRecommends;
             std::optional<Json> reply;
             try {
                 reply = co_await m_tables.updateOrderTableRequest(

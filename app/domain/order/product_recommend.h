@@ -34,11 +34,6 @@ struct ProductRecommend
     // A copy, with `quantity` replaced when given.
     ProductRecommend copyWiths(std::optional<qint64> quantity = std::nullopt) const;
 
-    // A new, unsent order line for the recommendation, with a fresh time-based id. The line and
-    // its product carry the tax kind and the tax of the recommendation, so a tax-added
-    // recommendation is billed with its tax once the money engine recomputes the order.
-    OrderItem orderItem() const;
-
     // "price_before_tax", "price_after_tax" or "no_tax" for `stuckb`.
     QString taxType() const;
 

@@ -19,7 +19,8 @@ enum class CustomerScreenKind {
 };
 
 using CustomerSelected = std::function<void(const std::optional<Customer> &customer)>;
-using ProductsRecommended = std::function<void(const QList<ProductRecommend> &products)>;
+// The recommended products picked, as the order lines the catalog makes of them.
+using ProductsRecommended = std::function<void(const QList<OrderItem> &lines)>;
 
 // What a customer screen is opened with: the current customer (none on a list opened without
 // one), the selection callback (the chosen customer, or none) and, for the list, the callback of
@@ -37,7 +38,8 @@ struct CustomerScreenRequest
 // unique code (the list for one without, which the CRM cannot be asked about).
 CustomerScreenKind customerScreenFor(const std::optional<Customer> &customer);
 
-// The recommended products of `customer` (none: the store's); `onAdd` takes the products chosen.
+// The recommended products of `customer` (none: the store's); `onAdd` takes the lines of the
+// products chosen.
 struct RecommendScreenRequest
 {
     std::optional<Customer> customer;

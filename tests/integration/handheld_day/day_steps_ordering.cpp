@@ -403,7 +403,8 @@ void WaitersDay::addAndSend()
     EXPECT_NE(rows[0]->printStripColor(), rows[1]->printStripColor());
     EXPECT_EQ(detail->body()->sendButton()->text(), QStringLiteral("Add"));
     const Json order = serverOrder(day.orderId);
-    EXPECT_DOUBLE_EQ(detail->body()->total(), order.value("bill_total_price", 0.0));
+    EXPECT_DOUBLE_EQ(detail->body()->total(),
+                     order.value("bill_total_price", 0.0) + order.value("sotogokei", 0.0));
     shot(QStringLiteral("03_order_detail_sent"));
 }
 
@@ -653,8 +654,9 @@ void WaitersDay::releaseAndLower()
     for (const Json &line : plain)
         total += line.value("quantity", 0);
     EXPECT_EQ(total, 1);
+    const Json lowered = serverOrder(day.orderId);
     EXPECT_DOUBLE_EQ(detail->body()->total(),
-                     serverOrder(day.orderId).value("bill_total_price", 0.0));
+                     lowered.value("bill_total_price", 0.0) + lowered.value("sotogokei", 0.0));
     EXPECT_TRUE(dialogs().isEmpty());
     shot(QStringLiteral("05_lowered"));
 }

@@ -14,6 +14,7 @@
 #include "app/view_mobile/common/option_page_view.h"
 #include "app/view_mobile/screens/check_bill/check_bill_screen.h"
 #include "app/view_mobile/screens/order_detail/amount_row.h"
+#include "app/view_mobile/screens/order_detail/body_bill_check.h"
 #include "app/view_mobile/screens/order_detail/menu_list.h"
 #include "app/view_mobile/screens/order_detail/menu_row.h"
 #include "app/view_mobile/screens/order_detail/order_check_screen.h"
@@ -191,19 +192,19 @@ void WaitersDay::checkAndPay()
     ASSERT_TRUE(tap(QStringLiteral("action.payment")));
     auto *bill = waitForPage<mobile::CheckBillScreen>();
     ASSERT_NE(bill, nullptr);
-    OrderDetailBloc &holder = bill->orderDetailBloc();
+    OrderDetailBloc *holder = &bill->orderDetailBloc();
     const auto settled = [&] {
         return waitUntil([&] {
-            return holder.runningHandlers() == 0 &&
-                   holds_alternative<order_detail::Loaded>(holder.state());
+            return holder->runningHandlers() == 0 &&
+                   holds_alternative<order_detail::Loaded>(holder->state());
         });
     };
     ASSERT_TRUE(waitUntil([&] {
-        return holds_alternative<order_detail::Loaded>(holder.state()) &&
+        return holds_alternative<order_detail::Loaded>(holder->state()) &&
                !bill->categoryGrid()->cells().isEmpty();
     }));
     shot(QStringLiteral("06b_check_bill"));
-    const double undiscounted = holder.order().totalAmount;
+    const double undiscounted = holder->order().totalAmount;
 
     ASSERT_TRUE(tap(QStringLiteral("category_ItemDiscount")));
     auto *items = waitForPage<mobile::DiscountItemScreen>();
@@ -215,13 +216,13 @@ void WaitersDay::checkAndPay()
     // The drink's 5k off on a drink; on an order without one, the staff meal on the beef pho.
     qsizetype drink = -1;
     QString discountCode = QStringLiteral("DRINK5K");
-    for (qsizetype i = 0; i < holder.order().items.size(); ++i) {
-        if (holder.order().items[i].menuCode.startsWith(QLatin1Char('D')))
+    for (qsizetype i = 0; i < holder->order().items.size(); ++i) {
+        if (holder->order().items[i].menuCode.startsWith(QLatin1Char('D')))
             drink = i;
     }
-    for (qsizetype i = 0; drink < 0 && i < holder.order().items.size(); ++i) {
-        if (holder.order().items[i].menuCode == QLatin1String("F101") &&
-            holder.order().items[i].quantity > 0) {
+    for (qsizetype i = 0; drink < 0 && i < holder->order().items.size(); ++i) {
+        if (holder->order().items[i].menuCode == QLatin1String("F101") &&
+            holder->order().items[i].quantity > 0) {
             drink = i;
             discountCode = QStringLiteral("STAFF50");
         }
@@ -230,12 +231,12 @@ void WaitersDay::checkAndPay()
     ASSERT_LT(drink, items->menuList()->rows().size());
     tap(items->menuList()->rows()[drink]);
     ASSERT_TRUE(settled());
-    ASSERT_EQ(holder.selectedIndex(), drink);
+    ASSERT_EQ(holder->selectedIndex(), drink);
     mobile::PromotionButton *drinkOff = promotionButton(items->promotionList(), discountCode);
     ASSERT_NE(drinkOff, nullptr);
     tap(drinkOff);
     ASSERT_TRUE(settled());
-    ASSERT_EQ(holder.order().items[drink].promotions.size(), 1);
+    ASSERT_EQ(holder->order().items[drink].promotions.size(), 1);
     shot(QStringLiteral("06c_item_discount"));
     tap(items->nextButton());
     ASSERT_TRUE(waitUntil([&] { return page() == bill; }));
@@ -251,23 +252,66 @@ void WaitersDay::checkAndPay()
     ASSERT_NE(happy, nullptr);
     tap(happy);
     ASSERT_TRUE(settled());
-    ASSERT_EQ(holder.order().promotions.size(), 1);
+    ASSERT_EQ(holder->order().promotions.size(), 1);
     tap(discounts->nextButton());
     ASSERT_TRUE(waitUntil([&] { return page() == bill; }));
     ASSERT_TRUE(settled());
     EXPECT_EQ(bill->promotionApply()->rows().size(), 1) << "the bill discount is listed";
-    EXPECT_LT(holder.order().totalAmount, undiscounted);
+    EXPECT_LT(holder->order().totalAmount, undiscounted);
     shot(QStringLiteral("06d_discounted_bill"));
 
+    // The bill check: the slip printed, the bill recorded as checked, back on the floor.
+    const double checked = holder->order().totalAmount;
+    ASSERT_TRUE(tap(QStringLiteral("action.billCheck")));
+    ASSERT_TRUE(printer.waitForJobs(2, kHandheldDayWaitMs)) << "the check-bill slip";
+    if (const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR"); !dir.isEmpty())
+        printer.jobs()[1].image().save(
+            QDir(dir).filePath(QStringLiteral("06e_bill_check_slip.png")));
+    ASSERT_TRUE(waitForRoute(mobile::Routes::outlet));
+    const auto checkPosted = server.requests().last("POST", "/pos/table-payment/");
+    ASSERT_TRUE(checkPosted.has_value());
+    EXPECT_EQ(checkPosted->queryItem("is_checkbill"), std::optional<std::string>("true"));
+    EXPECT_EQ(amountOf(checkPosted->json().value(
+                  "bill_total_price_exclude_promotions_and_include_tax", Json())),
+              checked);
+    Json checkRecord;
+    for (const Json &r : serverReceipts()) {
+        if (r.value("status", "") == "CheckBill" &&
+            r.value("order_sequence", Json()) == opened.value("order_sequence", Json()))
+            checkRecord = r;
+    }
+    ASSERT_TRUE(checkRecord.is_object()) << "the server keeps the bill check";
+    EXPECT_EQ(amountOf(checkRecord.value("total_amount", Json())), checked);
+
+    // The checked order opened again from the floor shows the bill that was checked.
+    const QString tileName = QStringLiteral("table_") + QString::fromStdString(tableCode);
+    ASSERT_TRUE(waitUntil([&] {
+        auto *tile = find<mobile::TableX>(tileName);
+        return tile && tile->label() == QStringLiteral("BillCheck");
+    }));
+    ASSERT_TRUE(tap(tileName));
+    auto *reopened = waitForPage<mobile::OrderDetailScreen>();
+    ASSERT_NE(reopened, nullptr);
+    holder = &reopened->orderDetailBloc();
+    ASSERT_TRUE(waitUntil([&] {
+        return holds_alternative<order_detail::Loaded>(holder->state()) &&
+               reopened->body()->billCheck() &&
+               !reopened->body()->billCheck()->amountRows().isEmpty();
+    }));
+    EXPECT_EQ(holder->order().totalAmount, checked) << "the item discount is kept";
+    ASSERT_EQ(holder->order().promotions.size(), 1) << "the bill discount is kept";
+    shot(QStringLiteral("06e_checked_order"));
+
     // The payment: cash for part, keyed on the cash row, and e-money for the rest.
-    ASSERT_TRUE(tap(QStringLiteral("action.next")));
+    ASSERT_TRUE(tapUncovered(reopened->body()->billCheck()->paymentButton()));
     auto *payment = waitForPage<mobile::PaymentScreen>();
     ASSERT_NE(payment, nullptr);
     ASSERT_TRUE(waitUntil([&] {
-        return holder.runningHandlers() == 0 && !payment->detailBill()->rows().isEmpty() &&
+        return holder->runningHandlers() == 0 && !payment->detailBill()->rows().isEmpty() &&
                holds_alternative<GetPromotionMbState>(payment->promotionBloc().state());
     }));
-    const double total = holder.order().totalAmount;
+    const double total = holder->order().totalAmount;
+    EXPECT_EQ(total, checked) << "the payment charges the checked bill";
     // Cash for a part: 100,000 of a larger bill, else about half in whole thousands.
     const double cashPart = total > 100000 ? 100000 : std::floor(total / 2000) * 1000;
     ASSERT_GT(cashPart, 0);
@@ -288,11 +332,11 @@ void WaitersDay::checkAndPay()
     }));
     type(keypad->findChild<QLineEdit *>(QStringLiteral("amountField")),
          QString::number(qint64(cashPart)));
-    shot(QStringLiteral("06e_cash_keypad"));
+    shot(QStringLiteral("06f_cash_keypad"));
     tap(keypad->findChild<QWidget *>(QStringLiteral("action.update")));
     ASSERT_TRUE(settled());
-    EXPECT_EQ(holder.order().cashReceived, cashPart);
-    EXPECT_EQ(holder.order().due, total - cashPart);
+    EXPECT_EQ(holder->order().cashReceived, cashPart);
+    EXPECT_EQ(holder->order().due, total - cashPart);
     EXPECT_FALSE(payment->finishButton()->isEnabled()) << "something is still due";
 
     mobile::PromotionButton *wallet = promotionButton(payment->promotionList(), "MOMO");
@@ -300,8 +344,8 @@ void WaitersDay::checkAndPay()
     bringIntoView(wallet);
     tap(wallet);
     ASSERT_TRUE(settled());
-    ASSERT_EQ(holder.order().emoneyPromotions().size(), 1);
-    EXPECT_EQ(holder.order().due, 0);
+    ASSERT_EQ(holder->order().emoneyPromotions().size(), 1);
+    EXPECT_EQ(holder->order().due, 0);
     ASSERT_EQ(payment->appliedRows().size(), 2) << "the bill discount and the wallet";
     // What the screen shows as paid: the cash row and the wallet's applied row.
     double shownCash = -1;
@@ -317,7 +361,7 @@ void WaitersDay::checkAndPay()
     EXPECT_EQ(shownCash, cashPart);
     EXPECT_EQ(shownWallet, total - cashPart);
     bringIntoView(payment->finishButton());
-    shot(QStringLiteral("06f_payment_ready"));
+    shot(QStringLiteral("06g_payment_ready"));
     ASSERT_TRUE(payment->finishButton()->isEnabled());
 
     // The wallet's page: the QR code the server gives, read by the customer's phone. The server
@@ -351,21 +395,25 @@ void WaitersDay::checkAndPay()
     const auto asked = server.requests().last("POST", "/pos/epayment-info/");
     ASSERT_TRUE(asked.has_value());
     EXPECT_EQ(amountOf(asked->json().value("amount", Json())), shownWallet);
-    shot(QStringLiteral("06g_emoney_qr"));
+    shot(QStringLiteral("06h_emoney_qr"));
     paidAtTheProvider(true);
 
     // Paid: the order once, the receipt printed, the stack unwound to the floor.
     ASSERT_TRUE(waitForRoute(mobile::Routes::outlet));
     EXPECT_GE(count("POST", "/pos/epayment-status/"), 1u);
-    EXPECT_EQ(count("POST", "/pos/table-payment/"), paymentsBefore + 1) << "paid once";
+    // The checked bill is paid once, as its check: the bill check was the only table payment.
+    EXPECT_EQ(count("POST", "/pos/table-payment/"), paymentsBefore + 1);
+    EXPECT_EQ(count("POST", "/pos/submit-checkbill/"), 1u) << "paid once";
     const Json paid = serverOrder(day.orderId);
     EXPECT_TRUE(paid.value("is_paid", false)) << paid.dump().substr(0, 300);
-    const auto posted = server.requests().last("POST", "/pos/table-payment/");
+    const auto posted = server.requests().last("POST", "/pos/submit-checkbill/");
     ASSERT_TRUE(posted.has_value());
-    EXPECT_EQ(posted->queryItem("is_checkbill"), std::optional<std::string>("false"));
-    ASSERT_TRUE(printer.waitForJobs(2, kHandheldDayWaitMs)) << "the receipt";
-    const QImage printed = printer.jobs()[1].image().convertToFormat(QImage::Format_Grayscale8);
-    EXPECT_TRUE(printer.jobs()[1].isCut());
+    EXPECT_EQ(amountOf(posted->json().value("bill_total_price_exclude_promotions_and_include_tax",
+                                            Json())),
+              checked);
+    ASSERT_TRUE(printer.waitForJobs(3, kHandheldDayWaitMs)) << "the receipt";
+    const QImage printed = printer.jobs()[2].image().convertToFormat(QImage::Format_Grayscale8);
+    EXPECT_TRUE(printer.jobs()[2].isCut());
     const QString golden =
         QStringLiteral(BREVANE_SOURCE_DIR "/tests/integration/handheld_day/golden/") +
         receiptGolden;
@@ -374,7 +422,7 @@ void WaitersDay::checkAndPay()
         ADD_FAILURE() << "the receipt differs from " << golden.toStdString() << ": "
                       << differs.toStdString();
         if (const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR"); !dir.isEmpty())
-            printed.save(QDir(dir).filePath(QStringLiteral("06h_receipt_printed.png")));
+            printed.save(QDir(dir).filePath(QStringLiteral("06i_receipt_printed.png")));
     }
     day.shownPaid["cash"] += shownCash;
     day.shownPaid["emoney"] += shownWallet;
@@ -382,7 +430,6 @@ void WaitersDay::checkAndPay()
     // Back on the floor the paid table waits to be cleared: a tap asks, OK frees it.
     auto *floor = pageAs<mobile::OutletScreen>();
     ASSERT_NE(floor, nullptr);
-    const QString tileName = QStringLiteral("table_") + QString::fromStdString(tableCode);
     const auto tableShows = [&](const QString &label) {
         return waitUntil([&] {
             auto *tile = find<mobile::TableX>(tileName);
@@ -468,6 +515,19 @@ void WaitersDay::findThePaidOrder()
     for (const auto &r : receipt->list()->bottom()->shownRows())
         totals[r.label] = r.amount;
     EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.total"))], paidTotal);
+    // The rows above the total add up to it: the subtotal after the item discounts, less the
+    // bill discount, with the tax added on top.
+    double summed = 0;
+    for (const auto &r : receipt->list()->bottom()->shownRows()) {
+        if (r.label == brevane::tr(QStringLiteral("payment.total")))
+            break;
+        if (r.label == brevane::tr(QStringLiteral("payment.subTotal")) ||
+            r.label == brevane::tr(QStringLiteral("payment.VAT")))
+            summed += r.amount;
+        else
+            summed -= std::abs(r.amount);
+    }
+    EXPECT_EQ(summed, paidTotal) << "subtotal, discount and tax against the total";
     EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.cash"))], day.shownPaid["cash"]);
     EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.other"))], day.shownPaid["emoney"])
         << "the wallet's payment";

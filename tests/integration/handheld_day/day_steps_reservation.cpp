@@ -1,11 +1,13 @@
 // The evening of the waiter's day: a reservation seated from the reservation list, its customer
-// checked against the CRM's record on the registration form, two recommended products opened
-// with the order; then the customer unlinked from the order through the header's CRM profile.
+// checked against the CRM's record on the registration form, a sold-out recommendation refused
+// and one with its required option opened with the order; then the customer unlinked from the
+// order through the header's CRM profile.
 
 #include "app/core/clock.h"
 #include "app/core/translator.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_mobile/common/customer_info.h"
+#include "app/view_mobile/common/gradient_button_mb.h"
 #include "app/view_mobile/common/staff_info.h"
 #include "app/view_mobile/screens/create_order/create_order_screen.h"
 #include "app/view_mobile/screens/customer/crm_customer_detail_screen.h"
@@ -21,7 +23,9 @@
 #include "app/view_mobile/screens/reservation/reservation_screen.h"
 #include "app/view_mobile/screens/top/function_list.h"
 #include "app/view_mobile/screens/top/top_screen.h"
+#include "app/view_mobile/screens/topping/topping_screen.h"
 #include "app/view_mobile/screens/user_register/user_register_screen.h"
+#include "app/widgets/snack_bar.h"
 #include "tests/integration/handheld_day/waiters_day.h"
 #include "tests/support/store_server/demo_day.h"
 
@@ -42,8 +46,10 @@ constexpr const char *kReservationTable = "Hall 5";
 // The CRM knows that guest under a fuller name, with an e-mail address.
 constexpr const char *kCrmName = "Tran Van Minh";
 constexpr const char *kCrmCode = "UC-2002";
-// The two recommended products the waiter adds, as the recommendation list names them.
-const QStringList kRecommended = {QStringLiteral("Egg coffee"), QStringLiteral("Beef pho")};
+// The recommended products the waiter picks, as the recommendation list names them: the drink
+// is sold out for good (the demo's everyday record), the food needs its size chosen.
+const QString kSoldOutDrink = QStringLiteral("Egg coffee");
+const QString kRecommended = QStringLiteral("Beef pho");
 
 QString tr(const char *key)
 {
@@ -157,7 +163,7 @@ void WaitersDay::seatAReservation()
     EXPECT_EQ(start->recommendItems()->message(), tr("noData.noRecommendProduct"));
     EXPECT_TRUE(dialogs().isEmpty()) << dialogTexts().join(QLatin1Char('|')).toStdString();
 
-    // Two recommended products: one of the drinks, one of the food.
+    // Two recommended products, one of the drinks and one of the food: the drink is sold out.
     ASSERT_TRUE(tap(QStringLiteral("headerRecommend")));
     auto *recommend = waitForPage<mobile::RecommendScreen>();
     ASSERT_NE(recommend, nullptr);
@@ -177,26 +183,61 @@ void WaitersDay::seatAReservation()
         }
         return QString();
     };
-    ASSERT_TRUE(waitUntil([&] { return plusOf(kRecommended[0]) != nullptr; }));
-    tap(plusOf(kRecommended[0]));
-    ASSERT_TRUE(waitUntil([&] { return quantityOf(kRecommended[0]) == QStringLiteral("1"); }));
-    QWidget *food = nullptr;
-    for (QWidget *widget : shown(QStringLiteral("recommendCategoryIcon"))) {
-        auto *icon = dynamic_cast<mobile::recommend_screen::CategoryIcon *>(widget);
-        if (icon && icon->code() == QStringLiteral("CAT_FOOD"))
-            food = icon;
-    }
-    ASSERT_NE(food, nullptr);
-    tap(food);
-    ASSERT_TRUE(waitUntil([&] { return plusOf(kRecommended[1]) != nullptr; }));
-    tap(plusOf(kRecommended[1]));
-    ASSERT_TRUE(waitUntil([&] { return quantityOf(kRecommended[1]) == QStringLiteral("1"); }));
+    const auto categoryIcon = [](const QString &code) -> QWidget * {
+        for (QWidget *widget : shown(QStringLiteral("recommendCategoryIcon"))) {
+            auto *icon = dynamic_cast<mobile::recommend_screen::CategoryIcon *>(widget);
+            if (icon && icon->code() == code)
+                return icon;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return plusOf(kSoldOutDrink) != nullptr; }));
+    tap(plusOf(kSoldOutDrink));
+    ASSERT_TRUE(waitUntil([&] { return quantityOf(kSoldOutDrink) == QStringLiteral("1"); }));
+    ASSERT_NE(categoryIcon(QStringLiteral("CAT_FOOD")), nullptr);
+    tap(categoryIcon(QStringLiteral("CAT_FOOD")));
+    ASSERT_TRUE(waitUntil([&] { return plusOf(kRecommended) != nullptr; }));
+    tap(plusOf(kRecommended));
+    ASSERT_TRUE(waitUntil([&] { return quantityOf(kRecommended) == QStringLiteral("1"); }));
     shot(QStringLiteral("08_recommended"));
+    const size_t sendsBefore = server.requests().count("PATCH", "/pos/tables/");
     ASSERT_TRUE(tap(QStringLiteral("recommendAddToOrder")));
+    // Refused as the catalog refuses it: said, and nothing goes to the new order.
+    const QString soldOut =
+        kSoldOutDrink + QStringLiteral(": ") + tr("clientNotification.itemSoldOut");
+    ASSERT_TRUE(waitUntil([&] {
+        for (SnackBar *bar : shown<SnackBar>()) {
+            if (bar->text() == soldOut)
+                return true;
+        }
+        return false;
+    }));
+    shot(QStringLiteral("08_recommended_sold_out"));
+    EXPECT_EQ(page(), recommend);
+    EXPECT_TRUE(start->recommendItems()->rows().isEmpty());
+    // The drink taken back; the food's size is chosen before it becomes a line.
+    ASSERT_NE(categoryIcon(QStringLiteral("CAT_DRINK")), nullptr);
+    tap(categoryIcon(QStringLiteral("CAT_DRINK")));
+    ASSERT_TRUE(waitUntil([&] { return plusOf(kSoldOutDrink) != nullptr; }));
+    auto *drinkRow = plusOf(kSoldOutDrink)->parentWidget();
+    tap(drinkRow->findChild<QWidget *>(QStringLiteral("recommendationMinus")));
+    ASSERT_TRUE(waitUntil([&] { return quantityOf(kSoldOutDrink) == QStringLiteral("0"); }));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("recommendAddToOrder")));
+    auto *options = waitForPage<mobile::ToppingScreen>();
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return options->pageView()->count() == 2; }));
+    EXPECT_FALSE(options->nextButton()->isEnabled()) << "the size is required";
+    auto *small = qobject_cast<mobile::OptionTile *>(options->groupPage(0)->grid->tiles()[0]);
+    ASSERT_NE(small, nullptr);
+    ASSERT_TRUE(tapUncovered(small->button()));
+    ASSERT_TRUE(waitUntil([&] { return options->okButton()->isEnabled(); }));
+    shot(QStringLiteral("08_recommended_size"));
+    ASSERT_TRUE(tapUncovered(options->okButton()));
     ASSERT_TRUE(
-        waitUntil([&] { return page() == start && start->recommendItems()->rows().size() == 2; }));
-    EXPECT_EQ(start->recommendItems()->rows()[0]->nameText(), kRecommended[0]);
-    EXPECT_EQ(start->recommendItems()->rows()[1]->nameText(), kRecommended[1]);
+        waitUntil([&] { return page() == start && start->recommendItems()->rows().size() == 1; }));
+    EXPECT_EQ(start->recommendItems()->rows()[0]->nameText(), kRecommended);
+    EXPECT_EQ(server.requests().count("PATCH", "/pos/tables/"), sendsBefore)
+        << "nothing is sent before the order is opened";
 
     // The reservation names no region: the waiter picks the guests' region on the guest screen.
     ASSERT_TRUE(tap(QStringLiteral("headerGuest")));
@@ -226,10 +267,9 @@ void WaitersDay::seatAReservation()
     mobile::MenuList *lines = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         lines = find<mobile::MenuList>(QString());
-        return lines && lines->rows().size() == 2;
+        return lines && lines->rows().size() == 1;
     }));
-    EXPECT_EQ(lines->rows()[0]->nameText(), kRecommended[0]);
-    EXPECT_EQ(lines->rows()[1]->nameText(), kRecommended[1]);
+    EXPECT_EQ(lines->rows()[0]->nameText(), kRecommended);
     auto *header = detail->findChild<mobile::TopDetail *>();
     ASSERT_NE(header, nullptr);
     ASSERT_TRUE(waitUntil([&] { return header->row() && header->row()->customerInfo(); }));
@@ -243,7 +283,8 @@ void WaitersDay::seatAReservation()
     shot(QStringLiteral("08_order_detail"));
 
     // The server holds one order on the reservation's table, opened once with the CRM's
-    // customer and the reservation, its two lines sent once.
+    // customer and the reservation, its line sent once with the chosen size and the catalog's
+    // tax.
     EXPECT_EQ(server.requests().count("POST", "/pos/tables/"), 1u);
     EXPECT_EQ(server.requests().count("PATCH", "/pos/tables/"), 1u);
     const Json order = openOrderOn(kReservationTable);
@@ -255,9 +296,14 @@ void WaitersDay::seatAReservation()
     EXPECT_EQ(customer.value("unique_code", ""), kCrmCode);
     EXPECT_EQ(order.value("reservation_tablecheck", Json::object()).value("id", ""), kReservation);
     const Json items = order.value("items", Json::array());
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].value("menu_name", ""), kRecommended[0].toStdString());
-    EXPECT_EQ(items[1].value("menu_name", ""), kRecommended[1].toStdString());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].value("menu_name", ""), kRecommended.toStdString());
+    EXPECT_EQ(items[0].value("tax_code", ""), "10");
+    EXPECT_EQ(items[0].value("tax_value", Json()), 10);
+    std::vector<std::string> chosen;
+    for (const Json &topping : items[0].value("toppings", Json::array()))
+        chosen.push_back(topping.value("menu_code", ""));
+    EXPECT_EQ(chosen, std::vector<std::string>{"OP_SIZE_S"});
     // The reservation is in use by that order from now on.
     for (const Json &reservation : server.data().get("reservations")) {
         if (reservation.value("id", "") == kReservation) {

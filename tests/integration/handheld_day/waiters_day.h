@@ -46,16 +46,16 @@ protected:
     // alone; a sent line lowered by one with a manager's
     //    password and a reason.
     void releaseAndLower();
-    // 6. Starts on that order detail. The order check printed, an item and a bill discount, cash
-    // and e-money, the receipt:
-    //    back on the floor with the table free.
+    // 6. Starts on that order detail. The order check printed, an item and a bill discount, the
+    //    bill check printed and recorded, the order opened again from the floor, cash and
+    //    e-money for the checked bill, the receipt: back on the floor with the table free.
     void checkAndPay();
     // 7. Starts on the floor. Ends: the top screen alone on the stack. The paid order in the order
     // list under "Paid", its receipt detail.
     void findThePaidOrder();
     // 8. Starts: the top screen. Ends: the new order's detail on top. A reservation seated: the
-    // registration form compares the CRM record, two recommended
-    //    products, the new order's detail.
+    //    registration form compares the CRM record, a sold-out recommended product refused, one
+    //    with its required size chosen, the new order's detail.
     void seatAReservation();
     // 9. Starts and ends on that order detail. The header's customer button, the CRM profile, the
     // customer unlinked.

@@ -100,7 +100,8 @@ TEST_F(OrderDetailScreenTest, OpeningLoadsTheOrderAndHeaderAndClosingEndsItsHold
     EXPECT_EQ(list().rows().size(), 4);
     EXPECT_EQ(body().sendTarget(), SendOrderItemParam::fromOrder(bloc().order()));
     EXPECT_EQ(body().sendTarget().tableId, QStringLiteral("H01"));
-    EXPECT_EQ(body().bottom()->totalText(), QStringLiteral("185,000"));
+    // What the bill charges: the lines' 185,000 and the 8 % added on top of the 35,000 drink.
+    EXPECT_EQ(body().bottom()->totalText(), QStringLiteral("187,800"));
     EXPECT_EQ(sendLabel(), QStringLiteral("Add"));
     EXPECT_TRUE(body().paymentButton()->isEnabled());
     // The guard shows the button once it has read the signed-in staff member's rights.

@@ -9,6 +9,7 @@
 #include "app/view_mobile/screens/order_detail/order_header_row.h"
 #include "app/view_mobile/screens/order_detail/top_detail.h"
 #include "app/view_mobile/screens/outlet/table_x.h"
+#include "tests/support/recommended_lines.h"
 #include "tests/support/store_server/order_state.h"
 
 #include <QLineEdit>
@@ -270,13 +271,9 @@ TEST_F(TopDetailHeader, TheGuestScreenAndTheRecommendationsActOnTheOrder)
     click(header.row()->recommendButton());
     ASSERT_EQ(recommendScreens.size(), 1u);
     EXPECT_FALSE(recommendScreens[0].request.customer.has_value());
-    ProductRecommend product;
-    product.menucd = QStringLiteral("F101");
-    product.menunm = QStringLiteral("Beef pho");
-    product.baika = 65000;
-    product.quantity = 1;
-    recommendScreens[0].request.onAdd({product});
-    // The products go to the kitchen with the order.
+    recommendScreens[0].request.onAdd(
+        recommendedLines(server.data().get("recommendations"), "C1001", 1));
+    // The lines go to the kitchen with the order.
     ASSERT_TRUE(waitUntil([&] { return count("PATCH", "/api/pos/tables/") == 1; }));
     navigator().pop();
 

@@ -28,13 +28,13 @@ protected:
                 .onChangeCustomer =
                     [this](const std::optional<Customer> &c) { chosenCustomers.push_back(c); },
                 .onAddProductRecommends =
-                    [this](const QList<ProductRecommend> &p) { recommended.push_back(p); }};
+                    [this](const QList<OrderItem> &lines) { recommended.push_back(lines); }};
     }
 
     int guestTaps = 0;
     std::optional<QList<Table>> chosenTables;
     std::vector<std::optional<Customer>> chosenCustomers;
-    std::vector<QList<ProductRecommend>> recommended;
+    std::vector<QList<OrderItem>> recommended;
 };
 
 TEST_F(TopHeader, ShowsTheCaptionsItIsGiven)
@@ -246,7 +246,7 @@ TEST_F(TopHeader, TheCustomerScreenFollowsTheCustomersSource)
         ASSERT_EQ(chosenCustomers.size(), 1u);
         EXPECT_EQ(chosenCustomers[0]->fullName, QStringLiteral("Chosen"));
         if (request.onRecommend) {
-            request.onRecommend({ProductRecommend{}});
+            request.onRecommend({OrderItem{}});
             EXPECT_EQ(recommended.size(), 1u);
         }
         navigator().pop();

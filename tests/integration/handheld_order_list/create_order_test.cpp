@@ -16,6 +16,7 @@
 #include "app/view_mobile/screens/order_detail/menu_row.h"
 #include "app/view_mobile/screens/order_detail/order_header_row.h"
 #include "app/view_mobile/screens/order_detail/top.h"
+#include "tests/support/recommended_lines.h"
 #include "tests/support/state_recorder.h"
 
 #include <QLabel>
@@ -136,17 +137,9 @@ protected:
         return {};
     }
 
-    QList<ProductRecommend> recommended()
+    QList<OrderItem> recommended()
     {
-        QList<ProductRecommend> products;
-        const Json all = server.data().get("recommendations");
-        qint64 quantity = 1;
-        for (const Json &p : all["products"]["C1001"]) {
-            products << ProductRecommend::fromJson(p).copyWiths(quantity++);
-            if (products.size() == 2)
-                break;
-        }
-        return products;
+        return recommendedLines(server.data().get("recommendations"), "C1001", 2);
     }
 
     // The message dialogs open now whose text is `text`.

@@ -1,8 +1,12 @@
 // The handheld recommendation screen against the stand-in store server: one tab or two, the
-// categories chosen by themselves, the category pictures, picks and what is handed over.
+// categories chosen by themselves, the category pictures, picks and the lines handed over.
 #include "app/application/recommend/recommend_category_icon.h"
+#include "app/view_mobile/common/gradient_button_mb.h"
+#include "app/view_mobile/common/option_page_view.h"
 #include "app/view_mobile/routes/customer_openers.h"
 #include "app/view_mobile/screens/recommend/recommend_screen.h"
+#include "app/view_mobile/screens/topping/topping_screen.h"
+#include "app/widgets/snack_bar.h"
 #include "tests/integration/handheld_reservations/reservations_fixture.h"
 
 #include <QLabel>
@@ -24,8 +28,7 @@ protected:
         mobile::openRecommendScreen(
             navigator(),
             {.customer = customer,
-             .onAdd =
-                 [this](const QList<ProductRecommend> &products) { handed.push_back(products); }},
+             .onAdd = [this](const QList<OrderItem> &lines) { handed.push_back(lines); }},
             [this](const QVariant &value) {
                 closed = true;
                 result = value;
@@ -71,7 +74,59 @@ protected:
         return found;
     }
 
-    std::vector<QList<ProductRecommend>> handed;
+    // The demo's egg coffee, sold out for good, back on sale as a restock leaves it.
+    void restockEggCoffee()
+    {
+        server.data().update("inventories", [](Json &rows) {
+            Json kept = Json::array();
+            for (const Json &row : rows) {
+                if (row.value("menu_code", "") != "D103")
+                    kept.push_back(row);
+            }
+            rows = kept;
+        });
+    }
+    // On the option page that opens, the first item of each group that must be chosen, then OK.
+    bool chooseRequiredOptions()
+    {
+        if (!waitUntil([&] { return pageAs<mobile::ToppingScreen>() != nullptr; }))
+            return false;
+        auto *options = pageAs<mobile::ToppingScreen>();
+        if (!waitUntil([&] { return options->pageView()->count() > 0; }))
+            return false;
+        for (int g = 0; g < options->pageView()->count(); ++g) {
+            if (!waitUntil([&] {
+                    return options->pageView()->current() == g && !options->pageView()->isTurning();
+                }))
+                return false;
+            const bool last = g + 1 == options->pageView()->count();
+            QPushButton *forward = last ? options->okButton() : options->nextButton();
+            if (!forward->isEnabled())
+                click(qobject_cast<mobile::OptionTile *>(options->groupPage(g)->grid->tiles()[0])
+                          ->button());
+            if (!waitUntil([&] { return forward->isEnabled(); }))
+                return false;
+            // A finished group may turn the page by itself.
+            if (!last && options->pageView()->current() == g)
+                click(forward);
+        }
+        click(options->okButton());
+        return true;
+    }
+    // A line's chosen option items, by code.
+    static QStringList chosenOptions(const OrderItem &line)
+    {
+        QStringList codes;
+        for (const ProductOption &group : line.toppings) {
+            for (const ProductOptionItem &item : group.items) {
+                if (item.actualQuanlity > 0)
+                    codes << item.code;
+            }
+        }
+        return codes;
+    }
+
+    std::vector<QList<OrderItem>> handed;
     bool closed = false;
     QVariant result;
 };
@@ -169,14 +224,41 @@ TEST_F(RecommendScreenTest, WithoutACustomerOneTabPicksAreCountedAndHandedOverWi
               brevane::tr(QStringLiteral("action.addToOrder")) + QStringLiteral("(3)"));
     saveReservationShot(*frame, QStringLiteral("recommend_general"));
 
+    // The egg coffee is sold out: refused as the catalog refuses it, and nothing is handed over.
     click(add);
+    const QString soldOut = QStringLiteral("Egg coffee: ") +
+                            brevane::tr(QStringLiteral("clientNotification.itemSoldOut"));
+    ASSERT_TRUE(waitUntil([&] {
+        const SnackBar *bar = frame->findChild<SnackBar *>();
+        return bar && bar->isVisible() && bar->text() == soldOut;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); }));
+    EXPECT_TRUE(handed.empty());
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(page(), screen);
+
+    // Back on sale: the pho's required size is chosen on its option page before its line is made.
+    SnackBar::hideCurrent(frame.get());
+    restockEggCoffee();
+    click(add);
+    ASSERT_TRUE(chooseRequiredOptions());
     ASSERT_TRUE(waitUntil([&] { return closed; }));
     ASSERT_EQ(handed.size(), 1u);
     ASSERT_EQ(handed[0].size(), 2);
-    EXPECT_EQ(handed[0][0].menunm, QStringLiteral("Egg coffee"));
-    EXPECT_EQ(handed[0][0].quantity, 2);
-    EXPECT_EQ(handed[0][1].menunm, QStringLiteral("Beef pho"));
-    EXPECT_EQ(handed[0][1].quantity, 1);
+    // Each line is the catalog's product: its tax, not the recommendation's.
+    const OrderItem &coffee = handed[0][0];
+    EXPECT_EQ(coffee.menuCode, QStringLiteral("D103"));
+    EXPECT_EQ(coffee.quantity, 2);
+    EXPECT_EQ(coffee.taxType, QStringLiteral("price_before_tax"));
+    EXPECT_EQ(coffee.taxCode, QStringLiteral("08"));
+    EXPECT_EQ(coffee.taxValue, 8);
+    EXPECT_TRUE(coffee.isNew);
+    const OrderItem &pho = handed[0][1];
+    EXPECT_EQ(pho.menuCode, QStringLiteral("F101"));
+    EXPECT_EQ(pho.quantity, 1);
+    EXPECT_EQ(pho.taxCode, QStringLiteral("10"));
+    EXPECT_EQ(pho.taxValue, 10);
+    EXPECT_EQ(chosenOptions(pho), QStringList{QStringLiteral("OP_SIZE_S")});
     EXPECT_EQ(navigator().depth(), 1);
 }
 
@@ -209,12 +291,15 @@ TEST_F(RecommendScreenTest, WithACustomerTwoTabsChooseTheirOwnCategoryAndHandOve
     ASSERT_TRUE(waitUntil([&] { return screen->buttons()->total() == 2; }));
     saveReservationShot(*frame, QStringLiteral("recommend_customer"));
 
+    restockEggCoffee();
     click(screen->buttons()->addToOrderButton());
+    ASSERT_TRUE(chooseRequiredOptions()) << "the milk coffee's options";
     ASSERT_TRUE(waitUntil([&] { return closed; }));
     ASSERT_EQ(handed.size(), 1u);
     ASSERT_EQ(handed[0].size(), 2);
-    EXPECT_EQ(handed[0][0].menunm, QStringLiteral("Egg coffee"));
-    EXPECT_EQ(handed[0][1].menunm, QStringLiteral("Iced milk coffee"));
+    EXPECT_EQ(handed[0][0].menuCode, QStringLiteral("D103"));
+    EXPECT_EQ(handed[0][1].menuCode, QStringLiteral("D101"));
+    EXPECT_EQ(chosenOptions(handed[0][1]).size(), 2) << "one item of each required group";
 }
 
 TEST_F(RecommendScreenTest, NoRecommendAndBackCloseWithoutHandingAnythingOver)

@@ -185,6 +185,66 @@ TEST_P(BillCheck, RecordsTheCheckAsTheStatusSaysAndUnwindsToTheFloor)
 
 INSTANTIATE_TEST_SUITE_P(OpenAndChecked, BillCheck, ::testing::Bool());
 
+// The bill check of a line of two with one taken back, its item discount on the netted line and a
+// bill discount: two taps in one turn and a tap while the slip prints record one check, and the
+// order read again is the bill that was checked.
+TEST_F(Settlement, ABillCheckIsRecordedOnceAndTheOrderReadAgainIsTheCheckedBill)
+{
+    PrinterSimulator printer;
+    printer.start();
+    AppData::instance().printerType = QStringLiteral("0");
+    AppData::instance().printerInformation = printer.address();
+    const Json masterData = server.data().get("master_data");
+    const auto master = [&](const char *code) {
+        for (const Json &p : masterData["promotions"]) {
+            if (p.value("payment_code", "") == code)
+                return Promotion::fromJson(p);
+        }
+        ADD_FAILURE() << "no promotion " << code;
+        return Promotion{};
+    };
+    const Json order = addHandheldDetailOrder(server);
+    CheckBillScreen &screen = openCheckBill(order);
+    qsizetype pho = -1;
+    for (qsizetype i = 0; i < bloc().order().items.size(); ++i) {
+        if (bloc().order().items[i].menuCode == QLatin1String("F101"))
+            pho = i;
+    }
+    ASSERT_GE(pho, 0);
+    ASSERT_EQ(bloc().order().items[pho].quantity, 1) << "the pho nets to one";
+    bloc().add(SelectOrderItemEvent{pho});
+    bloc().add(AddPromotionOrderItemEvent{master("STAFF50")});
+    bloc().add(AddPromotionOrderEvent{master("HAPPY10")});
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(bloc().order().items[pho].promotions.size(), 1);
+    ASSERT_GT(bloc().order().itemDiscount, 0);
+    const double checked = bloc().order().totalAmount;
+    server.requests().clear();
+
+    QPointer<CheckBillScreen> guard(&screen);
+    bool tappedWhilePrinting = false;
+    QObject::connect(&bloc(), &BlocBase::stateChanged, &screen, [&] {
+        if (tappedWhilePrinting || !holds_alternative<BindingDataToCheckBill>(bloc().state()))
+            return;
+        tappedWhilePrinting = true;
+        EXPECT_FALSE(screen.billCheckButton()->isEnabled()) << "off while the slip prints";
+        bloc().add(PaymentOrderEvent{User{}, true});
+    });
+    click(screen.billCheckButton());
+    click(screen.billCheckButton());
+    ASSERT_TRUE(waitUntil([&] { return !guard; }, 15000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    pumpEvents(50);
+    EXPECT_TRUE(tappedWhilePrinting);
+    EXPECT_EQ(count("POST", "/pos/table-payment/"), 1u) << "one bill check";
+    EXPECT_EQ(printer.jobs().size(), 1) << "one slip";
+
+    CheckBillScreen &again = openCheckBill(order);
+    EXPECT_EQ(bloc().order().status, QStringLiteral("CheckBill"));
+    EXPECT_EQ(bloc().order().totalAmount, checked) << "the item discount is kept";
+    EXPECT_EQ(again.menuList()->rows().size(), 3);
+}
+
 // The demo's checked bill carries the 5 % service charge on its dishes: the money engine charges
 // it on the lines that take it (the drink does not), and the bill-check amounts show it.
 TEST_F(Settlement, TheDemoServiceChargeIsChargedOnItsDishes)

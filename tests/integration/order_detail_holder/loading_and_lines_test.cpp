@@ -2,6 +2,7 @@
 // and recommended products.
 
 #include "tests/integration/order_detail_holder/order_detail_fixture.h"
+#include "tests/support/recommended_lines.h"
 
 #include <QRegularExpression>
 
@@ -391,49 +392,40 @@ TEST_F(OrderDetailLines, ASendAnsweredTooLateIsNotSentAgain)
     EXPECT_EQ(bloc->order().items.size(), 7);
 }
 
-TEST_F(OrderDetailLines, RecommendedProductsGoToTheServerAsNewLinesStampedWithTheTime)
+TEST_F(OrderDetailLines, RecommendedLinesGoToTheServerAsTheyCameStampedWithTheTime)
 {
-    settings.config([](FileReader::Settings &s) { s.orderByHandy = QStringLiteral("3"); });
     load();
-    QList<ProductRecommend> products;
-    const std::vector<std::tuple<const char *, const char *, const char *>> kinds = {
-        {"R1", "0", "no_tax"},
-        {"R2", "1", "price_before_tax"},
-        {"R3", "2", "price_after_tax"},
-        {"R4", "x", "no_tax"}};
-    for (const auto &[code, stuckb, tax] : kinds) {
-        ProductRecommend p;
-        p.menucd = QString::fromLatin1(code);
-        p.menunm = QStringLiteral("Recommended ") + p.menucd;
-        p.stuckb = QString::fromLatin1(stuckb);
-        p.baika = 20000;
-        p.quantity = 2;
-        products.append(p);
-    }
+    // The lines the recommendation screen made from the catalog, one with the tax added on top.
+    QList<OrderItem> lines = recommendedLines(server.data().get("recommendations"), "C1001", 2);
+    ASSERT_EQ(lines.size(), 2);
+    lines[1].taxType = QStringLiteral("price_before_tax");
+    lines[1].taxCode = QStringLiteral("08");
+    lines[1].taxValue = 8;
+    lines[1].orderBy = QStringLiteral("3");
     const size_t from = seen->size();
-    send(UpdateOrderRecommend{products});
+    send(UpdateOrderRecommend{lines});
 
     ASSERT_EQ(sends().size(), 1u);
     const Json body = sends().front().json();
-    ASSERT_EQ(body["items"].size(), kinds.size());
+    ASSERT_EQ(body["items"].size(), 2u);
     const QRegularExpression timeOfDay(QStringLiteral("^\\d{4}$"));
-    for (size_t i = 0; i < kinds.size(); ++i) {
-        const Json &line = body["items"][i];
-        EXPECT_EQ(line["menu_code"], std::get<0>(kinds[i]));
-        EXPECT_EQ(line["tax_type"], std::get<2>(kinds[i]));
-        EXPECT_EQ(line["tax_code"], "01");
-        EXPECT_EQ(line["quantity"], 2);
-        EXPECT_EQ(line["order_by"], "3");
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Json &line = body["items"][size_t(i)];
+        EXPECT_EQ(line["menu_code"], lines[i].menuCode.toStdString());
+        EXPECT_EQ(line["tax_type"], lines[i].taxType.toStdString());
+        EXPECT_EQ(line["tax_code"], lines[i].taxCode.toStdString());
+        EXPECT_EQ(line["quantity"], lines[i].quantity);
         EXPECT_EQ(line["is_new"], "__all__");
         EXPECT_TRUE(timeOfDay.match(QString::fromStdString(line["order_time"].get<std::string>()))
                         .hasMatch())
             << line["order_time"];
     }
+    EXPECT_EQ(body["items"][1]["order_by"], "3");
     EXPECT_EQ(body["order_sequence"], sequence());
     EXPECT_EQ(body["table_code"], "H01");
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
-    EXPECT_EQ(bloc->order().items.size(), 8) << "the order as the server holds it now";
+    EXPECT_EQ(bloc->order().items.size(), 6) << "the order as the server holds it now";
 }
 
 TEST_F(OrderDetailLines, AFailedLoadKeepsThePreviousOrder)

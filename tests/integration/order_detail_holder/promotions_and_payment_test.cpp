@@ -71,13 +71,33 @@ TEST_F(OrderDetailPayment, BillPromotionsAreAddedReplacedAndRemovedByTheirPaymen
          },
          {"MEMBER50Kx1"},
          0},
-        {"an e-money payment not applied yet is replaced",
+        {"an e-money payment worth nothing yet is replaced",
          [](auto &t) {
              t.add("MOMO");
-             t.bloc->order().promotions.front()->applyValueExclude = 0;
+             t.bloc->order().promotions.front()->applyValueInclude = 0;
              t.add("MOMO");
          },
          {"MOMOx1"},
+         0},
+        // E-money carries no amount without tax: the entry that took the bill stays.
+        {"an e-money payment with an amount stays",
+         [](auto &t) {
+             t.add("MOMO");
+             ASSERT_GT(t.bloc->order().promotions.front()->applyValueInclude, 0);
+             t.add("MOMO");
+             EXPECT_GT(t.bloc->order().promotions.front()->applyValueInclude, 0);
+         },
+         {"MOMOx1", "MOMOx1"},
+         0},
+        {"a paid e-money payment stays",
+         [](auto &t) {
+             t.add("MOMO");
+             t.bloc->order().promotions.front()->applyValueInclude = 0;
+             t.bloc->order().promotions.front()->isPaid = true;
+             t.add("MOMO");
+             EXPECT_TRUE(t.bloc->order().promotions.front()->isPaid);
+         },
+         {"MOMOx1", "MOMOx1"},
          0},
         {"removing the last cash clears the cash received",
          [](auto &t) {

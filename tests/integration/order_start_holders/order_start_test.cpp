@@ -4,6 +4,7 @@
 
 #include "app/application/order_start/order_start_bloc.h"
 #include "tests/integration/order_start_holders/handheld_order_test_support.h"
+#include "tests/support/recommended_lines.h"
 
 #include <QMap>
 
@@ -67,18 +68,13 @@ protected:
     {
         return Customer::fromJson(server.data().get("customers")["customers"][size_t(index)]);
     }
-    QList<ProductRecommend> recommendations()
+    QList<OrderItem> recommendations()
     {
-        QList<ProductRecommend> picked;
-        qint64 quantity = 1;
-        const Json recommended = server.data().get("recommendations");
-        for (const Json &p : recommended["products"]["C1001"]) {
-            picked << ProductRecommend::fromJson(p).copyWiths(quantity++);
-            if (picked.size() == 2)
-                break;
-        }
-        return picked;
+        if (m_recommended.isEmpty())
+            m_recommended = recommendedLines(server.data().get("recommendations"), "C1001", 2);
+        return m_recommended;
     }
+    QList<OrderItem> m_recommended;
     static QStringList codes(const QList<Table> &tables)
     {
         QStringList out;
@@ -131,7 +127,7 @@ TEST_F(OrderStartTest, TheRecordAndTheStatesCompareByValue)
         {"guests", [](OrderStart &s) { s.guest = 4; }},
         {"region", [](OrderStart &s) { s.regionCode = QStringLiteral("VN"); }},
         {"customer", [](OrderStart &s) { s.customer.reset(); }},
-        {"recommendations", [](OrderStart &s) { s.productRecommends[1].quantity = 9; }},
+        {"recommendations", [](OrderStart &s) { s.productRecommends.removeLast(); }},
     };
     for (const auto &[name, change] : changes) {
         OrderStart other = filled;

@@ -353,6 +353,26 @@ void addLine(const Json &line, int places, double &subtotal, double &tax, int de
 
 } // namespace
 
+void takeLinePromotions(Json &order, const Json &bill)
+{
+    const Json billLines = bill.value("items", Json::array());
+    if (!billLines.is_array() || !order.contains("items") || !order["items"].is_array())
+        return;
+    const auto key = [](const Json &line) {
+        return std::make_pair(line.value("order_turn", Json()), line.value("order_line", Json()));
+    };
+    for (Json &line : order["items"]) {
+        if (!line.is_object() || !line.value("order_line", Json()).is_number_integer())
+            continue;
+        for (const Json &billed : billLines) {
+            if (billed.is_object() && key(billed) == key(line)) {
+                line["promotions"] = billed.value("promotions", Json::array());
+                break;
+            }
+        }
+    }
+}
+
 void recomputeTotals(Json &order, int places)
 {
     double subtotal = 0;

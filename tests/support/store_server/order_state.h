@@ -77,6 +77,12 @@ void startEmptyDay(Json &documents);
 // are kept as its topping lines. Returns the turn number.
 std::int64_t appendLines(Json &order, const Json &lines);
 
+// A paid or checked bill's item discounts: each line of the order that the bill names by its
+// "order_turn" and "order_line" takes the bill line's "promotions" (a bill nets reductions into
+// the line they reduce, which keeps that line's numbers); the lines themselves stay as the
+// kitchen got them.
+void takeLinePromotions(Json &order, const Json &bill);
+
 // Sets the order's totals from all the lines it holds, amounts rounded to `places` digits:
 // "bill_total_price" (each line's price times its quantity, with its chosen option items and
 // its topping lines) and "sotogokei" (the tax added on top of the lines priced before tax).

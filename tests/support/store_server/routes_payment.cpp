@@ -50,7 +50,8 @@ Json &settleableOrder(Json &documents, const Json &keys)
     return *order;
 }
 
-// The amounts and promotions the terminal computed; the server keeps its own keys and lines.
+// The amounts and promotions the terminal computed, the item discounts on the lines they apply
+// to; the server keeps its own keys and lines.
 void takeAmounts(Json &order, const Json &bill)
 {
     static const std::set<std::string> serverOwn = {
@@ -62,6 +63,7 @@ void takeAmounts(Json &order, const Json &bill)
         if (!serverOwn.count(key))
             order[key] = value;
     }
+    takeLinePromotions(order, bill);
 }
 
 std::int64_t nextCheckNumber(Json &documents)

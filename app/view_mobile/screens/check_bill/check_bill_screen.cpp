@@ -201,6 +201,9 @@ CheckBillScreen::CheckBillScreen(OrderKey key, QWidget *parent)
     body->addLayout(buttons);
 
     connect(m_billCheck, &QPushButton::clicked, this, [this] {
+        // Off at once, so a second tap in the same turn finds it disabled; the holder's states
+        // turn it on again unless the bill was recorded.
+        m_billCheck->setEnabled(false);
         m_orderDetail->add(
             PaymentOrderEvent{App::instance().authenticationBloc().state().user, true});
     });
@@ -252,10 +255,15 @@ bool CheckBillScreen::isOnTop() const
 
 void CheckBillScreen::onState()
 {
+    const OrderDetailState &state = m_orderDetail->state();
+    // A bill check is taken once: the button stays off while one is on its way and after the
+    // bill was recorded.
+    if (holds_alternative<PaymentSuccessState>(state))
+        m_billRecorded = true;
+    m_billCheck->setEnabled(!m_billRecorded && !m_orderDetail->isPaying());
     // A page opened over this one (the payment, a promotion page) answers for itself.
     if (!isOnTop())
         return;
-    const OrderDetailState &state = m_orderDetail->state();
     if (holds_alternative<PaymentSuccessState>(state)) {
         announcePaymentAndUnwind(this);
     } else if (const auto *error = get_if<order_detail::Error>(&state)) {

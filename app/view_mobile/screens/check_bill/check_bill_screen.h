@@ -110,6 +110,8 @@ private:
     PromotionApply *m_applied;
     check_bill::CategoryGrid *m_grid;
     QPushButton *m_billCheck;
+    // The bill check was recorded: it is not taken a second time from this screen.
+    bool m_billRecorded = false;
     QPushButton *m_next;
     EPromotionButton *m_fab = nullptr;
 };

@@ -83,7 +83,7 @@ RecommendItems::RecommendItems(QWidget *parent) : QWidget(parent)
     m_scroll->hide();
 }
 
-void RecommendItems::setProducts(const QList<ProductRecommend> &products)
+void RecommendItems::setProducts(const QList<OrderItem> &lines)
 {
     for (MenuRow *row : std::as_const(m_rows)) {
         m_rowsLayout->removeWidget(row);
@@ -92,11 +92,11 @@ void RecommendItems::setProducts(const QList<ProductRecommend> &products)
     }
     m_rows.clear();
     qsizetype index = 0;
-    for (const ProductRecommend &product : products) {
+    for (const OrderItem &line : lines) {
         MenuRowOptions options;
         options.showPrices = true;
         options.editable = false;
-        auto *row = new MenuRow(product.orderItem(), index, options, m_content);
+        auto *row = new MenuRow(line, index, options, m_content);
         m_rowsLayout->insertWidget(int(index), row);
         m_rows.append(row);
         ++index;
@@ -240,7 +240,7 @@ void CreateOrderScreen::rebuildTop()
         if (self)
             self->handleChangeCustomer(customer);
     };
-    callbacks.onAddProductRecommends = [self](const QList<ProductRecommend> &products) {
+    callbacks.onAddProductRecommends = [self](const QList<OrderItem> &products) {
         if (self)
             self->handleAddProductRecommends(products);
     };
@@ -415,7 +415,7 @@ void CreateOrderScreen::handleChangeCustomer(const std::optional<Customer> &cust
     m_orderStart->add(AddCustomerToOrder{m_customer});
 }
 
-void CreateOrderScreen::handleAddProductRecommends(const QList<ProductRecommend> &products)
+void CreateOrderScreen::handleAddProductRecommends(const QList<OrderItem> &products)
 {
     if (!products.isEmpty())
         m_orderStart->add(AddProductRecommendsrToOrder{products});

@@ -46,7 +46,7 @@ class RecommendItems : public QWidget
 public:
     explicit RecommendItems(QWidget *parent = nullptr);
 
-    void setProducts(const QList<ProductRecommend> &products);
+    void setProducts(const QList<OrderItem> &lines);
     const QList<MenuRow *> &rows() const { return m_rows; }
     // The text in the middle ("" while rows show).
     QString message() const;
@@ -112,7 +112,7 @@ public:
     void handleChangeGuest();
     void handleChangeTable(const QList<Table> &tables);
     void handleChangeCustomer(const std::optional<Customer> &customer);
-    void handleAddProductRecommends(const QList<ProductRecommend> &products);
+    void handleAddProductRecommends(const QList<OrderItem> &lines);
     void handleOpenOrder();
 
 private:

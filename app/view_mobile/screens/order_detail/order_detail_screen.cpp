@@ -246,7 +246,9 @@ void Body::onState()
     if (const auto *loaded = get_if<order_detail::Loaded>(&state)) {
         if (loaded->order) {
             m_target = SendOrderItemParam::fromOrder(*loaded->order);
-            m_total = loaded->order->billTotalPrice;
+            // What the bill charges (tax added on top of prices included), as the basket and
+            // the payment screen show it.
+            m_total = loaded->order->totalAmount;
         } else {
             m_target = {};
             m_total = 0;

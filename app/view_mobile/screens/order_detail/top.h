@@ -24,7 +24,7 @@ struct TopCallbacks
     std::function<void(const QList<Table> &tables)> onChangeTable;
     // The customer chosen on the customer screen, or none.
     std::function<void(const std::optional<Customer> &customer)> onChangeCustomer;
-    std::function<void(const QList<ProductRecommend> &products)> onAddProductRecommends;
+    std::function<void(const QList<OrderItem> &lines)> onAddProductRecommends;
 };
 
 // The order header drawn from plain values: the order-creation screen before its order exists

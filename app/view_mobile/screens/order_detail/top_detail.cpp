@@ -150,7 +150,7 @@ void TopDetail::handleRecommend()
         return;
     QPointer<TopDetail> self(this);
     openRecommendScreen(*navigator, {.customer = customerOf(*m_order),
-                                     .onAdd = [self](const QList<ProductRecommend> &products) {
+                                     .onAdd = [self](const QList<OrderItem> &products) {
                                          if (self)
                                              self->addRecommended(products);
                                      }});
@@ -175,7 +175,7 @@ void TopDetail::handleChangeCustomer()
                                             self->sendCustomer(customer);
                                         },
                                     .onRecommend =
-                                        [self](const QList<ProductRecommend> &products) {
+                                        [self](const QList<OrderItem> &products) {
                                             if (self)
                                                 self->addRecommended(products);
                                         }});
@@ -190,10 +190,10 @@ void TopDetail::sendCustomer(const std::optional<Customer> &customer)
                                              customer});
 }
 
-void TopDetail::addRecommended(const QList<ProductRecommend> &products)
+void TopDetail::addRecommended(const QList<OrderItem> &lines)
 {
     if (m_orderDetail)
-        m_orderDetail->add(UpdateOrderRecommend{products});
+        m_orderDetail->add(UpdateOrderRecommend{lines});
 }
 
 } // namespace brevane::mobile

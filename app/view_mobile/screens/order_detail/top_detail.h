@@ -53,7 +53,7 @@ private:
     void handleRecommend();
     void handleChangeCustomer();
     void sendCustomer(const std::optional<Customer> &customer);
-    void addRecommended(const QList<ProductRecommend> &products);
+    void addRecommended(const QList<OrderItem> &lines);
 
     std::optional<OrderKey> m_key;
     QPointer<TopDetailBloc> m_topDetail;

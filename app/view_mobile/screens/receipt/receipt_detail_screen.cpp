@@ -153,7 +153,12 @@ QList<Bottom::Row> Bottom::rows(const Receipt &receipt)
 {
     QList<Row> rows;
     const auto label = [](const char *key) { return brevane::tr(QString::fromLatin1(key)); };
-    rows.append({label("payment.subTotal"), receipt.subtotal, false, {}});
+    // The subtotal after the lines' own discounts, as the payment screen and the printed
+    // receipt give it: with the bill discount and the tax below it, the rows add up to the total.
+    double itemDiscounts = 0.0;
+    for (const ReceiptMainItem &line : receipt.items)
+        itemDiscounts += line.totalItemDiscountValue();
+    rows.append({label("payment.subTotal"), receipt.subtotal - itemDiscounts, false, {}});
     if (receipt.billDiscount != 0) {
         // Named after the receipt's bill discount; a receipt that lists none still says what the
         // amount is.

@@ -7,6 +7,7 @@
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/common/common_style.h"
 #include "app/view_mobile/routes/customer_openers.h"
+#include "app/view_mobile/screens/recommend/recommended_lines.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/vector_icon.h"
@@ -527,18 +528,25 @@ RecommendScreen::RecommendScreen(OnAdd onAdd, std::optional<Customer> customer, 
     m_tabs = new RecommendTabs(m_customer, m_holders, this);
     m_tabs->setFixedHeight(WindowHelper::displaySize().height() / 2);
     layout->addWidget(m_tabs);
+    m_lines = new RecommendedLines(this);
     m_buttons = new recommend_screen::ButtonsWidget(
         m_holders, [this] { close(QStringLiteral("OK")); },
         [this](const QList<ProductRecommend> &picked) {
-            const OnAdd onAdd = m_onAdd;
-            QPointer<RecommendScreen> self(this);
-            if (onAdd)
-                onAdd(picked);
-            if (self)
-                self->close(QVariant());
+            if (m_lines->start(picked))
+                m_buttons->addToOrderButton()->setEnabled(false);
         },
         this);
     layout->addWidget(m_buttons);
+    connect(m_lines, &RecommendedLines::ready, this, [this](const QList<OrderItem> &lines) {
+        const OnAdd onAdd = m_onAdd;
+        QPointer<RecommendScreen> self(this);
+        if (onAdd)
+            onAdd(lines);
+        if (self)
+            self->close(QVariant());
+    });
+    connect(m_lines, &RecommendedLines::stopped, this,
+            [this] { m_buttons->addToOrderButton()->setEnabled(m_buttons->total() > 0); });
     layout->addStretch(1);
 
     m_product->add(RecommendProductFetchAllEvent{QStringLiteral("_")});

@@ -217,14 +217,17 @@ private:
     RecommendationForCustomerItemSection *m_forCustomer = nullptr;
 };
 
+class RecommendedLines;
+
 // The page on which staff add recommended products to an order, in general and, for an order
-// with a customer, that customer's. "action.addToOrder" hands the picks to the callback and
+// with a customer, that customer's. "action.addToOrder" makes the picks into order lines from the
+// catalog (a sold-out product refused, options chosen first), hands them to the callback and
 // closes; "action.noRecommend" and the back action close without handing anything over.
 class RecommendScreen : public QWidget
 {
     Q_OBJECT
 public:
-    using OnAdd = std::function<void(const QList<ProductRecommend> &products)>;
+    using OnAdd = std::function<void(const QList<OrderItem> &lines)>;
 
     RecommendScreen(OnAdd onAdd, std::optional<Customer> customer, QWidget *parent = nullptr);
     ~RecommendScreen() override;
@@ -233,6 +236,7 @@ public:
     AppBar *appBar() const { return m_bar; }
     RecommendTabs *tabs() const { return m_tabs; }
     recommend_screen::ButtonsWidget *buttons() const { return m_buttons; }
+    RecommendedLines *lines() const { return m_lines; }
 
 private:
     void close(const QVariant &result);
@@ -247,6 +251,7 @@ private:
     AppBar *m_bar;
     RecommendTabs *m_tabs;
     recommend_screen::ButtonsWidget *m_buttons;
+    RecommendedLines *m_lines;
 };
 
 } // namespace brevane::mobile
