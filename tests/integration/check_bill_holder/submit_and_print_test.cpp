@@ -407,3 +407,30 @@ TEST_F(CheckBillSubmit, PayWhileBusyIsDroppedAndARefusedPaymentSendsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CheckBillSubmit, AReplyWithoutItsDataIsAFailureAndPayAgainReadsTheOrderBeforeSending)
+{
+    open({demoOrder(1)});
+    // Answered 200 without "data": the server's record unknown, nothing printed.
+    server.setFault("POST", "/pos/submit-checkbill/",
+                    RouteFault::reply(200, Json{{"message", "ok"}}).times(1));
+    payInCash();
+    ASSERT_TRUE(isCheckBillState<CheckBillPaymentFailure>(bloc->state()));
+    EXPECT_EQ(get<CheckBillPaymentFailure>(bloc->state()).message,
+              brevane::tr(QStringLiteral("apiError.common")));
+    EXPECT_FALSE(bloc->isAccepted(0));
+    pumpEvents(300);
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "no receipt, no drawer";
+    const size_t reads = server.requests().count("GET", "/api/pos/order/");
+
+    // Pay again: the order is read first, found unpaid, and sent once more.
+    pay();
+    ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
+    EXPECT_EQ(server.requests().count("GET", "/api/pos/order/"), reads + 1);
+    EXPECT_EQ(submits().size(), 2u);
+    waitForPaper(1, 1);
+}
+
+} // namespace
