@@ -249,6 +249,10 @@ QCoro::Task<OrderRepository::PaidState> OrderRepository::paidState(Order order)
     const Json number = result.value("check_number", Json());
     if (number.is_number_integer() && number.get<qint64>() > 0)
         state.checkNumber = number.get<qint64>();
+    state.checked = !state.paid && result.value("order_status", Json()) == Json("CheckBill");
+    const Json dpseq = result.value("dpseq", Json());
+    if (dpseq.is_number_integer() && dpseq.get<qint64>() > 0)
+        state.dpseq = dpseq.get<qint64>();
     co_return state;
 }
 

@@ -77,12 +77,16 @@ public:
     QCoro::Task<ApiResponse> payment(QList<Order> orders, int decimalPlaces, bool isCheckBill,
                                      std::optional<qint64> promotionTemplateId);
     // What the server holds of the order's payment, read with GET /pos/order/ by the order's keys:
-    // whether it is paid and, when it is, its check number. Read before a payment is sent again
-    // after one whose outcome the till could not learn. A failed request throws.
+    // whether it is paid and, when it is, its check number; whether its bill was checked and waits
+    // for payment ("CheckBill"), under which first check number (its "dpseq"). Read before a
+    // payment or a bill check is sent again after one whose outcome the till could not learn. A
+    // failed request throws.
     struct PaidState
     {
         bool paid = false;
         std::optional<qint64> checkNumber;
+        bool checked = false;
+        std::optional<qint64> dpseq;
     };
     QCoro::Task<PaidState> paidState(Order order);
 

@@ -20,9 +20,10 @@ ReceiptResponse receiptsOfReply(const ApiResponse &reply)
 
 } // namespace
 
-QCoro::Task<ReceiptResponse> ReceiptRepository::getReceiptList(QString openDate)
+QCoro::Task<ReceiptResponse> ReceiptRepository::getReceiptList(QString openDate,
+                                                               std::optional<QString> posCode)
 {
-    QueryParameters query{{QStringLiteral("pos_code"), getPosNo()},
+    QueryParameters query{{QStringLiteral("pos_code"), posCode.value_or(getPosNo())},
                           {QStringLiteral("store_code"), getStoreNo()},
                           {QStringLiteral("open_date"), openDate}};
     appendSubLanguage(query);

@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace brevane {
@@ -30,9 +31,10 @@ public:
 class ReceiptRepository : public BasePosRepository
 {
 public:
-    // GET /pos/receipts/ with pos_code, store_code, open_date and, while the multinational switch
-    // is on, sub_lang.
-    QCoro::Task<ReceiptResponse> getReceiptList(QString openDate);
+    // GET /pos/receipts/ with pos_code (this terminal's unless `posCode` names another),
+    // store_code, open_date and, while the multinational switch is on, sub_lang.
+    QCoro::Task<ReceiptResponse> getReceiptList(QString openDate,
+                                                std::optional<QString> posCode = std::nullopt);
     // GET /pos/receipts/ with the given POS code, the store, open_date and check_number: the
     // first receipt of the reply. Throws ReceiptNotFound when the reply holds none.
     QCoro::Task<Receipt> getReceiptByCheckNo(QString openDate, qint64 checkNumber, QString posCode);

@@ -125,6 +125,13 @@ private:
         std::optional<QString> qrString;
     };
     QList<std::optional<AcceptedCheckBill>> m_acceptedOrders;
+    // What a check-bill reply says was accepted; none for a reply of another shape.
+    static std::optional<AcceptedCheckBill> acceptedCheckBillOf(const Json &reply);
+    // What the server recorded of `bill`'s payment, read when the last submit's outcome is
+    // unknown; none while the bill still waits for its payment. A failed read throws.
+    QCoro::Task<std::optional<AcceptedCheckBill>> recordedCheckBill(Order bill);
+    // The last submit failed without telling what the server did (its reply lost or unreadable).
+    bool m_submitOutcomeUnknown = false;
     bool m_submitting = false;
     bool m_submitted = false;
     // The payments whose status poll is on its way; no second poll is sent for them meanwhile.

@@ -8,6 +8,7 @@
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/domain/money/payment_validation.h"
+#include "app/network/api_exception.h"
 #include "app/printing/documents/sales_documents.h"
 #include "app/printing/printer_availability.h"
 #include "app/printing/printer_service.h"
@@ -15,6 +16,7 @@
 #include "app/printing/receipt_config.h"
 #include "app/printing/receipt_split_settings.h"
 #include "app/repositories/order_repository.h"
+#include "app/repositories/receipt_repository.h"
 
 #include <algorithm>
 
@@ -51,7 +53,9 @@ QCoro::Task<> printCheckBillReceipts(CheckBillPrintJob job)
             for (qsizetype i = 0; i < job.orders.size(); ++i) {
                 const Order &order = job.orders[i];
                 job.receipts.drawerAfterEach = drawerAllowed && order.cashReceived > 0;
-                co_await job.receipts.print(order, order.dpseq.value_or(0), job.qrStrings[i]);
+                // The check's number, else (an order paid without a check) the receipt's.
+                const qint64 number = order.dpseq.value_or(job.checkNumbers[i].value_or(0));
+                co_await job.receipts.print(order, number, job.qrStrings[i]);
             }
             co_return;
         }
@@ -91,6 +95,26 @@ QCoro::Task<> reprintCheckBill(Order order, Pos pos, User user, PrinterSettings 
 QCoro::Task<> checkBillAlert(QString text)
 {
     co_await UserNotifier::instance().showAlert(text);
+}
+
+// The accepted bill of a check-bill reply: an object whose "data" object holds the integer
+// "check_number" and a "qr_string" text or null. None for any other shape: the till cannot tell
+// what the server recorded.
+std::optional<std::pair<qint64, std::optional<QString>>> checkBillReplyData(const Json &reply)
+{
+    const Json *data = reply.is_object() ? json::find(reply, "data") : nullptr;
+    if (!data || !data->is_object())
+        return std::nullopt;
+    const Json number = data->value("check_number", Json());
+    if (!number.is_number_integer())
+        return std::nullopt;
+    const Json qr = data->value("qr_string", Json());
+    if (!qr.is_string() && !qr.is_null())
+        return std::nullopt;
+    std::optional<QString> qrString;
+    if (qr.is_string())
+        qrString = QString::fromStdString(qr.get<std::string>());
+    return std::pair{number.get<qint64>(), qrString};
 }
 
 // The configured printer, or the alert to show when none is configured.
@@ -180,35 +204,49 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
         for (qsizetype i = 0; i < m_orders.size(); ++i) {
             if (m_acceptedOrders[i])
                 continue;
-            ApiResponse reply;
+            std::optional<AcceptedCheckBill> accepted;
+            QString failureText;
             try {
-                OrderRepository repository;
-                reply = co_await repository.checkBill(m_orders[i], decimalDigits(),
-                                                      promotionTemplateIdToSend());
+                // The last submit may have been recorded without the till learning it: what the
+                // server holds decides, so a retry never takes a bill twice.
+                if (m_submitOutcomeUnknown) {
+                    accepted = co_await recordedCheckBill(m_orders[i].clone());
+                    m_submitOutcomeUnknown = false;
+                }
+                if (!accepted) {
+                    OrderRepository repository;
+                    const ApiResponse reply = co_await repository.checkBill(
+                        m_orders[i], decimalDigits(), promotionTemplateIdToSend());
+                    accepted = acceptedCheckBillOf(reply.data);
+                    if (!accepted) {
+                        // Nothing the till can print a receipt for: a failure, and what the server
+                        // made of it is read before the next try.
+                        qCWarning(lcApplication) << "check bill answered without its receipt data";
+                        m_submitOutcomeUnknown = true;
+                        failureText = brevane::tr(QStringLiteral("apiError.common"));
+                    }
+                }
             } catch (const std::exception &e) {
-                // The REST client has shown the failure.
+                // The REST client has shown its own failures; any other is shown here.
                 qCWarning(lcApplication).noquote() << "Exception " << e.what();
+                const auto *api = dynamic_cast<const ApiException *>(&e);
+                if (api)
+                    m_submitOutcomeUnknown = m_submitOutcomeUnknown || api->outcomeUnknown();
+                else
+                    failureText = brevane::tr(QStringLiteral("apiError.common"));
+            }
+            if (!accepted) {
                 busy.dismiss();
                 if (isClosed())
                     co_return;
                 m_submitting = false;
-                emit(makeState<CheckBillPaymentFailure>());
+                CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
+                if (!failureText.isEmpty())
+                    failure.message = failureText;
+                emit(std::move(failure));
                 co_return;
             }
-            AcceptedCheckBill accepted;
-            const Json data = reply.data.is_object() ? reply.data.value("data", Json()) : Json();
-            if (data.is_object()) {
-                const Json qr = data.value("qr_string", Json());
-                if (qr.is_string())
-                    accepted.qrString = QString::fromStdString(qr.get<std::string>());
-                const Json number = data.value("check_number", Json());
-                if (number.is_number_integer())
-                    accepted.checkNumber = number.get<qint64>();
-            } else {
-                qCWarning(lcApplication) << "check-bill reply without data; its receipt prints "
-                                            "without QR";
-            }
-            m_acceptedOrders[i] = accepted;
+            m_acceptedOrders[i] = *accepted;
             // The screen has gone: nothing more is sent, but what was accepted is printed.
             if (isClosed()) {
                 busy.dismiss();
@@ -229,6 +267,44 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
     if (!printerProblem.isEmpty()) {
         keep(checkBillAlert(printerProblem));
     }
+}
+
+std::optional<CheckBillBloc::AcceptedCheckBill>
+CheckBillBloc::acceptedCheckBillOf(const Json &reply)
+{
+    const auto data = checkBillReplyData(reply);
+    if (!data)
+        return std::nullopt;
+    return AcceptedCheckBill{data->first, data->second};
+}
+
+QCoro::Task<std::optional<CheckBillBloc::AcceptedCheckBill>>
+CheckBillBloc::recordedCheckBill(Order bill)
+{
+    OrderRepository orders;
+    const OrderRepository::PaidState held = co_await orders.paidState(bill);
+    // A bill of several leaves the order waiting until the last check is paid: its own check
+    // tells. A single bill is paid when its order is.
+    if (!held.paid && (m_orders.size() < 2 || !bill.dpseq))
+        co_return std::nullopt;
+    const std::optional<qint64> number = bill.dpseq ? bill.dpseq : held.checkNumber;
+    if (!number)
+        co_return AcceptedCheckBill{};
+    // The receipt the server made of the check: its number and QR code are printed.
+    ReceiptRepository receipts;
+    const QString posCode = bill.posId.isEmpty() ? receipts.getPosNo() : bill.posId;
+    try {
+        const Receipt check =
+            co_await receipts.getReceiptByCheckNo(bill.openDate, *number, posCode);
+        if (check.status == ReceiptStatus::CheckBill || check.isDeleted)
+            co_return std::nullopt;
+        co_return AcceptedCheckBill{check.checkNumber, check.qrString};
+    } catch (const ReceiptNotFound &) {
+        if (!held.paid)
+            throw;
+    }
+    // Paid, though its receipt is not among this POS's: printed without its QR code.
+    co_return AcceptedCheckBill{number, std::nullopt};
 }
 
 QString CheckBillBloc::startReceiptPrinting()

@@ -95,6 +95,15 @@ private:
     // The current order is paid: moves on to the next bill of a split, or submits every bill,
     // announces the result and starts the printing.
     QCoro::Task<> settle(bool isCheckBill, Emitter &emit);
+    // Checks every bill at once: reads the order first, posts the bill check, prints each bill's
+    // check under its own number and hands the bills to the check-bill screen.
+    QCoro::Task<> checkBills(Emitter &emit);
+    // Whether the server still holds the lines being checked; when it does not, a single bill
+    // takes the server's lines and is shown again.
+    QCoro::Task<bool> billsStillHeld(Emitter &emit);
+    // The check numbers of a bill check the server recorded though its reply was lost; none
+    // when it recorded none. A failed read throws.
+    QCoro::Task<std::optional<QList<qint64>>> recordedBillChecks();
     QCoro::Task<> applyCustomer(Emitter &emit);
     void clearSelectedHasPromotionOfOrderItem();
     // A keyed card or e-money payment: a tap selects the order's record of `promotion` for the

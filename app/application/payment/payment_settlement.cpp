@@ -191,7 +191,10 @@ void PaymentBloc::registerSettlementHandlers()
         if (m_settling || m_settled || m_checkSaving)
             co_return;
         m_settling = true;
-        co_await settle(e.isCheckBill, emit);
+        if (e.isCheckBill)
+            co_await checkBills(emit);
+        else
+            co_await settle(false, emit);
     });
     on<InputTipRequest>([this](const InputTipRequest &e, Emitter &emit) -> QCoro::Task<> {
         emit(makeState<PaymentLoading>());

@@ -5,6 +5,7 @@
 #include "tests/support/printer_simulator.h"
 #include "tests/support/receipt_marks.h"
 
+#include "app/application/payment/payment_bloc.h"
 #include "app/core/translator.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -404,6 +405,83 @@ TEST_F(CheckBillSubmit, PayWhileBusyIsDroppedAndARefusedPaymentSendsNothing)
     // Released at once: the receipt still prints.
     bloc.reset();
     ASSERT_TRUE(printer.waitForJobs(1, 20000));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CheckBillSubmit, AReplyWithoutItsDataIsAFailureAndPayAgainReadsTheOrderBeforeSending)
+{
+    open({demoOrder(1)});
+    // Answered 200 without "data": the server's record unknown, nothing printed.
+    server.setFault("POST", "/pos/submit-checkbill/",
+                    RouteFault::reply(200, Json{{"message", "ok"}}).times(1));
+    payInCash();
+    ASSERT_TRUE(isCheckBillState<CheckBillPaymentFailure>(bloc->state()));
+    EXPECT_EQ(get<CheckBillPaymentFailure>(bloc->state()).message,
+              brevane::tr(QStringLiteral("apiError.common")));
+    EXPECT_FALSE(bloc->isAccepted(0));
+    pumpEvents(300);
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "no receipt, no drawer";
+    const size_t reads = server.requests().count("GET", "/api/pos/order/");
+
+    // Pay again: the order is read first, found unpaid, and sent once more.
+    pay();
+    ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
+    EXPECT_EQ(server.requests().count("GET", "/api/pos/order/"), reads + 1);
+    EXPECT_EQ(submits().size(), 2u);
+    waitForPaper(1, 1);
+}
+
+TEST_F(CheckBillSubmit, ABillWhoseLostSubmitWasTakenIsFinishedFromItsCheckAndNotSentAgain)
+{
+    // Demo order 1 checked as two bills, each under a check of its own.
+    const Order order = demoOrder(1);
+    QList<Order> bills{order.copyWith(1, QList<OrderItem>{order.items[0]}),
+                       order.copyWith(1, QList<OrderItem>{order.items[1]})};
+    {
+        BlocPtr<PaymentBloc> checking =
+            makeBloc<PaymentBloc>(std::nullopt, User{}, bills, Pos{}, QList<AppFeature>{});
+        checking->add(HandlePaymentRequest{true});
+        ASSERT_TRUE(waitUntil([&] { return checking->runningHandlers() == 0; }, 15000));
+        const auto *checked = get_if<TransferImageToCheckBillSuccess>(&checking->state());
+        ASSERT_NE(checked, nullptr);
+        bills = checked->orders;
+    }
+    ASSERT_TRUE(printer.waitForJobs(2, 20000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    printer.clear();
+
+    open(bills);
+    payInCash();
+    // The first bill's submit never reaches the server; the same bill is then taken from another
+    // till, as the lost request would have left it.
+    server.setFault("POST", "/pos/submit-checkbill/", RouteFault::drop().times(1));
+    payInCash();
+    ASSERT_TRUE(isCheckBillState<CheckBillPaymentFailure>(bloc->state()));
+    {
+        QList<Order> first{bloc->orders()[0]};
+        BlocPtr<CheckBillBloc> other =
+            makeBloc<CheckBillBloc>(User{}, first, Pos{}, QList<AppFeature>{});
+        other->add(CheckBillHandlePaymentRequest{});
+        ASSERT_TRUE(waitUntil([&] { return other->runningHandlers() == 0; }, 15000));
+        ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(other->state()));
+    }
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    printer.clear();
+
+    // Pay again: the first bill's check is found paid and only the second bill is sent.
+    pay();
+    ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
+    EXPECT_EQ(submittedSequences().size(), 3u)
+        << "the dropped one, the other till's, the second bill";
+    EXPECT_EQ(submits().back().json().value("dpseq", Json()), Json(*bills[1].dpseq));
+    bool paid = false;
+    changeServerOrder(1, [&](Json &o) { paid = o.value("is_paid", false); });
+    EXPECT_TRUE(paid);
+    waitForPaper(2, 2);
+    EXPECT_EQ(receiptsPrinted(), 2) << "both bills' receipts";
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 // the day crossed with each way a request can fail, through the real screens.
 #include "tests/integration/restaurant_day/day_rig.h"
 
+#include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
@@ -26,7 +28,16 @@ namespace {
 
 using Kind = ProxyFault::Kind;
 
-enum class Moment { OpenTable, Send, Pay, DeleteReceipt, Settle, RefreshFloor };
+enum class Moment {
+    OpenTable,
+    Send,
+    Pay,
+    DeleteReceipt,
+    Settle,
+    RefreshFloor,
+    CheckBillPay,
+    BillCheck
+};
 
 // What the fault does to the request of the moment.
 enum class Fault {
@@ -62,6 +73,10 @@ const char *momentName(Moment moment)
         return "Settle";
     case Moment::RefreshFloor:
         return "RefreshFloor";
+    case Moment::CheckBillPay:
+        return "CheckBillPay";
+    case Moment::BillCheck:
+        return "BillCheck";
     }
     return "?";
 }
@@ -113,6 +128,10 @@ Route routeOf(Moment moment)
         return {"PUT", "/pos/"};
     case Moment::RefreshFloor:
         return {"GET", "/pos/tables/"};
+    case Moment::CheckBillPay:
+        return {"POST", "/pos/submit-checkbill/"};
+    case Moment::BillCheck:
+        return {"POST", "/pos/table-payment/"};
     }
     return {"", ""};
 }
@@ -185,6 +204,9 @@ protected:
         return ProxyFault::of(Kind::Status);
     }
     static bool endsInSuccess(Fault fault) { return fault == Fault::Slow || fault == Fault::DoubleTap; }
+    // Whether the server did the work of a request the fault ended in failure: only a reply lost
+    // after the server acted.
+    static bool recordedDespite(Fault fault) { return fault == Fault::ResetAfter; }
     // A refused token shows nothing; every other failure one alert.
     static int alertsFor(Fault fault) { return fault == Fault::Status401 ? 0 : 1; }
 
@@ -347,6 +369,64 @@ protected:
         ASSERT_TRUE(tap(QStringLiteral("commandButton")));
         ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
         press(QStringLiteral("okButton"), fault);
+    }
+
+    // The typed order on the payment screen in check-bill mode, all its handlers done.
+    PaymentBloc *billToCheck()
+    {
+        if (!typedOrder() || !tap(QStringLiteral("order_payment_button")) ||
+            !waitForRoute(Routes::payment, 10000) ||
+            !waitUntil([] { return find(QStringLiteral("bill_check_button")) != nullptr; }))
+            return nullptr;
+        PaymentBloc *bill = page<PaymentScreen>()->paymentBloc();
+        if (!waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }, 10000))
+            return nullptr;
+        pumpEvents(50);
+        return bill;
+    }
+    // The typed order checked and on the check-bill screen with its 130,000 handed over in cash.
+    CheckBillBloc *checkBillCashTyped()
+    {
+        if (!billToCheck() || !tap(QStringLiteral("bill_check_button")) || !passwordIfAsked() ||
+            !waitForRoute(Routes::checkBill, 10000) || !printer.waitForJobs(1, 10000))
+            return nullptr;
+        CheckBillBloc *bill = page<CheckBillScreen>()->checkBillBloc();
+        const auto idle = [&] {
+            return waitUntil([&] { return bill->runningHandlers() == 0; }, 10000);
+        };
+        if (!idle() || !tap(QStringLiteral("category_promotion_widget_Cash")) ||
+            !waitUntil([] { return find(QStringLiteral("cash_received")) != nullptr; }) || !idle())
+            return nullptr;
+        pumpEvents(100);
+        for (QChar digit : QStringLiteral("130000")) {
+            if (!tap(QStringLiteral("caculatorButton_") + digit))
+                return nullptr;
+            pumpEvents(30);
+        }
+        if (!tap(QStringLiteral("number_apply_button")) ||
+            !waitUntil([&] { return bill->cashReceived() == 130000; }) || !idle())
+            return nullptr;
+        pumpEvents(50);
+        return bill;
+    }
+    // The receipts of Hall 3's order on the server, by status ("CheckBill" or "Normal").
+    size_t hall3Receipts(const char *status)
+    {
+        const Json order = hall3();
+        size_t count = 0;
+        for (const Json &receipt : serverReceipts()) {
+            if (receipt.value("order_sequence", Json()) == order.value("order_sequence", Json()) &&
+                receipt.value("status", "") == status && !receipt.value("is_deleted", false))
+                ++count;
+        }
+        return count;
+    }
+    size_t drawerPulses() const
+    {
+        size_t pulses = 0;
+        for (const PrinterJob &job : printer.jobs())
+            pulses += job.pulses.size();
+        return pulses;
     }
 
     // Taps the named control once, or twice 20 ms apart for a double tap.
@@ -626,14 +706,114 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         EXPECT_EQ(int(floor->floor().tablesByArea().size()), areas);
         return;
     }
+    case Moment::CheckBillPay: {
+        settings.receipt([](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
+        CheckBillBloc *bill = checkBillCashTyped();
+        ASSERT_NE(bill, nullptr) << dialogTexts().join("|").toStdString();
+        const Json check = hall3().value("dpseq", Json());
+        ASSERT_TRUE(check.is_number_integer());
+        printer.clear();
+        proxy.clearLog();
+        proxy.setFault(route.method, route.path, faultFor(cell.fault));
+        press(QStringLiteral("payment_button"), cell.fault);
+        SETTLE(sent(cell.moment) >= 1 &&
+               (topRoute() == Routes::table || alerts() > 0 || cell.fault == Fault::Status401));
+        EXPECT_EQ(sent(cell.moment), 1u) << "one payment asked for";
+        // Paid on the server (the exact amount handed over): back to the floor, the receipt of
+        // the check and the drawer.
+        const auto paidAndPrinted = [&](size_t posts) {
+            ASSERT_TRUE(waitForRoute(Routes::table, 10000))
+                << dialogTexts().join("|").toStdString();
+            EXPECT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+            EXPECT_TRUE(waitUntil([&] { return drawerPulses() > 0; })) << "the drawer";
+            EXPECT_EQ(hall3().value("is_paid", false), true);
+            EXPECT_EQ(hall3().value("check_number", Json()), check) << "paid under its check";
+            EXPECT_EQ(hall3Receipts("Normal"), 1u) << "one payment";
+            EXPECT_EQ(hall3Receipts("CheckBill"), 0u);
+            EXPECT_EQ(sent(cell.moment), posts);
+            pumpEvents(200);
+            EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+        };
+        if (success) {
+            paidAndPrinted(1);
+            return;
+        }
+        const bool recorded = recordedDespite(cell.fault);
+        EXPECT_EQ(alerts(), alertsFor(cell.fault)) << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(topRoute(), Routes::checkBill);
+        EXPECT_EQ(printer.jobs().size(), 0u) << "no receipt, no drawer, for a payment not known";
+        EXPECT_EQ(hall3().value("is_paid", false), recorded);
+        EXPECT_EQ(hall3Receipts("CheckBill"), recorded ? 0u : 1u);
+        ASSERT_NE(find(QStringLiteral("payment_button")), nullptr);
+        shot(QStringLiteral("fault_check_bill_pay_") + QLatin1String(faultName(cell.fault)));
+        dismissAlerts();
+        proxy.clearFaults();
+        // The cashier pays again: the payment the server recorded is finished, else it is sent
+        // once more.
+        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+        paidAndPrinted(recorded ? 1 : 2);
+        return;
+    }
+    case Moment::BillCheck: {
+        settings.receipt([](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
+        ASSERT_NE(billToCheck(), nullptr) << dialogTexts().join("|").toStdString();
+        printer.clear();
+        proxy.clearLog();
+        proxy.setFault(route.method, route.path, faultFor(cell.fault));
+        press(QStringLiteral("bill_check_button"), cell.fault);
+        SETTLE(sent(cell.moment) >= 1 &&
+               (topRoute() == Routes::checkBill || alerts() > 0 || cell.fault == Fault::Status401));
+        EXPECT_EQ(sent(cell.moment), 1u) << "one bill check asked for";
+        // Checked on the server: one check, printed under the number the server gave it, and the
+        // check-bill screen settling that check.
+        const auto checkedAndPrinted = [&](size_t posts) {
+            ASSERT_TRUE(waitForRoute(Routes::checkBill, 10000))
+                << dialogTexts().join("|").toStdString();
+            EXPECT_TRUE(printer.waitForJobs(1, 10000)) << "the check";
+            pumpEvents(300);
+            EXPECT_EQ(printer.jobs().size(), 1u) << "one check";
+            EXPECT_EQ(drawerPulses(), 0u);
+            EXPECT_EQ(hall3Receipts("CheckBill"), 1u) << "one check on the server";
+            EXPECT_EQ(hall3().value("order_status", ""), "CheckBill");
+            CheckBillBloc *checkBill = page<CheckBillScreen>()->checkBillBloc();
+            ASSERT_TRUE(waitUntil([&] { return checkBill->runningHandlers() == 0; }, 10000));
+            EXPECT_EQ(Json(checkBill->currentOrder().dpseq.value_or(0)),
+                      hall3().value("dpseq", Json()));
+            EXPECT_EQ(sent(cell.moment), posts);
+            EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+        };
+        if (success) {
+            checkedAndPrinted(1);
+            return;
+        }
+        const bool recorded = recordedDespite(cell.fault);
+        EXPECT_EQ(alerts(), alertsFor(cell.fault)) << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(topRoute(), Routes::payment);
+        EXPECT_EQ(printer.jobs().size(), 0u) << "no check for a bill check not known";
+        EXPECT_EQ(hall3Receipts("CheckBill"), recorded ? 1u : 0u);
+        const Json recordedCheck = hall3().value("dpseq", Json());
+        ASSERT_NE(find(QStringLiteral("bill_check_button")), nullptr);
+        shot(QStringLiteral("fault_bill_check_") + QLatin1String(faultName(cell.fault)));
+        dismissAlerts();
+        proxy.clearFaults();
+        // Checked again: the check the server made is printed, else the bill check goes once more.
+        ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
+        ASSERT_TRUE(passwordIfAsked());
+        checkedAndPrinted(recorded ? 1 : 2);
+        if (recorded) {
+            EXPECT_EQ(hall3().value("dpseq", Json()), recordedCheck) << "the server's check kept";
+        }
+        return;
+    }
     }
 }
 
 std::vector<Cell> allCells()
 {
     std::vector<Cell> cells;
-    for (Moment moment : {Moment::OpenTable, Moment::Send, Moment::Pay, Moment::DeleteReceipt,
-                          Moment::Settle, Moment::RefreshFloor}) {
+    for (Moment moment :
+         {Moment::OpenTable, Moment::Send, Moment::Pay, Moment::DeleteReceipt, Moment::Settle,
+          Moment::RefreshFloor, Moment::CheckBillPay, Moment::BillCheck}) {
         for (Fault fault : {Fault::Status500, Fault::Status401, Fault::NoAnswer, Fault::ResetBefore,
                             Fault::ResetAfter, Fault::Malformed, Fault::WrongShape, Fault::Slow,
                             Fault::DoubleTap})

@@ -15,6 +15,7 @@
 #include "app/printing/documents/reprint_content.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_screen.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_bills_strip.h"
 #include "app/view_desktop/screens/open_pos/open_pos_screen.h"
 #include "app/view_desktop/screens/open_pos/shop_infomation.h"
 #include "app/view_desktop/screens/open_pos_cash/open_pos_cash_screen.h"
@@ -981,21 +982,16 @@ void DayAtTheTill::payASplitTableByCheckBills()
     ASSERT_TRUE(
         waitUntil([] { return find(QStringLiteral("bill_check_button")) != nullptr; }, kDayWaitMs));
 
-    // Each bill is checked in turn; the last check sends both and prints the check.
+    // One bill check checks both bills at once: each gets a check of its own, printed.
     printer.clear();
     ASSERT_TRUE(waitUntil([&] { return bills->runningHandlers() == 0; }, kSlowWaitMs));
     pumpEvents(50);
     ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
     ASSERT_TRUE(passwordIfAsked());
-    ASSERT_TRUE(waitUntil(
-        [&] { return bills->runningHandlers() == 0 && bills->currentIndex() == 1; }, kSlowWaitMs));
-    EXPECT_EQ(terminal.server.requests().count("POST", "/pos/splitbill-payment/"), 0u);
-    pumpEvents(50);
-    ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
-    ASSERT_TRUE(passwordIfAsked());
     ASSERT_TRUE(waitForRoute(Routes::checkBill, kSlowWaitMs))
         << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(printer.waitForJobs(1, kSlowWaitMs)) << "the check";
+    ASSERT_TRUE(printer.waitForJobs(2, kSlowWaitMs)) << "a check per bill";
+    EXPECT_EQ(terminal.server.requests().count("POST", "/pos/splitbill-payment/"), 1u);
     CheckBillBloc *checkBill = page<CheckBillScreen>()->checkBillBloc();
     ASSERT_EQ(checkBill->orders().size(), 2);
     // Both bills wait for their payment, each under the number of its check.
@@ -1007,6 +1003,15 @@ void DayAtTheTill::payASplitTableByCheckBills()
     ASSERT_EQ(checks.size(), 2);
     for (qint64 check : checks)
         EXPECT_EQ(serverReceipt(check).value("status", ""), "CheckBill") << check;
+    EXPECT_EQ(serverReceipt(checks[0]).value("total_amount", 0.0), 60000);
+    EXPECT_EQ(serverReceipt(checks[1]).value("total_amount", 0.0), 32400);
+    auto *strip = page<CheckBillScreen>()->bills();
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->tileText(0),
+              QStringLiteral("Bill 1|Check No %1|Checked|60,000").arg(checks[0]));
+    EXPECT_EQ(strip->tileText(1),
+              QStringLiteral("Bill 2|Check No %1|Checked|32,400").arg(checks[1]));
+    shot(QStringLiteral("11b_check_bill_screen_split"));
 
     // The pho first: 100,000 for 60,000, its change shown before the coffee.
     printer.clear();
@@ -1020,6 +1025,10 @@ void DayAtTheTill::payASplitTableByCheckBills()
         [&] { return checkBill->currentOrderIndex() == 1 && checkBill->runningHandlers() == 0; }));
     // The coffee starts clean: nothing on the keypad, nothing received.
     EXPECT_EQ(checkBill->cashReceived(), 0);
+    EXPECT_EQ(strip->tileText(0), QStringLiteral("Bill 1|Check No %1|Paid|60,000").arg(checks[0]));
+    EXPECT_EQ(strip->tileText(1),
+              QStringLiteral("Bill 2|Check No %1|Checked|32,400").arg(checks[1]));
+    shot(QStringLiteral("11c_check_bill_screen_first_bill_paid"));
     pumpEvents(50);
     payOnCheckBillScreen(QStringLiteral("50000"), 17600);
     if (HasFatalFailure())

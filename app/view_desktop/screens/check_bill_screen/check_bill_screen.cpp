@@ -11,6 +11,7 @@
 #include "app/ui_kit/owned_task.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_bills_strip.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_e_payment_holder.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_left.h"
@@ -114,8 +115,15 @@ CheckBillScreen::CheckBillScreen(CheckBillArguments arguments, QWidget *parent)
     m_center = new CheckBillCenter(m_checkBillBloc.get(), m_keyboardBloc.get(), this);
     m_right = new CheckBillRight(
         m_checkBillBloc.get(), [this] { returnBelow(); }, nullptr, this);
+    // The bills of a split, each checked, above the centre.
+    m_bills = new CheckBillBillsStrip(m_checkBillBloc.get(), this);
+    auto *middle = new QVBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(m_bills);
+    middle->addWidget(m_center, 1);
     row->addWidget(m_left);
-    row->addWidget(m_center, 1);
+    row->addLayout(middle, 1);
     row->addWidget(m_right);
 
     QObject::connect(m_checkBillBloc.get(), &BlocBase::stateChanged, this,

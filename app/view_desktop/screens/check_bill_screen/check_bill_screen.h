@@ -19,6 +19,7 @@ class QHBoxLayout;
 
 namespace brevane {
 
+class CheckBillBillsStrip;
 class CheckBillCenter;
 class CheckBillLeft;
 class CheckBillRight;
@@ -50,6 +51,7 @@ public:
     const std::optional<Table> &table() const { return m_arguments.table; }
     CheckBillLeft *left() const { return m_left; }
     CheckBillCenter *center() const { return m_center; }
+    CheckBillBillsStrip *bills() const { return m_bills; }
     CheckBillRight *right() const { return m_right; }
 
     // The change dialog: "payment.changeByCash" over the change, one "action.ok" that runs
@@ -72,6 +74,7 @@ private:
     BlocPtr<CheckBillBloc> m_checkBillBloc;
     CheckBillLeft *m_left = nullptr;
     CheckBillCenter *m_center = nullptr;
+    CheckBillBillsStrip *m_bills = nullptr;
     CheckBillRight *m_right = nullptr;
     bool m_leaving = false;
     bool m_ePaymentOpen = false;
