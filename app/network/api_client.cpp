@@ -153,6 +153,26 @@ struct Failure
     QString text; // the transport's own description of the failure
 };
 
+ApiClient::TokenRefusedListener &tokenRefusedListener()
+{
+    static ApiClient::TokenRefusedListener listener;
+    return listener;
+}
+
+// Hands a refused token to the listener once the failing request has gone its way.
+void reportTokenRefused(std::optional<QString> token)
+{
+    if (!tokenRefusedListener() || !QCoreApplication::instance())
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [token = std::move(token)] {
+            if (const ApiClient::TokenRefusedListener listener = tokenRefusedListener())
+                listener(token);
+        },
+        Qt::QueuedConnection);
+}
+
 QList<std::pair<QString, QString>> &refusalsToldByCaller()
 {
     static QList<std::pair<QString, QString>> scopes;
@@ -379,6 +399,11 @@ QString ApiClient::withApiSuffix(const QString &baseUrl)
     return baseUrl.endsWith(kApiSuffix) ? baseUrl : baseUrl + kApiSuffix;
 }
 
+void ApiClient::setTokenRefusedListener(TokenRefusedListener listener)
+{
+    tokenRefusedListener() = std::move(listener);
+}
+
 EventStream<HttpError> &ApiClient::errorStream()
 {
     static EventStream<HttpError> stream;
@@ -555,6 +580,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     PosHttpOverwrite::beforeRequest(request.url());
     const bool showsFailures = m_showsFailures;
     const TextReader textReader = m_textReader;
+    const std::optional<QString> token = m_token;
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (m_token)
         request.setRawHeader(QByteArrayLiteral("Authorization"),
@@ -634,6 +660,8 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         failure.type = HttpErrorType::connectionTimeout;
     else
         failure.type = HttpErrorType::other;
+    if (status == 401)
+        reportTokenRefused(token);
     throw resolveError(failure, showsFailures, path);
 }
 

@@ -124,6 +124,13 @@ public:
     // before it subscribes wait for it.
     static EventStream<HttpError> &errorStream();
 
+    // Told, on a later turn of the event loop, of every request the server answered 401: the
+    // token it carried (none when it carried none). A refused token never goes on the error
+    // stream; whoever holds the sign-in decides what the staff are told. One listener, or none
+    // (refusals are then dropped).
+    using TokenRefusedListener = std::function<void(const std::optional<QString> &token)>;
+    static void setTokenRefusedListener(TokenRefusedListener listener);
+
     // "/api" is appended unless the URL already ends in it.
     static QString withApiSuffix(const QString &baseUrl);
 

@@ -57,7 +57,7 @@ template <class T, class F> QCoro::Task<T> wrapped(F operation)
 
 } // namespace
 
-QCoro::Task<Pos> PosInfoRepository::getPosInfo() const
+QCoro::Task<Pos> PosInfoRepository::getPosInfo(bool showsFailures) const
 {
     QueryParameters query{{QStringLiteral("pos_code"), getPosNo()},
                           {QStringLiteral("store_code"), getStoreNo()},
@@ -65,6 +65,7 @@ QCoro::Task<Pos> PosInfoRepository::getPosInfo() const
     if (isMultiNational())
         query.append({QStringLiteral("destination_currency"), optionalText(getSubLanguage())});
     ApiClient client = co_await BasePosRepository::createClient();
+    client.setShowsFailures(showsFailures);
     const ApiResponse reply = co_await client.get(path("/"), query);
     co_return Pos::fromJson(expectObject(reply.data));
 }

@@ -45,8 +45,9 @@ class PosInfoRepository : public BasePosRepository
 {
 public:
     // GET /pos/ with pos_code, store_code, origin_currency (the main currency) and, in
-    // multi-national mode, destination_currency. Failures pass through unchanged.
-    QCoro::Task<Pos> getPosInfo() const;
+    // multi-national mode, destination_currency. Failures pass through unchanged; without
+    // `showsFailures` they are not put on the error stream, the caller alone hears of them.
+    QCoro::Task<Pos> getPosInfo(bool showsFailures = true) const;
     // GET /pos/ with the given codes (handheld set-up). Failures are wrapped in PosInfoError.
     QCoro::Task<Pos> getPosInfoForMb(QString posCode, QString storeCode,
                                      QString originCurrency) const;

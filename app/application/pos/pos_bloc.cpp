@@ -129,18 +129,43 @@ QCoro::Task<> PosBloc::settlePos(SettlePos event, Emitter &emit)
 {
     emit(PosSettleLoading{pos()});
     ScopedBusy busy(QString::fromLatin1(kProcessing));
+    bool failed = false;
+    std::optional<int> status;
     try {
         co_await m_repository.settle(event.command, event.pos, event.lines, event.openCash,
                                      event.timeCode);
     } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "pos: the settle failed:" << e.what();
+        failed = true;
+        if (const auto *refused = dynamic_cast<const PosInfoError *>(&e))
+            status = refused->statusCode();
+    }
+    // Without a readable answer the settle may have been done all the same: the POS record
+    // tells. A settle the server holds is a settle done, with its report.
+    const bool outcomeUnknown = !status || (*status >= 200 && *status < 300);
+    bool readAgain = false;
+    if (failed && outcomeUnknown && event.command == PosCommand::Settle && !event.pos.isSettle) {
+        readAgain = true;
+        try {
+            const Pos now = co_await m_repository.getPosInfo(false);
+            failed = !now.isSettle;
+        } catch (const std::exception &e) {
+            qCWarning(lcApplication).noquote()
+                << "pos: the POS was not read after the settle:" << e.what();
+        }
+    }
+    if (failed) {
         // As for the opening: the screen closes with true, and no report is printed for a
         // settle the server refused.
-        qCWarning(lcApplication).noquote() << "pos: the server refused the settle:" << e.what();
         busy.dismiss();
         // A refused token is no answer to the settle: the settle screen stays with its count,
-        // and the staff can sign in again from it.
-        const auto *refused = dynamic_cast<const PosInfoError *>(&e);
-        const bool close = !refused || refused->statusCode() != 401;
+        // and the staff can sign in again from it. After the POS was read again the failure's
+        // alert is up already: the screen goes once it is closed, not the alert.
+        if (readAgain) {
+            emit(PosSettleFailure{pos(), false, true});
+            co_return;
+        }
+        const bool close = status != 401;
         if (close)
             Navigation::instance().pop(true);
         emit(PosSettleFailure{pos(), close});

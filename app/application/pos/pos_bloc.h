@@ -111,6 +111,9 @@ struct PosSettleFailure
     Pos pos;
     // The settle screen was closed (with true); a refused token leaves it open.
     bool screenClosed = true;
+    // The screen is to close itself (with true) once nothing covers it: the POS was read again
+    // after the failure, and the alert that told it may be over the screen by now.
+    bool screenToClose = false;
 };
 struct PosCashInOutLoading
 {

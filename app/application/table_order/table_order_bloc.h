@@ -96,9 +96,14 @@ private:
 
     // Kitchen sending, resend and the check (table_order_sending.cpp).
     QCoro::Task<> send(UpdateOrderTableRequested event, Emitter &emit);
-    // After a sending of unknown outcome: reads the server's order and takes its lines when that
-    // sending reached it. False (the failure told) when the order could not be read.
+    // After a sending of unknown outcome: reads the server's order and, when that sending reached
+    // it, takes the server's lines and adds what still differs on the screen (units added or
+    // taken from the lines of that sending, lines removed, lines typed since) as new lines. False
+    // (the failure told) when the order could not be read.
     QCoro::Task<bool> adoptLinesTheServerHolds(Emitter &emit);
+    // The server's lines `held` with the screen's changes since the sending of unknown outcome
+    // made on top of them, as the line editing makes them on sent lines.
+    QList<OrderItem> linesAfterLostSending(const QList<OrderItem> &held);
     void togglePrint(Emitter &emit);
     void markForResend(Emitter &emit);
     QCoro::Task<> resendSelected(Emitter &emit);
@@ -140,10 +145,10 @@ private:
     std::optional<qint64> m_orderSequence;
     // A kitchen sending failed without the till learning whether its lines reached the server:
     // the next one reads the order first. The server held `m_serverLinesBeforeSend` lines before
-    // it; the lines typed from index `m_linesAtSend` on came after it.
+    // it; `m_lostSending` are the new lines it carried, as they were sent.
     bool m_sendOutcomeUnknown = false;
     qsizetype m_serverLinesBeforeSend = 0;
-    qsizetype m_linesAtSend = 0;
+    QList<OrderItem> m_lostSending;
     bool m_scanPaused = false;
     double m_totalPrice = 0;
     double m_payableTotal = 0;

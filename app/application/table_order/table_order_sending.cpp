@@ -64,8 +64,12 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
         sending.guest = m_guest;
         sending.tableId = m_currentTable ? m_currentTable->idText() : QString();
         sending.taxList.clear();
+        QList<OrderItem> newLines;
+        for (const OrderItem &line : lines) {
+            if (line.isNew)
+                newLines.append(line);
+        }
         sending.items = std::move(lines);
-        const qsizetype linesAtSend = m_order->items.size();
         const qsizetype serverLines =
             std::count_if(m_order->items.cbegin(), m_order->items.cend(),
                           [](const OrderItem &line) { return !line.isNew; });
@@ -86,7 +90,7 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
         if (m_tables.lastOutcomeUnknown() || unreadable) {
             m_sendOutcomeUnknown = true;
             m_serverLinesBeforeSend = serverLines;
-            m_linesAtSend = linesAtSend;
+            m_lostSending = std::move(newLines);
         }
         // Only a 200 with the order under "result" reached the kitchen; otherwise the lines stay
         // unsent on the screen and go with the next sending.
@@ -137,17 +141,106 @@ QCoro::Task<bool> TableOrderBloc::adoptLinesTheServerHolds(Emitter &emit)
     m_sendOutcomeUnknown = false;
     if (held->items.size() > m_serverLinesBeforeSend) {
         // The lost sending reached the kitchen: the server's lines replace the ones sent, and
-        // only the lines typed since go with this sending.
-        QList<OrderItem> lines = held->items;
-        for (qsizetype i = m_linesAtSend; i < m_order->items.size(); ++i) {
-            if (m_order->items[i].isNew)
-                lines.append(m_order->items[i]);
-        }
-        m_order->items = std::move(lines);
+        // what the staff changed since goes with this sending.
+        m_order->items = linesAfterLostSending(held->items);
         m_selectedIndex = -1;
         recomputeTotal();
     }
+    m_lostSending.clear();
     co_return true;
+}
+
+namespace {
+
+// The screen's line that is `sent` (a line of the sending of unknown outcome) as the staff may
+// have changed it since: the same product, options, comments and topping lines, correcting the
+// same sent line, whatever its quantity now.
+bool isSameLine(const OrderItem &line, const OrderItem &sent)
+{
+    return line.isNew && line.isNegative == sent.isNegative &&
+           line.fromOrderTurn == sent.fromOrderTurn && line.fromOrderLine == sent.fromOrderLine &&
+           line == sent;
+}
+
+} // namespace
+
+QList<OrderItem> TableOrderBloc::linesAfterLostSending(const QList<OrderItem> &held)
+{
+    Order server = *m_order;
+    server.items = held;
+    // The server appends a sending's new lines in order: the lines of the lost sending follow
+    // the ones it held before.
+    QList<bool> heldTaken(held.size(), false);
+    const auto serverLineOf = [&](qsizetype k, const OrderItem &sent) -> qsizetype {
+        const qsizetype at = m_serverLinesBeforeSend + k;
+        if (at < held.size() && !heldTaken[at] && held[at].menuCode == sent.menuCode &&
+            held[at].quantity == sent.quantity)
+            return at;
+        for (qsizetype i = m_serverLinesBeforeSend; i < held.size(); ++i) {
+            if (!heldTaken[i] && held[i].menuCode == sent.menuCode &&
+                held[i].quantity == sent.quantity)
+                return i;
+        }
+        return -1;
+    };
+    // The sent line a reduction line takes units from.
+    const auto correctedLineOf = [&](const OrderItem &reduction) -> qsizetype {
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            if (!held[i].isNegative && held[i].orderTurn == reduction.fromOrderTurn &&
+                held[i].orderLine == reduction.fromOrderLine)
+                return i;
+        }
+        return -1;
+    };
+    // Raises (`units` > 0) or lowers the sent line at `index` as the line editing does: the
+    // change becomes a new line that points back to it.
+    const auto change = [&](qsizetype index, qint64 units, const OrderItem &screenLine) {
+        if (index < 0 || units == 0)
+            return;
+        OrderItem *line = &server.items[index];
+        if (units > 0)
+            server.increaseOrderItem(index, line, line, units);
+        else
+            server.decreaseOrderItem(index, line, line, screenLine.reasonMessage, -units);
+    };
+
+    QList<OrderItem> screen;
+    for (const OrderItem &line : m_order->items) {
+        if (line.isNew)
+            screen.append(line);
+    }
+    QList<bool> screenMatched(screen.size(), false);
+    QList<OrderItem> typedSince;
+    for (qsizetype k = 0; k < m_lostSending.size(); ++k) {
+        const OrderItem &sent = m_lostSending[k];
+        const qsizetype serverLine = serverLineOf(k, sent);
+        if (serverLine >= 0)
+            heldTaken[serverLine] = true;
+        qsizetype found = -1;
+        for (qsizetype i = 0; i < screen.size(); ++i) {
+            if (!screenMatched[i] && isSameLine(screen[i], sent)) {
+                found = i;
+                break;
+            }
+        }
+        const qint64 now = found >= 0 ? screen[found].quantity : 0;
+        if (found >= 0)
+            screenMatched[found] = true;
+        const qint64 difference = now - sent.quantity;
+        if (difference == 0)
+            continue;
+        const OrderItem &reference = found >= 0 ? screen[found] : sent;
+        if (sent.isNegative)
+            change(correctedLineOf(sent), difference, reference);
+        else
+            change(serverLine, difference, reference);
+    }
+    // Lines typed after the lost sending go as they are.
+    for (qsizetype i = 0; i < screen.size(); ++i) {
+        if (!screenMatched[i])
+            server.items.append(screen[i]);
+    }
+    return server.items;
 }
 
 void TableOrderBloc::togglePrint(Emitter &emit)

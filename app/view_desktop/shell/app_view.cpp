@@ -2,10 +2,12 @@
 
 #include "app/bloc/my_bloc_observer.h"
 #include "app/core/translator.h"
+#include "app/network/api_client.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/desktop_bloc_observer.h"
 #include "app/view_desktop/shell/route_generator.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 
@@ -34,11 +36,17 @@ AppView::AppView(QWidget *parent)
     connect(&app.screenResolutionBloc(), &BlocBase::stateChanged, this,
             &AppView::onScreenResolution);
     qApp->installEventFilter(this);
+    QPointer<AppView> self(this);
+    ApiClient::setTokenRefusedListener([self](const std::optional<QString> &token) {
+        if (self)
+            self->onTokenRefused(token);
+    });
     m_navigator->pushNamed(QStringLiteral("/"));
 }
 
 AppView::~AppView()
 {
+    ApiClient::setTokenRefusedListener({});
     qApp->removeEventFilter(this);
     if (BlocObserver::instance() == m_observer)
         BlocObserver::setInstance(&MyBlocObserver::shared());
@@ -73,6 +81,37 @@ void AppView::onAuthentication()
     // Whatever page or dialog was open, the next person starts on a fresh top screen.
     m_navigator->pushNamedAndRemoveUntil(QStringLiteral("/"),
                                          Navigator::withName(QStringLiteral("/")));
+}
+
+void AppView::onTokenRefused(const std::optional<QString> &token)
+{
+    // The holder the screens and guarded controls follow.
+    AuthenticationBloc *authentication = AuthorizationDialogs::appAuthenticationBloc();
+    if (!authentication)
+        authentication = &App::instance().authenticationBloc();
+    const AuthenticationState &state = authentication->state();
+    // Only the token of the staff member signed in now counts: a refusal of an earlier sign-in's
+    // request, or of one sent while nobody was signed in, says nothing of this one.
+    if (!token || token->isEmpty() || state.status != AuthenticationStatus::authenticated ||
+        state.token != *token)
+        return;
+    // Several requests refused together are told once.
+    if (m_signInAgainPending || m_signInAgain)
+        return;
+    m_signInAgainPending = true;
+    QPointer<AuthenticationBloc> holder(authentication);
+    m_signedOut = connect(authentication, &BlocBase::stateChanged, this, [this, holder] {
+        if (!holder || holder->state().status != AuthenticationStatus::unauthenticated)
+            return;
+        disconnect(m_signedOut);
+        m_signInAgainPending = false;
+        // Over the page the staff member is on: an order keeps its unsent lines, a payment or a
+        // count its figures, and the same action goes through once signed in again.
+        m_signInAgain = AuthorizationDialogs::showSwitchStaffDialog(
+            holder.data(), this, {}, {},
+            brevane::tr(QStringLiteral("clientError.signInNoLongerAccepted")));
+    });
+    authentication->add(AuthenticationLogoutRequested{false});
 }
 
 void AppView::onHttpError()

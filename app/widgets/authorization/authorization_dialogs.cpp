@@ -122,7 +122,8 @@ QDialog *AuthorizationDialogs::showRequestManagerAuthorizeDialog(
 QDialog *AuthorizationDialogs::showSwitchStaffDialog(AuthenticationBloc *authenticationBloc,
                                                      QWidget *context,
                                                      std::function<void()> onSuccessCallback,
-                                                     std::function<void()> onFailedCallback)
+                                                     std::function<void()> onFailedCallback,
+                                                     QString notice)
 {
     InputPasswordSetup setup;
     setup.options.checkPermissionOnly = false;
@@ -133,6 +134,7 @@ QDialog *AuthorizationDialogs::showSwitchStaffDialog(AuthenticationBloc *authent
     setup.options.manageManagerSession = false;
     setup.options.onSuccessCallback = std::move(onSuccessCallback);
     setup.options.onFailedCallback = std::move(onFailedCallback);
+    setup.options.notice = std::move(notice);
     return openPasswordDialog(context, std::move(setup), {});
 }
 

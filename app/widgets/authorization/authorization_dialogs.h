@@ -32,10 +32,12 @@ public:
                                                       std::function<void()> onBeforeDialog,
                                                       int requiredLevel);
 
-    // Opens the dialog in which any staff member signs in with their password.
+    // Opens the dialog in which any staff member signs in with their password; `notice`, when
+    // given, says on the pad why it asks.
     static QDialog *showSwitchStaffDialog(AuthenticationBloc *authenticationBloc, QWidget *context,
                                           std::function<void()> onSuccessCallback = {},
-                                          std::function<void()> onFailedCallback = {});
+                                          std::function<void()> onFailedCallback = {},
+                                          QString notice = {});
 
     // The app-wide authentication holder, used by guarded controls that are given none. The
     // application shell sets it when it creates the holder.

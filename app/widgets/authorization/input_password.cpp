@@ -58,6 +58,8 @@ InputPassword::InputPassword(QDialog *dialog, Options options, QWidget *parent)
         buildFieldForm();
     else
         buildKeypadForm();
+    if (!m_options.notice.isEmpty())
+        setErrorMessage(m_options.notice);
 
     connect(m_password.get(), &BlocBase::stateChanged, this, &InputPassword::onPasswordChecked);
     if (m_options.authenticationBloc)

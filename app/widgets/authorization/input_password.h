@@ -43,6 +43,8 @@ public:
         std::function<void()> onSuccessCallback;
         std::function<void()> onFailedCallback;
         bool passwordField = false;
+        // Shown on the error line until the first try: why the pad asks for a password now.
+        QString notice;
     };
 
     // `dialog` is the dialog that holds the pad: it is closed on success and on Cancel.

@@ -6,6 +6,7 @@
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
+#include "app/core/translator.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
@@ -13,6 +14,7 @@
 #include "app/view_desktop/screens/table/footer_group_widget.h"
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/authorization/input_password.h"
 #include "app/widgets/busy_overlay.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "tests/support/fault_proxy.h"
@@ -207,8 +209,36 @@ protected:
     // Whether the server did the work of a request the fault ended in failure: only a reply lost
     // after the server acted.
     static bool recordedDespite(Fault fault) { return fault == Fault::ResetAfter; }
-    // A refused token shows nothing; every other failure one alert.
+    // A refused token shows no alert (the staff sign in again first, see signInAgain); every
+    // other failure one alert.
     static int alertsFor(Fault fault) { return fault == Fault::Status401 ? 0 : 1; }
+
+    // After a refused token: the staff sign-in has opened once over the screen, saying why, and
+    // nothing else; the staff member signs in again with the password last signed in with.
+    void signInAgain()
+    {
+        QDialog *pad = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (pad = SignInTerminal::openDialog()) != nullptr; }, 10000))
+            << "no sign-in after the refused token; alerts: "
+            << dialogTexts().join("|").toStdString();
+        pumpEvents(200);
+        EXPECT_EQ(shown<QDialog>(QStringLiteral("staff_password_dialog")).size(), 1) << "told once";
+        EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
+        auto *input = pad->findChild<InputPassword *>();
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->errorMessage(),
+                  brevane::tr(QStringLiteral("clientError.signInNoLongerAccepted")));
+        EXPECT_TRUE(signedInCode().isEmpty()) << "the refused sign-in is ended here too";
+        const std::vector<RecordedRequest> logins = terminal.loginRequests();
+        ASSERT_FALSE(logins.empty());
+        const Json password = logins.back().json().value("password", Json());
+        ASSERT_TRUE(password.is_string());
+        ASSERT_TRUE(enterPassword(QString::fromStdString(password.get<std::string>())));
+        ASSERT_TRUE(waitUntil([] { return SignInTerminal::openDialog() == nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return !signedInCode().isEmpty(); }));
+        pumpEvents(100);
+    }
 
     bool toTheFloor()
     {
@@ -358,6 +388,17 @@ protected:
         }
         return tap(QStringLiteral("number_apply_button"));
     }
+    // The settle reports read for printing.
+    size_t settleReportsRead()
+    {
+        size_t reads = 0;
+        for (const RecordedRequest &r :
+             terminal.server.requests().matching("GET", "/api/pos/settle_report/")) {
+            if (r.query.find("report_type=settle") != std::string::npos)
+                ++reads;
+        }
+        return reads;
+    }
     static qint64 counted()
     {
         auto *notes = find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K"));
@@ -443,11 +484,17 @@ protected:
     FaultProxy proxy;
 };
 
-// Waits until the request was answered (or failed) and the screens have settled.
+// Waits until the request was answered (or failed) and the screens have settled; after a
+// refused token the staff sign in again.
 #define SETTLE(condition)                                                                          \
     ASSERT_TRUE(waitUntil([&] { return (condition) && !busy(); }, 15000))                          \
         << "busy: " << busy() << " alerts: " << dialogTexts().join("|").toStdString();             \
-    pumpEvents(300)
+    pumpEvents(300);                                                                               \
+    if (GetParam().fault == Fault::Status401) {                                                    \
+        signInAgain();                                                                             \
+        if (HasFatalFailure())                                                                     \
+            return;                                                                                \
+    }
 
 TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
 {
@@ -617,8 +664,10 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         if (HasFatalFailure())
             return;
         const bool stays = cell.fault == Fault::Status401;
-        SETTLE(sent(cell.moment) >= 1 &&
-               (stays ? topRoute() == Routes::settlePosCash : topRoute() == Routes::top));
+        // A settle done on the server whose reply was lost closes its screen once the alert is
+        // read.
+        SETTLE(sent(cell.moment) >= 1 && (stays ? topRoute() == Routes::settlePosCash
+                                                : topRoute() == Routes::top || alerts() > 0));
         EXPECT_EQ(sent(cell.moment), 1u) << "one settle asked for";
         EXPECT_LE(alerts(), 1) << dialogTexts().join("|").toStdString();
         const bool settled = serverPos().value("is_settle", false);
@@ -629,7 +678,8 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
             return;
         }
         if (stays) {
-            // A refused token: nothing shown, the count kept, the screen where it was.
+            // A refused token: signed in again, no alert, the count kept, the screen where it
+            // was.
             EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
             EXPECT_EQ(topRoute(), Routes::settlePosCash);
             EXPECT_EQ(counted(), 3) << "the count is kept";
@@ -640,12 +690,19 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
                 return;
         } else {
             // The screen closes as for any refusal; the top screen shows the POS the server
-            // holds (settled when the reply only was lost).
+            // holds (settled when the reply only was lost, with its report).
             shot(QStringLiteral("fault_settle_") + QLatin1String(faultName(cell.fault)));
             dismissAlerts();
             proxy.clearFaults();
-            if (settled)
+            if (settled) {
+                // Done on the server, the reply only lost: the settle report prints, once.
+                EXPECT_TRUE(waitForRoute(Routes::top, 10000));
+                EXPECT_TRUE(printer.waitForJobs(1, 20000)) << "the settle report";
+                EXPECT_TRUE(waitUntil([&] { return settleReportsRead() >= 1; }, 10000));
+                pumpEvents(500);
+                EXPECT_EQ(settleReportsRead(), 1u);
                 return;
+            }
             ASSERT_TRUE(waitForRoute(Routes::top));
             ASSERT_TRUE(settleCounted()) << dialogTexts().join("|").toStdString();
             settleCommand(Fault::Status500);
@@ -826,6 +883,65 @@ INSTANTIATE_TEST_SUITE_P(Moments, FaultSuite, ::testing::ValuesIn(allCells()),
                          [](const ::testing::TestParamInfo<Cell> &info) {
                              return std::string(momentName(info.param.moment)) + "_" +
                                     faultName(info.param.fault);
+                         });
+
+// A send whose outcome the till did not learn, then one more pho tapped before sending again:
+// the server ends with what the screen shows, whether or not the lost send had reached it.
+class SendRaisedAfterTheFailure : public FaultSuite
+{
+protected:
+    qint64 unitsOnServer(const char *code)
+    {
+        qint64 units = 0;
+        for (const Json &line : hall3().value("items", Json::array())) {
+            if (line.value("menu_code", "") == code)
+                units += line.value("quantity", qint64(0));
+        }
+        return units;
+    }
+};
+
+TEST_P(SendRaisedAfterTheFailure, TheNextSendCarriesTheRaise)
+{
+    const Cell cell = GetParam();
+    OrdersScreen *screen = typedOrder();
+    ASSERT_NE(screen, nullptr);
+    proxy.clearLog();
+    proxy.setFault("PATCH", "/pos/tables/", faultFor(cell.fault));
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    SETTLE(sent(Moment::Send) >= 1 && alerts() > 0);
+    EXPECT_EQ(topRoute(), Routes::order);
+    dismissAlerts();
+    proxy.clearFaults();
+
+    // The pho again: its unsent line goes from 1 to 2.
+    const auto phos = [&] {
+        for (const OrderItem &line : screen->tableBloc().order()->items) {
+            if (line.menuCode == QLatin1String("F102") && line.isNew)
+                return line.quantity;
+        }
+        return qint64(0);
+    };
+    ASSERT_TRUE(tap(QStringLiteral("category_0")));
+    ASSERT_TRUE(tap(QStringLiteral("product_tap_F102")));
+    ASSERT_TRUE(waitUntil([&] { return phos() == 2; }));
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(unitsOnServer("F102"), 2) << hall3().dump();
+    EXPECT_EQ(unitsOnServer("F103"), 1) << hall3().dump();
+    EXPECT_EQ(sent(Moment::Send), 2u);
+    pumpEvents(200);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+}
+
+// The reply lost after the server took the lines, and the two where it never got them.
+INSTANTIATE_TEST_SUITE_P(Moments, SendRaisedAfterTheFailure,
+                         ::testing::Values(Cell{Moment::Send, Fault::ResetAfter},
+                                           Cell{Moment::Send, Fault::NoAnswer},
+                                           Cell{Moment::Send, Fault::Malformed}),
+                         [](const ::testing::TestParamInfo<Cell> &info) {
+                             return std::string(momentName(info.param.moment)) + "_" +
+                                    faultName(info.param.fault) + "_ThenRaised";
                          });
 
 } // namespace

@@ -2,9 +2,11 @@
 #include "tests/integration/restaurant_day/day_rig.h"
 
 #include "app/application/table_order/table_order_bloc.h"
+#include "app/core/translator.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
+#include "app/widgets/authorization/input_password.h"
 
 #include <algorithm>
 
@@ -150,6 +152,43 @@ TEST_F(FailuresAtTheTill, TheServerGoneMidOrderLosesNothingAndTheFloorRecoversOn
     pumpEvents(50);
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
     shot(QStringLiteral("failure_floor_recovered"));
+}
+
+TEST_F(FailuresAtTheTill, AServerRestartMidOrderEndsAtTheSignInAndTheLinesGoAfterIt)
+{
+    OrdersScreen *screen = typedOrder();
+    ASSERT_NE(screen, nullptr);
+    const QString before = terminal.auth().state().token;
+    // The store server restarts: it keeps its orders and forgets every sign-in.
+    terminal.server.restart();
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    QDialog *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = SignInTerminal::openDialog()) != nullptr; }))
+        << dialogTexts().join("|").toStdString();
+    pumpEvents(300);
+    // Told once, on the staff sign-in itself, over the order with its unsent lines.
+    EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
+    auto *pad = dialog->findChild<InputPassword *>();
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->errorMessage(),
+              brevane::tr(QStringLiteral("clientError.signInNoLongerAccepted")));
+    EXPECT_TRUE(signedInCode().isEmpty());
+    EXPECT_EQ(topRoute(), Routes::order);
+    ASSERT_EQ(screen->tableBloc().order()->items.size(), 2);
+    EXPECT_TRUE(screen->tableBloc().order()->items[0].isNew);
+    EXPECT_TRUE(hall3Items().empty());
+    shot(QStringLiteral("failure_sign_in_refused"));
+
+    ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
+    ASSERT_TRUE(waitUntil([&] {
+        return signedInCode() == "S03" && terminal.auth().state().token != before &&
+               SignInTerminal::openDialog() == nullptr;
+    }));
+    pumpEvents(100);
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs)) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(hall3Items().size(), 2u);
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
 }
 
 TEST_F(FailuresAtTheTill, APaymentAnsweredTooLateShowsOneAlertNoReceiptAndPayingAgainPaysOnce)

@@ -1,6 +1,7 @@
 #include "tests/integration/table_order_holder/table_order_test_support.h"
 
 #include "app/core/translator.h"
+#include "tests/support/fault_proxy.h"
 #include "tests/support/printer_simulator.h"
 
 #include <QDir>
@@ -98,6 +99,67 @@ TEST_F(TableOrderTest, UndeliveredLinesStayAndGoWithTheNextSend)
     run(UpdateOrderTableRequested{false, false});
     EXPECT_NE(last<UpdateProductToTableRequestSuccess>(), nullptr);
     EXPECT_EQ(serverLinesOf(server, sequence).size(), 1u);
+}
+
+TEST_F(TableOrderTest, AfterALostReplyTheNextSendCarriesWhatChangedSince)
+{
+    // Two P001 and a P002 sent; the server takes them but its reply is lost. The staff then
+    // change the lines still shown as unsent, and send again.
+    FaultProxy proxy(server.port());
+    settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
+    const auto indexOf = [this](const char *code) {
+        for (qsizetype i = 0; i < lines().size(); ++i) {
+            if (lines()[i].menuCode == QLatin1String(code))
+                return i;
+        }
+        return qsizetype(-1);
+    };
+    using Units = std::map<std::string, qint64>;
+    struct Case
+    {
+        const char *table;
+        std::function<void()> change;
+        Units units;
+    };
+    const Case cases[] = {
+        {"H01",
+         [&] {
+             run(AddProductToOrder{product("P001"), 1});
+         },
+         {{"P001", 3}, {"P002", 1}}},
+        {"H02",
+         [&] {
+             run(MinusQuantityOrderItemRequested{indexOf("P001"), false, 1});
+         },
+         {{"P001", 1}, {"P002", 1}}},
+        {"H03", [&] { run(DeleteOrderItemRequest{indexOf("P002")}); }, {{"P001", 2}, {"P002", 0}}},
+        {"H04",
+         [&] {
+             run(DeleteOrderItemRequest{indexOf("P002")});
+             run(AddProductToOrder{product("P003"), 1});
+         },
+         {{"P001", 2}, {"P002", 0}, {"P003", 1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        openAndLoad(c.table);
+        const qint64 sequence = *holder->orderSequence();
+        run(AddProductToOrder{product("P001"), 2});
+        run(AddProductToOrder{product("P002"), 1});
+        proxy.setFault("PATCH", "/pos/tables/", ProxyFault::of(ProxyFault::Kind::ResetAfter));
+        run(UpdateOrderTableRequested{false, false});
+        ASSERT_NE(last<TableOrderActionFailure>(), nullptr);
+        ASSERT_EQ(serverLinesOf(server, sequence).size(), 2u) << "the server took the lines";
+        c.change();
+        run(UpdateOrderTableRequested{false, false});
+        ASSERT_NE(last<UpdateProductToTableRequestSuccess>(), nullptr) << names().size();
+        Units units;
+        for (const auto &[code, expected] : c.units)
+            units[code] = 0;
+        for (const Json &line : serverLinesOf(server, sequence))
+            units[line.value("menu_code", "")] += line.value("quantity", qint64(0));
+        EXPECT_EQ(units, c.units);
+    }
 }
 
 TEST_F(TableOrderTest, HeldLinesAndResendMarksTravelWithTheNextSend)

@@ -5,7 +5,9 @@
 // Listens on 127.0.0.1:N (0: any free port), serves the seed folder DIR, prints
 // "listening on http://127.0.0.1:PORT" once ready and one line per request (method, path, query,
 // status; never headers or bodies, which carry tokens and passwords), and stops on SIGINT or
-// SIGTERM. The demo folder (a DIR ending in "/demo") is served as of today, see demo_day.h.
+// SIGTERM. SIGHUP restarts it as a store server restarts: it keeps its data and forgets every
+// sign-in, so the terminals' tokens are refused from then on. The demo folder (a DIR ending in
+// "/demo") is served as of today, see demo_day.h.
 
 #include "tests/support/store_server/demo_day.h"
 #include "tests/support/store_server/store_server.h"
@@ -60,6 +62,7 @@ int main(int argc, char **argv)
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     try {
@@ -73,7 +76,13 @@ int main(int argc, char **argv)
 
         size_t printed = 0;
         const timespec poll{0, 200 * 1000 * 1000};
-        while (sigtimedwait(&stopSignals, nullptr, &poll) < 0) {
+        int signal = 0;
+        while ((signal = sigtimedwait(&stopSignals, nullptr, &poll)) < 0 || signal == SIGHUP) {
+            if (signal == SIGHUP) {
+                server.restart();
+                std::printf("restarted: every sign-in is forgotten\n");
+                std::fflush(stdout);
+            }
             if (quiet)
                 continue;
             const auto log = server.requests().all();

@@ -259,6 +259,13 @@ void StoreServer::start()
     listen(m_port);
 }
 
+void StoreServer::restart()
+{
+    stop();
+    revokeTokens();
+    start();
+}
+
 StoreServer::~StoreServer()
 {
     stop();

@@ -145,6 +145,10 @@ public:
     // Listens again on the same port after stop(), with the data, routes, faults and tokens it
     // had (the server coming back after an outage); does nothing while it is running.
     void start();
+    // A restart of the store server: its connections close and it listens again on the same port
+    // with its data (its database outlives the process) but none of the tokens it issued, so
+    // every request signed with one is answered 401 "Invalid token." until staff sign in again.
+    void restart();
 
 private:
     struct Route;

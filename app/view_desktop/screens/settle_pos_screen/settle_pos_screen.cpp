@@ -325,10 +325,14 @@ void SettlePosScreen::onPosState()
             m_report->add(FetchSettleReportForPrinter{m_posInfo, user});
         m_pos->add(GetPosInfo{});
     } else if (const auto *failure = get_if<PosSettleFailure>(&state)) {
-        // The POS holder has closed this screen with true (unless the token was refused, when it
-        // stays with its count); no report follows a refused command.
+        // The POS holder has closed this screen with true, or asks it to close itself (unless
+        // the token was refused, when it stays with its count); no report follows a refused
+        // command.
         m_commandSent = false;
-        m_closed = failure->screenClosed;
+        if (failure->screenToClose)
+            close(true);
+        else
+            m_closed = failure->screenClosed;
     }
 }
 
