@@ -22,7 +22,13 @@ ReceiptResponse receiptsOfReply(const ApiResponse &reply)
 
 QCoro::Task<ReceiptResponse> ReceiptRepository::getReceiptList(QString openDate)
 {
-    QueryParameters query{{QStringLiteral("pos_code"), getPosNo()},
+    co_return co_await getReceiptListOfPos(std::move(openDate), QString());
+}
+
+QCoro::Task<ReceiptResponse> ReceiptRepository::getReceiptListOfPos(QString openDate,
+                                                                    QString posCode)
+{
+    QueryParameters query{{QStringLiteral("pos_code"), posCode.isEmpty() ? getPosNo() : posCode},
                           {QStringLiteral("store_code"), getStoreNo()},
                           {QStringLiteral("open_date"), openDate}};
     appendSubLanguage(query);

@@ -33,6 +33,9 @@ public:
     // GET /pos/receipts/ with pos_code, store_code, open_date and, while the multinational switch
     // is on, sub_lang.
     QCoro::Task<ReceiptResponse> getReceiptList(QString openDate);
+    // The same list for the POS the receipts of `posCode` are filed under (this terminal's when
+    // empty): an order is paid under the POS that opened it, whichever till takes the money.
+    QCoro::Task<ReceiptResponse> getReceiptListOfPos(QString openDate, QString posCode);
     // GET /pos/receipts/ with the given POS code, the store, open_date and check_number: the
     // first receipt of the reply. Throws ReceiptNotFound when the reply holds none.
     QCoro::Task<Receipt> getReceiptByCheckNo(QString openDate, qint64 checkNumber, QString posCode);

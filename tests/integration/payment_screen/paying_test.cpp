@@ -261,6 +261,59 @@ TEST_F(PaymentScreenTest, ADoubleTapOnPrintCheckIsOneCheckAndOneSaveAndPayWaitsF
     EXPECT_EQ(topDialog(), nullptr);
 }
 
+TEST_F(PaymentScreenTest, TwoRealClicksOnPrintCheckAreOneCheckOneSaveAndOneReservationUpdate)
+{
+    // Staff tap twice: both clicks in one turn of the event loop, or 50 ms apart.
+    for (const int gapMs : {0, 50}) {
+        SCOPED_TRACE(gapMs);
+        PaymentScreen *screen = openPayment(2);
+        ASSERT_NE(screen, nullptr);
+        printer.clear();
+        const size_t saves = posts("/api/pos/update-payment/");
+        const size_t reservations =
+            terminal.server.requests().count("PUT", "/api/pos/table-check/reservation/update/");
+        click(bottomOf(screen)->checkButton());
+        if (gapMs > 0)
+            pumpEvents(gapMs);
+        click(bottomOf(screen)->checkButton());
+        ASSERT_TRUE(printer.waitForJobs(1, 20000));
+        ASSERT_TRUE(
+            waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; }, 20000));
+        ASSERT_TRUE(printer.waitForIdle(10000));
+        pumpEvents(300);
+        EXPECT_EQ(printer.jobs().size(), 1);
+        EXPECT_EQ(posts("/api/pos/update-payment/") - saves, 1u);
+        EXPECT_EQ(terminal.server.requests().count("PUT",
+                                                   "/api/pos/table-check/reservation/update/") -
+                      reservations,
+                  1u);
+        navigator->pop();
+        pumpEvents(50);
+    }
+}
+
+TEST_F(PaymentScreenTest, AHangingReservationUpdateHoldsNeitherTheButtonsNorThePayment)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    send(screen, CashInRequest{qint64(screen->paymentBloc()->total())});
+    terminal.server.setFault("PUT", "/pos/table-check/reservation/update/",
+                             RouteFault::delay(60000).times(1));
+    AuthorizeWrapper *pay = bottomOf(screen)->payButton();
+    bottomOf(screen)->checkButton()->tap();
+    ASSERT_TRUE(printer.waitForJobs(1, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !bottomOf(screen)->payButton()->isDisable(); }, 5000))
+        << "the buttons wait for the reservation service";
+    EXPECT_FALSE(bottomOf(screen)->checkButton()->isDisable());
+    EXPECT_FALSE(bottomOf(screen)->tipButton()->isDisable());
+    pay = bottomOf(screen)->payButton();
+    pay->tap();
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }, 10000));
+    EXPECT_EQ(posts(kPaymentPath), 1u);
+    EXPECT_EQ(terminal.server.requests().count("PUT", "/api/pos/table-check/reservation/update/"),
+              1u);
+}
+
 TEST_F(PaymentScreenTest, EMoneyOpensOneEPaymentDialogWhoseSuccessSubmitsOnceAndPrints)
 {
     int opened = 0;
