@@ -1,5 +1,7 @@
 #include "app/application/payment/held_bill.h"
 
+#include "app/domain/order/order_sequence.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -109,6 +111,24 @@ bool takeHeldLines(QList<Order> &bills, const Order &held)
     }
     bills.back().items = std::move(last);
     return true;
+}
+
+QList<QList<qsizetype>> billsByOrder(const QList<Order> &bills)
+{
+    QList<QString> keys;
+    QList<QList<qsizetype>> groups;
+    for (qsizetype i = 0; i < bills.size(); ++i) {
+        const QString key =
+            bills[i].openDate + QLatin1Char('/') + orderSequenceText(bills[i].orderCode);
+        const qsizetype at = keys.indexOf(key);
+        if (at < 0) {
+            keys.append(key);
+            groups.append(QList<qsizetype>{i});
+        } else {
+            groups[at].append(i);
+        }
+    }
+    return groups;
 }
 
 } // namespace brevane

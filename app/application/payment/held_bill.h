@@ -20,4 +20,8 @@ bool billsMatchHeldOrder(const QList<Order> &bills, const Order &held);
 // when the last bill of a split cannot take it (fewer of a product than the server took away).
 bool takeHeldLines(QList<Order> &bills, const Order &held);
 
+// The positions of the bills of each order among `bills`, orders in the order of their first bill
+// (the bills of a split share one order; bills of several orders may be paid together).
+QList<QList<qsizetype>> billsByOrder(const QList<Order> &bills);
+
 } // namespace brevane

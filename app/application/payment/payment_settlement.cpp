@@ -73,34 +73,39 @@ QCoro::Task<std::optional<QList<SettledBillRow>>> recordedBillRows(QList<Order> 
     if (!held.paid)
         co_return std::nullopt;
     QList<SettledBillRow> rows(bills.size());
-    if (bills.size() == 1) {
-        rows.front().checkNumber = held.checkNumber.value_or(0);
-        co_return rows;
+    const QList<QList<qsizetype>> groups = billsByOrder(bills);
+    for (const QList<qsizetype> &group : groups) {
+        const Order &first = bills[group.front()];
+        if (group.size() == 1) {
+            OrderRepository::PaidState paid = held;
+            if (group.front() != 0)
+                paid = co_await orders.paidState(first);
+            rows[group.front()].checkNumber = paid.checkNumber.value_or(0);
+            continue;
+        }
+        ReceiptRepository receipts;
+        const ReceiptResponse day =
+            co_await receipts.getReceiptListOfPos(first.openDate, first.posId);
+        const qint64 sequence = orderSequenceText(first.orderCode).toLongLong();
+        QList<Receipt> paid;
+        for (const Receipt &receipt : day.items) {
+            if (receipt.orderSequence == sequence && !receipt.isDeleted &&
+                receipt.status == ReceiptStatus::Normal)
+                paid.append(receipt);
+        }
+        std::sort(paid.begin(), paid.end(), [](const Receipt &a, const Receipt &b) {
+            return a.checkNumber < b.checkNumber;
+        });
+        // The order's last receipts are those of this payment, in the order of its bills.
+        const qsizetype from = std::max<qsizetype>(0, paid.size() - group.size());
+        for (qsizetype i = from, k = 0; i < paid.size(); ++i, ++k) {
+            rows[group[k]].checkNumber = paid[i].checkNumber;
+            rows[group[k]].qrString = paid[i].qrString;
+        }
+        if (paid.size() < group.size())
+            qCWarning(lcApplication) << "split payment found recorded with" << paid.size()
+                                     << "receipts for" << group.size() << "bills";
     }
-    ReceiptRepository receipts;
-    const Order &first = bills.front();
-    const ReceiptResponse day = co_await receipts.getReceiptListOfPos(first.openDate, first.posId);
-    const qint64 sequence = first.orderCode.is_number_integer()
-                                ? first.orderCode.get<qint64>()
-                                : orderSequenceText(first.orderCode).toLongLong();
-    QList<Receipt> paid;
-    for (const Receipt &receipt : day.items) {
-        if (receipt.orderSequence == sequence && !receipt.isDeleted &&
-            receipt.status == ReceiptStatus::Normal)
-            paid.append(receipt);
-    }
-    std::sort(paid.begin(), paid.end(), [](const Receipt &a, const Receipt &b) {
-        return a.checkNumber < b.checkNumber;
-    });
-    // The last receipts of the order are those of this payment.
-    const qsizetype from = std::max<qsizetype>(0, paid.size() - bills.size());
-    for (qsizetype i = from, row = 0; i < paid.size(); ++i, ++row) {
-        rows[row].checkNumber = paid[i].checkNumber;
-        rows[row].qrString = paid[i].qrString;
-    }
-    if (paid.size() < bills.size())
-        qCWarning(lcApplication) << "split payment found recorded with" << paid.size()
-                                 << "receipts for" << bills.size() << "bills";
     co_return rows;
 }
 
@@ -378,9 +383,12 @@ QCoro::Task<> PaymentBloc::applyCustomer(Emitter &emit)
 
 QCoro::Task<PaymentBloc::HeldBillCheck> PaymentBloc::checkHeldBill()
 {
-    std::optional<Order> held;
+    const QList<QList<qsizetype>> groups = billsByOrder(m_orders);
+    // Every order is read before anything changes.
+    QList<Order> held;
     try {
-        held = co_await reloadSettlingOrder(m_orders.front());
+        for (const QList<qsizetype> &group : groups)
+            held.append(co_await reloadSettlingOrder(m_orders[group.front()]));
     } catch (const ApiException &e) {
         qCWarning(lcApplication).noquote() << "order not read before settling:" << e.what();
         co_return HeldBillCheck::Unread;
@@ -388,13 +396,26 @@ QCoro::Task<PaymentBloc::HeldBillCheck> PaymentBloc::checkHeldBill()
         qCWarning(lcApplication).noquote() << "order not read before settling:" << e.what();
         co_return HeldBillCheck::UnreadSilently;
     }
-    if (isClosed() || billsMatchHeldOrder(m_orders, *held))
+    if (isClosed())
         co_return HeldBillCheck::Same;
-    qCInfo(lcApplication) << "the order was changed on the server since the screen read it";
-    if (!takeHeldLines(m_orders, *held))
-        co_return HeldBillCheck::Unsplittable;
+    std::optional<qsizetype> changedBill;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        QList<Order> bills;
+        for (const qsizetype at : groups[g])
+            bills.append(m_orders[at]);
+        if (billsMatchHeldOrder(bills, held[g]))
+            continue;
+        qCInfo(lcApplication) << "the order was changed on the server since the screen read it";
+        if (!takeHeldLines(bills, held[g]))
+            co_return HeldBillCheck::Unsplittable;
+        for (qsizetype k = 0; k < groups[g].size(); ++k)
+            m_orders[groups[g][k]].items = std::move(bills[k].items);
+        changedBill = groups[g].back();
+    }
+    if (!changedBill)
+        co_return HeldBillCheck::Same;
     // The bill that took the change is the one shown, to be paid again.
-    m_currentIndex = int(m_orders.size() - 1);
+    m_currentIndex = int(*changedBill);
     currentOrder().isPaid = false;
     initDetailBill();
     co_return HeldBillCheck::Changed;
