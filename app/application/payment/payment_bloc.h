@@ -13,6 +13,7 @@
 #include "app/domain/table/table.h"
 #include "app/domain/user.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -161,6 +162,8 @@ private:
     // A check is being saved and printed; the save alone holds back paying.
     bool m_checkInFlight = false;
     bool m_checkSaving = false;
+    // When the last check was printed (none yet).
+    std::optional<QDateTime> m_lastCheckEnded;
     // The last payment request failed without telling what the server did (its reply was lost or
     // unreadable): the next one first reads whether the order is paid.
     bool m_paymentOutcomeUnknown = false;

@@ -6,6 +6,7 @@
 #include "app/application/payment/settling_order.h"
 #include "app/application/payment/unsettled_payments.h"
 
+#include "app/core/clock.h"
 #include "app/core/custom_exception.h"
 #include "app/core/platform_split_settings.h"
 #include "app/core/translator.h"
@@ -31,6 +32,8 @@ namespace brevane {
 namespace {
 
 constexpr auto kPaymentProcessing = "Processing...";
+// A check tap this soon after the last check was printed is the second tap of a double tap.
+constexpr qint64 kCheckDoubleTapMs = 400;
 
 using SettledBillRow = PaymentBloc::SettledBillRow;
 
@@ -275,6 +278,11 @@ void PaymentBloc::registerSettlementHandlers()
         // does nothing, so a double tap is one check and one save.
         if (m_settling || m_checkInFlight || holds_alternative<PaymentLoading>(state()))
             co_return;
+        // A check printed as fast as staff tap twice leaves the second tap after it: still the
+        // same check.
+        if (m_lastCheckEnded &&
+            m_lastCheckEnded->msecsTo(Clock::instance().now()) < kCheckDoubleTapMs)
+            co_return;
         m_checkInFlight = true;
         m_checkSaving = true;
         emit(makeState<PaymentLoading>());
@@ -313,6 +321,7 @@ void PaymentBloc::registerSettlementHandlers()
         if (printing)
             co_await std::move(*printing);
         m_checkInFlight = false;
+        m_lastCheckEnded = Clock::instance().now();
     });
     on<LeavePaymentRequest>([this](const LeavePaymentRequest &, Emitter &emit) -> QCoro::Task<> {
         if (m_settling || m_settled)

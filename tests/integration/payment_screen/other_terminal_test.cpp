@@ -88,7 +88,7 @@ TEST_F(OtherTerminalTest, ALineAddedWhileThePaymentIsOpenIsShownThenPaidWithTheO
 
     actionsOf(screen)->payButton()->tap();
     waitForAlert(screen);
-    EXPECT_EQ(posts(kTerminalPaymentPath), 0u) << "nothing is paid on the copy read before";
+    ASSERT_EQ(posts(kTerminalPaymentPath), 0u) << "nothing is paid on the copy read before";
     EXPECT_EQ(bloc.total(), kNewTotal) << "the screen shows the bill the server holds";
     EXPECT_EQ(bloc.currentOrder().items.size(), 3);
     EXPECT_TRUE(dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
