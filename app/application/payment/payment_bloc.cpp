@@ -117,6 +117,19 @@ QCoro::Task<> PaymentBloc::openScreen(FetchCategoryPromotionsRequest event, Emit
     emit(loading);
     if (m_orders.isEmpty())
         co_return;
+    // A payment of this order whose reply was lost is settled with the server before anything.
+    switch (co_await finishUnsettledPayment(emit)) {
+    case Unsettled::Finished:
+        co_return;
+    case Unsettled::Unread:
+        if (!isClosed())
+            emit(makeState<FetchCategoryPromotionsFailure>());
+        co_return;
+    case Unsettled::None:
+        break;
+    }
+    if (isClosed())
+        co_return;
     const bool loaded = co_await loadOpening(event.decimalPlaces);
     if (isClosed())
         co_return;

@@ -13,6 +13,7 @@
 #include "app/domain/table/table.h"
 #include "app/domain/user.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -74,6 +75,16 @@ public:
     CustomerBloc &customerBloc() { return *m_customerBloc; }
     // A check's save is on its way to the server: no payment may start before it has arrived.
     bool isSavingCheck() const { return m_checkSaving; }
+    // The last payment request failed without telling what the server did with it: leaving
+    // (LeavePaymentRequest) reads the server first.
+    bool isPaymentOutcomeUnknown() const { return m_paymentOutcomeUnknown; }
+
+    // What the server answered for one submitted bill.
+    struct SettledBillRow
+    {
+        qint64 checkNumber = 0;
+        std::optional<QString> qrString;
+    };
 
 private:
     template <class S> S makeState() const;
@@ -104,6 +115,25 @@ private:
     // The check numbers of a bill check the server recorded though its reply was lost; none
     // when it recorded none. A failed read throws.
     QCoro::Task<std::optional<QList<qint64>>> recordedBillChecks();
+    // Every bill was recorded by the server with these rows: starts the printing (receipts and
+    // drawer, or the bill check) and announces the result.
+    void announceSettled(const QList<SettledBillRow> &rows, bool isCheckBill, Emitter &emit);
+    // The order read again before a payment or a check is posted, against the bills shown.
+    enum class HeldBillCheck {
+        Same,           // the server holds these lines
+        Changed,        // it holds others: the bills took them, the last one is shown unpaid
+        Unsplittable,   // it holds others that the bills of the split cannot take
+        Unread,         // the read failed, and the REST client has said so
+        UnreadSilently, // the read failed, and nothing has said so yet
+    };
+    QCoro::Task<HeldBillCheck> checkHeldBill();
+    // Announces a check that did not find the bills the server holds (a refusal with its
+    // message; with the new bill when they took it).
+    void reportHeldBill(HeldBillCheck held, Emitter &emit);
+    // A payment of this order whose outcome another screen could not learn: finished from the
+    // bills then sent when the server recorded it, forgotten when it did not.
+    enum class Unsettled { None, Finished, Unread };
+    QCoro::Task<Unsettled> finishUnsettledPayment(Emitter &emit);
     QCoro::Task<> applyCustomer(Emitter &emit);
     void clearSelectedHasPromotionOfOrderItem();
     // A keyed card or e-money payment: a tap selects the order's record of `promotion` for the
@@ -141,6 +171,8 @@ private:
     // A check is being saved and printed; the save alone holds back paying.
     bool m_checkInFlight = false;
     bool m_checkSaving = false;
+    // When the last check was printed (none yet).
+    std::optional<QDateTime> m_lastCheckEnded;
     // The last payment request failed without telling what the server did (its reply was lost or
     // unreadable): the next one first reads whether the order is paid.
     bool m_paymentOutcomeUnknown = false;

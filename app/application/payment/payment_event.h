@@ -237,6 +237,11 @@ struct CloseEPaymentDialogRequest
 struct ExpireEPaymentQRCodeRequest
 {
 };
+// The cashier leaves the screen (its back button). After a payment whose outcome is unknown the
+// server is read first: a payment it recorded is finished instead of left.
+struct LeavePaymentRequest
+{
+};
 
 using PaymentEvent = OneOf<
     CashInRequest, FetchCategoryPromotionsRequest, FetchPromotionsRequest,
@@ -257,6 +262,6 @@ using PaymentEvent = OneOf<
     InputTipRequest, PrintCheckRequest, SelectEmoneyPaymentRequest, GetEPaymentInformationRequest,
     ResetEPaymentInformationRequest, CheckEPaymentStatusRequest, EPaymentRequestSuccess,
     CloseEPaymentDialogRequest, ExpireEPaymentQRCodeRequest, ConfirmChangeCustomerRequest,
-    ApplyCustomerRequest, SplitBillScreenRequest>;
+    ApplyCustomerRequest, SplitBillScreenRequest, LeavePaymentRequest>;
 
 } // namespace brevane

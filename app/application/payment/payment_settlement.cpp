@@ -1,15 +1,19 @@
 #include "app/application/application_log.h"
 #include "app/application/payment/e_payment_steps.h"
+#include "app/application/payment/held_bill.h"
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/payment/receipt_copies.h"
 #include "app/application/payment/settling_order.h"
+#include "app/application/payment/unsettled_payments.h"
 
+#include "app/core/clock.h"
 #include "app/core/custom_exception.h"
 #include "app/core/platform_split_settings.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/network/api_exception.h"
 #include "app/domain/money/payment_validation.h"
+#include "app/domain/order/order_sequence.h"
 #include "app/printing/documents/sales_documents.h"
 #include "app/printing/printer_availability.h"
 #include "app/printing/printer_service.h"
@@ -18,6 +22,7 @@
 #include "app/printing/receipt_split_settings.h"
 #include "app/repositories/master_data_repository.h"
 #include "app/repositories/order_repository.h"
+#include "app/repositories/receipt_repository.h"
 #include "app/repositories/table_repository.h"
 
 #include <algorithm>
@@ -27,13 +32,10 @@ namespace brevane {
 namespace {
 
 constexpr auto kPaymentProcessing = "Processing...";
+// A check tap this soon after the last check was printed is the second tap of a double tap.
+constexpr qint64 kCheckDoubleTapMs = 400;
 
-// What the server answered for one submitted bill.
-struct SettledBillRow
-{
-    qint64 checkNumber = 0;
-    std::optional<QString> qrString;
-};
+using SettledBillRow = PaymentBloc::SettledBillRow;
 
 // The rows of the submission's reply, one per submitted order. A row the server left out or
 // sent in another shape prints without check number and QR: the payment itself is done.
@@ -61,6 +63,53 @@ std::optional<QList<SettledBillRow>> settledBillRows(const Json &reply, qsizetyp
             return std::nullopt;
     }
     return rows;
+}
+
+// What the server recorded of bills whose payment's outcome the till could not learn: none when
+// it holds the order unpaid; else each bill's check number (a single bill's from the order, a
+// split's from the order's receipts, which the server numbers in the order of the bills).
+// Throws when a read fails.
+QCoro::Task<std::optional<QList<SettledBillRow>>> recordedBillRows(QList<Order> bills)
+{
+    OrderRepository orders;
+    const OrderRepository::PaidState held = co_await orders.paidState(bills.front());
+    if (!held.paid)
+        co_return std::nullopt;
+    QList<SettledBillRow> rows(bills.size());
+    const QList<QList<qsizetype>> groups = billsByOrder(bills);
+    for (const QList<qsizetype> &group : groups) {
+        const Order &first = bills[group.front()];
+        if (group.size() == 1) {
+            OrderRepository::PaidState paid = held;
+            if (group.front() != 0)
+                paid = co_await orders.paidState(first);
+            rows[group.front()].checkNumber = paid.checkNumber.value_or(0);
+            continue;
+        }
+        ReceiptRepository receipts;
+        const ReceiptResponse day =
+            co_await receipts.getReceiptList(first.openDate, first.posId.isEmpty() ? std::nullopt : std::optional<QString>(first.posId));
+        const qint64 sequence = orderSequenceText(first.orderCode).toLongLong();
+        QList<Receipt> paid;
+        for (const Receipt &receipt : day.items) {
+            if (receipt.orderSequence == sequence && !receipt.isDeleted &&
+                receipt.status == ReceiptStatus::Normal)
+                paid.append(receipt);
+        }
+        std::sort(paid.begin(), paid.end(), [](const Receipt &a, const Receipt &b) {
+            return a.checkNumber < b.checkNumber;
+        });
+        // The order's last receipts are those of this payment, in the order of its bills.
+        const qsizetype from = std::max<qsizetype>(0, paid.size() - group.size());
+        for (qsizetype i = from, k = 0; i < paid.size(); ++i, ++k) {
+            rows[group[k]].checkNumber = paid[i].checkNumber;
+            rows[group[k]].qrString = paid[i].qrString;
+        }
+        if (paid.size() < group.size())
+            qCWarning(lcApplication) << "split payment found recorded with" << paid.size()
+                                     << "receipts for" << group.size() << "bills";
+    }
+    co_return rows;
 }
 
 // Shows an alert and lets the caller go on without waiting for it to be closed.
@@ -133,16 +182,21 @@ QCoro::Task<> printSettlement(SettlementPrintJob job)
     }
 }
 
-// Saves the order and asks for its check at the reservation. Their failures end here: the save's
-// has been shown by the REST client, the reservation's is only logged.
+// Saves the order before its check. A failure ends here: the REST client has shown it.
 QCoro::Task<> saveOrderForCheck(Order order)
 {
     try {
         TableRepository tables;
-        co_await tables.updatePayment(order);
+        co_await tables.updatePayment(std::move(order));
     } catch (const std::exception &e) {
         qCWarning(lcApplication).noquote() << "order not saved before its check:" << e.what();
     }
+}
+
+// Asks for the check at the order's reservation. It runs beside the payment and holds nothing
+// back, however long the reservation service takes; a failure is only logged.
+QCoro::Task<> markReservationForCheck(Order order)
+{
     try {
         OrderRepository repository;
         co_await repository.updateReservation(std::move(order));
@@ -223,14 +277,31 @@ void PaymentBloc::registerSettlementHandlers()
     on<ApplyCustomerRequest>(
         [this](const ApplyCustomerRequest &, Emitter &emit) { return applyCustomer(emit); });
     on<PrintCheckRequest>([this](const PrintCheckRequest &, Emitter &emit) -> QCoro::Task<> {
-        // One check at a time: a tap while the last one is still being saved or printed does
-        // nothing, so a double tap is one check and one save.
+        // One check at a time: a tap while the last one is still being read, saved or printed
+        // does nothing, so a double tap is one check and one save.
         if (m_settling || m_checkInFlight || holds_alternative<PaymentLoading>(state()))
+            co_return;
+        // A check printed as fast as staff tap twice leaves the second tap after it: still the
+        // same check.
+        if (m_lastCheckEnded &&
+            m_lastCheckEnded->msecsTo(Clock::instance().now()) < kCheckDoubleTapMs)
             co_return;
         m_checkInFlight = true;
         m_checkSaving = true;
         emit(makeState<PaymentLoading>());
+        // The check prints the bill the server holds: a bill another terminal changed since the
+        // screen read it is shown first, and the cashier asks for the check again.
+        const HeldBillCheck held = co_await checkHeldBill();
+        if (isClosed())
+            co_return;
+        if (held != HeldBillCheck::Same) {
+            m_checkSaving = false;
+            m_checkInFlight = false;
+            reportHeldBill(held, emit);
+            co_return;
+        }
         QCoro::Task<> saving = saveOrderForCheck(currentOrder().clone());
+        keep(markReservationForCheck(currentOrder().clone()));
         std::optional<PrinterSettings> printer;
         QString printerProblem;
         try {
@@ -253,6 +324,42 @@ void PaymentBloc::registerSettlementHandlers()
         if (printing)
             co_await std::move(*printing);
         m_checkInFlight = false;
+        m_lastCheckEnded = Clock::instance().now();
+    });
+    on<LeavePaymentRequest>([this](const LeavePaymentRequest &, Emitter &emit) -> QCoro::Task<> {
+        if (m_settling || m_settled)
+            co_return;
+        if (!m_paymentOutcomeUnknown) {
+            emit(makeState<PaymentLeaveAllowed>());
+            co_return;
+        }
+        // The last payment may have been recorded without the till learning it: the cashier
+        // leaves only once the server has said, and a payment it recorded is finished here.
+        m_settling = true;
+        emit(makeState<PaymentLoading>());
+        std::optional<QList<SettledBillRow>> rows;
+        bool read = false;
+        try {
+            ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
+            rows = co_await recordedBillRows(m_orders);
+            read = true;
+        } catch (const std::exception &e) {
+            // Shown by the REST client. The screen closes all the same: the payment stays
+            // remembered, and the next screen that comes back to the order reads it first.
+            qCWarning(lcApplication).noquote() << "payment state not read:" << e.what();
+        }
+        if (isClosed())
+            co_return;
+        m_settling = false;
+        if (read) {
+            m_paymentOutcomeUnknown = false;
+            UnsettledPayments::forget(m_orders.front());
+        }
+        if (rows) {
+            announceSettled(*rows, false, emit);
+            co_return;
+        }
+        emit(makeState<PaymentLeaveAllowed>());
     });
 }
 
@@ -286,6 +393,70 @@ QCoro::Task<> PaymentBloc::applyCustomer(Emitter &emit)
     emit(makeState<FetchPromotionsSuccess>());
 }
 
+QCoro::Task<PaymentBloc::HeldBillCheck> PaymentBloc::checkHeldBill()
+{
+    const QList<QList<qsizetype>> groups = billsByOrder(m_orders);
+    // Every order is read before anything changes.
+    QList<Order> held;
+    try {
+        for (const QList<qsizetype> &group : groups)
+            held.append(co_await reloadSettlingOrder(m_orders[group.front()]));
+    } catch (const ApiException &e) {
+        qCWarning(lcApplication).noquote() << "order not read before settling:" << e.what();
+        co_return HeldBillCheck::Unread;
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "order not read before settling:" << e.what();
+        co_return HeldBillCheck::UnreadSilently;
+    }
+    if (isClosed())
+        co_return HeldBillCheck::Same;
+    std::optional<qsizetype> changedBill;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        QList<Order> bills;
+        for (const qsizetype at : groups[g])
+            bills.append(m_orders[at]);
+        if (billsMatchHeldOrder(bills, held[g]))
+            continue;
+        qCInfo(lcApplication) << "the order was changed on the server since the screen read it";
+        if (!takeHeldLines(bills, held[g]))
+            co_return HeldBillCheck::Unsplittable;
+        for (qsizetype k = 0; k < groups[g].size(); ++k)
+            m_orders[groups[g][k]].items = std::move(bills[k].items);
+        changedBill = groups[g].back();
+    }
+    if (!changedBill)
+        co_return HeldBillCheck::Same;
+    // The bill that took the change is the one shown, to be paid again.
+    m_currentIndex = int(*changedBill);
+    currentOrder().isPaid = false;
+    initDetailBill();
+    co_return HeldBillCheck::Changed;
+}
+
+void PaymentBloc::reportHeldBill(HeldBillCheck held, Emitter &emit)
+{
+    PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
+    switch (held) {
+    case HeldBillCheck::Same:
+    case HeldBillCheck::Unread:
+        // Nothing to say, or the REST client has said it.
+        break;
+    case HeldBillCheck::UnreadSilently:
+        failure.message = brevane::tr(QStringLiteral("apiError.common"));
+        break;
+    case HeldBillCheck::Changed:
+        failure.message = brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
+                                      {strTotal()});
+        break;
+    case HeldBillCheck::Unsplittable:
+        failure.message = brevane::tr(QStringLiteral("clientError.orderChangedSplitAgain"));
+        break;
+    }
+    emit(std::move(failure));
+    if (held == HeldBillCheck::Changed)
+        emit(makeState<FetchPromotionsSuccess>());
+}
+
 QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
 {
     emit(makeState<PaymentLoading>());
@@ -305,73 +476,125 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
     }
 
     std::optional<QList<SettledBillRow>> rows;
-    {
-        ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
-        // The last request may have been recorded without the till learning it: what the server
-        // holds decides, so a retry never pays twice.
-        if (m_paymentOutcomeUnknown) {
-            try {
-                OrderRepository repository;
-                const OrderRepository::PaidState held =
-                    co_await repository.paidState(m_orders.front());
-                if (held.paid) {
-                    rows = QList<SettledBillRow>(m_orders.size());
-                    if (m_orders.size() == 1)
-                        rows->front().checkNumber = held.checkNumber.value_or(0);
-                    else
-                        qCWarning(lcApplication) << "split payment found recorded; its receipts "
-                                                    "print from the receipt list";
-                }
-                m_paymentOutcomeUnknown = false;
-            } catch (const std::exception &e) {
-                qCWarning(lcApplication).noquote() << "payment state not read:" << e.what();
-                busy.dismiss();
-                if (isClosed())
-                    co_return;
-                m_settling = false;
-                PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
-                if (!dynamic_cast<const ApiException *>(&e))
-                    failure.message = brevane::tr(QStringLiteral("apiError.common"));
-                emit(std::move(failure));
+    // The last request may have been recorded without the till learning it: what the server
+    // holds decides, so a retry never pays twice.
+    if (m_paymentOutcomeUnknown) {
+        try {
+            ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
+            rows = co_await recordedBillRows(m_orders);
+        } catch (const std::exception &e) {
+            qCWarning(lcApplication).noquote() << "payment state not read:" << e.what();
+            if (isClosed())
                 co_return;
-            }
-        }
-        if (!rows) {
-            ApiResponse reply;
-            try {
-                OrderRepository repository;
-                reply = co_await repository.payment(m_orders, decimalPlaces(), isCheckBill,
-                                                    promotionTemplateIdToSend());
-            } catch (const ApiException &e) {
-                // The REST client has shown the failure (a refused token excepted, which shows
-                // nothing). The orders stay paid locally, so the next pay request sends them all
-                // again, after reading the server's record when this one's outcome is unknown.
-                qCWarning(lcApplication).noquote() << "payment not accepted:" << e.what();
-                busy.dismiss();
-                if (isClosed())
-                    co_return;
-                m_paymentOutcomeUnknown = e.outcomeUnknown();
-                m_settling = false;
-                emit(makeState<PaymentRequestFailure>());
-                co_return;
-            }
-            rows = settledBillRows(reply.data, m_orders.size());
-            if (!rows) {
-                // Nothing the till can print a receipt for: a failure, and what the server made
-                // of it is read before the next try.
-                qCWarning(lcApplication) << "payment answered without its receipt rows";
-                busy.dismiss();
-                if (isClosed())
-                    co_return;
-                m_paymentOutcomeUnknown = true;
-                m_settling = false;
-                PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
+            m_settling = false;
+            PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
+            if (!dynamic_cast<const ApiException *>(&e))
                 failure.message = brevane::tr(QStringLiteral("apiError.common"));
-                emit(std::move(failure));
+            emit(std::move(failure));
+            co_return;
+        }
+        if (isClosed())
+            co_return;
+        m_paymentOutcomeUnknown = false;
+        UnsettledPayments::forget(m_orders.front());
+    }
+    if (!rows) {
+        // Only the bill the server holds is paid: read again now, it may have changed on
+        // another terminal since the screen read it.
+        const HeldBillCheck held = co_await checkHeldBill();
+        if (isClosed())
+            co_return;
+        if (held != HeldBillCheck::Same) {
+            m_settling = false;
+            reportHeldBill(held, emit);
+            co_return;
+        }
+        ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
+        ApiResponse reply;
+        std::optional<ApiException> failed;
+        try {
+            OrderRepository repository;
+            reply = co_await repository.payment(m_orders, decimalPlaces(), isCheckBill,
+                                                promotionTemplateIdToSend());
+        } catch (const ApiException &e) {
+            failed = e;
+        }
+        if (failed) {
+            // The REST client has shown the failure (a refused token excepted, which shows
+            // nothing). The orders stay paid locally, so the next pay request sends them all
+            // again, after reading the server's record when this one's outcome is unknown.
+            qCWarning(lcApplication).noquote() << "payment not accepted:" << failed->what();
+            busy.dismiss();
+            if (isClosed())
                 co_return;
+            m_paymentOutcomeUnknown = failed->outcomeUnknown();
+            if (m_paymentOutcomeUnknown && !isCheckBill)
+                UnsettledPayments::remember(m_orders);
+            const std::optional<int> status = failed->statusCode();
+            if (status && *status >= 400 && *status < 500 && *status != 401) {
+                // Refused: a bill the server no longer holds (another terminal changed the
+                // order) is shown as it holds it now, under the server's own message.
+                const HeldBillCheck held = co_await checkHeldBill();
+                if (isClosed())
+                    co_return;
+                if (held == HeldBillCheck::Changed)
+                    emit(makeState<FetchPromotionsSuccess>());
             }
+            m_settling = false;
+            emit(makeState<PaymentRequestFailure>());
+            co_return;
+        }
+        rows = settledBillRows(reply.data, m_orders.size());
+        if (!rows) {
+            // Nothing the till can print a receipt for: a failure, and what the server made
+            // of it is read before the next try.
+            qCWarning(lcApplication) << "payment answered without its receipt rows";
+            busy.dismiss();
+            if (isClosed())
+                co_return;
+            m_paymentOutcomeUnknown = true;
+            if (!isCheckBill)
+                UnsettledPayments::remember(m_orders);
+            m_settling = false;
+            PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
+            failure.message = brevane::tr(QStringLiteral("apiError.common"));
+            emit(std::move(failure));
+            co_return;
         }
     }
+    announceSettled(*rows, isCheckBill, emit);
+}
+
+QCoro::Task<PaymentBloc::Unsettled> PaymentBloc::finishUnsettledPayment(Emitter &emit)
+{
+    const std::optional<QList<Order>> sent = UnsettledPayments::of(m_orders.front());
+    if (!sent)
+        co_return Unsettled::None;
+    std::optional<QList<SettledBillRow>> rows;
+    try {
+        ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
+        rows = co_await recordedBillRows(*sent);
+    } catch (const std::exception &e) {
+        // Shown by the REST client; it stays remembered until a read succeeds.
+        qCWarning(lcApplication).noquote() << "payment state not read:" << e.what();
+        co_return Unsettled::Unread;
+    }
+    UnsettledPayments::forget(sent->front());
+    if (!rows || isClosed())
+        co_return Unsettled::None;
+    // Recorded: the bills as they were sent are the ones paid, and their receipts print now.
+    m_orders = *sent;
+    for (Order &bill : m_orders)
+        bill.isPaid = true;
+    m_currentIndex = int(m_orders.size() - 1);
+    initDetailBill();
+    announceSettled(*rows, false, emit);
+    co_return Unsettled::Finished;
+}
+
+void PaymentBloc::announceSettled(const QList<SettledBillRow> &rows, bool isCheckBill,
+                                  Emitter &emit)
+{
     // Accepted: the receipts print even when the screen has gone meanwhile (what is emitted
     // below then goes nowhere).
     m_settled = true;
@@ -379,7 +602,7 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
 
     SettlementPrintJob job;
     job.orders = settlementCopies(m_orders);
-    job.rows = *rows;
+    job.rows = rows;
     job.pos = m_posInformation;
     job.user = m_user;
     job.copies = std::max<qint64>(0, ReceiptConfig::settings()->numberOfCopies.value_or(0));
@@ -406,8 +629,8 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
         done.orders = settlementCopies(m_orders);
         for (qsizetype i = 0; i < done.orders.size(); ++i) {
             done.orders[i].isPaid = false;
-            if ((*rows)[i].checkNumber > 0)
-                done.orders[i].dpseq = (*rows)[i].checkNumber;
+            if (rows[i].checkNumber > 0)
+                done.orders[i].dpseq = rows[i].checkNumber;
         }
         emit(std::move(done));
     } else {

@@ -101,6 +101,11 @@ struct PaymentLoaded : PaymentStateFields
 {
 };
 
+// The screen may close: no payment of it is left whose outcome is unknown.
+struct PaymentLeaveAllowed : PaymentStateFields
+{
+};
+
 // The centre shows the bill detail ("Detail" is the selected category).
 struct SplitBillScreenRequestSuccess : PaymentStateFields
 {
@@ -143,6 +148,7 @@ using PaymentState =
           OpenDialogPaymentEmoneyState, PaymentRequestSuccess, TransferImageToCheckBillSuccess,
           PaymentLoaded, SelectEMoneyPaymentRequestSuccess, GetEPaymentInformationSuccess,
           GetEPaymentInformationfailed, SuccessPaymentEmoneyState, EPaymentQRCodeExpired,
-          CloseEPaymentDialogRequestSuccess, OpenDialogConfirmState, SplitBillScreenRequestSuccess>;
+          CloseEPaymentDialogRequestSuccess, OpenDialogConfirmState, SplitBillScreenRequestSuccess,
+          PaymentLeaveAllowed>;
 
 } // namespace brevane

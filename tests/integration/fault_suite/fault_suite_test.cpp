@@ -930,6 +930,71 @@ TEST_P(SendRaisedAfterTheFailure, TheNextSendCarriesTheRaise)
     EXPECT_EQ(unitsOnServer("F102"), 2) << hall3().dump();
     EXPECT_EQ(unitsOnServer("F103"), 1) << hall3().dump();
     EXPECT_EQ(sent(Moment::Send), 2u);
+// After a payment whose reply was lost the cashier goes back (the payment screen's back button)
+// instead of paying again. The cell's fault hits the payment.
+class LeavingPayment : public FaultSuite
+{
+protected:
+    // The order's payment screen with the cash typed, its payment sent through `fault`, and
+    // the one alert of the failure dismissed; whether the server recorded the payment.
+    bool lostPayment(Fault fault)
+    {
+        if (!typedOrder() || !cashTyped())
+            return false;
+        printer.clear();
+        proxy.clearLog();
+        proxy.setFault("POST", "/pos/table-payment/", faultFor(fault));
+        if (!tap(QStringLiteral("paymentButton")) ||
+            !waitUntil([&] { return sent(Moment::Pay) >= 1 && alerts() > 0 && !busy(); }, 15000))
+            return false;
+        pumpEvents(300);
+        EXPECT_EQ(alerts(), 1) << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(topRoute(), Routes::payment);
+        dismissAlerts();
+        proxy.clearFaults();
+        return hall3().value("is_paid", false);
+    }
+    // The receipt of the recorded payment printed, with the drawer opened for its cash.
+    void expectReceiptAndDrawer()
+    {
+        ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+        ASSERT_TRUE(printer.waitForIdle(10000));
+        bool receipt = false;
+        bool drawer = false;
+        for (const PrinterJob &job : printer.jobs()) {
+            receipt = receipt || !job.rasters.isEmpty();
+            drawer = drawer || !job.pulses.isEmpty();
+        }
+        EXPECT_TRUE(receipt);
+        EXPECT_TRUE(drawer) << "the drawer for the cash taken";
+    }
+};
+
+TEST_P(LeavingPayment, BackAfterALostReplyFinishesWhatTheServerRecordedAndPaysNothingTwice)
+{
+    const bool recorded = lostPayment(GetParam().fault);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(recorded, GetParam().fault == Fault::ResetAfter);
+    ASSERT_TRUE(tap(QStringLiteral("payment_back_button")));
+    if (recorded) {
+        // Done on the server: its receipt and drawer, and the order leaves for the floor.
+        ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+        expectReceiptAndDrawer();
+    } else {
+        // Not recorded: back on the order, nothing printed, and paying it works once.
+        ASSERT_TRUE(waitForRoute(Routes::order, 10000)) << dialogTexts().join("|").toStdString();
+        pumpEvents(300);
+        EXPECT_TRUE(printer.jobs().isEmpty()) << "no receipt, no drawer, for a payment not made";
+        EXPECT_EQ(hall3().value("is_paid", true), false);
+        ASSERT_TRUE(cashTyped());
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+        expectReceiptAndDrawer();
+    }
+    EXPECT_EQ(sent(Moment::Pay), recorded ? 1u : 2u) << "nothing paid twice";
+    EXPECT_EQ(serverReceipts().size(), 1u);
+    EXPECT_EQ(hall3().value("is_paid", false), true);
     pumpEvents(200);
     EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
 }
@@ -942,6 +1007,46 @@ INSTANTIATE_TEST_SUITE_P(Moments, SendRaisedAfterTheFailure,
                          [](const ::testing::TestParamInfo<Cell> &info) {
                              return std::string(momentName(info.param.moment)) + "_" +
                                     faultName(info.param.fault) + "_ThenRaised";
+INSTANTIATE_TEST_SUITE_P(Leaving, LeavingPayment,
+                         ::testing::Values(Cell{Moment::Pay, Fault::ResetAfter},
+                                           Cell{Moment::Pay, Fault::ResetBefore},
+                                           Cell{Moment::Pay, Fault::Malformed}),
+                         [](const ::testing::TestParamInfo<Cell> &info) {
+                             return std::string(momentName(info.param.moment)) + "_" +
+                                    faultName(info.param.fault);
+                         });
+
+// The same, with the server out of reach when the cashier goes back: the screen closes, and the
+// payment screen opened again for the order finishes the payment the server recorded.
+class LeavingPaymentUnread : public LeavingPayment
+{
+};
+
+TEST_P(LeavingPaymentUnread, ThePaymentScreenOpenedAgainFinishesTheRecordedPayment)
+{
+    ASSERT_TRUE(lostPayment(GetParam().fault));
+    proxy.setFault("GET", "/pos/order/", ProxyFault::reply(500, Json{{"detail", "serverError"}}));
+    ASSERT_TRUE(tap(QStringLiteral("payment_back_button")));
+    ASSERT_TRUE(waitForRoute(Routes::order, 10000)) << dialogTexts().join("|").toStdString();
+    SETTLE(alerts() > 0);
+    EXPECT_EQ(alerts(), 1) << "the failed read, once";
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    dismissAlerts();
+    proxy.clearFaults();
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+    expectReceiptAndDrawer();
+    EXPECT_EQ(sent(Moment::Pay), 1u) << "nothing paid twice";
+    EXPECT_EQ(serverReceipts().size(), 1u);
+    pumpEvents(200);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeavingPaymentUnread,
+                         ::testing::Values(Cell{Moment::Pay, Fault::ResetAfter}),
+                         [](const ::testing::TestParamInfo<Cell> &info) {
+                             return std::string(momentName(info.param.moment)) + "_" +
+                                    faultName(info.param.fault) + "_ServerAwayOnLeaving";
                          });
 
 } // namespace

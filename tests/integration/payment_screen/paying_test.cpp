@@ -245,7 +245,8 @@ TEST_F(PaymentScreenTest, ADoubleTapOnPrintCheckIsOneCheckAndOneSaveAndPayWaitsF
     pumpEvents(100);
     EXPECT_EQ(printer.jobs().size(), 1);
     EXPECT_EQ(posts("/api/pos/update-payment/"), 1u);
-    // Once the check is out, the next tap prints the next one.
+    // Once the check is out, the next tap a moment later prints the next one.
+    clock.advance(1000);
     check->tap();
     ASSERT_TRUE(printer.waitForJobs(2, 20000)) << "the guard ends with the check";
     ASSERT_TRUE(waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; }, 20000));
@@ -259,6 +260,73 @@ TEST_F(PaymentScreenTest, ADoubleTapOnPrintCheckIsOneCheckAndOneSaveAndPayWaitsF
     EXPECT_FALSE(pay->isDisable());
     EXPECT_TRUE(terminal.errors.settle().empty()) << "a check without reservation alerts nobody";
     EXPECT_EQ(topDialog(), nullptr);
+}
+
+TEST_F(PaymentScreenTest, TwoRealClicksOnPrintCheckAreOneCheckOneSaveAndOneReservationUpdate)
+{
+    // Staff tap twice: both clicks in one turn of the event loop, 50 ms apart, or with the
+    // second one landing just after a fast check was printed.
+    enum class Second { SameTurn, After50Ms, AfterTheCheck };
+    for (const Second second : {Second::SameTurn, Second::After50Ms, Second::AfterTheCheck}) {
+        SCOPED_TRACE(int(second));
+        PaymentScreen *screen = openPayment(2);
+        ASSERT_NE(screen, nullptr);
+        printer.clear();
+        const size_t saves = posts("/api/pos/update-payment/");
+        const size_t reservations =
+            terminal.server.requests().count("PUT", "/api/pos/table-check/reservation/update/");
+        auto checkIsOut = [&] {
+            return printer.waitForJobs(1, 20000) &&
+                   waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; },
+                             20000) &&
+                   printer.waitForIdle(10000);
+        };
+        click(bottomOf(screen)->checkButton());
+        if (second == Second::After50Ms)
+            pumpEvents(50);
+        if (second == Second::AfterTheCheck) {
+            ASSERT_TRUE(checkIsOut());
+        }
+        click(bottomOf(screen)->checkButton());
+        ASSERT_TRUE(checkIsOut());
+        pumpEvents(300);
+        EXPECT_EQ(printer.jobs().size(), 1);
+        EXPECT_EQ(posts("/api/pos/update-payment/") - saves, 1u);
+        EXPECT_EQ(terminal.server.requests().count("PUT",
+                                                   "/api/pos/table-check/reservation/update/") -
+                      reservations,
+                  1u);
+        if (second == Second::AfterTheCheck) {
+            // A moment later a tap is a check of its own.
+            clock.advance(1000);
+            click(bottomOf(screen)->checkButton());
+            ASSERT_TRUE(printer.waitForJobs(2, 20000));
+        }
+        navigator->pop();
+        pumpEvents(50);
+    }
+}
+
+TEST_F(PaymentScreenTest, AHangingReservationUpdateHoldsNeitherTheButtonsNorThePayment)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    send(screen, CashInRequest{qint64(screen->paymentBloc()->total())});
+    terminal.server.setFault("PUT", "/pos/table-check/reservation/update/",
+                             RouteFault::delay(60000).times(1));
+    AuthorizeWrapper *pay = bottomOf(screen)->payButton();
+    bottomOf(screen)->checkButton()->tap();
+    ASSERT_TRUE(printer.waitForJobs(1, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !bottomOf(screen)->payButton()->isDisable(); }, 5000))
+        << "the buttons wait for the reservation service";
+    EXPECT_FALSE(bottomOf(screen)->checkButton()->isDisable());
+    EXPECT_FALSE(bottomOf(screen)->tipButton()->isDisable());
+    pay = bottomOf(screen)->payButton();
+    pay->tap();
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }, 10000));
+    EXPECT_EQ(posts(kPaymentPath), 1u);
+    EXPECT_EQ(terminal.server.requests().count("PUT", "/api/pos/table-check/reservation/update/"),
+              1u);
 }
 
 TEST_F(PaymentScreenTest, EMoneyOpensOneEPaymentDialogWhoseSuccessSubmitsOnceAndPrints)

@@ -1,6 +1,7 @@
 // Paying a table: validation, one submission per settlement, split bills, receipts and drawer.
 
 #include "tests/integration/payment_holder/payment_holder_fixture.h"
+#include "tests/support/fault_proxy.h"
 #include "tests/support/printer_simulator.h"
 #include "tests/support/receipt_marks.h"
 
@@ -288,6 +289,48 @@ TEST_F(PaySubmitTest, EachBillsPrintsAreTitledAsCopiesAndCarryItsOwnCheckNumber)
             receiptNumbers.push_back(receipt.value("receipt_number", Json()));
     }
     EXPECT_EQ(receiptNumbers, checkNumbers);
+}
+
+TEST_F(PaySubmitTest, ASplitPaymentRecordedDespiteItsLostReplyPrintsTheCheckNumbersTheServerGave)
+{
+    // The server records the split payment, and its reply never arrives.
+    FaultProxy proxy(server.port());
+    settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.isUseTemplate = true;
+        s.receiptTemplate = markedReceiptTemplate();
+    });
+    open({demoOrder(1), demoOrder(2)});
+    send(CashInRequest{10000000});
+    payAndWait();
+    send(CashInRequest{10000000});
+    proxy.setFault("POST", "/pos/splitbill-payment/", ProxyFault::of(ProxyFault::Kind::ResetAfter));
+    payAndWait();
+    ASSERT_TRUE(isState<PaymentRequestFailure>(bloc->state()));
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    QStringList numbers;
+    for (const int sequence : {1, 2}) {
+        Json paid;
+        for (const Json &order : server.data().get("orders")) {
+            if (order.value("order_sequence", Json()) == Json(sequence))
+                paid = order;
+        }
+        ASSERT_TRUE(paid.value("is_paid", false)) << "recorded on the server";
+        numbers << QStringLiteral("check %1")
+                       .arg(paid.value("check_number", 0), 6, 10, QLatin1Char('0'));
+    }
+
+    // Paying again finishes what the server recorded: nothing posted, each bill's own number.
+    payAndWait();
+    ASSERT_TRUE(isState<PaymentRequestSuccess>(bloc->state()));
+    EXPECT_EQ(proxy.count("POST", "/pos/splitbill-payment/"), 1u);
+    ASSERT_TRUE(waitForPulses(2));
+    QList<QStringList> marks;
+    for (const PrinterJob &job : printer.jobs()) {
+        if (!job.rasters.isEmpty())
+            marks << receiptMarks(job.image());
+    }
+    EXPECT_EQ(marks, (QList<QStringList>{{numbers[0]}, {numbers[1]}}));
 }
 
 TEST_F(PaySubmitTest, BillCheckPostsCheckbillAndPrintsOneCheckBillWithoutDrawer)

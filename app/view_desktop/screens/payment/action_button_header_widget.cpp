@@ -51,9 +51,16 @@ ActionButtonHeaderWidget::ActionButtonHeaderWidget(PaymentBloc *payment, QWidget
     m_back->setIconSize(QSize(side * 2 / 3, side * 2 / 3));
     m_back->setFixedSize(side, side);
     QPointer<QWidget> self(this);
-    connect(m_back, &QToolButton::clicked, this, [self] {
+    QPointer<PaymentBloc> holder(payment);
+    connect(m_back, &QToolButton::clicked, this, [self, holder] {
         if (!self)
             return;
+        // After a payment whose outcome is unknown the holder reads the server first; the screen
+        // closes on its answer (or goes to the floor when the payment was recorded).
+        if (holder && holder->isPaymentOutcomeUnknown()) {
+            holder->add(LeavePaymentRequest{});
+            return;
+        }
         if (Navigator *navigator = Navigator::of(self))
             navigator->pop();
     });

@@ -222,6 +222,13 @@ void PaymentScreen::onPaymentState()
                                        dialog->accept();
                                });
         }
+    } else if (holds_alternative<PaymentLeaveAllowed>(state)) {
+        Navigator *navigator = Navigator::of(this);
+        if (navigator && navigator->currentPage() == this && !m_returned) {
+            m_returned = true;
+            navigator->pop();
+            return;
+        }
     } else if (const auto *failure = get_if<PaymentRequestFailure>(&state)) {
         if (failure->message)
             DialogService::showAlertDialog(*failure->message, this);

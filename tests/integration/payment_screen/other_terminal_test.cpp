@@ -1,0 +1,168 @@
+// Two terminals on one order: the payment screen of this till is open while another terminal
+// (a plain REST client of the same store server) adds a line. Only the bill the server holds is
+// paid or checked.
+
+#include "tests/integration/payment_screen/payment_screen_fixture.h"
+
+#include "app/core/translator.h"
+#include "app/network/api_client.h"
+#include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
+#include "app/view_desktop/screens/payment/payment_right.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+constexpr const char *kTerminalPaymentPath = "/api/pos/table-payment/";
+constexpr const char *kTerminalSavePath = "/api/pos/update-payment/";
+// Demo order 1 (T03) comes to 207,000; another beef pho (65,000, tax included) to 272,000.
+constexpr double kHeldTotal = 207000;
+constexpr double kNewTotal = 272000;
+
+ActionButtonBottomWidget *actionsOf(PaymentScreen *screen)
+{
+    return screen->right()->bottom();
+}
+
+// The other terminal sends one more beef pho to order 1, as a waiter's handheld would.
+QCoro::Task<ApiResponse> anotherBeefPho(Json line)
+{
+    ApiClient client = co_await ApiClient::create();
+    Json body = Json{{"store_code", "ST01"},
+                     {"open_date", "20260115"},
+                     {"order_sequence", 1},
+                     {"items", Json::array({std::move(line)})}};
+    const QueryParameters query{{QStringLiteral("num_decimal_places"), QVariant(0)}};
+    co_return co_await client.patch(QStringLiteral("/pos/tables/"), body, query);
+}
+
+class OtherTerminalTest : public PaymentScreenTest
+{
+protected:
+    Json order1()
+    {
+        for (const Json &order : terminal.server.data().get("orders")) {
+            if (order.value("order_sequence", Json()) == Json(1))
+                return order;
+        }
+        return Json();
+    }
+    void addLineFromAnotherTerminal()
+    {
+        Json line = order1()["items"][0];
+        line.erase("order_turn");
+        line.erase("order_line");
+        line["quantity"] = 1;
+        line["total_price"] = 65000;
+        line["total_price_exclude_vat"] = 65000;
+        line["is_new"] = true;
+        const ApiResponse reply = awaitTask(anotherBeefPho(line));
+        ASSERT_EQ(reply.statusCode, 200);
+        ASSERT_EQ(order1()["items"].size(), 3u);
+    }
+    // Waits for the holder to be idle with an alert up.
+    void waitForAlert(PaymentScreen *screen)
+    {
+        ASSERT_TRUE(waitUntil(
+            [&] { return topDialog() && screen->paymentBloc()->runningHandlers() == 0; }, 10000));
+        screen->rebuildNow();
+    }
+    void dismiss()
+    {
+        if (QDialog *dialog = topDialog())
+            dialog->reject();
+        pumpEvents(20);
+    }
+};
+
+TEST_F(OtherTerminalTest, ALineAddedWhileThePaymentIsOpenIsShownThenPaidWithTheOrder)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    ASSERT_EQ(bloc.total(), kHeldTotal);
+    send(screen, CashInRequest{qint64(kHeldTotal)});
+    addLineFromAnotherTerminal();
+
+    actionsOf(screen)->payButton()->tap();
+    waitForAlert(screen);
+    ASSERT_EQ(posts(kTerminalPaymentPath), 0u) << "nothing is paid on the copy read before";
+    EXPECT_EQ(bloc.total(), kNewTotal) << "the screen shows the bill the server holds";
+    EXPECT_EQ(bloc.currentOrder().items.size(), 3);
+    EXPECT_TRUE(dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
+                                                     {bloc.strTotal()})));
+    EXPECT_EQ(order1().value("is_paid", true), false);
+    EXPECT_EQ(navigator->routeStack().last(), Routes::payment);
+    shoot(QStringLiteral("payment_order_changed_on_server"));
+    dismiss();
+
+    // The cashier takes the new total and pays: the whole order, every line on the receipt.
+    send(screen, CashInRequest{qint64(kNewTotal)});
+    actionsOf(screen)->payButton()->tap();
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }, 10000));
+    EXPECT_EQ(posts(kTerminalPaymentPath), 1u);
+    const Json paid = order1();
+    EXPECT_EQ(paid.value("is_paid", false), true);
+    EXPECT_EQ(paid.value("bill_total_price_exclude_promotions_and_include_tax", 0.0), kNewTotal);
+    const Json receipts = terminal.server.data().get("receipts");
+    ASSERT_FALSE(receipts.empty());
+    EXPECT_EQ(receipts.back().value("items", Json::array()).size(), 3u) << "no line left unpaid";
+}
+
+TEST_F(OtherTerminalTest, ACheckPrintedAfterAnotherTerminalAddedALineCarriesTheNewTotal)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    addLineFromAnotherTerminal();
+
+    actionsOf(screen)->checkButton()->tap();
+    waitForAlert(screen);
+    EXPECT_EQ(posts(kTerminalSavePath), 0u) << "nothing is saved from the copy read before";
+    EXPECT_EQ(bloc.total(), kNewTotal);
+    EXPECT_TRUE(dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
+                                                     {bloc.strTotal()})));
+    pumpEvents(200);
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "no check of the old bill";
+    dismiss();
+
+    actionsOf(screen)->checkButton()->tap();
+    ASSERT_TRUE(printer.waitForJobs(1, 20000));
+    ASSERT_TRUE(waitUntil([&] { return bloc.runningHandlers() == 0; }, 20000));
+    EXPECT_EQ(posts(kTerminalSavePath), 1u);
+    EXPECT_EQ(order1().value("bill_total_price_exclude_promotions_and_include_tax", 0.0),
+              kNewTotal)
+        << "the check and the stored total are the new bill's";
+    EXPECT_EQ(topDialog(), nullptr);
+}
+
+TEST_F(OtherTerminalTest, AStaleBillTheServerRefusesShowsItsMessageAndTheNewTotalAndPaysNothing)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    send(screen, CashInRequest{qint64(kHeldTotal)});
+    // The other terminal's line lands between the till's last read and its payment, which the
+    // server refuses.
+    terminal.server.setFault("POST", "/pos/table-payment/",
+                             RouteFault::error(400, "orderBillChanged").after(300).times(1));
+    actionsOf(screen)->payButton()->tap();
+    ASSERT_TRUE(waitUntil([&] { return posts(kTerminalPaymentPath) == 1; }, 10000));
+    addLineFromAnotherTerminal();
+    ASSERT_TRUE(waitUntil([&] { return bloc.runningHandlers() == 0; }, 10000));
+    screen->rebuildNow();
+
+    const std::vector<HttpError> &errors = terminal.errors.settle();
+    ASSERT_EQ(errors.size(), 1u) << "the server's message, once";
+    EXPECT_EQ(errors.front().message, QStringLiteral("apiError.orderBillChanged"));
+    EXPECT_EQ(topDialog(), nullptr) << "the till adds no alert of its own";
+    EXPECT_EQ(bloc.total(), kNewTotal) << "the new total is shown";
+    EXPECT_EQ(order1().value("is_paid", true), false);
+    pumpEvents(200);
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "no receipt, no drawer";
+    EXPECT_EQ(navigator->routeStack().last(), Routes::payment);
+}
+
+} // namespace
