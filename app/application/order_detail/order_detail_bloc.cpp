@@ -363,6 +363,8 @@ void OrderDetailBloc::registerLineHandlers()
         sending.orderCode = m_order.orderCode;
         sending.openDate = m_order.openDate;
         sending.tableId = m_order.tableId;
+        sending.guest = m_order.guest;
+        sending.primaryPosId = m_order.primaryPosId;
         // Each line leaves its order time empty, so it is stamped with the time of day when
         // it is encoded, as every new line is.
         for (const ProductRecommend &product : e.products)
