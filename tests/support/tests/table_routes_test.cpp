@@ -221,8 +221,8 @@ TEST_F(TableRoutesTest, APaymentIsTakenOnlyForTheLinesTheOrderHoldsAndOnlyWhenPa
     };
     for (const Case &c : cases) {
         const Json refused = call("POST", c.path, c.body, 400);
-        EXPECT_EQ(refused["detail"], c.refusal) << c.name;
-        EXPECT_EQ(refused["args"], Json::array({"1"})) << c.name;
+        EXPECT_EQ(refused.value("detail", Json()), c.refusal) << c.name;
+        EXPECT_EQ(refused.value("args", Json()), Json::array({"1"})) << c.name;
         EXPECT_EQ(floor()["H01"]["order"]["is_paid"], false) << c.name;
         EXPECT_TRUE(server.data().get("receipts").empty()) << c.name;
     }
