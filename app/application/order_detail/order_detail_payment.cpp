@@ -142,7 +142,9 @@ void OrderDetailBloc::registerPaymentHandlers()
                 }
                 const std::optional<qint64> templateId = promotionTemplateIdToSend();
                 ApiResponse answer;
-                if (m_order.status == kPaidOrderInCheckBill)
+                // A checked order is paid through its check; a bill check takes no payment, so
+                // checking such an order again records a new check.
+                if (m_order.status == kPaidOrderInCheckBill && !e.isCheckBill)
                     answer = co_await repository.checkBill(m_order, digits, templateId);
                 else
                     answer = co_await repository.payment(QList<Order>(1, m_order), digits,
