@@ -102,6 +102,50 @@ void OrderDetailBloc::takeServerOrder(Order loaded)
     m_order = std::move(loaded);
 }
 
+void OrderDetailBloc::takeLoadedOrder(Order loaded)
+{
+    takeServerOrder(std::move(loaded));
+    const QVariantMap parameters = m_parameters.value_or(QVariantMap{});
+    if (flagSet(parameters, "check_bill_screen") || flagSet(parameters, "order_check_screen") ||
+        m_order.status == kCheckBillStatus)
+        m_order = order_summary::summarise(m_order);
+}
+
+void OrderDetailBloc::takeChangedOrder(Order held)
+{
+    Order entered = std::move(m_order);
+    takeLoadedOrder(std::move(held));
+    // What staff entered on the bill stays on the new one: the payments and bill promotions,
+    // the cash, tips and other amounts, and the item promotions of the lines still there.
+    m_order.promotions = entered.promotions;
+    m_order.cashReceived = entered.cashReceived;
+    m_order.cashTip = entered.cashTip;
+    m_order.creditTip = entered.creditTip;
+    m_order.other = entered.other;
+    const qsizetype kept = std::min(m_order.items.size(), entered.items.size());
+    for (qsizetype i = 0; i < kept; ++i) {
+        OrderItem &line = m_order.items[i];
+        const OrderItem &before = entered.items[i];
+        if (line == before && line.orderTurn == before.orderTurn &&
+            line.orderLine == before.orderLine)
+            line.promotions = before.promotions;
+    }
+    m_selectedIndex = -1;
+}
+
+QCoro::Task<std::optional<Order>> OrderDetailBloc::readHeldOrder()
+{
+    try {
+        OrderRepository repository;
+        Order held = co_await repository.loadOrderItems(m_parameters.value_or(QVariantMap{}));
+        co_return held;
+    } catch (const std::exception &e) {
+        // The REST client has shown a failed request.
+        qCWarning(lcApplication).noquote() << "order not read before the bill:" << e.what();
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<bool> OrderDetailBloc::reload()
 {
     try {
@@ -186,11 +230,8 @@ void OrderDetailBloc::registerLineHandlers()
             Order loaded = co_await repository.loadOrderItems(e.parameters);
             if (isClosed())
                 co_return;
-            takeServerOrder(std::move(loaded));
+            takeLoadedOrder(std::move(loaded));
             m_reloadPending = false;
-            if (flagSet(e.parameters, "check_bill_screen") ||
-                flagSet(e.parameters, "order_check_screen") || m_order.status == kCheckBillStatus)
-                m_order = order_summary::summarise(m_order);
             show(emit, -1);
         } catch (const std::exception &error) {
             if (isClosed())
@@ -322,6 +363,8 @@ void OrderDetailBloc::registerLineHandlers()
         sending.orderCode = m_order.orderCode;
         sending.openDate = m_order.openDate;
         sending.tableId = m_order.tableId;
+        sending.guest = m_order.guest;
+        sending.primaryPosId = m_order.primaryPosId;
         // Each line leaves its order time empty, so it is stamped with the time of day when
         // it is encoded, as every new line is.
         sending.items = e.lines;

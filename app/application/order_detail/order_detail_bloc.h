@@ -64,6 +64,16 @@ private:
     }
     // Takes `loaded` as the server's order and the working order.
     void takeServerOrder(Order loaded);
+    // The same, the working order summarised where the screen that loaded it shows the summary
+    // (the check, the check bill, an order in "CheckBill").
+    void takeLoadedOrder(Order loaded);
+    // Takes the order the server holds now in place of one whose lines or totals changed since
+    // it was read, keeping on it what staff entered on the bill (payments, promotions, cash,
+    // tips); no line is selected.
+    void takeChangedOrder(Order held);
+    // The order as the server holds it now, read with the stored parameters; none when the read
+    // failed (the REST client has shown it).
+    QCoro::Task<std::optional<Order>> readHeldOrder();
     // Sends `sending` to the kitchen; on a result reads the order again and announces
     // UpdateOrderSuccess. Ends by showing the working order.
     QCoro::Task<> sendToKitchen(Order sending, Emitter &emit);

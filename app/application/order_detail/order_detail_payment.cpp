@@ -24,6 +24,29 @@ namespace {
 
 const QString kPaidOrderInCheckBill = QStringLiteral("CheckBill");
 const QString kPaymentDone = QStringLiteral("OK");
+// The server's refusal of a bill made from an earlier read of the order.
+const QString kOrderChanged = QStringLiteral("orderChanged");
+
+// Whether the order read now has the lines and totals of the one the bill was made from: the
+// same lines (each with its turn, number and quantity, topping lines too) and the same totals.
+bool sameLines(const QList<OrderItem> &a, const QList<OrderItem> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!(a[i] == b[i]) || a[i].quantity != b[i].quantity ||
+            a[i].orderTurn != b[i].orderTurn || a[i].orderLine != b[i].orderLine ||
+            !sameLines(a[i].toppingItems, b[i].toppingItems))
+            return false;
+    }
+    return true;
+}
+
+bool sameBill(const Order &read, const Order &now)
+{
+    return read == now && sameLines(read.items, now.items) &&
+           read.billTotalPrice == now.billTotalPrice && read.totalTaxInclude == now.totalTaxInclude;
+}
 
 // What the server answered for the recorded bill: its check number and the text of the receipt's
 // QR code. The reply's "data" is the row itself or a list whose first element is; a reply
@@ -93,6 +116,8 @@ void OrderDetailBloc::registerPaymentHandlers()
         });
         const int digits = decimalPlaces();
         std::optional<Json> reply;
+        // The server refused the bill as one of an earlier read of the order.
+        bool billStale = false;
         try {
             OrderRepository repository;
             if (m_paymentOutcomeUnknown && !e.isCheckBill) {
@@ -104,9 +129,27 @@ void OrderDetailBloc::registerPaymentHandlers()
                     reply = replyOfRecordedPayment(held.checkNumber.value_or(0));
             }
             if (!reply) {
+                // The bill goes only for the order the server holds: another terminal may have
+                // added or taken back a line since it was read. Then the new bill is shown and
+                // staff confirm it again.
+                std::optional<Order> held = co_await readHeldOrder();
+                if (!held || !sameBill(m_serverOrder, *held)) {
+                    m_paying = false;
+                    if (isClosed())
+                        co_return;
+                    if (held) {
+                        takeChangedOrder(std::move(*held));
+                        emit(withMessage<order_detail::Error>(
+                            brevane::tr(QStringLiteral("clientNotification.billChanged"))));
+                    }
+                    showSelected(emit);
+                    co_return;
+                }
                 const std::optional<qint64> templateId = promotionTemplateIdToSend();
                 ApiResponse answer;
-                if (m_order.status == kPaidOrderInCheckBill)
+                // A checked order is paid through its check; a bill check takes no payment, so
+                // checking such an order again records a new check.
+                if (m_order.status == kPaidOrderInCheckBill && !e.isCheckBill)
                     answer = co_await repository.checkBill(m_order, digits, templateId);
                 else
                     answer = co_await repository.payment(QList<Order>(1, m_order), digits,
@@ -117,12 +160,24 @@ void OrderDetailBloc::registerPaymentHandlers()
             // The REST client has shown it; the order stays as it was, ready to be paid again.
             qCWarning(lcApplication).noquote() << "payment not recorded:" << error.what();
             m_paymentOutcomeUnknown = error.outcomeUnknown();
+            billStale = error.message() == kOrderChanged;
         } catch (const CustomException &error) {
             // A setting the request needs is wrong (the promotion template number).
             emit(withMessage<order_detail::Error>(error.message()));
         } catch (const std::exception &error) {
             qCWarning(lcApplication).noquote() << "payment not recorded:" << error.what();
             m_paymentOutcomeUnknown = true;
+        }
+        if (billStale) {
+            // Changed at another terminal between the read and the payment: the server's alert
+            // has said so; the new bill is shown for staff to confirm again.
+            std::optional<Order> held = co_await readHeldOrder();
+            if (held && !isClosed()) {
+                takeChangedOrder(std::move(*held));
+                m_paying = false;
+                showSelected(emit);
+                co_return;
+            }
         }
         if (!reply) {
             // Nothing recorded: ready to be tapped again as soon as this is shown.

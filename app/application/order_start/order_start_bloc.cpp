@@ -228,6 +228,11 @@ QCoro::Task<> OrderStartBloc::open(Emitter &emit)
             Order first;
             first.orderCode = sequence;
             first.openDate = openDate;
+            first.guest = start.guest;
+            first.regionCode = start.regionCode;
+            first.primaryPosId = order_start_steps::replyText(result, "primary_pos_code");
+            if (const std::optional<Table> opened = start.firstTable())
+                first.tableId = opened->idText();
             first.items = start.productRecommends;
             std::optional<Json> reply;
             try {

@@ -466,6 +466,8 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
     m_order->regionCode = target.regionCode;
     m_order->openDate = target.openDate;
     m_order->tableId = target.tableId;
+    m_order->guest = target.guest;
+    m_order->primaryPosId = target.primaryPosCode;
     for (OrderItem &line : m_order->items) {
         line.menuName = line.product ? line.product->name : QString();
         line.isNew = true;

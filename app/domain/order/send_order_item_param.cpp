@@ -15,6 +15,8 @@ SendOrderItemParam SendOrderItemParam::fromOrder(const Order &order)
     param.orderCode = orderSequenceNumber(order.orderCode).value_or(0);
     param.regionCode = order.regionCode;
     param.tableId = order.tableId;
+    param.guest = order.guest;
+    param.primaryPosCode = order.primaryPosId;
     // Lines typed on the handheld and not sent yet are not the server's.
     param.linesHeld = std::count_if(order.items.cbegin(), order.items.cend(),
                                     [](const OrderItem &line) { return !line.isNew; });

@@ -20,16 +20,21 @@ struct SendOrderItemParam
     // The lines the server held on the order when the target was taken (-1: not known). A send
     // whose reply was lost is settled against it: when the server holds more lines, they arrived.
     qsizetype linesHeld = -1;
+    // The order's guests and the POS that opened it, which every send of its lines carries.
+    qint64 guest = 1;
+    QString primaryPosCode;
 
     // The target of a loaded order. A sequence that is no whole number counts as 0.
     static SendOrderItemParam fromOrder(const Order &order);
 
-    // The same order, region and table; what was known of its lines makes no other target.
+    // The same order, region, table, guests and opening POS; what was known of its lines makes
+    // no other target.
     bool operator==(const SendOrderItemParam &other) const
     {
         return storeCode == other.storeCode && openDate == other.openDate &&
                orderCode == other.orderCode && regionCode == other.regionCode &&
-               tableId == other.tableId;
+               tableId == other.tableId && guest == other.guest &&
+               primaryPosCode == other.primaryPosCode;
     }
 };
 

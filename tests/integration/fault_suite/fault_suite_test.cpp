@@ -610,6 +610,9 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         EXPECT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
         EXPECT_EQ(serverReceipts().size(), 1u) << "one payment";
         EXPECT_EQ(hall3().value("is_paid", false), true);
+        // The whole bill of the pho and the bun cha, paid in full: never a retry's zero or part.
+        EXPECT_EQ(hall3().value("bill_total_price_exclude_promotions_and_include_tax", 0.0), 130000);
+        EXPECT_EQ(hall3().value("cash_received", 0.0), 130000);
         EXPECT_LE(sent(cell.moment), 2u);
         pumpEvents(200);
         EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();

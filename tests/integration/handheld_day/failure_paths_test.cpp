@@ -36,6 +36,11 @@
 namespace brevane::test {
 namespace {
 
+// The bill of the half-eaten order on H01: two beef phos 130,000 less the one taken back 65,000,
+// the coffee 35,000 with its 8% on top 2,800, the chicken pho 60,000 with its extra beef 15,000
+// and egg 10,000.
+constexpr double kDetailOrderBill = 187800;
+
 using mobile::OrderDetailScreen;
 using mobile::OutletScreen;
 using mobile::PaymentScreen;
@@ -164,22 +169,33 @@ protected:
         return openPayment();
     }
     // The end of a payment that went through: the floor on top, one payment posted and the order
-    // paid on the server, the receipt printed, "Payment received" shown once.
-    void expectPaidOnceOnTheFloor(const Json &order)
+    // paid on the server with `charged` as its bill and as much taken, the receipt printed,
+    // "Payment received" shown once.
+    void expectPaidOnceOnTheFloor(const Json &order, double charged, size_t posted = 1)
     {
         ASSERT_TRUE(waitForPage<OutletScreen>()) << dialogsSaid();
         ASSERT_TRUE(printer.waitForJobs(1, kHandheldDayWaitMs));
         pumpEvents(100);
-        EXPECT_EQ(payments(), 1u);
-        EXPECT_EQ(serverOrder(order["id"]).value("is_paid", false), true);
+        EXPECT_EQ(payments(), posted);
+        const Json paid = serverOrder(order["id"]);
+        EXPECT_EQ(paid.value("is_paid", false), true);
+        EXPECT_EQ(paid.value("bill_total_price_exclude_promotions_and_include_tax", 0.0), charged);
+        EXPECT_EQ(paid.value("cash_received", 0.0) + paid.value("credit", 0.0) +
+                      paid.value("emoney", 0.0),
+                  charged);
         EXPECT_TRUE(receiptCut());
         EXPECT_EQ(successesShown(), 1);
     }
     // The due handed over in cash: a double tap on the cash row, the amount typed, update.
     bool payDueInCash(PaymentScreen *payment)
     {
+        return payInCash(payment, qint64(payment->orderDetailBloc()->order().due));
+    }
+    // `amount` handed over in cash, the whole due.
+    bool payInCash(PaymentScreen *payment, qint64 amount)
+    {
         OrderDetailBloc &bloc = *payment->orderDetailBloc();
-        const qint64 due = qint64(bloc.order().due);
+        const qint64 due = amount;
         QWidget *cash = find(QStringLiteral("payment.cash"));
         if (!cash || due <= 0)
             return false;
@@ -244,6 +260,66 @@ protected:
     {
         dismissDialogs(QStringLiteral("action.ok"));
         dismissDialogs(QStringLiteral("action.close"));
+    }
+
+    // A bun cha (70,000, 10% included) sent to `order` from the cashier's till, a terminal of its
+    // own on the same store server; true once the server took it.
+    bool anotherTillAdds(const Json &order)
+    {
+        const Json line = {{"menu_code", "F103"},
+                           {"menu_name", "Bun cha"},
+                           {"combined_menucd", "F103"},
+                           {"parent_code", ""},
+                           {"quantity", 1},
+                           {"price", 70000},
+                           {"price_exclude_vat", 63636.36},
+                           {"total_price", 70000},
+                           {"total_price_exclude_vat", 63636.36},
+                           {"printout", "Print"},
+                           {"printkb", "0"},
+                           {"is_new", true},
+                           {"tax_type", "price_after_tax"},
+                           {"tax_code", "10"},
+                           {"tax_name", "VAT 10%"},
+                           {"tax_value", 10},
+                           {"toppings", Json::array()},
+                           {"nested_toppings", Json::array()},
+                           {"comments", Json::array()},
+                           {"promotions", Json::array()},
+                           {"order_by", "0"}};
+        Json body = Json::object();
+        for (const char *key :
+             {"store_code", "primary_pos_code", "open_date", "order_sequence", "guest", "race"})
+            body[key] = order[key];
+        body["pos_code"] = "01";
+        body["table_code"] = "H01";
+        body["items"] = Json::array({line});
+        QNetworkAccessManager manager;
+        QNetworkRequest request(
+            QUrl(server.baseUrl() + QStringLiteral("/api/pos/tables/?num_decimal_places=0")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        request.setRawHeader("Authorization",
+                             "Bearer " + QByteArray::fromStdString(server.issueToken("S03")));
+        QNetworkReply *reply =
+            manager.sendCustomRequest(request, "PATCH", QByteArray::fromStdString(body.dump()));
+        waitUntil([reply] { return reply->isFinished(); });
+        const bool taken = reply->isFinished() &&
+                           reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+        delete reply;
+        return taken;
+    }
+    // The amount of the payment screen's row `key` ("payment.total", "payment.due", ...).
+    static double billRow(PaymentScreen *payment, const QString &key)
+    {
+        for (const mobile::DetailBill::Row &row : payment->detailBill()->rowData()) {
+            if (row.labelKey == key)
+                return row.amount;
+        }
+        return -1;
+    }
+    static QString billChanged()
+    {
+        return brevane::tr(QStringLiteral("clientNotification.billChanged"));
     }
 
     // The kitchen's screen starts cooking `line` of `order` (a peer of the store server).
@@ -338,9 +414,115 @@ TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgain
 
     ASSERT_TRUE(tap(QStringLiteral("action.finish")));
     // The recorded payment is not posted again.
-    expectPaidOnceOnTheFloor(order);
+    expectPaidOnceOnTheFloor(order, kDetailOrderBill);
     EXPECT_EQ(serverReceipts().size(), 1u);
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+}
+
+// Two terminals on one order: the cashier's till adds a line while the waiter's payment screen is
+// open. The handheld reads the order before it pays: the new bill is shown with the cash already
+// taken and nothing is paid until the waiter takes the new total; the server records all of it.
+TEST_F(HandheldFailures, ALineAddedAtTheTillWhileThePaymentIsOpenShowsTheNewBillToBePaidInFull)
+{
+    const Json order = addHandheldDetailOrder(server);
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(payDueInCash(payment));
+    ASSERT_TRUE(anotherTillAdds(order));
+
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    ASSERT_NE(waitForDialog(billChanged()), nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] { return settled(*payment->orderDetailBloc()); }));
+    pumpEvents(100);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_EQ(payments(), 0u) << "the bill of the earlier read is not posted";
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.total")), kDetailOrderBill + 70000);
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.cash")), kDetailOrderBill);
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.due")), 70000);
+    EXPECT_FALSE(payment->finishButton()->isEnabled());
+    shot(QStringLiteral("failure_06_bill_changed"));
+    closeAlerts();
+
+    ASSERT_TRUE(payInCash(payment, qint64(kDetailOrderBill) + 70000));
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    expectPaidOnceOnTheFloor(order, kDetailOrderBill + 70000);
+    EXPECT_EQ(serverOrder(order["id"]).value("bill_total_price", 0.0), 185000 + 70000);
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+}
+
+// The till's line arrives after the handheld read the order, while its payment waits at the
+// server: the server refuses the bill, the waiter is told once and sees the new bill, and the
+// next payment takes the whole of it. Never a line left unpaid inside a paid order.
+TEST_F(HandheldFailures, ALineAddedWhileThePaymentIsOnItsWayIsRefusedAndTheNewBillShown)
+{
+    const Json order = addHandheldDetailOrder(server);
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(payDueInCash(payment));
+    OrderDetailBloc &bloc = *payment->orderDetailBloc();
+
+    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(3000).times(1));
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    ASSERT_TRUE(waitUntil([&] { return payments() == 1; }));
+    ASSERT_TRUE(anotherTillAdds(order));
+    const QString refused =
+        brevane::tr(QStringLiteral("apiError.orderChanged"),
+                    {QString::number(order["order_sequence"].get<qint64>())});
+    ASSERT_NE(waitForDialog(refused), nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] {
+        return settled(bloc) && billRow(payment, QStringLiteral("payment.due")) == 70000;
+    })) << billRow(payment, QStringLiteral("payment.due"));
+    pumpEvents(100);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_EQ(paymentsRecorded(), 0u);
+    EXPECT_EQ(serverOrder(order["id"]).value("is_paid", true), false);
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.total")), kDetailOrderBill + 70000);
+    closeAlerts();
+
+    ASSERT_TRUE(payInCash(payment, qint64(kDetailOrderBill) + 70000));
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    expectPaidOnceOnTheFloor(order, kDetailOrderBill + 70000, 2);
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+}
+
+// A bill check after the till added a line: the check-bill screen reads the order first, shows
+// the new line and checks the new bill, never the one it read earlier.
+TEST_F(HandheldFailures, ABillCheckAfterTheTillAddedALineShowsAndChecksTheNewBill)
+{
+    const Json order = addHandheldDetailOrder(server);
+    startSignedIn();
+    ASSERT_TRUE(toTheFloor() && openOrderOf(QStringLiteral("H01")));
+    ASSERT_TRUE(tap(QStringLiteral("action.payment")));
+    auto *checkBill = waitForPage<mobile::CheckBillScreen>();
+    ASSERT_NE(checkBill, nullptr);
+    OrderDetailBloc &bloc = checkBill->orderDetailBloc();
+    ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
+    ASSERT_TRUE(anotherTillAdds(order));
+    const auto holdsBunCha = [&] {
+        return std::any_of(bloc.order().items.begin(), bloc.order().items.end(),
+                           [](const OrderItem &line) { return line.menuCode == "F103"; });
+    };
+    ASSERT_FALSE(holdsBunCha());
+
+    ASSERT_TRUE(tap(QStringLiteral("action.billCheck")));
+    ASSERT_NE(waitForDialog(billChanged()), nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
+    EXPECT_EQ(payments(), 0u);
+    EXPECT_TRUE(holdsBunCha());
+    EXPECT_EQ(bloc.order().totalAmount, kDetailOrderBill + 70000);
+    shot(QStringLiteral("failure_07_bill_check_changed"));
+    closeAlerts();
+
+    ASSERT_TRUE(tap(QStringLiteral("action.billCheck")));
+    ASSERT_TRUE(waitUntil([&] {
+        return serverOrder(order["id"]).value("order_status", "") == "CheckBill";
+    })) << dialogsSaid();
+    ASSERT_TRUE(printer.waitForJobs(1, kHandheldDayWaitMs)) << "the check-bill slip";
+    const Json checked = serverOrder(order["id"]);
+    EXPECT_EQ(checked.value("bill_total_price", 0.0), 185000 + 70000);
+    EXPECT_EQ(checked.value("bill_total_price_exclude_promotions_and_include_tax", 0.0),
+              kDetailOrderBill + 70000);
+    EXPECT_EQ(payments(), 1u);
 }
 
 TEST_F(HandheldFailures, APrinterRefusingAfterThePaymentAlertsOnceAndTheStackUnwindsWithOnePayment)
@@ -413,7 +595,7 @@ TEST_F(HandheldFailures, AStatusRouteAnsweringAfter3sKeepsOnePollInFlightAndAler
     server.clearFaults();
 
     // Paid: the order is paid once, its receipt prints and the stack unwinds to the floor.
-    expectPaidOnceOnTheFloor(order);
+    expectPaidOnceOnTheFloor(order, kDetailOrderBill);
     EXPECT_LE(dialogs().size(), 1) << dialogsSaid();
 }
 

@@ -169,14 +169,16 @@ TEST_P(BillCheck, RecordsTheCheckAsTheStatusSaysAndUnwindsToTheFloor)
     pumpEvents(10);
     EXPECT_EQ(navigator().currentRoute().name, mobile::Routes::outlet);
     EXPECT_EQ(checkBillClosed, 1);
+    // A bill check takes no payment, of a checked order neither: it is checked again.
+    EXPECT_EQ(count("POST", "/pos/submit-checkbill/"), 0u);
+    EXPECT_EQ(count("POST", "/pos/table-payment/"), 1u);
+    const auto sent = server.requests().last("POST", "/pos/table-payment/");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->queryItem("is_checkbill"), std::optional<std::string>("true"));
+    EXPECT_EQ(sent->status, 200) << sent->body;
     if (!checked) {
-        EXPECT_EQ(count("POST", "/pos/table-payment/"), 1u);
-        const auto sent = server.requests().last("POST", "/pos/table-payment/");
-        ASSERT_TRUE(sent);
-        EXPECT_EQ(sent->queryItem("is_checkbill"), std::optional<std::string>("true"));
         EXPECT_FALSE(printer.jobs().isEmpty()) << "the bill check is printed";
     } else {
-        EXPECT_EQ(count("POST", "/pos/submit-checkbill/"), 1u);
         EXPECT_EQ(alerts.filter(brevane::tr(QStringLiteral("clientError.printerInfoEmpty"))).size(),
                   1)
             << alerts.join(QLatin1Char('|')).toStdString();

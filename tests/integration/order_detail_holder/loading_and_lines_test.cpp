@@ -423,6 +423,10 @@ TEST_F(OrderDetailLines, RecommendedLinesGoToTheServerAsTheyCameStampedWithTheTi
     EXPECT_EQ(body["items"][1]["order_by"], "3");
     EXPECT_EQ(body["order_sequence"], sequence());
     EXPECT_EQ(body["table_code"], "H01");
+    // The order's own guests and opening POS, not those of a new order.
+    EXPECT_EQ(body["guest"], 2);
+    EXPECT_EQ(body["primary_pos_code"], handheldOrder["primary_pos_code"]);
+    EXPECT_FALSE(handheldOrder["primary_pos_code"].get<std::string>().empty());
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
     EXPECT_EQ(bloc->order().items.size(), 6) << "the order as the server holds it now";

@@ -340,8 +340,15 @@ TEST_F(BasketTest, OnlyTheServerTakingTheLinesEndsTheBasketAndASecondSendPostsTh
 {
     const Json target = serverOrderOn("T03");
     const SendOrderItemParam param{
-        QStringLiteral("ST01"), QString::fromStdString(target["open_date"].get<std::string>()),
-        target["order_sequence"].get<qint64>(), QStringLiteral("JP"), QStringLiteral("T03")};
+        QStringLiteral("ST01"),
+        QString::fromStdString(target["open_date"].get<std::string>()),
+        target["order_sequence"].get<qint64>(),
+        QStringLiteral("JP"),
+        QStringLiteral("T03"),
+        -1,
+        target["guest"].get<qint64>(),
+        QString::fromStdString(target["primary_pos_code"].get<std::string>())};
+    ASSERT_EQ(target["guest"], 3);
     const auto serverLines = [&] { return serverOrderOn("T03")["items"].size(); };
     const QString notSent = QStringLiteral("The lines did not reach the kitchen. Send them again.");
 
@@ -398,6 +405,8 @@ TEST_F(BasketTest, OnlyTheServerTakingTheLinesEndsTheBasketAndASecondSendPostsTh
             EXPECT_EQ(body["order_sequence"], target["order_sequence"]);
             EXPECT_EQ(body["table_code"], "T03");
             EXPECT_EQ(body["race"], "JP");
+            EXPECT_EQ(body["guest"], 3);
+            EXPECT_EQ(body["primary_pos_code"], "01");
             EXPECT_EQ(body["order_by"], kOrderByHandy);
             ASSERT_EQ(body["items"].size(), 2u);
             for (const Json &item : body["items"]) {
@@ -432,7 +441,9 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
                                    target["order_sequence"].get<qint64>(),
                                    QStringLiteral("JP"),
                                    QStringLiteral("T03"),
-                                   qsizetype(before)};
+                                   qsizetype(before),
+                                   3,
+                                   QStringLiteral("01")};
 
     struct Case
     {

@@ -432,6 +432,12 @@ TEST_F(OrderStartTest, OpeningOpensTheTablesSendsTheRecommendedLinesAndKeepsTheC
             EXPECT_EQ(lines["order_sequence"], order["order_sequence"]);
             EXPECT_EQ(lines["open_date"], order["open_date"]);
             EXPECT_EQ(lines["order_by"], kOrderByHandy);
+            // The new order's own guests, region, table and opening POS.
+            EXPECT_EQ(lines["guest"], 2);
+            EXPECT_EQ(lines["race"], "JP");
+            EXPECT_EQ(lines["table_code"], c.table);
+            EXPECT_EQ(lines["primary_pos_code"], order["primary_pos_code"]);
+            EXPECT_FALSE(order["primary_pos_code"].get<std::string>().empty());
             ASSERT_EQ(lines["items"].size(), 2u);
             EXPECT_EQ(lines["items"][0]["menu_code"], "F101");
             EXPECT_EQ(lines["items"][0]["quantity"], 1);

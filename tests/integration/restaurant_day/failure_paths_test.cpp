@@ -224,7 +224,11 @@ TEST_F(FailuresAtTheTill, APaymentAnsweredTooLateShowsOneAlertNoReceiptAndPaying
     EXPECT_EQ(std::count_if(answered.begin(), answered.end(),
                             [](const RecordedRequest &r) { return r.status == 200; }),
               1);
-    EXPECT_EQ(serverOrders()[0].value("is_paid", false), true);
+    const Json paid = serverOrders()[0];
+    EXPECT_EQ(paid.value("is_paid", false), true);
+    // The whole bill of the pho and the bun cha, paid in full: never a retry's zero or part.
+    EXPECT_EQ(paid.value("bill_total_price_exclude_promotions_and_include_tax", 0.0), 130000);
+    EXPECT_EQ(paid.value("cash_received", 0.0), 130000);
     const QList<PrinterJob> jobs = printer.jobs();
     EXPECT_EQ(
         std::count_if(jobs.begin(), jobs.end(), [](const PrinterJob &j) { return j.isCut(); }), 1)

@@ -31,8 +31,13 @@ const OrderHeader *listed(const OrderListInformation &list, qint64 sequence)
 TEST_F(OrderClient, PaymentPostsOneOrderToTablePaymentAndSeveralAsOneSplitBill)
 {
     OrderRepository repository;
+    // The bill of the order as the server holds it, paid in full in cash.
+    Order paid = demoOrder(1);
+    paid.estimatePro(0);
+    paid.cashReceived = paid.totalAmount;
+    paid.estimatePro(0);
     const ApiResponse reply =
-        awaitTask(repository.payment({demoOrder(1)}, 0, false, promotionTemplateIdToSend()));
+        awaitTask(repository.payment({paid}, 0, false, promotionTemplateIdToSend()));
     const RecordedRequest one = onlyRequest("POST", "/pos/table-payment/");
     EXPECT_EQ(one.query, "num_decimal_places=0&is_checkbill=false") << "printing off: no template";
     EXPECT_EQ(one.json()["store_code"], "ST01");
@@ -46,9 +51,14 @@ TEST_F(OrderClient, PaymentPostsOneOrderToTablePaymentAndSeveralAsOneSplitBill)
         s.printPromotion = true;
         s.promotionTemplateId = 7;
     });
+    // The order split in two bills, a line each.
     Order first = demoOrder(2);
     Order second = demoOrder(2);
+    first.items.removeLast();
+    second.items.removeFirst();
     second.guest = 1;
+    first.estimatePro(2);
+    second.estimatePro(2);
     awaitTask(repository.payment({first, second}, 2, true, promotionTemplateIdToSend()));
     const RecordedRequest split = onlyRequest("POST", "/pos/splitbill-payment/");
     EXPECT_EQ(split.query, "num_decimal_places=2&is_checkbill=true&promotion_template_id=7");
@@ -64,9 +74,8 @@ TEST_F(OrderClient, PaymentPostsOneOrderToTablePaymentAndSeveralAsOneSplitBill)
     EXPECT_TRUE(errors.settle().empty());
 
     // A paid order stays paid: a second payment is refused after one alert.
-    EXPECT_THROW(
-        awaitTask(repository.payment({demoOrder(1)}, 0, false, promotionTemplateIdToSend())),
-        ApiException);
+    EXPECT_THROW(awaitTask(repository.payment({paid}, 0, false, promotionTemplateIdToSend())),
+                 ApiException);
     ASSERT_EQ(errors.waitFor(1).size(), 1u);
     EXPECT_EQ(errors.settle()[0].message, "apiError.orderClosed");
     EXPECT_EQ(serverOrder(1)["order_status"], "Paid");
@@ -75,12 +84,20 @@ TEST_F(OrderClient, PaymentPostsOneOrderToTablePaymentAndSeveralAsOneSplitBill)
 TEST_F(OrderClient, CheckBillSendsTheOrderUnderThisTerminalAndTheTemplateOnlyWhilePrinting)
 {
     OrderRepository repository;
-    awaitTask(repository.checkBill(demoOrder(1), 0, promotionTemplateIdToSend()));
+    // Each bill paid in full in cash.
+    const auto paid = [&](int sequence) {
+        Order bill = demoOrder(sequence);
+        bill.estimatePro(0);
+        bill.cashReceived = bill.totalAmount;
+        bill.estimatePro(0);
+        return bill;
+    };
+    awaitTask(repository.checkBill(paid(1), 0, promotionTemplateIdToSend()));
     settings.receipt([&](ReceiptConfig::Settings &s) {
         s.printPromotion = true;
         s.promotionTemplateId = 12;
     });
-    awaitTask(repository.checkBill(demoOrder(2), 0, promotionTemplateIdToSend()));
+    awaitTask(repository.checkBill(paid(2), 0, promotionTemplateIdToSend()));
     const auto sent = server.requests().matching("POST", "/pos/submit-checkbill/");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].query, "num_decimal_places=0");

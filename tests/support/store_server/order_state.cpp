@@ -373,16 +373,36 @@ void takeLinePromotions(Json &order, const Json &bill)
     }
 }
 
+namespace {
+
+void sumLines(const Json &order, int places, double &subtotal, double &tax)
+{
+    const auto items = order.find("items");
+    if (items == order.end() || !items->is_array())
+        return;
+    for (const Json &line : *items) {
+        if (line.is_object())
+            addLine(line, places, subtotal, tax);
+    }
+}
+
+} // namespace
+
 void recomputeTotals(Json &order, int places)
 {
     double subtotal = 0;
     double tax = 0;
-    for (const Json &line : order.value("items", Json::array())) {
-        if (line.is_object())
-            addLine(line, places, subtotal, tax);
-    }
+    sumLines(order, places, subtotal, tax);
     order["bill_total_price"] = subtotal;
     order["sotogokei"] = roundedTo(tax, places);
+}
+
+double linesTotal(const Json &order, int places)
+{
+    double subtotal = 0;
+    double tax = 0;
+    sumLines(order, places, subtotal, tax);
+    return subtotal;
 }
 
 Json publishedTable(Json &documents, const Json &table)

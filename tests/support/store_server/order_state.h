@@ -87,6 +87,8 @@ void takeLinePromotions(Json &order, const Json &bill);
 // "bill_total_price" (each line's price times its quantity, with its chosen option items and
 // its topping lines) and "sotogokei" (the tax added on top of the lines priced before tax).
 void recomputeTotals(Json &order, int places);
+// What the lines the order holds come to, as "bill_total_price" gives it, without changing it.
+double linesTotal(const Json &order, int places);
 
 // The table as GET /pos/tables/ answers it: without the link, with its order (or null).
 Json publishedTable(Json &documents, const Json &table);

@@ -13,6 +13,29 @@ namespace brevane::test {
 
 namespace {
 
+// The receipts of the order's last bill check: its checks still waiting and those of them paid
+// already (a paid check keeps its number; the check's numbers start at the order's "dpseq").
+std::vector<const Json *> billsOfTheCheck(Json &documents, const Json &order,
+                                          const std::vector<std::size_t> &waiting)
+{
+    std::vector<const Json *> bills;
+    const Json &list = documents["receipts"];
+    const Json first = order.value("dpseq", Json());
+    if (!first.is_number_integer()) {
+        for (std::size_t i : waiting)
+            bills.push_back(&list[i]);
+        return bills;
+    }
+    for (const Json &receipt : list) {
+        const Json number = receipt.value("check_number", Json());
+        if (receipt.value("is_deleted", false) != true &&
+            payment_routes::sameOrderReceipt(receipt, order) && number.is_number_integer() &&
+            number.get<std::int64_t>() >= first.get<std::int64_t>())
+            bills.push_back(&receipt);
+    }
+    return bills;
+}
+
 // POST /pos/submit-checkbill/: takes the payment of one bill whose check was printed. The bill
 // names its check by "dpseq" (else the order's own "dpseq" does; an order checked once needs no
 // name), refused with "checkBillNotFound" when it names none of them; that check's receipt becomes the
@@ -21,14 +44,34 @@ namespace {
 // wait for cleaning. An order never checked is paid as one bill with a receipt of its own. A paid
 // order is refused, so no bill is taken twice. Each accepted bill is listed under "check_bills"
 // ({"open_date", "order_sequence", "check_number"}); the reply carries the receipt's check number
-// and the text of its QR code.
+// and the text of its QR code. The payments must cover the bill ("paymentNotCovered"), and the
+// bill must be of the lines the order holds now ("orderChanged"): a line added at another
+// terminal after the check was printed is paid with the rest, never lost inside a paid order.
 StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
 {
-    request.requiredQuery("num_decimal_places");
+    const int places = payment_routes::decimalPlacesOf(request);
     const Json bill = request.jsonObject();
     return server.data().updateAll([&](Json &documents) {
         Json &order = payment_routes::settleableOrder(documents, bill);
         const std::vector<std::size_t> checks = receipt_routes::checkReceiptsOf(documents, order);
+        payment_routes::requirePaidInFull(order, bill, places);
+        if (checks.empty()) {
+            payment_routes::requireCurrentBill(order, payment_routes::billedLinesTotal(bill),
+                                               places);
+        } else {
+            // An order checked as one bill is paid by a bill of all its lines (a line added since
+            // the check is paid with the rest); one checked as several bills is paid bill by
+            // bill only while those bills (the ones waiting and those paid already) still come
+            // to its lines.
+            const std::vector<const Json *> checked = billsOfTheCheck(documents, order, checks);
+            double checkedTotal = 0;
+            for (const Json *receipt : checked)
+                checkedTotal += shift::number(receipt->value("subtotal", Json(0)));
+            payment_routes::requireCurrentBill(
+                order,
+                checked.size() == 1 ? payment_routes::billedLinesTotal(bill) : checkedTotal,
+                places);
+        }
         const Json named = bill.value("dpseq", Json()).is_number_integer()
                                ? bill["dpseq"]
                                : order.value("dpseq", Json());

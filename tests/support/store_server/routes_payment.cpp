@@ -12,6 +12,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 
 namespace brevane::test::payment_routes {
@@ -64,6 +66,69 @@ void takeAmounts(Json &order, const Json &bill)
             order[key] = value;
     }
     takeLinePromotions(order, bill);
+}
+
+int decimalPlacesOf(const StoreRequest &request)
+{
+    bool numeric = false;
+    const int places =
+        QString::fromStdString(request.requiredQuery("num_decimal_places")).toInt(&numeric);
+    if (!numeric || places < 0 || places > 6)
+        throw StoreError(400, "invalidParameter", Json::array({"num_decimal_places"}));
+    return places;
+}
+
+namespace {
+
+double amountOf(const Json &bill, const char *key)
+{
+    const auto found = bill.find(key);
+    return found != bill.end() && found->is_number() ? found->get<double>() : 0.0;
+}
+
+// Half the smallest amount of the currency: two amounts closer than this are the same.
+double halfUnit(int places)
+{
+    return 0.5 / std::pow(10.0, places);
+}
+
+} // namespace
+
+bool sameOrderReceipt(const Json &receipt, const Json &order)
+{
+    return text(receipt.value("store_code", Json())) == text(order.value("store_code", Json())) &&
+           text(receipt.value("open_date", Json())) == text(order.value("open_date", Json())) &&
+           text(receipt.value("order_sequence", Json())) ==
+               text(order.value("order_sequence", Json()));
+}
+
+double billedLinesTotal(const Json &bill)
+{
+    return amountOf(bill, "bill_total_price");
+}
+
+void requireCurrentBill(const Json &order, double billedTotal, int places)
+{
+    if (std::abs(order_state::linesTotal(order, places) - billedTotal) >= halfUnit(places))
+        throw StoreError(400, "orderChanged", Json::array({text(order.value("order_sequence", Json()))}));
+}
+
+void requirePaidInFull(const Json &order, const Json &bill, int places)
+{
+    // The bill's total with tax and charges, never below its lines after their discounts (a bill
+    // that leaves its total out charges those), and the tips.
+    const double unit = 2 * halfUnit(places);
+    const double discounted = billedLinesTotal(bill) - amountOf(bill, "item_discount") -
+                              amountOf(bill, "bill_discount");
+    const double total = std::max(
+        amountOf(bill, "bill_total_price_exclude_promotions_and_include_tax"), discounted - unit);
+    const double charged = total + amountOf(bill, "cashtip") + amountOf(bill, "credittip");
+    double paid = 0;
+    for (const char *key : {"cash_received", "coupon", "credit", "emoney", "account_receivable"})
+        paid += amountOf(bill, key);
+    if (paid + halfUnit(places) < charged)
+        throw StoreError(400, "paymentNotCovered",
+                         Json::array({text(order.value("order_sequence", Json()))}));
 }
 
 std::int64_t nextCheckNumber(Json &documents)
@@ -121,13 +186,25 @@ void addSplitAmounts(Json &order, const Json &bill)
 // A bill check (`isCheckBill`) takes no payment: the order keeps its amounts, stays unpaid in
 // status "CheckBill" with the first check's number as "dpseq", and each bill's receipt waits in
 // status "CheckBill" until /pos/submit-checkbill/ settles it; its tables show "CheckBill".
+//
+// A bill must be of the order as the server holds it: a bill computed from an earlier read is
+// refused ("orderChanged"), as is a payment whose payments do not cover its bill
+// ("paymentNotCovered"). The bills of a split bill come to the order's lines together.
 StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
-                    const std::string &staffCode)
+                    const std::string &staffCode, int places)
 {
     return server.data().updateAll([&](Json &documents) {
         std::vector<Json *> orders;
-        for (const Json &bill : bills)
-            orders.push_back(&settleableOrder(documents, bill));
+        std::map<Json *, double> billed;
+        for (const Json &bill : bills) {
+            Json &order = settleableOrder(documents, bill);
+            orders.push_back(&order);
+            billed[&order] += billedLinesTotal(bill);
+            if (!isCheckBill)
+                requirePaidInFull(order, bill, places);
+        }
+        for (const auto &[order, total] : billed)
+            requireCurrentBill(*order, total, places);
         const std::string paidAt =
             QDateTime::currentDateTime().toString(QStringLiteral("HHmm")).toStdString();
         const std::string paidAtTime = shift::nowText();
@@ -178,19 +255,24 @@ bool flag(const StoreRequest &request, const char *name)
 
 StoreReply payOne(const StoreRequest &request, StoreServer &server)
 {
-    request.requiredQuery("num_decimal_places");
+    const int places = decimalPlacesOf(request);
     const bool isCheckBill = flag(request, "is_checkbill");
-    return payBills(server, Json::array({request.jsonObject()}), isCheckBill, request.staffCode);
+    return payBills(server, Json::array({request.jsonObject()}), isCheckBill, request.staffCode,
+                    places);
 }
 
 StoreReply paySplit(const StoreRequest &request, StoreServer &server)
 {
-    request.requiredQuery("num_decimal_places");
+    const int places = decimalPlacesOf(request);
     const bool isCheckBill = flag(request, "is_checkbill");
     const Json bills = request.json();
     if (!bills.is_array() || bills.empty())
         throw StoreError(400, "malformedRequest");
-    return payBills(server, bills, isCheckBill, request.staffCode);
+    for (const Json &bill : bills) {
+        if (!bill.is_object())
+            throw StoreError(400, "malformedRequest");
+    }
+    return payBills(server, bills, isCheckBill, request.staffCode, places);
 }
 
 Json &ePayments(Json &documents)

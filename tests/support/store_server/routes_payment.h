@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace brevane::test {
+struct StoreRequest;
+}
+
 // Steps of the payment routes that the check-bill route takes as well.
 namespace brevane::test::payment_routes {
 
@@ -14,6 +18,21 @@ bool orderIsSettled(const Json &order);
 Json &settleableOrder(Json &documents, const Json &keys);
 // The amounts and promotions the terminal computed; the server keeps its own keys and lines.
 void takeAmounts(Json &order, const Json &bill);
+// The "num_decimal_places" of a payment request; 400 "missingParameter" or "invalidParameter".
+int decimalPlacesOf(const StoreRequest &request);
+// A bill is of the order as the server holds it: `billedTotal`, what the lines of the bill (or
+// of all the bills of a split one) come to, is what the order's own lines come to. A terminal
+// that computed its bill from an earlier read of the order (another terminal has added or taken
+// back a line since) is refused with 400 "orderChanged" naming the order's sequence.
+void requireCurrentBill(const Json &order, double billedTotal, int places);
+// Whether a receipt is one of the order's (same store, business date and sequence).
+bool sameOrderReceipt(const Json &receipt, const Json &order);
+// What a bill's lines come to ("bill_total_price").
+double billedLinesTotal(const Json &bill);
+// The payments of a bill (cash, vouchers, cards, e-money, on account) cover what it charges (its
+// total with tax and charges, at least its lines after their discounts, and the tips); otherwise
+// 400 "paymentNotCovered" naming the order's sequence.
+void requirePaidInFull(const Json &order, const Json &bill, int places);
 std::int64_t nextCheckNumber(Json &documents);
 // The text of the QR code printed on a paid order's receipt.
 std::string receiptQrText(const Json &order, std::int64_t checkNumber);

@@ -305,14 +305,18 @@ StoreReply updateGuests(const StoreRequest &request, StoreServer &server)
 }
 
 // POST /pos/update-payment/: the order's payment state (promotions, amounts, flags) as the
-// terminal computed it; the lines and the keys stay the server's.
+// terminal computed it; the lines and the keys stay the server's, and so do the totals of the
+// lines ("bill_total_price" and the tax on top), which only the lines change: a terminal that
+// printed a check from an earlier read never lowers them.
 StoreReply updatePayment(const StoreRequest &request, StoreServer &server)
 {
     const Json body = request.jsonObject();
     return server.data().updateAll([&](Json &documents) {
         Json &order = existingOrder(documents, body);
         static const std::set<std::string> kept = {
-            "id", "store_code", "open_date", "order_sequence", "items", "table_code"};
+            "id",         "store_code",       "open_date",
+            "order_sequence", "items",        "table_code",
+            "bill_total_price", "sotogokei"};
         for (const auto &[key, value] : body.items()) {
             if (!kept.count(key))
                 order[key] = value;

@@ -176,6 +176,121 @@ TEST_F(TableRoutesTest, TheOrdersTotalsAreThoseOfAllItsLines)
     call("PATCH", "/pos/tables/?num_decimal_places=x", Json{{"items", Json::array()}}, 400);
 }
 
+// A bill is taken only for the lines the order holds now and only when its payments cover it:
+// a till that computed its bill before another terminal added a line is refused, as is a zero
+// or partial payment, and nothing is recorded until a bill of the whole order is paid in full.
+TEST_F(TableRoutesTest, APaymentIsTakenOnlyForTheLinesTheOrderHoldsAndOnlyWhenPaidInFull)
+{
+    open(Json::array({"H01"}));
+    const auto send = [&](const char *code, int price) {
+        const Json line = {{"menu_code", code}, {"price", price}, {"quantity", 1}};
+        call("PATCH", "/pos/tables/?num_decimal_places=0",
+             Json{{"open_date", "20260115"}, {"order_sequence", 1}, {"items", {line}}});
+    };
+    send("F101", 100000);
+    send("D101", 70000); // added at another terminal after the till read 100,000
+    const auto bill = [](int lines, int total, int cash, int card = 0, int tip = 0) {
+        return Json{{"open_date", "20260115"}, {"order_sequence", 1},
+                    {"bill_total_price", lines},
+                    {"bill_total_price_exclude_promotions_and_include_tax", total},
+                    {"cash_received", cash},    {"credit", card},
+                    {"cashtip", tip}};
+    };
+    struct Case
+    {
+        const char *name;
+        const char *path;
+        Json body;
+        const char *refusal;
+    };
+    const std::string pay = "/pos/table-payment/?num_decimal_places=0&is_checkbill=false";
+    const std::string check = "/pos/table-payment/?num_decimal_places=0&is_checkbill=true";
+    const Case cases[] = {
+        {"a bill of the earlier read", pay.c_str(), bill(100000, 100000, 100000), "orderChanged"},
+        {"a bill check of the earlier read", check.c_str(), bill(100000, 100000, 0),
+         "orderChanged"},
+        {"a zero bill", pay.c_str(), bill(0, 0, 0), "orderChanged"},
+        {"the lines' bill without its total", pay.c_str(), bill(170000, 0, 0),
+         "paymentNotCovered"},
+        {"part of the bill in cash", pay.c_str(), bill(170000, 170000, 100000),
+         "paymentNotCovered"},
+        {"the tip left unpaid", pay.c_str(), bill(170000, 170000, 170000, 0, 10000),
+         "paymentNotCovered"},
+        {"split bills of the earlier read", "/pos/splitbill-payment/?num_decimal_places=0&is_checkbill=false",
+         Json::array({bill(60000, 60000, 60000), bill(40000, 40000, 40000)}), "orderChanged"},
+    };
+    for (const Case &c : cases) {
+        const Json refused = call("POST", c.path, c.body, 400);
+        EXPECT_EQ(refused.value("detail", Json()), c.refusal) << c.name;
+        EXPECT_EQ(refused.value("args", Json()), Json::array({"1"})) << c.name;
+        EXPECT_EQ(floor()["H01"]["order"]["is_paid"], false) << c.name;
+        EXPECT_TRUE(server.data().get("receipts").empty()) << c.name;
+    }
+
+    // Split in two bills that come to the lines together, each paid in full.
+    call("POST", "/pos/splitbill-payment/?num_decimal_places=0&is_checkbill=false",
+         Json::array({bill(100000, 100000, 100000), bill(70000, 70000, 50000, 20000)}));
+    const Json paid = server.data().get("orders")[0];
+    EXPECT_EQ(paid["is_paid"], true);
+    EXPECT_EQ(server.data().get("receipts").size(), 2u);
+}
+
+// The payment of a printed bill check is refused when another terminal added a line after the
+// check, or when it is not paid in full; a check print never lowers the order's totals.
+TEST_F(TableRoutesTest, ACheckedBillIsPaidForTheLinesHeldNowAndACheckPrintKeepsTheTotals)
+{
+    open(Json::array({"H01"}));
+    const auto send = [&](const char *code, int price) {
+        const Json line = {{"menu_code", code}, {"price", price}, {"quantity", 1},
+                           {"product", {{"tax_type", "price_before_tax"}, {"tax_value", 10}}}};
+        call("PATCH", "/pos/tables/?num_decimal_places=0",
+             Json{{"open_date", "20260115"}, {"order_sequence", 1}, {"items", {line}}});
+    };
+    const auto bill = [](int lines, int cash) {
+        return Json{{"open_date", "20260115"}, {"order_sequence", 1},
+                    {"bill_total_price", lines},
+                    {"bill_total_price_exclude_promotions_and_include_tax", lines * 11 / 10},
+                    {"cash_received", cash}};
+    };
+    send("F101", 40000);
+    // A check printed from a read of one line of 10,000 at another till.
+    Json printed = bill(10000, 0);
+    printed["sotogokei"] = 1000;
+    call("POST", "/pos/update-payment/", printed);
+    EXPECT_EQ(floor()["H01"]["order"]["bill_total_price"], 40000);
+    EXPECT_EQ(floor()["H01"]["order"]["sotogokei"], 4000);
+
+    call("POST", "/pos/table-payment/?num_decimal_places=0&is_checkbill=true", bill(40000, 0));
+    send("D101", 20000);
+    const std::string submit = "/pos/submit-checkbill/?num_decimal_places=0";
+    EXPECT_EQ(call("POST", submit, bill(40000, 44000), 400)["detail"], "orderChanged");
+    EXPECT_EQ(call("POST", submit, bill(60000, 44000), 400)["detail"], "paymentNotCovered");
+    EXPECT_EQ(floor()["H01"]["order"]["is_paid"], false);
+    call("POST", submit, bill(60000, 66000));
+    EXPECT_EQ(floor()["H01"]["order"]["is_paid"], true);
+    EXPECT_EQ(floor()["H01"]["order"]["cash_received"], 66000);
+
+    // Checked as two bills, then a line added: no bill of that check is paid any more.
+    open(Json::array({"H02"}));
+    const auto onOrder2 = [](Json body) {
+        body["order_sequence"] = 2;
+        return body;
+    };
+    const auto send2 = [&](int price) {
+        const Json line = {{"menu_code", "F102"}, {"price", price}, {"quantity", 1}};
+        call("PATCH", "/pos/tables/?num_decimal_places=0",
+             Json{{"open_date", "20260115"}, {"order_sequence", 2}, {"items", {line}}});
+    };
+    send2(30000);
+    send2(20000);
+    call("POST", "/pos/splitbill-payment/?num_decimal_places=0&is_checkbill=true",
+         Json::array({onOrder2(bill(30000, 0)), onOrder2(bill(20000, 0))}));
+    send2(10000);
+    Json first = onOrder2(bill(30000, 33000));
+    first["dpseq"] = server.data().get("orders")[1]["dpseq"];
+    EXPECT_EQ(call("POST", submit, first, 400)["detail"], "orderChanged");
+}
+
 TEST_F(TableRoutesTest, ATableChangeMovesTheOrder)
 {
     open(Json::array({"H01"}));
