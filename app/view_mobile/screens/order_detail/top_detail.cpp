@@ -72,6 +72,11 @@ void TopDetail::onTopDetail()
         return;
     }
     m_order = loaded->order;
+    // A move of the order (from this header or elsewhere) reaches the lines' holder, whose
+    // sends name the order's table.
+    if (m_orderDetail && m_orderDetail->hasServerOrder() &&
+        m_orderDetail->order().tableId != m_order->tableId)
+        m_orderDetail->add(OrderTableMoved{*m_order});
     m_row = new OrderHeaderRow({.tableCaption = tableCaption(*m_order),
                                 .tableImage = false,
                                 .guestCaption = QString::number(m_order->guest),
