@@ -169,15 +169,13 @@ void TopDetail::handleChangeCustomer()
     const std::optional<Customer> current = customerOf(*m_order);
     const CustomerScreenKind kind = customerScreenFor(current);
     QPointer<TopDetail> self(this);
-    const bool fromList = kind == CustomerScreenKind::CustomerList;
+    // Every screen hands back each change: a customer linked, or none when one was unlinked.
     openCustomerScreen(*navigator, {.kind = kind,
                                     .customer = current,
                                     .onSelect =
-                                        [self, fromList](const std::optional<Customer> &customer) {
-                                            // The list hands back no customer when none was chosen.
-                                            if (!self || (fromList && !customer))
-                                                return;
-                                            self->sendCustomer(customer);
+                                        [self](const std::optional<Customer> &customer) {
+                                            if (self)
+                                                self->sendCustomer(customer);
                                         },
                                     .onRecommend =
                                         [self](const QList<ProductRecommend> &products) {
