@@ -14,6 +14,8 @@
 
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace brevane::mobile {
 
 namespace {
@@ -169,13 +171,18 @@ void TopDetail::handleChangeCustomer()
     const std::optional<Customer> current = customerOf(*m_order);
     const CustomerScreenKind kind = customerScreenFor(current);
     QPointer<TopDetail> self(this);
-    // Every screen hands back each change: a customer linked, or none when one was unlinked.
+    // Each change the screen hands back is sent: a customer linked, or none once one was
+    // unlinked (on the list too, where a profile it opened may unlink the customer it linked).
+    // None while nobody is linked changes nothing.
+    auto linked = std::make_shared<bool>(current.has_value());
     openCustomerScreen(*navigator, {.kind = kind,
                                     .customer = current,
                                     .onSelect =
-                                        [self](const std::optional<Customer> &customer) {
-                                            if (self)
-                                                self->sendCustomer(customer);
+                                        [self, linked](const std::optional<Customer> &customer) {
+                                            if (!self || (!customer && !*linked))
+                                                return;
+                                            *linked = customer.has_value();
+                                            self->sendCustomer(customer);
                                         },
                                     .onRecommend =
                                         [self](const QList<ProductRecommend> &products) {
