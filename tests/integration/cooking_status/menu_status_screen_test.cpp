@@ -264,6 +264,7 @@ TEST_F(MenuStatusList, ARowWaitsForItsChangeAndTakesNoSwipeMeanwhile)
     drag(beef, beef->width() / 2);
     drag(beef, beef->width() / 2);
     EXPECT_TRUE(beef->isWaiting());
+    saveCookingShot(*frame, "list_row_waiting");
     const size_t before = listRequests();
     click(screen()->refreshButton());
     ASSERT_TRUE(waitUntil([&] { return listRequests() > before && listShown(); }));

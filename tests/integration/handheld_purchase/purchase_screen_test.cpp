@@ -391,6 +391,7 @@ TEST_F(PurchaseFlow, TapsWhileASendWaitsNeitherSendTwiceNorGetLost)
     click(body().sendButton());
     EXPECT_FALSE(body().productGroup()->isEnabled()) << "no product is offered while sending";
     EXPECT_FALSE(body().sendButton()->isEnabled());
+    savePurchaseShot(*frame, QStringLiteral("basket_sending"));
     ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::OrderDetailScreen>() == detail; }));
     pumpEvents(50);
     const auto sent = server.requests().matching("PATCH", "/pos/tables/");
