@@ -5,6 +5,8 @@
 #include "app/database/database_handler.h"
 #include "app/repositories/order_repository.h"
 
+#include <QScopeGuard>
+
 namespace brevane {
 
 namespace {
@@ -105,16 +107,34 @@ QCoro::Task<> MenuStatusBloc::update(EMenuStatusUpdate event, Emitter &emit)
 {
     if (!holds_alternative<MenuStatusLoaded>(emit.state()))
         co_return;
+    // A line takes one change at a time: a second swipe of its row, made on the status shown
+    // before the first was answered, would repeat that change.
+    const QString swipedKey = event.menuStatus.info.getKey();
+    if (m_changing.contains(swipedKey)) {
+        qCInfo(lcApplication) << "cooking status change ignored: the line's last one is on its way";
+        co_return;
+    }
+    m_changing.insert(swipedKey);
+    const auto answered = qScopeGuard([this, swipedKey] { m_changing.remove(swipedKey); });
     std::optional<MenuStatusInfo> changed;
     try {
         OrderRepository repository;
         changed = co_await repository.updateMenuStatusInfo(event.menuStatus, event.action);
     } catch (const std::exception &error) {
         qCInfo(lcApplication).noquote() << "cooking status not changed:" << error.what();
+    }
+    if (isClosed())
+        co_return;
+    m_changing.remove(swipedKey);
+    if (!changed) {
+        // The rows are shown again as they stand, to be swiped again.
+        if (const auto *loaded = get_if<MenuStatusLoaded>(&emit.state())) {
+            MenuStatusLoaded same = *loaded;
+            ++same.counter;
+            emit(std::move(same));
+        }
         co_return;
     }
-    if (!changed)
-        co_return;
     recordChange(changed->info);
     const auto *loaded = get_if<MenuStatusLoaded>(&emit.state());
     if (!loaded)

@@ -5,6 +5,7 @@
 #include "app/domain/cooking/menu_status_info.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +81,8 @@ public:
 
     const StatusFilter &statusList() const { return m_statusList; }
     const QStringList &tableList() const { return m_tableList; }
+    // A status change of the line with this key is on its way.
+    bool isChanging(const QString &key) const { return m_changing.contains(key); }
 
 private:
     QCoro::Task<> fetch(EMenuStatusFetch event, Emitter &emit);
@@ -87,6 +90,8 @@ private:
 
     StatusFilter m_statusList;
     QStringList m_tableList;
+    // The keys of the lines whose status change is on its way.
+    QSet<QString> m_changing;
 };
 
 } // namespace brevane

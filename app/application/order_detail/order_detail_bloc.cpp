@@ -98,6 +98,7 @@ void OrderDetailBloc::show(Emitter &emit, qsizetype index)
 
 void OrderDetailBloc::takeServerOrder(Order loaded)
 {
+    m_hasServerOrder = true;
     m_serverOrder = loaded.clone();
     m_order = std::move(loaded);
 }
@@ -169,8 +170,8 @@ QCoro::Task<bool> OrderDetailBloc::settleUnknownSend()
     Order held = co_await repository.loadOrderItems(m_parameters.value_or(QVariantMap{}));
     if (isClosed())
         co_return false;
-    m_sendOutcomeUnknown = false;
-    if (held.items.size() <= m_linesBeforeSend)
+    const KitchenSend lost = *std::exchange(m_unknownSend, std::nullopt);
+    if (!lost.arrivedIn(held))
         co_return false;
     QList<OrderItem> addedSince;
     for (qsizetype i = m_linesAtSend; i < m_order.items.size(); ++i) {
@@ -198,14 +199,13 @@ QCoro::Task<std::optional<bool>> OrderDetailBloc::settleUnknownSendShown(Emitter
 
 QCoro::Task<> OrderDetailBloc::sendToKitchen(Order sending, Emitter &emit)
 {
-    const qsizetype linesBefore = m_serverOrder.items.size();
+    KitchenSend send{lastOrderTurn(m_serverOrder), sending.items};
     TableRepository tables;
     const std::optional<Json> result = co_await tables.updateOrderTableRequest(sending, m_pos);
     if (isClosed())
         co_return;
     if (!result && tables.lastOutcomeUnknown()) {
-        m_sendOutcomeUnknown = true;
-        m_linesBeforeSend = linesBefore;
+        m_unknownSend = std::move(send);
         m_linesAtSend = m_order.items.size();
     }
     if (result) {
@@ -320,7 +320,7 @@ void OrderDetailBloc::registerLineHandlers()
             co_return;
         }
         bool arrived = false;
-        if (m_sendOutcomeUnknown) {
+        if (m_unknownSend) {
             const std::optional<bool> settled = co_await settleUnknownSendShown(emit);
             if (!settled)
                 co_return;
@@ -355,9 +355,25 @@ void OrderDetailBloc::registerLineHandlers()
         }
         co_await sendToKitchen(std::move(sending), emit);
     });
+    on<OrderTableMoved>([this](const OrderTableMoved &e, Emitter &) -> QCoro::Task<> {
+        // Only the order's place changes: its lines, and whether they differ from the server's,
+        // stay as they are.
+        const Order &moved = e.order;
+        if (!m_hasServerOrder || moved.orderCode != m_serverOrder.orderCode ||
+            moved.openDate != m_serverOrder.openDate)
+            co_return;
+        for (Order *order : {&m_order, &m_serverOrder}) {
+            order->tableId = moved.tableId;
+            order->tableName = moved.tableName;
+            order->oldTableId = moved.oldTableId;
+        }
+        if (m_parameters && m_parameters->contains(QStringLiteral("table_code")))
+            m_parameters->insert(QStringLiteral("table_code"), moved.tableId);
+        co_return;
+    });
     on<UpdateOrderRecommend>([this](const UpdateOrderRecommend &e, Emitter &emit) -> QCoro::Task<> {
         emit(makeState<order_detail::Loading>());
-        if (m_sendOutcomeUnknown && !co_await settleUnknownSendShown(emit))
+        if (m_unknownSend && !co_await settleUnknownSendShown(emit))
             co_return;
         Order sending;
         sending.orderCode = m_order.orderCode;

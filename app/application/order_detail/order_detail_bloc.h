@@ -3,6 +3,7 @@
 #include "app/application/order_detail/order_detail_event.h"
 #include "app/application/order_detail/order_detail_state.h"
 #include "app/bloc/bloc.h"
+#include "app/domain/order/kitchen_send.h"
 #include "app/domain/order/order.h"
 #include "app/domain/pos.h"
 #include "app/domain/reference/reason_message.h"
@@ -37,6 +38,8 @@ public:
     const Pos &pos() const { return m_pos; }
     // A payment or bill check is on its way or printing: a second one posts nothing.
     bool isPaying() const { return m_paying; }
+    // The order has been read from the server at least once: its keys are the server's.
+    bool hasServerOrder() const { return m_hasServerOrder; }
     // Whether the working order differs from the server's under the value equality of Order
     // (keys, tables and lines; not quantities, print choices or promotions): the order-detail
     // screen then sends the changes instead of opening the order-add screen.
@@ -80,7 +83,8 @@ private:
     // Reads the order again with the stored parameters; false when the read failed.
     QCoro::Task<bool> reload();
     // After a send of unknown outcome, reads the order: when the server holds the lines of that
-    // send, the order read replaces the working one, with the lines added since kept on it.
+    // send (line by line, not by count), the order read replaces the working one, with the lines
+    // added since kept on it.
     // Answers whether the lines had arrived; throws when the order could not be read.
     QCoro::Task<bool> settleUnknownSend();
     // The same, showing the working order when the read failed (none then).
@@ -97,15 +101,15 @@ private:
     qsizetype m_selectedIndex = -1;
     std::optional<QVariantMap> m_parameters;
     std::optional<ReasonMessage> m_reason;
+    bool m_hasServerOrder = false;
     // A send reached the kitchen but the order could not be read again: the working order still
     // holds the sent lines as new, so the next send reads the order first instead of sending
     // them twice.
     bool m_reloadPending = false;
     // A send failed without telling whether the kitchen got its lines (no reply, a late one):
-    // the next send reads the order first, and takes it as it is when it holds more lines than
-    // the `m_linesBeforeSend` it held before, instead of sending them again.
-    bool m_sendOutcomeUnknown = false;
-    qsizetype m_linesBeforeSend = 0;
+    // the next send reads the order first, and takes it as it is when it holds the lines that
+    // send carried, compared line by line, instead of sending them again.
+    std::optional<KitchenSend> m_unknownSend;
     // The working order's lines at that send: those after it were added since.
     qsizetype m_linesAtSend = 0;
     // A payment is on its way: a second tap posts nothing.

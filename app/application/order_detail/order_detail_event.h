@@ -99,6 +99,12 @@ struct UpdateOrderRecommend
 struct ToggleAllPrintOrderItemRequest
 {
 };
+// The order was read standing on other tables than the holder's copy says (moved from the
+// header): later sends name the order's tables as the server holds them.
+struct OrderTableMoved
+{
+    Order order;
+};
 
 // E-money payment of one "EMoney" promotion of the order. `promotion` is the order's own record:
 // the holder marks it shown (isShowQR) and paid (isPaid). Method 1 is a QR code on the handheld,
@@ -161,6 +167,7 @@ using OrderDetailListEvent =
           order_detail::TogglePrintOrderItemRequest, ToggleAllPrintOrderItemRequest,
           order_detail::SelectReasonMessageRequest, order_detail::ClearReasonMessageRequest,
           GetEPaymentRequest, GetInitEpayment, CheckEPaymentStatus, EPaymenSuccess,
-          RequestExpireEPaymentQRCode, CompleteEPaymentRequest, order_detail::PrintCheckRequested>;
+          RequestExpireEPaymentQRCode, CompleteEPaymentRequest, order_detail::PrintCheckRequested,
+          OrderTableMoved>;
 
 } // namespace brevane

@@ -202,6 +202,12 @@ QCoro::Task<> OrderStartBloc::open(Emitter &emit)
             emit(OrderStartLoaded{start});
             co_return;
         }
+        // An order opens on a table: without one nothing is asked of the server.
+        if (start.posTables.isEmpty()) {
+            emit(OrderStartError{brevane::tr(QStringLiteral("apiError.invalidTableCodes"))});
+            emit(OrderStartLoaded{start});
+            co_return;
+        }
         emit(OrderStartSubmitInProgress{});
         std::shared_ptr<Customer> customer;
         if (start.customer)

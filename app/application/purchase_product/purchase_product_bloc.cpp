@@ -9,6 +9,7 @@
 #include "app/repositories/order_repository.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +123,8 @@ PurchaseProductBloc::PurchaseProductBloc(Pos pos, QObject *parent)
         });
     on<purchase_product::RefreshOrderItemRequest>(
         [this](const purchase_product::RefreshOrderItemRequest &e, Emitter &emit) -> QCoro::Task<> {
-            if (e.comments && m_order && e.index >= 0 && e.index < m_order->items.size())
+            if (e.comments && m_order && !m_sending && e.index >= 0 &&
+                e.index < m_order->items.size())
                 m_order->items[e.index].comments = *e.comments;
             resume(emit);
             co_return;
@@ -221,13 +223,22 @@ void PurchaseProductBloc::emitToppings(Emitter &emit, qsizetype changedGroup)
 
 QCoro::Task<> PurchaseProductBloc::addOrderItem(purchase_product::AddOrderItem event, Emitter &emit)
 {
+    if (m_sending) {
+        qCInfo(lcApplication) << "product not added: the basket is being sent";
+        co_return;
+    }
     if (!m_order)
         m_order = Order{};
     const Product &product = event.product;
     OrderItem line = basket_steps::newLine(product);
 
-    // Only the basket's last line can take the tap, and only while it has no option groups.
-    const bool merges = !m_order->items.isEmpty() && m_order->items.last().toppings.isEmpty() &&
+    // Only the basket's last line can take the tap, and only while it has no option groups. A
+    // product whose option page opens gets a line of its own, selected, so the choice made on
+    // that page is the tapped product's, never that of the line selected before.
+    const bool opensOptions =
+        basket_steps::hasToppingPart(product.toppingType, QLatin1String("show"));
+    const bool merges = !opensOptions && !m_order->items.isEmpty() &&
+                        m_order->items.last().toppings.isEmpty() &&
                         m_order->items.last().menuCode == line.menuCode;
     if (merges) {
         OrderItem &last = m_order->items.last();
@@ -243,8 +254,10 @@ QCoro::Task<> PurchaseProductBloc::addOrderItem(purchase_product::AddOrderItem e
                 storeCode = m_order->storeId;
             else if (m_pos.storeId && !m_pos.storeId->isEmpty())
                 storeCode = m_pos.storeId;
+            ++m_pendingAdds;
             QList<ProductOption> groups = co_await m_catalog.fetchToppingProduct(
                 m_pos.currentOpenDate, product.code, storeCode);
+            --m_pendingAdds;
             if (emit.isDone())
                 co_return;
             groups.removeIf([](const ProductOption &group) {
@@ -264,16 +277,23 @@ QCoro::Task<> PurchaseProductBloc::addOrderItem(purchase_product::AddOrderItem e
         m_order->items.append(std::move(line));
         m_selectedIndex = m_order->items.size() - 1;
     }
-    if (basket_steps::hasToppingPart(product.toppingType, QLatin1String("show")))
+    if (opensOptions)
         emit(purchase_product::NavigativeToTopping{product.code, product.name});
     recalculateAndShow(emit);
 }
 
 void PurchaseProductBloc::unAddOrderItem(Emitter &emit)
 {
+    if (m_sending)
+        return;
     OrderItem *line = selectedLine();
     if (!line)
         return;
+    // Leaving the page of an option item's own groups leaves the line as it was.
+    if (m_optionItemMode) {
+        recalculateAndShow(emit);
+        return;
+    }
     bool hasShowChoice = false;
     if (line->leftTopping && line->rightTopping) {
         hasShowChoice = line->leftTopping->toppingType == ProductOptionType::show ||
@@ -293,6 +313,8 @@ void PurchaseProductBloc::unAddOrderItem(Emitter &emit)
 
 void PurchaseProductBloc::changeQuantity(bool increase, Emitter &emit)
 {
+    if (m_sending)
+        return;
     OrderItem *line = selectedLine();
     if (!line)
         return;
@@ -306,7 +328,7 @@ void PurchaseProductBloc::changeQuantity(bool increase, Emitter &emit)
 
 void PurchaseProductBloc::removeSelected(Emitter &emit)
 {
-    if (!selectedLine())
+    if (m_sending || !selectedLine())
         return;
     m_order->items.removeAt(m_selectedIndex);
     m_selectedIndex -= 1;
@@ -315,7 +337,7 @@ void PurchaseProductBloc::removeSelected(Emitter &emit)
 
 void PurchaseProductBloc::selectOrderItem(qsizetype index, Emitter &emit)
 {
-    if (!m_order)
+    if (!m_order || m_sending)
         return;
     emit(purchase_product::Loading{});
     m_selectedIndex = index;
@@ -324,6 +346,8 @@ void PurchaseProductBloc::selectOrderItem(qsizetype index, Emitter &emit)
 
 void PurchaseProductBloc::toggleHold(Emitter &emit)
 {
+    if (m_sending)
+        return;
     OrderItem *line = selectedLine();
     if (!line)
         return;
@@ -336,7 +360,7 @@ QCoro::Task<>
 PurchaseProductBloc::fetchToppingProduct(purchase_product::FetchToppingProductEvent event,
                                          Emitter &emit)
 {
-    if (!m_order)
+    if (!m_order || m_sending)
         co_return;
     m_optionItemMode = event.optionItemMode;
     m_optionGroupIndex = event.groupIndex;
@@ -353,10 +377,12 @@ PurchaseProductBloc::fetchToppingProduct(purchase_product::FetchToppingProductEv
     });
 
     if (OrderItem *line = selectedLine()) {
-        line->isContainToppingShowIsNotCheck =
-            std::any_of(groups.cbegin(), groups.cend(), [](const ProductOption &group) {
-                return group.toppingType == ProductOptionType::show && !group.isNotCheck;
-            });
+        // Whether the line needs a choice is a matter of its own groups, not of an option item's.
+        if (!m_optionItemMode)
+            line->isContainToppingShowIsNotCheck =
+                std::any_of(groups.cbegin(), groups.cend(), [](const ProductOption &group) {
+                    return group.toppingType == ProductOptionType::show && !group.isNotCheck;
+                });
         // The earlier choice, stored for the whole line, is shown per unit.
         const double perUnit = line->quantity != 0 ? static_cast<double>(line->quantity) : 1.0;
         if (const QList<ProductOption> *existing = editedGroups(*line)) {
@@ -406,7 +432,7 @@ void PurchaseProductBloc::addCommentTopping(const purchase_product::AddCommentTo
 
 void PurchaseProductBloc::finishTopping(Emitter &emit)
 {
-    if (!m_order)
+    if (!m_order || m_sending)
         return;
     emit(purchase_product::Loading{});
     if (isFinished()) {
@@ -437,7 +463,7 @@ void PurchaseProductBloc::finishTopping(Emitter &emit)
 
 void PurchaseProductBloc::resume(Emitter &emit)
 {
-    if (!m_order)
+    if (!m_order || m_sending)
         return;
     emit(purchase_product::Loading{});
     emit(purchase_product::Loaded{m_selectedIndex, *m_order, {}});
@@ -446,17 +472,27 @@ void PurchaseProductBloc::resume(Emitter &emit)
 QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem event,
                                                  Emitter &emit)
 {
-    if (!m_order)
+    // One send at a time; while it waits the basket takes no change, so what the server takes is
+    // what the basket held. The flag drops before the send's last state is shown.
+    if (!m_order || m_sending)
         co_return;
+    if (m_pendingAdds > 0) {
+        // A product tapped before is still being added: the basket is sent once it holds it.
+        qCInfo(lcApplication) << "basket not sent: a product is still being added";
+        co_return;
+    }
+    m_sending = true;
+    const auto sendEnds = qScopeGuard([this] { m_sending = false; });
     emit(purchase_product::Loading{});
     const SendOrderItemParam &target = event.param;
-    if (m_serverLines < 0)
-        m_serverLines = target.linesHeld;
-    if (m_sendOutcomeUnknown) {
+    if (m_turnBeforeSend < 0)
+        m_turnBeforeSend = target.lastTurnHeld;
+    if (m_unknownSend) {
         if (!co_await settleUnknownSend(target, emit))
             co_return;
         if (m_order->items.isEmpty()) {
             // The lost send had reached the kitchen and nothing was added since.
+            m_sending = false;
             emit(purchase_product::PurchaseSuccess{});
             co_return;
         }
@@ -492,9 +528,9 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
         co_return;
     if (!reply && m_tables.lastOutcomeUnknown()) {
         // No answer: the kitchen may have the lines. The next send reads the order first.
-        m_sendOutcomeUnknown = true;
-        m_linesAtSend = m_order->items.size();
+        m_unknownSend = KitchenSend{std::max<qint64>(m_turnBeforeSend, 0), sending.items};
     }
+    m_sending = false;
     // Only a 200 with the order under "result" means the server took the lines. Otherwise the
     // basket stays as it is to be sent again; after a failed request the REST client has
     // alerted, and for any other reply the screen shows that the lines were not sent.
@@ -530,18 +566,31 @@ QCoro::Task<bool> PurchaseProductBloc::settleUnknownSend(const SendOrderItemPara
         co_return false;
     if (!held) {
         // Still unknown: nothing goes out until the server's order has been read.
+        m_sending = false;
         recalculateAndShow(emit, message);
         co_return false;
     }
-    m_sendOutcomeUnknown = false;
-    const qsizetype heldLines = held->items.size();
-    if (m_serverLines >= 0 && heldLines > m_serverLines) {
-        // The lost send reached the kitchen: only the lines added since are left to send.
-        m_order->items.remove(0, std::min(m_linesAtSend, m_order->items.size()));
-        if (m_selectedIndex >= 0)
-            m_selectedIndex = m_order->items.isEmpty() ? -1 : m_order->items.size() - 1;
+    const KitchenSend lost = *std::exchange(m_unknownSend, std::nullopt);
+    m_turnBeforeSend = lastOrderTurn(*held);
+    if (!lost.arrivedIn(*held))
+        co_return true;
+    // The lost send reached the kitchen: what it carried leaves the basket, and only what was
+    // added since (new lines, or more of a line) is left to send.
+    for (const OrderItem &sent : lost.lines) {
+        const auto at = std::find_if(m_order->items.begin(), m_order->items.end(),
+                                     [&sent](const OrderItem &line) { return line.id == sent.id; });
+        if (at == m_order->items.end())
+            continue;
+        const qint64 more = at->quantity - sent.quantity;
+        if (more > 0) {
+            for (qint64 i = 0; i < sent.quantity; ++i)
+                at->setQuantityAllNested(false);
+        } else {
+            m_order->items.erase(at);
+        }
     }
-    m_serverLines = heldLines;
+    if (m_selectedIndex >= m_order->items.size())
+        m_selectedIndex = m_order->items.size() - 1;
     co_return true;
 }
 

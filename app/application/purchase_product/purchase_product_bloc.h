@@ -3,6 +3,7 @@
 #include "app/application/purchase_product/purchase_product_event.h"
 #include "app/application/purchase_product/purchase_product_state.h"
 #include "app/bloc/bloc.h"
+#include "app/domain/order/kitchen_send.h"
 #include "app/domain/pos.h"
 #include "app/repositories/catalog_repositoty.h"
 #include "app/repositories/table_repository.h"
@@ -35,6 +36,8 @@ public:
     bool isFinished() const;
 
     const QList<ProductOption> &optionGroups() const { return m_optionGroups; }
+    // A send is on its way: the basket takes no change until it is answered.
+    bool isSending() const { return m_sending; }
     qsizetype selectedIndex() const { return m_selectedIndex; }
 
 private:
@@ -51,9 +54,9 @@ private:
     void addCommentTopping(const purchase_product::AddCommentToppingProduct &event, Emitter &emit);
     void finishTopping(Emitter &emit);
     void resume(Emitter &emit);
-    // After a send that got no answer, reads the order: when the server holds more lines than
-    // before that send, the lines it carried leave the basket. False (with the basket shown)
-    // when the order could not be read.
+    // After a send that got no answer, reads the order: when the server holds the lines that
+    // send carried, they leave the basket. False (with the basket shown) when the order could
+    // not be read.
     QCoro::Task<bool> settleUnknownSend(const SendOrderItemParam &target, Emitter &emit);
 
     OrderItem *selectedLine();
@@ -74,12 +77,14 @@ private:
     bool m_optionItemMode = false;
     qsizetype m_optionGroupIndex = 0;
     qsizetype m_optionItemIndex = 0;
-    // The lines the server holds on the order as last known (-1: not known).
-    qsizetype m_serverLines = -1;
-    // A send got no answer (a dropped connection, a lost reply): the kitchen may have its lines,
-    // the basket's first `m_linesAtSend`.
-    bool m_sendOutcomeUnknown = false;
-    qsizetype m_linesAtSend = 0;
+    bool m_sending = false;
+    // Products tapped whose option groups are still being fetched.
+    int m_pendingAdds = 0;
+    // The highest order turn the server held before the next send (-1: not known yet).
+    qint64 m_turnBeforeSend = -1;
+    // A send got no answer (a dropped connection, a lost reply): the kitchen may have its lines.
+    // The next send reads the order first and compares what this one carried, line by line.
+    std::optional<KitchenSend> m_unknownSend;
 };
 
 } // namespace brevane

@@ -1,9 +1,8 @@
 #include "app/domain/order/send_order_item_param.h"
 
+#include "app/domain/order/kitchen_send.h"
 #include "app/domain/order/order.h"
 #include "app/domain/order/order_sequence.h"
-
-#include <algorithm>
 
 namespace brevane {
 
@@ -18,8 +17,7 @@ SendOrderItemParam SendOrderItemParam::fromOrder(const Order &order)
     param.guest = order.guest;
     param.primaryPosCode = order.primaryPosId;
     // Lines typed on the handheld and not sent yet are not the server's.
-    param.linesHeld = std::count_if(order.items.cbegin(), order.items.cend(),
-                                    [](const OrderItem &line) { return !line.isNew; });
+    param.lastTurnHeld = lastOrderTurn(order);
     return param;
 }
 

@@ -17,9 +17,10 @@ struct SendOrderItemParam
     qint64 orderCode = 0; // the order's sequence
     QString regionCode;
     QString tableId;
-    // The lines the server held on the order when the target was taken (-1: not known). A send
-    // whose reply was lost is settled against it: when the server holds more lines, they arrived.
-    qsizetype linesHeld = -1;
+    // The highest order turn the server held on the order when the target was taken (-1: not
+    // known). A send whose reply was lost is settled against it: its lines arrived when a later
+    // turn holds them.
+    qint64 lastTurnHeld = -1;
     // The order's guests and the POS that opened it, which every send of its lines carries.
     qint64 guest = 1;
     QString primaryPosCode;

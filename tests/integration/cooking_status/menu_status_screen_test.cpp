@@ -322,6 +322,37 @@ TEST_F(MenuStatusList, ASwipeChangesTheLineRecordsItAndItsPushIsNotAnnouncedHere
     EXPECT_EQ(database.retrieveCookingStatus({key}).size(), 1);
 }
 
+// A row waits for its change: swiped again before the answer, also as the row of a list shown
+// again meanwhile, it posts nothing; another row's change goes on.
+TEST_F(MenuStatusList, ARowWaitsForItsChangeAndTakesNoSwipeMeanwhile)
+{
+    openWithFilter();
+    server.setFault("POST", "/pos/order/update-status-menu/", RouteFault::delay(800).times(1));
+    mobile::MenuStatusWidget *beef = screen()->grid()->rows().first();
+    ASSERT_EQ(beef->row().info.aboveShortName, "Beef");
+    drag(beef, beef->width() / 2);
+    drag(beef, beef->width() / 2);
+    EXPECT_TRUE(beef->isWaiting());
+    saveCookingShot(*frame, "list_row_waiting");
+    const size_t before = listRequests();
+    click(screen()->refreshButton());
+    ASSERT_TRUE(waitUntil([&] { return listRequests() > before && listShown(); }));
+    mobile::MenuStatusWidget *shownAgain = screen()->grid()->rows().first();
+    ASSERT_EQ(shownAgain->row().info.aboveShortName, "Beef");
+    EXPECT_TRUE(shownAgain->isWaiting());
+    drag(shownAgain, shownAgain->width() / 2);
+    mobile::MenuStatusWidget *milk = screen()->grid()->rows().at(1);
+    drag(milk, milk->width() / 2);
+    ASSERT_TRUE(waitUntil([&] {
+        return shownRows().value(0) == "Terrace 3: Beef [Cooking]" &&
+               shownRows().value(1) == "Terrace 3: Milk [Cooking]";
+    }));
+    pumpEvents(200);
+    const auto posts = server.requests().matching("POST", "/pos/order/update-status-menu/");
+    EXPECT_EQ(posts.size(), 2u) << "one change for each line";
+    EXPECT_FALSE(screen()->grid()->rows().first()->isWaiting());
+}
+
 TEST_F(MenuStatusList, ALateReplyLandsOnItsOwnLineAfterARefreshReorderedTheList)
 {
     openWithFilter();

@@ -7,12 +7,16 @@
 #include "app/core/translator.h"
 #include "app/view_mobile/common/customer_info.h"
 #include "app/view_mobile/routes/customer_openers.h"
+#include "app/view_mobile/routes/order_detail_opener.h"
 #include "app/view_mobile/screens/customer/crm_customer_detail_screen.h"
 #include "app/view_mobile/screens/customer/crm_customer_screen.h"
 #include "app/view_mobile/screens/customer/customer_common.h"
 #include "app/view_mobile/screens/customer/customer_list_screen.h"
+#include "app/view_mobile/screens/order_detail/order_detail_screen.h"
 #include "app/view_mobile/screens/order_detail/order_header_row.h"
 #include "app/view_mobile/screens/order_detail/top.h"
+#include "app/view_mobile/screens/order_detail/top_detail.h"
+#include "tests/support/store_server/handheld_order_demo.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -267,6 +271,48 @@ TEST_F(HandheldCustomerList, UnlinkingFromAProfileOpenedByTheListReachesTheHeade
     EXPECT_FALSE(changes[1]);
     navigator().pop();
     EXPECT_FALSE(all->rows()[0]->linkButton()->isLinked());
+}
+
+// On an open order the header's list works the same: a customer linked and then unlinked on the
+// profile the list opened leaves the order without a customer, sent as none.
+TEST_F(HandheldCustomerList, AnOrdersCustomerUnlinkedOnAProfileOfTheListLeavesTheOrder)
+{
+    signIn();
+    const Customer kenji = serverCustomer(QStringLiteral("C1006"));
+    const Json order = addHandheldEmptyOrder(server);
+    mobile::OrderDetailRequest request;
+    request.key = OrderKey::fromOrder(Order::fromJson(order));
+    mobile::openOrderDetail(navigator(), request, false);
+    auto *detail = waitForPage<mobile::OrderDetailScreen>();
+    ASSERT_TRUE(detail);
+    mobile::TopDetail *header = detail->body()->topDetail();
+    ASSERT_TRUE(waitUntil([&] { return header->row() && header->row()->customerInfo(); }));
+    click(header->row()->customerInfo()->button());
+    auto *list = waitForPage<CustomerListScreen>();
+    ASSERT_TRUE(list);
+    mobile::customer_list::Body *all = list->tabWidget()->body(0);
+    search(all, QStringLiteral("Mori"));
+    ASSERT_TRUE(waitUntil([&] { return all->rows().size() == 1; }));
+    click(all->rows()[0], QPoint(40, 20));
+    auto *profile = waitForPage<CustomerProfileScreen>();
+    ASSERT_TRUE(profile);
+    ASSERT_TRUE(waitUntil([&] { return profile->body()->linkButton() != nullptr; }));
+    const auto updates = [&] { return count("POST", "/pos/guest-info-update/"); };
+    click(profile->body()->linkButton());
+    ASSERT_TRUE(waitUntil([&] { return updates() == 1; }));
+    EXPECT_EQ(server.requests().last("POST", "/pos/guest-info-update/")->json()["customer"]["id"],
+              kenji.id.value_or(QString()).toStdString());
+    click(profile->body()->linkButton());
+    ASSERT_TRUE(waitUntil([&] { return updates() == 2; })) << "the unlink is sent";
+    EXPECT_TRUE(
+        server.requests().last("POST", "/pos/guest-info-update/")->json()["customer"].is_null());
+    const auto held = [&] {
+        for (const Json &o : server.data().get("orders"))
+            if (o["order_sequence"] == order["order_sequence"])
+                return o;
+        return Json();
+    };
+    ASSERT_TRUE(waitUntil([&] { return held().value("customer", Json(0)).is_null(); }));
 }
 
 } // namespace

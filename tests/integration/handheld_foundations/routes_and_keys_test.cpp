@@ -100,14 +100,15 @@ TEST(HandheldOrderKeys, KeysAndSendTargetsComeFromTheOrderWithEmptyTextsForMissi
     const QVariant argument = QVariant::fromValue(receipt);
     EXPECT_EQ(argument.value<OrderKey>(), receipt);
 
-    // A send target knows the lines the server held; a line typed here is none of them.
+    // A send target knows the last turn the server filed; a line typed here has none.
     Order withLines = Order::fromJson(full);
-    for (const bool typedHere : {false, true, false}) {
+    for (const auto &[typedHere, turn] : {std::pair{false, 3}, {true, 9}, {false, 2}}) {
         OrderItem line;
         line.isNew = typedHere;
+        line.orderTurn = turn;
         withLines.items.append(line);
     }
-    EXPECT_EQ(SendOrderItemParam::fromOrder(withLines).linesHeld, 2);
+    EXPECT_EQ(SendOrderItemParam::fromOrder(withLines).lastTurnHeld, 3);
     EXPECT_EQ(SendOrderItemParam::fromOrder(withLines),
               SendOrderItemParam::fromOrder(Order::fromJson(full)))
         << "the same target";

@@ -2,6 +2,8 @@
 // the stand-in store server: adding and merging lines, the option and comment pages, the action
 // bar, the search sheet and sending.
 
+#include "app/application/order_update/order_update_bloc.h"
+#include "app/application/top_detail/top_detail_bloc.h"
 #include "app/core/file_reader.h"
 #include "app/view_mobile/common/feature_wrapper.h"
 #include "app/view_mobile/screens/comment/comment_screen.h"
@@ -360,6 +362,185 @@ TEST_F(PurchaseFlow, ASendThatDidNotReachTheKitchenKeepsTheLinesAndTellsOnce)
     ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::OrderDetailScreen>() == detail; }));
 }
 
+// Lines go to the order as the server holds it: Add waits until the order has been read, and
+// after the order moved to another table from the header they are sent to that table.
+TEST_F(PurchaseFlow, AddWaitsForTheOrderAndAfterAMoveTheLinesGoToTheNewTable)
+{
+    const Json order = addHandheldEmptyOrder(server);
+    ASSERT_EQ(order["table_code"], "H02");
+    server.setFault("GET", "/pos/order/", RouteFault::delay(800));
+    mobile::OrderDetailRequest request;
+    request.key = OrderKey::fromOrder(Order::fromJson(order));
+    mobile::openOrderDetail(navigator(), request, false);
+    detail = pageAs<mobile::OrderDetailScreen>();
+    ASSERT_TRUE(detail);
+    click(detail->body()->sendButton());
+    pumpEvents(50);
+    EXPECT_EQ(pageAs<mobile::OrderDetailScreen>(), detail) << "no order to add lines to yet";
+    server.clearFaults();
+    ASSERT_TRUE(waitUntil([&] { return detail->body()->sendButton()->isEnabled(); }));
+
+    // Moved to H03 from the header, as its table dialog does.
+    const qint64 sequence = order["order_sequence"].get<qint64>();
+    detail->orderUpdateBloc().add(EOrderUpdateTableInfo{
+        QString::fromStdString(order["open_date"].get<std::string>()), sequence, {"H03"}});
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *header = get_if<STopDetailLoad>(&detail->topDetailBloc().state());
+        return header && header->order.tableId == QStringLiteral("H03");
+    }));
+    pumpEvents(10);
+    click(detail->body()->sendButton());
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::PurchaseProductScreen>() != nullptr; }));
+    screen = pageAs<mobile::PurchaseProductScreen>();
+    ASSERT_TRUE(waitForCatalog());
+    EXPECT_EQ(screen->param().orderCode, sequence);
+    add(QStringLiteral("F102"), 1);
+    server.requests().clear();
+    click(body().sendButton());
+    ASSERT_TRUE(waitUntil([&] { return server.requests().count("PATCH", "/pos/tables/") == 1; }));
+    const Json sent = server.requests().last("PATCH", "/pos/tables/")->json();
+    EXPECT_EQ(sent["table_code"], "H03");
+    EXPECT_EQ(sent["order_sequence"], sequence);
+}
+
+// While a send waits the basket takes no change: a product tapped and a second Send in the same
+// turn of the event loop neither post the lines again nor get lost when the screen closes.
+TEST_F(PurchaseFlow, TapsWhileASendWaitsNeitherSendTwiceNorGetLost)
+{
+    openPurchase();
+    add(QStringLiteral("F102"), 1);
+    server.requests().clear();
+    server.setFault("PATCH", "/pos/tables/", RouteFault::delay(600).times(1));
+    click(body().sendButton());
+    mobile::CatalogProductTile *tile = grid().tileOf(QStringLiteral("F103"));
+    ASSERT_TRUE(tile);
+    click(tile->button());
+    click(body().sendButton());
+    EXPECT_FALSE(body().productGroup()->isEnabled()) << "no product is offered while sending";
+    EXPECT_FALSE(body().sendButton()->isEnabled());
+    savePurchaseShot(*frame, QStringLiteral("basket_sending"));
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::OrderDetailScreen>() == detail; }));
+    pumpEvents(50);
+    const auto sent = server.requests().matching("PATCH", "/pos/tables/");
+    ASSERT_EQ(sent.size(), 1u);
+    const Json body = sent.front().json();
+    const Json &items = body["items"];
+    ASSERT_EQ(items.size(), 1u) << body.dump();
+    EXPECT_EQ(items[0]["menu_code"], "F102");
+    EXPECT_EQ(items[0]["quantity"], 1);
+}
+
+// A failed send gives the products back.
+TEST_F(PurchaseFlow, AFailedSendOffersTheProductsAgain)
+{
+    openPurchase();
+    add(QStringLiteral("F102"), 1);
+    server.setFault("PATCH", "/pos/tables/", RouteFault::error(500, "serverError").times(1));
+    click(body().sendButton());
+    EXPECT_FALSE(body().productGroup()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return loaded() && !openDialogs().isEmpty(); }));
+    EXPECT_TRUE(body().productGroup()->isEnabled());
+    EXPECT_TRUE(body().sendButton()->isEnabled());
+    for (QDialog *dialog : openDialogs())
+        dialog->reject();
+    add(QStringLiteral("F103"), 2);
+}
+
+// Changes every product of the catalog and every option item of its groups through `change`.
+void eachCatalogRecord(StoreServer &server, const std::function<void(Json &)> &change)
+{
+    server.data().update("catalog", [&](Json &catalog) {
+        for (Json &category : catalog) {
+            for (Json &sub : category["classes"]) {
+                for (Json &product : sub["items"]) {
+                    change(product);
+                    for (Json &group : product["toppings"]) {
+                        for (Json &item : group["items"])
+                            change(item);
+                    }
+                }
+            }
+        }
+    });
+}
+
+// Fried rice with only optional groups, so that a line of it can stay without options; and the
+// egg coffee's temperature with a second level whose group is required.
+class OptionPages : public PurchaseFlow
+{
+protected:
+    void prepareServer() override
+    {
+        PurchaseFlow::prepareServer();
+        Json beefCut;
+        eachCatalogRecord(server, [&](Json &record) {
+            if (record.value("menu_code", "") == "OP_BEEF")
+                beefCut = record["nested_toppings"];
+        });
+        ASSERT_FALSE(beefCut.empty());
+        eachCatalogRecord(server, [&](Json &record) {
+            if (record.value("menu_code", "") == "F202") {
+                for (Json &group : record["toppings"])
+                    group["no_check"] = true;
+            }
+            if (record.value("menu_code", "") == "OP_TEMP_HOT") {
+                record["has_level_2"] = true;
+                record["nested_toppings"] = beefCut;
+            }
+        });
+    }
+};
+
+// A product whose option page opens never merges into the last line: it gets a line of its own,
+// selected, and the choice made on the page is that line's, whatever line was selected before.
+TEST_F(OptionPages, TheOptionPageOfATappedProductChoosesForItsOwnLine)
+{
+    openPurchase();
+    add(QStringLiteral("F102"), 1);
+    showCategory(QStringLiteral("Food"), QStringLiteral("Rice"));
+    tapTile(QStringLiteral("F202"));
+    ToppingScreen *page = toppingPage();
+    ASSERT_TRUE(page);
+    keyClick(page, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::PurchaseProductScreen>() == screen; }));
+    ASSERT_TRUE(waitUntil([&] { return loaded() && lines().size() == 2; }))
+        << "nothing was required: the rice stays without options";
+
+    click(body().menuList()->rows()[0]);
+    ASSERT_TRUE(waitUntil([&] { return selected() == 0; }));
+    tapTile(QStringLiteral("F202"));
+    page = toppingPage();
+    ASSERT_TRUE(page);
+    chooseFirstAndConfirm(page);
+    EXPECT_EQ(lines(), (QList<std::pair<QString, qint64>>{{"F102", 1}, {"F202", 1}, {"F202", 1}}));
+    EXPECT_EQ(selected(), 2);
+    EXPECT_TRUE(optionNames(0).isEmpty()) << "the chicken pho took nothing";
+    EXPECT_TRUE(optionNames(1).isEmpty());
+    EXPECT_FALSE(optionNames(2).isEmpty());
+}
+
+// Leaving the page of an option item's second level without a choice leaves the line alone, also
+// when that level has a required group and the line has no group of its own to show.
+TEST_F(OptionPages, BackFromASecondLevelPageKeepsTheLine)
+{
+    openPurchase();
+    showCategory(QStringLiteral("Drinks"));
+    add(QStringLiteral("D103"), 1);
+    ASSERT_TRUE(waitUntil([&] {
+        return body().menuList()->rows().size() == 1 &&
+               !body().menuList()->rows()[0]->optionRows().isEmpty();
+    }));
+    click(body().menuList()->rows()[0]->optionRows()[0]);
+    ToppingScreen *page = toppingPage();
+    ASSERT_TRUE(page);
+    keyClick(page, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::PurchaseProductScreen>() == screen; }));
+    ASSERT_TRUE(waitUntil([&] { return loaded() != nullptr; }));
+    pumpEvents(20);
+    EXPECT_EQ(lines(), (QList<std::pair<QString, qint64>>{{"D103", 1}}));
+    EXPECT_EQ(optionNames(0), QStringList{QStringLiteral("OP_TEMP_HOT")});
+}
+
 TEST_F(PurchaseFlow, BackClosesWithoutAResultAndTheHoldersEnd)
 {
     openPurchase();
@@ -503,8 +684,9 @@ TEST_F(PurchaseFlow, AQuantityChangeRedrawsOnlyTheRowOfItsLine)
 
     // Selecting another line moves the border without making rows again.
     click(body().menuList()->rows()[0]);
-    ASSERT_TRUE(waitUntil([&] { return body().menuList()->rows().value(0) &&
-                                       body().menuList()->rows()[0]->isSelectedLine(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return body().menuList()->rows().value(0) && body().menuList()->rows()[0]->isSelectedLine();
+    }));
     EXPECT_EQ(body().menuList()->rows()[0], kept[0].data());
     EXPECT_EQ(body().menuList()->rows()[0]->borderColor(), QColor(CommonColor::blue500));
     EXPECT_FALSE(body().menuList()->rows()[2]->isSelectedLine());

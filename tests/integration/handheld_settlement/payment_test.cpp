@@ -3,6 +3,7 @@
 #include "app/domain/money/bill_taxes.h"
 #include "app/view_mobile/screens/payment/payment_emoney.h"
 
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -191,7 +192,10 @@ TEST_F(Settlement, AppliedPaymentsAreEditedAndRemovedOnlyAsTheirTypeAllows)
     EXPECT_EQ(bloc().order().promotions.first()->customizeValue, 50000);
     EXPECT_EQ(bloc().order().credit, 50000);
     saveSettlementShot(*frame, QStringLiteral("07_payment_card"));
-    click(screen.appliedRows().first()->deleteButton());
+    // The rows are rebuilt within the click of the remove button, which outlives that click.
+    QPointer<QToolButton> remove = screen.appliedRows().first()->deleteButton();
+    click(remove);
+    EXPECT_FALSE(remove.isNull()) << "deleted inside its own click";
     ASSERT_TRUE(settled());
     EXPECT_TRUE(bloc().order().promotions.isEmpty());
 

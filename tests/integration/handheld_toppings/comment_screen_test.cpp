@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -204,6 +205,28 @@ TEST_F(CommentScreenTest, CategoriesOpenTheirGridOrTheirSubCategoryRow)
         if (c.category == 0)
             saveToppingShot(*frame, QStringLiteral("comment_category_expanded"));
     }
+}
+
+// A category or a comment chosen rebuilds its row or grid within the tap: the tapped button is
+// taken away, but deleted only once its own click is over.
+TEST_F(CommentScreenTest, ATappedCategoryOrCommentButtonOutlivesItsOwnClick)
+{
+    CommentScreen *screen = openLine({});
+    mobile::FixComment *fix = screen->fixComment();
+    QPointer<QWidget> category = fix->categories()->buttons()[1];
+    click(category);
+    EXPECT_FALSE(category.isNull()) << "deleted inside its own click";
+    ASSERT_TRUE(waitUntil([&] {
+        return category.isNull() && fix->categories()->buttons().size() == 3 &&
+               fix->categories()->buttons()[1]->isSelected() && !fix->grid()->buttons().isEmpty();
+    }));
+    QPointer<QWidget> comment = fix->grid()->buttons()[0];
+    click(comment);
+    EXPECT_FALSE(comment.isNull()) << "deleted inside its own click";
+    ASSERT_TRUE(waitUntil([&] {
+        return comment.isNull() && !fix->grid()->buttons().isEmpty() &&
+               fix->grid()->buttons()[0]->isSelected();
+    }));
 }
 
 TEST_F(CommentScreenTest, BlankColoursFallBackToWhiteAndTheCommonTextColour)

@@ -3,6 +3,7 @@
 
 #include "tests/integration/order_detail_holder/order_detail_fixture.h"
 #include "tests/support/recommended_lines.h"
+#include "tests/support/store_server/order_state.h"
 
 #include <QRegularExpression>
 
@@ -390,6 +391,47 @@ TEST_F(OrderDetailLines, ASendAnsweredTooLateIsNotSentAgain)
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
     EXPECT_EQ(bloc->order().items.size(), 7);
+}
+
+// A send whose connection dropped before the server read it is sent again, also when another
+// terminal added a line to the order meanwhile: the order is compared with what was sent, line
+// by line, not by its number of lines.
+TEST_F(OrderDetailLines, ASendThatNeverArrivedGoesAgainWhateverOthersAddedMeanwhile)
+{
+    load();
+    send(IncreOrderItemRequest{{lineOf("F102"), {}}});
+    server.setFault("PATCH", "/pos/tables/", RouteFault::drop().times(1));
+    send(UpdateOrderRequest{});
+    ASSERT_EQ(sends().size(), 1u);
+    const auto lines = [&] {
+        size_t count = 0;
+        changeHandheldOrder([&](Json &order) { count = order["items"].size(); });
+        return count;
+    };
+    const size_t before = lines();
+    changeHandheldOrder([](Json &order) {
+        const Json line = {{"menu_code", "F103"},
+                           {"menu_name", "Bun cha"},
+                           {"quantity", 1},
+                           {"price", 60000},
+                           {"tax_type", "price_after_tax"},
+                           {"tax_code", "10"},
+                           {"tax_name", "VAT 10%"},
+                           {"tax_value", 10},
+                           {"printout", "Print"},
+                           {"is_new", "__all__"}};
+        order_state::appendLines(order, Json::array({line}));
+    });
+
+    const size_t from = seen->size();
+    send(UpdateOrderRequest{});
+    ASSERT_EQ(sends().size(), 2u) << "the raise is sent again";
+    const Json body = sends().back().json();
+    ASSERT_EQ(body["items"].size(), 1u);
+    EXPECT_EQ(body["items"][0]["menu_code"], "F102");
+    EXPECT_EQ(lines(), before + 2);
+    EXPECT_EQ(namesSince(from),
+              (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
 }
 
 TEST_F(OrderDetailLines, RecommendedLinesGoToTheServerAsTheyCameStampedWithTheTime)

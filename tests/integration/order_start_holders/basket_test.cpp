@@ -4,6 +4,7 @@
 #include "app/application/purchase_product/purchase_product_bloc.h"
 #include "tests/integration/order_start_holders/handheld_order_test_support.h"
 #include "tests/support/fault_proxy.h"
+#include "tests/support/store_server/order_state.h"
 
 #include <QStringList>
 
@@ -124,10 +125,10 @@ TEST_F(BasketTest, TapsQuantitiesAndHoldShowTheLinesAndTheSelectionOfTheBasket)
          "D103x1{Temperature:OP_TEMP_HOTx1} D103x1{Temperature:OP_TEMP_HOTx1}",
          1,
          {}},
-        {"a show product merges into the last line; the selection stays and toppings open",
+        {"a show product gets a line of its own, selected, whose toppings open",
          {"+F102", "+F201", "select 0", "+F201"},
-         "F102x1 F201x2",
-         0,
+         "F102x1 F201x1 F201x1",
+         2,
          {"F201", "F201"}},
         {"down to zero removes the line and moves the selection back",
          {"+F102", "+D102", "up", "down", "down"},
@@ -428,45 +429,74 @@ TEST_F(BasketTest, OnlyTheServerTakingTheLinesEndsTheBasketAndASecondSendPostsTh
 }
 
 // A send that got no answer may have reached the kitchen: the next send reads the order first and
-// posts only what the server does not hold yet.
+// posts only what the server does not hold yet, telling its own lines by what they carry, line by
+// line, not by how many lines the order has (another terminal may have added some meanwhile).
 TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAgain)
 {
     FaultProxy proxy(server.port());
     settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
     const Json target = serverOrderOn("T03");
     const auto serverLines = [&] { return serverOrderOn("T03")["items"].size(); };
-    const size_t before = serverLines();
-    const SendOrderItemParam param{QStringLiteral("ST01"),
-                                   QString::fromStdString(target["open_date"].get<std::string>()),
-                                   target["order_sequence"].get<qint64>(),
-                                   QStringLiteral("JP"),
-                                   QStringLiteral("T03"),
-                                   qsizetype(before),
-                                   3,
-                                   QStringLiteral("01")};
+    const auto lastTurn = [&] {
+        qint64 turn = 0;
+        const Json order = serverOrderOn("T03");
+        for (const Json &line : order["items"])
+            turn = std::max(turn, line.value("order_turn", qint64(0)));
+        return turn;
+    };
+    // Another terminal's line of Bun cha, filed as a turn of its own.
+    const auto otherTerminalAdds = [&] {
+        server.data().updateAll([&](Json &documents) {
+            Json *order = order_state::findOrder(documents, target["open_date"].get<std::string>(),
+                                                 target["order_sequence"]);
+            EXPECT_TRUE(order);
+            if (!order)
+                return 0;
+            const Json line = {{"menu_code", "F103"},
+                               {"menu_name", "Bun cha"},
+                               {"quantity", 1},
+                               {"price", 60000},
+                               {"tax_type", "price_after_tax"},
+                               {"tax_code", "10"},
+                               {"tax_name", "VAT 10%"},
+                               {"tax_value", 10},
+                               {"printout", "Print"},
+                               {"is_new", "__all__"}};
+            order_state::appendLines(*order, Json::array({line}));
+            return 0;
+        });
+    };
+    const SendOrderItemParam param{
+        QStringLiteral("ST01"), QString::fromStdString(target["open_date"].get<std::string>()),
+        target["order_sequence"].get<qint64>(), QStringLiteral("JP"), QStringLiteral("T03")};
 
     struct Case
     {
         const char *name;
         ProxyFault::Kind fault;
-        bool addSince;          // a line is added between the two sends
+        bool addSince;          // a line is added to the basket between the two sends
+        bool otherTerminal;     // another terminal adds a line to the order between them
         size_t secondSendLines; // lines the second PATCH carries (0: no second PATCH)
         const char *lastState;
     };
     const Case cases[] = {
-        {"the reply was lost", ProxyFault::Kind::ResetAfter, false, 0, "PurchaseSuccess"},
-        {"the reply was lost and a line was added since", ProxyFault::Kind::ResetAfter, true, 1,
+        {"the reply was lost", ProxyFault::Kind::ResetAfter, false, false, 0, "PurchaseSuccess"},
+        {"the reply was lost and a line was added since", ProxyFault::Kind::ResetAfter, true, false,
+         1, "PurchaseSuccess"},
+        {"the request never reached the server", ProxyFault::Kind::ResetBefore, false, false, 2,
          "PurchaseSuccess"},
-        {"the request never reached the server", ProxyFault::Kind::ResetBefore, false, 2,
-         "PurchaseSuccess"},
+        {"the request never reached the server and another terminal added a line",
+         ProxyFault::Kind::ResetBefore, false, true, 2, "PurchaseSuccess"},
+        {"the reply was lost and another terminal added a line", ProxyFault::Kind::ResetAfter,
+         false, true, 0, "PurchaseSuccess"},
     };
-    size_t held = before;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         bloc = makeBloc<PurchaseProductBloc>(demoPos());
         seen = record(*bloc);
         SendOrderItemParam sendTo = param;
-        sendTo.linesHeld = qsizetype(held);
+        sendTo.lastTurnHeld = lastTurn();
+        const size_t held = serverLines();
         run(*bloc, AddOrderItem{product("F102")});
         run(*bloc, AddOrderItem{product("D102")});
         proxy.clearLog();
@@ -478,12 +508,13 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
         EXPECT_EQ(describe(loaded().order), "F102x1 D102x1");
         if (c.addSince)
             run(*bloc, AddOrderItem{product("F103")});
+        if (c.otherTerminal)
+            otherTerminalAdds();
 
         run(*bloc, SendOrderItem{sendTo});
         EXPECT_EQ(names().back(), c.lastState);
-        const size_t added = 2 + (c.addSince ? 1 : 0);
+        const size_t added = 2 + (c.addSince ? 1 : 0) + (c.otherTerminal ? 1 : 0);
         EXPECT_EQ(serverLines(), held + added) << "each line once";
-        held += added;
         size_t posted = 0;
         for (const ProxiedRequest &request : proxy.log()) {
             if (request.method == "PATCH" && !request.faulted) {

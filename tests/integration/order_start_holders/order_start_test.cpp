@@ -306,8 +306,8 @@ TEST_F(OrderStartTest, AReservationTakesItsFreeTablesAndItsCustomerAsTheCrmKnows
     }
 }
 
-// Opening: refused without a region, else the tables are opened and the recommended products
-// go as the first lines; the holder always comes back to the same choices.
+// Opening: refused without a region or a table, else the tables are opened and the recommended
+// products go as the first lines; the holder always comes back to the same choices.
 TEST_F(OrderStartTest, OpeningOpensTheTablesSendsTheRecommendedLinesAndKeepsTheChoices)
 {
     struct Case
@@ -334,6 +334,16 @@ TEST_F(OrderStartTest, OpeningOpensTheTablesSendsTheRecommendedLinesAndKeepsTheC
          "Enter the number of guests and their region first.",
          0,
          0},
+        {"no table",
+         true,
+         true,
+         std::nullopt,
+         std::nullopt,
+         {"OrderStartError", "OrderStartLoaded"},
+         "Choose at least one table.",
+         0,
+         0,
+         ""},
         {"the server does not open",
          true,
          true,
@@ -380,7 +390,7 @@ TEST_F(OrderStartTest, OpeningOpensTheTablesSendsTheRecommendedLinesAndKeepsTheC
         server.clearFaults();
         start(true);
         run(*bloc, AddReservationToOrder{reservation("tc-r8")});
-        run(*bloc, AddTableToOrder{{floorTable(c.table)}});
+        run(*bloc, AddTableToOrder{*c.table ? QList<Table>{floorTable(c.table)} : QList<Table>{}});
         run(*bloc, c.region ? guests("2", "JP") : guests("2"));
         run(*bloc, AddCustomerToOrder{crmCustomer(0)});
         if (c.recommended)

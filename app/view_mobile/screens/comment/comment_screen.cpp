@@ -9,6 +9,7 @@
 #include "app/view_mobile/shell/theme.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
+#include "app/widgets/retire_widget.h"
 #include "app/widgets/vector_icon.h"
 
 #include <QGridLayout>
@@ -100,7 +101,10 @@ CommentButtonStrip::CommentButtonStrip(CommentBloc &bloc, const QString &name, Q
 
 void CommentButtonStrip::clearButtons()
 {
-    qDeleteAll(m_buttons);
+    // A rebuild may run inside a button's own click (a category chosen): the buttons leave the
+    // strip at once and are deleted once that click is over.
+    for (GradientButtonMb *button : std::as_const(m_buttons))
+        retireWidget(button);
     m_buttons.clear();
 }
 
@@ -209,8 +213,9 @@ void CommentGroup::rebuild()
     const CommentState &state = m_bloc->state();
     if (!isCommentShown(state))
         return;
+    // A rebuild may run inside a button's own click (a comment chosen).
     for (GradientButtonMb *button : std::as_const(m_buttons))
-        delete button;
+        retireWidget(button);
     m_buttons.clear();
     m_shown.clear();
     for (const Comment &comment : viewOf(state).comments) {

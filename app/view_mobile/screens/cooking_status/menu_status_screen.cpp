@@ -128,10 +128,20 @@ std::optional<ActionStatusCooking> MenuStatusWidget::actionFor(StatusCooking sta
     return std::nullopt;
 }
 
+void MenuStatusWidget::setWaiting(bool waiting)
+{
+    if (m_waiting == waiting)
+        return;
+    m_waiting = waiting;
+    update();
+}
+
 void MenuStatusWidget::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (m_waiting)
+        p.setOpacity(0.5);
     // Behind a sliding row: the colour of the step the swipe would take.
     if (m_offset != 0) {
         p.fillRect(rect(), QColor(m_offset > 0 ? CommonColor::blue50 : CommonColor::grey300));
@@ -194,7 +204,7 @@ void MenuStatusWidget::paintEvent(QPaintEvent *)
 
 void MenuStatusWidget::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && !m_waiting)
         m_pressAt = event->position();
 }
 
@@ -218,8 +228,11 @@ void MenuStatusWidget::mouseReleaseEvent(QMouseEvent *event)
     if (std::abs(distance) < width() / 3.0)
         return;
     const bool towardsEnd = (distance > 0) == (layoutDirection() == Qt::LeftToRight);
-    if (const auto action = actionFor(m_row.info.status, towardsEnd))
+    if (const auto action = actionFor(m_row.info.status, towardsEnd)) {
+        // The status shown is the one the change starts from: the row waits for the answer.
+        setWaiting(true);
         Q_EMIT swiped(m_row, *action, m_tableIndex, m_rowIndex);
+    }
 }
 
 // ---- GridTableWidget ----
@@ -318,6 +331,7 @@ void GridTableWidget::refresh()
         rows->setSpacing(0);
         for (int rowIndex = 0; rowIndex < group.rows.size(); ++rowIndex) {
             auto *row = new MenuStatusWidget(group.rows.at(rowIndex), index, rowIndex, body);
+            row->setWaiting(m_bloc->isChanging(group.rows.at(rowIndex).info.getKey()));
             connect(row, &MenuStatusWidget::swiped, this,
                     [this](const MenuStatusInfo &info, ActionStatusCooking action, int table,
                            int line) {

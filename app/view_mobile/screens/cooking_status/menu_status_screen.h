@@ -34,6 +34,9 @@ public:
                      QWidget *parent = nullptr);
 
     const MenuStatusInfo &row() const { return m_row; }
+    // The row's last change is on its way: it is drawn faded and takes no swipe.
+    bool isWaiting() const { return m_waiting; }
+    void setWaiting(bool waiting);
     // The row's identity: table code, order turn and order line joined by "-".
     QString rowKey() const;
     // The action of a swipe of this row, none when the swipe does nothing.
@@ -55,6 +58,7 @@ private:
     int m_rowIndex;
     std::optional<QPointF> m_pressAt;
     qreal m_offset = 0;
+    bool m_waiting = false;
 };
 
 // The panels of the list: one per table group, its header the table name; a tap on a header

@@ -282,6 +282,8 @@ void Body::refreshButtons()
     QWidget *coming = loading ? static_cast<QWidget *>(m_sendBusy) : m_send;
     going->setVisible(false);
     coming->setVisible(true);
+    // Until the server's order is read there is no order to add lines to.
+    m_send->setEnabled(bloc.hasServerOrder());
     m_payment->setEnabled(!bloc.order().items.isEmpty());
 }
 
@@ -308,8 +310,10 @@ void Body::navigateUpdateOrder()
 void Body::navigateAndDisplayPurchase()
 {
     Navigator *navigator = Navigator::of(this);
-    if (!navigator)
+    // Lines are added to the order the server holds: its keys and its table as they stand now.
+    if (!navigator || !m_screen || !m_screen->orderDetailBloc().hasServerOrder())
         return;
+    m_target = SendOrderItemParam::fromOrder(m_screen->orderDetailBloc().order());
     QPointer<Body> self(this);
     openPurchaseScreen(*navigator, m_target, [self](const QVariant &result) {
         if (!self || !self->m_screen)

@@ -14,6 +14,8 @@
 
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace brevane::mobile {
 
 namespace {
@@ -72,6 +74,11 @@ void TopDetail::onTopDetail()
         return;
     }
     m_order = loaded->order;
+    // A move of the order (from this header or elsewhere) reaches the lines' holder, whose
+    // sends name the order's table.
+    if (m_orderDetail && m_orderDetail->hasServerOrder() &&
+        m_orderDetail->order().tableId != m_order->tableId)
+        m_orderDetail->add(OrderTableMoved{*m_order});
     m_row = new OrderHeaderRow({.tableCaption = tableCaption(*m_order),
                                 .tableImage = false,
                                 .guestCaption = QString::number(m_order->guest),
@@ -164,14 +171,17 @@ void TopDetail::handleChangeCustomer()
     const std::optional<Customer> current = customerOf(*m_order);
     const CustomerScreenKind kind = customerScreenFor(current);
     QPointer<TopDetail> self(this);
-    const bool fromList = kind == CustomerScreenKind::CustomerList;
+    // Each change the screen hands back is sent: a customer linked, or none once one was
+    // unlinked (on the list too, where a profile it opened may unlink the customer it linked).
+    // None while nobody is linked changes nothing.
+    auto linked = std::make_shared<bool>(current.has_value());
     openCustomerScreen(*navigator, {.kind = kind,
                                     .customer = current,
                                     .onSelect =
-                                        [self, fromList](const std::optional<Customer> &customer) {
-                                            // The list hands back no customer when none was chosen.
-                                            if (!self || (fromList && !customer))
+                                        [self, linked](const std::optional<Customer> &customer) {
+                                            if (!self || (!customer && !*linked))
                                                 return;
+                                            *linked = customer.has_value();
                                             self->sendCustomer(customer);
                                         },
                                     .onRecommend =

@@ -24,6 +24,7 @@
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/overlay_dialog.h"
+#include "app/widgets/retire_widget.h"
 #include "app/widgets/snack_bar.h"
 #include "app/widgets/vector_icon.h"
 
@@ -470,7 +471,9 @@ void PaymentScreen::onState()
 
 void PaymentScreen::rebuildApplied(const std::optional<Order> &order)
 {
-    qDeleteAll(m_applied);
+    // A rebuild may run inside the click of a row's own remove button.
+    for (QWidget *row : std::as_const(m_applied))
+        retireWidget(row);
     m_applied.clear();
     if (!order)
         return;

@@ -314,6 +314,10 @@ void Body::refreshButtons()
     }
     m_topping->setEnabled(topping);
     m_comment->setEnabled(loaded && basket.currentOrderItemSelected().has_value());
+    // While the basket is on its way the products are not offered: a product tapped then would
+    // be neither in that send nor kept after it.
+    m_products->setEnabled(!basket.isSending());
+    m_send->setEnabled(!basket.isSending());
 }
 
 void Body::onBasketState()
