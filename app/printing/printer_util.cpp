@@ -543,16 +543,14 @@ PrintRows PrinterUtil::createReceiptItemList(const QList<ReceiptMainItem> &items
     for (const ReceiptMainItem &line : items) {
         append(addItemWidget(line.menuName, line.price, line.quantity, line.totalPrice, false,
                              false, currency, line.translate, line.taxValue));
-        bool levelMarker = false;
-        for (const ReceiptItem &topping : line.toppings)
-            levelMarker = levelMarker || topping.hasLevel2;
+        // A stored line's toppings are its options and topping lines as the store kept them:
+        // they print under their line with ">>", as the receipt printed at the payment has them.
         for (const ReceiptItem &topping : line.toppings) {
             if (topping.price <= 0 && topping.toppings.isEmpty())
                 continue;
             append(addItemWidget(topping.menuName, topping.price, topping.quantity,
-                                 topping.totalPrice, levelMarker,
-                                 !levelMarker && topping.isOptionalTopping, currency,
-                                 topping.translate, topping.taxValue));
+                                 topping.totalPrice, true, false, currency, topping.translate,
+                                 topping.taxValue));
             for (const ReceiptItem &nested : topping.toppings)
                 if (nested.price > 0)
                     append(addItemWidget(nested.menuName, nested.price, nested.quantity,

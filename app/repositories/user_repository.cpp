@@ -38,8 +38,9 @@ QCoro::Task<User> UserRepository::getUserByPassword(QString password) const
         qCWarning(lcRepositories).noquote() << "Staff lookup refused:" << e.message();
         throw LoginError::ofRequest(e);
     } catch (const std::exception &e) {
+        // Nothing has been told of an unusable answer: the caller tells it, once.
         qCWarning(lcRepositories).noquote() << "Staff lookup failed:" << e.what();
-        throw LoginError::ofUnusableAnswer();
+        throw LoginError(LoginError::Cause::badAnswer);
     }
 }
 

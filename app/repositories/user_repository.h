@@ -22,7 +22,9 @@ public:
 
     // POST /pos/login/ with the password alone (blanks around it and every line feed removed,
     // no login id): the staff member who owns it. Throws LoginError ("Error on login") on any
-    // failure, a refused password included; the password is never logged.
+    // failure, a refused password included; the password is never logged. A refused or failed
+    // request has been reported by the REST client; an answer without a usable staff record
+    // (cause badAnswer) has not, and is the caller's to tell.
     QCoro::Task<User> getUserByPassword(QString password) const;
 };
 

@@ -118,6 +118,9 @@ QCoro::Task<> AdvancedSettingBloc::fetchInitData(Emitter &emit)
 QCoro::Task<> AdvancedSettingBloc::apply(Emitter &emit)
 {
     emit(state().copyWith(true));
+    // What the files hold: the settings go back to it for a file that cannot be written.
+    const FileReader::Settings configBefore = *FileReader::settings();
+    const ReceiptConfig::Settings receiptBefore = *ReceiptConfig::settings();
     // Every working copy reaches the settings in use before the first write, in one step for
     // each file, so whatever is asked of the server from now on (the POS information the screen
     // fetches next) goes to the new address with the new numbers.
@@ -158,18 +161,26 @@ QCoro::Task<> AdvancedSettingBloc::apply(Emitter &emit)
     });
 
     QString failure;
+    bool configSaved = false;
     {
         ScopedBusy busy(QString::fromLatin1(kSaving));
         try {
             co_await FileReader::saveConfig();
+            configSaved = true;
             co_await ReceiptConfig::saveConfig();
         } catch (const std::exception &e) {
             failure = QString::fromUtf8(e.what());
         }
     }
     if (!failure.isEmpty()) {
-        // The settings are in use but not saved: say which file and why, and let the person
-        // apply again once the folder can be written.
+        // Not saved: the till goes on with what the files hold, so that a restart finds what it
+        // ran with. The form keeps what was typed; the alert says why, and the person can apply
+        // again once the folder can be written.
+        if (!configSaved)
+            FileReader::changeSettings(
+                [&configBefore](FileReader::Settings &s) { s = configBefore; });
+        ReceiptConfig::changeSettings(
+            [&receiptBefore](ReceiptConfig::Settings &s) { s = receiptBefore; });
         qCWarning(lcApplication).noquote() << "advanced settings: saving failed:" << failure;
         keep(UserNotifier::instance().showAlert(
             brevane::tr(QStringLiteral("clientError.configSaveFailed"), {failure})));

@@ -100,7 +100,7 @@ using OrderDetailState =
           GetInfoEPaymentInformationSuccess, order_detail::SuccessPaymentEmoneyState,
           ExpiredEPaymentQRCode, CompleteEPayment>;
 
-// The state's type name as the Part writes it ("Loaded", "Loading", ...), for logs and tests.
+// The state's type name as the holder names it ("Loaded", "Loading", ...), for logs and tests.
 QString orderDetailStateName(const OrderDetailState &state);
 
 } // namespace brevane

@@ -1,5 +1,6 @@
 #include "app/application/staff_password/staff_password_bloc.h"
 
+#include "app/network/api_client.h"
 #include "app/network/refusal_told_by_caller.h"
 
 namespace brevane {
@@ -25,7 +26,11 @@ StaffPasswordBloc::StaffPasswordBloc(AuthenticationRepository &authentication, Q
             std::optional<User> owner;
             try {
                 owner = co_await m_users.getUserByPassword(password);
-            } catch (const LoginError &) {
+            } catch (const LoginError &e) {
+                // A request that failed has had its alert; an unusable answer gets its one here.
+                if (e.cause() == LoginError::Cause::badAnswer)
+                    ApiClient::errorStream().add(
+                        HttpError{QStringLiteral("apiError.common"), {}, std::nullopt});
                 emit(StaffPasswordState{StaffPasswordStatus::unknownPassword});
                 co_return;
             }

@@ -281,15 +281,28 @@ OrderItem &OrderItem::setTotalTaxExclude(int decimalPlaces)
 
 double money::applyLineTax(OrderItem &line, int decimalPlaces)
 {
-    line.totalTax =
+    const double own =
         line.product
             ? toPrecision(line.product->valueIncludeTax(
                               line.price * static_cast<double>(line.quantity) -
                               line.totalDiscountIncludeVATForItemDics - line.totalDiscount),
                           decimalPlaces)
             : 0.0;
+    // The line's tax is what the guest pays on it: its chosen option items' tax with it, as the
+    // bill's tax rows count it.
+    double options = 0;
+    for (const ProductOption &group : std::as_const(line.toppings)) {
+        for (const ProductOptionItem &item : group.items) {
+            options += item.setTotalTax(decimalPlaces).amount;
+            for (const ProductOption &nestedGroup : item.toppings) {
+                for (const ProductOptionItem &nested : nestedGroup.items)
+                    options += nested.setTotalTax(decimalPlaces).amount;
+            }
+        }
+    }
+    line.totalTax = options == 0 ? own : toPrecision(own + options, decimalPlaces);
     line.setTotalTaxExclude(decimalPlaces);
-    return line.totalTax;
+    return own;
 }
 
 OrderItemTax OrderItem::setTotalTax(int decimalPlaces)

@@ -10,7 +10,8 @@
 
 namespace brevane::money {
 
-// Sets the line's own `totalTax` and `totalTaxExclude` and returns `totalTax`.
+// Sets the line's `totalTax` (its own tax and its chosen option items' tax) and
+// `totalTaxExclude`, and returns the line's own part, without its option items.
 double applyLineTax(OrderItem &line, int decimalPlaces);
 
 // Calls visit(rate, amount) for each separate-tax entry of the tree, in this order: the line's

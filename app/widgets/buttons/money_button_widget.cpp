@@ -100,12 +100,49 @@ QRectF MoneyButtonWidget::labelArea() const
     return QRectF(rect()).adjusted(badgeRect().width() + 4, 0, -4, 0);
 }
 
+namespace {
+
+// The label broken at the blank that leaves its longer line shortest, when both lines fit
+// `room`; empty when there is no such blank.
+QString inTwoLines(const QString &label, const QFontMetricsF &metrics, qreal room)
+{
+    QString best;
+    qreal bestWidth = room + 1;
+    for (qsizetype at = label.indexOf(QLatin1Char(' ')); at > 0;
+         at = label.indexOf(QLatin1Char(' '), at + 1)) {
+        const QString first = label.left(at).trimmed();
+        const QString second = label.mid(at + 1).trimmed();
+        const qreal widest =
+            std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        if (!first.isEmpty() && !second.isEmpty() && widest <= room && widest < bestWidth) {
+            bestWidth = widest;
+            best = first + QLatin1Char('\n') + second;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 QFont MoneyButtonWidget::fitLabel(QString *shown) const
 {
-    // A long reason ("Supplier payment") is set in smaller type before it loses its end.
     const qreal room = labelArea().width();
-    const QFont font =
-        NotoSansText::fittedFont(m_label, WindowHelper::adaptiveSizePro(20), 400, room);
+    const qreal size = WindowHelper::adaptiveSizePro(20);
+    // A long reason ("Supplier payment") takes two lines in the type of every other tile when
+    // the tile is tall enough; only a label that does not fit even so is set smaller, and then
+    // loses its end.
+    const QFont standard = NotoSansText::font(size, 400);
+    const QFontMetricsF metrics(standard);
+    if (metrics.horizontalAdvance(m_label) > room &&
+        2 * metrics.lineSpacing() <= labelArea().height()) {
+        const QString lines = inTwoLines(m_label, metrics, room);
+        if (!lines.isEmpty()) {
+            if (shown)
+                *shown = lines;
+            return standard;
+        }
+    }
+    const QFont font = NotoSansText::fittedFont(m_label, size, 400, room);
     if (shown)
         *shown = QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, room);
     return font;

@@ -2,6 +2,7 @@
 
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
+#include "app/domain/money/line_tree.h"
 #include "app/ui_kit/text_element.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/order_item_price_separate_element_widget.h"
@@ -73,6 +74,10 @@ void OrderItemPriceSeparateWidgetInPayment::paintContent(QPainter &painter) cons
 
 QStringList OrderItemPriceSeparateWidgetInPayment::texts(const OrderItem &line, int decimalDigits)
 {
+    // The line's tax under its price with its toppings: its topping lines' tax with it (options
+    // the store keeps as topping lines, a charged glass of a juice), as the price is.
+    double tax = line.totalTax;
+    money::forEachToppingLine(line, [&tax](const OrderItem &topping) { tax += topping.totalTax; });
     return {
         OrderItemPriceSeparateWidget::priceText(line, decimalDigits),
         QStringLiteral("- ") +
@@ -81,7 +86,7 @@ QStringList OrderItemPriceSeparateWidgetInPayment::texts(const OrderItem &line, 
         QStringLiteral("- ") +
             Pipe::currencyFormat(line.totalDiscountIncludeToppingItemDiscountIncludeVAT(),
                                  decimalDigits),
-        QStringLiteral("+ ") + Pipe::currencyFormat(line.totalTax, decimalDigits),
+        QStringLiteral("+ ") + Pipe::currencyFormat(tax, decimalDigits),
     };
 }
 

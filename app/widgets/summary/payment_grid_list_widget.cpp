@@ -2,17 +2,22 @@
 
 #include "app/application/cash_in_out/cash_in_out_bloc.h"
 #include "app/application/payment_master/payment_master_bloc.h"
+#include "app/ui_kit/text_element.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/promotion/carousel_widget.h"
 #include "app/widgets/window_helper.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brevane {
@@ -44,7 +49,49 @@ PaymentGridListWidget::PaymentGridListWidget(QString screenStatus, PaymentMaster
     m_body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     new QVBoxLayout(m_body);
     m_body->layout()->setContentsMargins(0, 0, 0, 0);
+    // The rows follow the body's own height, which the page bar below it changes too.
+    m_body->installEventFilter(this);
     layout->addWidget(m_body, 1);
+    // Which page of how many: twenty-odd notes and coins do not fit one page of a small screen,
+    // and the staff must see that there are more.
+    m_pageBar = new QWidget;
+    m_pageBar->setObjectName(QStringLiteral("paymentGridPageBar"));
+    auto *bar = new QHBoxLayout(m_pageBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    const qreal textSize = WindowHelper::adaptiveSizePro(16);
+    const auto arrow = [&](const QString &text, const QString &name, int step) {
+        auto *button = new QPushButton(text);
+        button->setObjectName(name);
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        QFont font = button->font();
+        font.setPixelSize(int(WindowHelper::adaptiveSizePro(22)));
+        font.setBold(true);
+        button->setFont(font);
+        button->setFixedSize(WindowHelper::adaptiveSize(44), WindowHelper::adaptiveSize(32));
+        connect(button, &QPushButton::clicked, this, [this, step] {
+            if (m_pager)
+                m_pager->showPage(m_pager->currentPage() + step);
+        });
+        return button;
+    };
+    m_previous = arrow(QStringLiteral("\u2039"), QStringLiteral("paymentGridPrevious"), -1);
+    m_next = arrow(QStringLiteral("\u203A"), QStringLiteral("paymentGridNext"), 1);
+    m_pageText = NotoSansText::createBoldText(QString(), textSize);
+    m_pageText->setObjectName(QStringLiteral("paymentGridPage"));
+    bar->addStretch(1);
+    bar->addWidget(m_previous);
+    bar->addWidget(m_pageText);
+    bar->addWidget(m_next);
+    bar->addStretch(1);
+    // Its place is kept with a single page too: the rows are worked out from the body's height
+    // once, not again when the bar comes or goes.
+    QSizePolicy barPolicy = m_pageBar->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    m_pageBar->setSizePolicy(barPolicy);
+    m_pageBar->hide();
+    layout->addWidget(m_pageBar);
     if (m_paymentMaster)
         connect(m_paymentMaster, &BlocBase::stateChanged, this,
                 &PaymentGridListWidget::rebuildHeader);
@@ -78,6 +125,13 @@ void PaymentGridListWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     rebuildBody();
+}
+
+bool PaymentGridListWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::Resize)
+        rebuildBody();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PaymentGridListWidget::rebuildHeader()
@@ -126,6 +180,7 @@ void PaymentGridListWidget::rebuildBody()
     }
     m_pager = nullptr;
     m_buttons.clear();
+    m_pageBar->hide();
     if (!m_cashInOut)
         return;
     QList<CashInOut> shown;
@@ -178,6 +233,21 @@ void PaymentGridListWidget::rebuildBody()
     layout->addWidget(m_pager);
     m_pager->showPage(shownPage, false);
     static_cast<QVBoxLayout *>(layout)->addStretch(1);
+    connect(m_pager->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &PaymentGridListWidget::updatePageBar);
+    updatePageBar();
+}
+
+void PaymentGridListWidget::updatePageBar()
+{
+    const int pages = m_pager ? m_pager->pageCount() : 0;
+    m_pageBar->setVisible(pages > 1);
+    if (pages <= 1)
+        return;
+    const int page = std::clamp(m_pager->currentPage(), 0, pages - 1);
+    m_pageText->setText(QStringLiteral("%1 / %2").arg(page + 1).arg(pages));
+    m_previous->setEnabled(page > 0);
+    m_next->setEnabled(page < pages - 1);
 }
 
 } // namespace brevane

@@ -11,10 +11,12 @@ class CarouselWidget;
 class CashInOutBloc;
 class MoneyButtonWidget;
 class PaymentMasterBloc;
+class TextElement;
 
 // The paged grid of the cash lines of one payment type: four columns, as many rows of 70 as the
-// height allows (less 20), one page shown at a time and moved by a drag. A tap on a line selects
-// it (a line counted 0 becomes 1).
+// height allows (less 20), one page shown at a time and moved by a drag, the wheel or the arrows
+// of the page bar, which says which page is shown of how many when there is more than one. A tap
+// on a line selects it (a line counted 0 becomes 1).
 class PaymentGridListWidget : public QWidget
 {
     Q_OBJECT
@@ -34,13 +36,17 @@ public:
     QString headerText() const { return m_headerText; }
     CarouselWidget *pager() const { return m_pager; }
     QList<MoneyButtonWidget *> buttons() const { return m_buttons; }
+    // The bar under the pages ("1 / 2" between two arrows); hidden with a single page.
+    QWidget *pageBar() const { return m_pageBar; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuildHeader();
     void rebuildBody();
+    void updatePageBar();
 
     QString m_screenStatus;
     QPointer<PaymentMasterBloc> m_paymentMaster;
@@ -48,6 +54,10 @@ private:
     QWidget *m_header = nullptr;
     QWidget *m_body = nullptr;
     CarouselWidget *m_pager = nullptr;
+    QWidget *m_pageBar = nullptr;
+    QWidget *m_previous = nullptr;
+    QWidget *m_next = nullptr;
+    TextElement *m_pageText = nullptr;
     QString m_headerText;
     QList<MoneyButtonWidget *> m_buttons;
     int m_builtRows = -1;

@@ -4,6 +4,7 @@
 #include "app/widgets/summary/summary_item.h"
 #include "app/widgets/window_helper.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,6 +42,20 @@ SummaryList::SummaryList(QList<SummaryItem *> items, double itemHeight, double w
     setFixedHeight(int(m_items.size() + 1) * rowHeight);
     if (width > 0)
         setFixedWidth(WindowHelper::adaptiveSize(width));
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (m_pendingOffset <= 0)
+            return;
+        verticalScrollBar()->setValue(std::min(m_pendingOffset, maximum));
+        if (maximum >= m_pendingOffset)
+            m_pendingOffset = 0;
+    });
+}
+
+void SummaryList::scrollWhenLaidOut(int offset)
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(offset);
+    m_pendingOffset = bar->value() == offset ? 0 : offset;
 }
 
 } // namespace brevane

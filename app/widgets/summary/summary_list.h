@@ -19,8 +19,13 @@ public:
 
     const QList<SummaryItem *> &items() const { return m_items; }
 
+    // Shows the rows scrolled down by `offset` pixels as soon as they are laid out far enough: a
+    // list rebuilt in place keeps the place its reader had.
+    void scrollWhenLaidOut(int offset);
+
 private:
     QList<SummaryItem *> m_items;
+    int m_pendingOffset = 0;
 };
 
 } // namespace brevane

@@ -250,11 +250,26 @@ TEST_F(AdvancedSettingHolder, AFileThatCannotBeWrittenIsToldOnceAndApplyMayRunAg
     EXPECT_TRUE(notifier.alerts()[0].contains(QStringLiteral("cannot be written")));
     EXPECT_FALSE(notifier.events.contains("busy:Saving configuration...") &&
                  !notifier.events.contains("done:Saving configuration..."));
+    // Unsaved, the change is not used either: the till goes on with what the file holds.
+    EXPECT_TRUE(ReceiptConfig::settings()->isShowCurrency);
 
     ASSERT_TRUE(QDir(receiptFile).removeRecursively());
     bloc->add(ApplyChangeRequest{});
     ASSERT_TRUE(waitUntil([&] { return bloc->state().savedCount == 1; }));
     EXPECT_FALSE(fileJson(receiptFile)["IS_SHOW_CURRENCY"].get<bool>());
+    EXPECT_FALSE(ReceiptConfig::settings()->isShowCurrency);
+
+    // A server address that could not be saved is not the one the till asks either.
+    const QString configFile = FileReader::configFilePath();
+    const std::optional<QString> address = FileReader::settings()->apiBaseUrl;
+    ASSERT_TRUE(QFile::remove(configFile));
+    ASSERT_TRUE(QDir().mkpath(configFile + QStringLiteral("/blocked")));
+    bloc->add(ChangeAPIUrlRequest{QStringLiteral("http://127.0.0.1:9/api")});
+    bloc->add(ApplyChangeRequest{});
+    ASSERT_TRUE(waitUntil([&] { return notifier.alerts().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !bloc->state().busy; }));
+    EXPECT_EQ(FileReader::settings()->apiBaseUrl, address);
+    EXPECT_EQ(bloc->state().savedCount, 1);
 }
 
 } // namespace

@@ -206,13 +206,13 @@ TEST_F(NewOrderGuestDialog, TypedDigitsGoToTheCountAndEnterOpensTheTable)
     EXPECT_EQ(openedBody()["guest"], 12);
 }
 
-TEST_F(NewOrderGuestDialog, WithoutTheCustomerFeatureTheCardShowsButNoSearch)
+TEST_F(NewOrderGuestDialog, WithoutTheCustomerFeatureThereIsNoSearchAndNoEmptyCard)
 {
     open(false);
     EXPECT_EQ(dialog->searchGroup(), nullptr);
     EXPECT_EQ(dialog->findChild<SearchCustomerGroup *>(), nullptr);
     ASSERT_NE(dialog->customerCard(), nullptr);
-    EXPECT_TRUE(dialog->customerCard()->isVisible());
+    EXPECT_FALSE(dialog->customerCard()->isVisible()) << "no customer, no card";
     EXPECT_EQ(dialog->customerCard()->nameText(), "");
     EXPECT_EQ(dialog->customerCard()->closeButton(), nullptr);
 }
@@ -249,6 +249,7 @@ TEST_F(GuestInformationDialog, ACustomerFoundAndSelectedComesBackAndIsSentWithTh
     auto *search = qobject_cast<SearchCustomerGroup *>(dialog->customerPart().search);
     ASSERT_NE(search, nullptr);
     ASSERT_NE(qobject_cast<CRMCustomerCard *>(dialog->customerPart().card), nullptr);
+    EXPECT_FALSE(dialog->customerPart().card->isVisible()) << "no customer chosen yet";
     type(search->field(), QStringLiteral("Mai"));
     tick(SearchCustomerGroup::kDebounceMs);
     ASSERT_TRUE(waitUntil([&] { return search->suggestions()->count() == 1; }));
@@ -257,6 +258,7 @@ TEST_F(GuestInformationDialog, ACustomerFoundAndSelectedComesBackAndIsSentWithTh
         return dialog->customerBloc()->customer().has_value() && !search->searchingDialog();
     }));
     pumpEvents(20);
+    EXPECT_TRUE(dialog->customerPart().card->isVisible());
     shot("customer", "guest_information_dialog");
     click(dialog->findChild<QPushButton *>("guestDialogOk"));
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));

@@ -411,3 +411,24 @@ TEST_F(DocumentsTest, AFaultyTemplatePrintsNothingAndSaysSo)
     pumpEvents(50);
     EXPECT_EQ(printer.connectionCount(), 0);
 }
+
+// A stored receipt lists its lines as the receipt printed at the payment did: a charged option
+// under its line with ">>", not as a line of its own.
+TEST_F(DocumentsTest, TheReprintListsTheLinesAsTheReceiptOfThePayment)
+{
+    OrderItem pizza = makeLine({.name = QStringLiteral("Pizza"), .price = 10});
+    ProductOption group;
+    group.items = {
+        makeOption({.name = QStringLiteral("Extra cheese"), .price = 1.5, .quantity = 2})};
+    pizza.toppings = {group};
+    Order withOption;
+    withOption.orderCode = 9;
+    withOption.items = {pizza};
+    withOption.estimatePro(2);
+
+    const QStringList original = lines(PrinterUtil::createItemList(withOption.items, pos));
+    ASSERT_FALSE(original.filter(QStringLiteral(">>Extra cheese")).isEmpty())
+        << original.join('\n').toStdString();
+    EXPECT_EQ(lines(PrinterUtil::createReceiptItemList(storedReceipt(withOption).items, pos)),
+              original);
+}

@@ -210,10 +210,11 @@ TEST_F(ReceiptDetailTest, TotalsShowOnlyRowsWhoseAmountIsNotZero)
     };
     const auto t = [](const char *key) { return tr(QString::fromLatin1(key)); };
     const std::vector<Case> cases = {
-        {"cash, card and tip",
+        // The demo's first receipt: a coffee with its 8% added on top, so a VAT row.
+        {"cash, card, tip and added tax",
          1,
-         {t("payment.subTotal"), t("payment.total"), t("payment.cash"), t("payment.credit"),
-          t("payment.tip")}},
+         {t("payment.subTotal"), t("payment.VAT"), t("payment.total"), t("payment.cash"),
+          t("payment.credit"), t("payment.tip")}},
         {"card only", 101, {t("payment.subTotal"), t("payment.total"), t("payment.credit")}},
         {"cash equal to the change, a voucher under the coupon row",
          102,

@@ -104,7 +104,7 @@ protected:
     std::vector<PromotionMbState> states;
 };
 
-TEST_F(PromotionMb, TheFourRequestsCarryThePartsPathsQueriesAndBody)
+TEST_F(PromotionMb, TheFourRequestsCarryTheServersPathsQueriesAndBody)
 {
     send(GetCategoryPromotionMbEvent{});
     auto sent = server.requests().all();
@@ -123,7 +123,7 @@ TEST_F(PromotionMb, TheFourRequestsCarryThePartsPathsQueriesAndBody)
     EXPECT_EQ(sent[0].target, "/api/pos/master-data/ItemDiscount/?store_code=ST01&pos_code=01");
     EXPECT_EQ(sent[1].method, "POST");
     EXPECT_EQ(sent[1].path, "/api/pos/master-data/EPromotions/");
-    // The body's keys in the Part's order.
+    // The body's keys in the order the server reads them.
     EXPECT_EQ(sent[1].json().dump(), R"({"store_code":"ST01","search_text":"0901"})");
 
     // Without a customer the search text is empty; without e-promotions nothing is searched.

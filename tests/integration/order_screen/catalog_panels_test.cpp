@@ -1,5 +1,6 @@
 #include "order_screen_fixture.h"
 
+#include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/screens/order/catalog/categories_group_widget.h"
 #include "app/view_desktop/screens/order/catalog/product_cell.h"
 #include "app/view_desktop/screens/order/catalog/products_group_widget.h"
@@ -145,7 +146,9 @@ TEST_F(CatalogPanels, ASoldOutProductShowsTheNoticeAndAddsNothing)
     pumpEvents(50);
     EXPECT_EQ(lineCount(screen), before);
     EXPECT_EQ(requests("POST", "/api/pos/categories/"), 0u) << "no option groups fetched";
-    click(DialogService::contexts().last()->findChild<QPushButton *>("soldOutNoticeOk"));
+    auto *ok = DialogService::contexts().last()->findChild<QPushButton *>("soldOutNoticeOk");
+    EXPECT_NE(qobject_cast<DialogButton *>(ok), nullptr) << "the dialogs' own button";
+    click(ok);
     EXPECT_TRUE(DialogService::contexts().isEmpty());
 }
 

@@ -21,7 +21,7 @@ TEST_F(ReceiptHolderTest, TheDaysListComesWithItsNetSalesAndLeavesTheSelectionAl
     EXPECT_EQ(request->query, "pos_code=01&store_code=ST01&open_date=20260115");
     ASSERT_EQ(bloc->receipts().size(), 4);
     // Neither the deleted receipt nor the check waiting for its payment is counted.
-    EXPECT_DOUBLE_EQ(bloc->total(), 81500 + 20000);
+    EXPECT_DOUBLE_EQ(bloc->total(), 100000 + 20000);
     const auto &loaded = get<ReceiptLoaded>(bloc->state());
     EXPECT_FALSE(loaded.receipt);
 

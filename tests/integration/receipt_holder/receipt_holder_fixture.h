@@ -11,6 +11,7 @@
 #include "tests/support/printer_simulator.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/scoped_settings.h"
+#include "tests/support/store_server/demo_day.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/store_server_terminal.h"
 #include "tests/support/test_env.h"
@@ -43,6 +44,7 @@ protected:
             s.printerInfo = printer.address();
         });
         connectToStoreServer(settings, server, keychain, "S001");
+        printDemoCheckBillOnPosOne(server);
     }
     ~ReceiptHolderTest() override
     {

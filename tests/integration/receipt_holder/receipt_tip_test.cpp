@@ -62,7 +62,7 @@ TEST(ReceiptTipCash, TheCashTipDecidesCashReceivedAndChange)
 TEST_F(ReceiptHolderTest, AcceptedTipsReachTheServerCreditFirstAndTheListShowsThem)
 {
     openList();
-    select(1); // card 60000 and cash 39500 (received 40000) of 94500
+    select(1); // card 65000 (its 5000 tip in it) and cash 47000 (received 50000) of 102000
     Receipt edited = *bloc->selectedReceipt();
     edited.credittip = 8000;
     edited.cashtip = 6000;
@@ -74,14 +74,14 @@ TEST_F(ReceiptHolderTest, AcceptedTipsReachTheServerCreditFirstAndTheListShowsTh
     const Json body = server.requests().last("POST", "/pos/receipt-input-tip/")->json();
     EXPECT_EQ(keysOf(body), (std::vector<std::string>{"store_code", "open_date", "check_number",
                                                       "cash_change", "cash_received", "tips"}));
-    // 94500 - 60000 = 34500 still due in cash, plus the 6000 tip: more than the 40000 received.
+    // 102000 - 65000 = 37000 due in cash, plus the 6000 tip: 7000 back of the 50000 received.
     EXPECT_EQ(body, Json::parse(R"({"store_code":"ST01","open_date":"20260115","check_number":1,
-        "cash_change":0.0,"cash_received":40500.0,
+        "cash_change":7000.0,"cash_received":50000.0,
         "tips":[{"tip_type":"credit","amount":8000.0},{"tip_type":"cash","amount":6000.0}]})"));
     EXPECT_EQ(requestLines(server.requests().size() - 2),
               (std::vector<std::string>{"POST /pos/receipt-input-tip/", "GET /pos/receipts/"}));
     EXPECT_DOUBLE_EQ(listed(1).tip, 14000);
-    EXPECT_DOUBLE_EQ(listed(1).cashReceived, 40500);
+    EXPECT_DOUBLE_EQ(listed(1).cashReceived, 50000);
     EXPECT_DOUBLE_EQ(bloc->selectedReceipt()->tip, 14000);
     EXPECT_TRUE(alerts.settle().empty());
 }

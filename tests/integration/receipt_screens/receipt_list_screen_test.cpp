@@ -8,7 +8,6 @@
 #include "app/core/translator.h"
 #include "app/printing/receipt_config.h"
 #include "app/ui_kit/text_element.h"
-#include "app/widgets/reason_grid.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/order/orders_screen.h"
@@ -25,11 +24,13 @@
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
 #include "app/widgets/navigation/navigator.h"
+#include "app/widgets/reason_grid.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
 #include "tests/support/navigator_window.h"
 #include "tests/support/printer_simulator.h"
 #include "tests/support/signin_test_support.h"
+#include "tests/support/store_server/demo_day.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +71,7 @@ class ReceiptListScreenTest : public ::testing::Test
 protected:
     ReceiptListScreenTest()
     {
+        printDemoCheckBillOnPosOne(terminal.server);
         terminal.server.data().update("staff", [](Json &staff) {
             staff.push_back(Json{{"code", "S09"},
                                  {"name", "Do Van Quang"},
@@ -207,7 +209,7 @@ TEST_F(ReceiptListScreenTest, TheGridShowsStatusTipsAndNetSalesAndARowOpensBothP
     EXPECT_EQ(cell(4, 4), "~");
     EXPECT_EQ(cell(1, 3), "10:10");
     EXPECT_EQ(cell(1, 6), "10,000");
-    EXPECT_EQ(cell(1, 7), "94,500");
+    EXPECT_EQ(cell(1, 7), "102,000");
     const auto cellStyle = [&](qint64 check) {
         return shownChild<QLabel>(row(check), QStringLiteral("receiptCell_4"))->styleSheet();
     };
@@ -216,7 +218,7 @@ TEST_F(ReceiptListScreenTest, TheGridShowsStatusTipsAndNetSalesAndARowOpensBothP
     // The server's net sale of the day: the live paid receipts, the check waiting for its
     // payment and the deleted receipt left out.
     EXPECT_EQ(screen->list()->netSalesText(),
-              brevane::tr(QStringLiteral("payment.netSale")) + QStringLiteral(": 101,500"));
+              brevane::tr(QStringLiteral("payment.netSale")) + QStringLiteral(": 120,000"));
     EXPECT_FALSE(screen->items()->isHeaderShown());
     EXPECT_EQ(shownChild<ReceiptDetailWidget>(screen, QStringLiteral("receiptDetail")), nullptr);
 
@@ -398,8 +400,8 @@ TEST_F(ReceiptListScreenTest, RecallOpensTheOrderAndItsClosingRefreshesTheList)
     ASSERT_NE(visibleDialog(QStringLiteral("confirmReceiptDialog")), nullptr);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil(
-        [] { return visibleDialog(QStringLiteral("reasonMessageDialog")) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([] { return visibleDialog(QStringLiteral("reasonMessageDialog")) != nullptr; }));
     reasons = visibleDialog(QStringLiteral("reasonMessageDialog"));
     ASSERT_TRUE(waitUntil([&] { return reasons->findChild<ReasonGrid *>()->tileCount() == 3; }));
     tap(shownChild(reasons, QStringLiteral("reason_message_button_R02")));

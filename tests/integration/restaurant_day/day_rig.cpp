@@ -10,6 +10,7 @@
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/authorization/input_password.h"
+#include "tests/support/store_server/demo_day.h"
 #include "tests/support/store_server/order_state.h"
 
 #include <QAbstractAnimation>
@@ -20,7 +21,7 @@
 
 namespace brevane::test {
 
-RestaurantDay::RestaurantDay(bool shiftOpen)
+RestaurantDay::RestaurantDay(bool shiftOpen, bool demoAsServed)
 {
     if (!printer.start())
         throw std::runtime_error("the printer simulator cannot listen");
@@ -41,18 +42,22 @@ RestaurantDay::RestaurantDay(bool shiftOpen)
     });
     TablesScreenRefresh::resetTimeInterval();
     TopScreen::setExitHook([] {});
-    // Nobody at the till and no order taken yet.
-    terminal.server.data().update("pos", [shiftOpen](Json &list) {
-        for (Json &record : list) {
-            if (record.value("pos_no", "") == "01")
-                record["pos_status"] = shiftOpen ? "Opened" : "Closed";
-        }
-        return 0;
-    });
-    terminal.server.data().updateAll([](Json &documents) {
-        order_state::startEmptyDay(documents);
-        return 0;
-    });
+    if (demoAsServed) {
+        serveDemoRestaurantOn(terminal.server, clock.now().date());
+    } else {
+        // Nobody at the till and no order taken yet.
+        terminal.server.data().update("pos", [shiftOpen](Json &list) {
+            for (Json &record : list) {
+                if (record.value("pos_no", "") == "01")
+                    record["pos_status"] = shiftOpen ? "Opened" : "Closed";
+            }
+            return 0;
+        });
+        terminal.server.data().updateAll([](Json &documents) {
+            order_state::startEmptyDay(documents);
+            return 0;
+        });
+    }
     // The sign-in stream has one listener in a process: the test program's holder. The frame's
     // own holder is made first, on a quiet stream of its own; the top screen, the guarded
     // controls and every other screen follow the test program's holder, as they follow the

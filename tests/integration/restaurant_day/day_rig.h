@@ -43,7 +43,9 @@ class RestaurantDay : public ::testing::Test
 {
 protected:
     // The morning before the shift opens, or (shiftOpen) the middle of a day whose shift is open.
-    explicit RestaurantDay(bool shiftOpen = false);
+    // With `demoAsServed` the store is the demo restaurant as the demo program serves it on the
+    // clock's day (POS 01 closed its last day with its receipts, POS 02 trading since the morning).
+    explicit RestaurantDay(bool shiftOpen = false, bool demoAsServed = false);
     ~RestaurantDay() override;
 
     // Waits for `done` with the day's limit (hides the test support's shorter default).

@@ -11,8 +11,10 @@
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/domain/models/data_table/order_header_data_table_source.h"
 #include "app/domain/receipt/receipt.h"
+#include "app/domain/settlement/settle_report.h"
 #include "app/printing/documents/deleted_receipt_content.h"
 #include "app/printing/documents/reprint_content.h"
+#include "app/printing/documents/settle_printing_content.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/cash_in_out_screen/cash_in_out_screen.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_bills_strip.h"
@@ -28,6 +30,7 @@
 #include "app/view_desktop/screens/payment/payment_center_item_disc.h"
 #include "app/view_desktop/screens/payment/payment_center_split_bill.h"
 #include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
+#include "app/view_desktop/screens/receipt_list/receipt_list_group_widget.h"
 #include "app/view_desktop/screens/settle_pos_screen/settle_pos_screen.h"
 #include "app/view_desktop/screens/settle_pos_screen/settle_pos_summary.h"
 #include "app/view_desktop/screens/splitbill_screen/splitbill_content.h"
@@ -39,7 +42,9 @@
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "app/widgets/order/order_item_control_button_widnget.h"
+#include "app/widgets/order/order_item_price_separate_widget_in_payment.h"
 #include "app/widgets/promotion/category_promotion_widget.h"
+#include "app/widgets/summary/pos_summary.h"
 #include "app/widgets/summary/screen_status_button.h"
 #include "app/widgets/summary/summary_item.h"
 #include "app/widgets/summary/summary_list.h"
@@ -68,6 +73,7 @@ constexpr int kSlowWaitMs = kDayWaitMs;
 class DayAtTheTill : public RestaurantDay
 {
 public:
+    using RestaurantDay::RestaurantDay;
     // Step 1: the shift opens with a counted drawer and its slip.
     void openTheShift();
     // Step 2: the cashier signs in by PIN and walks to the floor.
@@ -1318,6 +1324,216 @@ TEST_F(DayAtTheTill, SplitBillReceiptListAndTheShiftTotals)
     EXPECT_EQ(voided["items"][0].value("staff_name", ""), "Owner");
     EXPECT_EQ(voided["items"][0].value("reason", ""), "Customer changed mind");
     shot(QStringLiteral("10_top_settled"));
+}
+
+// The newcomer's day, on the demo restaurant as the demo program serves it: POS 01 settled and
+// closed its last day and opens on the clock's day from the top screen; two tables are ordered
+// with a charged option and paid in cash; the drawer is counted to exactly what it holds. The
+// settle balances to the unit, and the settle screen, the printed report and the receipt list
+// show one net sale.
+class NewcomersDay : public DayAtTheTill
+{
+protected:
+    NewcomersDay() : DayAtTheTill(false, true) {}
+
+    // A free table with a fresh orange juice in a large glass and a chicken pho, paid in cash.
+    void payATableInCash(const QString &tableName, const QString &cash)
+    {
+        OrdersScreen *screen = openFreeTable(tableName, 2);
+        ASSERT_NE(screen, nullptr);
+        const auto lines = [&] { return screen->tableBloc().order()->items.size(); };
+        ASSERT_TRUE(tap(QStringLiteral("category_1")));
+        ASSERT_TRUE(tap(QStringLiteral("subCategory_1")));
+        ASSERT_TRUE(tap(QStringLiteral("product_tap_D201")));
+        ASSERT_TRUE(
+            waitUntil([] { return find(QStringLiteral("selectToppingDialog")) != nullptr; }));
+        ASSERT_TRUE(tap(QStringLiteral("topping_OP_JUICE_L")));
+        ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("toppingSelected_OP_JUICE_L")); }));
+        ASSERT_TRUE(tap(QStringLiteral("dialog_ok_button")));
+        ASSERT_TRUE(waitUntil([&] { return lines() == 1; }));
+        ASSERT_TRUE(addProduct(screen, 0, QStringLiteral("F102")));
+        ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+        ASSERT_TRUE(waitForRoute(Routes::payment, kDayWaitMs));
+        // The juice's tax is the glass's with it: 8% of 40,000 and 10,000.
+        PaymentBloc *bill = page<PaymentScreen>()->paymentBloc();
+        ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0; }));
+        for (const OrderItem &line : bill->currentOrder().items) {
+            if (line.menuCode == QLatin1String("D201")) {
+                EXPECT_EQ(OrderItemPriceSeparateWidgetInPayment::texts(line, 0).last(),
+                          QStringLiteral("+ 4,000"));
+            }
+        }
+        payOnScreen(nullptr, nullptr, cash);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; },
+                              kDayWaitMs))
+            << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(tap(QStringLiteral("changeOk")));
+        ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs));
+    }
+    static qint64 digitsOf(const QString &text)
+    {
+        QString digits;
+        for (QChar c : text)
+            if (c.isDigit() || c == QLatin1Char('-'))
+                digits += c;
+        return digits.toLongLong();
+    }
+};
+
+TEST_F(NewcomersDay, TheDrawerCountedToWhatItTookBalancesAndOneNetSaleShowsEverywhere)
+{
+    const QString day = clock.now().date().toString(QStringLiteral("yyyyMMdd"));
+    if (!runSteps({&DayAtTheTill::openTheShift, &DayAtTheTill::signInAndSeeTheFloor}))
+        return;
+    EXPECT_EQ(terminal.server.requests().last("PUT", "/pos/")->json()["pos_data"]["open_date"],
+              day.toStdString());
+    payATableInCash(QStringLiteral("Hall 1"), QStringLiteral("200000"));
+    if (HasFatalFailure())
+        return;
+    payATableInCash(QStringLiteral("Hall 3"), QStringLiteral("150000"));
+    if (HasFatalFailure())
+        return;
+
+    // What the drawer holds: the opening count and the cash of the day's receipts of POS 01.
+    double cash = 0, netSales = 0, subtotal = 0;
+    int receipts = 0;
+    for (const Json &receipt : serverReceipts()) {
+        if (receipt.value("posno", "") != "01" ||
+            receipt.value("open_date", "") != day.toStdString())
+            continue;
+        ++receipts;
+        cash += receipt.value("cash", 0.0);
+        netSales += receipt.value("net_sales", 0.0);
+        subtotal += receipt.value("subtotal", 0.0);
+        // The juice's large glass is on its receipt and in its tax.
+        EXPECT_EQ(receipt.value("subtotal", 0.0), 40000 + 10000 + 60000);
+        EXPECT_EQ(receipt.value("tax_on_not_taxed_items", 0.0), 4000);
+        EXPECT_EQ(receipt.value("total_amount", 0.0), 114000);
+        // The cashier's full name, as the receipt of the payment printed it and a reprint does.
+        EXPECT_EQ(receipt.value("staff_name", ""), "Le Thi Hoa");
+    }
+    ASSERT_EQ(receipts, 2);
+    EXPECT_EQ(cash, 2 * 114000);
+    const qint64 drawer = kOpeningCash + qint64(cash);
+
+    // The receipt list's net sale.
+    openFromTheDrawer(QStringLiteral("title.receiptListScreen"));
+    ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
+    ASSERT_TRUE(waitUntil([] { return find<ReceiptListGroupWidget>(QString()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return digitsOf(find<ReceiptListGroupWidget>(QString())->netSalesText()) ==
+               qint64(netSales);
+    })) << find<ReceiptListGroupWidget>(QString())->netSalesText().toStdString();
+    ASSERT_TRUE(tap(QStringLiteral("exitButton")));
+    ASSERT_TRUE(waitForRoute(Routes::table));
+    openFromTheDrawer(QStringLiteral("title.topScreen"));
+    ASSERT_TRUE(waitForRoute(Routes::top));
+
+    // The settle: the drawer counted note by note to exactly what it holds.
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("settleButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("okButton")));
+    ASSERT_TRUE(waitForRoute(Routes::settlePosCash, kDayWaitMs));
+    ASSERT_TRUE(waitUntil(
+        [] { return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")) != nullptr; },
+        kDayWaitMs));
+    pumpEvents(50);
+    auto *screen = page<SettlePosScreen>();
+    ASSERT_NE(screen, nullptr);
+    const auto countOf = [&](const char *code) {
+        for (const CashInOut &line : screen->cashInOut()->lines())
+            if (line.paymentCode == QLatin1String(code))
+                return line.quantity;
+        return qint64(-1);
+    };
+    const std::pair<const char *, qint64> notes[] = {
+        {"CASH500K", 500000}, {"CASH200K", 200000}, {"CASH100K", 100000},
+        {"CASH50K", 50000},   {"CASH20000", 20000}, {"CASH10000", 10000},
+        {"CASH5000", 5000},   {"CASH2000", 2000},   {"CASH1000", 1000}};
+    qint64 left = drawer;
+    for (const auto &[code, value] : notes) {
+        if (left < value)
+            continue;
+        // The grid is drawn anew after each count: the tile is tapped until it is the one
+        // selected, and its count is in before the next tile is tapped.
+        const QString tile = QStringLiteral("moneyButton_") + QLatin1String(code);
+        for (int attempt = 0; attempt < 3 && screen->cashInOut()->selectedCode() != code;
+             ++attempt) {
+            // On the badge: the tile's left end is on the offscreen screen, which is narrower
+            // than the window, and the grid's drag recogniser finds the tile by its place there.
+            QWidget *shownTile = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (shownTile = find(tile)) != nullptr; }));
+            click(shownTile, QPoint(10, 10));
+            waitUntil([&] { return screen->cashInOut()->selectedCode() == code; }, 1000);
+        }
+        ASSERT_EQ(screen->cashInOut()->selectedCode(), code);
+        const std::string digits = std::to_string(left / value);
+        for (char digit : digits)
+            ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + QChar::fromLatin1(digit)));
+        ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
+        ASSERT_TRUE(waitUntil([&] { return countOf(code) == left / value; }))
+            << code << " counted " << countOf(code);
+        left %= value;
+    }
+    ASSERT_EQ(left, 0);
+    shot(QStringLiteral("11_newcomer_settle"));
+    ASSERT_TRUE(waitUntil([&] { return screen->countedCash() == double(drawer); }))
+        << screen->countedCash() << " counted of " << drawer;
+    EXPECT_EQ(screen->drawerMustHave(), double(drawer));
+    pumpEvents(50);
+    std::map<QString, QString> summary;
+    for (SummaryItem *item : find<SettlePosSummary>(QString())->list()->items())
+        summary[item->title()] = item->value();
+    EXPECT_EQ(digitsOf(summary[brevane::tr(QStringLiteral("difference"))]), 0);
+    PosSummary *strip = nullptr;
+    for (PosSummary *candidate : screen->findChildren<PosSummary *>())
+        if (candidate->isVisible())
+            strip = candidate;
+    ASSERT_NE(strip, nullptr);
+    ASSERT_GT(strip->rows().size(), 2);
+    EXPECT_EQ(digitsOf(strip->rows()[2].second), qint64(netSales)) << "the settle screen";
+
+    ASSERT_TRUE(tap(QStringLiteral("commandButton")));
+    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("okButton")));
+    ASSERT_TRUE(waitForRoute(Routes::top, kDayWaitMs)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the settle report";
+
+    // The report printed is the server's settle report: over/short 0, the same net sale, the
+    // categories with the charged glass, the money table the notes counted.
+    const Json report = serverGet(
+        QStringLiteral(
+            "/pos/settle_report/?pos_code=01&store_code=ST01&report_type=settle&open_date=") +
+        day);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report.value("difference", -1.0), 0);
+    EXPECT_EQ(report.value("cash_on_hand", 0.0), double(drawer));
+    EXPECT_EQ(report.value("drawer_must_have", 0.0), double(drawer));
+    EXPECT_EQ(report.value("net_sales", 0.0), netSales) << "the printed report";
+    double categories = 0;
+    for (const Json &category : report["categories"])
+        categories += category.value("total_amount", 0.0);
+    EXPECT_EQ(categories, subtotal);
+    for (const Json &group : report["payment_list"]) {
+        if (group.value("payment_type", "") == "Cash") {
+            EXPECT_EQ(group.value("total_amount", 0.0), double(drawer));
+        }
+    }
+    const SettleReport printed = SettleReport::fromJson(report);
+    const QByteArray expected = printedAs(std::make_unique<SettlePrintingContent>(
+        App::instance().posBloc().pos(), *terminal.auth().state().user, printed));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &job : printer.jobs())
+            if (job.bytes == expected)
+                return true;
+        return false;
+    })) << printer.jobs().size()
+        << " jobs, none is the settle report";
 }
 
 // Check-bill mode: a table paid on the check-bill screen after its check, and a split table whose

@@ -111,7 +111,7 @@ TEST_F(ShiftHolders, AWholeDayReportPrintsAfterItsSuccessThenItsDeletionSection)
         << terminal.notifier.alerts().join(',').toStdString();
 }
 
-TEST_F(ShiftHolders, AnUnreachableOrMissingPrinterEndsAsThePartSays)
+TEST_F(ShiftHolders, ADailyReportWithoutAReachablePrinterAlertsOnceOrFails)
 {
     const Pos pos = fetchedPos();
     {

@@ -7,12 +7,14 @@
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/summary/pos_summary.h"
 #include "app/widgets/summary/summary_item.h"
+#include "app/widgets/summary/summary_list.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
 #include "tests/support/recording_notifier.h"
 
 #include "app/ui_kit/text_element.h"
 
 #include <QLabel>
+#include <QScrollBar>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -97,9 +99,16 @@ protected:
     SettleScreens()
     {
         terminal.signIn(QStringLiteral("1111"));
-        // An empty day of orders: nothing stands in the way of the settle.
+        // An empty day of orders and no check waiting for its payment: nothing stands in the way
+        // of the settle of either POS.
         terminal.server.data().update("orders", [](Json &orders) {
             orders = Json::array();
+            return 0;
+        });
+        terminal.server.data().update("receipts", [](Json &receipts) {
+            for (Json &receipt : receipts)
+                if (receipt.value("status", "") == "CheckBill")
+                    receipt["is_deleted"] = true;
             return 0;
         });
     }
@@ -317,6 +326,39 @@ TEST_F(SettleScreens, TomorrowsCashNeedsACountAndChangesTheStripAndTheConfirmati
               brevane::tr("adjustByContentQuestion"));
     press(topDialog(), "cancelButton");
     EXPECT_EQ(terminal.server.requests().count("PUT", "/api/pos/"), 0u);
+}
+
+// The summary is drawn anew on every tap of the count; the cashier counting the last notes keeps
+// the place in it.
+TEST_F(SettleScreens, TheSummaryKeepsItsPlaceOnEveryTapOfTheCount)
+{
+    SettlePosScreen *screen = openSettle();
+    ASSERT_NE(screen, nullptr);
+    screen->window()->resize(1280, 720);
+    pumpEvents(20);
+    const auto shownList = [screen]() -> SummaryList * {
+        for (SettlePosSummary *summary : screen->findChildren<SettlePosSummary *>()) {
+            if (summary->isVisible())
+                return summary->list();
+        }
+        return nullptr;
+    };
+    ASSERT_NE(shownList(), nullptr);
+    QScrollBar *bar = shownList()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the rows do not all fit";
+    bar->setValue(bar->maximum());
+    const int place = bar->value();
+    SummaryList *before = shownList();
+    for (int tap = 0; tap < 2; ++tap) {
+        // On its badge, inside the offscreen screen, narrower than the window: the grid's drag
+        // recogniser finds the tile by its place on the screen.
+        click(screen->findChild<MoneyButtonWidget *>("moneyButton_CASH50K"), QPoint(10, 10));
+        ASSERT_TRUE(waitUntil([&] { return shownList() && shownList() != before; }));
+        before = shownList();
+        ASSERT_TRUE(waitUntil([&] { return before->verticalScrollBar()->value() == place; }))
+            << "tap " << tap << ": at " << before->verticalScrollBar()->value();
+    }
+    EXPECT_EQ(screen->countedCash(), 50000) << "a tap selects the note and counts it once";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/application/cash_in_out/cash_in_out_bloc.h"
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/application/payment_master/payment_master_bloc.h"
+#include "app/ui_kit/text_element.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/promotion/carousel_widget.h"
 #include "app/widgets/promotion/category_promotion_widget.h"
@@ -15,6 +16,8 @@
 #include "app/widgets/summary/summary_list.h"
 #include "app/widgets/summary/summary_list_horizontal.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
+
+#include <QPushButton>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -174,6 +177,43 @@ TEST_F(SummaryPanels, TheGridPagesFromItsHeightAndNeverLoopsBelowOneRow)
     ASSERT_NE(grid.pager(), nullptr);
     EXPECT_EQ(grid.headerText(), "Cash");
     EXPECT_GE(grid.pager()->pageCount(), 1);
+}
+
+// Notes and coins that do not fit one page: the bar under the grid says there are more and its
+// arrows turn the pages; with one page it is not shown.
+TEST_F(SummaryPanels, TheGridSaysWhichPageOfHowManyAndItsArrowsTurnThem)
+{
+    load({"Cash"});
+    PaymentGridListWidget grid(QStringLiteral("Cash"), masters.get(), lines.get());
+    grid.resize(900, 320);
+    grid.show();
+    ASSERT_TRUE(waitUntil([&] { return grid.pager() && grid.pager()->pageCount() > 1; }));
+    const int pages = grid.pager()->pageCount();
+    const auto pageText = [&] {
+        return grid.findChild<TextElement *>(QStringLiteral("paymentGridPage"))->text();
+    };
+    auto *next = grid.findChild<QPushButton *>(QStringLiteral("paymentGridNext"));
+    auto *previous = grid.findChild<QPushButton *>(QStringLiteral("paymentGridPrevious"));
+    ASSERT_TRUE(next && previous);
+    EXPECT_TRUE(grid.pageBar()->isVisible());
+    EXPECT_EQ(pageText(), QStringLiteral("1 / %1").arg(pages));
+    EXPECT_FALSE(previous->isEnabled());
+    // The pages end above the bar.
+    EXPECT_LE(grid.pager()->mapTo(&grid, QPoint(0, grid.pager()->height())).y(),
+              grid.pageBar()->mapTo(&grid, QPoint(0, 0)).y());
+    for (int page = 2; page <= pages; ++page) {
+        click(next);
+        ASSERT_TRUE(waitUntil(
+            [&] { return pageText() == QStringLiteral("%1 / %2").arg(page).arg(pages); }));
+    }
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(grid.pager()->currentPage(), pages - 1);
+    click(previous);
+    ASSERT_TRUE(waitUntil([&] { return grid.pager()->currentPage() == pages - 2; }));
+
+    grid.resize(900, 2000);
+    ASSERT_TRUE(waitUntil([&] { return grid.pager() && grid.pager()->pageCount() == 1; }));
+    EXPECT_FALSE(grid.pageBar()->isVisible());
 }
 
 TEST_F(SummaryPanels, KeypadApplySetsACountOrAnAmountByStatus)

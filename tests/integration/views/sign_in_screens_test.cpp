@@ -1,4 +1,5 @@
 #include "app/application/login/login_bloc.h"
+#include "app/application/staff_password/staff_password_bloc.h"
 #include "app/application/user/user_bloc.h"
 #include "app/core/translator.h"
 #include "app/repositories/user_repository.h"
@@ -45,6 +46,26 @@ TEST_F(SignInScreens, StaffLookupSendsThePasswordAloneAndSignsNobodyIn)
     EXPECT_EQ(terminal.loginRequests().back().json(), Json::parse(R"({"password":"2 222"})"));
     pumpEvents(20);
     EXPECT_EQ(terminal.auth().state().status, AuthenticationStatus::unauthenticated);
+
+    // An answer without a staff record is one failure: the lookup throws and tells nobody, and
+    // the staff-password check that asked tells it in one alert.
+    terminal.errors.settle();
+    terminal.errors.clear();
+    terminal.server.setFault("POST", "/pos/login/", RouteFault::reply(200, Json{{"token", "t"}}));
+    try {
+        awaitTask(UserRepository().getUserByPassword(QStringLiteral("1111")));
+        ADD_FAILURE() << "a reply without staff gave a staff member";
+    } catch (const LoginError &e) {
+        EXPECT_EQ(e.cause(), LoginError::Cause::badAnswer);
+    }
+    EXPECT_TRUE(terminal.errors.settle().empty());
+    auto check = makeBloc<StaffPasswordBloc>(AuthenticationRepository::instance());
+    check->add(StaffPasswordPermissionChecked{QStringLiteral("1111"), 50});
+    ASSERT_TRUE(
+        waitUntil([&] { return check->state().status == StaffPasswordStatus::unknownPassword; }));
+    const auto &told = terminal.errors.settle();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].message, "apiError.common");
 }
 
 TEST_F(SignInScreens, StaffListComesInServerOrderAndIsEmptyWhenTheServerFails)

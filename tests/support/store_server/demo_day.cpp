@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <set>
+
 #include <string>
 
 namespace brevane::test {
@@ -27,8 +29,8 @@ void moveDate(std::string &value, qint64 days)
     };
     QString pattern;
     size_t length = 0;
-    if (digits(0, 4) && value.size() >= 10 && value[4] == '-' && value[7] == '-' &&
-        digits(5, 2) && digits(8, 2)) {
+    if (digits(0, 4) && value.size() >= 10 && value[4] == '-' && value[7] == '-' && digits(5, 2) &&
+        digits(8, 2)) {
         pattern = QStringLiteral("yyyy-MM-dd");
         length = 10;
     } else if (digits(0, 8)) {
@@ -63,6 +65,17 @@ void moveDemoDayTo(StoreServer &server, const QDate &today)
         Json &pos = documents["pos"];
         if (!pos.is_array())
             return;
+        // The primary POS's receipts belong to the day it settled and closed, the day before the
+        // one it opens next: none of them stands on the new day, whose drawer starts empty.
+        std::set<std::string> primaries;
+        for (const Json &record : pos)
+            primaries.insert(record.value("primary_pos_no", ""));
+        if (documents.contains("receipts") && documents["receipts"].is_array()) {
+            for (Json &receipt : documents["receipts"]) {
+                if (primaries.count(receipt.value("posno", "")))
+                    moveDates(receipt, -1);
+            }
+        }
         for (Json &record : pos) {
             // The primary POS settled and closed its last day; the store's POS know that.
             record["is_primary_pos_settle"] = true;
@@ -79,6 +92,17 @@ void serveDemoRestaurantOn(StoreServer &server, const QDate &today)
 {
     addOrderListDemoDay(server);
     moveDemoDayTo(server, today);
+}
+
+void printDemoCheckBillOnPosOne(StoreServer &server)
+{
+    server.data().update("receipts", [](Json &list) {
+        for (Json &receipt : list) {
+            if (receipt.value("status", "") == "CheckBill")
+                receipt["posno"] = "01";
+        }
+        return 0;
+    });
 }
 
 } // namespace brevane::test

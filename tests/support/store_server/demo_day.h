@@ -20,4 +20,8 @@ void moveDemoDayTo(StoreServer &server, const QDate &today);
 // each state the order list shows and the owner account (addOrderListDemoDay), moved to `today`.
 void serveDemoRestaurantOn(StoreServer &server, const QDate &today);
 
+// The demo's check bill of Terrace 3 (POS 02's order) printed on POS 01 instead, for the tests of
+// a receipt list that holds a check waiting for its payment.
+void printDemoCheckBillOnPosOne(StoreServer &server);
+
 } // namespace brevane::test

@@ -93,6 +93,25 @@ void markPrimarySettle(Json &documents, const std::string &storeCode, bool settl
     }
 }
 
+// A check bill printed and still waiting for its payment is money the shift has not taken: the
+// POS cannot settle its day until the bill is paid or recalled. The refusal names the checks.
+void refuseOpenCheckBills(const Json &documents, const std::string &posCode,
+                          const std::string &storeCode, const std::string &openDate)
+{
+    std::string waiting;
+    for (const Json &receipt : documents.value("receipts", Json::array())) {
+        if (!receipt.is_object() || receipt.value("is_deleted", false) == true ||
+            text(receipt.value("status", Json())) != "CheckBill" ||
+            text(receipt.value("posno", Json())) != posCode ||
+            text(receipt.value("store_code", Json())) != storeCode ||
+            text(receipt.value("open_date", Json())) != openDate)
+            continue;
+        waiting += (waiting.empty() ? "" : ", ") + text(receipt.value("check_number", Json()));
+    }
+    if (!waiting.empty())
+        throw StoreError(400, "checkBillNotPaid", Json::array({waiting}));
+}
+
 // PUT /pos/: the shift commands of one POS, checked against its state.
 StoreReply posCommand(const StoreRequest &request, StoreServer &server)
 {
@@ -144,6 +163,9 @@ StoreReply posCommand(const StoreRequest &request, StoreServer &server)
                 throw StoreError(400, "posNotOpened", Json::array({posCode}));
             if (settled)
                 throw StoreError(400, "posAlreadySettled", Json::array({posCode}));
+            if (command == "Settle")
+                refuseOpenCheckBills(documents, posCode, storeCode,
+                                     text(pos->value("open_date", Json())));
             const Json counted = body.value("cash_data", Json::array());
             if (!counted.is_array())
                 throw StoreError(400, "invalidCashData");
@@ -172,9 +194,9 @@ StoreReply posCommand(const StoreRequest &request, StoreServer &server)
                 throw StoreError(400, "posNotSettled", Json::array({posCode}));
             (*pos)["pos_status"] = "Closed";
             // The next opening is for the business day after the one just closed.
-            const QDate closed = QDate::fromString(
-                QString::fromStdString(text(pos->value("open_date", Json()))),
-                QStringLiteral("yyyyMMdd"));
+            const QDate closed =
+                QDate::fromString(QString::fromStdString(text(pos->value("open_date", Json()))),
+                                  QStringLiteral("yyyyMMdd"));
             if (closed.isValid())
                 (*pos)["open_date"] =
                     closed.addDays(1).toString(QStringLiteral("yyyyMMdd")).toStdString();
@@ -269,7 +291,8 @@ StoreReply validateForClose(const StoreRequest &request, StoreServer &server)
     });
 }
 
-// GET /pos/validate-for-settle/: a shift with unpaid orders of this POS cannot be settled.
+// GET /pos/validate-for-settle/: a shift with unpaid orders or open check bills of this POS
+// cannot be settled.
 StoreReply validateForSettle(const StoreRequest &request, StoreServer &server)
 {
     const std::string posCode = request.requiredQuery("pos_code");
@@ -292,6 +315,7 @@ StoreReply validateForSettle(const StoreRequest &request, StoreServer &server)
         }
         if (unpaid > 0)
             throw StoreError(400, "unpaidOrderExist", Json::array({std::to_string(unpaid)}));
+        refuseOpenCheckBills(documents, posCode, storeCode, text(pos->value("open_date", Json())));
         return StoreReply::ok(Json::object());
     });
 }

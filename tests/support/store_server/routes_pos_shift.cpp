@@ -314,6 +314,15 @@ Figures sumReceipts(const std::vector<Json> &receipts)
     return f;
 }
 
+// A receipt line's price with the prices of its toppings, two levels down.
+double lineWithToppings(const Json &line)
+{
+    double amount = number(line.value("total_price", Json()));
+    for (const Json &topping : line.value("toppings", Json::array()))
+        amount += lineWithToppings(topping);
+    return amount;
+}
+
 Json deletedReceipts(const std::vector<Json> &receipts)
 {
     Json items = Json::array();
@@ -350,7 +359,9 @@ Json buildSettleReport(const Json &documents, const ReportScope &scope)
                              number(line.value("payment_value", Json())), "money", 1,
                              number(line.value("total_amount_by_price", Json())));
     }
-    // The cash counted into the drawer at the settle, note by note.
+    // The report's money table is the cash counted into the drawer at the settle, note by note;
+    // the cash the receipts took is in its own rows (cash_payment, cash_amount).
+    f.payments["Cash"] = Group{};
     double counted = 0;
     for (const Json &line : scope.countedCash) {
         const std::int64_t quantity = wholeOf(line, "quantity", 0);
@@ -415,7 +426,8 @@ Json buildSettleReport(const Json &documents, const ReportScope &scope)
             if (where == placement.end())
                 continue;
             const std::int64_t quantity = wholeOf(item, "quantity", 0);
-            const double amount = number(item.value("total_price", Json()));
+            // A line sells with its charged options and toppings.
+            const double amount = lineWithToppings(item);
             const Placement &p = where->second;
             if (!categories.count(p.categoryCode)) {
                 categoryOrder.push_back(p.categoryCode);

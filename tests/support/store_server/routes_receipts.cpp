@@ -121,6 +121,16 @@ void addLineTaxes(const Json &item, RateTotals &totals)
         addLineTaxes(topping, totals);
 }
 
+std::string staffFullName(const Json &documents, const std::string &staffCode)
+{
+    for (const Json &staff : documents.value("staff", Json::array())) {
+        if (text(staff.value("code", Json())) == staffCode &&
+            !text(staff.value("name", Json())).empty())
+            return text(staff["name"]);
+    }
+    return staffDisplayName(documents, staffCode);
+}
+
 // A receipt voided by the signed-in staff member for one of the store's reasons.
 void markDeleted(const Json &documents, Json &receipt, const std::string &reason,
                  const std::string &staffCode)
@@ -378,7 +388,8 @@ const Json &addReceipt(Json &documents, const PaidBill &paid)
         {"guest", wholeNumber(bill.value("guest", Json()), 1)},
         {"order_sequence", wholeNumber(order.value("order_sequence", Json()))},
         {"open_at", text(order.value("open_at", Json()))},
-        {"staff_name", staffDisplayName(documents, paid.staffCode)},
+        // The staff member's full name, as the receipt printed at the payment carries it.
+        {"staff_name", staffFullName(documents, paid.staffCode)},
         {"time_payment", paid.paidAt},
         {"customer", bill.value("customer", Json())},
         {"subtotal", number(bill.value("bill_total_price", Json()))},

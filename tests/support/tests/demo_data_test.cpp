@@ -375,5 +375,116 @@ TEST_F(DemoDataTest, TheDemoDayMovesToTodayWithTheMainPosReadyToOpen)
     EXPECT_NE(server.data().get("catalog").dump().find("8930001000101"), std::string::npos);
 }
 
+// A receipt's sum of a line with its toppings, two levels down.
+double lineWithToppings(const Json &line)
+{
+    double amount = line.value("total_price", 0.0);
+    for (const Json &topping : line.value("toppings", Json::array()))
+        amount += lineWithToppings(topping);
+    return amount;
+}
+
+// Every receipt adds up in itself: what was paid is its total and tip (a check bill has taken
+// nothing yet), and its stored figures are those of its lines.
+void expectReceiptsAddUp(const Json &receipts)
+{
+    ASSERT_TRUE(receipts.is_array());
+    for (const Json &r : receipts) {
+        SCOPED_TRACE("receipt " + r["posno"].get<std::string>() + " #" +
+                     std::to_string(r["receipt_number"].get<std::int64_t>()));
+        const double paid = r["cash"].get<double>() + r["credit"].get<double>() +
+                            r["coupon"].get<double>() + r["other"].get<double>();
+        const double tip = r["tip"].get<double>();
+        EXPECT_EQ(tip, r["cashtip"].get<double>() + r["credittip"].get<double>());
+        if (r["status"] == "CheckBill") {
+            EXPECT_EQ(paid + tip, 0) << "a check bill has taken nothing yet";
+        } else {
+            EXPECT_EQ(paid, r["total_amount"].get<double>() + tip);
+        }
+
+        double subtotal = 0, itemDiscounts = 0, untaxed = 0;
+        for (const Json &item : r["items"]) {
+            subtotal += lineWithToppings(item);
+            if (item["tax_value"].get<double>() == 0)
+                untaxed += lineWithToppings(item);
+            for (const Json &promotion : item["promotions"])
+                itemDiscounts += promotion["monetary_value"].get<double>();
+        }
+        EXPECT_EQ(r["subtotal"].get<double>(), subtotal);
+        const double sales = subtotal - itemDiscounts - r["bill_discount"].get<double>();
+        double taxedSales = 0;
+        for (const Json &tax : r["tax_list"])
+            taxedSales += tax["total_price"].get<double>();
+        EXPECT_EQ(taxedSales, sales - untaxed) << "the tax rows cover the taxed sales";
+        const double added = r["tax_on_not_taxed_items"].get<double>();
+        EXPECT_EQ(r["total_amount"].get<double>(),
+                  sales + added + r["service_charge"].get<double>());
+        EXPECT_EQ(r["bill_total_price_exclude_promotions_and_include_tax"], r["total_amount"]);
+        EXPECT_EQ(r["net_sales"].get<double>(), r["total_amount"].get<double>() - added);
+    }
+}
+
+// A check bill still waiting for its payment is money the day has not taken: the server refuses
+// to settle its POS, naming the check, until the bill is paid or recalled.
+TEST_F(DemoDataTest, AnOpenCheckBillStopsTheSettleOfItsPos)
+{
+    httplib::Client client("127.0.0.1", server.port());
+    const auto login =
+        client.Post("/api/pos/login/", Json{{"password", "1111"}, {"login_id", nullptr}}.dump(),
+                    "application/json");
+    ASSERT_TRUE(login);
+    const httplib::Headers staff{
+        {"Authorization", "Bearer " + Json::parse(login->body)["token"].get<std::string>()}};
+    const auto settle = [&] {
+        const Json body = {{"command", "Settle"},
+                           {"pos_data", {{"pos_no", "01"}, {"store_id", "ST01"}}},
+                           {"cash_data", Json::array()}};
+        return client.Put("/api/pos/", staff, body.dump(), "application/json");
+    };
+    const auto validate = [&] {
+        return client.Get("/api/pos/validate-for-settle/?pos_code=01&store_code=ST01", staff);
+    };
+    printDemoCheckBillOnPosOne(server);
+    for (const auto &refused : {validate(), settle()}) {
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400) << refused->body;
+        EXPECT_NE(refused->body.find("checkBillNotPaid"), std::string::npos) << refused->body;
+        EXPECT_NE(refused->body.find("\"2\""), std::string::npos) << refused->body;
+    }
+    EXPECT_FALSE(server.data().get("pos")[0]["is_settle"].get<bool>());
+
+    // Recalled, the check stands in the way no more.
+    server.data().update("receipts", [](Json &list) {
+        for (Json &receipt : list)
+            if (receipt["status"] == "CheckBill")
+                receipt["is_deleted"] = true;
+        return 0;
+    });
+    EXPECT_EQ(validate()->status, 200);
+    EXPECT_EQ(settle()->status, 200);
+    EXPECT_TRUE(server.data().get("pos")[0]["is_settle"].get<bool>());
+}
+
+TEST_F(DemoDataTest, EveryReceiptAddsUpAndTheMainPosOpensItsDayWithoutReceipts)
+{
+    expectReceiptsAddUp(server.data().get("receipts"));
+
+    const QDate today(2026, 12, 15);
+    serveDemoRestaurantOn(server, today);
+    const std::string day = today.toString("yyyyMMdd").toStdString();
+    const std::string dayText = today.toString("yyyy-MM-dd").toStdString();
+    int ofMainPos = 0;
+    for (const Json &r : server.data().get("receipts")) {
+        if (r["posno"] != "01")
+            continue;
+        ++ofMainPos;
+        EXPECT_NE(r["open_date"], day) << r["receipt_number"];
+        EXPECT_NE(r["time_payment"].get<std::string>().substr(0, 10), dayText)
+            << r["receipt_number"];
+    }
+    EXPECT_GT(ofMainPos, 0) << "its last day's receipts are still there";
+    expectReceiptsAddUp(server.data().get("receipts"));
+}
+
 } // namespace
 } // namespace brevane::test

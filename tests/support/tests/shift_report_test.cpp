@@ -80,5 +80,42 @@ TEST(ShiftReport, ItemDiscountsOfTheLinesAndTheCashTipCountOnceInTheReportAndThe
     EXPECT_EQ(summary.value("cash", 0.0), 90000);
 }
 
+// The report's sales by category and class are the lines with what their options and toppings
+// charged; its money table is the notes counted at the settle, not the day's cash sales again.
+TEST(ShiftReport, CategoriesCarryTheChargedOptionsAndTheMoneyTableOnlyTheCountedNotes)
+{
+    Json documents = dayOfReceipts();
+    documents["catalog"] = Json::parse(R"([
+      {"category_code": "F", "category_name": "Food", "classes": [
+        {"class_name": "Noodles", "items": [{"menu_code": "F101"}]}]},
+      {"category_code": "D", "category_name": "Drinks", "classes": [
+        {"class_name": "Coffee", "items": [{"menu_code": "D102"}]}]}])");
+    Json &line = documents["receipts"][0]["items"][0];
+    line["toppings"] = Json::parse(R"([
+      {"menu_code": "OP_SIZE_L", "quantity": 1, "total_price": 10000, "toppings": [
+        {"menu_code": "OP_EGG", "quantity": 1, "total_price": 5000, "toppings": []}]}])");
+    shift::ReportScope scope = posOneOnTheDay();
+    scope.countedCash = Json::parse(R"([
+      {"payment_code": "500K", "payment_name": "500,000", "payment_value": 500000,
+       "quantity": 1, "total_amount_by_price": 500000},
+      {"payment_code": "5K", "payment_name": "5,000", "payment_value": 5000, "quantity": 1,
+       "total_amount_by_price": 5000}])");
+
+    const Json report = shift::buildSettleReport(documents, scope);
+    ASSERT_EQ(report["categories"].size(), 1u) << "the deleted bill is not a sale";
+    EXPECT_EQ(report["categories"][0].value("total_amount", 0.0), 115000);
+    EXPECT_EQ(report["classes"][0].value("total_amount", 0.0), 115000);
+    EXPECT_EQ(report["categories"][0].value("quantity", 0), 1);
+
+    EXPECT_EQ(groupAmount(report, "Cash"), 505000);
+    EXPECT_EQ(report.value("cash_on_hand", 0.0), 505000);
+    for (const Json &group : report["payment_list"]) {
+        if (group.value("payment_type", "") == "Cash") {
+            EXPECT_EQ(group["items"].size(), 2u) << group.dump();
+        }
+    }
+    EXPECT_EQ(report.value("cash_payment", 0.0), 90000) << "the sales keep their own row";
+}
+
 } // namespace
 } // namespace brevane::test

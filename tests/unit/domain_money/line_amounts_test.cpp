@@ -281,7 +281,8 @@ TEST(SeparateTax, ListsTheLineThenItsToppingLinesThenItsOptionItemsByRateText)
     }
     EXPECT_EQ(keys, (QStringList{"10", "10", "8", "8", "10.5"}));
     EXPECT_EQ(amounts, (QList<double>{100, 5, 8, 0, 21}));
-    EXPECT_DOUBLE_EQ(line.totalTax, 100);
+    // The line's own tax takes its option item's with it; a topping line keeps its own.
+    EXPECT_DOUBLE_EQ(line.totalTax, 121);
     EXPECT_DOUBLE_EQ(line.toppingItems[0].totalTax, 8);
     EXPECT_DOUBLE_EQ(line.totalTaxWithTopping(2), 134);
 }

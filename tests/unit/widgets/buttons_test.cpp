@@ -160,9 +160,18 @@ TEST(CommonButtonWidget, ADisabledButtonTakesNoTapsAndTheLabelIsForTheDesktopOnl
 }
 
 // Labels of the cash reasons and the action buttons read whole at the widths the screens give
-// them: the type gets smaller first, and only a label too long even then is cut.
+// them: a cash reason too wide for a line takes two in the tiles' type, the type gets smaller
+// only after that, and only a label too long even then is cut.
 TEST(ButtonLabels, ShrinkBeforeTheyAreCut)
 {
+    {
+        MoneyButtonWidget supplier(QStringLiteral("Supplier payment"), 1);
+        MoneyButtonWidget petty(QStringLiteral("Petty cash"), 1);
+        for (MoneyButtonWidget *button : {&supplier, &petty})
+            button->resize(220, 76);
+        EXPECT_EQ(supplier.shownLabel(), QStringLiteral("Supplier\npayment"));
+        EXPECT_EQ(petty.shownLabel(), QStringLiteral("Petty cash"));
+    }
     struct Case
     {
         const char *label;
@@ -179,7 +188,9 @@ TEST(ButtonLabels, ShrinkBeforeTheyAreCut)
         SCOPED_TRACE(c.label);
         MoneyButtonWidget button(QString::fromUtf8(c.label), 1);
         button.resize(c.width, 76);
-        EXPECT_EQ(button.shownLabel() == QString::fromUtf8(c.label), c.whole)
+        EXPECT_EQ(button.shownLabel().replace(QLatin1Char('\n'), QLatin1Char(' ')) ==
+                      QString::fromUtf8(c.label),
+                  c.whole)
             << button.shownLabel().toStdString();
         EXPECT_FALSE(button.shownLabel().isEmpty());
     }

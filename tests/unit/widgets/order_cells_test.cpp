@@ -161,6 +161,14 @@ TEST(OrderItemPriceSeparateWidgetInPayment, ShowsZeroDiscountsAndTheTaxUnderTheP
               QStringList({"1,500", "- 0", "- 0", "+ 150"}));
     EXPECT_EQ(OrderItemPriceSeparateWidgetInPayment::texts(item, 2),
               QStringList({"1,500.00", "- 0", "- 0", "+ 150.00"}));
+    // An option kept as a topping line (a large glass) adds its tax to the line's, as its price.
+    OrderItem glass = line("Large glass", "price_before_tax", 10, false);
+    glass.price = 500;
+    glass.quantity = 1;
+    glass.totalTax = 50;
+    item.toppingItems = {glass};
+    EXPECT_EQ(OrderItemPriceSeparateWidgetInPayment::texts(item, 0),
+              QStringList({"2,000", "- 0", "- 0", "+ 200"}));
 }
 
 TEST(OrderItemPriceSeparateWidget, AddsTheToppingLinesToTheLinePrice)

@@ -20,6 +20,7 @@
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/buttons/create_button.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
@@ -217,26 +218,30 @@ void CheckBillScreen::openEPayment()
 QDialog *CheckBillScreen::changeNotifyDialog(const QString &changeText, QWidget *context,
                                              std::function<void(QDialog *)> onOk)
 {
+    // Drawn as the payment screen's change dialog: the same texts, sizes and button.
     auto *dialog = new BarrierDialog(context, false);
     dialog->setObjectName(QStringLiteral("change_dialog"));
-    auto *content = new QWidget;
+    auto *content = new QWidget(dialog->card());
     content->setMinimumSize(WindowHelper::adaptiveSize(200), WindowHelper::adaptiveSize(150));
     auto *column = new QVBoxLayout(content);
-    column->addWidget(NotoSansText::createBoldText(
-        brevane::tr(QStringLiteral("payment.changeByCash")), WindowHelper::adaptiveSizePro(18),
-        BoldTextOptions{{}, 0, {}, 2, Qt::AlignHCenter}));
+    const qreal size = WindowHelper::adaptiveSizePro(20);
     column->addWidget(
-        NotoSansText::createBoldText(changeText, WindowHelper::adaptiveSizePro(26),
-                                     BoldTextOptions{{}, 0, {}, 1, Qt::AlignHCenter}));
-    auto *ok = new QPushButton(brevane::tr(QStringLiteral("action.ok")));
-    ok->setObjectName(QStringLiteral("change_dialog_ok"));
-    ok->setMinimumHeight(WindowHelper::adaptiveSize(44));
-    QPointer<BarrierDialog> guard(dialog);
-    QObject::connect(ok, &QPushButton::clicked, dialog, [guard, onOk] {
-        if (guard && onOk)
-            onOk(guard);
-    });
-    column->addWidget(ok);
+        NotoSansText::createBoldText(brevane::tr(QStringLiteral("payment.changeByCash")), size,
+                                     {.textAlign = Qt::AlignHCenter}));
+    TextElement *change =
+        NotoSansText::createBoldText(changeText, size, {.textAlign = Qt::AlignHCenter});
+    change->setObjectName(QStringLiteral("changeText"));
+    column->addWidget(change);
+    column->addStretch();
+    QPointer<QDialog> guard(dialog);
+    QWidget *ok = createButton(
+        [guard, onOk] {
+            if (guard && onOk)
+                onOk(guard);
+        },
+        brevane::tr(QStringLiteral("action.ok")));
+    dialogButtonOf(ok)->setObjectName(QStringLiteral("change_dialog_ok"));
+    column->addWidget(ok, 0, Qt::AlignHCenter);
     dialog->cardLayout()->addWidget(content);
     dialog->present();
     return dialog;

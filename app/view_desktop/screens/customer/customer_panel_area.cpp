@@ -114,9 +114,16 @@ CRMCustomerCard *createHolderCustomerCard(CustomerBloc *customerBloc, QWidget *p
             }
         },
         parent);
+    // No customer chosen, no card: an empty card says nothing. Its place stays, so the dialog
+    // does not jump when a customer is chosen.
+    QSizePolicy policy = card->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    card->setSizePolicy(policy);
+    card->setVisible(card->customer().has_value());
     if (bloc)
         QObject::connect(bloc.data(), &BlocBase::stateChanged, card, [card, bloc] {
             card->setCustomer(bloc ? bloc->customer() : std::nullopt);
+            card->setVisible(card->customer().has_value());
         });
     return card;
 }

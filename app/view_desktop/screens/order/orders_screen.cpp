@@ -14,6 +14,7 @@
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
 #include "app/ui_kit/owned_task.h"
+#include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/second_display_notice.h"
 #include "app/view_desktop/screens/comment/open_dialog_note_product.h"
@@ -446,10 +447,12 @@ QDialog *OrdersScreen::openDialogNotifySoldOutItem(const QString &message)
                                               {.maxLines = 3, .textAlign = Qt::AlignHCenter});
     text->setObjectName(QStringLiteral("soldOutNoticeText"));
     column->addWidget(text, 1, Qt::AlignCenter);
-    auto *ok = new QPushButton(brevane::tr(QStringLiteral("action.ok")), content);
+    // The one answer is the main action, drawn as every dialog's is.
+    auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")),
+                                DialogButton::Kind::Primary, content);
     ok->setObjectName(QStringLiteral("soldOutNoticeOk"));
-    ok->setMinimumSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(44));
-    ok->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(18), 700));
+    ok->setDefault(true);
+    ok->setFixedSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(44));
     column->addWidget(ok, 0, Qt::AlignHCenter);
     QDialog *dialog = DialogService::showDialogWithoutButtons(content, this);
     QPointer<QDialog> guard(dialog);

@@ -25,6 +25,7 @@
 #include "app/widgets/summary/master_payment_widget.h"
 #include "app/widgets/summary/pos_summary.h"
 #include "app/widgets/summary/screen_status_button.h"
+#include "app/widgets/summary/summary_list.h"
 #include "app/widgets/window_helper.h"
 
 #include <QDialog>
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace brevane {
@@ -229,7 +231,12 @@ void SettlePosScreen::redrawSummaries()
 
     QWidget *summary = nullptr;
     if (totals) {
-        summary = new SettlePosSummary(*totals, m_balance, countedCash(), drawerMustHave(), digits);
+        auto *rows =
+            new SettlePosSummary(*totals, m_balance, countedCash(), drawerMustHave(), digits);
+        // Redrawn on every tap of the count: the reader keeps the place in the list.
+        if (auto *previous = qobject_cast<SettlePosSummary *>(m_settleSummary))
+            rows->list()->scrollWhenLaidOut(previous->list()->verticalScrollBar()->value());
+        summary = rows;
     } else {
         auto *progress = new QProgressBar;
         progress->setObjectName(QStringLiteral("settleSummaryProgress"));
