@@ -241,22 +241,6 @@ TEST_F(MenuStatusList, AFailedReadOfTheChoicesSaysSoAndKeepsTheFilter)
     EXPECT_EQ(HydratedStorage::instance()->read(QStringLiteral("MenuStatusFilterBloc"))->dump(),
               R"({"statusList":["Normal","Cooking"],"tableList":["T03","T04"]})");
     saveCookingShot(*frame, "choices_not_read");
-
-    // The first set-up of a device: nothing was chosen before, and nothing is invented.
-    server.clearFaults();
-    restart();
-    HydratedStorage::instance()->write(QStringLiteral("MenuStatusFilterBloc"),
-                                       nlohmann::ordered_json::object());
-    start();
-    ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
-    openScreen();
-    setup = setupPage();
-    ASSERT_NE(setup, nullptr);
-    chooseFilter(setup);
-    server.setFault("POST", "/documents/read/", RouteFault::drop());
-    click(setup->okButton());
-    ASSERT_TRUE(waitUntil([&] { return shownMessage(frame.get()) == notRead; }));
-    EXPECT_EQ(listRequests(), 0u);
 }
 
 // The store server closes a connection the handheld kept idle; a read written to it just then

@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <iostream>
@@ -145,21 +147,34 @@ TEST_F(PurchaseFlow, EachAddedLineIsScrolledIntoViewEvenWithAnotherLineSelected)
         QWidget *viewport = basket->scrollArea()->viewport();
         if (!row)
             return false;
+        // Laid out below the line before it, and inside the viewport.
+        const QWidget *before = basket->rows().value(index - 1);
+        if (before && row->y() <= before->y())
+            return false;
         const QRect at(row->mapTo(viewport, QPoint()), row->size());
         return viewport->rect().contains(at);
     };
     // More lines than the basket shows at once, each brought into view as it comes.
-    for (qsizetype count = 1; count <= 10; ++count) {
+    for (qsizetype count = 1; count <= 24; ++count) {
         add(count % 2 ? QStringLiteral("F102") : QStringLiteral("F103"), count);
         ASSERT_TRUE(waitUntil([&] { return inView(count - 1); })) << count;
     }
+    pumpEvents(50);
+    ASSERT_TRUE(inView(23)) << basket->scrollArea()->verticalScrollBar()->value() << "/"
+                            << basket->scrollArea()->verticalScrollBar()->maximum() << " row "
+                            << basket->rows()[23]->y() << "+" << basket->rows()[23]->height()
+                            << " prev " << basket->rows()[22]->y() << " vp "
+                            << basket->scrollArea()->viewport()->height() << " selected "
+                            << selected();
     // An earlier line chosen, then a product added: the new line is the one shown.
     basket->scrollToIndex(0);
     click(basket->rows()[0]);
     ASSERT_TRUE(waitUntil([&] { return selected() == 0; }));
+    ASSERT_TRUE(inView(0));
     tapTile(QStringLiteral("F102"));
-    ASSERT_TRUE(waitUntil([&] { return lines().size() == 11; }));
-    ASSERT_TRUE(waitUntil([&] { return inView(10); }));
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 25; }));
+    pumpEvents(50);
+    EXPECT_TRUE(inView(24));
     EXPECT_FALSE(inView(0));
 }
 

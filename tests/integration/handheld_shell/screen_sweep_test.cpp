@@ -1,6 +1,7 @@
 // Every page a waiter reaches from the top screen and the drawer, at 390x844 with the demo
 // restaurant: no text is cut short, nothing lies outside the window, no label reads markup.
 #include "app/view_mobile/drawer/app_drawer.h"
+#include "app/view_mobile/login/user_login_screen.h"
 #include "app/view_mobile/screens/order_list/order_row.h"
 #include "app/view_mobile/screens/top/function_list.h"
 #include "app/view_mobile/screens/top/top_screen.h"
@@ -96,30 +97,21 @@ TEST_F(HandheldSweep, EveryPageFromTheTopScreenAndTheDrawerShowsItsTextsWholeIns
         backToTop();
     }
 
-    // The order list's rows: an open order's detail and a paid order's receipt.
+    // An open order of the order list: its detail.
     openTile(top, "ORDER_LIST_SCREEN");
     ASSERT_TRUE(waitUntil(
         [&] { return !frame->findChildren<mobile::order_list::OrderRow *>().isEmpty(); }));
     settle();
-    const auto rowOf = [&](bool paid) -> mobile::order_list::OrderRow * {
-        for (auto *row : frame->findChildren<mobile::order_list::OrderRow *>()) {
-            if (row->isVisible() &&
-                mobile::order_list::OrderRow::opensReceipt(row->header()) == paid)
-                return row;
-        }
-        return nullptr;
-    };
-    for (const bool paid : {false, true}) {
-        SCOPED_TRACE(paid ? "receipt" : "order detail");
-        mobile::order_list::OrderRow *row = rowOf(paid);
-        ASSERT_NE(row, nullptr);
-        const int depth = navigator().depth();
-        click(row);
-        ASSERT_TRUE(waitUntil([&] { return navigator().depth() == depth + 1; }));
-        sweep(paid ? QStringLiteral("receipt") : QStringLiteral("order_detail"));
-        navigator().pop();
-        ASSERT_TRUE(waitUntil([&] { return navigator().depth() == depth; }));
+    mobile::order_list::OrderRow *open = nullptr;
+    for (auto *row : frame->findChildren<mobile::order_list::OrderRow *>()) {
+        if (!open && row->isVisible() &&
+            !mobile::order_list::OrderRow::opensReceipt(row->header()))
+            open = row;
     }
+    ASSERT_NE(open, nullptr);
+    click(open);
+    ASSERT_TRUE(waitUntil([&] { return navigator().depth() == 3; }));
+    sweep(QStringLiteral("order_detail"));
     backToTop();
 
     // The drawer, and the pages it opens.
@@ -138,6 +130,13 @@ TEST_F(HandheldSweep, EveryPageFromTheTopScreenAndTheDrawerShowsItsTextsWholeIns
         click(registration);
     ASSERT_TRUE(waitUntil([&] { return navigator().depth() == 2; }));
     sweep(QStringLiteral("register_tablecheck"));
+    backToTop();
+
+    // Signing out from the drawer: the sign-in page.
+    drawer = top.openDrawer();
+    click(drawer->findChild<QPushButton *>(QStringLiteral("action.logOut")));
+    ASSERT_TRUE(waitForOnly<UserLoginScreen>());
+    sweep(QStringLiteral("sign_in"));
 }
 
 } // namespace

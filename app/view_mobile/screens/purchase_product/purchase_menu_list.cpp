@@ -327,6 +327,7 @@ PurchaseMenuList::PurchaseMenuList(PurchaseProductBloc &basket,
     m_column->setSpacing(4);
     m_column->addStretch();
     m_scroll->setWidget(m_content);
+    m_content->installEventFilter(this);
     m_content->hide();
     connect(&basket, &BlocBase::stateChanged, this, &PurchaseMenuList::rebuild);
     rebuild();
@@ -337,13 +338,31 @@ void PurchaseMenuList::scrollToIndex(qsizetype index)
     if (index < 0 || index >= m_rows.size())
         return;
     // A row just added has no place yet: the column is laid out and the scroll area sized to it
-    // first, so the row is scrolled to where it is now.
+    // first, so the row is scrolled to where it is now; while the rows then settle into their
+    // sizes, the list keeps following it.
     QCoreApplication::sendPostedEvents(m_content, QEvent::LayoutRequest);
+    m_followed = index;
     m_scroll->ensureWidgetVisible(m_rows[index], 0, 0);
+}
+
+bool PurchaseMenuList::eventFilter(QObject *watched, QEvent *event)
+{
+    // The rows take their places once the column has handled the resize: the list follows then.
+    if (watched == m_content && event->type() == QEvent::Resize && m_followed >= 0) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_followed >= 0 && m_followed < m_rows.size())
+                    m_scroll->ensureWidgetVisible(m_rows[m_followed], 0, 0);
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PurchaseMenuList::rebuild()
 {
+    m_followed = -1;
     const auto *loaded = m_basket ? get_if<purchase_product::Loaded>(&m_basket->state()) : nullptr;
     if (!loaded || loaded->order.items.isEmpty()) {
         // Nothing is shown; the rows wait for the next lines.

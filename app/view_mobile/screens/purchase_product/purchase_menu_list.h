@@ -126,6 +126,9 @@ public:
     // Brings row `index` into view; an index with no row is ignored.
     void scrollToIndex(qsizetype index);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void rebuild();
     void openSecondLevel(qsizetype groupIndex, qsizetype itemIndex, const ProductOptionItem &item);
@@ -136,6 +139,8 @@ private:
     QScrollArea *m_scroll;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_column = nullptr;
+    // The selected line the list keeps in view while its rows settle into their sizes.
+    qsizetype m_followed = -1;
     // The rows shown; while nothing is shown they wait in m_kept.
     QList<ProductMenuRow *> m_rows;
     QList<ProductMenuRow *> m_kept;
