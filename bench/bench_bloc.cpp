@@ -2,6 +2,9 @@
 
 #include "app/bloc/bloc.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -36,6 +39,14 @@ void BM_BlocEventToState(benchmark::State &state)
     for (auto _ : state)
         bloc->add(Increment{1});
     benchmark::DoNotOptimize(changes);
+    // Every event must have been handled into a state of its own.
+    QElapsedTimer waited;
+    waited.start();
+    while (changes < static_cast<long long>(state.iterations()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    if (changes != static_cast<long long>(state.iterations()) ||
+        bloc->state().value != static_cast<long long>(state.iterations()))
+        state.SkipWithError("events were not all handled");
 }
 BENCHMARK(BM_BlocEventToState);
 

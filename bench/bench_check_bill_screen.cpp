@@ -29,7 +29,7 @@ namespace {
 // screen's place, and the route argument of that order's check bill.
 struct CheckBillScreenBench
 {
-    explicit CheckBillScreenBench(int lines) : server(BREVANE_TEST_FIXTURES "/demo")
+    explicit CheckBillScreenBench(int lines) : lines(lines), server(BREVANE_TEST_FIXTURES "/demo")
     {
         server.data().updateAll([lines](brevane::Json &documents) {
             brevane::bench::growFirstOrder(documents, lines);
@@ -60,11 +60,14 @@ struct CheckBillScreenBench
     {
         screen = qobject_cast<brevane::CheckBillScreen *>(
             navigator->pushNamed(brevane::Routes::checkBill, QVariant::fromValue(arguments)));
-        const bool opened =
+        bool opened =
             screen && brevane::bench::waitInEventLoop([&] {
                 return screen->center()->view() == brevane::CheckBillCenter::View::Detail &&
                        screen->checkBillBloc()->runningHandlers() == 0;
             });
+        // The order opened must hold the lines asked for.
+        openedLines = opened ? int(screen->checkBillBloc()->currentOrder().items.size()) : 0;
+        opened = opened && openedLines == lines;
         // What changed shown and laid out, then one full paint, as the page's first frame.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -81,6 +84,9 @@ struct CheckBillScreenBench
         QCoreApplication::processEvents();
     }
 
+    int lines;
+    // The lines of the order the last opening showed.
+    int openedLines = 0;
     brevane::test::StoreServer server;
     brevane::InMemoryCredentialStore keychain;
     brevane::CheckBillArguments arguments;
@@ -105,7 +111,7 @@ void BM_CheckBillScreenOpen(benchmark::State &state)
         bench.close();
         state.ResumeTiming();
     }
-    state.counters["lines"] = lines;
+    state.counters["lines"] = bench.openedLines;
 }
 BENCHMARK(BM_CheckBillScreenOpen)
     ->Arg(25)
@@ -133,7 +139,7 @@ void BM_CheckBillScreenOpenVaried(benchmark::State &state)
         bench.close();
         state.ResumeTiming();
     }
-    state.counters["lines"] = lines;
+    state.counters["lines"] = bench.openedLines;
 }
 BENCHMARK(BM_CheckBillScreenOpenVaried)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -220,6 +220,18 @@ struct FloorContentBench
     {
         return drawn([&] { open(); });
     }
+    // Whether every cell shows a table of `area` (table i stands in area i % areas + 1).
+    bool showsArea(const QString &area) const
+    {
+        if (!content || content->cells().isEmpty())
+            return false;
+        for (const brevane::TableCell *cell : content->cells()) {
+            const int table = cell->name().section(QLatin1Char(' '), 1).toInt();
+            if (QString::number(table % bench.areaCount + 1) != area)
+                return false;
+        }
+        return true;
+    }
     // The content is made as the floor screen makes it: it asks for the full load itself.
     void open()
     {
@@ -325,8 +337,8 @@ void BM_FloorAreaSwitch(benchmark::State &state)
     for (auto _ : state) {
         second = !second;
         const QString area = second ? QStringLiteral("2") : QStringLiteral("1");
-        if (!floor.areaDrawn(area)) {
-            state.SkipWithError("the area was not drawn");
+        if (!floor.areaDrawn(area) || !floor.showsArea(area)) {
+            state.SkipWithError("the area switched to was not drawn");
             break;
         }
         // Both areas as a switch leaves them (only with BREVANE_BENCH_GRAB, once each).

@@ -85,9 +85,19 @@ void BM_OrderEstimatePro(benchmark::State &state)
     const int lines = int(state.range(0));
     Order order = benchOrder(lines);
     order.estimatePro(2);
+    // Working the same order out again must give the same total, and a total there must be.
+    const double total = order.totalAmount;
+    if (!(total > 0)) {
+        state.SkipWithError("the engine produced no total");
+        return;
+    }
     for (auto _ : state) {
         order.estimatePro(2);
         benchmark::DoNotOptimize(order.totalAmount);
+        if (order.totalAmount != total) {
+            state.SkipWithError("working the order out again changed its total");
+            break;
+        }
     }
     state.counters["per_line"] = benchmark::Counter(
         lines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -96,10 +106,22 @@ BENCHMARK(BM_OrderEstimatePro)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kM
 
 void BM_OrderSeparateByTax(benchmark::State &state)
 {
-    Order order = benchOrder(int(state.range(0)));
+    const int lines = int(state.range(0));
+    Order order = benchOrder(lines);
     order.estimatePro(2);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(order.separateOrderByTax(2));
+    for (auto _ : state) {
+        const QList<Order> parts = order.separateOrderByTax(2);
+        benchmark::DoNotOptimize(parts);
+        // One part per tax rate (10 % and 8 %); every line is in one of them at least (a line
+        // whose topping lines are of the other rate is in both).
+        qsizetype separated = 0;
+        for (const Order &part : parts)
+            separated += part.items.size();
+        if (parts.size() != 2 || separated < lines) {
+            state.SkipWithError("the order was not separated by its two taxes");
+            break;
+        }
+    }
 }
 BENCHMARK(BM_OrderSeparateByTax)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -74,6 +74,10 @@ void BM_OrderDecode500Lines(benchmark::State &state)
     for (auto _ : state) {
         brevane::Order order = brevane::Order::fromJson(doc);
         benchmark::DoNotOptimize(order);
+        if (order.items.size() != 500) {
+            state.SkipWithError("the order was not decoded whole");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * 500);
 }
@@ -85,6 +89,10 @@ void BM_OrderEncode500Lines(benchmark::State &state)
     for (auto _ : state) {
         Json j = order.toJson();
         benchmark::DoNotOptimize(j);
+        if (j["items"].size() != 500) {
+            state.SkipWithError("the order was not encoded whole");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * 500);
 }
@@ -94,10 +102,20 @@ BENCHMARK(BM_OrderEncode500Lines)->Unit(benchmark::kMillisecond);
 void BM_OrderTextRoundTrip500Lines(benchmark::State &state)
 {
     const std::string text = orderDocument(500).dump();
+    // The text sent back must carry every line the reply brought.
+    if (Json::parse(brevane::Order::fromJson(Json::parse(text)).toJson().dump())["items"].size() !=
+        500) {
+        state.SkipWithError("the round trip loses lines");
+        return;
+    }
     for (auto _ : state) {
         brevane::Order order = brevane::Order::fromJson(Json::parse(text));
         std::string out = order.toJson().dump();
         benchmark::DoNotOptimize(out);
+        if (order.items.size() != 500) {
+            state.SkipWithError("the order was not read whole");
+            break;
+        }
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }

@@ -9,11 +9,23 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 
+#include <functional>
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kBenchOrderLines = 100;
+
+// Runs the event loop until `done` holds, or ten seconds passed.
+bool waitUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
 
 brevane::Order benchLongOrder()
 {
@@ -62,16 +74,21 @@ void BM_OrderLinesRedraw100LinesAfterOneMore(benchmark::State &state)
     panel.resize(520, 440);
     panel.show();
     table->add(brevane::SelectOrderItemRequest{kBenchOrderLines / 2, false});
-    QElapsedTimer waited;
-    waited.start();
-    while (panel.rows().size() < kBenchOrderLines && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!waitUntil([&] { return panel.rows().size() == kBenchOrderLines; })) {
+        state.SkipWithError("the panel did not show the order's lines");
+        return;
+    }
     QCoreApplication::processEvents();
+    const auto shownQuantity = [&] {
+        return panel.rows().at(kBenchOrderLines / 2)->line().quantity;
+    };
     for (auto _ : state) {
         const qint64 before = table->order()->items[kBenchOrderLines / 2].quantity;
         table->add(brevane::PlusQuantityOrderItemRequested{kBenchOrderLines / 2});
-        while (panel.rows()[kBenchOrderLines / 2]->line().quantity == before)
-            QCoreApplication::processEvents();
+        if (!waitUntil([&] { return shownQuantity() == before + 1; })) {
+            state.SkipWithError("\"+\" did not raise the line's quantity on the panel");
+            break;
+        }
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(panel.grab());
     }

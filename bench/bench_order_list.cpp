@@ -8,15 +8,27 @@
 #include "app/view_desktop/screens/order_list/order_data_table.h"
 #include "tests/support/store_server/store_server.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kBenchListOrders = 500;
+
+// The orders of benchDayOrders() the list shows once finished ones are hidden: paid orders and
+// orders without guests (every 11th and every 7th) are left out.
+constexpr int shownOrders()
+{
+    int shown = 0;
+    for (int i = 0; i < kBenchListOrders; ++i)
+        shown += (i % 11 != 0 && i % 7 != 0) ? 1 : 0;
+    return shown;
+}
 
 brevane::Json benchDayOrders()
 {
@@ -78,9 +90,13 @@ void BM_OrderList500FetchedFilteredSortedDrawn(benchmark::State &state)
                 state.SkipWithError("no list arrived");
                 break;
             }
+            if (grid.view()->model()->rowCount() != shownOrders()) {
+                state.SkipWithError("the grid does not show the day's unfinished orders");
+                break;
+            }
             benchmark::DoNotOptimize(grid.grab());
         }
-        state.SetItemsProcessed(state.iterations() * kBenchListOrders);
+        state.SetItemsProcessed(state.iterations() * shownOrders());
     }
     brevane::CredentialStore::setInstance(nullptr);
     brevane::FileReader::changeSettings(

@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -35,19 +36,33 @@ std::string orderReply(int lines)
 
 void BM_OrderReplyRead(benchmark::State &state)
 {
-    const std::string text = orderReply(100);
+    constexpr int kLines = 100;
+    const std::string text = orderReply(kLines);
     const char *begin = text.data();
     const char *end = text.data() + text.size();
     const bool fromText = state.range(0) == 1;
-    if (fromText && !brevane::orderOfReplyText(begin, end))
-        throw std::runtime_error("the reply does not read from its text");
+    // Both roads must read the same order of all its lines.
+    const std::optional<brevane::Order> read = brevane::orderOfReplyText(begin, end);
+    const brevane::Order parsed = brevane::orderOfReply(brevane::json::parse(begin, end));
+    if (!read || read->items.size() != kLines || parsed.items.size() != kLines ||
+        read->toJson() != parsed.toJson()) {
+        state.SkipWithError("the two readings of the reply differ or miss lines");
+        return;
+    }
     for (auto _ : state) {
+        qsizetype lines = 0;
         if (fromText) {
             std::optional<brevane::Order> order = brevane::orderOfReplyText(begin, end);
+            lines = order ? order->items.size() : 0;
             benchmark::DoNotOptimize(order);
         } else {
             brevane::Order order = brevane::orderOfReply(brevane::json::parse(begin, end));
+            lines = order.items.size();
             benchmark::DoNotOptimize(order);
+        }
+        if (lines != kLines) {
+            state.SkipWithError("the reply was not read whole");
+            break;
         }
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));

@@ -98,12 +98,20 @@ void BM_OrderScreenQuantityChange(benchmark::State &state)
     window.resize(1280, 720);
     auto *column = new QVBoxLayout(&window);
     column->addWidget(new brevane::LeftHeaderGroupButtonWidget(*mode, *holder));
-    column->addWidget(new brevane::ListOrderItemWidget(holder.get(), nullptr), 1);
+    auto *panel = new brevane::ListOrderItemWidget(holder.get(), nullptr);
+    column->addWidget(panel, 1);
     column->addWidget(new brevane::TotalPriceGroupWidget(*holder));
     window.show();
     holder->add(brevane::RefreshOrderItemsRequest{});
     holder->add(brevane::SelectOrderItemRequest{lines - 1, false});
-    orderScreenSettle([&] { return holder->selectedIndex() == lines - 1; });
+    orderScreenSettle(
+        [&] { return holder->selectedIndex() == lines - 1 && panel->rows().size() == lines; });
+    // The lines the panel shows: the order's, all of them.
+    const int shownLines = int(panel->rows().size());
+    if (holder->selectedIndex() != lines - 1 || shownLines != lines) {
+        state.SkipWithError("the order's lines were not shown with the last one selected");
+        return;
+    }
     QPixmap frame(window.size());
     qint64 quantity = 2;
     for (auto _ : state) {
@@ -114,7 +122,7 @@ void BM_OrderScreenQuantityChange(benchmark::State &state)
         }
         brevane::bench::grabOnce(window, QStringLiteral("order_quantity_%1").arg(lines));
     }
-    state.counters["lines"] = lines;
+    state.counters["lines"] = shownLines;
 }
 BENCHMARK(BM_OrderScreenQuantityChange)
     ->Arg(25)

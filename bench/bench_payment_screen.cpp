@@ -36,7 +36,7 @@ constexpr int kPaymentBenchPromotions = 4 * brevane::PaymentBloc::kPromotionPage
 // 1280x720 window, and the route argument of that order's payment.
 struct PaymentScreenBench
 {
-    explicit PaymentScreenBench(int lines) : server(BREVANE_TEST_FIXTURES "/demo")
+    explicit PaymentScreenBench(int lines) : lines(lines), server(BREVANE_TEST_FIXTURES "/demo")
     {
         server.data().updateAll([lines](brevane::Json &documents) {
             brevane::bench::growFirstOrder(documents, lines);
@@ -76,12 +76,15 @@ struct PaymentScreenBench
     }
 
     // Pushes the payment of the order and waits for its bill detail: the holder idle on it and
-    // the panels rebuilt from its last state.
+    // the panels rebuilt from its last state. Fails unless the order opened holds `lines` lines.
     bool open()
     {
         screen = qobject_cast<brevane::PaymentScreen *>(
             navigator->pushNamed(brevane::Routes::payment, argument));
-        return screen && settledOn(QStringLiteral("Detail"));
+        if (!screen || !settledOn(QStringLiteral("Detail")))
+            return false;
+        openedLines = int(screen->paymentBloc()->currentOrder().items.size());
+        return openedLines == lines;
     }
     [[gnu::noinline]] bool openAndPaint()
     {
@@ -136,6 +139,9 @@ struct PaymentScreenBench
         return follow(std::move(event), type);
     }
 
+    int lines;
+    // The lines of the order the last opening showed.
+    int openedLines = 0;
     brevane::test::StoreServer server;
     brevane::InMemoryCredentialStore keychain;
     QVariantMap argument;
@@ -150,7 +156,7 @@ void BM_PaymentScreenOpen(benchmark::State &state)
     PaymentScreenBench bench(lines);
     for (auto _ : state) {
         if (!bench.openAndPaint()) {
-            state.SkipWithError("the payment screen did not open on its bill detail");
+            state.SkipWithError("the payment screen did not open on the order's bill detail");
             return;
         }
         state.PauseTiming();
@@ -160,7 +166,7 @@ void BM_PaymentScreenOpen(benchmark::State &state)
         bench.close();
         state.ResumeTiming();
     }
-    state.counters["lines"] = lines;
+    state.counters["lines"] = bench.openedLines;
 }
 BENCHMARK(BM_PaymentScreenOpen)
     ->Arg(25)
@@ -182,14 +188,14 @@ void BM_PaymentScreenOpenVaried(benchmark::State &state)
             std::nullopt, {brevane::bench::nextVariedOrder(bench.server, ++round)});
         state.ResumeTiming();
         if (!bench.openAndPaint()) {
-            state.SkipWithError("the payment screen did not open on its bill detail");
+            state.SkipWithError("the payment screen did not open on the order's bill detail");
             return;
         }
         state.PauseTiming();
         bench.close();
         state.ResumeTiming();
     }
-    state.counters["lines"] = lines;
+    state.counters["lines"] = bench.openedLines;
 }
 BENCHMARK(BM_PaymentScreenOpenVaried)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -202,7 +208,7 @@ void BM_PaymentScreenTypePicked(benchmark::State &state)
     const QString cash = brevane::toWire(brevane::PaymentType::Cash);
     PaymentScreenBench bench(lines);
     if (!bench.open()) {
-        state.SkipWithError("the payment screen did not open on its bill detail");
+        state.SkipWithError("the payment screen did not open on the order's bill detail");
         return;
     }
     for (auto _ : state) {
@@ -224,7 +230,7 @@ void BM_PaymentScreenTypePicked(benchmark::State &state)
                               .arg(lines));
         state.ResumeTiming();
     }
-    state.counters["lines"] = lines;
+    state.counters["lines"] = bench.openedLines;
 }
 BENCHMARK(BM_PaymentScreenTypePicked)
     ->ArgsProduct({{25, 50, 100}, {0, 1}})
@@ -262,7 +268,7 @@ void BM_PaymentScreenKeypadDigit(benchmark::State &state)
             return;
         }
     }
-    state.counters["lines"] = lines;
+    state.counters["lines"] = bench.openedLines;
 }
 BENCHMARK(BM_PaymentScreenKeypadDigit)
     ->Arg(25)
@@ -282,13 +288,25 @@ void BM_PaymentScreenCategoryOfFourPages(benchmark::State &state)
     }
     const brevane::PromotionPtr first =
         bench.screen->paymentBloc()->promotionPages().first().first();
+    // A tap on the tile puts its payment on the bill, the next takes it off.
+    const auto onTheBill = [&] {
+        for (const brevane::PromotionPtr &p :
+             bench.screen->paymentBloc()->currentOrder().promotions) {
+            if (p && p->code == first->code)
+                return true;
+        }
+        return false;
+    };
+    bool held = onTheBill();
     for (auto _ : state) {
-        if (!bench.timedFollow(brevane::AddUnpaidPromotionRequest{first}, unpaid)) {
-            state.SkipWithError("the tile tap was not followed");
+        if (!bench.timedFollow(brevane::AddUnpaidPromotionRequest{first}, unpaid) ||
+            onTheBill() == held) {
+            state.SkipWithError("the tile tap did not put its payment on or off the bill");
             return;
         }
+        held = !held;
     }
-    state.SetItemsProcessed(state.iterations() * kPaymentBenchPromotions);
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PaymentScreenCategoryOfFourPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -114,10 +114,19 @@ void oneTurn(qint64 ms)
 
 bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
+    // A limit is when a test gives up, never how long it waits when all is well: under the
+    // sanitizers every step runs several times slower, beside the rest of the suite, so the
+    // limits stretch with it.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr qint64 kLimitScale = 4;
+#else
+    constexpr qint64 kLimitScale = 1;
+#endif
+    const qint64 limit = qint64(timeoutMs) * kLimitScale;
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        const qint64 left = timeoutMs - timer.elapsed();
+        const qint64 left = limit - timer.elapsed();
         if (left < 0)
             return false;
         // Checked again at least every 10 ms: a condition may change on another thread without

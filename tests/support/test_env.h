@@ -47,7 +47,8 @@ private:
     std::vector<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
 };
 
-// Runs the event loop until `done` holds or `timeoutMs` passes; returns whether it held.
+// Runs the event loop until `done` holds or `timeoutMs` passes (four times as long in a sanitized
+// build); returns whether it held.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 
 // Runs the event loop for `ms` milliseconds.

@@ -7,10 +7,11 @@
 #include "app/core/translator.h"
 #include "app/repositories/authentication_repository.h"
 #include "app/view_desktop/screens/payment/e_payment_dialog.h"
-#include "app/widgets/payment/time_counting.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/authorization/input_password.h"
+#include "app/widgets/payment/time_counting.h"
 
+#include <QAbstractAnimation>
 #include <QBuffer>
 #include <QDialog>
 #include <QDir>
@@ -117,7 +118,21 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
         pumpEvents(20);
     }
-    void waitAnimations() { pumpEvents(650); }
+    // Waits until the page turns and the code's fades have ended (the busy spinner, which turns
+    // for as long as it shows, aside).
+    void waitAnimations()
+    {
+        pumpEvents(20);
+        const auto moving = [&] {
+            for (const QAbstractAnimation *a : window.findChildren<QAbstractAnimation *>()) {
+                if (a->state() == QAbstractAnimation::Running && a->loopCount() != -1)
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(waitUntil([&] { return !moving(); }));
+        pumpEvents(5);
+    }
     size_t count(const char *path) { return server.requests().count("POST", path); }
     void shot(const QString &name)
     {

@@ -652,11 +652,15 @@ TEST_F(FloorScreen, DrawerWithOrderListFirstHoldsFourEntriesAndCashInOutRefreshe
 } // namespace
 
 namespace {
-// Pictures of the floor for review (build/floor-shots), not a check.
+// Pictures of the floor for review when BREVANE_SHOTS_DIR names a folder (its floor/), not a
+// check.
 TEST_F(FloorScreen, GrabsTheFloorInGridAndOutletLayout)
 {
+    const QString shots = qEnvironmentVariable("BREVANE_SHOTS_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "no BREVANE_SHOTS_DIR";
     TablesScreen *screen = openFloor();
-    const QString dir = QStringLiteral(BREVANE_SOURCE_DIR "/build/floor-shots");
+    const QString dir = shots + QStringLiteral("/floor");
     QDir().mkpath(dir);
     window.grab().save(dir + "/floor-grid.png");
     screen->setOutletMode(true);
@@ -683,7 +687,6 @@ TEST_F(FloorScreen, GrabsTheFloorInGridAndOutletLayout)
     pumpEvents(50);
     if (!DialogService::contexts().isEmpty())
         DialogService::contexts().back()->grab().save(dir + "/status-legend.png");
-    SUCCEED();
 }
 TEST_F(FloorScreen, AStaffNameReadsWholeInTheHeader)
 {

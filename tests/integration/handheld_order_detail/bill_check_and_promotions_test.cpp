@@ -173,6 +173,16 @@ TEST_F(BillCheckView, PaymentOpensThePaymentScreenOnTheSameHolderAndReloadsAfter
 TEST_F(BillCheckView, TheOrderCheckSummarisesItsOwnCopyAndSendsNothing)
 {
     open(addHandheldDetailOrder(server));
+    // Another terminal raised the coffee to 3 meanwhile: the check is of the order the server
+    // holds, not of the copy this screen read earlier.
+    server.data().updateAll([&](Json &documents) {
+        for (Json &order : documents["orders"]) {
+            if (order.value("order_sequence", Json()) == Json(key.orderCode) &&
+                order.value("table_code", Json()) == Json("H01"))
+                order["items"][1]["quantity"] = 3;
+        }
+        return 0;
+    });
     server.requests().clear();
     click(body().orderCheckButton());
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<OrderCheckScreen *>(page()); }));
@@ -185,11 +195,8 @@ TEST_F(BillCheckView, TheOrderCheckSummarisesItsOwnCopyAndSendsNothing)
         << check->orderDetailBloc().order().items.size();
     EXPECT_EQ(check->appBar()->title(),
               QStringLiteral("Order check - ") + QString::number(key.orderCode));
-    const auto reads = server.requests().matching("GET", "/api/pos/order/");
-    bool summarised = false;
-    for (const RecordedRequest &read : reads)
-        summarised = summarised || read.queryItem("order_check_screen").has_value();
-    EXPECT_TRUE(summarised || reads.size() >= 1);
+    EXPECT_EQ(check->menuList()->rows().at(1)->quantityText(), QStringLiteral("3"))
+        << "the coffee as the server holds it";
     EXPECT_NE(&check->orderDetailBloc(), &bloc());
     // Two pho lines (2 and -1) are one line of 1.
     MenuRow *pho = check->menuList()->rows().at(0);

@@ -9,8 +9,12 @@
 #include "tests/support/unconnectable_port.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
+#include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -431,19 +435,90 @@ TEST_F(ApiClientTest, ClientsOfOneThreadShareKeepAliveConnections)
     EXPECT_EQ(sent[2].clientPort, sent[0].clientPort);
 }
 
+// A store server over TLS on loopback with the certificate of tests/fixtures/tls (made out to
+// 127.0.0.1, signed by itself): every request is answered with {"ok": true}.
+class TlsPeer
+{
+public:
+    TlsPeer()
+    {
+        QFile cert(QStringLiteral(BREVANE_TEST_FIXTURES "/tls/loopback-cert.pem"));
+        QFile key(QStringLiteral(BREVANE_TEST_FIXTURES "/tls/loopback-key.pem"));
+        if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << "the loopback certificate is missing";
+        certificate = QSslCertificate(cert.readAll(), QSsl::Pem);
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(certificate);
+        configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec, QSsl::Pem));
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        m_server.setSslConfiguration(configuration);
+        QObject::connect(&m_server, &QSslServer::startedEncryptionHandshake, &m_server,
+                         [this] { ++handshakes; });
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { readFrom(socket); });
+        });
+        if (!m_server.listen(QHostAddress::LocalHost))
+            ADD_FAILURE() << "the TLS peer cannot listen";
+    }
+    QString baseUrl() const
+    {
+        return QStringLiteral("https://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+
+    QSslCertificate certificate;
+    int handshakes = 0;
+    int requests = 0;
+
+private:
+    void readFrom(QTcpSocket *socket)
+    {
+        QByteArray &pending = m_pending[socket];
+        pending += socket->readAll();
+        for (qsizetype end = pending.indexOf("\r\n\r\n"); end >= 0;
+             end = pending.indexOf("\r\n\r\n")) {
+            ++requests;
+            pending.remove(0, end + 4);
+            const QByteArray body = R"({"ok": true})";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                          QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        }
+    }
+
+    QSslServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
 // The process's HTTP settings are installed at start-up but reach the TLS defaults only with the
 // first request over TLS; its connection then checks the server's certificate (Qt's own default
-// leaves the choice to the socket's mode).
+// leaves the choice to the socket's mode): a server whose certificate nobody vouches for is
+// refused after the handshake began, and the same server is reached once its certificate is
+// trusted.
 TEST_F(ApiClientTest, TheInstalledHttpSettingsMakeEveryConnectionVerifyTheServer)
 {
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "no TLS library";
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
     PosHttpOverwrite::install();
     awaitTask(client().get(QStringLiteral("/echo/1/")));
-    const UnconnectablePort unconnectable;
-    const QString secure = QStringLiteral("https://127.0.0.1:%1").arg(unconnectable.port());
-    EXPECT_ANY_THROW(awaitTask(client(secure, 2000ms).get(QStringLiteral("/pos/"))));
+    TlsPeer peer;
+
+    EXPECT_ANY_THROW(awaitTask(client(peer.baseUrl()).get(QStringLiteral("/pos/"))));
+    EXPECT_GE(peer.handshakes, 1) << "the server was reached";
+    EXPECT_EQ(peer.requests, 0) << "nothing is sent to a server that is not trusted";
     EXPECT_EQ(QSslConfiguration::defaultConfiguration().peerVerifyMode(), QSslSocket::VerifyPeer);
+
+    // The same certificate trusted, on a server the process has not met (connections are kept
+    // per server with the settings they were made with).
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.addCaCertificate(peer.certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    TlsPeer trusted;
+    const ApiResponse reply = awaitTask(client(trusted.baseUrl()).get(QStringLiteral("/pos/")));
+    QSslConfiguration::setDefaultConfiguration(original);
+    EXPECT_EQ(trusted.requests, 1);
+    EXPECT_EQ(reply.data.value("ok", false), true);
 }
 
 TEST_F(ApiClientTest, AChangeWhoseConnectionDropsIsNeverSentAgainByTheClient)
@@ -584,7 +659,8 @@ TEST_F(ApiClientTest, ADownloadKeepsTheTokenAndItsFailuresToItself)
         QElapsedTimer elapsed;
         elapsed.start();
         try {
-            awaitTask(ApiClient::download(c.url, ApiClient::kDefaultConnectTimeout, c.replyTimeout));
+            awaitTask(
+                ApiClient::download(c.url, ApiClient::kDefaultConnectTimeout, c.replyTimeout));
             ADD_FAILURE() << "the download succeeded";
         } catch (const ApiException &e) {
             EXPECT_EQ(e.type(), c.type);

@@ -5,6 +5,7 @@
 #include "app/view_desktop/screens/order/left_header/left_header_group_button_widget.h"
 #include "app/view_desktop/screens/order/total_price_group_widget.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "tests/support/network_test_support.h"
 
 using namespace brevane;
 using namespace brevane::test;
@@ -151,12 +152,17 @@ TEST_F(OrderScreenOpening, ARefusedOpenAlertsOnceAndClosesTheScreen)
 {
     navigator->pushNamed(Routes::table);
     terminal.server.setFault("POST", "/pos/tables/", RouteFault::error(400, "tableNotReady"));
+    ErrorStreamProbe errors; // what the shell shows as the alert
     useGuestDialogDouble(2, false);
     open(floorArguments({"H02"}, "1"));
-    // The REST client tells the server's refusal; the floor comes back under it with no second
-    // alert of the screen's own.
+    // The REST client tells the server's refusal, once; the floor comes back under it with no
+    // second alert of the screen's own.
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }));
+    errors.waitFor(1);
     pumpEvents(100);
+    const std::vector<HttpError> &told = errors.settle();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].message, QStringLiteral("apiError.tableNotReady"));
     EXPECT_FALSE(
         dialogTexts().contains(brevane::tr(QStringLiteral("clientError.openTableFailed"))));
     EXPECT_EQ(requests("GET", "/api/pos/order/"), 0u);

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(EndToEndTest, DiscountVoucherCardAndCashArePostedOnceWithTheMoneyEngineAmounts)
+TEST_F(EndToEndTest, DiscountVoucherCardAndCashArePostedOnceWithTheAmountsOfTheBill)
 {
     PaymentScreen *screen = openPayment(1);
     ASSERT_NE(screen, nullptr);
@@ -76,22 +76,34 @@ TEST_F(EndToEndTest, DiscountVoucherCardAndCashArePostedOnceWithTheMoneyEngineAm
     ASSERT_EQ(bloc.due(), 0);
     ASSERT_GT(bloc.change(), 0);
 
-    // What the money engine makes of the same order.
-    Order expected = bloc.currentOrder().clone();
-    expected.estimatePro(bloc.decimalPlaces());
-    const Json amounts = expected.toJson();
-
     screen->right()->bottom()->payButton()->tap();
     ASSERT_TRUE(waitUntil([&] { return topDialog() != nullptr; }, 10000));
     ASSERT_EQ(posts("/api/pos/table-payment/"), 1u);
     const Json body = terminal.server.requests().last("POST", "/api/pos/table-payment/")->json();
-    for (const char *key : {"bill_total_price", "item_discount", "bill_discount",
-                            "bill_total_price_exclude_promotions_and_include_tax", "sotogokei",
-                            "coupon", "credit", "cash_received", "cash_change", "due"}) {
-        EXPECT_EQ(body.value(key, Json()), amounts.value(key, Json())) << key;
+    // Worked out by hand: Beef pho 2 x 65,000 (10 % held in the price) and Iced milk coffee
+    // 2 x 35,000 (10 % added on top) make 200,000; Happy hour takes 10 %, 20,000; the coffee's
+    // tax is added on what is left of it, 10 % of 63,000 = 6,300; the bill is 186,300. The
+    // voucher pays 50,000 and the card 20,000, so of 500,000 in cash 383,700 is change.
+    const struct
+    {
+        const char *key;
+        double amount;
+    } expected[] = {
+        {"bill_total_price", 200000},
+        {"item_discount", 0},
+        {"bill_discount", 20000},
+        {"sotogokei", 6300},
+        {"bill_total_price_exclude_promotions_and_include_tax", 186300},
+        {"coupon", 50000},
+        {"credit", 20000},
+        {"cash_received", 500000},
+        {"cash_change", 383700},
+        {"due", 0},
+    };
+    for (const auto &[key, amount] : expected) {
+        ASSERT_TRUE(body.contains(key)) << key;
+        EXPECT_EQ(body[key].get<double>(), amount) << key;
     }
-    EXPECT_GT(body.value("coupon", Json(0)).get<double>(), 0);
-    EXPECT_GT(body.value("bill_discount", Json(0)).get<double>(), 0);
     ASSERT_TRUE(printer.waitForJobs(1, 15000));
     bool receipt = false;
     for (const PrinterJob &job : printer.jobs())

@@ -68,8 +68,11 @@ TEST_F(ShiftHolders, AFailedMasterRequestLeavesTheStateAsItWas)
     QObject::connect(bloc.get(), &BlocBase::stateChanged, [&] { ++changes; });
     terminal.server.setFault("GET", "/pos/master-data/Payments/", RouteFault::error(500, "x"));
     bloc->add(FetchPaymentTabList{});
-    terminal.errors.waitFor(1);
+    // The request went out, was refused, and the refusal was told once.
+    ASSERT_EQ(terminal.errors.waitFor(1).size(), 1u);
     ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
+    EXPECT_EQ(terminal.server.requests().count("GET", "/api/pos/master-data/Payments/"), 1u);
+    EXPECT_EQ(terminal.errors.settle().size(), 1u);
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(holds_alternative<PaymentMasterDataInitial>(bloc->state()));
 }

@@ -56,7 +56,11 @@ TEST(Recommendation, CategoryJsonAndEquality)
     CategoryRecommend emptyCode = c;
     emptyCode.id = "";
     EXPECT_NE(noCode, emptyCode);
-    EXPECT_EQ(noCode, noCode);
+    // A category without a code stays one through its JSON, apart from one with an empty code.
+    const CategoryRecommend noCodeRead = CategoryRecommend::fromJson(noCode.toJson());
+    EXPECT_EQ(noCodeRead, noCode);
+    EXPECT_NE(noCodeRead, emptyCode);
+    EXPECT_EQ(CategoryRecommend::fromJson(emptyCode.toJson()), emptyCode);
     EXPECT_THROW(CategoryRecommend::fromJson(Json::parse(R"({"items": []})")), DecodeError);
     EXPECT_THROW(
         CategoryRecommend::fromJson(Json::parse(R"({"category_name": "x", "items": [1]})")),
