@@ -933,6 +933,20 @@ TEST_P(SendRaisedAfterTheFailure, TheNextSendCarriesTheRaise)
     EXPECT_EQ(unitsOnServer("F102"), 2) << hall3().dump();
     EXPECT_EQ(unitsOnServer("F103"), 1) << hall3().dump();
     EXPECT_EQ(sent(Moment::Send), 2u);
+    pumpEvents(200);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+}
+
+// The reply lost after the server took the lines, and the two where it never got them.
+INSTANTIATE_TEST_SUITE_P(Moments, SendRaisedAfterTheFailure,
+                         ::testing::Values(Cell{Moment::Send, Fault::ResetAfter},
+                                           Cell{Moment::Send, Fault::NoAnswer},
+                                           Cell{Moment::Send, Fault::Malformed}),
+                         [](const ::testing::TestParamInfo<Cell> &info) {
+                             return std::string(momentName(info.param.moment)) + "_" +
+                                    faultName(info.param.fault) + "_ThenRaised";
+                         });
+
 // After a payment whose reply was lost the cashier goes back (the payment screen's back button)
 // instead of paying again. The cell's fault hits the payment.
 class LeavingPayment : public FaultSuite
