@@ -41,4 +41,9 @@ void HttpErrorBloc::stopListening()
     g_listener = nullptr;
 }
 
+void HttpErrorBloc::listenToRefusedTokens(TokenRefusedListener listener)
+{
+    ApiClient::setTokenRefusedListener(std::move(listener));
+}
+
 } // namespace brevane

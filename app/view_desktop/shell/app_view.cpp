@@ -1,8 +1,8 @@
 #include "app/view_desktop/shell/app_view.h"
 
+#include "app/application/http_error/http_error_bloc.h"
 #include "app/bloc/my_bloc_observer.h"
 #include "app/core/translator.h"
-#include "app/network/api_client.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/desktop_bloc_observer.h"
@@ -37,7 +37,7 @@ AppView::AppView(QWidget *parent)
             &AppView::onScreenResolution);
     qApp->installEventFilter(this);
     QPointer<AppView> self(this);
-    ApiClient::setTokenRefusedListener([self](const std::optional<QString> &token) {
+    HttpErrorBloc::listenToRefusedTokens([self](const std::optional<QString> &token) {
         if (self)
             self->onTokenRefused(token);
     });
@@ -46,7 +46,7 @@ AppView::AppView(QWidget *parent)
 
 AppView::~AppView()
 {
-    ApiClient::setTokenRefusedListener({});
+    HttpErrorBloc::listenToRefusedTokens({});
     qApp->removeEventFilter(this);
     if (BlocObserver::instance() == m_observer)
         BlocObserver::setInstance(&MyBlocObserver::shared());

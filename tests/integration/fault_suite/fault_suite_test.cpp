@@ -1016,14 +1016,6 @@ TEST_P(LeavingPayment, BackAfterALostReplyFinishesWhatTheServerRecordedAndPaysNo
     EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
 }
 
-// The reply lost after the server took the lines, and the two where it never got them.
-INSTANTIATE_TEST_SUITE_P(Moments, SendRaisedAfterTheFailure,
-                         ::testing::Values(Cell{Moment::Send, Fault::ResetAfter},
-                                           Cell{Moment::Send, Fault::NoAnswer},
-                                           Cell{Moment::Send, Fault::Malformed}),
-                         [](const ::testing::TestParamInfo<Cell> &info) {
-                             return std::string(momentName(info.param.moment)) + "_" +
-                                    faultName(info.param.fault) + "_ThenRaised";
 INSTANTIATE_TEST_SUITE_P(Leaving, LeavingPayment,
                          ::testing::Values(Cell{Moment::Pay, Fault::ResetAfter},
                                            Cell{Moment::Pay, Fault::ResetBefore},

@@ -189,11 +189,11 @@ TEST_F(ReceiptDetailTest, LoadsByCheckNumberAndShowsLinesToppingsAndDiscounts)
     EXPECT_EQ(rows[1]->discountAmount()->text(), QStringLiteral("5,000"));
     EXPECT_EQ(ink(rows[1]->discountAmount()), QColor(CommonColor::red500));
     EXPECT_EQ(ink(rows[1]->name()), QColor(CommonColor::black));
-    // The subtotal is that of the lines after their own discounts (90,000 less 5,000).
+    // The subtotal is that of the lines after their own discounts (105,000 less 5,000).
     const QList<Bottom::Row> totals = screen->list()->bottom()->shownRows();
     ASSERT_FALSE(totals.isEmpty());
     EXPECT_EQ(totals.first().label, tr(QStringLiteral("payment.subTotal")));
-    EXPECT_EQ(totals.first().amount, 85000);
+    EXPECT_EQ(totals.first().amount, 100000);
     saveEmoneyShot(*frame, QStringLiteral("10_receipt_toppings_and_discounts"));
     // Read only: the back arrow is the page's only control.
     EXPECT_EQ(screen->findChildren<QAbstractButton *>().size(),

@@ -466,9 +466,14 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
             return 0;
         });
     };
-    const SendOrderItemParam param{
-        QStringLiteral("ST01"), QString::fromStdString(target["open_date"].get<std::string>()),
-        target["order_sequence"].get<qint64>(), QStringLiteral("JP"), QStringLiteral("T03")};
+    const SendOrderItemParam param{QStringLiteral("ST01"),
+                                   QString::fromStdString(target["open_date"].get<std::string>()),
+                                   target["order_sequence"].get<qint64>(),
+                                   QStringLiteral("JP"),
+                                   QStringLiteral("T03"),
+                                   -1,
+                                   3,
+                                   QStringLiteral("01")};
 
     struct Case
     {
