@@ -205,7 +205,10 @@ protected:
         }
         return ProxyFault::of(Kind::Status);
     }
-    static bool endsInSuccess(Fault fault) { return fault == Fault::Slow || fault == Fault::DoubleTap; }
+    static bool endsInSuccess(Fault fault)
+    {
+        return fault == Fault::Slow || fault == Fault::DoubleTap;
+    }
     // Whether the server did the work of a request the fault ended in failure: only a reply lost
     // after the server acted.
     static bool recordedDespite(Fault fault) { return fault == Fault::ResetAfter; }
@@ -315,7 +318,8 @@ protected:
             !waitUntil([&] { return signedInCode() == "S09"; }))
             return 0;
         if (!waitUntil([] {
-                auto *order = dynamic_cast<AuthorizeWrapper *>(find(QStringLiteral("order_button")));
+                auto *order =
+                    dynamic_cast<AuthorizeWrapper *>(find(QStringLiteral("order_button")));
                 return order && !order->isDisable();
             }))
             return 0;
@@ -374,8 +378,7 @@ protected:
     {
         if (!tap(QStringLiteral("settleButton")) || !passwordIfAsked() ||
             !waitUntil([] { return topDialog() != nullptr; }) || !tap(QStringLiteral("okButton")) ||
-            !waitForRoute(Routes::settlePosCash, 10000) ||
-            !waitUntil([] {
+            !waitForRoute(Routes::settlePosCash, 10000) || !waitUntil([] {
                 return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")) != nullptr;
             }))
             return false;
@@ -520,17 +523,14 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
                 (page<OrdersScreen>() && page<OrdersScreen>()->tableBloc().order().has_value() &&
                  find(QStringLiteral("category_0")) != nullptr)));
         EXPECT_EQ(sent(cell.moment), 1u) << "one open asked for";
-        EXPECT_LE(alerts(), 1) << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(alerts(), success ? 0 : alertsFor(cell.fault))
+            << dialogTexts().join("|").toStdString();
         if (success) {
-            EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
             EXPECT_EQ(topRoute(), Routes::order);
             OrdersScreen *screen = page<OrdersScreen>();
             ASSERT_NE(screen, nullptr);
             EXPECT_TRUE(addProduct(screen, 0, QStringLiteral("F102"))) << "the order screen works";
             return;
-        }
-        if (cell.fault != Fault::ResetAfter && cell.fault != Fault::NoAnswer) {
-            EXPECT_EQ(alerts(), alertsFor(cell.fault)) << dialogTexts().join("|").toStdString();
         }
         shot(QStringLiteral("fault_open_") + QLatin1String(faultName(cell.fault)));
         dismissAlerts();
@@ -538,8 +538,9 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         proxy.clearFaults();
         // Opened again: the table opens (the one the server may already hold is reused).
         OrdersScreen *screen = nullptr;
+        const bool heldAlready = hall3().is_object();
         if (cellOf(QStringLiteral("Hall 3")) && terminal.server.data().get("orders").size() > 0 &&
-            hall3().is_object()) {
+            heldAlready) {
             screen = openTable(QStringLiteral("Hall 3"), -1);
         } else {
             screen = openFreeTable(QStringLiteral("Hall 3"), 2);
@@ -547,6 +548,8 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         ASSERT_NE(screen, nullptr) << dialogTexts().join("|").toStdString();
         EXPECT_TRUE(addProduct(screen, 0, QStringLiteral("F102")));
         EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+        // The table the server opened despite the failure is not opened twice.
+        EXPECT_EQ(sent(cell.moment), heldAlready ? 1u : 2u);
         return;
     }
     case Moment::Send: {
@@ -555,8 +558,8 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         proxy.clearLog();
         proxy.setFault(route.method, route.path, faultFor(cell.fault));
         press(QStringLiteral("order_send_button"), cell.fault);
-        SETTLE(sent(cell.moment) >= 1 && (topRoute() == Routes::table || alerts() > 0 ||
-                                          cell.fault == Fault::Status401));
+        SETTLE(sent(cell.moment) >= 1 &&
+               (topRoute() == Routes::table || alerts() > 0 || cell.fault == Fault::Status401));
         EXPECT_EQ(sent(cell.moment), 1u) << "one send asked for";
         EXPECT_LE(alerts(), 1) << dialogTexts().join("|").toStdString();
         if (success) {
@@ -587,8 +590,8 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         proxy.clearLog();
         proxy.setFault(route.method, route.path, faultFor(cell.fault));
         press(QStringLiteral("paymentButton"), cell.fault);
-        SETTLE(sent(cell.moment) >= 1 && (topRoute() == Routes::table || alerts() > 0 ||
-                                          cell.fault == Fault::Status401));
+        SETTLE(sent(cell.moment) >= 1 &&
+               (topRoute() == Routes::table || alerts() > 0 || cell.fault == Fault::Status401));
         EXPECT_EQ(sent(cell.moment), 1u) << "one payment asked for";
         EXPECT_LE(alerts(), 1) << dialogTexts().join("|").toStdString();
         if (success) {
@@ -611,7 +614,8 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         EXPECT_EQ(serverReceipts().size(), 1u) << "one payment";
         EXPECT_EQ(hall3().value("is_paid", false), true);
         // The whole bill of the pho and the bun cha, paid in full: never a retry's zero or part.
-        EXPECT_EQ(hall3().value("bill_total_price_exclude_promotions_and_include_tax", 0.0), 130000);
+        EXPECT_EQ(hall3().value("bill_total_price_exclude_promotions_and_include_tax", 0.0),
+                  130000);
         EXPECT_EQ(hall3().value("cash_received", 0.0), 130000);
         EXPECT_LE(sent(cell.moment), 2u);
         pumpEvents(200);
@@ -743,10 +747,13 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         SETTLE(sent(cell.moment) >= 1);
         pumpEvents(patience);
         ASSERT_TRUE(waitUntil([&] { return !busy(); }, 10000));
-        EXPECT_LE(alerts(), 1) << dialogTexts().join("|").toStdString();
-        // A read may go again when its connection drops, and two taps on the refresh button
-        // are two reads: nothing changes on the server either way.
-        EXPECT_LE(sent(cell.moment), 2u);
+        // A read whose connection drops goes again on a fresh one and brings the floor, told to
+        // nobody; two taps on the refresh button are two reads. Nothing changes on the server
+        // either way. Every other failure is told once (a refused token by the sign-in).
+        const bool readAgain = cell.fault == Fault::ResetBefore || cell.fault == Fault::ResetAfter;
+        EXPECT_EQ(alerts(), success || readAgain ? 0 : alertsFor(cell.fault))
+            << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(sent(cell.moment), readAgain || cell.fault == Fault::DoubleTap ? 2u : 1u);
         EXPECT_EQ(int(floor->floor().tablesByArea().size()), areas) << "the areas stay";
         EXPECT_NE(cellOf(QStringLiteral("Hall 3")), nullptr) << "the tables stay";
         shot(QStringLiteral("fault_floor_") + QLatin1String(faultName(cell.fault)));
