@@ -30,6 +30,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Takes the whole request heads (bodies are not expected) out of what `socket` brought so far,
+// `pending` keeping a head not yet whole, and hands each to `onHead`.
+void readHeads(QTcpSocket *socket, QByteArray &pending,
+               const std::function<void(const QByteArray &)> &onHead)
+{
+    pending += socket->readAll();
+    for (qsizetype end = pending.indexOf("\r\n\r\n"); end >= 0; end = pending.indexOf("\r\n\r\n")) {
+        const QByteArray head = pending.left(end);
+        pending.remove(0, end + 4);
+        onHead(head);
+    }
+}
+
 // A raw HTTP peer on loopback: it takes every connection and, for each request head it reads,
 // writes `answer` (nothing when empty) and keeps the connection open. Stands in for servers that
 // stall, or answer what the stand-in store server never does.
@@ -57,15 +70,11 @@ public:
 private:
     void readFrom(QTcpSocket *socket)
     {
-        QByteArray &pending = m_pending[socket];
-        pending += socket->readAll();
-        for (qsizetype end = pending.indexOf("\r\n\r\n"); end >= 0;
-             end = pending.indexOf("\r\n\r\n")) {
-            m_requests << pending.left(end);
-            pending.remove(0, end + 4);
+        readHeads(socket, m_pending[socket], [&](const QByteArray &head) {
+            m_requests << head;
             if (!m_answer.isEmpty())
                 socket->write(m_answer);
-        }
+        });
     }
 
     QByteArray m_answer;
@@ -474,16 +483,12 @@ public:
 private:
     void readFrom(QTcpSocket *socket)
     {
-        QByteArray &pending = m_pending[socket];
-        pending += socket->readAll();
-        for (qsizetype end = pending.indexOf("\r\n\r\n"); end >= 0;
-             end = pending.indexOf("\r\n\r\n")) {
+        readHeads(socket, m_pending[socket], [&](const QByteArray &) {
             ++requests;
-            pending.remove(0, end + 4);
             const QByteArray body = R"({"ok": true})";
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                           QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        }
+        });
     }
 
     QSslServer m_server;

@@ -3,7 +3,7 @@
 
 #include "tests/integration/order_detail_holder/order_detail_fixture.h"
 #include "tests/support/recommended_lines.h"
-#include "tests/support/store_server/order_state.h"
+#include "tests/support/store_server/handheld_order_demo.h"
 
 #include <QRegularExpression>
 
@@ -409,19 +409,7 @@ TEST_F(OrderDetailLines, ASendThatNeverArrivedGoesAgainWhateverOthersAddedMeanwh
         return count;
     };
     const size_t before = lines();
-    changeHandheldOrder([](Json &order) {
-        const Json line = {{"menu_code", "F103"},
-                           {"menu_name", "Bun cha"},
-                           {"quantity", 1},
-                           {"price", 60000},
-                           {"tax_type", "price_after_tax"},
-                           {"tax_code", "10"},
-                           {"tax_name", "VAT 10%"},
-                           {"tax_value", 10},
-                           {"printout", "Print"},
-                           {"is_new", "__all__"}};
-        order_state::appendLines(order, Json::array({line}));
-    });
+    changeHandheldOrder([](Json &order) { addOtherTerminalsLine(order); });
 
     const size_t from = seen->size();
     send(UpdateOrderRequest{});

@@ -4,6 +4,7 @@
 #include "app/application/purchase_product/purchase_product_bloc.h"
 #include "tests/integration/order_start_holders/handheld_order_test_support.h"
 #include "tests/support/fault_proxy.h"
+#include "tests/support/store_server/handheld_order_demo.h"
 #include "tests/support/store_server/order_state.h"
 
 #include <QStringList>
@@ -452,17 +453,7 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
             EXPECT_TRUE(order);
             if (!order)
                 return 0;
-            const Json line = {{"menu_code", "F103"},
-                               {"menu_name", "Bun cha"},
-                               {"quantity", 1},
-                               {"price", 60000},
-                               {"tax_type", "price_after_tax"},
-                               {"tax_code", "10"},
-                               {"tax_name", "VAT 10%"},
-                               {"tax_value", 10},
-                               {"printout", "Print"},
-                               {"is_new", "__all__"}};
-            order_state::appendLines(*order, Json::array({line}));
+            addOtherTerminalsLine(*order);
             return 0;
         });
     };

@@ -167,4 +167,19 @@ Json addHandheldEmptyOrder(StoreServer &server)
     });
 }
 
+void addOtherTerminalsLine(Json &order)
+{
+    const Json line = {{"menu_code", "F103"},
+                       {"menu_name", "Bun cha"},
+                       {"quantity", 1},
+                       {"price", 60000},
+                       {"tax_type", "price_after_tax"},
+                       {"tax_code", "10"},
+                       {"tax_name", "VAT 10%"},
+                       {"tax_value", 10},
+                       {"printout", "Print"},
+                       {"is_new", "__all__"}};
+    order_state::appendLines(order, Json::array({line}));
+}
+
 } // namespace brevane::test

@@ -26,4 +26,7 @@ Json addHandheldCheckBillOrder(StoreServer &server);
 // An order on table H02 for two guests that has no lines yet. Returns the order.
 Json addHandheldEmptyOrder(StoreServer &server);
 
+// Another terminal's line of one Bun cha sent to `order`, filed as a turn of its own.
+void addOtherTerminalsLine(Json &order);
+
 } // namespace brevane::test
