@@ -105,7 +105,7 @@ private:
     void registerEPaymentHandlers();
     // The current order is paid: moves on to the next bill of a split, or submits every bill,
     // announces the result and starts the printing.
-    QCoro::Task<> settle(bool isCheckBill, Emitter &emit);
+    QCoro::Task<> settle(Emitter &emit);
     // Checks every bill at once: reads the order first, posts the bill check, prints each bill's
     // check under its own number and hands the bills to the check-bill screen.
     QCoro::Task<> checkBills(Emitter &emit);
@@ -116,8 +116,8 @@ private:
     // when it recorded none. A failed read throws.
     QCoro::Task<std::optional<QList<qint64>>> recordedBillChecks();
     // Every bill was recorded by the server with these rows: starts the printing (receipts and
-    // drawer, or the bill check) and announces the result.
-    void announceSettled(const QList<SettledBillRow> &rows, bool isCheckBill, Emitter &emit);
+    // drawer) and announces the result. A bill check goes through checkBills.
+    void announceSettled(const QList<SettledBillRow> &rows, Emitter &emit);
     // The order read again before a payment or a check is posted, against the bills shown.
     enum class HeldBillCheck {
         Same,           // the server holds these lines

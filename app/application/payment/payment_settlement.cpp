@@ -11,9 +11,9 @@
 #include "app/core/platform_split_settings.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
-#include "app/network/api_exception.h"
 #include "app/domain/money/payment_validation.h"
 #include "app/domain/order/order_sequence.h"
+#include "app/network/api_exception.h"
 #include "app/printing/documents/sales_documents.h"
 #include "app/printing/printer_availability.h"
 #include "app/printing/printer_service.h"
@@ -87,8 +87,9 @@ QCoro::Task<std::optional<QList<SettledBillRow>>> recordedBillRows(QList<Order> 
             continue;
         }
         ReceiptRepository receipts;
-        const ReceiptResponse day =
-            co_await receipts.getReceiptList(first.openDate, first.posId.isEmpty() ? std::nullopt : std::optional<QString>(first.posId));
+        const ReceiptResponse day = co_await receipts.getReceiptList(
+            first.openDate,
+            first.posId.isEmpty() ? std::nullopt : std::optional<QString>(first.posId));
         const qint64 sequence = orderSequenceText(first.orderCode).toLongLong();
         QList<Receipt> paid;
         for (const Receipt &receipt : day.items) {
@@ -96,9 +97,8 @@ QCoro::Task<std::optional<QList<SettledBillRow>>> recordedBillRows(QList<Order> 
                 receipt.status == ReceiptStatus::Normal)
                 paid.append(receipt);
         }
-        std::sort(paid.begin(), paid.end(), [](const Receipt &a, const Receipt &b) {
-            return a.checkNumber < b.checkNumber;
-        });
+        std::sort(paid.begin(), paid.end(),
+                  [](const Receipt &a, const Receipt &b) { return a.checkNumber < b.checkNumber; });
         // The order's last receipts are those of this payment, in the order of its bills.
         const qsizetype from = std::max<qsizetype>(0, paid.size() - group.size());
         for (qsizetype i = from, k = 0; i < paid.size(); ++i, ++k) {
@@ -128,8 +128,6 @@ struct SettlementPrintJob
     qint64 copies = 0;
     bool splitByTax = false;
     int decimalPlaces = 0;
-    bool isCheckBill = false;
-    int currentIndex = 0;
 };
 
 // The receipt of one bill with its copies; with `eachEnded` every receipt is followed by the
@@ -154,12 +152,6 @@ QCoro::Task<> printSettlement(SettlementPrintJob job)
     try {
         if (!co_await printerAvailable(job.printer.type, job.printer.information))
             co_return;
-        if (job.isCheckBill) {
-            const qsizetype at = std::clamp<qsizetype>(job.currentIndex, 0, job.orders.size() - 1);
-            co_await SalesDocuments::printCheckBill(job.orders[at], job.pos, job.user,
-                                                    job.rows.value(0).checkNumber, job.printer);
-            co_return;
-        }
         if (job.splitByTax) {
             bool cashTaken = false;
             for (qsizetype i = 0; i < job.orders.size(); ++i) {
@@ -239,7 +231,7 @@ void PaymentBloc::registerSettlementHandlers()
             emit(makeState<OpenDialogPaymentEmoneyState>());
             co_return;
         }
-        co_await settle(false, emit);
+        co_await settle(emit);
     });
     on<HandlePaymentRequest>([this](const HandlePaymentRequest &e, Emitter &emit) -> QCoro::Task<> {
         if (m_settling || m_settled || m_checkSaving)
@@ -248,7 +240,7 @@ void PaymentBloc::registerSettlementHandlers()
         if (e.isCheckBill)
             co_await checkBills(emit);
         else
-            co_await settle(false, emit);
+            co_await settle(emit);
     });
     on<InputTipRequest>([this](const InputTipRequest &e, Emitter &emit) -> QCoro::Task<> {
         emit(makeState<PaymentLoading>());
@@ -356,7 +348,7 @@ void PaymentBloc::registerSettlementHandlers()
             UnsettledPayments::forget(m_orders.front());
         }
         if (rows) {
-            announceSettled(*rows, false, emit);
+            announceSettled(*rows, emit);
             co_return;
         }
         emit(makeState<PaymentLeaveAllowed>());
@@ -445,8 +437,8 @@ void PaymentBloc::reportHeldBill(HeldBillCheck held, Emitter &emit)
         failure.message = brevane::tr(QStringLiteral("apiError.common"));
         break;
     case HeldBillCheck::Changed:
-        failure.message = brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
-                                      {strTotal()});
+        failure.message =
+            brevane::tr(QStringLiteral("clientError.orderChangedOnServer"), {strTotal()});
         break;
     case HeldBillCheck::Unsplittable:
         failure.message = brevane::tr(QStringLiteral("clientError.orderChangedSplitAgain"));
@@ -457,7 +449,7 @@ void PaymentBloc::reportHeldBill(HeldBillCheck held, Emitter &emit)
         emit(makeState<FetchPromotionsSuccess>());
 }
 
-QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
+QCoro::Task<> PaymentBloc::settle(Emitter &emit)
 {
     emit(makeState<PaymentLoading>());
     currentOrder().isPaid = true;
@@ -514,7 +506,7 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
         std::optional<ApiException> failed;
         try {
             OrderRepository repository;
-            reply = co_await repository.payment(m_orders, decimalPlaces(), isCheckBill,
+            reply = co_await repository.payment(m_orders, decimalPlaces(), false,
                                                 promotionTemplateIdToSend());
         } catch (const ApiException &e) {
             failed = e;
@@ -528,7 +520,7 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
             if (isClosed())
                 co_return;
             m_paymentOutcomeUnknown = failed->outcomeUnknown();
-            if (m_paymentOutcomeUnknown && !isCheckBill)
+            if (m_paymentOutcomeUnknown)
                 UnsettledPayments::remember(m_orders);
             const std::optional<int> status = failed->statusCode();
             if (status && *status >= 400 && *status < 500 && *status != 401) {
@@ -553,8 +545,7 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
             if (isClosed())
                 co_return;
             m_paymentOutcomeUnknown = true;
-            if (!isCheckBill)
-                UnsettledPayments::remember(m_orders);
+            UnsettledPayments::remember(m_orders);
             m_settling = false;
             PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
             failure.message = brevane::tr(QStringLiteral("apiError.common"));
@@ -562,7 +553,7 @@ QCoro::Task<> PaymentBloc::settle(bool isCheckBill, Emitter &emit)
             co_return;
         }
     }
-    announceSettled(*rows, isCheckBill, emit);
+    announceSettled(*rows, emit);
 }
 
 QCoro::Task<PaymentBloc::Unsettled> PaymentBloc::finishUnsettledPayment(Emitter &emit)
@@ -588,12 +579,11 @@ QCoro::Task<PaymentBloc::Unsettled> PaymentBloc::finishUnsettledPayment(Emitter 
         bill.isPaid = true;
     m_currentIndex = int(m_orders.size() - 1);
     initDetailBill();
-    announceSettled(*rows, false, emit);
+    announceSettled(*rows, emit);
     co_return Unsettled::Finished;
 }
 
-void PaymentBloc::announceSettled(const QList<SettledBillRow> &rows, bool isCheckBill,
-                                  Emitter &emit)
+void PaymentBloc::announceSettled(const QList<SettledBillRow> &rows, Emitter &emit)
 {
     // Accepted: the receipts print even when the screen has gone meanwhile (what is emitted
     // below then goes nowhere).
@@ -608,8 +598,6 @@ void PaymentBloc::announceSettled(const QList<SettledBillRow> &rows, bool isChec
     job.copies = std::max<qint64>(0, ReceiptConfig::settings()->numberOfCopies.value_or(0));
     job.splitByTax = isSplitBill();
     job.decimalPlaces = decimalPlaces();
-    job.isCheckBill = isCheckBill;
-    job.currentIndex = m_currentIndex;
     QString printerProblem;
     try {
         job.printer = PrinterUtil::getPrinterInfo();
@@ -621,23 +609,9 @@ void PaymentBloc::announceSettled(const QList<SettledBillRow> &rows, bool isChec
         keep(printSettlement(std::move(job)));
     }
 
-    if (isCheckBill) {
-        TransferImageToCheckBillSuccess done = makeState<TransferImageToCheckBillSuccess>();
-        done.table = m_table;
-        // A bill check takes no payment: the bills go to the check-bill screen unpaid, each
-        // named by the number of its printed check, and are paid there one by one.
-        done.orders = settlementCopies(m_orders);
-        for (qsizetype i = 0; i < done.orders.size(); ++i) {
-            done.orders[i].isPaid = false;
-            if (rows[i].checkNumber > 0)
-                done.orders[i].dpseq = rows[i].checkNumber;
-        }
-        emit(std::move(done));
-    } else {
-        PaymentRequestSuccess done = makeState<PaymentRequestSuccess>();
-        done.showChange = m_amounts.cashReceived > 0 && m_amounts.change > 0;
-        emit(std::move(done));
-    }
+    PaymentRequestSuccess done = makeState<PaymentRequestSuccess>();
+    done.showChange = m_amounts.cashReceived > 0 && m_amounts.change > 0;
+    emit(std::move(done));
     if (!printerProblem.isEmpty()) {
         keep(settlementAlert(printerProblem));
     }
