@@ -97,6 +97,8 @@ public:
     void moveCashInAndOut();
     // The settle from the top screen: confirmed, three 100,000 notes counted, the report printed.
     // `onCount` runs on the settle screen once the count is keyed, before the command.
+    // From the top screen: the settle asked for and confirmed, its count screen shown.
+    void openSettleCount();
     void settle(const std::function<void(SettlePosScreen *)> &onCount = {});
 
     // Hall 1 for two, a pho and a black coffee paid 50,000 by card and the rest in cash.
@@ -620,7 +622,7 @@ void DayAtTheTill::moveCashInAndOut()
     ASSERT_TRUE(waitForRoute(Routes::top));
 }
 
-void DayAtTheTill::settle(const std::function<void(SettlePosScreen *)> &onCount)
+void DayAtTheTill::openSettleCount()
 {
     printer.clear();
     ASSERT_TRUE(tap(QStringLiteral("settleButton")));
@@ -632,6 +634,13 @@ void DayAtTheTill::settle(const std::function<void(SettlePosScreen *)> &onCount)
         [] { return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")) != nullptr; },
         kDayWaitMs));
     pumpEvents(50);
+}
+
+void DayAtTheTill::settle(const std::function<void(SettlePosScreen *)> &onCount)
+{
+    openSettleCount();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(keyIn("CASH100K", "3"));
     if (onCount)
         onCount(page<SettlePosScreen>());
@@ -1433,16 +1442,9 @@ TEST_F(NewcomersDay, TheDrawerCountedToWhatItTookBalancesAndOneNetSaleShowsEvery
     ASSERT_TRUE(waitForRoute(Routes::top));
 
     // The settle: the drawer counted note by note to exactly what it holds.
-    printer.clear();
-    ASSERT_TRUE(tap(QStringLiteral("settleButton")));
-    ASSERT_TRUE(passwordIfAsked());
-    ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
-    ASSERT_TRUE(tap(QStringLiteral("okButton")));
-    ASSERT_TRUE(waitForRoute(Routes::settlePosCash, kDayWaitMs));
-    ASSERT_TRUE(waitUntil(
-        [] { return find<MoneyButtonWidget>(QStringLiteral("moneyButton_CASH100K")) != nullptr; },
-        kDayWaitMs));
-    pumpEvents(50);
+    openSettleCount();
+    if (HasFatalFailure())
+        return;
     auto *screen = page<SettlePosScreen>();
     ASSERT_NE(screen, nullptr);
     const auto countOf = [&](const char *code) {
