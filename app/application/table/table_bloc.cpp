@@ -221,6 +221,15 @@ QCoro::Task<> TableBloc::fetchAll(Emitter &emit)
     emit(TableLoading{m_areaKeys});
     if (m_handheldFullLoadRunning)
         co_return;
+    const bool loaded = co_await loadHandheldFloor(emit);
+    // A refresh asked for while this load ran may have come after a change this load's read
+    // missed: it is asked of the server now.
+    if (loaded && m_handheldRefreshAgain)
+        co_await refreshHandheldTables(emit);
+}
+
+QCoro::Task<bool> TableBloc::loadHandheldFloor(Emitter &emit)
+{
     const RunningFlag running(m_handheldFullLoadRunning);
     m_keepTables.clear();
     m_unkeepTables.clear();
@@ -231,17 +240,17 @@ QCoro::Task<> TableBloc::fetchAll(Emitter &emit)
     // table list the areas are not asked for, so one outage gives one alert.
     if (repository.lastRequestFailed()) {
         emit(TableLoadingFailure{{}, true});
-        co_return;
+        co_return false;
     }
     try {
         m_areas = co_await repository.fetchAllTableArea();
     } catch (const ApiException &) {
         emit(TableLoadingFailure{{}, true});
-        co_return;
+        co_return false;
     } catch (const DecodeError &e) {
         qCInfo(lcApplication).noquote() << "Exception" << e.what();
         emit(TableLoadingFailure{});
-        co_return;
+        co_return false;
     }
     m_handheldAreasRead = true;
     m_tables = tables;
@@ -251,9 +260,10 @@ QCoro::Task<> TableBloc::fetchAll(Emitter &emit)
     group(m_tables, Grouping::Handheld);
     if (m_tables.isEmpty()) {
         emit(TableLoadingFailure{});
-        co_return;
+        co_return false;
     }
     emit(TableInitialBottomButton{m_areaKeys});
+    co_return true;
 }
 
 void TableBloc::fetchByArea(const FetchingTableByAreaRequested &event, Emitter &emit)
@@ -309,29 +319,40 @@ QCoro::Task<> TableBloc::refresh(RefreshStateTable event, Emitter &emit)
     if (event.showLoading)
         emit(TableLoading{m_areaKeys});
     m_refreshAreaKey = event.areaKey;
-    if (m_handheldRefreshRunning || m_handheldFullLoadRunning)
+    if (m_handheldRefreshRunning || m_handheldFullLoadRunning) {
+        // The running read may have left the server before the change this refresh is for.
+        m_handheldRefreshAgain = true;
         co_return;
+    }
     // A floor whose first load failed has no areas to refresh: it loads them now.
     if (!m_handheldAreasRead) {
         co_await fetchAll(emit);
         co_return;
     }
+    co_await refreshHandheldTables(emit);
+}
+
+QCoro::Task<> TableBloc::refreshHandheldTables(Emitter &emit)
+{
     const RunningFlag running(m_handheldRefreshRunning);
-    TableRepository repository;
-    TableList fetched = sharedTables(co_await repository.fetchAll(false));
-    if (repository.lastRequestFailed()) {
-        // The floor keeps what it last read; the failure is shown until the next load.
-        emit(TableLoadingFailure{{}, true});
-        co_return;
-    }
-    m_tables = std::move(fetched);
-    group(m_tables, Grouping::Handheld);
-    if (m_tablesByArea.isEmpty()) {
-        emit(TableLoadingFailure{});
-        co_return;
-    }
-    m_tables = m_tablesByArea.value(m_refreshAreaKey);
-    emit(success());
+    do {
+        m_handheldRefreshAgain = false;
+        TableRepository repository;
+        TableList fetched = sharedTables(co_await repository.fetchAll(false));
+        if (repository.lastRequestFailed()) {
+            // The floor keeps what it last read; the failure is shown until the next load.
+            emit(TableLoadingFailure{{}, true});
+            co_return;
+        }
+        m_tables = std::move(fetched);
+        group(m_tables, Grouping::Handheld);
+        if (m_tablesByArea.isEmpty()) {
+            emit(TableLoadingFailure{});
+            co_return;
+        }
+        m_tables = m_tablesByArea.value(m_refreshAreaKey);
+        emit(success());
+    } while (m_handheldRefreshAgain);
 }
 
 void TableBloc::markForMerging(const TableRef &table, Emitter &emit)

@@ -49,8 +49,12 @@ protected:
 private:
     QCoro::Task<> fetchAllForDesktop(Emitter &emit);
     QCoro::Task<> fetchAll(Emitter &emit);
+    // One handheld full load; true when it ended with the floor shown.
+    QCoro::Task<bool> loadHandheldFloor(Emitter &emit);
     QCoro::Task<> refreshForDesktop(RefreshStateTableForDesktop event, Emitter &emit);
     QCoro::Task<> refresh(RefreshStateTable event, Emitter &emit);
+    // Reads the handheld's tables until no refresh was asked for during the last read.
+    QCoro::Task<> refreshHandheldTables(Emitter &emit);
     QCoro::Task<> keepAndUnkeep(KeepAndUnkeepRequest event, Emitter &emit);
     QCoro::Task<> keepOne(KeepTableRequested event, Emitter &emit);
     QCoro::Task<> unkeepOne(UnKeepTableRequested event, Emitter &emit);
@@ -78,9 +82,11 @@ private:
     std::optional<TableEvent> m_lastEvent;
     QMetaObject::Connection m_httpErrorWatch;
     // The handheld asks the server one floor load at a time: a load asked for while one is
-    // under way is answered by the running one, with the area asked for last.
+    // under way is answered by the running one, with the area asked for last, and a refresh
+    // asked for meanwhile reads the tables once more when it ends.
     bool m_handheldFullLoadRunning = false;
     bool m_handheldRefreshRunning = false;
+    bool m_handheldRefreshAgain = false;
     QString m_refreshAreaKey;
     // Whether a handheld full load has read the areas; until then a refresh is a full load.
     bool m_handheldAreasRead = false;

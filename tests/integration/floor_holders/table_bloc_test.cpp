@@ -2,6 +2,8 @@
 
 #include "tests/support/store_server/route_fault.h"
 
+#include <httplib.h>
+
 using namespace brevane;
 using namespace brevane::test;
 
@@ -308,6 +310,44 @@ TEST_F(FloorTest, OpeningATableIsDroppedWhileBusy)
     pumpEvents(20);
     EXPECT_EQ(log->count<TableCreatedOrder>(), 2);
     EXPECT_EQ(server.requests().count("POST", kTables), 0u);
+}
+
+// A refresh asked for while another is on its way is not answered by that one, whose read may
+// predate the change the second refresh is for: the tables are read once more when it ends.
+TEST_F(FloorTest, AHandheldRefreshAskedDuringARefreshReadsTheTablesAgainWhenItEnds)
+{
+    floor->add(FetchingAllTableRequested{});
+    ASSERT_TRUE(waitUntil([&] { return log->count<TableInitialBottomButton>() == 1; }));
+    ASSERT_EQ(table("T01")->status, TableStatus::Ready);
+
+    // The running refresh gets the list as the server held it before T01 was kept elsewhere.
+    httplib::Client client("127.0.0.1", server.port());
+    const auto before =
+        client.Get("/api/pos/tables/?store_code=ST01&pos_code=01",
+                   {{"Authorization", "Bearer " + server.issueToken("S01")}});
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->status, 200);
+    server.setFault("GET", kTables,
+                    RouteFault::raw(200, before->body, "application/json").after(600).times(1));
+    const size_t reads = server.requests().count("GET", kTables);
+    floor->add(RefreshStateTable{"2", false});
+    ASSERT_TRUE(waitUntil([&] { return server.requests().count("GET", kTables) == reads + 1; }));
+    server.data().update("tables", [](Json &floorDoc) {
+        for (Json &t : floorDoc["tables"]) {
+            if (t["table_code"] == "T01")
+                t["table_status"] = "Keep";
+        }
+    });
+    floor->add(RefreshStateTable{"2", false});
+
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *shown = log->last<TableLoadingSuccess>();
+        return shown && !shown->tables.isEmpty() &&
+               shown->tables.front()->status == TableStatus::Keep;
+    }));
+    EXPECT_EQ(codesOf(log->last<TableLoadingSuccess>()->tables).front(), "T01");
+    ASSERT_TRUE(waitUntil([&] { return floor->runningHandlers() == 0; }));
+    EXPECT_EQ(server.requests().count("GET", kTables), reads + 2) << "one read more, not one each";
 }
 
 TEST_F(FloorTest, HandheldLoadsAndSingleKeepsPutTheStatusBackOnFailure)

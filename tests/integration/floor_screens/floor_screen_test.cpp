@@ -589,9 +589,12 @@ TEST_F(FloorScreen, AnAreaShownAgainShowsATableChangedMeanwhile)
     });
     const size_t loads = tableLoads();
     tick(4); // the countdown's refresh of the shown area
+    // The floor holds what the refresh read (the read itself is counted when it reaches the
+    // server, before its answer is back).
     ASSERT_TRUE(waitUntil([&] {
         return tableLoads() == loads + 1 &&
-               holds_alternative<TableLoadingSuccess>(screen->floor().state());
+               holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
+               tableOf(screen, changed->idText())->status == TableStatus::Keep;
     }));
     pumpEvents(20);
 

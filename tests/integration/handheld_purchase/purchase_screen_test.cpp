@@ -168,6 +168,8 @@ TEST_F(PurchaseFlow, EachAddedLineIsScrolledIntoViewEvenWithAnotherLineSelected)
                             << selected();
     // An earlier line chosen, then a product added: the new line is the one shown.
     basket->scrollToIndex(0);
+    // Tapped once it shows, as a finger would.
+    ASSERT_TRUE(waitUntil([&] { return inView(0); }));
     click(basket->rows()[0]);
     ASSERT_TRUE(waitUntil([&] { return selected() == 0; }));
     ASSERT_TRUE(inView(0));
