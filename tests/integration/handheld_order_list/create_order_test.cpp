@@ -202,8 +202,10 @@ TEST_F(HandheldCreateOrder, TheSearchAsksForSeatedReservationsInTheStoredWindowA
     QLineEdit *field = screen.reservationSearch()->lineEdit();
     field->setFocus();
     keyClicks(field, QStringLiteral("111222"));
-    ASSERT_TRUE(
-        waitUntil([&] { return screen.reservationSearch()->suggestionRows().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QWidget *> rows = screen.reservationSearch()->suggestionRows();
+        return rows.size() == 1 && rows.first()->isVisible() && !rows.first()->geometry().isEmpty();
+    }));
     saveOrderListShot(*frame, QStringLiteral("10_new_order_search"));
     click(screen.reservationSearch()->suggestionRows().first());
     ASSERT_TRUE(waitUntil([&] { return choices(screen).reservation.has_value(); }));
