@@ -36,6 +36,11 @@ namespace brevane::test {
 // allows for sanitizers on a loaded machine, where one step can take many times as long.
 inline constexpr int kDayWaitMs = 30000;
 
+// What a settle at POS 01 (the store's primary POS) prints: its settle report and the store's,
+// each followed by its slip of deleted items. A step that settles waits for all four, so that no
+// printout of its day is still on its way when the next day's printer takes its place.
+inline constexpr int kSettlePrintouts = 4;
+
 // The desktop application as it runs at a till: its window, shell and route table in a 1280x720
 // window, against the stand-in store server of the demo restaurant (POS 01), a network receipt
 // printer and a customer display, all on loopback. The tests only click, tap and type.

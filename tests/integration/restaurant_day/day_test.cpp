@@ -650,7 +650,7 @@ void DayAtTheTill::settle(const std::function<void(SettlePosScreen *)> &onCount)
     ASSERT_TRUE(waitForRoute(Routes::top, kDayWaitMs)) << dialogTexts().join("|").toStdString();
     const Json settle = terminal.server.requests().last("PUT", "/pos/")->json();
     EXPECT_EQ(settle["command"], "Settle");
-    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the settle report";
+    ASSERT_TRUE(printer.waitForJobs(kSettlePrintouts, kDayWaitMs)) << printer.jobs().size();
     EXPECT_TRUE(waitUntil([&] { return serverPos().value("is_settle", false); }))
         << serverPos().dump();
     pumpEvents(100);
@@ -1504,7 +1504,7 @@ TEST_F(NewcomersDay, TheDrawerCountedToWhatItTookBalancesAndOneNetSaleShowsEvery
     ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
     ASSERT_TRUE(tap(QStringLiteral("okButton")));
     ASSERT_TRUE(waitForRoute(Routes::top, kDayWaitMs)) << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the settle report";
+    ASSERT_TRUE(printer.waitForJobs(kSettlePrintouts, kDayWaitMs)) << printer.jobs().size();
 
     // The report printed is the server's settle report: over/short 0, the same net sale, the
     // categories with the charged glass, the money table the notes counted.
