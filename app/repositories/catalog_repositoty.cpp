@@ -59,6 +59,8 @@ CatalogRepositoty::fetchToppingProduct(QString openDate, QString productCode,
         body["menu_code"] = json::str(productCode);
         body["pos_code"] = json::str(getPosNo());
         body["open_date"] = json::str(openDate);
+        // A read sent with a body: it may go again when its idle connection was closed.
+        client.setReadsOnly(true);
         reply = co_await client.post(QStringLiteral("/pos/categories/"), body, query);
     } catch (const ApiException &e) {
         m_failed = true;

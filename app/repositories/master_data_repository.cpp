@@ -53,6 +53,8 @@ QCoro::Task<QList<Promotion>> MasterDataRepository::getEPromotionList(QString se
     Json body = Json::object();
     body["store_code"] = json::str(getStoreNo());
     body["search_text"] = json::str(searchText);
+    // A read sent with a body: it may go again when its idle connection was closed.
+    client.setReadsOnly(true);
     const ApiResponse reply =
         co_await client.post(kMasterDataPath + QStringLiteral("/EPromotions"), body);
     co_return promotionsOf(reply);

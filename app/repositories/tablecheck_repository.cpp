@@ -23,6 +23,8 @@ QCoro::Task<QList<Reservation>> TablecheckRepository::fetchAllFromTablecheck(Jso
     ApiResponse reply;
     try {
         ApiClient client = co_await createClient();
+        // A read sent with a body: it may go again when its idle connection was closed.
+        client.setReadsOnly(true);
         reply = co_await client.post(QStringLiteral("/pos/table-check/reservation/search/"), body);
     } catch (const ApiException &e) {
         qCInfo(lcRepositories).noquote() << "Reservations not available:" << e.message();

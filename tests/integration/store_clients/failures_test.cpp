@@ -5,6 +5,8 @@
 
 #include "tests/integration/store_clients/store_client_fixture.h"
 #include "tests/integration/store_clients/store_client_operations.h"
+#include "app/repositories/tablecheck_repository.h"
+#include "tests/support/fault_proxy.h"
 #include "tests/support/unconnectable_port.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,50 @@ TEST_F(StoreClientFailures, ABodyOfTheWrongShapeIsADecodingError)
             expectUnder(operation, RouteFault::reply(200, Json(42)), QStringLiteral("decode error"),
                         QString());
     }
+}
+
+// The store server closes a connection the terminal kept idle; a request written to it just then
+// is lost before the server reads it. A read sent with a body (the options of a product, the
+// e-promotion and reservation searches) goes again on a fresh connection and gives the server's
+// answer with nothing shown; a request that changes data never goes twice.
+TEST_F(StoreClientFailures, AReadSentWithABodyGoesAgainWhenItsConnectionIsClosedUnderIt)
+{
+    std::vector<StoreOperation> reads;
+    for (const StoreOperation &operation : storeOperations()) {
+        const std::string name = operation.name;
+        if (name == "fetchToppingProduct" || name == "getEPromotionList")
+            reads.push_back(operation);
+    }
+    reads.push_back({"fetchAllFromTablecheck", "POST", "/pos/table-check/reservation/search/",
+                     QString(), Json(), QString(), true, [] {
+                         return describeCall<TablecheckRepository>([](TablecheckRepository &r) {
+                             return r.fetchAllFromTablecheck(Json::object());
+                         });
+                     }});
+    ASSERT_EQ(reads.size(), 3u);
+    FaultProxy proxy(server.port());
+    settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
+    for (const StoreOperation &operation : reads) {
+        SCOPED_TRACE(operation.name);
+        const QString answer = awaitTask(outcomeOf(operation));
+        proxy.clearLog();
+        proxy.setFault("POST", operation.path, ProxyFault::of(ProxyFault::Kind::ResetBefore));
+        errors.clear();
+        EXPECT_EQ(awaitTask(outcomeOf(operation)), answer);
+        EXPECT_EQ(proxy.count("POST", operation.path), 2u);
+        EXPECT_TRUE(errors.settle().empty());
+    }
+
+    // A change is not sent again: the sold-out list's write ends in its failure result.
+    const std::vector<StoreOperation> all = storeOperations();
+    const auto change = std::find_if(all.begin(), all.end(), [](const StoreOperation &operation) {
+        return std::string_view(operation.name) == "soldOutListProductDTO";
+    });
+    ASSERT_NE(change, all.end());
+    proxy.clearLog();
+    proxy.setFault("POST", change->path, ProxyFault::of(ProxyFault::Kind::ResetBefore));
+    EXPECT_EQ(awaitTask(outcomeOf(*change)), failureOutcome(*change));
+    EXPECT_EQ(proxy.count("POST", change->path), 1u);
 }
 
 // No operation is left waiting on a server that never answers: every one of them times out at
