@@ -29,6 +29,13 @@ inline void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseB
     }
 }
 
+// Whether `widget` is on show with a size, as it must be before a finger can tap it: a widget
+// just added to a layout has no height until the layout's next pass.
+inline bool tappable(const QWidget *widget)
+{
+    return widget && widget->isVisible() && !widget->geometry().isEmpty();
+}
+
 // A press and release of the left button at `pos` (the centre when none) of `widget`.
 inline void click(QWidget *widget, std::optional<QPoint> pos = std::nullopt)
 {

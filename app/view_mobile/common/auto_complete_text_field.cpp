@@ -156,9 +156,6 @@ void AutoCompleteFieldBase::placeCard()
     const QPoint below = mapTo(window(), QPoint(0, height()));
     m_card->setFixedWidth(width());
     m_card->adjustSize();
-    // Rows added since the last pass get their place now, not on a later turn of the loop:
-    // a card of the same size as before would otherwise show its new rows without height.
-    m_cardLayout->activate();
     m_card->move(below);
     m_card->show();
     m_card->raise();

@@ -204,7 +204,7 @@ TEST_F(HandheldCreateOrder, TheSearchAsksForSeatedReservationsInTheStoredWindowA
     keyClicks(field, QStringLiteral("111222"));
     ASSERT_TRUE(waitUntil([&] {
         const QList<QWidget *> rows = screen.reservationSearch()->suggestionRows();
-        return rows.size() == 1 && rows.first()->isVisible() && !rows.first()->geometry().isEmpty();
+        return rows.size() == 1 && tappable(rows.first());
     }));
     saveOrderListShot(*frame, QStringLiteral("10_new_order_search"));
     click(screen.reservationSearch()->suggestionRows().first());

@@ -137,6 +137,7 @@ TEST_F(TypeAhead, APickHandsTheItemOverOnceAndLeavesTheFieldEmptyAndUnfocused)
     ASSERT_TRUE(waitUntil([&] { return cardShown(); }));
     QList<QWidget *> rows = field->suggestionRows();
     ASSERT_GE(rows.size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return tappable(rows[1]) && tappable(rows[2]); }));
     // A suggestion that cannot be picked leaves everything as it was.
     click(rows[2]);
     pumpEvents(20);
@@ -146,6 +147,7 @@ TEST_F(TypeAhead, APickHandsTheItemOverOnceAndLeavesTheFieldEmptyAndUnfocused)
     EXPECT_TRUE(cardShown());
 
     rows = field->suggestionRows();
+    ASSERT_TRUE(waitUntil([&] { return tappable(rows[1]); }));
     click(rows[1]);
     ASSERT_TRUE(waitUntil([&] { return !picked.isEmpty(); }));
     pumpEvents(20);
@@ -264,7 +266,9 @@ TEST_F(ReservationSearch, FindsByPhoneDigitsAndCapitalTableNamesEarliestFirst)
 
     field->lineEdit()->selectAll();
     keyClicks(field->lineEdit(), QStringLiteral("TC-9"));
-    ASSERT_TRUE(waitUntil([&] { return !field->suggestionRows().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return !field->suggestionRows().isEmpty() && tappable(field->suggestionRows().first());
+    }));
     const QString rowText = textsUnder(field->suggestionRows().first()).join(QLatin1Char('|'));
     EXPECT_TRUE(rowText.contains(QStringLiteral("0906777888 - Lan Pham"))) << rowText.toStdString();
     click(field->suggestionRows().first());

@@ -630,7 +630,11 @@ TEST_F(PurchaseFlow, TheSearchSheetReloadsOnceAndAddsAPick)
         names << product.name;
     EXPECT_EQ(names, (QStringList{"Aaa", "Abcd juice", "Alpha", "Beta", "Delta", "Epsilon", "Gamma",
                                   "Yogurt"}));
-    ASSERT_TRUE(waitUntil([&] { return field->card() && field->card()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QWidget *> rows = field->suggestionRows();
+        return field->card() && field->card()->isVisible() && rows.size() > 2 &&
+               tappable(rows[0]) && tappable(rows[2]);
+    }));
     savePurchaseShot(*frame, QStringLiteral("search_sheet"));
 
     // The sold-out suggestion does nothing.
