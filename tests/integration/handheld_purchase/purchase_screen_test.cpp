@@ -175,8 +175,7 @@ TEST_F(PurchaseFlow, EachAddedLineIsScrolledIntoViewEvenWithAnotherLineSelected)
     ASSERT_TRUE(inView(0));
     tapTile(QStringLiteral("F102"));
     ASSERT_TRUE(waitUntil([&] { return lines().size() == 25; }));
-    pumpEvents(50);
-    EXPECT_TRUE(inView(24));
+    EXPECT_TRUE(waitUntil([&] { return inView(24); }));
     EXPECT_FALSE(inView(0));
 }
 
