@@ -681,7 +681,7 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         if (success) {
             EXPECT_EQ(topRoute(), Routes::top);
             EXPECT_TRUE(settled);
-            EXPECT_TRUE(printer.waitForJobs(1, 20000)) << "the settle report";
+            EXPECT_TRUE(printer.waitForJobs(kSettlePrintouts, 20000)) << printer.jobs().size();
             return;
         }
         if (stays) {
@@ -704,7 +704,7 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
             if (settled) {
                 // Done on the server, the reply only lost: the settle report prints, once.
                 EXPECT_TRUE(waitForRoute(Routes::top, 10000));
-                EXPECT_TRUE(printer.waitForJobs(1, 20000)) << "the settle report";
+                EXPECT_TRUE(printer.waitForJobs(kSettlePrintouts, 20000)) << printer.jobs().size();
                 EXPECT_TRUE(waitUntil([&] { return settleReportsRead() >= 1; }, 10000));
                 pumpEvents(500);
                 EXPECT_EQ(settleReportsRead(), 1u);
@@ -718,7 +718,7 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         }
         ASSERT_TRUE(waitForRoute(Routes::top, 10000)) << dialogTexts().join("|").toStdString();
         EXPECT_TRUE(waitUntil([&] { return serverPos().value("is_settle", false); }));
-        EXPECT_TRUE(printer.waitForJobs(1, 20000)) << "the settle report";
+        EXPECT_TRUE(printer.waitForJobs(kSettlePrintouts, 20000)) << printer.jobs().size();
         EXPECT_EQ(sent(cell.moment), 2u);
         return;
     }

@@ -189,6 +189,8 @@ TEST_F(FirstRun, TheDemoOpensTodayFromTheTopScreenAndTakesAnOrder)
 
     // Order, with the waiter's PIN after the cashier has left.
     App::instance().authenticationBloc().add(AuthenticationLogoutRequested{false});
+    // Tapped once the cashier has left: before that, Order would go on as the cashier.
+    ASSERT_TRUE(waitUntil([] { return !App::instance().authenticationBloc().state().user; }));
     pumpEvents(50);
     ASSERT_TRUE(waitUntil([&] { return tapEnabled("order_button"); }));
     enterPin(QStringLiteral("4444"));
