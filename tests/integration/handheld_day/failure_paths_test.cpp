@@ -27,8 +27,6 @@
 #include "tests/support/test_env.h"
 
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTabBar>
 
 #include <algorithm>
@@ -294,19 +292,9 @@ protected:
         body["pos_code"] = "01";
         body["table_code"] = "H01";
         body["items"] = Json::array({line});
-        QNetworkAccessManager manager;
-        QNetworkRequest request(
-            QUrl(server.baseUrl() + QStringLiteral("/api/pos/tables/?num_decimal_places=0")));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        request.setRawHeader("Authorization",
-                             "Bearer " + QByteArray::fromStdString(server.issueToken("S03")));
-        QNetworkReply *reply =
-            manager.sendCustomRequest(request, "PATCH", QByteArray::fromStdString(body.dump()));
-        waitUntil([reply] { return reply->isFinished(); });
-        const bool taken = reply->isFinished() &&
-                           reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-        delete reply;
-        return taken;
+        return askServerAs("S03", "PATCH", QStringLiteral("/api/pos/tables/?num_decimal_places=0"),
+                           body)
+            .has_value();
     }
     // The amount of the payment screen's row `key` ("payment.total", "payment.due", ...).
     static double billRow(PaymentScreen *payment, const QString &key)

@@ -341,20 +341,29 @@ Json HandheldDay::kitchenMarks(const QString &menuCode, const std::string &actio
 
 Json HandheldDay::kitchenPost(const Json &body)
 {
+    return askServerAs("S01", "POST", QStringLiteral("/api/pos/order/update-status-menu/"), body)
+        .value_or(Json());
+}
+
+std::optional<Json> HandheldDay::askServerAs(const char *staff, const QByteArray &verb,
+                                             const QString &path, const Json &body)
+{
     QNetworkAccessManager manager;
-    QNetworkRequest request(
-        QUrl(server.baseUrl() + QStringLiteral("/api/pos/order/update-status-menu/")));
+    QNetworkRequest request(QUrl(server.baseUrl() + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setRawHeader("Authorization",
-                         "Bearer " + QByteArray::fromStdString(server.issueToken("S01")));
-    QNetworkReply *reply = manager.post(request, QByteArray::fromStdString(body.dump()));
+                         "Bearer " + QByteArray::fromStdString(server.issueToken(staff)));
+    QNetworkReply *reply =
+        manager.sendCustomRequest(request, verb, QByteArray::fromStdString(body.dump()));
     waitUntil([reply] { return reply->isFinished(); });
-    Json changed;
+    std::optional<Json> answer;
     if (reply->isFinished() &&
-        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
-        changed = Json::parse(reply->readAll().toStdString(), nullptr, false);
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200) {
+        const Json parsed = Json::parse(reply->readAll().toStdString(), nullptr, false);
+        answer = parsed.is_discarded() ? Json() : parsed;
+    }
     delete reply;
-    return changed.is_discarded() ? Json() : changed;
+    return answer;
 }
 
 bool HandheldDay::tapUncovered(QWidget *widget, int timeoutMs)

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 namespace brevane::mobile {
 class FunctionTile;
@@ -143,6 +144,11 @@ protected:
     // Posts `body` to the kitchen's status route as a kitchen screen does; the server's answer, or
     // null when it did not answer 200.
     Json kitchenPost(const Json &body);
+    // `verb` with `body` to `path` (below the server's address, "/api/..."), straight to the store
+    // server as another terminal signed in as `staff` sends it: the reply's JSON (null when it is
+    // not JSON) when the server answered 200, none otherwise.
+    std::optional<Json> askServerAs(const char *staff, const QByteArray &verb, const QString &path,
+                                    const Json &body);
     // Waits until no snack bar or notification banner lies over the widget (as a waiter waits
     // for the message over a button to go before tapping it), then taps it as tap() does; false
     // when none showed up or it stayed covered.

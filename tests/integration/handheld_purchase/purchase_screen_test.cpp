@@ -10,6 +10,7 @@
 #include "app/view_mobile/screens/order_detail/menu_list.h"
 #include "app/widgets/buttons/icon_button_sp.h"
 #include "tests/integration/handheld_purchase/purchase_screen_fixture.h"
+#include "tests/support/store_server/demo_day.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -31,14 +32,7 @@ protected:
     // The egg coffee is on sale here (the demo's inventory has it sold out).
     void prepareServer() override
     {
-        server.data().update("inventories", [](Json &rows) {
-            Json kept = Json::array();
-            for (const Json &row : rows) {
-                if (row.value("menu_code", "") != "D103")
-                    kept.push_back(row);
-            }
-            rows = kept;
-        });
+        putDemoEggCoffeeBackOnSale(server);
     }
 
     ToppingScreen *toppingPage()

@@ -8,6 +8,7 @@
 #include "app/view_mobile/screens/topping/topping_screen.h"
 #include "app/widgets/snack_bar.h"
 #include "tests/integration/handheld_reservations/reservations_fixture.h"
+#include "tests/support/store_server/demo_day.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -72,19 +73,6 @@ protected:
             if (request.path.rfind("/files/categorys/", 0) == 0)
                 found.push_back(request);
         return found;
-    }
-
-    // The demo's egg coffee, sold out for good, back on sale as a restock leaves it.
-    void restockEggCoffee()
-    {
-        server.data().update("inventories", [](Json &rows) {
-            Json kept = Json::array();
-            for (const Json &row : rows) {
-                if (row.value("menu_code", "") != "D103")
-                    kept.push_back(row);
-            }
-            rows = kept;
-        });
     }
     // On the option page that opens, the first item of each group that must be chosen, then OK.
     bool chooseRequiredOptions()
@@ -239,7 +227,7 @@ TEST_F(RecommendScreenTest, WithoutACustomerOneTabPicksAreCountedAndHandedOverWi
 
     // Back on sale: the pho's required size is chosen on its option page before its line is made.
     SnackBar::hideCurrent(frame.get());
-    restockEggCoffee();
+    putDemoEggCoffeeBackOnSale(server);
     click(add);
     ASSERT_TRUE(chooseRequiredOptions());
     ASSERT_TRUE(waitUntil([&] { return closed; }));
@@ -291,7 +279,7 @@ TEST_F(RecommendScreenTest, WithACustomerTwoTabsChooseTheirOwnCategoryAndHandOve
     ASSERT_TRUE(waitUntil([&] { return screen->buttons()->total() == 2; }));
     saveReservationShot(*frame, QStringLiteral("recommend_customer"));
 
-    restockEggCoffee();
+    putDemoEggCoffeeBackOnSale(server);
     click(screen->buttons()->addToOrderButton());
     ASSERT_TRUE(chooseRequiredOptions()) << "the milk coffee's options";
     ASSERT_TRUE(waitUntil([&] { return closed; }));

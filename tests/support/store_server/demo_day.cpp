@@ -105,4 +105,16 @@ void printDemoCheckBillOnPosOne(StoreServer &server)
     });
 }
 
+void putDemoEggCoffeeBackOnSale(StoreServer &server)
+{
+    server.data().update("inventories", [](Json &rows) {
+        Json kept = Json::array();
+        for (const Json &row : rows) {
+            if (row.value("menu_code", "") != "D103")
+                kept.push_back(row);
+        }
+        rows = kept;
+    });
+}
+
 } // namespace brevane::test

@@ -24,4 +24,8 @@ void serveDemoRestaurantOn(StoreServer &server, const QDate &today);
 // a receipt list that holds a check waiting for its payment.
 void printDemoCheckBillOnPosOne(StoreServer &server);
 
+// The demo's egg coffee (D103), which its inventory holds sold out for good, back on sale as a
+// restock leaves it: its inventory row is gone.
+void putDemoEggCoffeeBackOnSale(StoreServer &server);
+
 } // namespace brevane::test
