@@ -2,6 +2,7 @@
 
 #include "app/application/payment/payment_bloc.h"
 #include "app/core/app_data.h"
+#include "tests/support/printer_simulator.h"
 #include "tests/support/settling_holder_test.h"
 
 #include <cstdlib>
@@ -91,6 +92,28 @@ protected:
             names.push_back(paymentStateName((*seen)[i]));
         return names;
     }
+};
+
+// The holder with a receipt printer: the printer simulator on loopback is the receipts' network
+// printer. The holder goes first at the end, so nothing it started outlives the printer.
+class PrintingPaymentHolderTest : public PaymentHolderTest
+{
+protected:
+    PrintingPaymentHolderTest()
+    {
+        printer.start();
+        settings.receipt([&](ReceiptConfig::Settings &s) {
+            s.printerType = QStringLiteral("0");
+            s.printerInfo = printer.address();
+        });
+    }
+    ~PrintingPaymentHolderTest() override
+    {
+        bloc.reset();
+        pumpEvents(20);
+    }
+
+    PrinterSimulator printer;
 };
 
 } // namespace brevane::test

@@ -12,23 +12,9 @@ using namespace brevane::test;
 
 namespace {
 
-class BillCheckTest : public PaymentHolderTest
+class BillCheckTest : public PrintingPaymentHolderTest
 {
 protected:
-    BillCheckTest()
-    {
-        printer.start();
-        settings.receipt([&](ReceiptConfig::Settings &s) {
-            s.printerType = QStringLiteral("0");
-            s.printerInfo = printer.address();
-        });
-    }
-    ~BillCheckTest() override
-    {
-        bloc.reset();
-        pumpEvents(20);
-    }
-
     // Demo order 1 split in two bills, one line each: 130,000 and 77,000.
     QList<Order> twoBills()
     {
@@ -65,8 +51,6 @@ protected:
         }
         return numbers;
     }
-
-    PrinterSimulator printer;
 };
 
 TEST_F(BillCheckTest, TwoBillsAreCheckedByOneTapEachUnderACheckOfItsOwn)

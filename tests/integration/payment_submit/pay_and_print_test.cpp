@@ -12,23 +12,9 @@ using namespace brevane::test;
 
 namespace {
 
-class PaySubmitTest : public PaymentHolderTest
+class PaySubmitTest : public PrintingPaymentHolderTest
 {
 protected:
-    PaySubmitTest()
-    {
-        printer.start();
-        settings.receipt([&](ReceiptConfig::Settings &s) {
-            s.printerType = QStringLiteral("0");
-            s.printerInfo = printer.address();
-        });
-    }
-    ~PaySubmitTest() override
-    {
-        bloc.reset();
-        pumpEvents(20);
-    }
-
     void payAndWait()
     {
         bloc->add(PaymentRequest{});
@@ -64,8 +50,6 @@ protected:
             n += r.method == method && r.path.find(part) != std::string::npos ? 1 : 0;
         return n;
     }
-
-    PrinterSimulator printer;
 };
 
 TEST_F(PaySubmitTest, CashCoveringTheBillIsPostedOncePrintedAndOpensTheDrawer)
