@@ -49,6 +49,7 @@ CatalogRepositoty::fetchToppingProduct(QString openDate, QString productCode,
                                        std::optional<QString> storeCode)
 {
     m_failed = false;
+    m_unanswered = false;
     QueryParameters query;
     appendSubLanguage(query);
     ApiResponse reply;
@@ -67,8 +68,10 @@ CatalogRepositoty::fetchToppingProduct(QString openDate, QString productCode,
         printErrorResponse(e);
         co_return QList<ProductOption>{};
     }
-    if (reply.statusCode != 200)
+    if (reply.statusCode != 200) {
+        m_unanswered = true;
         co_return QList<ProductOption>{};
+    }
     co_return decodeReplyList<ProductOption>(reply.data, "toppings", ProductOption::fromJson);
 }
 

@@ -59,9 +59,13 @@ public:
 
     // Whether the last request of this repository failed (and was shown by the REST client).
     bool lastRequestFailed() const { return m_failed; }
+    // Whether the last option-group read was answered with another status than 200, so that its
+    // empty result tells nothing about the product's groups (nothing was shown for it).
+    bool lastOptionReadUnanswered() const { return m_unanswered; }
 
 private:
     bool m_failed = false;
+    bool m_unanswered = false;
 };
 
 } // namespace brevane

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace brevane {
 
@@ -255,11 +256,19 @@ QCoro::Task<> PurchaseProductBloc::addOrderItem(purchase_product::AddOrderItem e
             else if (m_pos.storeId && !m_pos.storeId->isEmpty())
                 storeCode = m_pos.storeId;
             ++m_pendingAdds;
-            QList<ProductOption> groups = co_await m_catalog.fetchToppingProduct(
-                m_pos.currentOpenDate, product.code, storeCode);
+            auto added = qScopeGuard([this] { --m_pendingAdds; });
+            OptionRead read = co_await readOptionGroups(product.code, product.name, storeCode);
+            added.dismiss();
             --m_pendingAdds;
             if (emit.isDone())
                 co_return;
+            if (!read.groups) {
+                // Without its groups the line would go to the kitchen without its choices: the
+                // product is not added, and the basket says so.
+                recalculateAndShow(emit, read.notice);
+                co_return;
+            }
+            QList<ProductOption> groups = std::move(*read.groups);
             groups.removeIf([](const ProductOption &group) {
                 return group.toppingType != ProductOptionType::showAndChoose;
             });
@@ -274,6 +283,10 @@ QCoro::Task<> PurchaseProductBloc::addOrderItem(purchase_product::AddOrderItem e
         }
         if (!m_order)
             m_order = Order{};
+        // A line whose option page opens needs its choice until its groups have been read and
+        // say otherwise: leaving the page before then takes it out again.
+        if (opensOptions)
+            line.isContainToppingShowIsNotCheck = true;
         m_order->items.append(std::move(line));
         m_selectedIndex = m_order->items.size() - 1;
     }
@@ -368,10 +381,18 @@ PurchaseProductBloc::fetchToppingProduct(purchase_product::FetchToppingProductEv
     std::optional<QString> storeCode;
     if (!event.storeCode.isEmpty())
         storeCode = event.storeCode;
-    QList<ProductOption> groups =
-        co_await m_catalog.fetchToppingProduct(m_pos.currentOpenDate, event.productCode, storeCode);
+    OptionRead read = co_await readOptionGroups(event.productCode, event.productName, storeCode);
     if (emit.isDone())
         co_return;
+    if (!read.groups) {
+        // Nothing to choose from: the page closes and the line stays as it was (a line just
+        // added, still needing its choice, is taken out by the page's closing).
+        m_optionGroups.clear();
+        m_pendingNotice = read.notice;
+        emit(purchase_product::ToppingsNotRead{});
+        co_return;
+    }
+    QList<ProductOption> groups = std::move(*read.groups);
     groups.removeIf([](const ProductOption &group) {
         return group.toppingType == ProductOptionType::showAndChoose;
     });
@@ -466,7 +487,29 @@ void PurchaseProductBloc::resume(Emitter &emit)
     if (!m_order || m_sending)
         return;
     emit(purchase_product::Loading{});
-    emit(purchase_product::Loaded{m_selectedIndex, *m_order, {}});
+    emit(purchase_product::Loaded{m_selectedIndex, *m_order, std::exchange(m_pendingNotice, {})});
+}
+
+QCoro::Task<PurchaseProductBloc::OptionRead>
+PurchaseProductBloc::readOptionGroups(QString code, QString name, std::optional<QString> storeCode)
+{
+    OptionRead read;
+    try {
+        QList<ProductOption> groups =
+            co_await m_catalog.fetchToppingProduct(m_pos.currentOpenDate, code, storeCode);
+        if (m_catalog.lastRequestFailed())
+            co_return read; // the REST client has alerted
+        if (!m_catalog.lastOptionReadUnanswered()) {
+            read.groups = std::move(groups);
+            co_return read;
+        }
+        qCWarning(lcApplication).noquote() << "options of" << code << "not answered";
+    } catch (const DecodeError &e) {
+        qCWarning(lcApplication).noquote() << "options of" << code << "not read:" << e.what();
+    }
+    read.notice = brevane::tr(QStringLiteral("clientNotification.optionsNotRead"),
+                              {name.isEmpty() ? code : name});
+    co_return read;
 }
 
 QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem event,

@@ -59,6 +59,16 @@ private:
     // not be read.
     QCoro::Task<bool> settleUnknownSend(const SendOrderItemParam &target, Emitter &emit);
 
+    // The option groups of a product (or option item) as the server holds them; none when they
+    // could not be read, with `notice` saying so unless the REST client has alerted already.
+    struct OptionRead
+    {
+        std::optional<QList<ProductOption>> groups;
+        QString notice;
+    };
+    QCoro::Task<OptionRead> readOptionGroups(QString code, QString name,
+                                             std::optional<QString> storeCode);
+
     OrderItem *selectedLine();
     // The option groups the topping screen edits: the selected line's own, or those of the
     // addressed option item in option-item mode; none when that item does not exist.
@@ -80,6 +90,9 @@ private:
     bool m_sending = false;
     // Products tapped whose option groups are still being fetched.
     int m_pendingAdds = 0;
+    // What the basket tells when it is shown again after the option page closed (its options
+    // could not be read).
+    QString m_pendingNotice;
     // The highest order turn the server held before the next send (-1: not known yet).
     qint64 m_turnBeforeSend = -1;
     // A send got no answer (a dropped connection, a lost reply): the kitchen may have its lines.

@@ -51,6 +51,8 @@ struct FetchToppingProductEvent
     bool optionItemMode = false;
     qsizetype groupIndex = 0;
     qsizetype itemIndex = 0;
+    // The name shown for the product (or option item), for the notice of a failed read.
+    QString productName;
 };
 // Adds one choice of item [itemIndex] of shown group [groupIndex] (select) or takes one away.
 struct CheckToppingProduct

@@ -18,8 +18,9 @@ struct Loading
     bool operator==(const Loading &) const = default;
 };
 // The basket as it now stands. The basket changes in place, so every Loaded is announced.
-// `message` is set only when a send came back without the server taking the lines: the text the
-// screen shows (empty when the REST client has already alerted).
+// `message` is set only when a send came back without the server taking the lines, or when a
+// product's options could not be read and nothing was added: the text the screen shows (empty
+// when the REST client has already alerted).
 struct Loaded
 {
     static constexpr bool kAlwaysEmit = true;
@@ -49,6 +50,12 @@ struct FinishAddToppingToPurchaseProduct
 {
     static constexpr bool kAlwaysEmit = true;
 };
+// The option groups could not be read: the topping screen closes without a choice and the basket
+// tells why when it shows again.
+struct ToppingsNotRead
+{
+    static constexpr bool kAlwaysEmit = true;
+};
 // The screen opens the topping screen for this product.
 struct NavigativeToTopping
 {
@@ -64,6 +71,6 @@ struct PurchaseSuccess
 
 using PurchaseProductListState =
     OneOf<Loading, Loaded, FetchToppingProduct, NoFinishAddToppingToPurchaseProduct,
-          FinishAddToppingToPurchaseProduct, NavigativeToTopping, PurchaseSuccess>;
+          FinishAddToppingToPurchaseProduct, NavigativeToTopping, PurchaseSuccess, ToppingsNotRead>;
 
 } // namespace brevane::purchase_product

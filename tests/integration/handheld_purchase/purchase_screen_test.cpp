@@ -5,6 +5,7 @@
 #include "app/application/order_update/order_update_bloc.h"
 #include "app/application/top_detail/top_detail_bloc.h"
 #include "app/core/file_reader.h"
+#include "app/core/translator.h"
 #include "app/view_mobile/common/feature_wrapper.h"
 #include "app/view_mobile/screens/comment/comment_screen.h"
 #include "app/view_mobile/screens/order_detail/menu_list.h"
@@ -30,10 +31,7 @@ class PurchaseFlow : public PurchaseScreenTest
 {
 protected:
     // The egg coffee is on sale here (the demo's inventory has it sold out).
-    void prepareServer() override
-    {
-        putDemoEggCoffeeBackOnSale(server);
-    }
+    void prepareServer() override { putDemoEggCoffeeBackOnSale(server); }
 
     ToppingScreen *toppingPage()
     {
@@ -454,6 +452,72 @@ TEST_F(PurchaseFlow, AFailedSendOffersTheProductsAgain)
     for (QDialog *dialog : openDialogs())
         dialog->reject();
     add(QStringLiteral("F103"), 2);
+}
+
+// A product's options that cannot be read (a reply of the wrong shape, a status without them, a
+// server error) add nothing and say so once; the basket stays usable, and the product goes to
+// the kitchen only with its required choice, once its options can be read.
+TEST_F(PurchaseFlow, AFailedOptionReadSaysSoAddsNothingAndTheBasketStillSends)
+{
+    openPurchase();
+    add(QStringLiteral("F102"), 1);
+    const QString notRead = QStringLiteral("clientNotification.optionsNotRead");
+    struct Case
+    {
+        const char *name;
+        QString code;
+        RouteFault fault;
+        QString text; // the one message shown
+    };
+    const Case cases[] = {
+        {"page of beef pho, wrong shape", QStringLiteral("F101"),
+         RouteFault::reply(200, Json{{"toppings", "Size"}}),
+         brevane::tr(notRead, {QStringLiteral("Beef pho")})},
+        {"page of beef pho, no groups with a 202", QStringLiteral("F101"),
+         RouteFault::reply(202, Json::array()), brevane::tr(notRead, {QStringLiteral("Beef pho")})},
+        {"page of beef pho, server error", QStringLiteral("F101"),
+         RouteFault::error(500, "internal_server_error"),
+         QStringLiteral("The store server had a problem. Please try again.")},
+        {"egg coffee added with its groups, wrong shape", QStringLiteral("D103"),
+         RouteFault::reply(200, Json::object()),
+         brevane::tr(notRead, {QStringLiteral("Egg coffee")})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.code == QStringLiteral("D103"))
+            showCategory(QStringLiteral("Drinks"));
+        server.setFault("POST", "/pos/categories/", c.fault);
+        tapTile(c.code);
+        ASSERT_TRUE(waitUntil([&] {
+            return pageAs<mobile::PurchaseProductScreen>() == screen && loaded() &&
+                   !openDialogs().isEmpty();
+        }));
+        pumpEvents(50);
+        EXPECT_EQ(lines(), (QList<std::pair<QString, qint64>>{{"F102", 1}}));
+        const QList<QDialog *> dialogs = openDialogs();
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_TRUE(textsUnder(dialogs[0]).join(QLatin1Char('|')).contains(c.text))
+            << textsUnder(dialogs[0]).join(QLatin1Char('|')).toStdString();
+        dialogs[0]->reject();
+        pumpEvents(10);
+        server.clearFaults();
+    }
+
+    showCategory(QStringLiteral("Food"));
+    tapTile(QStringLiteral("F101"));
+    ToppingScreen *page = toppingPage();
+    ASSERT_TRUE(page);
+    chooseFirstAndConfirm(page);
+    ASSERT_EQ(lines().size(), 2);
+    server.requests().clear();
+    click(body().sendButton());
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::OrderDetailScreen>() == detail; }));
+    const auto sent = server.requests().matching("PATCH", "/pos/tables/");
+    ASSERT_EQ(sent.size(), 1u);
+    const Json items = sent.front().json()["items"];
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1]["menu_code"], "F101");
+    EXPECT_EQ(items[1]["nested_toppings"][0]["items"][0]["menu_code"], "OP_SIZE_S");
 }
 
 // Changes every product of the catalog and every option item of its groups through `change`.

@@ -20,7 +20,8 @@ const char *const kBasketStates[] = {"Loading",
                                      "NoFinishAddToppingToPurchaseProduct",
                                      "FinishAddToppingToPurchaseProduct",
                                      "NavigativeToTopping",
-                                     "PurchaseSuccess"};
+                                     "PurchaseSuccess",
+                                     "ToppingsNotRead"};
 
 // "CODExQTY" with the option groups in braces, "(Hold)" for a held line.
 QString describe(const QList<ProductOption> &groups)
@@ -90,8 +91,8 @@ protected:
     void addAndOpen(const char *code)
     {
         run(*bloc, AddOrderItem{product(code)});
-        run(*bloc, FetchToppingProductEvent{QStringLiteral("ST01"), QString::fromLatin1(code),
-                                            false, 0, 0});
+        run(*bloc, FetchToppingProductEvent{
+                       QStringLiteral("ST01"), QString::fromLatin1(code), false, 0, 0, {}});
         ASSERT_NE(shownToppings(), nullptr);
     }
     void check(qsizetype group, qsizetype item, bool select = true)
@@ -214,7 +215,7 @@ TEST_F(BasketTest, AddingFetchesTheAttachedGroupsAndTheToppingScreenShowsTheOthe
     EXPECT_EQ(opened.productName, "Rice set");
 
     run(*bloc,
-        FetchToppingProductEvent{QStringLiteral("ST01"), QStringLiteral("F204"), false, 0, 0});
+        FetchToppingProductEvent{QStringLiteral("ST01"), QStringLiteral("F204"), false, 0, 0, {}});
     const FetchToppingProduct *shown = shownToppings();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(describe(shown->optionGroups),
@@ -277,7 +278,7 @@ TEST_F(BasketTest, OptionChoicesAreStoredForTheWholeLineAndShownPerUnit)
 
     // Reopened, the choice shows per unit; confirmed, it counts for the whole line again.
     run(*bloc,
-        FetchToppingProductEvent{QStringLiteral("ST01"), QStringLiteral("F204"), false, 0, 0});
+        FetchToppingProductEvent{QStringLiteral("ST01"), QStringLiteral("F204"), false, 0, 0, {}});
     EXPECT_EQ(describe(shownToppings()->optionGroups),
               "{Rice:OP_RICE_WHITEx0,OP_RICE_BROWNx1|Sides:OP_SIDE_SALADx1,OP_SIDE_SOUPx1,"
               "OP_SIDE_KIMCHIx0|Kitchen notes:OP_LESS_SALTx1,OP_NO_ONIONx0}");
@@ -290,7 +291,7 @@ TEST_F(BasketTest, OptionChoicesAreStoredForTheWholeLineAndShownPerUnit)
 
     run(*bloc, IncreaseQtyOrderItem{});
     run(*bloc,
-        FetchToppingProductEvent{QStringLiteral("ST01"), QStringLiteral("F204"), false, 0, 0});
+        FetchToppingProductEvent{QStringLiteral("ST01"), QStringLiteral("F204"), false, 0, 0, {}});
     EXPECT_EQ(describe(shownToppings()->optionGroups),
               "{Rice:OP_RICE_WHITEx0,OP_RICE_BROWNx1|Sides:OP_SIDE_SALADx1,OP_SIDE_SOUPx0,"
               "OP_SIDE_KIMCHIx1|Kitchen notes:OP_LESS_SALTx0,OP_NO_ONIONx0}")
@@ -311,8 +312,8 @@ TEST_F(BasketTest, ASecondLevelChoiceChangesOnlyItsOptionItem)
     ASSERT_EQ(selectedLine(), line.arg(QString()));
 
     // The salad is item 0 of the line's group 2.
-    const FetchToppingProductEvent salad{QStringLiteral("ST01"), QStringLiteral("OP_SIDE_SALAD"),
-                                         true, 2, 0};
+    const FetchToppingProductEvent salad{
+        QStringLiteral("ST01"), QStringLiteral("OP_SIDE_SALAD"), true, 2, 0, {}};
     run(*bloc, salad);
     EXPECT_EQ(describe(shownToppings()->optionGroups),
               "{Dressing:OP_DRESS_SESAMEx0,OP_DRESS_YUZUx0|Crunch:OP_CROUTONx0}");

@@ -342,6 +342,7 @@ ToppingScreen::ToppingScreen(QString storeCode, QString code, QString name, bool
     purchase_product::FetchToppingProductEvent fetch;
     fetch.storeCode = m_storeCode;
     fetch.productCode = m_code;
+    fetch.productName = title->text();
     fetch.optionItemMode = m_secondLevel;
     fetch.groupIndex = m_groupIndex;
     fetch.itemIndex = m_itemIndex;
@@ -396,6 +397,12 @@ void ToppingScreen::onState()
     }
     if (holds_alternative<purchase_product::NoFinishAddToppingToPurchaseProduct>(state)) {
         showErrorDialog();
+        return;
+    }
+    if (holds_alternative<purchase_product::ToppingsNotRead>(state)) {
+        // Nothing to choose from: the page closes as by its back control, and the basket tells
+        // why once it shows again.
+        back();
         return;
     }
     m_next->setEnabled(false);
