@@ -38,9 +38,29 @@ QCoro::Task<ApiResponse> anotherBeefPho(Json line)
     co_return co_await client.patch(QStringLiteral("/pos/tables/"), body, query);
 }
 
+// The business day's order list as any terminal reads it (the handheld's order list shows each
+// order's "bill_total_price" over its "bill_total_price_after_promotions").
+QCoro::Task<ApiResponse> dayOrderList()
+{
+    ApiClient client = co_await ApiClient::create();
+    co_return co_await client.get(QStringLiteral("/pos/order/list/"));
+}
+
 class OtherTerminalTest : public PaymentScreenTest
 {
 protected:
+    // Order 1 as the day's order list lists it.
+    Json listedOrder1()
+    {
+        const ApiResponse reply = awaitTask(dayOrderList());
+        EXPECT_EQ(reply.statusCode, 200);
+        for (const Json &header : reply.data.value("order_list", Json::array())) {
+            if (header.value("order_sequence", Json()) == Json(1))
+                return header;
+        }
+        ADD_FAILURE() << "order 1 is not listed";
+        return Json();
+    }
     Json order1()
     {
         for (const Json &order : terminal.server.data().get("orders")) {
@@ -132,10 +152,35 @@ TEST_F(OtherTerminalTest, ACheckPrintedAfterAnotherTerminalAddedALineCarriesTheN
     ASSERT_TRUE(printer.waitForJobs(1, 20000));
     ASSERT_TRUE(waitUntil([&] { return bloc.runningHandlers() == 0; }, 20000));
     EXPECT_EQ(posts(kTerminalSavePath), 1u);
-    EXPECT_EQ(order1().value("bill_total_price_exclude_promotions_and_include_tax", 0.0),
-              kNewTotal)
-        << "the check and the stored total are the new bill's";
+    EXPECT_EQ(listedOrder1().value("bill_total_price_after_promotions", 0.0), kNewTotal)
+        << "the check and the listed total are the new bill's";
     EXPECT_EQ(topDialog(), nullptr);
+}
+
+// A check print changes no total the order keeps; a line sent afterwards by another terminal
+// changes them all: every terminal lists the bill of the lines.
+TEST_F(OtherTerminalTest, ALineSentAfterACheckPrintIsInEveryTotalTheOrderKeeps)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    PaymentBloc &bloc = *screen->paymentBloc();
+    ASSERT_EQ(bloc.total(), kHeldTotal);
+    actionsOf(screen)->checkButton()->tap();
+    ASSERT_TRUE(printer.waitForJobs(1, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return bloc.runningHandlers() == 0 && posts(kTerminalSavePath) == 1; }, 20000));
+    EXPECT_FALSE(order1().contains("due")) << order1().dump();
+    EXPECT_FALSE(order1().contains("bill_total_price_exclude_promotions_and_include_tax"));
+
+    addLineFromAnotherTerminal();
+    const Json listed = listedOrder1();
+    // The lines, and the coffees' tax added on top of them.
+    EXPECT_EQ(listed.value("bill_total_price", 0.0) + listed.value("sotogokei", 0.0), kNewTotal);
+    EXPECT_EQ(listed.value("bill_total_price_after_promotions", 0.0), kNewTotal);
+    const Json held = order1();
+    EXPECT_EQ(held.value("due", kNewTotal), kNewTotal);
+    EXPECT_EQ(held.value("bill_total_price_exclude_promotions_and_include_tax", kNewTotal),
+              kNewTotal);
 }
 
 TEST_F(OtherTerminalTest, AStaleBillTheServerRefusesShowsItsMessageAndTheNewTotalAndPaysNothing)

@@ -393,8 +393,21 @@ void recomputeTotals(Json &order, int places)
     double subtotal = 0;
     double tax = 0;
     sumLines(order, places, subtotal, tax);
+    const double addedTaxTotal = roundedTo(tax, places);
     order["bill_total_price"] = subtotal;
-    order["sotogokei"] = roundedTo(tax, places);
+    order["sotogokei"] = addedTaxTotal;
+    const auto update = [&order](const char *key, double value) {
+        if (order.contains(key))
+            order[key] = value;
+    };
+    const double billTotal = roundedTo(subtotal + addedTaxTotal, places);
+    update("bill_total_price_exclude_promotions_and_include_tax", billTotal);
+    update("due", billTotal);
+    update("tax_on_not_taxed_items", addedTaxTotal);
+    for (const char *key : {"item_discount", "item_discount_exclude_vat", "bill_discount",
+                            "bill_discount_exclude_vat", "cash_change", "total_service_charge",
+                            "total_service_charge_exclude_vat", "service_charge_vat"})
+        update(key, 0.0);
 }
 
 double linesTotal(const Json &order, int places)
@@ -402,6 +415,16 @@ double linesTotal(const Json &order, int places)
     double subtotal = 0;
     double tax = 0;
     sumLines(order, places, subtotal, tax);
+    return subtotal;
+}
+
+double linesTotalAsRead(Json &documents, const Json &order, int places)
+{
+    double subtotal = 0;
+    double tax = 0;
+    sumLines(order, places, subtotal, tax);
+    for (const Json *joined : ordersJoinedTo(documents, order))
+        sumLines(*joined, places, subtotal, tax);
     return subtotal;
 }
 

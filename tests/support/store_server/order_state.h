@@ -86,9 +86,16 @@ void takeLinePromotions(Json &order, const Json &bill);
 // Sets the order's totals from all the lines it holds, amounts rounded to `places` digits:
 // "bill_total_price" (each line's price times its quantity, with its chosen option items and
 // its topping lines) and "sotogokei" (the tax added on top of the lines priced before tax).
+// The totals a terminal reckoned for a bill of the earlier lines and left on the order follow
+// the lines too: the bill's total and what is due ("bill_total_price_exclude_promotions_and_
+// include_tax", "due": the lines with the tax on top) and the added tax; its reductions, change
+// and service charge were those of the earlier lines and are 0 until the next bill reckons them
+// from the order's promotions again.
 void recomputeTotals(Json &order, int places);
 // What the lines the order holds come to, as "bill_total_price" gives it, without changing it.
 double linesTotal(const Json &order, int places);
+// What the lines of a read of the order come to: its own and those of the orders joined to it.
+double linesTotalAsRead(Json &documents, const Json &order, int places);
 
 // The table as GET /pos/tables/ answers it: without the link, with its order (or null).
 Json publishedTable(Json &documents, const Json &table);

@@ -56,8 +56,8 @@ StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
         const std::vector<std::size_t> checks = receipt_routes::checkReceiptsOf(documents, order);
         payment_routes::requirePaidInFull(order, bill, places);
         if (checks.empty()) {
-            payment_routes::requireCurrentBill(order, payment_routes::billedLinesTotal(bill),
-                                               places);
+            payment_routes::requireCurrentBill(documents, order,
+                                               payment_routes::billedLinesTotal(bill), places);
         } else {
             // An order checked as one bill is paid by a bill of all its lines (a line added since
             // the check is paid with the rest); one checked as several bills is paid bill by
@@ -68,7 +68,7 @@ StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
             for (const Json *receipt : checked)
                 checkedTotal += shift::number(receipt->value("subtotal", Json(0)));
             payment_routes::requireCurrentBill(
-                order,
+                documents, order,
                 checked.size() == 1 ? payment_routes::billedLinesTotal(bill) : checkedTotal,
                 places);
         }

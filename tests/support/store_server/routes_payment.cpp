@@ -107,9 +107,10 @@ double billedLinesTotal(const Json &bill)
     return amountOf(bill, "bill_total_price");
 }
 
-void requireCurrentBill(const Json &order, double billedTotal, int places)
+void requireCurrentBill(Json &documents, const Json &order, double billedTotal, int places)
 {
-    if (std::abs(order_state::linesTotal(order, places) - billedTotal) >= halfUnit(places))
+    if (std::abs(order_state::linesTotalAsRead(documents, order, places) - billedTotal) >=
+        halfUnit(places))
         throw StoreError(400, "orderChanged", Json::array({text(order.value("order_sequence", Json()))}));
 }
 
@@ -204,7 +205,7 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
                 requirePaidInFull(order, bill, places);
         }
         for (const auto &[order, total] : billed)
-            requireCurrentBill(*order, total, places);
+            requireCurrentBill(documents, *order, total, places);
         const std::string paidAt =
             QDateTime::currentDateTime().toString(QStringLiteral("HHmm")).toStdString();
         const std::string paidAtTime = shift::nowText();

@@ -21,10 +21,11 @@ void takeAmounts(Json &order, const Json &bill);
 // The "num_decimal_places" of a payment request; 400 "missingParameter" or "invalidParameter".
 int decimalPlacesOf(const StoreRequest &request);
 // A bill is of the order as the server holds it: `billedTotal`, what the lines of the bill (or
-// of all the bills of a split one) come to, is what the order's own lines come to. A terminal
-// that computed its bill from an earlier read of the order (another terminal has added or taken
-// back a line since) is refused with 400 "orderChanged" naming the order's sequence.
-void requireCurrentBill(const Json &order, double billedTotal, int places);
+// of all the bills of a split one) come to, is what the lines of a read of the order come to
+// (its own and those of the orders joined to it). A terminal that computed its bill from an
+// earlier read of the order (another terminal has added or taken back a line since) is refused
+// with 400 "orderChanged" naming the order's sequence.
+void requireCurrentBill(Json &documents, const Json &order, double billedTotal, int places);
 // Whether a receipt is one of the order's (same store, business date and sequence).
 bool sameOrderReceipt(const Json &receipt, const Json &order);
 // What a bill's lines come to ("bill_total_price").

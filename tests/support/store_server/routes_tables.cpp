@@ -161,6 +161,14 @@ StoreReply openTables(const StoreRequest &request, StoreServer &server)
     });
 }
 
+// A checked order's bill is printed and waits for its payment: its lines change no more until
+// the check is recalled (the terminals show such an order as its bill, without line actions).
+void refuseChecked(const Json &order)
+{
+    if (text(order.value("order_status", Json())) == "CheckBill")
+        throw StoreError(400, "orderChecked", Json::array({text(order["order_sequence"])}));
+}
+
 // PATCH /pos/tables/: the lines of the body become the order's next turn.
 StoreReply sendLines(const StoreRequest &request, StoreServer &server)
 {
@@ -175,6 +183,7 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
         throw StoreError(400, "malformedRequest");
     return server.data().updateAll([&](Json &documents) {
         Json &order = openOrder(documents, body);
+        refuseChecked(order);
         const Json lines = catalog_routes::withProductNames(documents, sent);
         appendLines(order, lines);
         catalog_routes::takeStock(documents, lines);
@@ -304,19 +313,27 @@ StoreReply updateGuests(const StoreRequest &request, StoreServer &server)
     });
 }
 
-// POST /pos/update-payment/: the order's payment state (promotions, amounts, flags) as the
-// terminal computed it; the lines and the keys stay the server's, and so do the totals of the
-// lines ("bill_total_price" and the tax on top), which only the lines change: a terminal that
-// printed a check from an earlier read never lowers them.
+// POST /pos/update-payment/ (a check printed): the order's payment choices as the terminal made
+// them (promotions, cash received, tips, customer). A check print changes neither the lines and
+// keys, nor the order's state, nor any total: those follow the lines the server holds (a check
+// printed from an earlier read at another terminal would leave a bill the order no longer has).
 StoreReply updatePayment(const StoreRequest &request, StoreServer &server)
 {
     const Json body = request.jsonObject();
     return server.data().updateAll([&](Json &documents) {
         Json &order = existingOrder(documents, body);
         static const std::set<std::string> kept = {
-            "id",         "store_code",       "open_date",
-            "order_sequence", "items",        "table_code",
-            "bill_total_price", "sotogokei"};
+            // keys, lines and state
+            "id", "store_code", "primary_pos_code", "pos_code", "open_date", "order_sequence",
+            "items", "table_code", "table_name", "order_status", "is_paid", "is_deleted",
+            "is_check", "check_number", "dpseq", "is_joined_table",
+            // totals
+            "bill_total_price", "bill_total_price_exclude_vat", "sotogokei", "uchigokei",
+            "tax_on_taxed_items", "tax_on_not_taxed_items", "taxList",
+            "bill_total_price_exclude_promotions_and_include_tax", "due", "cash_change",
+            "item_discount", "item_discount_exclude_vat", "bill_discount",
+            "bill_discount_exclude_vat", "total_service_charge", "total_service_charge_exclude_vat",
+            "service_charge_vat"};
         for (const auto &[key, value] : body.items()) {
             if (!kept.count(key))
                 order[key] = value;

@@ -190,10 +190,12 @@ TEST_F(TableRoutesTest, APaymentIsTakenOnlyForTheLinesTheOrderHoldsAndOnlyWhenPa
     send("F101", 100000);
     send("D101", 70000); // added at another terminal after the till read 100,000
     const auto bill = [](int lines, int total, int cash, int card = 0, int tip = 0) {
-        return Json{{"open_date", "20260115"}, {"order_sequence", 1},
+        return Json{{"open_date", "20260115"},
+                    {"order_sequence", 1},
                     {"bill_total_price", lines},
                     {"bill_total_price_exclude_promotions_and_include_tax", total},
-                    {"cash_received", cash},    {"credit", card},
+                    {"cash_received", cash},
+                    {"credit", card},
                     {"cashtip", tip}};
     };
     struct Case
@@ -210,13 +212,13 @@ TEST_F(TableRoutesTest, APaymentIsTakenOnlyForTheLinesTheOrderHoldsAndOnlyWhenPa
         {"a bill check of the earlier read", check.c_str(), bill(100000, 100000, 0),
          "orderChanged"},
         {"a zero bill", pay.c_str(), bill(0, 0, 0), "orderChanged"},
-        {"the lines' bill without its total", pay.c_str(), bill(170000, 0, 0),
-         "paymentNotCovered"},
+        {"the lines' bill without its total", pay.c_str(), bill(170000, 0, 0), "paymentNotCovered"},
         {"part of the bill in cash", pay.c_str(), bill(170000, 170000, 100000),
          "paymentNotCovered"},
         {"the tip left unpaid", pay.c_str(), bill(170000, 170000, 170000, 0, 10000),
          "paymentNotCovered"},
-        {"split bills of the earlier read", "/pos/splitbill-payment/?num_decimal_places=0&is_checkbill=false",
+        {"split bills of the earlier read",
+         "/pos/splitbill-payment/?num_decimal_places=0&is_checkbill=false",
          Json::array({bill(60000, 60000, 60000), bill(40000, 40000, 40000)}), "orderChanged"},
     };
     for (const Case &c : cases) {
@@ -235,60 +237,128 @@ TEST_F(TableRoutesTest, APaymentIsTakenOnlyForTheLinesTheOrderHoldsAndOnlyWhenPa
     EXPECT_EQ(server.data().get("receipts").size(), 2u);
 }
 
-// The payment of a printed bill check is refused when another terminal added a line after the
-// check, or when it is not paid in full; a check print never lowers the order's totals.
-TEST_F(TableRoutesTest, ACheckedBillIsPaidForTheLinesHeldNowAndACheckPrintKeepsTheTotals)
+// A check print changes no total; a send sets every total the order keeps from its lines; a
+// checked order takes no line until its check is recalled, and its check is paid in full only.
+TEST_F(TableRoutesTest, ACheckPrintKeepsTheTotalsASendRecomputesThemAndACheckedOrderTakesNoLine)
 {
     open(Json::array({"H01"}));
-    const auto send = [&](const char *code, int price) {
-        const Json line = {{"menu_code", code}, {"price", price}, {"quantity", 1},
+    const auto send = [&](const char *code, int price, int expectedStatus = 200) {
+        const Json line = {{"menu_code", code},
+                           {"price", price},
+                           {"quantity", 1},
                            {"product", {{"tax_type", "price_before_tax"}, {"tax_value", 10}}}};
-        call("PATCH", "/pos/tables/?num_decimal_places=0",
-             Json{{"open_date", "20260115"}, {"order_sequence", 1}, {"items", {line}}});
+        return call("PATCH", "/pos/tables/?num_decimal_places=0",
+                    Json{{"open_date", "20260115"}, {"order_sequence", 1}, {"items", {line}}},
+                    expectedStatus);
     };
     const auto bill = [](int lines, int cash) {
-        return Json{{"open_date", "20260115"}, {"order_sequence", 1},
+        return Json{{"open_date", "20260115"},
+                    {"order_sequence", 1},
                     {"bill_total_price", lines},
                     {"bill_total_price_exclude_promotions_and_include_tax", lines * 11 / 10},
+                    {"due", lines * 11 / 10},
                     {"cash_received", cash}};
     };
+    const auto order = [&] { return floor()["H01"]["order"]; };
+    const auto listed = [&] {
+        return call("GET", "/pos/order/list/?open_date=20260115")["order_list"][0];
+    };
     send("F101", 40000);
-    // A check printed from a read of one line of 10,000 at another till.
+    // A check printed from a read of one line of 10,000 at another till, with a discount.
     Json printed = bill(10000, 0);
     printed["sotogokei"] = 1000;
+    printed["bill_discount"] = 500;
+    printed["order_status"] = "Paid";
+    printed["promotions"] = Json::array({{{"payment_type", "Discount"}, {"value", 5}}});
     call("POST", "/pos/update-payment/", printed);
-    EXPECT_EQ(floor()["H01"]["order"]["bill_total_price"], 40000);
-    EXPECT_EQ(floor()["H01"]["order"]["sotogokei"], 4000);
+    EXPECT_EQ(order()["bill_total_price"], 40000);
+    EXPECT_EQ(order()["sotogokei"], 4000);
+    EXPECT_FALSE(order().contains("due"));
+    EXPECT_FALSE(order().contains("bill_discount"));
+    EXPECT_EQ(order()["order_status"], "Order");
+    EXPECT_EQ(order()["promotions"].size(), 1u) << "the payment choices are kept";
+    EXPECT_EQ(listed()["bill_total_price_after_promotions"], 44000);
 
+    // Checked at 44,000: a line sent now is refused and changes nothing.
     call("POST", "/pos/table-payment/?num_decimal_places=0&is_checkbill=true", bill(40000, 0));
-    send("D101", 20000);
+    EXPECT_EQ(order()["due"], 44000);
+    EXPECT_EQ(send("D101", 20000, 400)["detail"], "orderChecked");
+    EXPECT_EQ(order()["items"].size(), 1u);
+    EXPECT_EQ(order()["bill_total_price"], 40000);
     const std::string submit = "/pos/submit-checkbill/?num_decimal_places=0";
-    EXPECT_EQ(call("POST", submit, bill(40000, 44000), 400)["detail"], "orderChanged");
-    EXPECT_EQ(call("POST", submit, bill(60000, 44000), 400)["detail"], "paymentNotCovered");
-    EXPECT_EQ(floor()["H01"]["order"]["is_paid"], false);
-    call("POST", submit, bill(60000, 66000));
-    EXPECT_EQ(floor()["H01"]["order"]["is_paid"], true);
-    EXPECT_EQ(floor()["H01"]["order"]["cash_received"], 66000);
+    EXPECT_EQ(call("POST", submit, bill(40000, 40000), 400)["detail"], "paymentNotCovered");
+    EXPECT_EQ(order()["is_paid"], false);
 
-    // Checked as two bills, then a line added: no bill of that check is paid any more.
-    open(Json::array({"H02"}));
-    const auto onOrder2 = [](Json body) {
-        body["order_sequence"] = 2;
-        return body;
-    };
-    const auto send2 = [&](int price) {
+    // Recalled, the order takes lines again and every total it keeps follows them.
+    const Json check = server.data().get("receipts").back();
+    call("POST", "/pos/recall-receipt/",
+         Json{{"store_code", "ST01"},
+              {"pos_code", "01"},
+              {"open_date", "20260115"},
+              {"odseq", 1},
+              {"check_number", check["check_number"]},
+              {"status", "1"},
+              {"reason_code", "R01"}});
+    ASSERT_EQ(order()["order_status"], "Order");
+    send("D101", 20000);
+    EXPECT_EQ(order()["bill_total_price"], 60000);
+    EXPECT_EQ(order()["sotogokei"], 6000);
+    EXPECT_EQ(order()["due"], 66000);
+    EXPECT_EQ(order()["bill_total_price_exclude_promotions_and_include_tax"], 66000);
+    EXPECT_EQ(listed()["bill_total_price"], 60000);
+    EXPECT_EQ(listed()["bill_total_price_after_promotions"], 66000);
+    call("POST", submit, bill(60000, 66000));
+    EXPECT_EQ(order()["is_paid"], true);
+    EXPECT_EQ(order()["cash_received"], 66000);
+}
+
+// The bill of a main order is that of its lines and of the lines of the orders joined to it, as
+// a read of it hands them out.
+TEST_F(TableRoutesTest, AJoinedOrderIsPaidAndCheckedForTheLinesOfEveryJoinedOrder)
+{
+    const auto send = [&](int sequence, int price) {
         const Json line = {{"menu_code", "F102"}, {"price", price}, {"quantity", 1}};
         call("PATCH", "/pos/tables/?num_decimal_places=0",
-             Json{{"open_date", "20260115"}, {"order_sequence", 2}, {"items", {line}}});
+             Json{{"open_date", "20260115"}, {"order_sequence", sequence}, {"items", {line}}});
     };
-    send2(30000);
-    send2(20000);
-    call("POST", "/pos/splitbill-payment/?num_decimal_places=0&is_checkbill=true",
-         Json::array({onOrder2(bill(30000, 0)), onOrder2(bill(20000, 0))}));
-    send2(10000);
-    Json first = onOrder2(bill(30000, 33000));
-    first["dpseq"] = server.data().get("orders")[1]["dpseq"];
-    EXPECT_EQ(call("POST", submit, first, 400)["detail"], "orderChanged");
+    const auto join = [&](int main, int joined) {
+        call("POST", "/pos/table-join/",
+             Json{{"store_code", "ST01"},
+                  {"pos_code", "01"},
+                  {"open_date", "20260115"},
+                  {"order_by", "0"},
+                  {"action", "join"},
+                  {"orders",
+                   {{{"open_date", "20260115"}, {"order_sequence", main}},
+                    {{"open_date", "20260115"}, {"order_sequence", joined}}}}});
+    };
+    const auto bill = [](int sequence, int lines) {
+        return Json{{"open_date", "20260115"},
+                    {"order_sequence", sequence},
+                    {"bill_total_price", lines},
+                    {"bill_total_price_exclude_promotions_and_include_tax", lines},
+                    {"cash_received", lines}};
+    };
+    open(Json::array({"H01"}));
+    open(Json::array({"H02"}));
+    open(Json::array({"H03"}));
+    open(Json::array({"H04"}));
+    send(1, 30000);
+    send(2, 20000);
+    send(3, 50000);
+    send(4, 10000);
+    join(1, 2);
+    join(3, 4);
+    const std::string pay = "/pos/table-payment/?num_decimal_places=0&is_checkbill=";
+    EXPECT_EQ(call("POST", pay + "false", bill(1, 30000), 400)["detail"], "orderChanged");
+    call("POST", pay + "false", bill(1, 50000));
+    EXPECT_EQ(floor()["H02"]["order"]["is_paid"], true);
+
+    call("POST", pay + "true", bill(3, 60000));
+    EXPECT_EQ(floor()["H04"]["table_status"], "CheckBill");
+    call("POST", "/pos/submit-checkbill/?num_decimal_places=0", bill(3, 60000));
+    EXPECT_EQ(floor()["H03"]["order"]["is_paid"], true);
+    EXPECT_EQ(floor()["H04"]["order"]["is_paid"], true);
 }
 
 TEST_F(TableRoutesTest, ATableChangeMovesTheOrder)
