@@ -1,9 +1,17 @@
 // The day's failures at the till: the store server refusing or gone, the staff tapping fast.
 #include "tests/integration/restaurant_day/day_rig.h"
 
+#include "app/application/check_bill/check_bill_bloc.h"
+#include "app/application/order_list/order_list_bloc.h"
+#include "app/application/payment/payment_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/core/translator.h"
+#include "app/domain/models/data_table/order_header_data_table_source.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+#include "app/view_desktop/screens/order_list/order_data_table.h"
+#include "app/view_desktop/screens/order_list/order_list_group_widget.h"
+#include "app/view_desktop/screens/order_list/order_list_screen.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
 #include "app/widgets/authorization/input_password.h"
@@ -309,6 +317,218 @@ TEST_F(FailuresAtTheTill, PayTappedFiveTimesIn50MsRecordsOnePayment)
     EXPECT_EQ(payments(), 1u);
     ASSERT_EQ(serverOrders().size(), 1u);
     EXPECT_EQ(serverOrders()[0].value("is_paid", false), true);
+}
+
+// Two tables joined on the order list are one bill, of the lines of both: paid on the payment
+// screen in cash, or checked there and paid on the check-bill screen. The cashier's join asks
+// for the owner's password.
+class JoinedTablesAtTheTill : public FailuresAtTheTill
+{
+protected:
+    JoinedTablesAtTheTill()
+    {
+        // The owner, the one level allowed to join orders.
+        terminal.server.data().update("staff", [](Json &list) {
+            list.push_back(Json{{"code", "S09"},
+                                {"name", "Do Van Owner"},
+                                {"display_name", "Owner"},
+                                {"authority", "99"},
+                                {"password", "9999"}});
+            return 0;
+        });
+    }
+
+    // `first` and `second` opened for two, each with one line sent to the kitchen, then joined
+    // on the order list: the order screen of the joined order, showing both lines.
+    OrdersScreen *joined(const QString &first, const QString &firstCode, const QString &second,
+                         const QString &secondCode)
+    {
+        for (const auto &[table, code] : {std::pair(first, firstCode), {second, secondCode}}) {
+            OrdersScreen *screen = openFreeTable(table, 2);
+            if (!screen || !addProduct(screen, 0, code) ||
+                !tap(QStringLiteral("order_send_button")) || !waitForRoute(Routes::table))
+                return ADD_FAILURE() << table.toStdString(), nullptr;
+        }
+        auto *floor = page<TablesScreen>();
+        click(floor->footer()->menuWrapper());
+        if (!waitUntil([&] { return floor->drawer()->isOpen(); }) || !waitForAnimations() ||
+            !tap(QStringLiteral("title.orderListScreen")) || !waitForRoute(Routes::orderList))
+            return ADD_FAILURE() << "no order list", nullptr;
+        auto *list = page<OrderListScreen>();
+        OrderDataTable *grid = list->grid()->table();
+        const auto rowOf = [&](const QString &table) {
+            for (int row = 0; row < grid->source()->rowCount(); ++row) {
+                if (grid->source()->header(row).tableName.value_or(QString()) == table)
+                    return row;
+            }
+            return -1;
+        };
+        if (!waitUntil([&] {
+                return list->orderList().runningHandlers() == 0 && !grid->isShowingProgress() &&
+                       rowOf(first) >= 0 && rowOf(second) >= 0;
+            }))
+            return ADD_FAILURE() << "the orders are not listed", nullptr;
+        pumpEvents(50);
+        grid->tapCell(rowOf(first), OrderHeaderDataTableSource::OrderNo);
+        grid->tapCell(rowOf(second), OrderHeaderDataTableSource::OrderNo);
+        if (!list->isJoinEnabled())
+            return ADD_FAILURE() << "join not offered", nullptr;
+        click(list->findChild<QWidget *>(QStringLiteral("order_list_join_button"))
+                  ->findChild<QWidget *>(QStringLiteral("authorize_tap_area")));
+        if (!enterPassword(QStringLiteral("9999")))
+            return ADD_FAILURE() << "no password asked", nullptr;
+        QPushButton *ok = nullptr;
+        if (!waitUntil([&] {
+                ok = DialogService::contexts().isEmpty()
+                         ? nullptr
+                         : DialogService::contexts().back()->findChild<QPushButton *>(
+                               QStringLiteral("okButton"));
+                return ok != nullptr;
+            }))
+            return ADD_FAILURE() << "no confirmation: " << dialogTexts().join("|").toStdString(),
+                   nullptr;
+        ok->click();
+        if (!waitForRoute(Routes::order))
+            return ADD_FAILURE() << dialogTexts().join("|").toStdString(), nullptr;
+        auto *screen = page<OrdersScreen>();
+        if (!waitUntil([&] {
+                return screen->tableBloc().order().has_value() &&
+                       screen->tableBloc().order()->items.size() == 2;
+            }))
+            return ADD_FAILURE() << "the joined lines", nullptr;
+        pumpEvents(50);
+        return screen;
+    }
+    // The server's orders on these tables, as they were opened.
+    QList<Json> ordersOf(const QStringList &tableCodes)
+    {
+        QList<Json> found;
+        for (const Json &order : serverOrders()) {
+            const Json sequence = order.value("order_sequence", Json());
+            for (const QString &code : tableCodes) {
+                if (opened.value(code) == sequence)
+                    found.append(order);
+            }
+        }
+        return found;
+    }
+    void rememberOpened(const QStringList &tableCodes)
+    {
+        for (const Json &order : serverOrders()) {
+            const QString code = QString::fromStdString(order.value("table_code", std::string()));
+            if (tableCodes.contains(code))
+                opened[code] = order.value("order_sequence", Json());
+        }
+    }
+    bool allPaid(const QStringList &tableCodes)
+    {
+        const QList<Json> orders = ordersOf(tableCodes);
+        return orders.size() == tableCodes.size() &&
+               std::all_of(orders.begin(), orders.end(),
+                           [](const Json &o) { return o.value("is_paid", false); });
+    }
+    // Cash keyed on the screen shown now and applied.
+    static bool keyCash(const QString &cash, const QString &field)
+    {
+        if (!tap(QStringLiteral("category_promotion_widget_Cash")) ||
+            !waitUntil([&] { return find(field) != nullptr; }))
+            return false;
+        pumpEvents(100);
+        for (QChar digit : cash) {
+            if (!tap(QStringLiteral("caculatorButton_") + digit))
+                return false;
+            pumpEvents(50);
+        }
+        return tap(QStringLiteral("number_apply_button"));
+    }
+    static bool passwordIfAsked()
+    {
+        pumpEvents(100);
+        return !SignInTerminal::openDialog() || enterPassword(QStringLiteral("1111"));
+    }
+
+    QMap<QString, Json> opened;
+};
+
+TEST_F(JoinedTablesAtTheTill, AJoinedTableIsPaidInCashAndAnotherByBillCheck)
+{
+    ASSERT_TRUE(cashierToTheFloor());
+
+    // Hall 1 (a chicken pho, 60,000) and Hall 2 (a bun cha, 70,000): paid in cash as one bill.
+    ASSERT_NE(joined(QStringLiteral("Hall 1"), QStringLiteral("F102"), QStringLiteral("Hall 2"),
+                     QStringLiteral("F103")),
+              nullptr);
+    rememberOpened({QStringLiteral("H01"), QStringLiteral("H02")});
+    ASSERT_EQ(opened.size(), 2);
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment));
+    PaymentBloc *bill = page<PaymentScreen>()->paymentBloc();
+    ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }));
+    EXPECT_EQ(bill->total(), 130000);
+    ASSERT_TRUE(keyCash(QStringLiteral("130000"), QStringLiteral("cashReceived")));
+    ASSERT_TRUE(
+        waitUntil([&] { return bill->runningHandlers() == 0 && bill->cashReceived() == 130000; }));
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(waitUntil([&] {
+        return allPaid({QStringLiteral("H01"), QStringLiteral("H02")});
+    })) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return topRoute() != Routes::payment; }));
+    pumpEvents(100);
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    const Json cash = terminal.server.data().get("receipts").back();
+    EXPECT_EQ(cash.value("items", Json::array()).size(), 2u);
+    EXPECT_EQ(cash.value("cash", 0.0), 130000);
+    while (topRoute() != Routes::table && navigator()->depth() > 1) {
+        navigator()->pop();
+        pumpEvents(50);
+    }
+    ASSERT_TRUE(waitForRoute(Routes::table));
+
+    // Check-bill mode: Hall 3 (a chicken pho) and Hall 4 (a bun cha) checked, then paid on the
+    // check-bill screen.
+    settings.receipt([&](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
+    ASSERT_NE(joined(QStringLiteral("Hall 3"), QStringLiteral("F102"), QStringLiteral("Hall 4"),
+                     QStringLiteral("F103")),
+              nullptr);
+    rememberOpened({QStringLiteral("H03"), QStringLiteral("H04")});
+    const double lines = [&] {
+        double sum = 0;
+        for (const OrderItem &line : page<OrdersScreen>()->tableBloc().order()->items)
+            sum += line.price * static_cast<double>(line.quantity);
+        return sum;
+    }();
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment));
+    bill = page<PaymentScreen>()->paymentBloc();
+    ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }));
+    EXPECT_EQ(bill->total(), lines);
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitForRoute(Routes::checkBill)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the check";
+    for (const Json &order : ordersOf({QStringLiteral("H03"), QStringLiteral("H04")}))
+        EXPECT_EQ(order.value("order_status", ""), "CheckBill");
+    CheckBillBloc *check = page<CheckBillScreen>()->checkBillBloc();
+    ASSERT_TRUE(waitUntil([&] { return check->runningHandlers() == 0; }));
+    const QString handed = QString::number(static_cast<qint64>(lines));
+    ASSERT_TRUE(keyCash(handed, QStringLiteral("cash_received")));
+    ASSERT_TRUE(
+        waitUntil([&] { return check->runningHandlers() == 0 && check->cashReceived() == lines; }));
+    pumpEvents(50);
+    ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitUntil([&] {
+        return allPaid({QStringLiteral("H03"), QStringLiteral("H04")});
+    })) << dialogTexts().join("|").toStdString();
+    const auto submitted = terminal.server.requests().last("POST", "/pos/submit-checkbill/");
+    ASSERT_TRUE(submitted.has_value());
+    EXPECT_EQ(submitted->status, 200) << submitted->body;
+    const Json paid = terminal.server.data().get("receipts").back();
+    EXPECT_EQ(paid.value("status", ""), "Normal");
+    EXPECT_EQ(paid.value("items", Json::array()).size(), 2u);
+    EXPECT_EQ(paid.value("cash", 0.0), lines);
 }
 
 } // namespace
