@@ -16,7 +16,12 @@
 #include "app/view_desktop/screens/table/footer_group_widget.h"
 #include "app/widgets/authorization/input_password.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
 #include <algorithm>
+#include <memory>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -317,6 +322,51 @@ TEST_F(FailuresAtTheTill, PayTappedFiveTimesIn50MsRecordsOnePayment)
     EXPECT_EQ(payments(), 1u);
     ASSERT_EQ(serverOrders().size(), 1u);
     EXPECT_EQ(serverOrders()[0].value("is_paid", false), true);
+}
+
+// The bill of an order checked at another terminal waits for its payment: a line this till adds
+// afterwards is refused with the server's message, told once, and the checked bill stays as it
+// was.
+TEST_F(FailuresAtTheTill, ALineSentToAnOrderCheckedAtAnotherTerminalIsRefusedAndTold)
+{
+    OrdersScreen *screen = typedOrder();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs));
+    screen = openTable(QStringLiteral("Hall 3"), 2);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(addProduct(screen, 1, QStringLiteral("D102")));
+
+    // Another terminal checks the bill of the two lines sent.
+    const Json order = serverOrders()[0];
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(terminal.server.baseUrl() +
+                                 QStringLiteral("/api/pos/table-payment/"
+                                                "?num_decimal_places=0&is_checkbill=true")));
+    request.setRawHeader("Authorization",
+                         "Bearer " + QByteArray::fromStdString(terminal.server.issueToken("S01")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    const Json bill = {{"open_date", order["open_date"]},
+                       {"order_sequence", order["order_sequence"]},
+                       {"bill_total_price", 130000},
+                       {"bill_total_price_exclude_promotions_and_include_tax", 130000},
+                       {"due", 130000}};
+    std::unique_ptr<QNetworkReply> checked(
+        manager.post(request, QByteArray::fromStdString(bill.dump())));
+    ASSERT_TRUE(waitUntil([&] { return checked->isFinished(); }));
+    ASSERT_EQ(checked->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+
+    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+    ASSERT_TRUE(waitUntil([&] { return sends() == 2 && !DialogService::contexts().isEmpty(); }));
+    pumpEvents(100);
+    EXPECT_EQ(dialogTexts(),
+              QStringList{brevane::tr(QStringLiteral("apiError.orderChecked"),
+                                      {QString::number(order.value("order_sequence", 0))})});
+    const Json held = serverOrders()[0];
+    EXPECT_EQ(held.value("items", Json::array()).size(), 2u);
+    EXPECT_EQ(held.value("order_status", ""), "CheckBill");
+    EXPECT_EQ(held.value("due", 0.0), 130000);
+    dismissAlerts();
 }
 
 // Two tables joined on the order list are one bill, of the lines of both: paid on the payment
