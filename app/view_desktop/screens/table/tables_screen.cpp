@@ -94,7 +94,7 @@ TablesScreen::TablesScreen(QWidget *parent)
         WindowHelper::adaptiveSizePro(16), {.color = QColor(CommonColor::bittersweet)});
     m_signedOutNotice->setParent(modeRow);
     m_signedOutNotice->setObjectName(QStringLiteral("floorSignedOutNotice"));
-    modeLayout->addWidget(m_signedOutNotice);
+    modeLayout->addWidget(m_signedOutNotice, 0, Qt::AlignVCenter);
     m_refresh = new TablesScreenRefresh([this] { return isActionPending(); },
                                         [this] { onCountdownRefresh(); }, modeRow,
                                         [this] { onRefreshPressed(); });
