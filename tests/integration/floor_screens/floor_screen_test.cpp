@@ -1,5 +1,4 @@
 #include "app/application/catalog/catalog_bloc.h"
-#include "app/application/http_error/http_error_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_action_button/table_action_button_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
@@ -187,14 +186,12 @@ TEST_F(FloorScreen, AFloorWhoseFirstLoadFailedLoadsAgainUntilItHasItsTables)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // The errors reported for the shell's alerts, taken from the stream after the
+        // application's own holder has subscribed to it.
+        App::instance().httpErrorBloc();
+        ErrorStreamProbe errors;
+        const auto reported = [&] { return errors.settle().size(); };
         terminal.server.setFault("GET", c.path, RouteFault::error(500, "serverError").times(1));
-        // The errors reported for the shell's alerts.
-        int reported = 0;
-        HttpErrorBloc &errors = App::instance().httpErrorBloc();
-        const QMetaObject::Connection counting =
-            QObject::connect(&errors, &BlocBase::stateChanged, &errors, [&] {
-                reported += holds_alternative<HttpDialogDisplayState>(errors.state()) ? 1 : 0;
-            });
         auto *screen = qobject_cast<TablesScreen *>(navigator->pushNamed(Routes::table));
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(waitUntil(
@@ -202,7 +199,7 @@ TEST_F(FloorScreen, AFloorWhoseFirstLoadFailedLoadsAgainUntilItHasItsTables)
         pumpEvents(50);
         EXPECT_TRUE(screen->content()->cells().isEmpty());
         EXPECT_TRUE(screen->footer()->areaButtons().isEmpty());
-        EXPECT_EQ(reported, 1);
+        EXPECT_EQ(reported(), 1u);
         if (c.byButton) {
             screen->countdown()->refreshButton()->click();
         } else {
@@ -219,9 +216,8 @@ TEST_F(FloorScreen, AFloorWhoseFirstLoadFailedLoadsAgainUntilItHasItsTables)
         EXPECT_EQ(screen->footer()->areaButtons().size(), 3);
         EXPECT_EQ(screen->floor().currentAreaKey().value_or(QString()), "1");
         EXPECT_TRUE(screen->countdown()->isRunning());
-        EXPECT_EQ(reported, 1) << "told once";
+        EXPECT_EQ(reported(), 1u) << "told once";
         EXPECT_TRUE(DialogService::contexts().isEmpty());
-        QObject::disconnect(counting);
         const QString shots = qEnvironmentVariable("BREVANE_SHOTS_DIR");
         if (!shots.isEmpty() && !c.byButton)
             window.grab().save(shots + "/floor-recovered.png");
