@@ -277,13 +277,14 @@ TEST_P(ServerRestartAtTheFloor, TheSignInIsAskedOnceAndTheFloorReadsTheStoreAgai
         ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
         ASSERT_TRUE(waitUntil(
             [&] { return signedInCode() == "S03" && SignInTerminal::openDialog() == nullptr; }));
+        // Second by second, no longer than one period, until the floor reads the store.
+        const size_t reads = floorReads();
         int ticks = 0;
-        while (!hall3Taken() && ticks < period) {
+        while (floorReads() == reads && ticks < period) {
             tick(1);
             ++ticks;
-            waitUntil([&] { return floor->floor().runningHandlers() == 0; });
         }
-        EXPECT_TRUE(hall3Taken()) << "after " << ticks << " s";
+        EXPECT_TRUE(waitUntil([&] { return hall3Taken(); })) << "after " << ticks << " s";
     } else {
         click(pad->findChild<QWidget *>(QStringLiteral("input_password_cancel")));
         ASSERT_TRUE(waitUntil([] { return SignInTerminal::openDialog() == nullptr; }));
