@@ -28,6 +28,7 @@ int mainCurrencyDigits(const Pos &pos)
 QCoro::Task<QList<Table>> TableRepository::fetchAll(bool isDesktop)
 {
     m_failed = false;
+    m_refused = false;
     const QString storeCode = getStoreNo();
     const QString posCode = getPosNo();
     if (storeCode.isEmpty() || posCode.isEmpty()) {
@@ -41,8 +42,9 @@ QCoro::Task<QList<Table>> TableRepository::fetchAll(bool isDesktop)
     try {
         ApiClient client = co_await createClient();
         reply = co_await client.get(QStringLiteral("/pos/tables/"), query);
-    } catch (const ApiException &) {
+    } catch (const ApiException &e) {
         m_failed = true;
+        m_refused = e.statusCode() == 401;
         co_return QList<Table>{};
     }
     if (reply.statusCode != 200)

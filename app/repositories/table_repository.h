@@ -77,6 +77,9 @@ public:
 
     // Whether the last request of this repository failed (and was shown by the REST client).
     bool lastRequestFailed() const { return m_failed; }
+    // Whether the last fetchAll failed because the server refused the sign-in it carried (401);
+    // the staff are asked to sign in again, nothing is shown for the request itself.
+    bool lastRequestRefused() const { return m_refused; }
     // Whether the last kitchen sending failed without telling what the server did (the
     // connection dropped or timed out, or the reply could not be read): its lines may be on the
     // server.
@@ -84,6 +87,7 @@ public:
 
 private:
     bool m_failed = false;
+    bool m_refused = false;
     bool m_outcomeUnknown = false;
 };
 

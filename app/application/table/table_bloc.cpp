@@ -64,7 +64,7 @@ TableBloc::TableBloc(HttpErrorBloc &httpErrors, QObject *parent) : Bloc(TableIni
 {
     on<FetchingAllTableRequestedForDesktop>(
         [this](const FetchingAllTableRequestedForDesktop &, Emitter &emit) {
-            return fetchAllForDesktop(emit);
+            return fetchAllForDesktop(emit, true);
         });
     on<FetchingAllTableRequested>(
         [this](const FetchingAllTableRequested &, Emitter &emit) { return fetchAll(emit); });
@@ -176,18 +176,20 @@ void TableBloc::group(const TableList &tables, Grouping grouping)
     }
 }
 
-QCoro::Task<> TableBloc::fetchAllForDesktop(Emitter &emit)
+QCoro::Task<> TableBloc::fetchAllForDesktop(Emitter &emit, bool timeOutWaitsForRetry)
 {
+    const RunningFlag running(m_desktopFullLoadRunning);
     emit(TableLoading{m_areaKeys});
     TableRepository repository;
     try {
         m_areas = co_await repository.fetchAllTableArea();
     } catch (const ApiException &e) {
-        // A time-out waits for the user to close its alert, which repeats this load; any other
-        // failure ends the load so the floor shows its failure instead of spinning.
-        if (e.type() == HttpErrorType::connectionTimeout)
+        // A time-out of the full load waits for the user to close its alert, which repeats the
+        // load; any other failure (and a time-out of a load a refresh asked for, which nothing
+        // repeats) ends the load so the floor shows its failure instead of spinning.
+        if (e.type() == HttpErrorType::connectionTimeout && timeOutWaitsForRetry)
             co_return;
-        emit(TableLoadingFailure{{}, true});
+        emit(TableLoadingFailure{{}, true, e.statusCode() == 401});
         co_return;
     } catch (const DecodeError &e) {
         qCInfo(lcApplication).noquote() << "Exception" << e.what();
@@ -205,7 +207,7 @@ QCoro::Task<> TableBloc::fetchAllForDesktop(Emitter &emit)
         m_tables.clear();
     }
     if (m_tables.isEmpty() && repository.lastRequestFailed()) {
-        emit(TableLoadingFailure{{}, true});
+        emit(TableLoadingFailure{{}, true, repository.lastRequestRefused()});
         co_return;
     }
     group(m_tables, Grouping::DesktopFullLoad);
@@ -213,6 +215,7 @@ QCoro::Task<> TableBloc::fetchAllForDesktop(Emitter &emit)
         emit(TableLoadingFailure{});
         co_return;
     }
+    m_desktopFloorLoaded = true;
     emit(TableInitialBottomButton{m_areaKeys});
 }
 
@@ -239,13 +242,13 @@ QCoro::Task<bool> TableBloc::loadHandheldFloor(Emitter &emit)
     // included) ends the load: the floor shows it and asks again on its own. After a failed
     // table list the areas are not asked for, so one outage gives one alert.
     if (repository.lastRequestFailed()) {
-        emit(TableLoadingFailure{{}, true});
+        emit(TableLoadingFailure{{}, true, repository.lastRequestRefused()});
         co_return false;
     }
     try {
         m_areas = co_await repository.fetchAllTableArea();
-    } catch (const ApiException &) {
-        emit(TableLoadingFailure{{}, true});
+    } catch (const ApiException &e) {
+        emit(TableLoadingFailure{{}, true, e.statusCode() == 401});
         co_return false;
     } catch (const DecodeError &e) {
         qCInfo(lcApplication).noquote() << "Exception" << e.what();
@@ -282,13 +285,18 @@ void TableBloc::fetchByArea(const FetchingTableByAreaRequested &event, Emitter &
 
 QCoro::Task<> TableBloc::refreshForDesktop(RefreshStateTableForDesktop event, Emitter &emit)
 {
+    // A floor whose full load never ended with its tables has no areas to refresh: it loads
+    // them now (a load under way answers this refresh as well).
+    if (!m_desktopFloorLoaded) {
+        if (!m_desktopFullLoadRunning)
+            co_await fetchAllForDesktop(emit, false);
+        co_return;
+    }
     QString key = event.areaKey;
     if (key.isEmpty() && m_currentAreaKey)
         key = *m_currentAreaKey;
     if (key.isEmpty() && !m_areaKeys.isEmpty())
         key = m_areaKeys.first();
-    if (key.isEmpty())
-        co_return; // nothing was ever loaded nor chosen
 
     TableRepository repository;
     TableList fetched;
@@ -341,7 +349,7 @@ QCoro::Task<> TableBloc::refreshHandheldTables(Emitter &emit)
         TableList fetched = sharedTables(co_await repository.fetchAll(false));
         if (repository.lastRequestFailed()) {
             // The floor keeps what it last read; the failure is shown until the next load.
-            emit(TableLoadingFailure{{}, true});
+            emit(TableLoadingFailure{{}, true, repository.lastRequestRefused()});
             co_return;
         }
         m_tables = std::move(fetched);

@@ -47,7 +47,9 @@ protected:
     void onEventAdded(const TableEvent &event) override { m_lastEvent = event; }
 
 private:
-    QCoro::Task<> fetchAllForDesktop(Emitter &emit);
+    // One desktop full load. `timeOutWaitsForRetry`: a time-out of the areas' read ends it
+    // without a state, for the retry after the alert is closed (the full-load event only).
+    QCoro::Task<> fetchAllForDesktop(Emitter &emit, bool timeOutWaitsForRetry);
     QCoro::Task<> fetchAll(Emitter &emit);
     // One handheld full load; true when it ended with the floor shown.
     QCoro::Task<bool> loadHandheldFloor(Emitter &emit);
@@ -90,6 +92,10 @@ private:
     QString m_refreshAreaKey;
     // Whether a handheld full load has read the areas; until then a refresh is a full load.
     bool m_handheldAreasRead = false;
+    // Whether a desktop full load has ended with the floor's tables; until then a refresh is a
+    // full load.
+    bool m_desktopFloorLoaded = false;
+    bool m_desktopFullLoadRunning = false;
 };
 
 } // namespace brevane

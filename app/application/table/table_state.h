@@ -43,6 +43,9 @@ struct TableLoadingFailure
     // The REST client has already told the staff (or the token was refused, which is never
     // shown): the floor adds no alert of its own.
     bool reported = false;
+    // The server refused the sign-in the request carried: the shell asks the staff to sign in
+    // again, and the floor keeps what it shows until a load after that.
+    bool refused = false;
 };
 // A full load ended: the floor now asks for its first area.
 struct TableInitialBottomButton

@@ -207,7 +207,7 @@ QDialog *DialogService::showConfirmOkDialog(QWidget *content, std::function<void
 QDialog *DialogService::showRequestManagerAuthorizeDialog(
     AuthenticationBloc *authenticationBloc, QWidget *context, std::function<void()> onCancel,
     std::function<void()> onSuccess, std::function<void()> onClose,
-    std::function<void()> onBeforeShow, int requiredLevel)
+    std::function<void()> onBeforeShow, int requiredLevel, QString notice)
 {
     const AuthenticationState state =
         authenticationBloc ? authenticationBloc->state() : AuthenticationState{};
@@ -231,6 +231,7 @@ QDialog *DialogService::showRequestManagerAuthorizeDialog(
     options.onSuccessCallback = std::move(onSuccess);
     options.onFailedCallback = std::move(onCancel);
     options.passwordField = true;
+    options.notice = std::move(notice);
     auto *form = new InputPassword(dialog, std::move(options), dialog->card());
     form->setFixedWidth(std::min(320, view.width() - 2 * 24 - 40));
     dialog->cardLayout()->addWidget(form);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QDialog;
@@ -55,10 +57,11 @@ public:
     // staff stays; with nobody signed in the password signs its owner in. A sufficient password
     // closes the form and runs `onSuccess`; a level too low runs `onCancel` and leaves the form
     // open; Cancel closes it and runs `onCancel`. `onClose` runs once the form has closed.
+    // `notice`, when given, says under the field why the password is asked for.
     static QDialog *showRequestManagerAuthorizeDialog(
         AuthenticationBloc *authenticationBloc, QWidget *context, std::function<void()> onCancel,
         std::function<void()> onSuccess, std::function<void()> onClose,
-        std::function<void()> onBeforeShow, int requiredLevel);
+        std::function<void()> onBeforeShow, int requiredLevel, QString notice = {});
 
     // The void-reason dialog (only its callbacks close it). The caller has just asked
     // `catalogBloc` for the delete reasons: while it loads a progress shows, then one

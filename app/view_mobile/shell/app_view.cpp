@@ -1,5 +1,6 @@
 #include "app/view_mobile/shell/app_view.h"
 
+#include "app/application/http_error/http_error_bloc.h"
 #include "app/application/push_reception/push_reception.h"
 #include "app/core/app_data.h"
 #include "app/core/app_lifecycle.h"
@@ -75,6 +76,11 @@ AppView::AppView(QWidget *parent) : QWidget(parent), m_navigator(new Navigator(r
     connect(&httpError, &BlocBase::stateChanged, this, &AppView::onHttpError);
     connect(&pos, &BlocBase::stateChanged, this, &AppView::onPos);
     connect(&authentication, &BlocBase::stateChanged, this, &AppView::onAuthentication);
+    QPointer<AppView> self(this);
+    HttpErrorBloc::listenToRefusedTokens([self](const std::optional<QString> &token) {
+        if (self)
+            self->onTokenRefused(token);
+    });
     // The holder may know the sign-in already (restored before the shell listened): the routing
     // then runs once as soon as the splash page has shown, as for a first state.
     if (authentication.state().status != AuthenticationStatus::unknown)
@@ -97,6 +103,7 @@ AppView::AppView(QWidget *parent) : QWidget(parent), m_navigator(new Navigator(r
 
 AppView::~AppView()
 {
+    HttpErrorBloc::listenToRefusedTokens({});
     qApp->removeEventFilter(this);
 }
 
@@ -197,10 +204,32 @@ void AppView::onAuthentication()
     const AuthenticationState current = App::instance().authenticationBloc().state();
     const AuthenticationState previous = std::exchange(m_previous, current);
     const bool authenticated = current.status == AuthenticationStatus::authenticated;
+    switch (m_signInAgain) {
+    case SignInAgain::none:
+        break;
+    case SignInAgain::signingOut:
+        if (current.status != AuthenticationStatus::unauthenticated)
+            return;
+        m_signInAgain = SignInAgain::asking;
+        askToSignInAgain();
+        return;
+    case SignInAgain::asking:
+        if (!authenticated)
+            return;
+        // Signed in again over the page: it goes on where it was.
+        m_signInAgain = SignInAgain::none;
+        m_isFirstLoad = false;
+        return;
+    }
     if (previous.status == current.status && authenticated && !m_isFirstLoad)
         return; // another staff member, signed in while in the foreground: the stack stays
     m_isFirstLoad = false;
-    switch (current.status) {
+    routeFor(current.status);
+}
+
+void AppView::routeFor(AuthenticationStatus status)
+{
+    switch (status) {
     case AuthenticationStatus::authenticated:
         resetTo(new TopScreen, QString());
         return;
@@ -217,6 +246,37 @@ void AppView::onAuthentication()
     case AuthenticationStatus::unknown:
         return;
     }
+}
+
+void AppView::onTokenRefused(const std::optional<QString> &token)
+{
+    AuthenticationBloc &authentication = App::instance().authenticationBloc();
+    const AuthenticationState &state = authentication.state();
+    // Only the token of the staff member signed in now counts: a refusal of an earlier sign-in's
+    // request, or of one sent while nobody was signed in, says nothing of this one.
+    if (!token || token->isEmpty() || state.status != AuthenticationStatus::authenticated ||
+        state.token != *token)
+        return;
+    // Several requests refused together are told once.
+    if (m_signInAgain != SignInAgain::none)
+        return;
+    m_signInAgain = SignInAgain::signingOut;
+    authentication.add(AuthenticationLogoutRequested{false});
+}
+
+void AppView::askToSignInAgain()
+{
+    QPointer<AppView> self(this);
+    // Cancelled, the staff member stays signed out: the staff sign-in takes the pages' place.
+    DialogService::showRequestManagerAuthorizeDialog(
+        &App::instance().authenticationBloc(), this,
+        [self] {
+            if (!self || self->m_signInAgain != SignInAgain::asking)
+                return;
+            self->m_signInAgain = SignInAgain::none;
+            self->routeFor(App::instance().authenticationBloc().state().status);
+        },
+        {}, {}, {}, 0, brevane::tr(QStringLiteral("clientError.signInNoLongerAccepted")));
 }
 
 void AppView::resetTo(QWidget *page, const QString &name)

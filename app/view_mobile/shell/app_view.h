@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 class QDialog;
 
@@ -68,6 +69,13 @@ private:
     void onHttpError();
     void onPos();
     void onAuthentication();
+    // The sign-in routing for `status`: the top screen, the connection set-up or the staff
+    // sign-in, in place of the whole stack.
+    void routeFor(AuthenticationStatus status);
+    // A request of the signed-in staff member was refused as not signed in.
+    void onTokenRefused(const std::optional<QString> &token);
+    // The staff sign-in over the page, saying the sign-in is no longer accepted.
+    void askToSignInAgain();
     // Replaces the whole stack with `page`.
     void resetTo(QWidget *page, const QString &name);
     // Follows the navigation asked for by a page's drawer.
@@ -82,6 +90,10 @@ private:
     // keeps retrying while the server is gone) does not stack another one over it.
     QPointer<QDialog> m_httpErrorDialog;
     QString m_httpErrorText;
+    // A sign-in the server no longer accepts is ended and asked for again over the page, which
+    // stays as it is: the routing leaves the stack alone from the sign-out to the new sign-in.
+    enum class SignInAgain { none, signingOut, asking };
+    SignInAgain m_signInAgain = SignInAgain::none;
 };
 
 } // namespace brevane::mobile

@@ -123,14 +123,53 @@ TEST_F(FloorTest, TheWatchOnTimeOutsEndsWithTheHolder)
     EXPECT_EQ(server.requests().count("GET", kAreas), 1u);
 }
 
+// A floor whose full load never brought its tables (never asked, or answered 500) has no area to
+// refresh: a refresh loads it whole, areas first. A time-out of that load ends in a failure at
+// once, as no alert's dismissal repeats a refresh.
+TEST_F(FloorTest, ARefreshOfAFloorNeverLoadedLoadsItWhole)
+{
+    struct Case
+    {
+        const char *name;
+        const char *failingPath; // of the first full load; null: no load before the refresh
+    };
+    const Case cases[] = {
+        {"nothing loaded yet", nullptr},
+        {"the areas answered 500", "/pos/get_all_table_area/"},
+        {"the tables answered 500", "/pos/tables/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        log.reset();
+        floor = makeBloc<TableBloc>(*httpErrors);
+        log = std::make_unique<EmittedStates<TableBloc>>(*floor);
+        if (c.failingPath) {
+            server.setFault("GET", c.failingPath, RouteFault::error(500, "serverError").times(1));
+            floor->add(FetchingAllTableRequestedForDesktop{});
+            ASSERT_TRUE(waitUntil([&] { return log->count<TableLoadingFailure>() == 1; }));
+        }
+        const size_t areas = server.requests().count("GET", kAreas);
+        floor->add(RefreshStateTableForDesktop{});
+        ASSERT_TRUE(waitUntil([&] { return log->count<TableInitialBottomButton>() == 1; }));
+        EXPECT_EQ(server.requests().count("GET", kAreas), areas + 1);
+        EXPECT_EQ(log->last<TableInitialBottomButton>()->areaKeys, (QStringList{"1", "2", "3"}));
+    }
+
+    log.reset();
+    floor = makeBloc<TableBloc>(*httpErrors);
+    log = std::make_unique<EmittedStates<TableBloc>>(*floor);
+    shortenReplyTimeout();
+    server.setFault("GET", kAreas, RouteFault::delay(1500).times(1));
+    floor->add(RefreshStateTableForDesktop{});
+    ASSERT_TRUE(waitUntil([&] { return log->count<TableLoadingFailure>() == 1; }));
+    EXPECT_TRUE(log->last<TableLoadingFailure>()->reported);
+    httpErrors->add(HttpDialogDismissEvent{HttpErrorType::connectionTimeout});
+    pumpEvents(200);
+    EXPECT_EQ(log->count<TableInitialBottomButton>(), 0);
+}
+
 TEST_F(FloorTest, ARefreshReturnsToTheAreaLastChosen)
 {
-    // Before anything was loaded or chosen there is nothing to refresh.
-    floor->add(RefreshStateTableForDesktop{});
-    pumpEvents(100);
-    EXPECT_TRUE(log->states.empty());
-    EXPECT_EQ(server.requests().count("GET", kTables), 0u);
-
     loadFloor();
     addAndWait(RefreshStateTableForDesktop{});
     EXPECT_EQ(codesOf(log->last<TableLoadingSuccess>()->tables).first(), "H01");
@@ -322,9 +361,8 @@ TEST_F(FloorTest, AHandheldRefreshAskedDuringARefreshReadsTheTablesAgainWhenItEn
 
     // The running refresh gets the list as the server held it before T01 was kept elsewhere.
     httplib::Client client("127.0.0.1", server.port());
-    const auto before =
-        client.Get("/api/pos/tables/?store_code=ST01&pos_code=01",
-                   {{"Authorization", "Bearer " + server.issueToken("S01")}});
+    const auto before = client.Get("/api/pos/tables/?store_code=ST01&pos_code=01",
+                                   {{"Authorization", "Bearer " + server.issueToken("S01")}});
     ASSERT_TRUE(before);
     ASSERT_EQ(before->status, 200);
     server.setFault("GET", kTables,

@@ -18,6 +18,7 @@
 #include "app/view_desktop/screens/table/tables_screen.h"
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
 #include "app/view_desktop/screens/table/tables_widget.h"
+#include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/header/staff_info_with_time.h"
@@ -28,6 +29,7 @@
 #include "tests/support/navigator_window.h"
 #include "tests/support/second_display_simulator.h"
 #include "tests/support/signin_test_support.h"
+#include "tests/support/store_server/route_fault.h"
 #include "tests/support/unconnectable_port.h"
 
 #include <QAbstractButton>
@@ -164,6 +166,64 @@ TEST_F(FloorScreen, CountdownRefreshesOnTheFourthTickAndHoldsWhileMergeModeIsOn)
     // The refresh button reloads at once.
     screen->countdown()->refreshButton()->click();
     ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 2; }));
+}
+
+// A first load answered 500 leaves no area and no table: the floor still asks again, by its
+// countdown within one period or at once by its button, until it has its areas and tables, and
+// the failure is told once.
+TEST_F(FloorScreen, AFloorWhoseFirstLoadFailedLoadsAgainUntilItHasItsTables)
+{
+    struct Case
+    {
+        const char *name;
+        const char *path;
+        bool byButton;
+    };
+    const Case cases[] = {
+        {"areas refused, the countdown", "/pos/get_all_table_area/", false},
+        {"tables refused, the countdown", "/pos/tables/", false},
+        {"areas refused, the button", "/pos/get_all_table_area/", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The errors reported for the shell's alerts, taken from the stream after the
+        // application's own holder has subscribed to it.
+        App::instance().httpErrorBloc();
+        ErrorStreamProbe errors;
+        const auto reported = [&] { return errors.settle().size(); };
+        terminal.server.setFault("GET", c.path, RouteFault::error(500, "serverError").times(1));
+        auto *screen = qobject_cast<TablesScreen *>(navigator->pushNamed(Routes::table));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(waitUntil(
+            [&] { return holds_alternative<TableLoadingFailure>(screen->floor().state()); }));
+        pumpEvents(50);
+        EXPECT_TRUE(screen->content()->cells().isEmpty());
+        EXPECT_TRUE(screen->footer()->areaButtons().isEmpty());
+        EXPECT_EQ(reported(), 1u);
+        if (c.byButton) {
+            screen->countdown()->refreshButton()->click();
+        } else {
+            tick(3);
+            EXPECT_FALSE(holds_alternative<TableLoadingSuccess>(screen->floor().state()));
+            tick(1);
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            return holds_alternative<TableLoadingSuccess>(screen->floor().state()) &&
+                   !screen->content()->cells().isEmpty();
+        }));
+        pumpEvents(20);
+        EXPECT_EQ(screen->content()->cells().size(), 8);
+        EXPECT_EQ(screen->footer()->areaButtons().size(), 3);
+        EXPECT_EQ(screen->floor().currentAreaKey().value_or(QString()), "1");
+        EXPECT_TRUE(screen->countdown()->isRunning());
+        EXPECT_EQ(reported(), 1u) << "told once";
+        EXPECT_TRUE(DialogService::contexts().isEmpty());
+        const QString shots = qEnvironmentVariable("BREVANE_SHOTS_DIR");
+        if (!shots.isEmpty() && !c.byButton)
+            window.grab().save(shots + "/floor-recovered.png");
+        navigator->pop();
+        pumpEvents(20);
+    }
 }
 
 TEST_F(FloorScreen, TimeIntervalIsReadOnceAndANegativeOneNeverRefreshes)

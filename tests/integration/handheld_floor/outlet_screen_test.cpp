@@ -1,5 +1,7 @@
 #include "tests/integration/handheld_floor/floor_fixture.h"
 
+#include "app/view_mobile/login/user_login_screen.h"
+#include "app/widgets/authorization/input_password.h"
 #include "app/widgets/table_legend/table_example.h"
 
 #include <QElapsedTimer>
@@ -244,6 +246,83 @@ TEST_F(Floor, AFloorOpenedWhileTheServerIsDownComesBackByItselfWithOneAlert)
         EXPECT_EQ(alerts.count(), 1);
         saveFloorShot(*frame, c.fault.dropConnection ? QStringLiteral("recovered_drop")
                                                      : QStringLiteral("recovered_stall"));
+    }
+}
+
+// The store server restarts and refuses the waiter's sign-in at the floor's next refresh. The
+// staff sign-in opens over the floor saying why, and nothing else shows; the floor keeps its
+// area and tiles. Signed in again, the floor is still the page and reads the tables by itself
+// within one period; cancelled, the staff sign-in takes the pages' place.
+TEST_F(Floor, ARefusedSignInAsksForItOverTheFloorWhichGoesOnOnceSignedInAgain)
+{
+    for (const bool signInAgain : {true, false}) {
+        SCOPED_TRACE(signInAgain ? "signed in again" : "cancelled");
+        restart();
+        mobile::OutletScreen &floor = open();
+        chooseArea(floor, QStringLiteral("4"));
+        const int depth = navigator().depth();
+        AlertCounter alerts;
+        server.restart();
+        const size_t loads = tableLoads();
+        tick(4);
+        QDialog *pad = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<QDialog *> open = openDialogs(QStringLiteral("staff_password_dialog"));
+            pad = open.isEmpty() ? nullptr : open.first();
+            return pad != nullptr;
+        })) << "tiles: "
+            << floor.tiles().size() << " " << floor.gridMessage().toStdString();
+        pumpEvents(200);
+        EXPECT_EQ(tableLoads(), loads + 1);
+        EXPECT_EQ(openDialogs().size(), 1) << "the sign-in alone";
+        EXPECT_EQ(alerts.count(), 0);
+        auto *form = pad->findChild<InputPassword *>();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->errorMessage(),
+                  brevane::tr(QStringLiteral("clientError.signInNoLongerAccepted")));
+        EXPECT_EQ(auth().state().status, AuthenticationStatus::unauthenticated);
+        EXPECT_EQ(page(), &floor);
+        EXPECT_EQ(navigator().depth(), depth);
+        EXPECT_EQ(floor.currentAreaKey(), QStringLiteral("4"));
+        EXPECT_EQ(floor.tiles().size(), 20);
+        EXPECT_TRUE(floor.gridMessage().isEmpty()) << floor.gridMessage().toStdString();
+        saveFloorShot(*frame, QStringLiteral("sign_in_refused"));
+        if (!signInAgain) {
+            click(pad->findChild<QWidget *>(QStringLiteral("input_password_cancel")));
+            ASSERT_TRUE(waitForOnly<UserLoginScreen>());
+            EXPECT_TRUE(openDialogs().isEmpty());
+            continue;
+        }
+
+        // Meanwhile another terminal takes the Patio's first table.
+        server.data().update("tables", [](Json &floorDoc) {
+            for (Json &table : floorDoc["tables"]) {
+                if (table["table_code"] == "P01")
+                    table["table_status"] = "Order";
+            }
+        });
+        keyClicks(form->passwordField(), QStringLiteral("1111"));
+        click(pad->findChild<QWidget *>(QStringLiteral("input_password_ok")));
+        ASSERT_TRUE(waitUntil([&] {
+            return openDialogs().isEmpty() &&
+                   auth().state().status == AuthenticationStatus::authenticated;
+        }));
+        pumpEvents(100);
+        EXPECT_EQ(page(), &floor) << "the floor stays the page";
+        EXPECT_EQ(navigator().depth(), depth);
+        tick(4);
+        ASSERT_TRUE(waitUntil([&] {
+            return tableLoads() == loads + 2 &&
+                   holds_alternative<TableLoadingSuccess>(floor.tableBloc().state()) &&
+                   !floor.shownTables().isEmpty() &&
+                   floor.shownTables().first()->status == TableStatus::Order;
+        }));
+        EXPECT_EQ(floor.currentAreaKey(), QStringLiteral("4"));
+        EXPECT_EQ(floor.tiles().size(), 20);
+        pumpEvents(100);
+        EXPECT_EQ(alerts.count(), 0);
+        EXPECT_TRUE(openDialogs().isEmpty());
+        saveFloorShot(*frame, QStringLiteral("signed_in_again"));
     }
 }
 

@@ -14,11 +14,14 @@
 #include "app/view_desktop/screens/order_list/order_list_screen.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
+#include "app/view_desktop/screens/table/tables_screen_refresh.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/authorization/input_password.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -203,6 +206,130 @@ TEST_F(FailuresAtTheTill, AServerRestartMidOrderEndsAtTheSignInAndTheLinesGoAfte
     EXPECT_EQ(hall3Items().size(), 2u);
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
 }
+
+// The store server restarts before the floor is opened or while it shows: the floor's read is
+// refused and the staff sign-in says so, alone. Signed in again, the floor reads the store by
+// itself within one refresh period; cancelled, the floor says it is not refreshed, reads nothing
+// without a sign-in, and its refresh button asks for the sign-in and then reads the floor.
+struct RestartCase
+{
+    const char *name;
+    bool floorShownFirst;
+    bool cancel;
+};
+
+void PrintTo(const RestartCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ServerRestartAtTheFloor : public FailuresAtTheTill,
+                                public ::testing::WithParamInterface<RestartCase>
+{
+protected:
+    // The reads of the floor's areas and tables.
+    size_t floorReads()
+    {
+        return terminal.server.requests().count("GET", "/api/pos/get_all_table_area/") +
+               terminal.server.requests().count("GET", "/api/pos/tables/");
+    }
+    bool hall3Taken()
+    {
+        TableCell *cell = cellOf(QStringLiteral("Hall 3"));
+        return cell && cell->label() == QStringLiteral("Order");
+    }
+};
+
+TEST_P(ServerRestartAtTheFloor, TheSignInIsAskedOnceAndTheFloorReadsTheStoreAgainAfterIt)
+{
+    const RestartCase c = GetParam();
+    if (c.floorShownFirst) {
+        ASSERT_TRUE(cashierToTheFloor());
+        terminal.server.restart();
+        // The countdown's refresh is the first request refused.
+        ASSERT_TRUE(waitUntil([&] {
+            tick(1);
+            return SignInTerminal::openDialog() != nullptr;
+        }));
+    } else {
+        ASSERT_TRUE(waitForRoute(Routes::top));
+        ASSERT_TRUE(tap(QStringLiteral("loginButton")));
+        ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
+        ASSERT_TRUE(waitUntil([&] {
+            auto *order = dynamic_cast<AuthorizeWrapper *>(find(QStringLiteral("order_button")));
+            return signedInCode() == "S03" && order && !order->isDisable();
+        }));
+        pumpEvents(100);
+        terminal.server.restart();
+        ASSERT_TRUE(tap(QStringLiteral("order_button")));
+        ASSERT_TRUE(waitForRoute(Routes::table));
+        ASSERT_TRUE(waitUntil([] { return SignInTerminal::openDialog() != nullptr; }));
+    }
+    pumpEvents(300);
+    QDialog *dialog = SignInTerminal::openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
+    auto *pad = dialog->findChild<InputPassword *>();
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->errorMessage(),
+              brevane::tr(QStringLiteral("clientError.signInNoLongerAccepted")));
+    auto *floor = page<TablesScreen>();
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->footer()->areaButtons().isEmpty(), !c.floorShownFirst);
+    // Meanwhile another terminal takes Hall 3.
+    terminal.server.data().update("tables", [](Json &floorDoc) {
+        for (Json &table : floorDoc["tables"]) {
+            if (table["table_code"] == "H03")
+                table["table_status"] = "Order";
+        }
+    });
+    const int period = TablesScreenRefresh::timeInterval() + 1;
+
+    if (!c.cancel) {
+        ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
+        ASSERT_TRUE(waitUntil(
+            [&] { return signedInCode() == "S03" && SignInTerminal::openDialog() == nullptr; }));
+        // Second by second, no longer than one period, until the floor reads the store.
+        const size_t reads = floorReads();
+        int ticks = 0;
+        while (floorReads() == reads && ticks < period) {
+            tick(1);
+            ++ticks;
+        }
+        EXPECT_TRUE(waitUntil([&] { return hall3Taken(); })) << "after " << ticks << " s";
+    } else {
+        click(pad->findChild<QWidget *>(QStringLiteral("input_password_cancel")));
+        ASSERT_TRUE(waitUntil([] { return SignInTerminal::openDialog() == nullptr; }));
+        EXPECT_TRUE(signedInCode().isEmpty());
+        EXPECT_TRUE(floor->signedOutNotice()->isVisible());
+        const size_t reads = floorReads();
+        tick(period + 5);
+        pumpEvents(200);
+        EXPECT_EQ(floorReads(), reads) << "no read goes out without a sign-in";
+        EXPECT_FALSE(hall3Taken());
+        EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+        shot(QStringLiteral("failure_floor_signed_out"));
+        // The refresh button asks for the sign-in, then reads the floor at once.
+        click(floor->countdown()->refreshButton());
+        ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
+        ASSERT_TRUE(waitUntil([&] { return hall3Taken(); }));
+        EXPECT_EQ(signedInCode(), "S03");
+        EXPECT_FALSE(floor->signedOutNotice()->isVisible());
+    }
+    pumpEvents(200);
+    EXPECT_FALSE(floor->footer()->areaButtons().isEmpty());
+    EXPECT_EQ(floor->content()->cells().size(), 8) << "the first area's tables";
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    EXPECT_TRUE(floor->countdown()->isRunning());
+    shot(QStringLiteral("failure_floor_after_restart_") + QLatin1String(c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerRestartAtTheFloor,
+    ::testing::Values(RestartCase{"BeforeTheFloor_SignedInAgain", false, false},
+                      RestartCase{"BeforeTheFloor_Cancelled", false, true},
+                      RestartCase{"OnTheFloor_Cancelled", true, true}),
+    [](const ::testing::TestParamInfo<RestartCase> &info) { return std::string(info.param.name); });
 
 TEST_F(FailuresAtTheTill, APaymentAnsweredTooLateShowsOneAlertNoReceiptAndPayingAgainPaysOnce)
 {

@@ -4,6 +4,7 @@
 #include "app/application/second_display/second_display_service.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_action_button/table_action_button_bloc.h"
+#include "app/core/common_color.h"
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
@@ -86,11 +87,26 @@ TablesScreen::TablesScreen(QWidget *parent)
     connect(m_modeSwitch, &QCheckBox::toggled, this, &TablesScreen::setOutletMode);
     modeLayout->addWidget(m_modeSwitch);
     modeLayout->addStretch();
-    m_refresh =
-        new TablesScreenRefresh([this] { return isActionPending(); },
-                                [this] { m_floor->add(RefreshStateTableForDesktop{}); }, modeRow);
+    // Signed out, the floor is not read again: it says so instead of showing old statuses as
+    // the present ones.
+    m_signedOutNotice = NotoSansText::createNormalText(
+        brevane::tr(QStringLiteral("clientNotification.floorSignedOut")),
+        WindowHelper::adaptiveSizePro(16), {.color = QColor(CommonColor::bittersweet)});
+    m_signedOutNotice->setParent(modeRow);
+    m_signedOutNotice->setObjectName(QStringLiteral("floorSignedOutNotice"));
+    modeLayout->addWidget(m_signedOutNotice, 0, Qt::AlignVCenter);
+    m_refresh = new TablesScreenRefresh([this] { return isActionPending(); },
+                                        [this] { onCountdownRefresh(); }, modeRow,
+                                        [this] { onRefreshPressed(); });
     modeLayout->addWidget(m_refresh);
     column->addWidget(modeRow, 1);
+
+    m_authentication = AuthorizationDialogs::appAuthenticationBloc();
+    if (m_authentication)
+        connect(m_authentication.data(), &BlocBase::stateChanged, this,
+                &TablesScreen::onAuthentication);
+    m_signedIn = isSignedIn();
+    m_signedOutNotice->setVisible(!m_signedIn);
 
     // Listeners are connected before the content asks for the first load.
     connect(m_floor.get(), &BlocBase::stateChanged, this, &TablesScreen::onFloorState);
@@ -137,6 +153,53 @@ void TablesScreen::refreshCurrentArea()
     m_floor->add(RefreshStateTableForDesktop{m_currentAreaKey});
 }
 
+bool TablesScreen::isSignedIn() const
+{
+    // Without a sign-in holder there is no sign-in to wait for.
+    return !m_authentication ||
+           m_authentication->state().status == AuthenticationStatus::authenticated;
+}
+
+void TablesScreen::onCountdownRefresh()
+{
+    // A read without a sign-in is refused: the refresh waits for the next sign-in instead.
+    if (!isSignedIn()) {
+        m_refreshOnSignIn = true;
+        return;
+    }
+    m_floor->add(RefreshStateTableForDesktop{});
+}
+
+void TablesScreen::onRefreshPressed()
+{
+    if (isSignedIn()) {
+        m_floor->add(RefreshStateTableForDesktop{});
+        return;
+    }
+    // Asked for by hand while nobody is signed in: the staff sign-in first, then the refresh.
+    m_refreshOnSignIn = true;
+    if (!m_signInDialog)
+        m_signInDialog = AuthorizationDialogs::showSwitchStaffDialog(m_authentication, this);
+}
+
+void TablesScreen::onAuthentication()
+{
+    const bool signedIn = isSignedIn();
+    if (signedIn == m_signedIn)
+        return;
+    m_signedIn = signedIn;
+    m_signedOutNotice->setVisible(!signedIn);
+    if (!signedIn || !m_refreshOnSignIn)
+        return;
+    m_refreshOnSignIn = false;
+    // The refresh that waited for the sign-in; while a page or mode holds the floor, the
+    // countdown brings it when that ends.
+    if (isActionPending())
+        m_refresh->restart();
+    else
+        m_floor->add(RefreshStateTableForDesktop{});
+}
+
 void TablesScreen::onFloorState()
 {
     const TableState &state = m_floor->state();
@@ -156,6 +219,10 @@ void TablesScreen::onFloorState()
         if (!failure->reported)
             DialogService::showAlertDialog(
                 brevane::tr(QStringLiteral("clientError.tableLoadFailed")), this);
+        else
+            // The server did not answer as it should (or refused the sign-in): the countdown
+            // asks again, so the floor comes back by itself once it does.
+            m_refresh->restart();
     } else if (const auto *first = get_if<TableInitialBottomButton>(&state)) {
         if (!first->areaKeys.isEmpty())
             m_floor->add(FetchingTableByAreaRequested{first->areaKeys.first()});

@@ -11,7 +11,9 @@
 
 namespace brevane {
 
+class AuthenticationBloc;
 class DrawerGroupWidget;
+class TextElement;
 class FooterGroupWidget;
 class HeaderGroupWidget;
 class TableActionButtonBloc;
@@ -37,6 +39,8 @@ public:
     FooterGroupWidget *footer() const { return m_footer; }
     DrawerGroupWidget *drawer() const { return m_drawer; }
     QCheckBox *modeSwitch() const { return m_modeSwitch; }
+    // The line that says the floor is not refreshed while nobody is signed in.
+    TextElement *signedOutNotice() const { return m_signedOutNotice; }
     QString currentAreaKey() const { return m_currentAreaKey; }
     void setCurrentAreaKey(const QString &key) { m_currentAreaKey = key; }
     bool isOutletMode() const { return m_outletMode; }
@@ -56,6 +60,10 @@ private:
     void openOrderScreen(const TableList &tables, bool fromTap);
     void refreshCurrentArea();
     bool isActionPending() const;
+    bool isSignedIn() const;
+    void onCountdownRefresh();
+    void onRefreshPressed();
+    void onAuthentication();
 
     BlocPtr<TableActionButtonBloc> m_actions;
     BlocPtr<TableBloc> m_floor;
@@ -67,6 +75,12 @@ private:
     FooterGroupWidget *m_footer = nullptr;
     DrawerGroupWidget *m_drawer = nullptr;
     TablesScreenRefresh *m_refresh;
+    TextElement *m_signedOutNotice = nullptr;
+    QPointer<AuthenticationBloc> m_authentication;
+    bool m_signedIn = true;
+    // A refresh came due while nobody was signed in: it goes once somebody signs in.
+    bool m_refreshOnSignIn = false;
+    QPointer<QDialog> m_signInDialog;
 };
 
 } // namespace brevane

@@ -9,7 +9,8 @@
 namespace brevane {
 
 TablesScreenRefresh::TablesScreenRefresh(std::function<bool()> isActionPending,
-                                         std::function<void()> refresh, QWidget *parent)
+                                         std::function<void()> refresh, QWidget *parent,
+                                         std::function<void()> refreshPressed)
     : QWidget(parent),
       m_countdown(new FloorRefreshCountdown(std::move(refresh), std::move(isActionPending), this)),
       m_button(new QToolButton(this))
@@ -24,7 +25,15 @@ TablesScreenRefresh::TablesScreenRefresh(std::function<bool()> isActionPending,
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
     row->addWidget(m_button);
-    connect(m_button, &QToolButton::clicked, m_countdown, &FloorRefreshCountdown::refreshNow);
+    if (refreshPressed) {
+        connect(m_button, &QToolButton::clicked, m_countdown,
+                [this, pressed = std::move(refreshPressed)] {
+                    m_countdown->stop();
+                    pressed();
+                });
+    } else {
+        connect(m_button, &QToolButton::clicked, m_countdown, &FloorRefreshCountdown::refreshNow);
+    }
 }
 
 TablesScreenRefresh::~TablesScreenRefresh() = default;

@@ -256,8 +256,13 @@ void OutletScreen::onTableState()
         m_tables->add(FetchingAllTableRequested{});
     } else if (holds_alternative<TableLoading>(state)) {
         showBusy();
-    } else if (holds_alternative<TableLoadingFailure>(state)) {
-        showMessage(brevane::tr(QStringLiteral("clientError.tableLoadFailed")), 30);
+    } else if (const auto *failure = get_if<TableLoadingFailure>(&state)) {
+        // A refused sign-in is the shell's to tell (the staff sign-in over this page): the floor
+        // keeps what it shows and reads the tables again once signed in.
+        if (!failure->refused)
+            showMessage(brevane::tr(QStringLiteral("clientError.tableLoadFailed")), 30);
+        else if (isShowingBusy())
+            showLastContent();
         // The floor asks again on its next countdown, so it comes back by itself once the store
         // server answers again.
         if (!m_removed)
@@ -297,6 +302,17 @@ void OutletScreen::showMessage(const QString &text, int size)
     m_message->show();
     m_busy->hide();
     m_scroll->hide();
+}
+
+void OutletScreen::showLastContent()
+{
+    if (!m_grid) {
+        showMessage(brevane::tr(QStringLiteral("welcome")), 25);
+        return;
+    }
+    m_scroll->show();
+    m_message->hide();
+    m_busy->hide();
 }
 
 void OutletScreen::showBusy()

@@ -80,6 +80,8 @@ private:
     void showTiles(const TableLoadingSuccess &success);
     void showMessage(const QString &text, int size);
     void showBusy();
+    // The tiles last drawn (the "welcome" text before any), in place of the busy indicator.
+    void showLastContent();
     void onTap(const TableRef &table);
     void onLongPress(const TableRef &table);
     void onMerge();
