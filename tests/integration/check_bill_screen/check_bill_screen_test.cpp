@@ -11,6 +11,7 @@
 #include "app/repositories/order_repository.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_bills_strip.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_discount_panel.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_item_discount_panel.h"
@@ -338,6 +339,60 @@ TEST_F(CheckBillScreenTest, ACardPaymentIsSubmittedPrintedAndTheScreenReturnsBel
     EXPECT_EQ(navigator->routeStack(), QStringList{Routes::top});
     EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/submit-checkbill/"), 1u);
     ASSERT_TRUE(printer.waitForJobs(1, 20000));
+}
+
+// Two bills: the first one's payment is taken here and sent with the last one's, so until the
+// server has a bill, before its submit and after a failed one, the strip does not call it paid.
+TEST_F(CheckBillScreenTest, TheBillsStripCallsABillPaidOnceTheServerHasIt)
+{
+    CheckBillScreen *screen = openScreen({demoOrder(1), demoOrder(2)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    CheckBillBillsStrip *strip = screen->bills();
+    ASSERT_TRUE(strip->isVisible());
+    const auto statuses = [&] {
+        return QStringList{strip->tileText(0).section(QLatin1Char('|'), 2, 2),
+                           strip->tileText(1).section(QLatin1Char('|'), 2, 2)};
+    };
+    EXPECT_EQ(statuses(), (QStringList{"Checked", "Checked"}));
+    // Whatever the strip says when the server has answered the submit.
+    QStringList atSuccess;
+    QObject::connect(bloc, &BlocBase::stateChanged, screen, [&] {
+        if (holds_alternative<CheckBillRequestSuccess>(bloc->state()))
+            atSuccess = statuses();
+    });
+    const auto payTheBill = [&] {
+        bloc->add(CheckBillCashInRequest{qint64(bloc->due())});
+        ASSERT_TRUE(waitUntil([&] { return bloc->due() <= 0 && bloc->runningHandlers() == 0; }));
+        pumpEvents(20);
+        tap(screen->right()->payButton());
+    };
+
+    payTheBill();
+    ASSERT_TRUE(
+        waitUntil([&] { return bloc->currentOrderIndex() == 1 && bloc->runningHandlers() == 0; }));
+    pumpEvents(20);
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/submit-checkbill/"), 0u);
+    EXPECT_EQ(statuses(), (QStringList{"Not sent yet", "Checked"}));
+    shot("check-bill-strip-first-taken");
+
+    terminal.server.setFault("POST", "/pos/submit-checkbill/", RouteFault::reply(500).times(1));
+    payTheBill();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return holds_alternative<CheckBillPaymentFailure>(bloc->state()) &&
+                   bloc->runningHandlers() == 0;
+        },
+        15000));
+    terminal.errors.waitFor(1);
+    pumpEvents(20);
+    EXPECT_EQ(statuses(), (QStringList{"Not sent yet", "Not sent yet"}));
+    shot("check-bill-strip-submit-failed");
+
+    QPointer<CheckBillScreen> guard(screen);
+    tap(screen->right()->payButton());
+    ASSERT_TRUE(waitUntil([&] { return !guard; }, 15000));
+    EXPECT_EQ(atSuccess, (QStringList{"Paid", "Paid"}));
 }
 
 TEST_F(CheckBillScreenTest, CashWithChangeShowsTheChangeDialogBeforeReturning)
