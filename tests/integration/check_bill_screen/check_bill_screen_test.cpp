@@ -25,6 +25,7 @@
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/shell/unknown_screen.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
@@ -415,6 +416,7 @@ TEST_F(CheckBillScreenTest, CashWithChangeShowsTheChangeDialogBeforeReturning)
     pumpEvents(20);
     shot("check-bill-change");
     EXPECT_TRUE(guard) << "the screen waits for the OK";
+    EXPECT_NE(change->findChild<DialogButton *>("change_dialog_ok"), nullptr);
     click(change->findChild<QPushButton *>("change_dialog_ok"));
     ASSERT_TRUE(waitUntil([&] { return !guard; }));
     EXPECT_EQ(navigator->routeStack(), (QStringList{Routes::top, Routes::orderList}));
@@ -440,6 +442,7 @@ TEST_F(CheckBillScreenTest, ARefusedPaymentShowsItsMessageOnceAndTheTipDialogSta
     ASSERT_TRUE(keypad);
     EXPECT_EQ(keypad->displayedValue(), Pipe::currencyFormat(screen->checkBillBloc()->change(), 0));
     shot("check-bill-tip");
+    EXPECT_NE(tipDialog->findChild<DialogButton *>("tip_cancel"), nullptr);
     click(tipDialog->findChild<QPushButton *>("tip_cancel"));
     pumpEvents(20);
     EXPECT_EQ(screen->checkBillBloc()->tip(), 0);
