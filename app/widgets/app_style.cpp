@@ -1,6 +1,7 @@
 #include "app/widgets/app_style.h"
 
 #include "app/core/common_color.h"
+#include "app/widgets/window_helper.h"
 
 #include <QApplication>
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QWidget>
 
@@ -258,6 +260,23 @@ void AppStyle::apply(QApplication &application)
         hook = new StyleSheetHook(&application);
         application.installEventFilter(hook);
     }
+}
+
+void AppStyle::styleScrollBar(QScrollBar &bar)
+{
+    const int width = WindowHelper::adaptiveSize(10);
+    bar.setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: %1; width: %3px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %2; min-height: %4px;"
+                       " border-radius: %5px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
+                       " { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
+                       " { background: none; }")
+            .arg(css(CommonColor::greyLight), css(CommonColor::grey500))
+            .arg(width)
+            .arg(3 * width)
+            .arg(width / 2));
 }
 
 } // namespace brevane

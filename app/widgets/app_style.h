@@ -4,6 +4,7 @@
 #include <QString>
 
 class QApplication;
+class QScrollBar;
 
 namespace brevane {
 
@@ -37,6 +38,11 @@ bool takesStyleSheet(const QWidget &widget);
 
 // Sets the palette on `application` and has every control that takes the style sheet get it.
 void apply(QApplication &application);
+
+// The vertical scroll bar of a list or pane on a light ground: a dark handle on a light track,
+// so the handle is what reads as the part that moves (the style's own light handle on a grey
+// track read the other way round).
+void styleScrollBar(QScrollBar &bar);
 
 } // namespace AppStyle
 

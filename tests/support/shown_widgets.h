@@ -3,7 +3,9 @@
 #include "tests/support/test_env.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <functional>
@@ -58,6 +60,28 @@ inline QWidget *waitForSteadyWidget(const QString &name,
         },
         timeoutMs);
     return target;
+}
+
+// Whether the handle of a vertical scroll bar is drawn darker than its track, so that it reads
+// as the part that moves: the bar is drawn off screen, 300 high, scrolled to the top of a range
+// ten times its page, and its middle column compared near the top (handle) and the bottom.
+inline bool scrollHandleReadsDark(QScrollBar &bar)
+{
+    const QSize size = bar.size();
+    const int min = bar.minimum(), max = bar.maximum(), page = bar.pageStep(), at = bar.value();
+    bar.resize(bar.sizeHint().width(), 300);
+    bar.setRange(0, 1000);
+    bar.setPageStep(100);
+    bar.setValue(0);
+    QImage image(bar.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    bar.render(&image);
+    bar.setRange(min, max);
+    bar.setPageStep(page);
+    bar.setValue(at);
+    bar.resize(size);
+    const int x = image.width() / 2;
+    return qGray(image.pixel(x, 8)) + 40 < qGray(image.pixel(x, image.height() - 8));
 }
 
 } // namespace brevane::test

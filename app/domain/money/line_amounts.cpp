@@ -28,6 +28,31 @@ double separateTaxOf(const OrderItem &line, double amount)
     return line.product ? line.product->valueIncludeTax(amount) : 0.0;
 }
 
+// Calls visit(item) for each option item of the line's option groups, then the items of that
+// item's own groups.
+template <class Visit> void forEachChosenOption(const OrderItem &line, Visit &&visit)
+{
+    for (const ProductOption &group : line.toppings) {
+        for (const ProductOptionItem &item : group.items) {
+            visit(item);
+            for (const ProductOption &nestedGroup : item.toppings) {
+                for (const ProductOptionItem &nested : nestedGroup.items)
+                    visit(nested);
+            }
+        }
+    }
+}
+
+// The tax held in the chosen quantity of an option item whose price includes it, at the item's
+// own rate (as a product's); not rounded.
+double heldTaxOf(const ProductOptionItem &item)
+{
+    if (item.taxType != QLatin1String("price_after_tax"))
+        return 0.0;
+    const double amount = item.price * static_cast<double>(item.actualQuanlity);
+    return amount - amount / (1.0 + item.taxValue / 100.0);
+}
+
 // Adds the chosen option items (two levels) and the topping lines (two levels) to `total`,
 // rounding after each addition.
 double addToppingPrices(const OrderItem &line, double total, int places)
@@ -270,12 +295,19 @@ ServiceChargeAmounts OrderItem::calcServiceCharge(double rate, int decimalPlaces
 
 OrderItem &OrderItem::setTotalTaxExclude(int decimalPlaces)
 {
-    totalTaxExclude =
+    const double own =
         product ? toPrecision(product->valueExcludeTax(
                                   priceExcludeVat * static_cast<double>(quantity) -
                                   totalDiscountExcludeVATForItemDics - totalDiscountExcludeVat),
                               decimalPlaces)
                 : 0.0;
+    // The chosen option items' prices hold their tax as the line's does: the tax in them is the
+    // line's too, each item's rounded as a topping line's is once the server holds the line.
+    double options = 0;
+    forEachChosenOption(*this, [&](const ProductOptionItem &item) {
+        options += toPrecision(heldTaxOf(item), decimalPlaces);
+    });
+    totalTaxExclude = options == 0 ? own : toPrecision(own + options, decimalPlaces);
     return *this;
 }
 
@@ -291,15 +323,9 @@ double money::applyLineTax(OrderItem &line, int decimalPlaces)
     // The line's tax is what the guest pays on it: its chosen option items' tax with it, as the
     // bill's tax rows count it.
     double options = 0;
-    for (const ProductOption &group : std::as_const(line.toppings)) {
-        for (const ProductOptionItem &item : group.items) {
-            options += item.setTotalTax(decimalPlaces).amount;
-            for (const ProductOption &nestedGroup : item.toppings) {
-                for (const ProductOptionItem &nested : nestedGroup.items)
-                    options += nested.setTotalTax(decimalPlaces).amount;
-            }
-        }
-    }
+    forEachChosenOption(line, [&](const ProductOptionItem &item) {
+        options += item.setTotalTax(decimalPlaces).amount;
+    });
     line.totalTax = options == 0 ? own : toPrecision(own + options, decimalPlaces);
     line.setTotalTaxExclude(decimalPlaces);
     return own;

@@ -4,10 +4,10 @@
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
-#include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/price_change_panel.h"
-#include "app/widgets/reason_grid.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/navigation/navigator.h"
+#include "app/widgets/reason_grid.h"
 #include "app/widgets/window_helper.h"
 
 #include <QFrame>

@@ -2,6 +2,7 @@
 
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/keypad/custom_calculator_size_of_guest.h"
 #include "app/widgets/noto_sans_text.h"
@@ -20,22 +21,6 @@
 namespace brevane {
 
 namespace {
-
-QPushButton *dialogButton(const QString &label, const QString &background, QWidget *parent)
-{
-    auto *button = new QPushButton(label, parent);
-    button->setFixedSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(40));
-    button->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 600));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;"
-                                         "border:1px solid %3;border-radius:%4px;}"
-                                         "QPushButton:pressed{background:%5;}")
-                              .arg(background, QColor(CommonColor::textColor).name(),
-                                   QColor(CommonColor::grey400).name())
-                              .arg(WindowHelper::adaptiveSize(6))
-                              .arg(QColor(CommonColor::lightBlue100).name()));
-    return button;
-}
 
 TableGuestCustomerPartBuilder &customerPartBuilder()
 {
@@ -116,11 +101,11 @@ TableGuestDialog::TableGuestDialog(qint64 numberOfGuest, QString regionCode, boo
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton *cancel = dialogButton(brevane::tr(QStringLiteral("action.cancel")),
-                                       QColor(CommonColor::white).name(), content);
+    auto *cancel = new DialogButton(brevane::tr(QStringLiteral("action.cancel")),
+                                    DialogButton::Kind::Secondary, content);
     cancel->setObjectName(QStringLiteral("guestDialogCancel"));
-    QPushButton *ok = dialogButton(brevane::tr(QStringLiteral("action.ok")),
-                                   QColor(CommonColor::hover).name(), content);
+    auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")),
+                                DialogButton::Kind::Primary, content);
     ok->setObjectName(QStringLiteral("guestDialogOk"));
     buttons->addWidget(cancel);
     buttons->addSpacing(WindowHelper::adaptiveSize(10));

@@ -1,5 +1,6 @@
 #include "app/widgets/summary/summary_list.h"
 
+#include "app/widgets/app_style.h"
 #include "app/widgets/expansion_tile.h"
 #include "app/widgets/summary/summary_item.h"
 #include "app/widgets/window_helper.h"
@@ -18,6 +19,7 @@ SummaryList::SummaryList(QList<SummaryItem *> items, double itemHeight, double w
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AppStyle::styleScrollBar(*verticalScrollBar());
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);

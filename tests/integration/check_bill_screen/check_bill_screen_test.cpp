@@ -11,6 +11,7 @@
 #include "app/repositories/order_repository.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_bills_strip.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_center.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_discount_panel.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_item_discount_panel.h"
@@ -24,6 +25,7 @@
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/shell/unknown_screen.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
@@ -340,6 +342,60 @@ TEST_F(CheckBillScreenTest, ACardPaymentIsSubmittedPrintedAndTheScreenReturnsBel
     ASSERT_TRUE(printer.waitForJobs(1, 20000));
 }
 
+// Two bills: the first one's payment is taken here and sent with the last one's, so until the
+// server has a bill, before its submit and after a failed one, the strip does not call it paid.
+TEST_F(CheckBillScreenTest, TheBillsStripCallsABillPaidOnceTheServerHasIt)
+{
+    CheckBillScreen *screen = openScreen({demoOrder(1), demoOrder(2)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    CheckBillBillsStrip *strip = screen->bills();
+    ASSERT_TRUE(strip->isVisible());
+    const auto statuses = [&] {
+        return QStringList{strip->tileText(0).section(QLatin1Char('|'), 2, 2),
+                           strip->tileText(1).section(QLatin1Char('|'), 2, 2)};
+    };
+    EXPECT_EQ(statuses(), (QStringList{"Checked", "Checked"}));
+    // Whatever the strip says when the server has answered the submit.
+    QStringList atSuccess;
+    QObject::connect(bloc, &BlocBase::stateChanged, screen, [&] {
+        if (holds_alternative<CheckBillRequestSuccess>(bloc->state()))
+            atSuccess = statuses();
+    });
+    const auto payTheBill = [&] {
+        bloc->add(CheckBillCashInRequest{qint64(bloc->due())});
+        ASSERT_TRUE(waitUntil([&] { return bloc->due() <= 0 && bloc->runningHandlers() == 0; }));
+        pumpEvents(20);
+        tap(screen->right()->payButton());
+    };
+
+    payTheBill();
+    ASSERT_TRUE(
+        waitUntil([&] { return bloc->currentOrderIndex() == 1 && bloc->runningHandlers() == 0; }));
+    pumpEvents(20);
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/submit-checkbill/"), 0u);
+    EXPECT_EQ(statuses(), (QStringList{"Not sent yet", "Checked"}));
+    shot("check-bill-strip-first-taken");
+
+    terminal.server.setFault("POST", "/pos/submit-checkbill/", RouteFault::reply(500).times(1));
+    payTheBill();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return holds_alternative<CheckBillPaymentFailure>(bloc->state()) &&
+                   bloc->runningHandlers() == 0;
+        },
+        15000));
+    terminal.errors.waitFor(1);
+    pumpEvents(20);
+    EXPECT_EQ(statuses(), (QStringList{"Not sent yet", "Not sent yet"}));
+    shot("check-bill-strip-submit-failed");
+
+    QPointer<CheckBillScreen> guard(screen);
+    tap(screen->right()->payButton());
+    ASSERT_TRUE(waitUntil([&] { return !guard; }, 15000));
+    EXPECT_EQ(atSuccess, (QStringList{"Paid", "Paid"}));
+}
+
 TEST_F(CheckBillScreenTest, CashWithChangeShowsTheChangeDialogBeforeReturning)
 {
     navigator->pushNamed(Routes::orderList);
@@ -360,6 +416,7 @@ TEST_F(CheckBillScreenTest, CashWithChangeShowsTheChangeDialogBeforeReturning)
     pumpEvents(20);
     shot("check-bill-change");
     EXPECT_TRUE(guard) << "the screen waits for the OK";
+    EXPECT_NE(change->findChild<DialogButton *>("change_dialog_ok"), nullptr);
     click(change->findChild<QPushButton *>("change_dialog_ok"));
     ASSERT_TRUE(waitUntil([&] { return !guard; }));
     EXPECT_EQ(navigator->routeStack(), (QStringList{Routes::top, Routes::orderList}));
@@ -385,6 +442,7 @@ TEST_F(CheckBillScreenTest, ARefusedPaymentShowsItsMessageOnceAndTheTipDialogSta
     ASSERT_TRUE(keypad);
     EXPECT_EQ(keypad->displayedValue(), Pipe::currencyFormat(screen->checkBillBloc()->change(), 0));
     shot("check-bill-tip");
+    EXPECT_NE(tipDialog->findChild<DialogButton *>("tip_cancel"), nullptr);
     click(tipDialog->findChild<QPushButton *>("tip_cancel"));
     pumpEvents(20);
     EXPECT_EQ(screen->checkBillBloc()->tip(), 0);

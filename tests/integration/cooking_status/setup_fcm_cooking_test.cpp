@@ -1,6 +1,8 @@
 #include "app/application/push_messaging/broker_push_messaging.h"
 #include "tests/integration/cooking_status/cooking_status_fixture.h"
 
+#include <QLabel>
+
 namespace brevane::test {
 namespace {
 
@@ -15,6 +17,11 @@ TEST_F(SetupFcmCooking, ATapSubscribesAndRecordsTheTableAndASecondTapUndoesBoth)
     ASSERT_NE(setup, nullptr);
     const std::string device = token();
     EXPECT_FALSE(setup->okButton()->isEnabled());
+    QStringList headings;
+    for (const QLabel *label : setup->findChildren<QLabel *>())
+        if (label->text().startsWith(QLatin1String("List ")))
+            headings << label->text();
+    EXPECT_EQ(headings, (QStringList{"List status: ", "List table subscribe: "}));
     saveCookingShot(*frame, "setup_empty");
 
     tap(setup, setup->tableTile(QStringLiteral("T03")));

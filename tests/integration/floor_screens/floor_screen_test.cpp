@@ -21,6 +21,7 @@
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/header/staff_info_with_time.h"
 #include "app/widgets/keypad/key_button.h"
 #include "app/widgets/navigation/navigator.h"
@@ -703,6 +704,8 @@ TEST_F(FloorScreen, DrawerWithOrderListFirstHoldsFourEntriesAndCashInOutRefreshe
     pumpEvents(20);
     ASSERT_EQ(DialogService::contexts().size(), 1);
     EXPECT_EQ(DialogService::contexts().back()->findChildren<TableCell *>().size(), 10);
+    EXPECT_NE(DialogService::contexts().back()->findChild<DialogButton *>("statusColorCancel"),
+              nullptr);
     DialogService::contexts().back()->findChild<QPushButton *>("statusColorCancel")->click();
     pumpEvents(50);
     EXPECT_TRUE(DialogService::contexts().isEmpty());

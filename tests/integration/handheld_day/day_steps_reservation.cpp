@@ -25,12 +25,13 @@
 #include "app/view_mobile/screens/top/top_screen.h"
 #include "app/view_mobile/screens/topping/topping_screen.h"
 #include "app/view_mobile/screens/user_register/user_register_screen.h"
-#include "app/widgets/snack_bar.h"
 #include "tests/integration/handheld_day/waiters_day.h"
 #include "tests/support/store_server/demo_day.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -205,15 +206,24 @@ void WaitersDay::seatAReservation()
     // Refused as the catalog refuses it: said, and nothing goes to the new order.
     const QString soldOut =
         kSoldOutDrink + QStringLiteral(": ") + tr("clientNotification.itemSoldOut");
+    QLabel *refusal = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        for (SnackBar *bar : shown<SnackBar>()) {
-            if (bar->text() == soldOut)
-                return true;
+        for (QLabel *text : shown<QLabel>(QStringLiteral("recommendSoldOut"))) {
+            if (text->text() == soldOut)
+                refusal = text;
         }
-        return false;
+        return refusal != nullptr;
     }));
     shot(QStringLiteral("08_recommended_sold_out"));
     EXPECT_EQ(page(), recommend);
+    // It stays until it is closed.
+    QWidget *holder = refusal;
+    while (holder && !qobject_cast<QDialog *>(holder))
+        holder = holder->parentWidget();
+    QPointer<QDialog> dialog(qobject_cast<QDialog *>(holder));
+    ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(tapUncovered(dialog->findChild<QPushButton *>(QStringLiteral("action.close"))));
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     EXPECT_TRUE(start->recommendItems()->rows().isEmpty());
     // The drink taken back; the food's size is chosen before it becomes a line.
     ASSERT_NE(categoryIcon(QStringLiteral("CAT_DRINK")), nullptr);

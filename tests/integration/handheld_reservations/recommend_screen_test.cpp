@@ -6,11 +6,12 @@
 #include "app/view_mobile/routes/customer_openers.h"
 #include "app/view_mobile/screens/recommend/recommend_screen.h"
 #include "app/view_mobile/screens/topping/topping_screen.h"
-#include "app/widgets/snack_bar.h"
 #include "tests/integration/handheld_reservations/reservations_fixture.h"
 #include "tests/support/store_server/demo_day.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -216,17 +217,28 @@ TEST_F(RecommendScreenTest, WithoutACustomerOneTabPicksAreCountedAndHandedOverWi
     click(add);
     const QString soldOut = QStringLiteral("Egg coffee: ") +
                             brevane::tr(QStringLiteral("clientNotification.itemSoldOut"));
+    // The refusal names the pick and stays until it is closed.
+    QDialog *refusal = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        const SnackBar *bar = frame->findChild<SnackBar *>();
-        return bar && bar->isVisible() && bar->text() == soldOut;
+        for (QDialog *dialog :
+             frame->findChildren<QDialog *>(QStringLiteral("mobileAlertDialog"))) {
+            const auto *text = dialog->findChild<QLabel *>(QStringLiteral("recommendSoldOut"));
+            if (dialog->isVisible() && text && text->text() == soldOut)
+                refusal = dialog;
+        }
+        return refusal != nullptr;
     }));
     ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); }));
     EXPECT_TRUE(handed.empty());
     EXPECT_FALSE(closed);
     EXPECT_EQ(page(), screen);
+    saveReservationShot(*frame, QStringLiteral("recommend_sold_out"));
+    QPointer<QDialog> shown(refusal);
+    EXPECT_TRUE(shown->isVisible());
+    click(shown->findChild<QPushButton *>(QStringLiteral("action.close")));
+    ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
 
     // Back on sale: the pho's required size is chosen on its option page before its line is made.
-    SnackBar::hideCurrent(frame.get());
     putDemoEggCoffeeBackOnSale(server);
     click(add);
     ASSERT_TRUE(chooseRequiredOptions());

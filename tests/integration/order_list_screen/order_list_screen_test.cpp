@@ -22,6 +22,7 @@
 #include "tests/support/input_events.h"
 #include "tests/support/navigator_window.h"
 #include "tests/support/second_display_simulator.h"
+#include "tests/support/shown_widgets.h"
 #include "tests/support/signin_test_support.h"
 #include "tests/support/store_server/order_list_demo_day.h"
 
@@ -180,6 +181,10 @@ TEST_F(OrderListScreenTest, TheGridShowsTheDaysOpenOrdersAndADetailWithItsAmount
     ASSERT_EQ(screen->detail()->source()->rowCount(), 2);
     EXPECT_EQ(screen->payment()->values()[0], QStringLiteral("1"));
     EXPECT_NE(screen->payment()->values()[3], QStringLiteral("0"));
+    // Twelve orders scroll: the handle of each list's bar is its dark part.
+    EXPECT_TRUE(grid(screen)->view()->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(scrollHandleReadsDark(*grid(screen)->view()->verticalScrollBar()));
+    EXPECT_TRUE(scrollHandleReadsDark(*screen->detail()->view()->verticalScrollBar()));
 }
 
 // An order opened at the till lists who opened it and at what time.

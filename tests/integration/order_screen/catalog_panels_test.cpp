@@ -1,12 +1,12 @@
 #include "order_screen_fixture.h"
 
-#include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/screens/order/catalog/categories_group_widget.h"
 #include "app/view_desktop/screens/order/catalog/product_cell.h"
 #include "app/view_desktop/screens/order/catalog/products_group_widget.h"
 #include "app/view_desktop/screens/order/catalog/sub_category_widget.h"
 #include "app/view_desktop/screens/order/topping/select_topping_dialog.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/buttons/dialog_button.h"
 
 #include <QPushButton>
 #include <QScrollArea>

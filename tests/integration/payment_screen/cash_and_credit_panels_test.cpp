@@ -206,6 +206,36 @@ TEST_F(PanelsTest, CashByDenominationCountsTheKeyedNumberAndActsOnTheSelectedNot
     EXPECT_EQ(bloc.cashReceived(), 0);
 }
 
+// Every note of every page can be tapped where it is drawn: one tap on each counts one of each.
+TEST_F(PanelsTest, EveryNoteOfTheCashPanelIsInViewAndCountsWhenTapped)
+{
+    PaymentScreen *screen = openPayment(1);
+    ASSERT_NE(screen, nullptr);
+    openCategory(screen, QStringLiteral("Cash"));
+    PaymentBloc &bloc = *screen->paymentBloc();
+    click(qobject_cast<PaymentByCashWidget *>(screen->centerPanel())->useCashTypeButton());
+    settle(screen);
+    ASSERT_TRUE(bloc.useCashType());
+    pumpEvents(20);
+    shoot(QStringLiteral("payment_cash_all_notes"));
+    QStringList codes;
+    for (const auto &page : bloc.promotionPages())
+        for (const PromotionPtr &note : page)
+            codes << note->code;
+    ASSERT_EQ(codes.size(), 23) << "the demo store's notes and coins";
+    for (const QString &code : std::as_const(codes)) {
+        SCOPED_TRACE(code.toStdString());
+        MoneyButtonWidget *button = note(screen, code);
+        ASSERT_NE(button, nullptr);
+        // Wholly inside the part of the window it is drawn in.
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect());
+        tapNote(screen, code, false);
+        EXPECT_EQ(note(screen, code)->quantity(), 1);
+    }
+    for (const QString &code : std::as_const(codes))
+        EXPECT_EQ(onPages(screen, code)->quantity, 1) << code.toStdString();
+}
+
 TEST_F(PanelsTest, TheCashPanelLeftAndPickedAgainUnchangedIsShownAgainAndActsOnTheNotesOfNow)
 {
     PaymentScreen *screen = openPayment(1);

@@ -10,6 +10,7 @@
 #include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
 #include "app/view_desktop/screens/payment/payment_right.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
 
 #include <QPushButton>
@@ -38,8 +39,7 @@ QString changeTextOf(QDialog *dialog)
 
 QPushButton *buttonIn(QDialog *dialog, const char *name)
 {
-    QWidget *element = dialog ? dialog->findChild<QWidget *>(name) : nullptr;
-    return element ? element->findChild<QPushButton *>() : nullptr;
+    return dialog ? dialog->findChild<QPushButton *>(name) : nullptr;
 }
 
 TEST_F(PaymentScreenTest, CashWithChangeShowsTheChangeAndOkReturnsToTheFloor)
@@ -56,6 +56,8 @@ TEST_F(PaymentScreenTest, CashWithChangeShowsTheChangeAndOkReturnsToTheFloor)
     EXPECT_EQ(posts(kPaymentPath), 1u);
     // The screen stays until OK.
     EXPECT_EQ(navigator->routeStack().last(), Routes::payment);
+    // The buttons of the value dialogs are the dialogs' own.
+    EXPECT_NE(qobject_cast<DialogButton *>(buttonIn(topDialog(), "changeOk")), nullptr);
     buttonIn(topDialog(), "changeOk")->click();
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }));
     EXPECT_EQ(navigator->routeStack(), (QStringList{Routes::top, Routes::table}));
@@ -122,6 +124,7 @@ TEST_F(PaymentScreenTest, TipDialogStartsAtTheTipElseTheChangeElseZeroAndOnlyApp
     QDialog *dialog = openTip();
     EXPECT_EQ(shownValue(dialog), "0");
     // Cancel, then a tap outside: neither adds a tip.
+    EXPECT_NE(qobject_cast<DialogButton *>(buttonIn(dialog, "inputDialogCancel")), nullptr);
     buttonIn(dialog, "inputDialogCancel")->click();
     pumpEvents(20);
     dialog = openTip();
@@ -292,10 +295,10 @@ TEST_F(PaymentScreenTest, TwoRealClicksOnPrintCheckAreOneCheckOneSaveAndOneReser
         pumpEvents(300);
         EXPECT_EQ(printer.jobs().size(), 1);
         EXPECT_EQ(posts("/api/pos/update-payment/") - saves, 1u);
-        EXPECT_EQ(terminal.server.requests().count("PUT",
-                                                   "/api/pos/table-check/reservation/update/") -
-                      reservations,
-                  1u);
+        EXPECT_EQ(
+            terminal.server.requests().count("PUT", "/api/pos/table-check/reservation/update/") -
+                reservations,
+            1u);
         if (second == Second::AfterTheCheck) {
             // A moment later a tap is a check of its own.
             clock.advance(1000);

@@ -193,9 +193,7 @@ protected:
         bloc.customerBloc().add(SelectCustomerRequest{customer});
         ASSERT_TRUE(waitUntil(
             [&] { return bloc.pendingCustomer() && bloc.pendingCustomer()->id == customer.id; }));
-        QWidget *button =
-            dialog->findChild<QWidget *>(ok ? "selectCustomerOk" : "selectCustomerCancel");
-        button->findChild<QPushButton *>()->click();
+        click(dialog->findChild<QPushButton *>(ok ? "selectCustomerOk" : "selectCustomerCancel"));
         ASSERT_TRUE(waitUntil([&] { return bloc.runningHandlers() == 0; }, 10000));
         pumpEvents(20);
     }
@@ -233,14 +231,14 @@ TEST_F(CustomerDialogTest, TheSameCustomerAsksNothingAnotherAsksFirstAndCancelCh
     choose(screen, linh, true);
     ASSERT_TRUE(confirmShown());
     shoot(QStringLiteral("payment_customer_confirm"));
-    topDialog()->findChild<QWidget *>("confirmCustomerCancel")->findChild<QPushButton *>()->click();
+    click(topDialog()->findChild<QPushButton *>("confirmCustomerCancel"));
     pumpEvents(20);
     EXPECT_EQ(bloc.customer()->id, mai.id);
 
     // Asked again, OK applies it.
     choose(screen, linh, true);
     ASSERT_TRUE(confirmShown());
-    topDialog()->findChild<QWidget *>("confirmCustomerOk")->findChild<QPushButton *>()->click();
+    click(topDialog()->findChild<QPushButton *>("confirmCustomerOk"));
     ASSERT_TRUE(
         waitUntil([&] { return bloc.customer() && bloc.customer()->id == linh.id; }, 10000));
 }

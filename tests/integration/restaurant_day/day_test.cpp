@@ -1040,7 +1040,8 @@ void DayAtTheTill::payASplitTableByCheckBills()
         [&] { return checkBill->currentOrderIndex() == 1 && checkBill->runningHandlers() == 0; }));
     // The coffee starts clean: nothing on the keypad, nothing received.
     EXPECT_EQ(checkBill->cashReceived(), 0);
-    EXPECT_EQ(strip->tileText(0), QStringLiteral("Bill 1|Check No %1|Paid|60,000").arg(checks[0]));
+    EXPECT_EQ(strip->tileText(0),
+              QStringLiteral("Bill 1|Check No %1|Not sent yet|60,000").arg(checks[0]));
     EXPECT_EQ(strip->tileText(1),
               QStringLiteral("Bill 2|Check No %1|Checked|32,400").arg(checks[1]));
     shot(QStringLiteral("11c_check_bill_screen_first_bill_paid"));

@@ -10,6 +10,7 @@
 #include "app/widgets/summary/summary_list.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
 #include "tests/support/recording_notifier.h"
+#include "tests/support/shown_widgets.h"
 
 #include "app/ui_kit/text_element.h"
 
@@ -179,6 +180,8 @@ TEST(SettlePosSummaryLayout, ABreakdownAmountEndsUnderTheAmountsAboveIt)
     ASSERT_TRUE(visaAmount->isVisible());
     EXPECT_EQ(rightEdge(visaAmount), rightEdge(totalValue));
     EXPECT_EQ(rightEdge(creditValue), rightEdge(totalValue));
+    // The bar of the summary draws its handle as its dark part.
+    EXPECT_TRUE(scrollHandleReadsDark(*summary.list()->verticalScrollBar()));
 }
 
 TEST_F(SettleScreens, ThePrimaryPosSettlesThenPrintsBothReportsAndReturnsTrue)

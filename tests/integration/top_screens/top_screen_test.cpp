@@ -3,6 +3,7 @@
 #include "app/view_desktop/screens/top/version_widget.h"
 #include "app/widgets/authorization/input_password.h"
 #include "tests/integration/top_screens/top_screen_fixture.h"
+#include "tests/support/store_server/demo_day.h"
 
 #include "app/application/screen_resolution/screen_resolution_bloc.h"
 #include "app/core/translator.h"
@@ -225,6 +226,66 @@ TEST_F(TopScreens, ARefusedSettleValidationShowsOneAlertAndNoConfirmation)
     EXPECT_EQ(dialogText(topDialog()), brevane::tr("clientNotification.settlePosNotification"));
     press(topDialog(), "okButton");
     EXPECT_EQ(navigator->routeStack(), (QStringList{"/", "/settle-pos-cash"}));
+}
+
+// The server's own refusals: a bill printed as a check on this POS and waiting for its payment
+// is named by its check number (its order is unpaid as well); recalled, its order is what is
+// left unpaid.
+TEST_F(TopScreens, ASettleRefusedForAWaitingCheckBillNamesTheCheck)
+{
+    terminal.signIn(QStringLiteral("1111"));
+    fetchPos();
+    printDemoCheckBillOnPosOne(terminal.server);
+    terminal.server.data().update("orders", [](Json &orders) {
+        for (Json &order : orders) {
+            if (order.value("table_name", "") == "Terrace 3") {
+                order["pos_code"] = "01";
+                order["order_status"] = "CheckBill";
+            }
+        }
+        return 0;
+    });
+    TopScreen *screen = openTop();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> before;
+        HttpError shown;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"check waiting",
+         [] {},
+         {"apiError.checkBillNotPaid", {"2"}, std::nullopt},
+         "Check bill 2 is still waiting for its payment. Take the payment or recall the bill "
+         "before settling."},
+        {"check recalled",
+         [&] {
+             terminal.server.data().update("receipts", [](Json &list) {
+                 for (Json &receipt : list)
+                     if (receipt["status"] == "CheckBill")
+                         receipt["is_deleted"] = true;
+                 return 0;
+             });
+         },
+         {"apiError.unpaidOrderExist", {"1"}, std::nullopt},
+         "Orders not paid yet: 1. Pay or delete them before settling."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        terminal.errors.clear();
+        click(screen->shiftButton("settleButton"));
+        terminal.errors.waitFor(1);
+        pumpEvents(50);
+        const std::vector<HttpError> errors = terminal.errors.settle();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].message, c.shown.message);
+        EXPECT_EQ(errors[0].args, c.shown.args);
+        EXPECT_EQ(brevane::tr(errors[0].message, errors[0].args), QString::fromUtf8(c.text));
+        EXPECT_EQ(topDialog(), nullptr);
+    }
+    EXPECT_EQ(terminal.server.requests().count("PUT", "/api/pos/"), 0u);
 }
 
 TEST_F(TopScreens, StationControlsExitSignOutAndOrderRoute)

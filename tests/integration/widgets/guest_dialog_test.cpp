@@ -4,6 +4,7 @@
 #include "app/core/preference_keys.h"
 #include "app/core/translator.h"
 #include "app/network/api_client.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/order/table_guest_dialog.h"
 #include "tests/support/scoped_settings.h"
@@ -67,7 +68,12 @@ protected:
         ASSERT_NE(button, nullptr) << key.toStdString();
         button->click();
     }
-    void pressOk() { dialog()->findChild<QPushButton *>("guestDialogOk")->click(); }
+    void pressOk()
+    {
+        // The dialog's buttons are the shared ones of the dialogs.
+        EXPECT_NE(dialog()->findChild<DialogButton *>("guestDialogOk"), nullptr);
+        dialog()->findChild<QPushButton *>("guestDialogOk")->click();
+    }
     void pressCancel() { dialog()->findChild<QPushButton *>("guestDialogCancel")->click(); }
     bool closed() const { return dialog() == nullptr || !dialog()->isVisible(); }
     bool regionsShown() const { return dialog() && dialog()->regionButtons() != nullptr; }

@@ -303,6 +303,9 @@ StoreReply validateForSettle(const StoreRequest &request, StoreServer &server)
             throw StoreError(404, "posNotFound", Json::array({posCode}));
         if (!isOpen(*pos) || pos->value("is_settle", false))
             throw StoreError(400, "posNotOpened", Json::array({posCode}));
+        // A bill printed as a check and waiting for its payment is named first: its order is
+        // unpaid too, and the check's number is what the cashier has to look for.
+        refuseOpenCheckBills(documents, posCode, storeCode, text(pos->value("open_date", Json())));
         std::int64_t unpaid = 0;
         const Json &orders = documents["orders"];
         if (orders.is_array()) {
@@ -315,7 +318,6 @@ StoreReply validateForSettle(const StoreRequest &request, StoreServer &server)
         }
         if (unpaid > 0)
             throw StoreError(400, "unpaidOrderExist", Json::array({std::to_string(unpaid)}));
-        refuseOpenCheckBills(documents, posCode, storeCode, text(pos->value("open_date", Json())));
         return StoreReply::ok(Json::object());
     });
 }

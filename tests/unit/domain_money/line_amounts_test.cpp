@@ -3,6 +3,8 @@
 
 #include "money_fixtures.h"
 
+#include "app/domain/money/bill_taxes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@ namespace {
 
 using test::kAfterTax;
 using test::kBeforeTax;
+using test::kNoTax;
 using test::makeGroup;
 using test::makeLine;
 using test::makeOptionItem;
@@ -303,6 +306,72 @@ TEST(SeparateTax, IsTakenAfterBothDiscountsAndOnlyOnTaxAddedLines)
     OrderItem orphan = makeLine({.price = 1000, .withProduct = false});
     EXPECT_DOUBLE_EQ(orphan.setTotalTax(0).amount, 0);
     EXPECT_DOUBLE_EQ(orphan.totalTaxExclude, 0);
+}
+
+// The tax held in a tax-included line takes its chosen option items' held tax with it, each
+// item's at its own rate and rounded, as the same line carries it once the server holds its
+// options as topping lines.
+TEST(HeldTax, TakesTheChosenOptionItemsThatHoldTheirTax)
+{
+    struct Case
+    {
+        const char *name;
+        double price;
+        QList<ProductOptionItem> options;
+        double nestedPrice; // an item of the first option's own group, when above 0
+        double held;
+    };
+    const Case cases[] = {
+        {"no options", 65000, {}, 0, 5909},
+        {"bowl and egg",
+         65000,
+         {makeOptionItem(10000, 1, 0, kAfterTax), makeOptionItem(5000, 1, 0, kAfterTax)},
+         0,
+         5909 + 909 + 455},
+        {"two eggs", 65000, {makeOptionItem(5000, 2, 0, kAfterTax)}, 0, 5909 + 909},
+        {"not chosen", 65000, {makeOptionItem(5000, 0, 1, kAfterTax)}, 0, 5909},
+        {"at 8 %", 65000, {makeOptionItem(10800, 1, 0, kAfterTax, 8)}, 0, 5909 + 800},
+        {"nested", 65000, {makeOptionItem(15000, 1, 0, kAfterTax)}, 3300, 5909 + 1364 + 300},
+        {"added on top", 65000, {makeOptionItem(10000, 1, 0, kBeforeTax)}, 0, 5909},
+        {"untaxed", 65000, {makeOptionItem(10000, 1, 0, kNoTax)}, 0, 5909},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderItem line = makeLine({.price = c.price, .taxType = kAfterTax});
+        QList<ProductOptionItem> options = c.options;
+        if (c.nestedPrice > 0)
+            options[0].toppings = {makeGroup({makeOptionItem(c.nestedPrice, 1, 0, kAfterTax)})};
+        if (!options.isEmpty())
+            line.toppings = {makeGroup(options)};
+        line.setTotalTax(0);
+        EXPECT_DOUBLE_EQ(line.totalTaxExclude, c.held);
+        EXPECT_DOUBLE_EQ(line.toJson()["total_tax_exclude"].get<double>(), c.held);
+
+        // The same line as the server holds it: its chosen options are topping lines.
+        OrderItem held = makeLine({.price = c.price, .taxType = kAfterTax});
+        const auto addHeld = [&held](const ProductOptionItem &item) {
+            if (item.actualQuanlity > 0)
+                held.toppingItems.append(makeLine({.price = item.price * item.actualQuanlity,
+                                                   .taxType = item.taxType,
+                                                   .taxValue = item.taxValue}));
+        };
+        for (const ProductOptionItem &item : options) {
+            addHeld(item);
+            for (const ProductOption &group : item.toppings)
+                for (const ProductOptionItem &nested : group.items)
+                    addHeld(nested);
+        }
+        Order fresh;
+        fresh.items = {line};
+        Order read;
+        read.items = {held};
+        for (OrderItem &each : read.items) {
+            each.setTotalTax(0);
+            for (OrderItem &topping : each.toppingItems)
+                topping.setTotalTax(0);
+        }
+        EXPECT_DOUBLE_EQ(money::billTaxTotal(fresh, 0), money::billTaxTotal(read, 0));
+    }
 }
 
 TEST(SplitSums, AddUpTheTreeAndTakeTheLineTotal)

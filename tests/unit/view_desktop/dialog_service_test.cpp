@@ -1,12 +1,12 @@
 #include "app/view_desktop/dialogs/desktop_notifier.h"
-#include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/price_change_panel.h"
-#include "app/widgets/reason_grid.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/authorization/input_password.h"
 #include "app/widgets/busy_overlay.h"
+#include "app/widgets/buttons/dialog_button.h"
+#include "app/widgets/reason_grid.h"
 #include "app/widgets/snack_bar.h"
 #include "frame_fixture.h"
 #include "tests/support/input_events.h"
@@ -301,7 +301,7 @@ TEST_F(DialogServiceTest, TypedKeysActAsTheDialogsOwnKeys)
     struct Case
     {
         QString typed;
-        QList<int> keys; // pressed after the typed digits
+        QList<int> keys;             // pressed after the typed digits
         std::optional<qint64> price; // none: Enter leaves the dialog open
     };
     const QList<Case> cases = {
@@ -326,7 +326,8 @@ TEST_F(DialogServiceTest, TypedKeysActAsTheDialogsOwnKeys)
             click(dialog, QStringLiteral("cancelButton"));
     }
 
-    for (const auto &[key, answered] : {std::pair{Qt::Key_Return, 1}, std::pair{Qt::Key_Escape, 0}}) {
+    for (const auto &[key, answered] :
+         {std::pair{Qt::Key_Return, 1}, std::pair{Qt::Key_Escape, 0}}) {
         int ok = 0;
         int declined = 0;
         QPointer<QDialog> confirm = DialogService::showConfirmDialog(

@@ -2,7 +2,6 @@
 #include "app/core/platform.h"
 #include "app/ui_kit/face_picture.h"
 #include "app/widgets/buttons/common_button_widget.h"
-#include "app/widgets/buttons/create_button.h"
 #include "app/widgets/buttons/gradient_button.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
@@ -238,20 +237,6 @@ TEST(GradientButton, ShrinksContentThatDoesNotFitAndRunsItsAction)
     EXPECT_LE(label->height(), 40);
     brevane::test::tap(&button, QPoint(40, 20));
     EXPECT_EQ(taps, 1);
-}
-
-TEST(CreateButton, MakesA120By40ButtonWithAGapAndShrinksALongLabel)
-{
-    int taps = 0;
-    std::unique_ptr<QWidget> shortOne(createButton([&] { ++taps; }, "OK"));
-    std::unique_ptr<QWidget> longOne(createButton([] {}, "Apply the whole amount now"));
-    QPushButton *button = dialogButtonOf(shortOne.get());
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->size(), QSize(120, 40));
-    EXPECT_EQ(shortOne->width(), 130);
-    button->click();
-    EXPECT_EQ(taps, 1);
-    EXPECT_LT(dialogButtonOf(longOne.get())->font().pixelSize(), button->font().pixelSize());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "app/core/common_color.h"
 #include "app/widgets/buttons/common_button_widget.h"
-#include "app/widgets/buttons/create_button.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/buttons/gradient_button.h"
 #include "app/widgets/buttons/header_button_widget.h"
 #include "app/widgets/buttons/icon_button_sp.h"
@@ -158,8 +158,9 @@ TEST(Captures, Buttons)
                gradient("Selected", QColor("#42A5F5"), true)});
     sheet.row("Round icon, dialog buttons",
               {new IconButtonSP(VectorIcon::icon(VectorIconKind::Edit, Qt::black)),
-               createButton([] {}, "OK"), createButton([] {}, "Cancel"),
-               createButton([] {}, "Apply the whole amount")});
+               new DialogButton("OK", DialogButton::Kind::Primary),
+               new DialogButton("Cancel", DialogButton::Kind::Secondary),
+               new DialogButton("Apply the whole amount", DialogButton::Kind::Primary)});
     sheet.finish();
     save(sheet, "buttons");
 }

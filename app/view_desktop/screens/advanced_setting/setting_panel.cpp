@@ -1,6 +1,7 @@
 #include "app/view_desktop/screens/advanced_setting/setting_panel.h"
 
 #include "app/core/common_color.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -33,21 +34,7 @@ QVBoxLayout *buildSettingPanel(QWidget *panel, const QString &heading)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The handle is the dark part of the bar: drawn in the style's light colours on the white
-    // panel it vanished, and the grey track under it read as a thumb at the other end.
-    const int barWidth = WindowHelper::adaptiveSize(10);
-    scroll->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: %1; width: %3px; margin: 0; }"
-                       "QScrollBar::handle:vertical { background: %2; min-height: %4px;"
-                       " border-radius: %5px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
-                       " { height: 0; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
-                       " { background: none; }")
-            .arg(QColor(CommonColor::greyLight).name(), QColor(CommonColor::grey500).name())
-            .arg(barWidth)
-            .arg(3 * barWidth)
-            .arg(barWidth / 2));
+    AppStyle::styleScrollBar(*scroll->verticalScrollBar());
     auto *content = new QWidget;
     content->setAutoFillBackground(true);
     content->setPalette(palette);

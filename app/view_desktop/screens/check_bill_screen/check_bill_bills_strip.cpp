@@ -44,17 +44,25 @@ QString CheckBillBillsStrip::tileText(int index) const
     if (!m_bloc || index < 0 || index >= m_bloc->orders().size())
         return QString();
     const Order &bill = m_bloc->orders()[index];
-    const bool paid = bill.isPaid || m_bloc->isAccepted(index);
     const QString check =
         bill.dpseq ? brevane::tr(QStringLiteral("printTemplate.settleReport.checkNumber")) +
                          QStringLiteral(" ") + QString::number(*bill.dpseq)
                    : QString();
     return QStringList{
         brevane::tr(QStringLiteral("payment.billNumber"), {QString::number(index + 1)}), check,
-        brevane::tr(paid ? QStringLiteral("payment.billPaid")
-                         : QStringLiteral("payment.billChecked")),
+        brevane::tr(billStatusKey(index)),
         CheckBillBloc::formatCheckBillAmount(bill.totalAmount, m_bloc->decimalDigits())}
         .join(QLatin1Char('|'));
+}
+
+QString CheckBillBillsStrip::billStatusKey(int index) const
+{
+    // Paid once the server has the bill; a payment taken here waits to be sent with the last
+    // bill's, and stays unsent while a submit fails.
+    if (m_bloc->isAccepted(index))
+        return QStringLiteral("payment.billPaid");
+    return m_bloc->orders()[index].isPaid ? QStringLiteral("payment.billNotSent")
+                                          : QStringLiteral("payment.billChecked");
 }
 
 void CheckBillBillsStrip::paintEvent(QPaintEvent *)
@@ -73,8 +81,8 @@ void CheckBillBillsStrip::paintEvent(QPaintEvent *)
     plain.setPixelSize(stripUnits(12));
     for (int i = 0; i < m_bloc->orders().size(); ++i) {
         const QRectF tile(margin + i * (tileWidth + gap), margin, tileWidth, height() - 2 * margin);
-        const bool paid = m_bloc->orders()[i].isPaid || m_bloc->isAccepted(i);
-        const bool current = i == m_bloc->currentOrderIndex() && !paid;
+        const bool paid = m_bloc->isAccepted(i);
+        const bool current = i == m_bloc->currentOrderIndex() && !m_bloc->orders()[i].isPaid;
         painter.setPen(current ? QPen(QColor(CommonColor::cerulean), stripUnits(3))
                                : QPen(QColor(CommonColor::grey400), 1));
         painter.setBrush(QColor(paid ? CommonColor::deYork : CommonColor::tableCheck));

@@ -4,6 +4,7 @@
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
+#include "app/view_desktop/screens/payment/promotion_grid_page.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
@@ -12,7 +13,6 @@
 #include "app/widgets/promotion/carousel_widget.h"
 #include "app/widgets/window_helper.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,62 +26,7 @@ namespace brevane {
 
 namespace {
 
-constexpr double kCashTileMaxWidth = 250;
-constexpr double kCashTileRatio = 3;
 constexpr double kCashIconButton = 50;
-
-constexpr double kCashTileLeastHeight = 40;
-
-// One page of denominations. Its tiles take the height the page is given, up to the height of
-// their width to height ratio and down to a least height, so that every denomination of the
-// page stays in view and none covers another.
-class CheckBillDenominationPage : public QWidget
-{
-public:
-    CheckBillDenominationPage(int columns, int tileHeight)
-        : m_columns(columns), m_tileHeight(tileHeight)
-    {
-        m_grid = new QGridLayout(this);
-        m_grid->setSpacing(WindowHelper::adaptiveSize(8));
-    }
-    void add(QWidget *tile)
-    {
-        m_grid->addWidget(tile, m_tiles.size() / m_columns, m_tiles.size() % m_columns);
-        m_tiles.append(tile);
-        fitTiles();
-    }
-    void finish() { m_grid->setRowStretch(m_grid->rowCount(), 1); }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        fitTiles();
-    }
-
-private:
-    void fitTiles()
-    {
-        const int rows = int((m_tiles.size() + m_columns - 1) / m_columns);
-        if (rows == 0)
-            return;
-        const QMargins margins = m_grid->contentsMargins();
-        const int room =
-            height() - margins.top() - margins.bottom() - (rows - 1) * m_grid->verticalSpacing();
-        const int least = WindowHelper::adaptiveSize(kCashTileLeastHeight);
-        const int fitted =
-            height() > 0 ? std::clamp(room / rows, least, m_tileHeight) : m_tileHeight;
-        for (QWidget *tile : std::as_const(m_tiles)) {
-            tile->setMinimumHeight(0);
-            tile->setFixedHeight(fitted);
-        }
-    }
-
-    int m_columns;
-    int m_tileHeight;
-    QGridLayout *m_grid;
-    QList<QWidget *> m_tiles;
-};
 
 // The denomination mode switch: blue while on.
 class CheckBillCashModeToggle : public QWidget
@@ -190,19 +135,12 @@ QWidget *CheckBillCashPanel::buildDenominations()
     if (pages.isEmpty() || m_bloc->hasSubType())
         return new QWidget(this);
     QPointer<CheckBillBloc> holder = m_bloc;
-    QList<QWidget *> carouselPages;
-    const int maxWidth = WindowHelper::adaptiveSize(kCashTileMaxWidth);
-    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
-        // The centre's width: this panel is not laid out yet.
-        const QWidget *centre = parentWidget();
-        const int available =
-            std::max(1, (centre && centre->width() > 100 ? centre->width()
-                                                         : WindowHelper::adaptiveSize(850)) -
-                            2 * WindowHelper::adaptiveSize(8));
-        const int columns = std::max(1, int(std::ceil(double(available) / maxWidth)));
-        const int tileHeight = int((available / columns) / kCashTileRatio);
-        auto *page = new CheckBillDenominationPage(columns, tileHeight);
-        for (const PromotionPtr &promotion : it.value()) {
+    // The centre's width: this panel is not laid out yet.
+    const QWidget *centre = parentWidget();
+    const int width =
+        centre && centre->width() > 100 ? centre->width() : WindowHelper::adaptiveSize(850);
+    CarouselWidget *carousel =
+        buildDenominationCarousel(pages, width, [&](const PromotionPtr &promotion) {
             auto *tile =
                 new MoneyButtonWidget(promotion->name, promotion->quantity, promotion->isSelected);
             connect(tile, &MoneyButtonWidget::tapped, this, [holder, promotion] {
@@ -214,16 +152,9 @@ QWidget *CheckBillCashPanel::buildDenominations()
                     holder->add(CheckBillSelectCashRequest{promotion});
             });
             tile->setObjectName(QStringLiteral("moneyButton_") + promotion->code);
-            page->add(tile);
-        }
-        page->finish();
-        carouselPages.append(page);
-    }
-    auto *carousel = new CarouselWidget(carouselPages, this);
-    // The denominations take what the keypad leaves: the panel fits the window.
-    carousel->setMinimumHeight(0);
-    carousel->setMaximumHeight(QWIDGETSIZE_MAX);
-    carousel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+            return tile;
+        });
+    carousel->setParent(this);
     return carousel;
 }
 

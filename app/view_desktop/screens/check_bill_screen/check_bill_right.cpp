@@ -1,6 +1,5 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_right.h"
 
-#include "app/view_desktop/screens/payment/payment_display.h"
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/core/common_color.h"
@@ -9,8 +8,10 @@
 #include "app/domain/money/bill_taxes.h"
 #include "app/ui_kit/face_picture.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
+#include "app/view_desktop/screens/payment/payment_display.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/common_button_widget.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/buttons/header_button_widget.h"
 #include "app/widgets/header/staff_info_with_time.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
@@ -61,9 +62,9 @@ protected:
         // A dashed, rounded outline is costly to stroke and every tile of a size looks the same:
         // on the ground its parent fills, the face is drawn once per size and kept for all tiles.
         const QWidget *under = parentWidget();
-        const QBrush ground =
-            under && under->autoFillBackground() ? under->palette().brush(under->backgroundRole())
-                                                 : QBrush();
+        const QBrush ground = under && under->autoFillBackground()
+                                  ? under->palette().brush(under->backgroundRole())
+                                  : QBrush();
         if (ground.style() != Qt::SolidPattern || !ground.isOpaque()) {
             paintFace(painter);
             return;
@@ -293,9 +294,9 @@ QStringList CheckBillRight::partLooks() const
     const CurrencyPosition position = PaymentDisplay::currencyPosition();
     const QChar sep(0x1f);
 
-    const QString header = QStringList{order.tableName, QString::number(order.guest),
-                                       order.displayStartTime()}
-                               .join(sep);
+    const QString header =
+        QStringList{order.tableName, QString::number(order.guest), order.displayStartTime()}.join(
+            sep);
 
     QStringList summary;
     const PromotionPtr service = m_bloc->serviceChargePromotion();
@@ -404,7 +405,8 @@ QWidget *CheckBillRight::buildSummary()
     const auto section = [&](const QString &headingKey, const QString &emptyKey, bool filled,
                              const QString &title, const QString &value, const QString &type,
                              std::function<void()> onRemove, bool filledTaps) {
-        column->addWidget(onWindow(NotoSansText::createBoldText(brevane::tr(headingKey), headingSize)));
+        column->addWidget(
+            onWindow(NotoSansText::createBoldText(brevane::tr(headingKey), headingSize)));
         auto *tile = new CheckBillDashedTile(
             filled && !filledTaps ? std::function<void()>() : open(type), content);
         tile->setObjectName(QStringLiteral("summary_%1").arg(type));
@@ -447,7 +449,8 @@ QWidget *CheckBillRight::buildSummary()
     const PromotionPtr service = m_bloc->serviceChargePromotion();
     section(QStringLiteral("title.serviceChargeTab"), QStringLiteral("serviceCharge.empty"),
             bool(service), service ? service->name : QString(),
-            service ? service->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition()) : QString(),
+            service ? service->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition())
+                    : QString(),
             toWire(PaymentType::Service), {}, false);
     int linesWithDiscount = 0;
     for (const OrderItem &line : order.items)
@@ -462,7 +465,9 @@ QWidget *CheckBillRight::buildSummary()
     section(QStringLiteral("voucherAndDiscount.billDiscount"),
             QStringLiteral("voucherAndDiscount.applyBillDiscount"), bool(discount),
             discount ? discount->name : QString(),
-            discount ? QStringLiteral("-") + discount->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition()) : QString(),
+            discount ? QStringLiteral("-") + discount->applyDisplayValue(
+                                                 digits, unit, PaymentDisplay::currencyPosition())
+                     : QString(),
             toWire(PaymentType::Discount), {}, false);
     const qsizetype vouchers = m_bloc->voucherPromotions().size();
     section(
@@ -681,9 +686,9 @@ QDialog *CheckBillRight::openDialogInput()
                           },
                           digits),
                       1);
-    auto *cancel = new QPushButton(brevane::tr(QStringLiteral("action.cancel")));
+    auto *cancel = new DialogButton(brevane::tr(QStringLiteral("action.cancel")),
+                                    DialogButton::Kind::Secondary);
     cancel->setObjectName(QStringLiteral("tip_cancel"));
-    cancel->setMinimumHeight(checkBillUnits(44));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     column->addWidget(cancel, 0, Qt::AlignRight);
     dialog->cardLayout()->addWidget(content);

@@ -20,7 +20,7 @@
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
-#include "app/widgets/buttons/create_button.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
@@ -234,13 +234,13 @@ QDialog *CheckBillScreen::changeNotifyDialog(const QString &changeText, QWidget 
     column->addWidget(change);
     column->addStretch();
     QPointer<QDialog> guard(dialog);
-    QWidget *ok = createButton(
-        [guard, onOk] {
-            if (guard && onOk)
-                onOk(guard);
-        },
-        brevane::tr(QStringLiteral("action.ok")));
-    dialogButtonOf(ok)->setObjectName(QStringLiteral("change_dialog_ok"));
+    auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")),
+                                DialogButton::Kind::Primary, content);
+    QObject::connect(ok, &QPushButton::clicked, content, [guard, onOk] {
+        if (guard && onOk)
+            onOk(guard);
+    });
+    ok->setObjectName(QStringLiteral("change_dialog_ok"));
     column->addWidget(ok, 0, Qt::AlignHCenter);
     dialog->cardLayout()->addWidget(content);
     dialog->present();

@@ -6,11 +6,11 @@
 #include "app/core/translator.h"
 #include "app/domain/data_request.h"
 #include "app/ui_kit/owned_task.h"
-#include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/comment/fix_comment_screen.h"
 #include "app/view_desktop/screens/comment/keyin_comment_screen.h"
 #include "app/view_desktop/view_desktop_log.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 namespace brevane {
-
 
 namespace {
 
@@ -194,10 +193,10 @@ void CommentScreenProduct::sendToSecondDisplay()
         const SecondDisplayOutcome outcome =
             co_await SecondDisplayService::mirror(payload, SecondDisplayMessage::showOrder());
         if (outcome == SecondDisplayOutcome::Unreachable)
-            DialogService::showAlertDialog(brevane::tr(QStringLiteral("apiError.connectFailed")) +
-                                               QLatin1Char(' ') +
-                                               FileReader::settings()->secondDisplayUrl.value_or(QString()),
-                                           window);
+            DialogService::showAlertDialog(
+                brevane::tr(QStringLiteral("apiError.connectFailed")) + QLatin1Char(' ') +
+                    FileReader::settings()->secondDisplayUrl.value_or(QString()),
+                window);
     }(std::move(payload), window));
 }
 

@@ -11,6 +11,7 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/order/lines/order_lines_context.h"
 #include "app/view_desktop/view_desktop_log.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/noto_sans_text.h"
@@ -22,13 +23,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace brevane {
-
 
 namespace {
 
@@ -212,6 +213,7 @@ OrderDataTable::OrderDataTable(OrderListBloc *orderList, OrderListCallbacks call
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(WindowHelper::adaptiveSize(48));
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    AppStyle::styleScrollBar(*m_view->verticalScrollBar());
     m_view->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(14)));
     QHeaderView *header = m_view->horizontalHeader();
     header->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(14), 700));

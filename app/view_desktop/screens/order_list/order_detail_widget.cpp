@@ -4,11 +4,13 @@
 #include "app/core/translator.h"
 #include "app/domain/models/data_table/order_detail_data_table_source.h"
 #include "app/view_desktop/screens/order/lines/order_lines_context.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTableView>
 
@@ -35,6 +37,7 @@ OrderDetailWidget::OrderDetailWidget(OrderListBloc *orderList, QWidget *parent)
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_view->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(13)));
+    AppStyle::styleScrollBar(*m_view->verticalScrollBar());
     QHeaderView *header = m_view->horizontalHeader();
     header->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(13), 700));
     header->setSectionsClickable(true);

@@ -12,7 +12,7 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/widgets/asset_image.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
-#include "app/widgets/buttons/create_button.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
@@ -252,12 +252,12 @@ QDialog *ActionButtonBottomWidget::openDialogInput(QWidget *context, double init
     column->addWidget(keypad, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    QWidget *cancel = createButton(
-        [guard] {
-            if (guard)
-                guard->reject();
-        },
-        brevane::tr(QStringLiteral("action.cancel")));
+    auto *cancel = new DialogButton(brevane::tr(QStringLiteral("action.cancel")),
+                                    DialogButton::Kind::Secondary, content);
+    QObject::connect(cancel, &QPushButton::clicked, content, [guard] {
+        if (guard)
+            guard->reject();
+    });
     cancel->setObjectName(QStringLiteral("inputDialogCancel"));
     buttons->addWidget(cancel);
     column->addLayout(buttons);

@@ -106,8 +106,12 @@ PaymentByCashWidget::PaymentByCashWidget(KeyboardBloc &keyboard, PaymentBloc &pa
             const PromotionPtr found = shown.value(page).value(at);
             return found && found->code == code ? found : PromotionPtr();
         };
+        // The centre's width: this panel is not laid out yet.
+        const QWidget *centre = parentWidget();
+        const int width =
+            centre && centre->width() > 100 ? centre->width() : WindowHelper::adaptiveSize(850);
         CarouselWidget *carousel =
-            buildPromotionCarousel(pages, [&](const PromotionPtr &promotion) {
+            buildDenominationCarousel(pages, width, [&](const PromotionPtr &promotion) {
                 auto *button = new MoneyButtonWidget(promotion->name, promotion->quantity,
                                                      promotion->isSelected);
                 int page = 0;
@@ -133,13 +137,12 @@ PaymentByCashWidget::PaymentByCashWidget(KeyboardBloc &keyboard, PaymentBloc &pa
                 m_moneyButtons.append(button);
                 return button;
             });
-        // The keypad keeps its height; the notes take what is left.
-        carousel->setMinimumHeight(WindowHelper::adaptiveSize(120));
-        carousel->setMaximumHeight(WindowHelper::adaptiveSize(CarouselWidget::kHeight));
-        carousel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The keypad keeps its height; the notes take what is left, all of them in view.
+        carousel->setParent(this);
         column->addWidget(carousel, 1);
+    } else {
+        column->addStretch();
     }
-    column->addStretch();
 
     auto *lower = new QHBoxLayout;
     auto *left = new QVBoxLayout;

@@ -13,6 +13,7 @@
 #include "app/view_desktop/screens/payment/payment_sub_type_widget.h"
 #include "app/view_desktop/screens/payment/promotion_grid_page.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/keypad/calculator_button_widget.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/order/main_header.h"
@@ -296,10 +297,9 @@ QDialog *PaymentCenterItemDisc::openQuantityPromotionDialog(QWidget *context,
     column->addStretch();
 
     QPointer<QDialog> guard(dialog);
-    auto *ok = new QPushButton(brevane::tr(QStringLiteral("action.ok")), content);
+    auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")),
+                                DialogButton::Kind::Primary, content);
     ok->setObjectName(QStringLiteral("quantityOk"));
-    ok->setFixedSize(WindowHelper::adaptiveSize(120), WindowHelper::adaptiveSize(40));
-    ok->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(20)));
     QObject::connect(ok, &QPushButton::clicked, content, [keys, guard] {
         if (keys)
             keys->add(ApplyValue{});

@@ -27,7 +27,7 @@
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
-#include "app/widgets/buttons/create_button.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/snack_bar.h"
@@ -507,12 +507,12 @@ QDialog *PaymentScreen::changeNotifyDialog(const QString &changeText,
     column->addWidget(change);
     column->addStretch();
     QPointer<QDialog> guard(dialog);
-    QWidget *ok = createButton(
-        [guard, onOk] {
-            if (onOk)
-                onOk(guard);
-        },
-        brevane::tr(QStringLiteral("action.ok")));
+    auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")),
+                                DialogButton::Kind::Primary, content);
+    QObject::connect(ok, &QPushButton::clicked, content, [guard, onOk] {
+        if (onOk)
+            onOk(guard);
+    });
     ok->setObjectName(QStringLiteral("changeOk"));
     column->addWidget(ok, 0, Qt::AlignHCenter);
     dialog->cardLayout()->addWidget(content);

@@ -3,7 +3,10 @@
 #include "app/widgets/promotion/carousel_widget.h"
 #include "app/widgets/window_helper.h"
 
+#include <QGridLayout>
 #include <QScrollArea>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -14,6 +17,58 @@ double promotionGridGap()
 {
     return WindowHelper::adaptiveSizePro(8);
 }
+
+constexpr double kDenominationLeastHeight = 40;
+
+// One page of denominations. Its tiles take the height the page is given, up to the height of
+// their width to height ratio and down to a least height, so that every denomination of the
+// page stays in view and none covers another.
+class DenominationPage : public QWidget
+{
+public:
+    DenominationPage(int columns, int tileHeight) : m_columns(columns), m_tileHeight(tileHeight)
+    {
+        m_grid = new QGridLayout(this);
+        m_grid->setSpacing(WindowHelper::adaptiveSize(8));
+    }
+    void add(QWidget *tile)
+    {
+        m_grid->addWidget(tile, int(m_tiles.size() / m_columns), int(m_tiles.size() % m_columns));
+        m_tiles.append(tile);
+        fitTiles();
+    }
+    void finish() { m_grid->setRowStretch(m_grid->rowCount(), 1); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        fitTiles();
+    }
+
+private:
+    void fitTiles()
+    {
+        const int rows = int((m_tiles.size() + m_columns - 1) / m_columns);
+        if (rows == 0)
+            return;
+        const QMargins margins = m_grid->contentsMargins();
+        const int room =
+            height() - margins.top() - margins.bottom() - (rows - 1) * m_grid->verticalSpacing();
+        const int least = WindowHelper::adaptiveSize(kDenominationLeastHeight);
+        const int fitted =
+            height() > 0 ? std::clamp(room / rows, least, m_tileHeight) : m_tileHeight;
+        for (QWidget *tile : std::as_const(m_tiles)) {
+            tile->setMinimumHeight(0);
+            tile->setFixedHeight(fitted);
+        }
+    }
+
+    int m_columns;
+    int m_tileHeight;
+    QGridLayout *m_grid;
+    QList<QWidget *> m_tiles;
+};
 } // namespace
 
 PromotionGridPage::PromotionGridPage(QList<QWidget *> tiles, QWidget *parent)
@@ -90,6 +145,32 @@ buildPromotionCarousel(const PromotionPageMap &pages,
         carouselPages.append(scroll);
     }
     return new CarouselWidget(std::move(carouselPages));
+}
+
+CarouselWidget *
+buildDenominationCarousel(const PromotionPageMap &pages, int width,
+                          const std::function<QWidget *(const PromotionPtr &)> &makeTile)
+{
+    const int maxWidth = WindowHelper::adaptiveSize(PromotionGridPage::kMaxTileWidth);
+    const int available = std::max(1, width - 2 * WindowHelper::adaptiveSize(8));
+    const int columns = std::max(1, int(std::ceil(double(available) / maxWidth)));
+    const int tileHeight = int((available / columns) / PromotionGridPage::kAspectRatio);
+    QList<QWidget *> carouselPages;
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        auto *page = new DenominationPage(columns, tileHeight);
+        page->setObjectName(QStringLiteral("denomination_page_%1").arg(it.key()));
+        for (const PromotionPtr &promotion : it.value()) {
+            if (promotion)
+                page->add(makeTile(promotion));
+        }
+        page->finish();
+        carouselPages.append(page);
+    }
+    auto *carousel = new CarouselWidget(std::move(carouselPages));
+    carousel->setMinimumHeight(0);
+    carousel->setMaximumHeight(QWIDGETSIZE_MAX);
+    carousel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    return carousel;
 }
 
 } // namespace brevane

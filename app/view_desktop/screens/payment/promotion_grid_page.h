@@ -43,4 +43,12 @@ CarouselWidget *
 buildPromotionCarousel(const PromotionPageMap &pages,
                        const std::function<QWidget *(const PromotionPtr &)> &makeTile);
 
+// The carousel of the cash denominations of a panel `width` wide: as many columns as tiles of at
+// most 250 wide need, and tiles that take the height the carousel is given, up to three times
+// less than their width and down to a least height, so that every note of a page stays in view.
+// The carousel takes the height the panel leaves it.
+CarouselWidget *
+buildDenominationCarousel(const PromotionPageMap &pages, int width,
+                          const std::function<QWidget *(const PromotionPtr &)> &makeTile);
+
 } // namespace brevane

@@ -8,7 +8,7 @@
 #include "app/view_desktop/screens/customer/crm_customer_card.h"
 #include "app/view_desktop/screens/customer/search_customer_group.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/widgets/buttons/create_button.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -79,23 +79,24 @@ QDialog *presentCancelOkDialog(BarrierDialog *dialog, QWidget *content, QVBoxLay
     QPointer<QDialog> guard(dialog);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    QWidget *cancel = createButton(
-        [guard] {
-            if (guard)
-                guard->reject();
-        },
-        brevane::tr(QStringLiteral("action.cancel")));
+    auto *cancel = new DialogButton(brevane::tr(QStringLiteral("action.cancel")),
+                                    DialogButton::Kind::Secondary, content);
+    QObject::connect(cancel, &QPushButton::clicked, content, [guard] {
+        if (guard)
+            guard->reject();
+    });
     cancel->setObjectName(keyPrefix + QStringLiteral("Cancel"));
-    QWidget *ok = createButton(
-        [guard, onOk = std::move(onOk)] {
-            if (onOk)
-                onOk();
-            if (guard)
-                guard->accept();
-        },
-        brevane::tr(QStringLiteral("action.ok")));
+    auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")),
+                                DialogButton::Kind::Primary, content);
+    QObject::connect(ok, &QPushButton::clicked, content, [guard, onOk = std::move(onOk)] {
+        if (onOk)
+            onOk();
+        if (guard)
+            guard->accept();
+    });
     ok->setObjectName(keyPrefix + QStringLiteral("Ok"));
     buttons->addWidget(cancel);
+    buttons->addSpacing(WindowHelper::adaptiveSize(10));
     buttons->addWidget(ok);
     column->addLayout(buttons);
     dialog->cardLayout()->addWidget(content);

@@ -6,8 +6,8 @@
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/view_desktop/dialogs/barrier_dialog.h"
-#include "app/view_desktop/dialogs/dialog_button.h"
 #include "app/view_desktop/screens/receipt_list/receipt_list_util.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
@@ -110,29 +110,28 @@ InputTipWidget::InputTipWidget(Receipt receipt, ReceiptBloc &bloc, Pos pos, QWid
     column->addStretch(1);
     auto *confirm = new QHBoxLayout;
     confirm->addStretch(1);
-    auto *ok = createReceiptButton(
-        brevane::tr(QStringLiteral("action.ok")),
-        [self] {
-            if (!self)
-                return;
-            Receipt receipt = self->m_receipt;
-            receipt.credittip = self->m_creditTip;
-            receipt.cashtip = self->m_cashTip;
-            if (self->m_bloc)
-                self->m_bloc->add(UpdateTipRequest{receipt});
-            Q_EMIT self->finished();
-        },
-        false, this);
+    auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")),
+                                DialogButton::Kind::Primary, this);
+    connect(ok, &QPushButton::clicked, this, [self] {
+        if (!self)
+            return;
+        Receipt receipt = self->m_receipt;
+        receipt.credittip = self->m_creditTip;
+        receipt.cashtip = self->m_cashTip;
+        if (self->m_bloc)
+            self->m_bloc->add(UpdateTipRequest{receipt});
+        Q_EMIT self->finished();
+    });
     ok->setObjectName(QStringLiteral("tipOkButton"));
-    auto *cancel = createReceiptButton(
-        brevane::tr(QStringLiteral("action.cancel")),
-        [self] {
-            if (self)
-                Q_EMIT self->finished();
-        },
-        false, this);
+    auto *cancel = new DialogButton(brevane::tr(QStringLiteral("action.cancel")),
+                                    DialogButton::Kind::Secondary, this);
+    connect(cancel, &QPushButton::clicked, this, [self] {
+        if (self)
+            Q_EMIT self->finished();
+    });
     cancel->setObjectName(QStringLiteral("tipCancelButton"));
     confirm->addWidget(ok);
+    confirm->addSpacing(WindowHelper::adaptiveSize(10));
     confirm->addWidget(cancel);
     column->addLayout(confirm);
     refresh();

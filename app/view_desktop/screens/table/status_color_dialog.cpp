@@ -3,6 +3,7 @@
 #include "app/core/translator.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/table/table_cell.h"
+#include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/table_legend/table_example.h"
 #include "app/widgets/window_helper.h"
@@ -36,7 +37,8 @@ QDialog *statusColorDialog(QWidget *context)
     }
     column->addLayout(grid);
     column->addStretch();
-    auto *cancel = new QPushButton(brevane::tr(QStringLiteral("action.cancel")));
+    auto *cancel = new DialogButton(brevane::tr(QStringLiteral("action.cancel")),
+                                    DialogButton::Kind::Secondary);
     cancel->setObjectName(QStringLiteral("statusColorCancel"));
     column->addWidget(cancel, 0, Qt::AlignRight);
     QDialog *dialog = DialogService::showDialogWithoutButtons(content, context);

@@ -152,7 +152,7 @@ SetupFCMCooking::SetupFCMCooking(QWidget *parent)
     }
     column->addWidget(statusGrid);
 
-    column->addWidget(sectionLabel(QStringLiteral("List table subcribe: "), this));
+    column->addWidget(sectionLabel(QStringLiteral("List table subscribe: "), this));
     column->addWidget(lineBorderCommon(this));
     m_tableStack = new QStackedWidget(this);
     auto *loading = new QWidget(m_tableStack);

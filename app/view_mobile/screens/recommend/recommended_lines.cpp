@@ -5,12 +5,15 @@
 #include "app/application/purchase_product/purchase_product_bloc.h"
 #include "app/core/translator.h"
 #include "app/ui_kit/owned_task.h"
+#include "app/view_mobile/dialogs/dialog_service.h"
 #include "app/view_mobile/screens/topping/topping_screen.h"
 #include "app/view_mobile/shell/app.h"
 #include "app/widgets/navigation/navigator.h"
-#include "app/widgets/snack_bar.h"
+#include "app/widgets/noto_sans_text.h"
 
 #include <qcoro/qcorotimer.h>
+
+#include <QLabel>
 
 #include <chrono>
 #include <memory>
@@ -91,8 +94,15 @@ QCoro::Task<> RecommendedLines::run(QPointer<RecommendedLines> self, QList<Produ
     }
     for (const ProductRecommend &pick : std::as_const(picks)) {
         if (const QString refused = refusal(*catalog, pick); !refused.isEmpty()) {
-            if (self->m_page)
-                SnackBarUtil::createSnackBar(refused)->showOn(self->m_page->window());
+            // It names the pick that stops the whole add, so it stays until the staff close it.
+            if (self->m_page) {
+                auto *text = new QLabel(refused);
+                text->setTextFormat(Qt::PlainText);
+                text->setObjectName(QStringLiteral("recommendSoldOut"));
+                text->setWordWrap(true);
+                text->setFont(NotoSansText::font(15));
+                DialogService::showAlertDialog(text, self->m_page);
+            }
             self->finish(std::nullopt);
             co_return;
         }

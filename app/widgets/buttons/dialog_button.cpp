@@ -1,4 +1,4 @@
-#include "app/view_desktop/dialogs/dialog_button.h"
+#include "app/widgets/buttons/dialog_button.h"
 
 #include "app/core/common_color.h"
 #include "app/widgets/noto_sans_text.h"
