@@ -223,6 +223,19 @@ TEST_F(HandheldSweep, EveryPageFromTheTopScreenAndTheDrawerShowsItsTextsWholeIns
         return false;
     }));
     sweep(QStringLiteral("reservations_on_tables"));
+    // Each row's table names, whole as the reservation names them.
+    mobile::reservation_screen::ReservationRow *twoTables = nullptr;
+    for (auto *row : frame->findChildren<mobile::reservation_screen::ReservationRow *>()) {
+        for (const QString &names : row->nameLines())
+            EXPECT_FALSE(ScreenSweep::endsInEllipsis(names)) << names.toStdString();
+        if (!twoTables && !row->reservation().isUsing && row->reservation().tables.size() == 2)
+            twoTables = row;
+    }
+    // A new order for the reservation on two tables: both tables in its header.
+    ASSERT_NE(twoTables, nullptr);
+    click(twoTables);
+    ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::CreateOrderScreen>() != nullptr; }));
+    sweep(QStringLiteral("new_order_for_reservation"));
     backToTop();
 
     // The drawer, and the pages it opens.
