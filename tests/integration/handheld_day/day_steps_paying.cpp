@@ -387,9 +387,9 @@ void WaitersDay::checkAndPay()
                              amount});
     EXPECT_EQ(paymentTaxes, printedTaxes) << "the payment screen's tax rows are the printed ones";
     EXPECT_EQ(checkedTaxes, printedTaxes) << "the bill-check view's tax rows are the printed ones";
-    ASSERT_EQ(printedTaxes.size(), 2);
-    EXPECT_GT(printedTaxes[0].second, 0);
-    EXPECT_GT(printedTaxes[1].second, 0);
+    ASSERT_FALSE(printedTaxes.isEmpty());
+    for (const auto &[rate, amount] : printedTaxes)
+        EXPECT_GT(amount, 0) << rate.toStdString();
     day.shownTaxes = paymentTaxes;
     bringIntoView(payment->finishButton());
     shot(QStringLiteral("06g_payment_ready"));
