@@ -3,6 +3,7 @@
 #include "app/core/translator.h"
 #include "app/domain/order/payment_type.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace brevane {
@@ -19,6 +20,21 @@ bool sameKind(const Promotion &a, const Promotion &b)
 bool appliesTo(const Promotion &promotion, const QString &menuCode)
 {
     return !promotion.crmSource || promotion.applyForItems.contains(menuCode);
+}
+
+// A wallet has one entry still to pay. A tap on it again replaces that entry only while it is
+// worth nothing (its amount with tax: e-money has none without); one that carries an amount
+// stays as it is, and no second entry goes beside it. An entry already paid stays too, so it is
+// never paid twice; a new entry then takes what is left. Answers whether the wallet's entry
+// stays, so that nothing is to be added.
+bool keepsWalletEntry(QList<PromotionPtr> &promotions, const Promotion &wallet)
+{
+    const auto unpaidOfWallet = [&](const PromotionPtr &p) {
+        return p && sameKind(*p, wallet) && !p->isPaid;
+    };
+    promotions.removeIf(
+        [&](const PromotionPtr &p) { return unpaidOfWallet(p) && p->applyValueInclude == 0; });
+    return std::any_of(promotions.begin(), promotions.end(), unpaidOfWallet);
 }
 
 } // namespace
@@ -96,15 +112,9 @@ void OrderDetailBloc::registerPromotionHandlers()
             } else if (added.isType(PaymentType::Credit)) {
                 m_order.promotions.removeIf(
                     [&](const PromotionPtr &p) { return p && sameKind(*p, added); });
-            } else if (added.isType(PaymentType::EMoney)) {
-                // A tap on a wallet again replaces its entry only while that entry is worth
-                // nothing (its amount with tax: e-money has none without) and is not paid; an
-                // entry that carries an amount or was paid stays, so it is never paid twice.
-                m_order.promotions.removeIf([&](const PromotionPtr &p) {
-                    return p && sameKind(*p, added) && p->applyValueInclude == 0 && !p->isPaid;
-                });
             }
-            bool counted = false;
+            bool counted =
+                added.isType(PaymentType::EMoney) && keepsWalletEntry(m_order.promotions, added);
             if (added.isType(PaymentType::Cash) || added.isType(PaymentType::Voucher)) {
                 for (const PromotionPtr &held : m_order.promotions) {
                     if (held && sameKind(*held, added)) {
@@ -125,17 +135,20 @@ void OrderDetailBloc::registerPromotionHandlers()
     on<RemovePromotionOrderEvent>(
         [this](const RemovePromotionOrderEvent &e, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<order_detail::Loading>());
+            // The entries of the removed one's kind, paid or still to pay as it is: removing an
+            // entry still to pay never takes a paid one of the same wallet with it.
+            const auto removable = [&](const PromotionPtr &p) {
+                return p && sameKind(*p, e.promotion) && p->isPaid == e.promotion.isPaid;
+            };
             bool lowered = false;
             for (const PromotionPtr &held : m_order.promotions) {
-                if (held && sameKind(*held, e.promotion) && held->quantity > 1) {
+                if (removable(held) && held->quantity > 1) {
                     --held->quantity;
                     lowered = true;
                 }
             }
-            if (!lowered) {
-                m_order.promotions.removeIf(
-                    [&](const PromotionPtr &p) { return p && sameKind(*p, e.promotion); });
-            }
+            if (!lowered)
+                m_order.promotions.removeIf(removable);
             if (e.promotion.isType(PaymentType::Cash) && m_order.cashPromotions().isEmpty())
                 m_order.cashReceived = 0;
             showSelected(emit);

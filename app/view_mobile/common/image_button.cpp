@@ -1,6 +1,5 @@
 #include "app/view_mobile/common/image_button.h"
 
-#include "app/core/translator.h"
 #include "app/view_mobile/common/common_style.h"
 
 namespace brevane::mobile {
@@ -18,15 +17,9 @@ ImageButton::ImageButton(const QString &image, const QString &text, QWidget *par
         setIcon(QIcon(QStringLiteral(":/images/") + image));
         setIconSize(QSize(24, 24));
     }
+    // The caption whole: a table's name, a guest count or the text for none.
     if (!text.isEmpty())
-        setText(caption(text));
-}
-
-QString ImageButton::caption(const QString &text)
-{
-    if (text.size() <= kCaptionLength)
-        return text;
-    return text.left(kCaptionLength) + brevane::tr(QStringLiteral("tripleDots"));
+        setText(text);
 }
 
 } // namespace brevane::mobile

@@ -7,6 +7,8 @@
 #include "app/application/promotion_mb/promotion_mb_bloc.h"
 #include "app/application/table/table_bloc.h"
 #include "app/core/qr_decoder.h"
+#include "app/domain/money/bill_taxes.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
 #include "app/view_desktop/screens/table/table_cell.h"
 #include "app/view_desktop/screens/table/tables_screen.h"
@@ -14,6 +16,7 @@
 #include "app/view_mobile/common/option_page_view.h"
 #include "app/view_mobile/screens/check_bill/check_bill_screen.h"
 #include "app/view_mobile/screens/order_detail/amount_row.h"
+#include "app/view_mobile/screens/order_detail/amount_row_bill_check.h"
 #include "app/view_mobile/screens/order_detail/body_bill_check.h"
 #include "app/view_mobile/screens/order_detail/menu_list.h"
 #include "app/view_mobile/screens/order_detail/menu_row.h"
@@ -300,6 +303,12 @@ void WaitersDay::checkAndPay()
     }));
     EXPECT_EQ(holder->order().totalAmount, checked) << "the item discount is kept";
     ASSERT_EQ(holder->order().promotions.size(), 1) << "the bill discount is kept";
+    // The checked bill's tax rows, as its view shows them.
+    QList<QPair<QString, double>> checkedTaxes;
+    for (const auto *row : reopened->body()->billCheck()->amountRows()) {
+        if (row->labelText()->text().startsWith(brevane::tr(QStringLiteral("payment.VAT"))))
+            checkedTaxes.append({row->labelText()->text(), shownAmount(row->amountText()->text())});
+    }
     shot(QStringLiteral("06e_checked_order"));
 
     // The payment: cash for part, keyed on the cash row, and e-money for the rest.
@@ -360,6 +369,28 @@ void WaitersDay::checkAndPay()
     }
     EXPECT_EQ(shownCash, cashPart);
     EXPECT_EQ(shownWallet, total - cashPart);
+    // The bill's rows show what the wallet pays, and its tax by rate as the bill-check view did
+    // and as the receipt prints it (held in the prices and added on top), for both rates.
+    QList<QPair<QString, double>> paymentTaxes;
+    double shownEmoney = -1;
+    for (const mobile::DetailBill::Row &row : payment->detailBill()->rowData()) {
+        if (row.labelKey == QStringLiteral("payment.VAT"))
+            paymentTaxes.append({row.label, row.amount});
+        if (row.labelKey == QStringLiteral("payment.eMoney"))
+            shownEmoney = row.amount;
+    }
+    EXPECT_EQ(shownEmoney, shownWallet) << "the wallet's payment in the bill";
+    QList<QPair<QString, double>> printedTaxes;
+    for (const auto &[rate, amount] : money::billTaxes(holder->order(), 0))
+        printedTaxes.append({brevane::tr(QStringLiteral("payment.VAT")).trimmed() +
+                                 QLatin1Char(' ') + rate + QLatin1Char('%'),
+                             amount});
+    EXPECT_EQ(paymentTaxes, printedTaxes) << "the payment screen's tax rows are the printed ones";
+    EXPECT_EQ(checkedTaxes, printedTaxes) << "the bill-check view's tax rows are the printed ones";
+    ASSERT_FALSE(printedTaxes.isEmpty());
+    for (const auto &[rate, amount] : printedTaxes)
+        EXPECT_GT(amount, 0) << rate.toStdString();
+    day.shownTaxes = paymentTaxes;
     bringIntoView(payment->finishButton());
     shot(QStringLiteral("06g_payment_ready"));
     ASSERT_TRUE(payment->finishButton()->isEnabled());
@@ -515,19 +546,13 @@ void WaitersDay::findThePaidOrder()
     for (const auto &r : receipt->list()->bottom()->shownRows())
         totals[r.label] = r.amount;
     EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.total"))], paidTotal);
-    // The rows above the total add up to it: the subtotal after the item discounts, less the
-    // bill discount, with the tax added on top.
-    double summed = 0;
+    // The tax by rate as the payment screen showed it and the paper printed it.
+    QList<QPair<QString, double>> receiptTaxes;
     for (const auto &r : receipt->list()->bottom()->shownRows()) {
-        if (r.label == brevane::tr(QStringLiteral("payment.total")))
-            break;
-        if (r.label == brevane::tr(QStringLiteral("payment.subTotal")) ||
-            r.label == brevane::tr(QStringLiteral("payment.VAT")))
-            summed += r.amount;
-        else
-            summed -= std::abs(r.amount);
+        if (r.label.startsWith(brevane::tr(QStringLiteral("payment.VAT"))))
+            receiptTaxes.append({r.label, r.amount});
     }
-    EXPECT_EQ(summed, paidTotal) << "subtotal, discount and tax against the total";
+    EXPECT_EQ(receiptTaxes, day.shownTaxes) << "the receipt's tax rows are the bill's";
     EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.cash"))], day.shownPaid["cash"]);
     EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.other"))], day.shownPaid["emoney"])
         << "the wallet's payment";

@@ -369,12 +369,13 @@ void WaitersDay::unlinkTheCustomer()
     EXPECT_TRUE(after.value("customer", Json(0)).is_null());
     EXPECT_EQ(after.value("guest", Json()), before.value("guest", Json()));
     EXPECT_EQ(after.value("race", Json()), before.value("race", Json()));
-    // The header shows the reservation's own guest in its place, as the reservation service
-    // names it: no CRM record, so its button opens the customer search and asks the CRM nothing.
+    // The header shows no customer any more (not the reservation's guest): its button opens the
+    // customer search and asks the CRM nothing.
     ASSERT_TRUE(waitUntil([&] {
         return header->row() && header->row()->customerInfo() &&
-               header->row()->customerInfo()->nameText() == QStringLiteral("Minh Tran");
+               header->row()->customerInfo()->nameText() == tr("customer.customer");
     }));
+    EXPECT_EQ(header->row()->customerInfo()->levelText(), QStringLiteral("----"));
     EXPECT_TRUE(dialogs().isEmpty()) << dialogTexts().join(QLatin1Char('|')).toStdString();
     shot(QStringLiteral("09_order_without_customer"));
     server.requests().clear();

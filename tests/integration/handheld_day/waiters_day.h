@@ -20,6 +20,8 @@ protected:
         // What the screens showed as paid, by payment type ("cash", "emoney", ...), in the
         // currency's units.
         std::map<std::string, double> shownPaid;
+        // The bill's tax rows as the payment screen showed them: "VAT 10%" and its amount, ...
+        QList<QPair<QString, double>> shownTaxes;
         // The reservation seated in the evening, and the table it was seated at.
         std::string reservationId;
         std::string reservationTable;

@@ -104,6 +104,8 @@ void addReceipts(StoreServer &server)
         taken["subtotal"] = 0;
         taken["bill_discount"] = -3000;
         taken["tax_on_not_taxed_items"] = 240;
+        taken["tax_list"] =
+            Json::array({Json{{"tax_name", "8%"}, {"tax_value", 240}, {"total_price", 27000}}});
         taken["bill_total_price_exclude_promotions_and_include_tax"] = 27240;
         taken["cash_received"] = 30000;
         taken["cash_change"] = 2760;
@@ -210,10 +212,11 @@ TEST_F(ReceiptDetailTest, TotalsShowOnlyRowsWhoseAmountIsNotZero)
     };
     const auto t = [](const char *key) { return tr(QString::fromLatin1(key)); };
     const std::vector<Case> cases = {
-        // The demo's first receipt: a coffee with its 8% added on top, so a VAT row.
+        // The demo's first receipt: a coffee with its 8% added on top and dishes holding their
+        // 10%, so a VAT row for each rate the receipt keeps.
         {"cash, card, tip and added tax",
          1,
-         {t("payment.subTotal"), t("payment.VAT"), t("payment.total"), t("payment.cash"),
+         {t("payment.subTotal"), "VAT 8%", "VAT 10%", t("payment.total"), t("payment.cash"),
           t("payment.credit"), t("payment.tip")}},
         {"card only", 101, {t("payment.subTotal"), t("payment.total"), t("payment.credit")}},
         {"cash equal to the change, a voucher under the coupon row",
@@ -252,7 +255,7 @@ TEST_F(ReceiptDetailTest, ANegativeLineIsRedAndABillDiscountWithoutItsPromotionI
     const QStringList shown = labels();
     ASSERT_GE(shown.size(), 3);
     EXPECT_EQ(shown[1], tr(QStringLiteral("payment.discount")));
-    EXPECT_EQ(shown[2], tr(QStringLiteral("payment.VAT")));
+    EXPECT_EQ(shown[2], tr(QStringLiteral("payment.VAT")).trimmed() + QStringLiteral(" 8%"));
     EXPECT_EQ(shown.last(), tr(QStringLiteral("payment.other")));
     saveEmoneyShot(*frame, QStringLiteral("12_receipt_negative_line"));
 

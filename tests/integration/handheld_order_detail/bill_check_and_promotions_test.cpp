@@ -2,9 +2,11 @@
 
 #include "app/application/promotion_mb/promotion_mb_bloc.h"
 #include "app/core/app_data.h"
+#include "app/domain/money/bill_taxes.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/common/feature_wrapper.h"
+#include "app/view_mobile/screens/order_detail/amount_row.h"
 #include "app/view_mobile/screens/order_detail/amount_row_bill_check.h"
 #include "app/view_mobile/screens/order_detail/body_bill_check.h"
 #include "app/view_mobile/screens/order_detail/menu_row.h"
@@ -74,6 +76,12 @@ TEST_F(BillCheckView, ACheckedBillShowsItsAmountsInOrderAndNoRemoval)
     EXPECT_EQ(amounts[1].second, order.totalServiceCharge);
     EXPECT_GT(order.billDiscount, 0);
     EXPECT_EQ(amounts[7].second, 15000) << "cash and card tips";
+    // The tax by rate as the receipt prints it: the phos hold theirs in their prices.
+    const auto taxes = money::billTaxes(order, mobile::AmountRow::decimalDigits());
+    ASSERT_EQ(taxes.size(), 2);
+    EXPECT_EQ(amounts[3].second, taxes[0].second);
+    EXPECT_EQ(amounts[4].second, taxes[1].second);
+    EXPECT_GT(amounts[3].second, 0) << "the tax held in the phos' prices";
     // The applied promotions show their amounts; nothing offers their removal.
     mobile::PromotionApply *applied = view.promotionApply();
     ASSERT_EQ(applied->rows().size(), 2);
@@ -89,6 +97,7 @@ TEST_F(BillCheckView, ACheckedBillShowsItsAmountsInOrderAndNoRemoval)
     // An order without taxes has no VAT row.
     Order untaxed = order.clone();
     untaxed.taxList.clear();
+    untaxed.items.clear();
     QStringList names;
     for (const auto &row : BodyBillCheck::amountsOf(untaxed))
         names << row.first;

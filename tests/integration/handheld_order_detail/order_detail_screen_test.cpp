@@ -118,6 +118,31 @@ TEST_F(OrderDetailScreenTest, OpeningLoadsTheOrderAndHeaderAndClosingEndsItsHold
         EXPECT_TRUE(holder.isNull() || holder->isClosed());
 }
 
+TEST_F(OrderDetailScreenTest, WhileItsOrderIsReadTheScreenShowsItLoadingNotAnEmptyOrder)
+{
+    const Json order = addHandheldDetailOrder(server);
+    key = OrderKey::fromOrder(Order::fromJson(order));
+    server.setFault("GET", "/pos/order/", RouteFault::delay(1500));
+    mobile::openOrderDetail(navigator(), {.key = key, .isCleaning = false, .tables = {}}, false);
+    screen = pageAs<mobile::OrderDetailScreen>();
+    ASSERT_NE(screen, nullptr);
+    // The holder shows the empty order it starts with while the read is under way.
+    ASSERT_TRUE(waitUntil([&] {
+        return holds_alternative<order_detail::Loaded>(bloc().state()) &&
+               !bloc().hasServerOrder() && bloc().runningHandlers() <= 1;
+    }));
+    pumpEvents(10);
+    EXPECT_TRUE(list().isBusy());
+    EXPECT_EQ(list().messageText(), QString()) << "not the text of an order without lines";
+    EXPECT_EQ(body().bottom()->totalText(), QString()) << "no total of 0";
+    saveDetailShot(*frame, QStringLiteral("order_being_read"));
+
+    server.clearFaults();
+    ASSERT_TRUE(waitUntil([&] { return bloc().hasServerOrder() && list().rows().size() == 4; }));
+    EXPECT_FALSE(list().isBusy());
+    EXPECT_EQ(body().bottom()->totalText(), QStringLiteral("187,800"));
+}
+
 TEST_F(OrderDetailScreenTest, ByNameTheScreenOpensWithoutAKeyAndLoadsNothing)
 {
     server.requests().clear();

@@ -81,9 +81,8 @@ TEST_F(TopDetailHeader, ShowsTheLoadedOrderAndAnEmptyAreaBefore)
     const std::vector<Case> cases = {
         {"sent_order", [&] { return addHandheldDetailOrder(server); }, QStringLiteral("Hall 1"),
          QStringLiteral("2"), QString(), QString()},
-        {"shared_table_reservation", [&] { return addHandheldSharedTableOrder(server); },
-         mobile::ImageButton::caption(noTable), QStringLiteral("3"), QStringLiteral("11:45"),
-         QStringLiteral("Hana Sato")},
+        {"shared_table_reservation", [&] { return addHandheldSharedTableOrder(server); }, noTable,
+         QStringLiteral("3"), QStringLiteral("11:45"), QString()},
         {"no_guests",
          [&] {
              Json order = addHandheldDetailOrder(server);
@@ -127,6 +126,13 @@ TEST_F(TopDetailHeader, ShowsTheLoadedOrderAndAnEmptyAreaBefore)
         EXPECT_EQ(header.row()->customerInfo()->nameText(),
                   c.customer.isEmpty() ? brevane::tr(QStringLiteral("customer.customer"))
                                        : c.customer);
+        // No customer is linked to the reservation's order: its button offers to link one, and
+        // only where none can be linked does the header name the reservation's guest.
+        if (std::string_view(c.name) == "shared_table_reservation") {
+            ASSERT_TRUE(header.row()->customerWithoutAction());
+            EXPECT_EQ(header.row()->customerWithoutAction()->nameText(),
+                      QStringLiteral("Hana Sato"));
+        }
         saveElementShot(*frame, QStringLiteral("top_detail_") + QString::fromLatin1(c.name));
         navigator().pop();
         topDetail.reset();

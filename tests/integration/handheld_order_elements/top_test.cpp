@@ -54,14 +54,12 @@ TEST_F(TopHeader, ShowsTheCaptionsItIsGiven)
     const QString noTable = brevane::tr(QStringLiteral("noData.noTableData"));
     const QString noGuest = brevane::tr(QStringLiteral("noData.noGuestData"));
     const QString noTime = brevane::tr(QStringLiteral("noData.noTimeData"));
-    const QString dots = brevane::tr(QStringLiteral("tripleDots"));
     const std::vector<Case> cases = {
         {QStringLiteral("T01"), 3, QStringLiteral("1830"), QStringLiteral("T01"),
          QStringLiteral("3"), QStringLiteral("18:30")},
-        {QString(), 0, QString(), mobile::ImageButton::caption(noTable),
-         mobile::ImageButton::caption(noGuest), noTime},
-        {QStringLiteral("Terrace 12"), -2, QStringLiteral("0905"), QStringLiteral("Terrac") + dots,
-         mobile::ImageButton::caption(noGuest), QStringLiteral("09:05")},
+        {QString(), 0, QString(), noTable, noGuest, noTime},
+        {QStringLiteral("Terrace 12"), -2, QStringLiteral("0905"), QStringLiteral("Terrace 12"),
+         noGuest, QStringLiteral("09:05")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table.toStdString());

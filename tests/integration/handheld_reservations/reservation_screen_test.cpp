@@ -221,12 +221,12 @@ TEST_F(ReservationScreenTest, OpeningListsTheWindowOfTheSettingsSortedWithTheRow
     };
     const Case cases[] = {
         {"tc-r2", {"TC-5", "Hall 5"}, {2, 1, 0}},
-        {"tc-r3", {"TC-1,TC-...", "Hall 1,H..."}, {4, 0, 0}},
+        {"tc-r3", {"TC-1,TC-2", "Hall 1,Hall 2"}, {4, 0, 0}},
         // A POS table without a POS name maps to nothing.
-        {"tc-r4", {"TC-9", "No mappi..."}, {2, 0, 0}},
+        {"tc-r4", {"TC-9", "No mapping"}, {2, 0, 0}},
         // In use: the POS tables of its order.
-        {"tc-r11", {"TC-4", "Terrace ..."}, {4, 1, 0}},
-        {"tc-r13", {"TC-1,TC-...", "Hall 1,H..."}, {2, 0, 1}},
+        {"tc-r11", {"TC-4", "Terrace 4"}, {4, 1, 0}},
+        {"tc-r13", {"TC-1,TC-2,TC-5,TC-6", "Hall 1,Hall 2,Hall 5,Hall 6"}, {2, 0, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);

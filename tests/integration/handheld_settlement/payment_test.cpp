@@ -23,18 +23,18 @@ TEST_F(Settlement, TheAmountsTableShowsTheOrdersFieldsInOrderWithBothTipsAdded)
     for (const DetailBill::Row &row : screen.detailBill()->rowData())
         labels << row.label;
     EXPECT_EQ(labels, (QStringList{"Subtotal", "Discount", "VAT 10%", "VAT 8%", "Total", "Cash",
-                                   "Card", "Coupon", "Other", "Tip", "Due", "Change"}));
+                                   "Card", "Coupon", "E-money", "Other", "Tip", "Due", "Change"}));
     const QList<DetailBill::Row> &rows = screen.detailBill()->rowData();
     EXPECT_EQ(rows[0].amount, order.subTotalAmount);
     EXPECT_EQ(rows[4].amount, order.totalAmount);
-    EXPECT_EQ(rows[9].amount, 15000) << "cash and card tips";
+    EXPECT_EQ(rows[10].amount, 15000) << "cash and card tips";
     // The tax by rate as the receipt prints it: held in the prices and added on top.
     const auto taxes = money::billTaxes(order, mobile::AmountRow::decimalDigits());
     ASSERT_EQ(taxes.size(), 2);
     EXPECT_EQ(rows[2].amount, taxes[0].second);
     EXPECT_EQ(rows[3].amount, taxes[1].second);
     EXPECT_GT(rows[2].amount + rows[3].amount, 0);
-    EXPECT_EQ(rows[10].amount, order.due);
+    EXPECT_EQ(rows[11].amount, order.due);
     EXPECT_GT(order.due, 0);
     EXPECT_FALSE(screen.finishButton()->isEnabled());
     EXPECT_EQ(screen.appliedRows().size(), order.promotions.size());
@@ -295,6 +295,43 @@ TEST_F(Settlement, AnUnpaidEMoneyAmountOpensTheEMoneyPageAndAZeroOnePaysDirectly
         },
         20000));
     EXPECT_EQ(payments(), 1u);
+}
+
+TEST_F(Settlement, AWalletTappedAgainKeepsItsOneEntryAndItsTrashTakesOnlyThatEntry)
+{
+    openCheckBill(addHandheldDetailOrder(server));
+    PaymentScreen &screen = openPayment();
+    click(buttonOf(*screen.promotionList(), QStringLiteral("MOMO")));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(bloc().order().due, 0);
+    const double total = bloc().order().totalAmount;
+    ASSERT_EQ(bloc().order().promotions.size(), 1);
+    EXPECT_EQ(bloc().order().promotions.first()->applyValueInclude, total);
+
+    // The wallet already holds the due: a second tap adds no entry of nothing beside it.
+    click(buttonOf(*screen.promotionList(), QStringLiteral("MOMO")));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(screen.appliedRows().size(), 1);
+    ASSERT_EQ(bloc().order().promotions.size(), 1);
+    EXPECT_EQ(bloc().order().promotions.first()->applyValueInclude, total);
+    EXPECT_EQ(bloc().order().due, 0);
+    saveSettlementShot(*frame, QStringLiteral("10_wallet_tapped_twice"));
+
+    // Once that entry is paid (as the e-money page marks it), a tap makes a new entry for what
+    // is left; its trash takes that entry alone, never the paid one.
+    bloc().order().promotions.first()->isPaid = true;
+    bloc().add(ReloadOrderSuccessEvent{});
+    ASSERT_TRUE(settled());
+    click(buttonOf(*screen.promotionList(), QStringLiteral("MOMO")));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(screen.appliedRows().size(), 2);
+    click(screen.appliedRows().last()->deleteButton());
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(bloc().order().promotions.size(), 1) << "the paid entry stays";
+    EXPECT_TRUE(bloc().order().promotions.first()->isPaid);
+    EXPECT_EQ(bloc().order().promotions.first()->applyValueInclude, total);
+    EXPECT_EQ(bloc().order().due, 0);
+    bloc().order().promotions.first()->isPaid = false;
 }
 
 TEST_F(Settlement, ThePaymentBackArrowIsDeadWhileAPaidEMoneyIsOnTheOrder)

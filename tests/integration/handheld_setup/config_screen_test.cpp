@@ -70,8 +70,9 @@ TEST_F(ConfigScreenTest, TheFormStartsFromAppDataAndOffersOnlyHandheldPrinters)
     EXPECT_EQ(body->languageDropdown()->labels().first(), "en");
     EXPECT_TRUE(body->templateIdRow()->isVisible());
     EXPECT_EQ(body->templateIdField()->text(), "12");
-    EXPECT_EQ(body->copiesField()->placeholderText(),
-              brevane::tr(QStringLiteral("placeholder.enterPrinterInfo")));
+    // The copies field asks for a value, not for the printer's address.
+    EXPECT_EQ(body->copiesField()->placeholderText(), QStringLiteral("Enter a value"));
+    EXPECT_NE(body->copiesField()->placeholderText(), body->printerInfoField()->placeholderText());
     saveSetupShot(*frame, QStringLiteral("configuration"));
 
     // The dependent rows follow their switches at once.

@@ -94,19 +94,14 @@ TEST_F(HandheldElements, AFeatureWrapperShowsItsChildOnlyForAFetchedActiveFeatur
 
 TEST_F(HandheldElements, TheSmallElementsShowTheirTexts)
 {
-    // Image button captions around six characters.
-    struct Caption
-    {
-        const char *text;
-        QString shown;
-    };
-    const QString dots = brevane::tr(QStringLiteral("tripleDots"));
-    for (const Caption &c :
-         {Caption{"Print", "Print"}, Caption{"Coupon", "Coupon"},
-          Caption{"Discount", QStringLiteral("Discou") + dots}, Caption{"", ""}}) {
-        mobile::ImageButton button(QString(), QString::fromLatin1(c.text));
-        EXPECT_EQ(button.text(), c.shown) << c.text;
+    // Image button captions show whole, and the button is as wide as its caption needs.
+    for (const char *text : {"Print", "Coupon", "Terrace 12", ""}) {
+        mobile::ImageButton button(QStringLiteral("table.png"), QString::fromLatin1(text));
+        EXPECT_EQ(button.text(), QString::fromLatin1(text));
         EXPECT_EQ(button.height(), 50);
+        EXPECT_GE(button.sizeHint().width(),
+                  button.fontMetrics().horizontalAdvance(button.text()) + 24)
+            << text;
     }
 
     // A customer button without a customer, and with one without a level.

@@ -12,9 +12,10 @@
 
 namespace brevane::test {
 
-// What a person sees wrong on a page: a text cut short without room to show it whole, a widget
-// out of the window (or out of a scroll area that cannot be scrolled sideways), and a label that
-// would read staff or server text as markup. One line per finding, naming the widget.
+// What a person sees wrong on a page: a text cut short without room to show it whole (also one
+// shortened before it was shown, ending in an ellipsis, and a text laid out with no room at all),
+// a widget out of the window (or out of a scroll area that cannot be scrolled sideways), and a
+// label that would read staff or server text as markup. One line per finding, naming the widget.
 class ScreenSweep
 {
 public:
@@ -23,8 +24,17 @@ public:
         QStringList found;
         const QList<QWidget *> widgets = window->findChildren<QWidget *>();
         for (QWidget *widget : widgets) {
-            if (!widget->isVisibleTo(window) || widget->size().isEmpty() || !shownAt(widget))
+            if (!widget->isVisibleTo(window) || !shownAt(widget))
                 continue;
+            const QString text = shownText(widget);
+            if (widget->size().isEmpty()) {
+                // A text given no room is not shown at all.
+                if (!text.trimmed().isEmpty())
+                    found << name(widget) + QStringLiteral(": text without room: ") + text;
+                continue;
+            }
+            if (endsInEllipsis(text))
+                found << name(widget) + QStringLiteral(": text shortened: ") + text;
             const QString cut = cutText(widget);
             if (!cut.isEmpty())
                 found << name(widget) + QStringLiteral(": text cut: ") + cut;
@@ -51,6 +61,26 @@ public:
         }
         return QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
                path.join(QLatin1Char('/'));
+    }
+
+    // The text a widget shows: a label's, a text element's or a button's.
+    static QString shownText(QWidget *widget)
+    {
+        if (auto *element = qobject_cast<TextElement *>(widget))
+            return element->text();
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            return label->pixmap().isNull() ? label->text() : QString();
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            return button->text();
+        return {};
+    }
+
+    // A text cut before it was shown ends in the ellipsis ("tripleDots" or its one character).
+    static bool endsInEllipsis(const QString &text)
+    {
+        const QString trimmed = text.trimmed();
+        return trimmed.size() > 3 &&
+               (trimmed.endsWith(QStringLiteral("...")) || trimmed.endsWith(QChar(0x2026)));
     }
 
 private:

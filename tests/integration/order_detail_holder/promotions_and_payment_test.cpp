@@ -79,15 +79,16 @@ TEST_F(OrderDetailPayment, BillPromotionsAreAddedReplacedAndRemovedByTheirPaymen
          },
          {"MOMOx1"},
          0},
-        // E-money carries no amount without tax: the entry that took the bill stays.
-        {"an e-money payment with an amount stays",
+        // E-money carries no amount without tax: the entry that took the bill stays, alone (no
+        // entry of nothing beside it).
+        {"an e-money payment with an amount stays alone",
          [](auto &t) {
              t.add("MOMO");
              ASSERT_GT(t.bloc->order().promotions.front()->applyValueInclude, 0);
              t.add("MOMO");
              EXPECT_GT(t.bloc->order().promotions.front()->applyValueInclude, 0);
          },
-         {"MOMOx1", "MOMOx1"},
+         {"MOMOx1"},
          0},
         {"a paid e-money payment stays",
          [](auto &t) {

@@ -131,9 +131,10 @@ ConfigBody::ConfigBody(MobileConfigBloc &config, QWidget *parent)
     m_printerInfo = addTextField(printer, QStringLiteral("title.printerInfo"),
                                  QStringLiteral("placeholder.enterPrinterInfo"), false,
                                  QStringLiteral("printerInfoField"));
-    m_copies = addTextField(printer, QStringLiteral("title.numberOfCopiesReceipt"),
-                            QStringLiteral("placeholder.enterPrinterInfo"), true,
-                            QStringLiteral("copiesField"));
+    // A count, asked for as the desktop's settings ask for it.
+    m_copies =
+        addTextField(printer, QStringLiteral("title.numberOfCopiesReceipt"),
+                     QStringLiteral("placeholder.enterValue"), true, QStringLiteral("copiesField"));
 
     const auto addSwitch = [&](const QString &label, const QString &name) {
         auto *control = new CustomSwitch(false);

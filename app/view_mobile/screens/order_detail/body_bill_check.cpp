@@ -5,9 +5,11 @@
 #include "app/application/top_detail/top_detail_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
+#include "app/domain/money/bill_taxes.h"
 #include "app/view_mobile/common/common_style.h"
 #include "app/view_mobile/common/feature_wrapper.h"
 #include "app/view_mobile/routes/order_detail_openers.h"
+#include "app/view_mobile/screens/order_detail/amount_row.h"
 #include "app/view_mobile/screens/order_detail/amount_row_bill_check.h"
 #include "app/view_mobile/screens/order_detail/menu_list.h"
 #include "app/view_mobile/screens/order_detail/top_detail.h"
@@ -129,8 +131,10 @@ QList<QPair<QString, double>> BodyBillCheck::amountsOf(const Order &order)
     rows.append({brevane::tr(QStringLiteral("payment.subTotal")), order.subTotalAmount});
     rows.append({brevane::tr(QStringLiteral("payment.serviceCharge")), order.totalServiceCharge});
     rows.append({brevane::tr(QStringLiteral("payment.discount")), order.billDiscount});
+    // The bill's tax by rate as its receipt prints it and the payment screen shows it: held in
+    // the prices and added on top.
     const QString vat = brevane::tr(QStringLiteral("payment.VAT")).trimmed();
-    for (const auto &[rate, amount] : order.taxList)
+    for (const auto &[rate, amount] : money::billTaxes(order, AmountRow::decimalDigits()))
         rows.append({vat + QStringLiteral(" ") + rate + QStringLiteral("%"), amount});
     rows.append({brevane::tr(QStringLiteral("payment.total")), order.totalAmount});
     rows.append({brevane::tr(QStringLiteral("payment.other")), order.other});

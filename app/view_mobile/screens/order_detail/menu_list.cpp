@@ -88,6 +88,11 @@ void MenuList::onState()
     }
     const OrderDetailState &state = m_order->state();
     if (const auto *loaded = get_if<order_detail::Loaded>(&state)) {
+        if (m_options.readingOrder && !m_order->hasServerOrder()) {
+            showBusy();
+            return;
+        }
+        m_options.readingOrder = false;
         if (!loaded->order || loaded->order->items.isEmpty())
             showMessage(brevane::tr(QStringLiteral("noData.noItem")));
         else
@@ -95,6 +100,7 @@ void MenuList::onState()
         return;
     }
     if (const auto *error = get_if<order_detail::Error>(&state)) {
+        m_options.readingOrder = false;
         showMessage(error->message);
         return;
     }
@@ -110,11 +116,16 @@ void MenuList::onState()
         if (!m_order || holds_alternative<order_detail::Loaded>(m_order->state()) ||
             holds_alternative<order_detail::Error>(m_order->state()))
             return;
-        dropBody();
-        m_scroll->hide();
-        m_message->hide();
-        m_busy->show();
+        showBusy();
     });
+}
+
+void MenuList::showBusy()
+{
+    dropBody();
+    m_scroll->hide();
+    m_message->hide();
+    m_busy->show();
 }
 
 void MenuList::dropBody()

@@ -50,6 +50,9 @@ struct MenuListOptions
     std::function<void()> onAfterChange;
     // Taken only with a scroll controller; a list without one always shows prices.
     bool showPrices = true;
+    // The holder is reading the order from the server: until it holds the server's order (or the
+    // read failed) the list shows its progress, not the empty order it starts with.
+    bool readingOrder = false;
 };
 
 // The lines of the order held by `orderDetailBloc`, one MenuRow each, following the holder's
@@ -79,6 +82,7 @@ private:
     void onState();
     void showRows(const Order &order, qsizetype selectedIndex);
     void showMessage(const QString &text);
+    void showBusy();
     // Takes the rows' body out of the scroll area; it goes later.
     void dropBody();
     void increase(qsizetype index, const MenuRowAction &action);

@@ -122,6 +122,11 @@ void Bottom::setTotal(double total, int decimalDigits)
     m_total->setText(Pipe::currencyFormat(total, decimalDigits));
 }
 
+void Bottom::clearTotal()
+{
+    m_total->clear();
+}
+
 QString Bottom::totalText() const
 {
     return m_total->text();
@@ -162,6 +167,8 @@ Body::Body(OrderDetailScreen *screen, std::optional<OrderKey> key, QWidget *pare
             scrollToEnd();
     };
     options.showPrices = true;
+    options.readingOrder = m_key.has_value();
+    m_reading = m_key.has_value();
     m_list = new MenuList(orderDetail, options, m_editing);
     editing->addWidget(m_list, 1);
 
@@ -243,7 +250,12 @@ void Body::onState()
         SnackBar::hideCurrent(window());
         SnackBarUtil::createSnackBar(text)->showOn(window());
     };
-    if (const auto *loaded = get_if<order_detail::Loaded>(&state)) {
+    if (m_reading && (bloc.hasServerOrder() || holds_alternative<order_detail::Error>(state)))
+        m_reading = false;
+    if (m_reading && holds_alternative<order_detail::Loaded>(state)) {
+        // The order the holder starts with is empty: no total until the server's is read.
+        m_bottom->clearTotal();
+    } else if (const auto *loaded = get_if<order_detail::Loaded>(&state)) {
         if (loaded->order) {
             m_target = SendOrderItemParam::fromOrder(*loaded->order);
             // What the bill charges (tax added on top of prices included), as the basket and

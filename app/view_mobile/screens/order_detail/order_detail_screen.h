@@ -42,6 +42,8 @@ class Bottom : public QWidget
 public:
     explicit Bottom(QWidget *parent = nullptr);
     void setTotal(double total, int decimalDigits);
+    // No amount while the order is being read.
+    void clearTotal();
     QString totalText() const;
 
 private:
@@ -102,6 +104,8 @@ private:
     SendOrderItemParam m_target;
     double m_total = 0;
     bool m_isAddedNewOrderItem = false;
+    // The order is being read from the server; nothing of it is shown yet.
+    bool m_reading = false;
     QWidget *m_editing;
     TopDetail *m_top;
     MenuListScrollController *m_scrollController;

@@ -69,8 +69,10 @@ OrderHeaderRow::OrderHeaderRow(const OrderHeaderContent &content, QWidget *paren
 
     m_customer = new CustomerInfo(content.customer);
     m_customer->setObjectName(QStringLiteral("headerCustomer"));
-    if (content.customer) {
-        m_customerPlain = new CustomerInfo(content.customer);
+    const std::optional<Customer> &shownOnly =
+        content.customerShownOnly ? content.customerShownOnly : content.customer;
+    if (shownOnly) {
+        m_customerPlain = new CustomerInfo(shownOnly);
         m_customerPlain->setObjectName(QStringLiteral("headerCustomerWithoutAction"));
         // Shown only: a press changes nothing.
         m_customerPlain->button()->setCursor(Qt::ArrowCursor);

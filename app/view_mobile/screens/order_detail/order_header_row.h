@@ -24,6 +24,9 @@ struct OrderHeaderContent
     QString guestCaption;   // the guest count, or the no-guest text
     QString time;           // under the staff member, "HHmm" or a date-time text
     std::optional<Customer> customer;
+    // Shown without a tap action while the customer feature is off; the customer above when
+    // none is given.
+    std::optional<Customer> customerShownOnly;
 };
 
 // The header row of the handheld order screens, left to right, aligned at the top: the table

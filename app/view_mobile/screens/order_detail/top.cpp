@@ -22,7 +22,8 @@ Top::Top(QString tableName, qint64 guest, std::optional<Customer> customer, QStr
                                 .tableImage = true,
                                 .guestCaption = guestCaption(guest),
                                 .time = std::move(time),
-                                .customer = m_customer},
+                                .customer = m_customer,
+                                .customerShownOnly = std::nullopt},
                                this);
     layout->addWidget(m_row);
     connect(m_row, &OrderHeaderRow::tableTapped, this, &Top::handleUpdateTable);

@@ -47,6 +47,13 @@ std::optional<Customer> TopDetail::customerOf(const Order &order)
 {
     if (order.customer)
         return *order.customer;
+    return std::nullopt;
+}
+
+std::optional<Customer> TopDetail::guestShownOf(const Order &order)
+{
+    if (order.customer)
+        return *order.customer;
     if (order.reservation && order.reservation->primaryCustomer &&
         order.reservation->primaryCustomer->customerLiteEmbed)
         return order.reservation->primaryCustomer->customerLiteEmbed->convertCrmCustomer();
@@ -83,7 +90,8 @@ void TopDetail::onTopDetail()
                                 .tableImage = false,
                                 .guestCaption = QString::number(m_order->guest),
                                 .time = m_order->startTime,
-                                .customer = customerOf(*m_order)},
+                                .customer = customerOf(*m_order),
+                                .customerShownOnly = guestShownOf(*m_order)},
                                this);
     layout()->addWidget(m_row);
     connect(m_row, &OrderHeaderRow::tableTapped, this, &TopDetail::handleUpdateTable);

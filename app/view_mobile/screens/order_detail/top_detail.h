@@ -37,9 +37,13 @@ public:
     OrderHeaderRow *row() const { return m_row; }
     const std::optional<OrderKey> &orderKey() const { return m_key; }
 
-    // The customer the header shows for `order`: its own, else the reservation-service customer
-    // of the reservation it was opened from.
+    // The customer linked to `order`, which the customer button shows and opens: none once it
+    // was unlinked, also on an order opened from a reservation.
     static std::optional<Customer> customerOf(const Order &order);
+    // Where no customer can be linked (the customer feature off), the header still names the
+    // guest: the order's customer, else the reservation-service customer of the reservation it
+    // was opened from.
+    static std::optional<Customer> guestShownOf(const Order &order);
     // The table caption of a loaded order: the translation of "noData.noTableData" for a shared
     // table or none.
     static QString tableCaption(const Order &order);

@@ -196,6 +196,8 @@ QList<DetailBill::Row> DetailBill::rowsOf(const Order &order)
     named(QStringLiteral("payment.cash"), order.cashReceived, ActionPayment::cash);
     named(QStringLiteral("payment.credit"), order.credit);
     named(QStringLiteral("payment.coupon"), order.coupon);
+    // What the wallets pay (their payments counted by the money engine).
+    named(QStringLiteral("payment.eMoney"), order.emoney);
     named(QStringLiteral("payment.other"), order.other, ActionPayment::other);
     named(QStringLiteral("payment.tip"), order.cashTip + order.creditTip, ActionPayment::tip);
     named(QStringLiteral("payment.due"), order.due);

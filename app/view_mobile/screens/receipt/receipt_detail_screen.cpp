@@ -169,8 +169,15 @@ QList<Bottom::Row> Bottom::rows(const Receipt &receipt)
              false,
              {}});
     }
-    if (receipt.taxOnNotTaxedItems != 0)
-        rows.append({label("payment.VAT"), receipt.taxOnNotTaxedItems, false, {}});
+    // The tax by rate as the receipt keeps it and prints it (held in the prices and added on
+    // top), named as the payment screen names it.
+    const QString vat = label("payment.VAT").trimmed();
+    for (const ReceiptTax &tax : receipt.taxList) {
+        QString rate = tax.taxName.trimmed();
+        if (!rate.endsWith(QLatin1Char('%')))
+            rate += QLatin1Char('%');
+        rows.append({vat + QLatin1Char(' ') + rate, tax.taxValue, false, {}});
+    }
     rows.append(
         {label("payment.total"), receipt.billTotalPriceExcludePromotionsAndIncludeTax, true, {}});
     if (const double cash = receipt.cashReceived - receipt.cashChange; cash != 0)

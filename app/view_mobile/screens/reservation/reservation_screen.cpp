@@ -6,6 +6,7 @@
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/domain/order/order_key.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/common/common_style.h"
 #include "app/view_mobile/dialogs/dialog_service.h"
@@ -44,6 +45,8 @@ namespace {
 
 constexpr int kHeadingHeight = 40;
 constexpr int kMarkerWidth = 20;
+// Where the table names start, right of the status marker.
+constexpr int kNameLeft = 4 + kMarkerWidth + 4;
 
 // The party and memo symbols of a row, drawn in a square of `side`.
 enum class RowIcon { Person, Child, Baby, Memo, Timer };
@@ -131,6 +134,19 @@ ReservationRow::ReservationRow(Reservation reservation, QWidget *parent)
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     const QColor color = reservation_row::tColor(m_reservation).textColor;
+    // The table names, whole: a long list wraps after its commas and the row grows to hold it.
+    const QStringList names = nameLines();
+    for (int i = 0; i < 2; ++i) {
+        auto *text = new TextElement(
+            QString(names.value(i)).replace(QLatin1Char(','), QStringLiteral(",\u200B")), this);
+        text->setObjectName(i == 0 ? QStringLiteral("reservationTablesTC")
+                                   : QStringLiteral("reservationTablesPOS"));
+        text->setTextFont(i == 0 ? rowFont(13, 500) : rowFont(12));
+        text->setColor(color);
+        text->setMaxLines(0);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_names[i] = text;
+    }
     m_memo = new QToolButton(this);
     m_memo->setObjectName(QStringLiteral("reservationMemoButton"));
     m_memo->setAutoRaise(true);
@@ -144,8 +160,7 @@ ReservationRow::ReservationRow(Reservation reservation, QWidget *parent)
 
 QStringList ReservationRow::nameLines() const
 {
-    return {reservation_row::shortened(reservation_row::tableTC(m_reservation)),
-            reservation_row::shortened(reservation_row::tablePOS(m_reservation))};
+    return {reservation_row::tableTC(m_reservation), reservation_row::tablePOS(m_reservation)};
 }
 
 QString ReservationRow::customerLine() const
@@ -171,6 +186,18 @@ void ReservationRow::resizeEvent(QResizeEvent *event)
 {
     QAbstractButton::resizeEvent(event);
     m_memo->move(width() - m_memo->width() - 4, 4);
+    // The name cell: the marker, then the two table lines one under the other.
+    const int left = kNameLeft;
+    const int room = std::max(1, nameColumnWidth(width()) - left - 2);
+    int y = 8;
+    for (int i = 0; i < 2; ++i) {
+        const int lines = std::max(m_names[i]->heightForWidth(room), 24 - (i == 0 ? 0 : 4));
+        m_names[i]->setGeometry(left, y, room, lines);
+        y += lines + 2;
+    }
+    const int needed = std::max(kHeight, y + 6);
+    if (height() != needed)
+        setFixedHeight(needed);
 }
 
 void ReservationRow::paintEvent(QPaintEvent *)
@@ -189,13 +216,6 @@ void ReservationRow::paintEvent(QPaintEvent *)
     DrawTriangleShape(colors.markerColor).paint(p, QSizeF(kMarkerWidth, kMarkerWidth));
     p.restore();
     p.setPen(colors.textColor);
-    p.setFont(rowFont(13, 500));
-    const QStringList names = nameLines();
-    const int textLeft = 4 + kMarkerWidth + 4;
-    const QRect nameBox(textLeft, 8, nameWidth - textLeft - 2, 24);
-    p.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, names.value(0));
-    p.setFont(rowFont(12));
-    p.drawText(nameBox.translated(0, 26), Qt::AlignLeft | Qt::AlignVCenter, names.value(1));
 
     // The info cell: the customer, the time and the party.
     const int left = nameWidth + 8;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QComboBox;
@@ -20,6 +21,10 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
+
+namespace brevane {
+class TextElement;
+}
 
 namespace brevane::mobile {
 
@@ -38,7 +43,8 @@ public:
     ReservationRow(Reservation reservation, QWidget *parent = nullptr);
 
     const Reservation &reservation() const { return m_reservation; }
-    // The two lines of the name cell and the three of the info cell, as drawn.
+    // The two texts of the name cell (the reservation service's tables and the POS tables, each
+    // whole) and the three of the info cell.
     QStringList nameLines() const;
     QString customerLine() const;
     QString timeLine() const;
@@ -59,6 +65,7 @@ protected:
 private:
     Reservation m_reservation;
     QToolButton *m_memo;
+    std::array<TextElement *, 2> m_names{};
 };
 
 } // namespace reservation_screen

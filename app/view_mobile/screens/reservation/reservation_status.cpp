@@ -142,13 +142,6 @@ QString tablePOS(const Reservation &reservation)
     return joinedOr(names, "noData.noMapping");
 }
 
-QString shortened(const QString &text)
-{
-    if (text.size() <= 8)
-        return text;
-    return text.left(8) + brevane::tr(QStringLiteral("tripleDots"));
-}
-
 RColor tColor(const Reservation &reservation)
 {
     return ReservationColorState::getRevervationRColor(reservation.status);

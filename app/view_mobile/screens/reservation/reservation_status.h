@@ -54,8 +54,6 @@ QString tableTC(const Reservation &reservation);
 // The POS tables in use when the POS uses the reservation, else the POS names of its tables
 // joined with ","; "noData.noMapping" when empty.
 QString tablePOS(const Reservation &reservation);
-// At most 8 characters; a longer text is cut to 8 followed by "tripleDots".
-QString shortened(const QString &text);
 RColor tColor(const Reservation &reservation);
 
 } // namespace reservation_row
