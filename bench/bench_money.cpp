@@ -93,7 +93,10 @@ void BM_OrderEstimatePro(benchmark::State &state)
     }
     for (auto _ : state) {
         order.estimatePro(2);
-        benchmark::DoNotOptimize(order.totalAmount);
+        // The whole order is written out before the check reads its total back (a
+        // DoNotOptimize of the very double read next lets an optimised build read it from a
+        // register that never held it).
+        benchmark::ClobberMemory();
         if (order.totalAmount != total) {
             state.SkipWithError("working the order out again changed its total");
             break;

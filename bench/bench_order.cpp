@@ -68,13 +68,34 @@ Json orderDocument(int lines)
             {"customer", {{"id", "CUS-1"}, {"full_name", "Ann Lee"}}}};
 }
 
+// Each line carries three topping lines: two of its own and one inside the first.
+constexpr int kToppingLines = 3 * 500;
+
+int toppingLines(const QList<brevane::OrderItem> &lines)
+{
+    int count = 0;
+    for (const brevane::OrderItem &line : lines)
+        count += int(line.toppingItems.size()) + toppingLines(line.toppingItems);
+    return count;
+}
+
+int toppingLines(const Json &lines)
+{
+    int count = 0;
+    for (const Json &line : lines) {
+        const Json &toppings = line.value("toppings", Json::array());
+        count += int(toppings.size()) + toppingLines(toppings);
+    }
+    return count;
+}
+
 void BM_OrderDecode500Lines(benchmark::State &state)
 {
     const Json doc = orderDocument(500);
     for (auto _ : state) {
         brevane::Order order = brevane::Order::fromJson(doc);
         benchmark::DoNotOptimize(order);
-        if (order.items.size() != 500) {
+        if (order.items.size() != 500 || toppingLines(order.items) != kToppingLines) {
             state.SkipWithError("the order was not decoded whole");
             break;
         }
@@ -89,7 +110,7 @@ void BM_OrderEncode500Lines(benchmark::State &state)
     for (auto _ : state) {
         Json j = order.toJson();
         benchmark::DoNotOptimize(j);
-        if (j["items"].size() != 500) {
+        if (j["items"].size() != 500 || toppingLines(j["items"]) != kToppingLines) {
             state.SkipWithError("the order was not encoded whole");
             break;
         }
@@ -102,9 +123,9 @@ BENCHMARK(BM_OrderEncode500Lines)->Unit(benchmark::kMillisecond);
 void BM_OrderTextRoundTrip500Lines(benchmark::State &state)
 {
     const std::string text = orderDocument(500).dump();
-    // The text sent back must carry every line the reply brought.
-    if (Json::parse(brevane::Order::fromJson(Json::parse(text)).toJson().dump())["items"].size() !=
-        500) {
+    // The text sent back must carry every line and topping line the reply brought.
+    const Json back = Json::parse(brevane::Order::fromJson(Json::parse(text)).toJson().dump());
+    if (back["items"].size() != 500 || toppingLines(back["items"]) != kToppingLines) {
         state.SkipWithError("the round trip loses lines");
         return;
     }
@@ -112,7 +133,7 @@ void BM_OrderTextRoundTrip500Lines(benchmark::State &state)
         brevane::Order order = brevane::Order::fromJson(Json::parse(text));
         std::string out = order.toJson().dump();
         benchmark::DoNotOptimize(out);
-        if (order.items.size() != 500) {
+        if (order.items.size() != 500 || toppingLines(order.items) != kToppingLines) {
             state.SkipWithError("the order was not read whole");
             break;
         }

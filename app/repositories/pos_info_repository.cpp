@@ -105,9 +105,12 @@ QCoro::Task<> PosInfoRepository::settle(PosCommand command, Pos pos, QList<CashI
     body["t_open_cash"] = openCash;
     body["time_code"] = json::nullable(timeCode);
     const RequestBody request(body);
-    co_await wrapped<bool>([&request]() -> QCoro::Task<bool> {
+    const bool settles = command == PosCommand::Settle;
+    co_await wrapped<bool>([&request, settles]() -> QCoro::Task<bool> {
         ApiClient client = co_await BasePosRepository::createClient();
-        co_await client.put(path("/"), request);
+        const ApiResponse reply = co_await client.put(path("/"), request);
+        if (settles && !reply.data.is_null())
+            throw DecodeError("reply", "expected nothing, got " + json::kindName(reply.data));
         co_return true;
     });
 }

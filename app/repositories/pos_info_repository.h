@@ -26,15 +26,20 @@ class PosInfoError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    // A failed request, which the REST client has told already.
     PosInfoError(const char *what, std::optional<int> statusCode)
-        : std::runtime_error(what), m_statusCode(statusCode)
+        : std::runtime_error(what), m_statusCode(statusCode), m_told(true)
     {
     }
     // The reply's HTTP status when the failure was a reply (401: the token was refused).
     std::optional<int> statusCode() const { return m_statusCode; }
+    // Whether the staff have been told of it (or asked to sign in again) already; a reply that
+    // arrived but did not have the expected shape has been told to nobody.
+    bool told() const { return m_told; }
 
 private:
     std::optional<int> m_statusCode;
+    bool m_told = false;
 };
 
 // The store server's endpoints of one POS terminal's shift: the POS record, the shift commands,
@@ -55,7 +60,8 @@ public:
     // Failures pass through unchanged.
     QCoro::Task<QList<CashInOut>> open(Pos pos, QList<CashInOut> lines) const;
     // PUT /pos/ "Settle" or "Report" with the counted cash, the next day's opening cash and the
-    // time slot (null for the whole day).
+    // time slot (null for the whole day). A settle is answered with nothing: a reply with a body
+    // is no answer to it (a PosInfoError without a status, told to nobody).
     QCoro::Task<> settle(PosCommand command, Pos pos, QList<CashInOut> lines, double openCash,
                          std::optional<QString> timeCode) const;
     QCoro::Task<> closePos(Pos pos) const;

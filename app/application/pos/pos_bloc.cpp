@@ -3,6 +3,7 @@
 
 #include "app/core/custom_exception.h"
 #include "app/core/navigation.h"
+#include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/printing/document_printer.h"
 #include "app/printing/documents/cash_in_out_content.h"
@@ -130,6 +131,7 @@ QCoro::Task<> PosBloc::settlePos(SettlePos event, Emitter &emit)
     emit(PosSettleLoading{pos()});
     ScopedBusy busy(QString::fromLatin1(kProcessing));
     bool failed = false;
+    bool told = false;
     std::optional<int> status;
     try {
         co_await m_repository.settle(event.command, event.pos, event.lines, event.openCash,
@@ -137,8 +139,10 @@ QCoro::Task<> PosBloc::settlePos(SettlePos event, Emitter &emit)
     } catch (const std::exception &e) {
         qCWarning(lcApplication).noquote() << "pos: the settle failed:" << e.what();
         failed = true;
-        if (const auto *refused = dynamic_cast<const PosInfoError *>(&e))
+        if (const auto *refused = dynamic_cast<const PosInfoError *>(&e)) {
             status = refused->statusCode();
+            told = refused->told();
+        }
     }
     // Without a readable answer the settle may have been done all the same: the POS record
     // tells. A settle the server holds is a settle done, with its report.
@@ -158,6 +162,11 @@ QCoro::Task<> PosBloc::settlePos(SettlePos event, Emitter &emit)
         // As for the opening: the screen closes with true, and no report is printed for a
         // settle the server refused.
         busy.dismiss();
+        // A reply the REST client took but that is no answer to the command has been told to
+        // nobody: this is its one alert.
+        if (!told)
+            keep(
+                UserNotifier::instance().showAlert(brevane::tr(QStringLiteral("apiError.common"))));
         // A refused token is no answer to the settle: the settle screen stays with its count,
         // and the staff can sign in again from it. After the POS was read again the failure's
         // alert is up already: the screen goes once it is closed, not the alert.

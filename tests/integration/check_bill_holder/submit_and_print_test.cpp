@@ -432,6 +432,9 @@ TEST_F(CheckBillSubmit, AReplyWithoutItsDataIsAFailureAndPayAgainReadsTheOrderBe
     EXPECT_EQ(server.requests().count("GET", "/api/pos/order/"), reads + 1);
     EXPECT_EQ(submits().size(), 2u);
     waitForPaper(1, 1);
+    pumpEvents(300);
+    EXPECT_EQ(receiptsPrinted(), 1) << "one receipt, for the payment sent again";
+    EXPECT_EQ(pulses(), 1);
 }
 
 TEST_F(CheckBillSubmit, ABillWhoseLostSubmitWasTakenIsFinishedFromItsCheckAndNotSentAgain)

@@ -465,6 +465,13 @@ protected:
         }
         return count;
     }
+    size_t receiptsPrinted() const
+    {
+        size_t receipts = 0;
+        for (const PrinterJob &job : printer.jobs())
+            receipts += job.rasters.isEmpty() ? 0 : 1;
+        return receipts;
+    }
     size_t drawerPulses() const
     {
         size_t pulses = 0;
@@ -536,15 +543,12 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         dismissAlerts();
         ASSERT_TRUE(waitForRoute(Routes::table, 5000)) << "back on the floor";
         proxy.clearFaults();
-        // Opened again: the table opens (the one the server may already hold is reused).
-        OrdersScreen *screen = nullptr;
-        const bool heldAlready = hall3().is_object();
-        if (cellOf(QStringLiteral("Hall 3")) && terminal.server.data().get("orders").size() > 0 &&
-            heldAlready) {
-            screen = openTable(QStringLiteral("Hall 3"), -1);
-        } else {
-            screen = openFreeTable(QStringLiteral("Hall 3"), 2);
-        }
+        // Only a reply lost after the server acted leaves the table open there.
+        const bool heldAlready = recordedDespite(cell.fault);
+        EXPECT_EQ(hall3().is_object(), heldAlready) << hall3().dump();
+        // Opened again: the table opens (the one the server already holds is reused).
+        OrdersScreen *screen = heldAlready ? openTable(QStringLiteral("Hall 3"), -1)
+                                           : openFreeTable(QStringLiteral("Hall 3"), 2);
         ASSERT_NE(screen, nullptr) << dialogTexts().join("|").toStdString();
         EXPECT_TRUE(addProduct(screen, 0, QStringLiteral("F102")));
         EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
@@ -561,12 +565,15 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         SETTLE(sent(cell.moment) >= 1 &&
                (topRoute() == Routes::table || alerts() > 0 || cell.fault == Fault::Status401));
         EXPECT_EQ(sent(cell.moment), 1u) << "one send asked for";
-        EXPECT_LE(alerts(), 1) << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(alerts(), success ? 0 : alertsFor(cell.fault))
+            << dialogTexts().join("|").toStdString();
         if (success) {
             EXPECT_EQ(topRoute(), Routes::table);
             EXPECT_EQ(hall3Lines(), 2u);
             return;
         }
+        // Only a reply lost after the server acted leaves the lines there.
+        EXPECT_EQ(hall3Lines(), recordedDespite(cell.fault) ? 2u : 0u);
         EXPECT_EQ(alerts(), alertsFor(cell.fault)) << dialogTexts().join("|").toStdString();
         EXPECT_EQ(topRoute(), Routes::order);
         ASSERT_TRUE(screen->tableBloc().order().has_value());
@@ -578,7 +585,8 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
         ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
         EXPECT_EQ(hall3Lines(), 2u) << "one set of lines";
-        EXPECT_LE(sent(cell.moment), 2u);
+        // The lines the server took despite the failure are not sent again.
+        EXPECT_EQ(sent(cell.moment), recordedDespite(cell.fault) ? 1u : 2u);
         EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
         return;
     }
@@ -593,13 +601,26 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         SETTLE(sent(cell.moment) >= 1 &&
                (topRoute() == Routes::table || alerts() > 0 || cell.fault == Fault::Status401));
         EXPECT_EQ(sent(cell.moment), 1u) << "one payment asked for";
-        EXPECT_LE(alerts(), 1) << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(alerts(), success ? 0 : alertsFor(cell.fault))
+            << dialogTexts().join("|").toStdString();
+        // One receipt and one drawer opening for the cash, once the payment is known.
+        const auto receiptAndDrawer = [&] {
+            EXPECT_TRUE(
+                waitUntil([&] { return receiptsPrinted() >= 1 && drawerPulses() >= 1; }, 10000))
+                << "the receipt and the drawer";
+            ASSERT_TRUE(printer.waitForIdle(10000));
+            pumpEvents(300);
+            EXPECT_EQ(receiptsPrinted(), 1u) << "one receipt";
+            EXPECT_EQ(drawerPulses(), 1u) << "the drawer opened once";
+        };
         if (success) {
             EXPECT_EQ(topRoute(), Routes::table);
-            EXPECT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+            receiptAndDrawer();
             EXPECT_EQ(serverReceipts().size(), 1u);
             return;
         }
+        // Only a reply lost after the server acted leaves the payment recorded.
+        EXPECT_EQ(serverReceipts().size(), recordedDespite(cell.fault) ? 1u : 0u);
         EXPECT_EQ(alerts(), alertsFor(cell.fault)) << dialogTexts().join("|").toStdString();
         EXPECT_EQ(topRoute(), Routes::payment);
         EXPECT_EQ(printer.jobs().size(), 0u) << "no receipt, no drawer, for a payment not known";
@@ -610,14 +631,15 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         // The cashier pays again: one payment on the server, one receipt.
         ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
         ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
-        EXPECT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+        receiptAndDrawer();
         EXPECT_EQ(serverReceipts().size(), 1u) << "one payment";
         EXPECT_EQ(hall3().value("is_paid", false), true);
         // The whole bill of the pho and the bun cha, paid in full: never a retry's zero or part.
         EXPECT_EQ(hall3().value("bill_total_price_exclude_promotions_and_include_tax", 0.0),
                   130000);
         EXPECT_EQ(hall3().value("cash_received", 0.0), 130000);
-        EXPECT_LE(sent(cell.moment), 2u);
+        // The payment the server recorded despite the failure is finished, not sent again.
+        EXPECT_EQ(sent(cell.moment), recordedDespite(cell.fault) ? 1u : 2u);
         pumpEvents(200);
         EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
         return;
@@ -632,10 +654,13 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
             return;
         SETTLE(sent(cell.moment) >= 1 && find(receiptRow(checkNumber)) != nullptr);
         EXPECT_EQ(sent(cell.moment), 1u) << "one deletion asked for";
-        EXPECT_LE(alerts(), 1) << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(alerts(), success ? 0 : alertsFor(cell.fault))
+            << dialogTexts().join("|").toStdString();
         EXPECT_EQ(topRoute(), Routes::receiptList);
         EXPECT_NE(find(receiptRow(checkNumber)), nullptr) << "the list stays";
+        // Only a reply lost after the server acted leaves the receipt deleted.
         const bool deleted = receiptDeletedOnServer(checkNumber);
+        EXPECT_EQ(deleted, success || recordedDespite(cell.fault));
         if (success || deleted) {
             // Done on the server (a lost reply included): the slip prints, once.
             EXPECT_TRUE(deleted);
@@ -644,7 +669,6 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
             EXPECT_EQ(printer.jobs().size(), 1u);
             return;
         }
-        EXPECT_EQ(alerts(), alertsFor(cell.fault)) << dialogTexts().join("|").toStdString();
         EXPECT_EQ(printer.jobs().size(), 0u) << "no slip for a deletion not made";
         shot(QStringLiteral("fault_delete_") + QLatin1String(faultName(cell.fault)));
         dismissAlerts();
@@ -658,6 +682,7 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         EXPECT_TRUE(printer.waitForJobs(1, 10000)) << "the deleted-receipt slip";
         EXPECT_EQ(sent(cell.moment), 2u);
         pumpEvents(200);
+        EXPECT_EQ(printer.jobs().size(), 1u) << "one slip";
         EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
         return;
     }
@@ -676,21 +701,24 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         SETTLE(sent(cell.moment) >= 1 && (stays ? topRoute() == Routes::settlePosCash
                                                 : topRoute() == Routes::top || alerts() > 0));
         EXPECT_EQ(sent(cell.moment), 1u) << "one settle asked for";
-        EXPECT_LE(alerts(), 1) << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(alerts(), success ? 0 : alertsFor(cell.fault))
+            << dialogTexts().join("|").toStdString();
+        // Only a reply lost after the server acted leaves the POS settled.
         const bool settled = serverPos().value("is_settle", false);
+        EXPECT_EQ(settled, success || recordedDespite(cell.fault));
         if (success) {
             EXPECT_EQ(topRoute(), Routes::top);
-            EXPECT_TRUE(settled);
             EXPECT_TRUE(printer.waitForJobs(kSettlePrintouts, 20000)) << printer.jobs().size();
+            pumpEvents(300);
+            EXPECT_EQ(printer.jobs().size(), size_t(kSettlePrintouts));
             return;
         }
         if (stays) {
             // A refused token: signed in again, no alert, the count kept, the screen where it
             // was.
-            EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
             EXPECT_EQ(topRoute(), Routes::settlePosCash);
             EXPECT_EQ(counted(), 3) << "the count is kept";
-            EXPECT_FALSE(settled);
+            EXPECT_EQ(printer.jobs().size(), 0u) << "nothing printed for a settle not made";
             proxy.clearFaults();
             settleCommand(Fault::Status500);
             if (HasFatalFailure())
@@ -708,9 +736,14 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
                 EXPECT_TRUE(waitUntil([&] { return settleReportsRead() >= 1; }, 10000));
                 pumpEvents(500);
                 EXPECT_EQ(settleReportsRead(), 1u);
+                EXPECT_EQ(printer.jobs().size(), size_t(kSettlePrintouts));
+                EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
                 return;
             }
             ASSERT_TRUE(waitForRoute(Routes::top));
+            pumpEvents(300);
+            EXPECT_EQ(printer.jobs().size(), 0u) << "nothing printed for a settle not made";
+            EXPECT_EQ(settleReportsRead(), 0u);
             ASSERT_TRUE(settleCounted()) << dialogTexts().join("|").toStdString();
             settleCommand(Fault::Status500);
             if (HasFatalFailure())
@@ -719,7 +752,11 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         ASSERT_TRUE(waitForRoute(Routes::top, 10000)) << dialogTexts().join("|").toStdString();
         EXPECT_TRUE(waitUntil([&] { return serverPos().value("is_settle", false); }));
         EXPECT_TRUE(printer.waitForJobs(kSettlePrintouts, 20000)) << printer.jobs().size();
+        pumpEvents(300);
+        EXPECT_EQ(printer.jobs().size(), size_t(kSettlePrintouts));
+        EXPECT_EQ(settleReportsRead(), 1u);
         EXPECT_EQ(sent(cell.moment), 2u);
+        EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
         return;
     }
     case Moment::RefreshFloor: {

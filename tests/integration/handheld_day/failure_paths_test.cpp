@@ -616,7 +616,7 @@ TEST_F(HandheldFailures, TheServerStoppedAndStartedWhileTheFloorIsShownRecoversO
     });
     ASSERT_TRUE(tickUntil([&] { return failures == 1; }));
     pumpEvents(200);
-    EXPECT_LE(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
     shot(QStringLiteral("failure_05_server_stopped"));
     closeAlerts();
     shot(QStringLiteral("failure_06_floor_offline"));

@@ -9,6 +9,7 @@
 #include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
 #include "app/view_desktop/screens/payment/payment_right.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "tests/support/receipt_marks.h"
 
 using namespace brevane;
 using namespace brevane::test;
@@ -111,8 +112,9 @@ TEST_F(OtherTerminalTest, ALineAddedWhileThePaymentIsOpenIsShownThenPaidWithTheO
     ASSERT_EQ(posts(kTerminalPaymentPath), 0u) << "nothing is paid on the copy read before";
     EXPECT_EQ(bloc.total(), kNewTotal) << "the screen shows the bill the server holds";
     EXPECT_EQ(bloc.currentOrder().items.size(), 3);
-    EXPECT_TRUE(dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
-                                                     {bloc.strTotal()})));
+    EXPECT_TRUE(
+        dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
+                                             {bloc.strTotal()})));
     EXPECT_EQ(order1().value("is_paid", true), false);
     EXPECT_EQ(navigator->routeStack().last(), Routes::payment);
     shoot(QStringLiteral("payment_order_changed_on_server"));
@@ -133,6 +135,11 @@ TEST_F(OtherTerminalTest, ALineAddedWhileThePaymentIsOpenIsShownThenPaidWithTheO
 
 TEST_F(OtherTerminalTest, ACheckPrintedAfterAnotherTerminalAddedALineCarriesTheNewTotal)
 {
+    // The check prints its total as a QR code, read back from the paper.
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.isUseTemplate = true;
+        s.printCheckTemplate = {Json{{"type", "qr"}, {"value", "total {{:total}}"}}};
+    });
     PaymentScreen *screen = openPayment(1);
     ASSERT_NE(screen, nullptr);
     PaymentBloc &bloc = *screen->paymentBloc();
@@ -142,8 +149,9 @@ TEST_F(OtherTerminalTest, ACheckPrintedAfterAnotherTerminalAddedALineCarriesTheN
     waitForAlert(screen);
     EXPECT_EQ(posts(kTerminalSavePath), 0u) << "nothing is saved from the copy read before";
     EXPECT_EQ(bloc.total(), kNewTotal);
-    EXPECT_TRUE(dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
-                                                     {bloc.strTotal()})));
+    EXPECT_TRUE(
+        dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
+                                             {bloc.strTotal()})));
     pumpEvents(200);
     EXPECT_TRUE(printer.jobs().isEmpty()) << "no check of the old bill";
     dismiss();
@@ -151,6 +159,12 @@ TEST_F(OtherTerminalTest, ACheckPrintedAfterAnotherTerminalAddedALineCarriesTheN
     actionsOf(screen)->checkButton()->tap();
     ASSERT_TRUE(printer.waitForJobs(1, 20000));
     ASSERT_TRUE(waitUntil([&] { return bloc.runningHandlers() == 0; }, 20000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    pumpEvents(200);
+    ASSERT_EQ(printer.jobs().size(), 1) << "one check";
+    const QStringList marks = receiptMarks(printer.jobs().front().image());
+    EXPECT_EQ(marks, QStringList{"total 272,000"})
+        << "the printed check's total is the new bill's: " << marks.join('|').toStdString();
     EXPECT_EQ(posts(kTerminalSavePath), 1u);
     EXPECT_EQ(listedOrder1().value("bill_total_price_after_promotions", 0.0), kNewTotal)
         << "the check and the listed total are the new bill's";
@@ -189,10 +203,9 @@ TEST_F(OtherTerminalTest, AStaleBillTheServerRefusesShowsItsMessageAndTheNewTota
     ASSERT_NE(screen, nullptr);
     PaymentBloc &bloc = *screen->paymentBloc();
     send(screen, CashInRequest{qint64(kHeldTotal)});
-    // The other terminal's line lands between the till's last read and its payment, which the
-    // server refuses.
-    terminal.server.setFault("POST", "/pos/table-payment/",
-                             RouteFault::error(400, "orderBillChanged").after(300).times(1));
+    // The other terminal's line lands between the till's last read and its payment: the
+    // payment waits at the server while the line is added, and the server refuses its bill.
+    terminal.server.setFault("POST", "/pos/table-payment/", RouteFault::delay(2000).times(1));
     actionsOf(screen)->payButton()->tap();
     ASSERT_TRUE(waitUntil([&] { return posts(kTerminalPaymentPath) == 1; }, 10000));
     addLineFromAnotherTerminal();
@@ -201,7 +214,7 @@ TEST_F(OtherTerminalTest, AStaleBillTheServerRefusesShowsItsMessageAndTheNewTota
 
     const std::vector<HttpError> &errors = terminal.errors.settle();
     ASSERT_EQ(errors.size(), 1u) << "the server's message, once";
-    EXPECT_EQ(errors.front().message, QStringLiteral("apiError.orderBillChanged"));
+    EXPECT_EQ(errors.front().message, QStringLiteral("apiError.orderChanged"));
     EXPECT_EQ(topDialog(), nullptr) << "the till adds no alert of its own";
     EXPECT_EQ(bloc.total(), kNewTotal) << "the new total is shown";
     EXPECT_EQ(order1().value("is_paid", true), false);

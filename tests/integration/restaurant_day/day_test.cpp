@@ -1344,6 +1344,14 @@ TEST_F(DayAtTheTill, SplitBillReceiptListAndTheShiftTotals)
 class NewcomersDay : public DayAtTheTill
 {
 protected:
+    // One table's bill at the demo prices: the juice (40,000) in its large glass (10,000), both
+    // with 8% added on top (4,000), and the chicken pho (60,000, its 10% held in the price).
+    static constexpr double kBillSubtotal = 40000 + 10000 + 60000;
+    static constexpr double kBillTaxOnTop = (40000 + 10000) * 8 / 100;
+    static constexpr double kBillTotal = kBillSubtotal + kBillTaxOnTop;
+    // The day's two bills; a net sale leaves out the tax added on top.
+    static constexpr double kDayNetSales = 2 * (kBillTotal - kBillTaxOnTop);
+
     NewcomersDay() : DayAtTheTill(false, true) {}
 
     // A free table with a fresh orange juice in a large glass and a chicken pho, paid in cash.
@@ -1367,12 +1375,15 @@ protected:
         // The juice's tax is the glass's with it: 8% of 40,000 and 10,000.
         PaymentBloc *bill = page<PaymentScreen>()->paymentBloc();
         ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0; }));
+        int juices = 0;
         for (const OrderItem &line : bill->currentOrder().items) {
             if (line.menuCode == QLatin1String("D201")) {
+                ++juices;
                 EXPECT_EQ(OrderItemPriceSeparateWidgetInPayment::texts(line, 0).last(),
                           QStringLiteral("+ 4,000"));
             }
         }
+        EXPECT_EQ(juices, 1) << "the juice's line on the payment screen";
         payOnScreen(nullptr, nullptr, cash);
         if (HasFatalFailure())
             return;
@@ -1419,15 +1430,17 @@ TEST_F(NewcomersDay, TheDrawerCountedToWhatItTookBalancesAndOneNetSaleShowsEvery
         netSales += receipt.value("net_sales", 0.0);
         subtotal += receipt.value("subtotal", 0.0);
         // The juice's large glass is on its receipt and in its tax.
-        EXPECT_EQ(receipt.value("subtotal", 0.0), 40000 + 10000 + 60000);
-        EXPECT_EQ(receipt.value("tax_on_not_taxed_items", 0.0), 4000);
-        EXPECT_EQ(receipt.value("total_amount", 0.0), 114000);
+        EXPECT_EQ(receipt.value("subtotal", 0.0), kBillSubtotal);
+        EXPECT_EQ(receipt.value("tax_on_not_taxed_items", 0.0), kBillTaxOnTop);
+        EXPECT_EQ(receipt.value("total_amount", 0.0), kBillTotal);
         // The cashier's full name, as the receipt of the payment printed it and a reprint does.
         EXPECT_EQ(receipt.value("staff_name", ""), "Le Thi Hoa");
     }
     ASSERT_EQ(receipts, 2);
-    EXPECT_EQ(cash, 2 * 114000);
-    const qint64 drawer = kOpeningCash + qint64(cash);
+    EXPECT_EQ(cash, 2 * kBillTotal);
+    EXPECT_EQ(netSales, kDayNetSales) << "the server's receipts";
+    EXPECT_EQ(subtotal, 2 * kBillSubtotal);
+    const qint64 drawer = kOpeningCash + qint64(2 * kBillTotal);
 
     // The receipt list's net sale.
     openFromTheDrawer(QStringLiteral("title.receiptListScreen"));
@@ -1435,7 +1448,7 @@ TEST_F(NewcomersDay, TheDrawerCountedToWhatItTookBalancesAndOneNetSaleShowsEvery
     ASSERT_TRUE(waitUntil([] { return find<ReceiptListGroupWidget>(QString()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] {
         return digitsOf(find<ReceiptListGroupWidget>(QString())->netSalesText()) ==
-               qint64(netSales);
+               qint64(kDayNetSales);
     })) << find<ReceiptListGroupWidget>(QString())->netSalesText().toStdString();
     ASSERT_TRUE(tap(QStringLiteral("exitButton")));
     ASSERT_TRUE(waitForRoute(Routes::table));
@@ -1499,7 +1512,7 @@ TEST_F(NewcomersDay, TheDrawerCountedToWhatItTookBalancesAndOneNetSaleShowsEvery
             strip = candidate;
     ASSERT_NE(strip, nullptr);
     ASSERT_GT(strip->rows().size(), 2);
-    EXPECT_EQ(digitsOf(strip->rows()[2].second), qint64(netSales)) << "the settle screen";
+    EXPECT_EQ(digitsOf(strip->rows()[2].second), qint64(kDayNetSales)) << "the settle screen";
 
     ASSERT_TRUE(tap(QStringLiteral("commandButton")));
     ASSERT_TRUE(waitUntil([] { return topDialog() != nullptr; }));
@@ -1517,16 +1530,19 @@ TEST_F(NewcomersDay, TheDrawerCountedToWhatItTookBalancesAndOneNetSaleShowsEvery
     EXPECT_EQ(report.value("difference", -1.0), 0);
     EXPECT_EQ(report.value("cash_on_hand", 0.0), double(drawer));
     EXPECT_EQ(report.value("drawer_must_have", 0.0), double(drawer));
-    EXPECT_EQ(report.value("net_sales", 0.0), netSales) << "the printed report";
+    EXPECT_EQ(report.value("net_sales", 0.0), kDayNetSales) << "the printed report";
     double categories = 0;
     for (const Json &category : report["categories"])
         categories += category.value("total_amount", 0.0);
-    EXPECT_EQ(categories, subtotal);
+    EXPECT_EQ(categories, 2 * kBillSubtotal);
+    int cashGroups = 0;
     for (const Json &group : report["payment_list"]) {
         if (group.value("payment_type", "") == "Cash") {
+            ++cashGroups;
             EXPECT_EQ(group.value("total_amount", 0.0), double(drawer));
         }
     }
+    EXPECT_EQ(cashGroups, 1) << "the cash group of the report";
     const SettleReport printed = SettleReport::fromJson(report);
     const QByteArray expected = printedAs(std::make_unique<SettlePrintingContent>(
         App::instance().posBloc().pos(), *terminal.auth().state().user, printed));
