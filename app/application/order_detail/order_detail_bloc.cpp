@@ -199,8 +199,9 @@ QCoro::Task<std::optional<bool>> OrderDetailBloc::settleUnknownSendShown(Emitter
 
 QCoro::Task<> OrderDetailBloc::sendToKitchen(Order sending, Emitter &emit)
 {
-    KitchenSend send{lastOrderTurn(m_serverOrder), sending.items};
     TableRepository tables;
+    stampOrderTimes(sending.items);
+    KitchenSend send{lastOrderTurn(m_serverOrder), sending.items, tables.getPosNo()};
     const std::optional<Json> result = co_await tables.updateOrderTableRequest(sending, m_pos);
     if (isClosed())
         co_return;
