@@ -91,8 +91,9 @@ TEST_F(OtherTerminalTest, ALineAddedWhileThePaymentIsOpenIsShownThenPaidWithTheO
     ASSERT_EQ(posts(kTerminalPaymentPath), 0u) << "nothing is paid on the copy read before";
     EXPECT_EQ(bloc.total(), kNewTotal) << "the screen shows the bill the server holds";
     EXPECT_EQ(bloc.currentOrder().items.size(), 3);
-    EXPECT_TRUE(dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
-                                                     {bloc.strTotal()})));
+    EXPECT_TRUE(
+        dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
+                                             {bloc.strTotal()})));
     EXPECT_EQ(order1().value("is_paid", true), false);
     EXPECT_EQ(navigator->routeStack().last(), Routes::payment);
     shoot(QStringLiteral("payment_order_changed_on_server"));
@@ -111,6 +112,45 @@ TEST_F(OtherTerminalTest, ALineAddedWhileThePaymentIsOpenIsShownThenPaidWithTheO
     EXPECT_EQ(receipts.back().value("items", Json::array()).size(), 3u) << "no line left unpaid";
 }
 
+// A split of order 1 on the payment screen (one beef pho on the first bill, the other one and
+// the coffees on the second) while another terminal adds a beef pho: the second bill takes the
+// new line under its own turn and line number, beside the beef pho of the first turn.
+TEST_F(OtherTerminalTest, ALineAddedToASplitOrderKeepsItsOwnNumberOnTheLastBill)
+{
+    navigator->pushNamed(Routes::table);
+    Order main = demoOrder(1);
+    ASSERT_EQ(main.items.size(), 2);
+    OrderItem onePho = main.items[0].copyWith(1);
+    onePho.recaculate();
+    Order first = main.copyWith(1, QList<OrderItem>{onePho});
+    main.items[0] = onePho;
+    main.guest -= 1;
+    auto *screen = qobject_cast<PaymentScreen *>(navigator->pushNamed(
+        Routes::payment, PaymentScreen::routeArgument(std::nullopt, {first, main})));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Detail")); }));
+    PaymentBloc &bloc = *screen->paymentBloc();
+    send(screen, CashInRequest{qint64(bloc.total())});
+    actionsOf(screen)->payButton()->tap();
+    ASSERT_TRUE(waitUntil([&] { return bloc.currentIndex() == 1 && bloc.runningHandlers() == 0; }));
+    addLineFromAnotherTerminal();
+
+    send(screen, CashInRequest{qint64(bloc.total())});
+    actionsOf(screen)->payButton()->tap();
+    waitForAlert(screen);
+    ASSERT_EQ(posts(kTerminalPaymentPath), 0u);
+    EXPECT_TRUE(
+        dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
+                                             {bloc.strTotal()})));
+    std::vector<std::pair<qint64, qint64>> phos; // (order turn, quantity) of each beef pho line
+    for (const OrderItem &line : bloc.currentOrder().items) {
+        if (line.menuCode == QStringLiteral("F101"))
+            phos.emplace_back(line.orderTurn, line.quantity);
+    }
+    EXPECT_EQ(phos, (std::vector<std::pair<qint64, qint64>>{{1, 1}, {2, 1}}));
+    dismiss();
+}
+
 TEST_F(OtherTerminalTest, ACheckPrintedAfterAnotherTerminalAddedALineCarriesTheNewTotal)
 {
     PaymentScreen *screen = openPayment(1);
@@ -122,8 +162,9 @@ TEST_F(OtherTerminalTest, ACheckPrintedAfterAnotherTerminalAddedALineCarriesTheN
     waitForAlert(screen);
     EXPECT_EQ(posts(kTerminalSavePath), 0u) << "nothing is saved from the copy read before";
     EXPECT_EQ(bloc.total(), kNewTotal);
-    EXPECT_TRUE(dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
-                                                     {bloc.strTotal()})));
+    EXPECT_TRUE(
+        dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
+                                             {bloc.strTotal()})));
     pumpEvents(200);
     EXPECT_TRUE(printer.jobs().isEmpty()) << "no check of the old bill";
     dismiss();
@@ -132,8 +173,7 @@ TEST_F(OtherTerminalTest, ACheckPrintedAfterAnotherTerminalAddedALineCarriesTheN
     ASSERT_TRUE(printer.waitForJobs(1, 20000));
     ASSERT_TRUE(waitUntil([&] { return bloc.runningHandlers() == 0; }, 20000));
     EXPECT_EQ(posts(kTerminalSavePath), 1u);
-    EXPECT_EQ(order1().value("bill_total_price_exclude_promotions_and_include_tax", 0.0),
-              kNewTotal)
+    EXPECT_EQ(order1().value("bill_total_price_exclude_promotions_and_include_tax", 0.0), kNewTotal)
         << "the check and the stored total are the new bill's";
     EXPECT_EQ(topDialog(), nullptr);
 }
