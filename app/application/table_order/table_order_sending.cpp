@@ -186,11 +186,6 @@ void TableOrderBloc::takeHeldTable(const Order &held)
 void TableOrderBloc::takeHeldOrder(const Order &held)
 {
     const QList<OverReducedLine> over = overReducedLines(m_order->items, held);
-    const auto refused = [&over](const OrderItem &line) {
-        return line.quantity < 0 && std::any_of(over.cbegin(), over.cend(), [&line](const auto &o) {
-                   return o.turn == line.fromOrderTurn && o.line == line.fromOrderLine;
-               });
-    };
     QList<OrderItem> items = held.items;
     // A print choice changed here and not sent yet stays on the line.
     for (OrderItem &line : items) {
@@ -207,7 +202,7 @@ void TableOrderBloc::takeHeldOrder(const Order &held)
     // The lines typed here stay to be sent, but a correction of a line that has nothing left
     // for it is dropped.
     for (const OrderItem &line : std::as_const(m_order->items)) {
-        if (line.isNew && !refused(line))
+        if (line.isNew && !reducesAnyOf(line, over))
             items.append(line);
     }
     for (OrderItem &line : items)

@@ -70,6 +70,8 @@ struct OverReducedLine
     qint64 left = 0;
 };
 QList<OverReducedLine> overReducedLines(const QList<OrderItem> &lines, const Order &held);
+// Whether `line` takes units from one of the lines `over` names.
+bool reducesAnyOf(const OrderItem &line, const QList<OverReducedLine> &over);
 
 // Implementation.
 
@@ -263,6 +265,14 @@ inline QList<OverReducedLine> overReducedLines(const QList<OrderItem> &lines, co
         over.append({target.first, target.second, name, std::max<qint64>(*left, 0)});
     }
     return over;
+}
+
+inline bool reducesAnyOf(const OrderItem &line, const QList<OverReducedLine> &over)
+{
+    return line.quantity < 0 &&
+           std::any_of(over.cbegin(), over.cend(), [&line](const OverReducedLine &o) {
+               return o.turn == line.fromOrderTurn && o.line == line.fromOrderLine;
+           });
 }
 
 } // namespace brevane
