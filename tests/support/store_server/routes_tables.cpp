@@ -205,9 +205,12 @@ void refuseCorrectionsBeyondLines(const Json &order, const Json &lines)
                 left += quantityOf(line);
             }
         }
-        if (corrected && left + change < 0)
-            throw StoreError(400, "orderItemAlreadyReduced",
-                             Json::array({text(corrected->value("menu_name", Json("")))}));
+        if (corrected && left + change < 0) {
+            std::string name = text(corrected->value("menu_name", Json("")));
+            if (name.empty())
+                name = text(corrected->value("menu_code", Json("")));
+            throw StoreError(400, "orderItemAlreadyReduced", Json::array({name}));
+        }
     }
 }
 

@@ -190,10 +190,12 @@ TEST_F(TableRoutesTest, APaymentIsTakenOnlyForTheLinesTheOrderHoldsAndOnlyWhenPa
     send("F101", 100000);
     send("D101", 70000); // added at another terminal after the till read 100,000
     const auto bill = [](int lines, int total, int cash, int card = 0, int tip = 0) {
-        return Json{{"open_date", "20260115"}, {"order_sequence", 1},
+        return Json{{"open_date", "20260115"},
+                    {"order_sequence", 1},
                     {"bill_total_price", lines},
                     {"bill_total_price_exclude_promotions_and_include_tax", total},
-                    {"cash_received", cash},    {"credit", card},
+                    {"cash_received", cash},
+                    {"credit", card},
                     {"cashtip", tip}};
     };
     struct Case
@@ -210,13 +212,13 @@ TEST_F(TableRoutesTest, APaymentIsTakenOnlyForTheLinesTheOrderHoldsAndOnlyWhenPa
         {"a bill check of the earlier read", check.c_str(), bill(100000, 100000, 0),
          "orderChanged"},
         {"a zero bill", pay.c_str(), bill(0, 0, 0), "orderChanged"},
-        {"the lines' bill without its total", pay.c_str(), bill(170000, 0, 0),
-         "paymentNotCovered"},
+        {"the lines' bill without its total", pay.c_str(), bill(170000, 0, 0), "paymentNotCovered"},
         {"part of the bill in cash", pay.c_str(), bill(170000, 170000, 100000),
          "paymentNotCovered"},
         {"the tip left unpaid", pay.c_str(), bill(170000, 170000, 170000, 0, 10000),
          "paymentNotCovered"},
-        {"split bills of the earlier read", "/pos/splitbill-payment/?num_decimal_places=0&is_checkbill=false",
+        {"split bills of the earlier read",
+         "/pos/splitbill-payment/?num_decimal_places=0&is_checkbill=false",
          Json::array({bill(60000, 60000, 60000), bill(40000, 40000, 40000)}), "orderChanged"},
     };
     for (const Case &c : cases) {
@@ -241,13 +243,16 @@ TEST_F(TableRoutesTest, ACheckedBillIsPaidForTheLinesHeldNowAndACheckPrintKeepsT
 {
     open(Json::array({"H01"}));
     const auto send = [&](const char *code, int price) {
-        const Json line = {{"menu_code", code}, {"price", price}, {"quantity", 1},
+        const Json line = {{"menu_code", code},
+                           {"price", price},
+                           {"quantity", 1},
                            {"product", {{"tax_type", "price_before_tax"}, {"tax_value", 10}}}};
         call("PATCH", "/pos/tables/?num_decimal_places=0",
              Json{{"open_date", "20260115"}, {"order_sequence", 1}, {"items", {line}}});
     };
     const auto bill = [](int lines, int cash) {
-        return Json{{"open_date", "20260115"}, {"order_sequence", 1},
+        return Json{{"open_date", "20260115"},
+                    {"order_sequence", 1},
                     {"bill_total_price", lines},
                     {"bill_total_price_exclude_promotions_and_include_tax", lines * 11 / 10},
                     {"cash_received", cash}};
@@ -352,6 +357,51 @@ TEST_F(TableRoutesTest, KeptTablesGetAKeepOrderUntilReleasedAndOnlyPaidOrdersAre
     call("POST", "/pos/table-cleaning/", clean);
     EXPECT_EQ(floor()["H03"]["table_status"], "Ready");
     EXPECT_TRUE(floor()["H03"]["order"].is_null());
+}
+
+// A correction of a sent line (a line with "from_order_turn" and "from_order_line") takes no
+// more than is left of that line after the corrections the order holds for it; a send that would
+// is refused whole, naming the product. Each line is filed under the POS that sent it.
+TEST_F(TableRoutesTest, ACorrectionBeyondWhatIsLeftOfALineIsRefusedWhole)
+{
+    open(Json::array({"H01"}));
+    const auto patch = [&](const Json &items, int status) {
+        return call("PATCH", "/pos/tables/?num_decimal_places=0",
+                    Json{{"open_date", "20260115"},
+                         {"order_sequence", 1},
+                         {"pos_code", "02"},
+                         {"items", items}},
+                    status);
+    };
+    const Json pho = {
+        {"menu_code", "F101"}, {"menu_name", "Beef pho"}, {"price", 65000}, {"quantity", 2}};
+    const auto correction = [&](int quantity) {
+        Json line = pho;
+        line["quantity"] = quantity;
+        line["from_order_turn"] = 1;
+        line["from_order_line"] = 1;
+        return line;
+    };
+    const Json coffee = {{"menu_code", "D101"}, {"price", 20000}, {"quantity", 1}};
+    patch(Json::array({pho}), 200);
+    patch(Json::array({correction(-1)}), 200);
+    const Json refused = patch(Json::array({correction(-1), correction(-1), coffee}), 400);
+    EXPECT_EQ(refused.value("detail", Json()), "orderItemAlreadyReduced");
+    EXPECT_EQ(refused.value("args", Json()), Json::array({"Beef pho"}));
+    patch(Json::array({correction(-2)}), 400);
+    patch(Json::array({correction(1)}), 200); // a unit added back makes room for one more
+    patch(Json::array({correction(-2)}), 200);
+    patch(Json::array({correction(-1)}), 400);
+
+    const Json order = call("GET", "/pos/order/?store_code=ST01&open_date=20260115&"
+                                   "order_sequence=1&data_return_type=compare")["result"];
+    std::vector<std::int64_t> quantities;
+    for (const Json &line : order["items"]) {
+        quantities.push_back(line["quantity"].get<std::int64_t>());
+        EXPECT_EQ(line["pos_code"], "02");
+    }
+    EXPECT_EQ(quantities, (std::vector<std::int64_t>{2, -1, 1, -2}));
+    EXPECT_EQ(order["bill_total_price"], 0);
 }
 
 } // namespace
