@@ -250,6 +250,13 @@ inline QList<OverReducedLine> overReducedLines(const QList<OrderItem> &lines, co
             asked[{line.fromOrderTurn, line.fromOrderLine}] += line.quantity;
     }
     QList<OverReducedLine> over;
+    // A read of a main order holds the lines of the orders joined to it, numbered apart; a
+    // correction does not say which order's line it corrects, so none is judged then.
+    const std::optional<qint64> sequence = orderSequenceNumber(held.orderCode);
+    for (const OrderItem &line : held.items) {
+        if (sequence && line.orderCode != 0 && line.orderCode != *sequence)
+            return over;
+    }
     for (const auto &[target, change] : asked) {
         if (change >= 0)
             continue;

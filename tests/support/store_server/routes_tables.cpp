@@ -166,8 +166,7 @@ StoreReply openTables(const StoreRequest &request, StoreServer &server)
 // A correction (a line pointing back with "from_order_turn" and "from_order_line") takes from or
 // adds to a line the order holds. What is left of that line is its quantity with every
 // correction filed against it; the corrections of one send together may not take it below zero:
-// the send is refused whole, naming the product. A correction of a line
-// the order does not hold itself (a joined order's line) is not checked here.
+// the send is refused whole, naming the product.
 void refuseCorrectionsBeyondLines(const Json &order, const Json &lines)
 {
     using Target = std::pair<std::int64_t, std::int64_t>;
@@ -228,7 +227,10 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
         throw StoreError(400, "malformedRequest");
     return server.data().updateAll([&](Json &documents) {
         Json &order = openOrder(documents, body);
-        refuseCorrectionsBeyondLines(order, sent);
+        // The lines of orders joined to this one are numbered apart, and a correction does not
+        // say which order's line it corrects: those orders' corrections are not checked.
+        if (ordersJoinedTo(documents, order).empty())
+            refuseCorrectionsBeyondLines(order, sent);
         const Json lines = catalog_routes::withProductNames(documents, sent);
         appendLines(order, lines, text(body.value("pos_code", Json())));
         catalog_routes::takeStock(documents, lines);
