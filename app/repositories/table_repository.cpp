@@ -111,6 +111,7 @@ QCoro::Task<std::optional<Json>> TableRepository::updateOrderTableRequest(Order 
 {
     m_failed = false;
     m_outcomeUnknown = false;
+    m_refusal.clear();
     // Computed and encoded before the first wait: the caller's order is recomputed at the call.
     const int digits = mainCurrencyDigits(pos);
     order.estimatePro(digits);
@@ -129,6 +130,8 @@ QCoro::Task<std::optional<Json>> TableRepository::updateOrderTableRequest(Order 
     } catch (const ApiException &e) {
         m_failed = true;
         m_outcomeUnknown = e.outcomeUnknown();
+        if (e.statusCode() == 400)
+            m_refusal = e.message();
         printErrorResponse(e);
         co_return std::nullopt;
     }

@@ -84,11 +84,15 @@ public:
     // connection dropped or timed out, or the reply could not be read): its lines may be on the
     // server.
     bool lastOutcomeUnknown() const { return m_outcomeUnknown; }
+    // The server's code of a refusal (status 400) of the last kitchen sending, "" otherwise:
+    // "orderItemAlreadyReduced" when it would take a line below what is left of it.
+    const QString &lastRefusal() const { return m_refusal; }
 
 private:
     bool m_failed = false;
     bool m_refused = false;
     bool m_outcomeUnknown = false;
+    QString m_refusal;
 };
 
 } // namespace brevane

@@ -199,14 +199,34 @@ QCoro::Task<std::optional<bool>> OrderDetailBloc::settleUnknownSendShown(Emitter
 
 QCoro::Task<> OrderDetailBloc::sendToKitchen(Order sending, Emitter &emit)
 {
-    KitchenSend send{lastOrderTurn(m_serverOrder), sending.items};
     TableRepository tables;
+    stampOrderTimes(sending.items);
+    KitchenSend send{lastOrderTurn(m_serverOrder), sending.items, tables.getPosNo()};
     const std::optional<Json> result = co_await tables.updateOrderTableRequest(sending, m_pos);
     if (isClosed())
         co_return;
     if (!result && tables.lastOutcomeUnknown()) {
         m_unknownSend = std::move(send);
         m_linesAtSend = m_order.items.size();
+    }
+    if (!result && tables.lastRefusal() == QLatin1String("orderItemAlreadyReduced")) {
+        // Another terminal took from a line this send corrects; the REST client has told it.
+        // The order is shown as the server holds it, with the lines added here still to send
+        // but without the corrections that have nothing left to take from.
+        std::optional<Order> held = co_await readHeldOrder();
+        if (isClosed())
+            co_return;
+        if (held) {
+            const QList<OverReducedLine> over = overReducedLines(m_order.items, *held);
+            QList<OrderItem> kept;
+            for (const OrderItem &line : std::as_const(m_order.items)) {
+                if (line.isNew && !reducesAnyOf(line, over))
+                    kept.append(line);
+            }
+            takeServerOrder(std::move(*held));
+            m_order.items.append(kept);
+            m_selectedIndex = -1;
+        }
     }
     if (result) {
         if (co_await reload()) {

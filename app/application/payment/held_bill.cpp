@@ -72,7 +72,33 @@ bool takeHeldLines(QList<Order> &bills, const Order &held)
     const QHash<QString, qint64> mine = heldLineTally(bills);
     const QHash<QString, qint64> theirs = heldLineTally(QList<Order>{held});
     QList<OrderItem> last = bills.back().items;
-    auto change = [&last, &held](const QString &key, qint64 by) {
+    // Whether a bill holds part of the server's line `line` (by its order, turn and number).
+    const auto carried = [&bills, &last](const OrderItem &line) {
+        const auto same = [&line](const OrderItem &mine) {
+            return mine.orderCode == line.orderCode && mine.orderTurn == line.orderTurn &&
+                   mine.orderLine == line.orderLine;
+        };
+        for (qsizetype b = 0; b + 1 < bills.size(); ++b) {
+            if (std::any_of(bills[b].items.cbegin(), bills[b].items.cend(), same))
+                return true;
+        }
+        return std::any_of(last.cbegin(), last.cend(), same);
+    };
+    auto change = [&last, &held, &carried](const QString &key, qint64 by) {
+        // A line the server took since goes on the last bill under its own number, not added to
+        // a line of the same product sent before it.
+        for (const OrderItem &line : held.items) {
+            if (by <= 0)
+                break;
+            if (line.quantity <= 0 || heldLineKey(line) != key || carried(line))
+                continue;
+            OrderItem added = line.copyWith(std::min(by, line.quantity));
+            added.recaculate();
+            by -= added.quantity;
+            last.append(std::move(added));
+        }
+        if (by == 0)
+            return true;
         for (qsizetype i = 0; i < last.size(); ++i) {
             if (heldLineKey(last[i]) != key)
                 continue;

@@ -559,6 +559,7 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
     }
 
     Order sending = *m_order;
+    stampOrderTimes(sending.items);
     std::optional<Json> reply;
     try {
         reply = co_await m_tables.updateOrderTableRequest(sending, m_pos,
@@ -571,7 +572,8 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
         co_return;
     if (!reply && m_tables.lastOutcomeUnknown()) {
         // No answer: the kitchen may have the lines. The next send reads the order first.
-        m_unknownSend = KitchenSend{std::max<qint64>(m_turnBeforeSend, 0), sending.items};
+        m_unknownSend =
+            KitchenSend{std::max<qint64>(m_turnBeforeSend, 0), sending.items, m_tables.getPosNo()};
     }
     m_sending = false;
     // Only a 200 with the order under "result" means the server took the lines. Otherwise the

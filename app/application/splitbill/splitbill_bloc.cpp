@@ -7,20 +7,46 @@
 #include "app/repositories/customer_repository.h"
 #include "app/repositories/order_repository.h"
 
+#include <QMap>
 #include <QVariantMap>
 
 namespace brevane {
 
 namespace {
 
-// The first line of `lines` equal to `line` (quantities aside), or none.
+// Whether two lines are parts of one line of the order: equal (quantities aside) and filed under
+// the same order, turn and line number. Two lines of the same product sent apart stay apart, each
+// under its own number.
+bool sameOrderLine(const OrderItem &a, const OrderItem &b)
+{
+    return a == b && a.orderCode == b.orderCode && a.orderTurn == b.orderTurn &&
+           a.orderLine == b.orderLine;
+}
+
+// The first line of `lines` that is part of the same order line as `line`, or none.
 OrderItem *splitEqualLine(QList<OrderItem> &lines, const OrderItem &line)
 {
     for (OrderItem &candidate : lines) {
-        if (candidate == line)
+        if (sameOrderLine(candidate, line))
             return &candidate;
     }
     return nullptr;
+}
+
+// The quantity of each order line over `bills`, by order, turn and line number and product.
+QMap<QString, qint64> splitLineTally(const QList<const Order *> &bills)
+{
+    QMap<QString, qint64> tally;
+    for (const Order *bill : bills) {
+        for (const OrderItem &line : bill->items) {
+            const QString key = QString::number(line.orderCode) + QLatin1Char('/') +
+                                QString::number(line.orderTurn) + QLatin1Char('/') +
+                                QString::number(line.orderLine) + QLatin1Char('/') + line.menuCode;
+            tally[key] += line.quantity;
+        }
+    }
+    tally.removeIf([](auto it) { return it.value() == 0; });
+    return tally;
 }
 
 } // namespace
@@ -145,6 +171,19 @@ QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
         loaded.customer = nullptr;
     }
     loaded.estimatePro(m_decimalPlaces);
+    if (m_orderLoaded) {
+        // Read again (back from a payment): the bills stay as split while they still hold
+        // exactly the order's lines; otherwise the order is split again from the start.
+        QList<const Order *> bills{&m_main};
+        for (const Order &sub : std::as_const(m_subs))
+            bills.append(&sub);
+        if (splitLineTally(bills) == splitLineTally({&loaded})) {
+            emit(current(StateLoading::loadedAndCloseLoading));
+            co_return;
+        }
+        m_subs.clear();
+        m_selected = -1;
+    }
     m_main = std::move(loaded);
     m_orderLoaded = true;
     emit(current(StateLoading::loadedAndCloseLoading));

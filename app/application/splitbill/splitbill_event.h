@@ -9,7 +9,8 @@
 
 namespace brevane {
 
-// Loads the order to split as the main bill.
+// Loads the order to split as the main bill. Once loaded, reads it again: the bills stay as
+// they are while they hold exactly the order's lines, else the split starts again.
 struct InitOrderRequest
 {
     QString orderSequence;

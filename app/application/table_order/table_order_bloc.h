@@ -3,6 +3,8 @@
 #include "app/application/table_order/table_order_event.h"
 #include "app/application/table_order/table_order_state.h"
 #include "app/bloc/bloc.h"
+#include "app/core/user_notifier.h"
+#include "app/domain/order/kitchen_send.h"
 #include "app/domain/order/order.h"
 #include "app/domain/pos.h"
 #include "app/domain/reference/app_feature.h"
@@ -96,14 +98,25 @@ private:
 
     // Kitchen sending, resend and the check (table_order_sending.cpp).
     QCoro::Task<> send(UpdateOrderTableRequested event, Emitter &emit);
-    // After a sending of unknown outcome: reads the server's order and, when that sending reached
-    // it, takes the server's lines and adds what still differs on the screen (units added or
-    // taken from the lines of that sending, lines removed, lines typed since) as new lines. False
-    // (the failure told) when the order could not be read.
-    QCoro::Task<bool> adoptLinesTheServerHolds(Emitter &emit);
+    // The order as the server holds it now; none when it could not be read, the failure told
+    // after `busy` was dismissed.
+    QCoro::Task<std::optional<Order>> readHeldOrder(Emitter &emit, ScopedBusy &busy);
+    // The order's table as the server holds it (another terminal may have moved the order).
+    void takeHeldTable(const Order &held);
+    // The server's lines `held` in place of the screen's sent lines, with the lines typed here
+    // still to be sent, except corrections that would take a line below what is left of it.
+    void takeHeldOrder(const Order &held);
+    // After a sending of unknown outcome, with the server's order `held`: when that sending
+    // reached it, takes the server's lines and adds what still differs on the screen (units
+    // added or taken from the lines of that sending, lines removed, lines typed since) as new
+    // lines.
+    void adoptLinesTheServerHolds(const Order &held);
     // The server's lines `held` with the screen's changes since the sending of unknown outcome
-    // made on top of them, as the line editing makes them on sent lines.
-    QList<OrderItem> linesAfterLostSending(const QList<OrderItem> &held);
+    // made on top of them, as the line editing makes them on sent lines. `lostSending` are the
+    // new lines that sending carried and `filed` their positions among `held`.
+    QList<OrderItem> linesAfterLostSending(const QList<OrderItem> &held,
+                                           const QList<OrderItem> &lostSending,
+                                           const QList<qsizetype> &filed);
     void togglePrint(Emitter &emit);
     void markForResend(Emitter &emit);
     QCoro::Task<> resendSelected(Emitter &emit);
@@ -144,11 +157,8 @@ private:
     bool m_isPaid = false;
     std::optional<qint64> m_orderSequence;
     // A kitchen sending failed without the till learning whether its lines reached the server:
-    // the next one reads the order first. The server held `m_serverLinesBeforeSend` lines before
-    // it; `m_lostSending` are the new lines it carried, as they were sent.
-    bool m_sendOutcomeUnknown = false;
-    qsizetype m_serverLinesBeforeSend = 0;
-    QList<OrderItem> m_lostSending;
+    // what it carried, settled against the server's order before the next sending.
+    std::optional<KitchenSend> m_lostSend;
     bool m_scanPaused = false;
     double m_totalPrice = 0;
     double m_payableTotal = 0;

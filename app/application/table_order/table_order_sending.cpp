@@ -3,10 +3,12 @@
 
 #include "app/application/application_log.h"
 #include "app/core/custom_exception.h"
-#include "app/network/api_exception.h"
+#include "app/core/json_support.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
+#include "app/domain/order/kitchen_send.h"
 #include "app/domain/order/order_sequence.h"
+#include "app/network/api_exception.h"
 #include "app/printing/printer_util.h"
 
 #include <QDebug>
@@ -18,6 +20,8 @@ namespace brevane {
 namespace {
 
 const char *const kTableOrderUpdating = "Updating...";
+// The server's refusal of a correction beyond what is left of a line.
+const char *const kLineAlreadyReduced = "orderItemAlreadyReduced";
 
 // Marks a line to be printed again with the next sending.
 void markTableOrderLineForResend(OrderItem &line)
@@ -44,17 +48,44 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
         emit(snapshot<OrderUpdateSuccess>());
         co_return;
     }
-    if (m_sendOutcomeUnknown) {
-        const bool goOn = co_await adoptLinesTheServerHolds(emit);
-        if (!goOn)
+    const auto linesToSend = [this] {
+        QList<OrderItem> lines;
+        for (const OrderItem &line : m_order->items) {
+            if (line.isNew || line.isReSendPrintOut() || !line.printStatus)
+                lines.append(line);
+        }
+        return lines;
+    };
+    QList<OrderItem> lines = linesToSend();
+    qint64 turnBefore = lastOrderTurn(*m_order);
+    // One overlay from the read of the order to the end of the sending.
+    std::optional<ScopedBusy> busy;
+    if (!lines.isEmpty() || m_lostSend) {
+        // The order as the server holds it now: another terminal may have moved it to another
+        // table or taken from the lines this sending corrects, and a sending of unknown outcome
+        // may be on it.
+        busy.emplace(QString::fromLatin1(kTableOrderUpdating));
+        std::optional<Order> held = co_await readHeldOrder(emit, *busy);
+        if (!held)
             co_return;
-    }
-    QList<OrderItem> lines;
-    for (const OrderItem &line : m_order->items) {
-        if (line.isNew || line.isReSendPrintOut() || !line.printStatus)
-            lines.append(line);
+        if (m_lostSend) {
+            adoptLinesTheServerHolds(*held);
+            lines = linesToSend();
+        }
+        takeHeldTable(*held);
+        turnBefore = lastOrderTurn(*held);
+        const QList<OverReducedLine> over = overReducedLines(lines, *held);
+        if (!over.isEmpty()) {
+            busy->dismiss();
+            takeHeldOrder(*held);
+            fail(emit, brevane::tr(QStringLiteral("apiError.orderItemAlreadyReduced"),
+                                   {over.front().name}));
+            emit(snapshot<OrderUpdateSuccess>());
+            co_return;
+        }
     }
     if (!lines.isEmpty()) {
+        stampOrderTimes(lines);
         Order sending;
         sending.storeId = m_storeCode;
         sending.openDate = m_openDate.value_or(QString());
@@ -64,34 +95,35 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
         sending.guest = m_guest;
         sending.tableId = m_currentTable ? m_currentTable->idText() : QString();
         sending.taxList.clear();
-        QList<OrderItem> newLines;
-        for (const OrderItem &line : lines) {
-            if (line.isNew)
-                newLines.append(line);
-        }
-        sending.items = std::move(lines);
-        const qsizetype serverLines =
-            std::count_if(m_order->items.cbegin(), m_order->items.cend(),
-                          [](const OrderItem &line) { return !line.isNew; });
+        sending.items = lines;
+        KitchenSend record{turnBefore, std::move(lines), m_tables.getPosNo()};
         std::optional<Json> reply;
-        {
-            ScopedBusy busy(QString::fromLatin1(kTableOrderUpdating));
-            try {
-                reply = co_await m_tables.updateOrderTableRequest(sending, m_pos);
-            } catch (const DecodeError &e) {
-                qCWarning(lcApplication).noquote() << "kitchen reply not read:" << e.what();
-                reply = Json();
-            }
+        try {
+            reply = co_await m_tables.updateOrderTableRequest(sending, m_pos);
+        } catch (const DecodeError &e) {
+            qCWarning(lcApplication).noquote() << "kitchen reply not read:" << e.what();
+            reply = Json();
         }
         if (emit.isDone())
             co_return;
+        if (m_tables.lastRefusal() == QLatin1String(kLineAlreadyReduced)) {
+            // Another terminal took from a line this sending corrects since the order was read
+            // above; the REST client has told it. The staff see the order as it is now.
+            std::optional<Order> now = co_await readHeldOrder(emit, *busy);
+            if (!now)
+                co_return;
+            busy->dismiss();
+            takeHeldTable(*now);
+            takeHeldOrder(*now);
+            fail(emit, QString());
+            emit(snapshot<OrderUpdateSuccess>());
+            co_return;
+        }
+        busy->dismiss();
         // A 200 without the order under "result" tells nothing of what the kitchen got.
         const bool unreadable = reply && !reply->is_object();
-        if (m_tables.lastOutcomeUnknown() || unreadable) {
-            m_sendOutcomeUnknown = true;
-            m_serverLinesBeforeSend = serverLines;
-            m_lostSending = std::move(newLines);
-        }
+        if (m_tables.lastOutcomeUnknown() || unreadable)
+            m_lostSend = std::move(record);
         // Only a 200 with the order under "result" reached the kitchen; otherwise the lines stay
         // unsent on the screen and go with the next sending.
         if (!reply || !reply->is_object() || reply->empty()) {
@@ -109,45 +141,93 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
     emit(std::move(done));
 }
 
-QCoro::Task<bool> TableOrderBloc::adoptLinesTheServerHolds(Emitter &emit)
+QCoro::Task<std::optional<Order>> TableOrderBloc::readHeldOrder(Emitter &emit, ScopedBusy &busy)
 {
     std::optional<Order> held;
     bool reported = false;
-    {
-        ScopedBusy busy(QString::fromLatin1(kTableOrderUpdating));
-        const QVariantMap parameters{
-            {QStringLiteral("store_code"), m_orders.getStoreNo()},
-            {QStringLiteral("order_sequence"),
-             m_orderSequence ? QVariant(*m_orderSequence) : QVariant(QString())},
-            {QStringLiteral("open_date"), m_openDate.value_or(QString())}};
-        try {
-            held = co_await m_orders.loadOrderItems(parameters);
-        } catch (const ApiException &e) {
-            reported = true;
-            qCInfo(lcApplication).noquote() << "order not read before sending:" << e.what();
-        } catch (const DecodeError &e) {
-            qCWarning(lcApplication).noquote() << "order reply not read:" << e.what();
-        }
+    const QVariantMap parameters{{QStringLiteral("store_code"), m_orders.getStoreNo()},
+                                 {QStringLiteral("order_sequence"), m_orderSequence
+                                                                        ? QVariant(*m_orderSequence)
+                                                                        : QVariant(QString())},
+                                 {QStringLiteral("open_date"), m_openDate.value_or(QString())}};
+    try {
+        held = co_await m_orders.loadOrderItems(parameters);
+    } catch (const ApiException &e) {
+        reported = true;
+        qCInfo(lcApplication).noquote() << "order not read before sending:" << e.what();
+    } catch (const DecodeError &e) {
+        qCWarning(lcApplication).noquote() << "order reply not read:" << e.what();
     }
     if (emit.isDone())
-        co_return false;
+        co_return std::nullopt;
     if (!held) {
-        // Still unknown: nothing goes out until the server's order has been read.
-        fail(emit, reported ? QString()
-                            : brevane::tr(QStringLiteral("clientNotification.linesNotSentToKitchen")));
+        // Nothing goes out until the server's order has been read.
+        busy.dismiss();
+        fail(emit, reported
+                       ? QString()
+                       : brevane::tr(QStringLiteral("clientNotification.linesNotSentToKitchen")));
         emit(snapshot<OrderUpdateSuccess>());
-        co_return false;
     }
-    m_sendOutcomeUnknown = false;
-    if (held->items.size() > m_serverLinesBeforeSend) {
-        // The lost sending reached the kitchen: the server's lines replace the ones sent, and
-        // what the staff changed since goes with this sending.
-        m_order->items = linesAfterLostSending(held->items);
-        m_selectedIndex = -1;
-        recomputeTotal();
+    co_return held;
+}
+
+void TableOrderBloc::takeHeldTable(const Order &held)
+{
+    if (held.tableId.isEmpty())
+        return;
+    if (m_currentTable) {
+        m_currentTable->id = json::str(held.tableId);
+        m_currentTable->name = held.tableName;
     }
-    m_lostSending.clear();
-    co_return true;
+    m_order->tableId = held.tableId;
+    m_order->tableName = held.tableName;
+}
+
+void TableOrderBloc::takeHeldOrder(const Order &held)
+{
+    const QList<OverReducedLine> over = overReducedLines(m_order->items, held);
+    QList<OrderItem> items = held.items;
+    // A print choice changed here and not sent yet stays on the line.
+    for (OrderItem &line : items) {
+        for (const OrderItem &mine : std::as_const(m_order->items)) {
+            if (!mine.isNew && mine.orderTurn == line.orderTurn &&
+                mine.orderLine == line.orderLine && mine.orderCode == line.orderCode &&
+                (mine.isReSendPrintOut() || !mine.printStatus)) {
+                line.printoutTemp = mine.printoutTemp;
+                line.printkb = mine.printkb;
+                line.printStatus = mine.printStatus;
+            }
+        }
+    }
+    // The lines typed here stay to be sent, but a correction of a line that has nothing left
+    // for it is dropped.
+    for (const OrderItem &line : std::as_const(m_order->items)) {
+        if (line.isNew && !reducesAnyOf(line, over))
+            items.append(line);
+    }
+    for (OrderItem &line : items)
+        line.selected = false;
+    m_order->items = std::move(items);
+    m_selectedIndex = -1;
+    recomputeTotal();
+}
+
+void TableOrderBloc::adoptLinesTheServerHolds(const Order &held)
+{
+    const KitchenSend lost = *std::exchange(m_lostSend, std::nullopt);
+    const std::optional<QList<qsizetype>> filed = lost.filedNewLines(held);
+    if (!lost.arrivedIn(held))
+        return;
+    // The lost sending reached the kitchen: the server's lines replace the ones sent, and what
+    // the staff changed since goes with this sending.
+    QList<OrderItem> sentNew;
+    for (const OrderItem &line : lost.lines) {
+        if (line.isNew)
+            sentNew.append(line);
+    }
+    m_order->items = linesAfterLostSending(held.items, sentNew, filed.value_or(QList<qsizetype>{}));
+    m_selectedIndex = -1;
+    recomputeTotal();
 }
 
 namespace {
@@ -164,24 +244,15 @@ bool isSameLine(const OrderItem &line, const OrderItem &sent)
 
 } // namespace
 
-QList<OrderItem> TableOrderBloc::linesAfterLostSending(const QList<OrderItem> &held)
+QList<OrderItem> TableOrderBloc::linesAfterLostSending(const QList<OrderItem> &held,
+                                                       const QList<OrderItem> &lostSending,
+                                                       const QList<qsizetype> &filed)
 {
     Order server = *m_order;
     server.items = held;
-    // The server appends a sending's new lines in order: the lines of the lost sending follow
-    // the ones it held before.
-    QList<bool> heldTaken(held.size(), false);
-    const auto serverLineOf = [&](qsizetype k, const OrderItem &sent) -> qsizetype {
-        const qsizetype at = m_serverLinesBeforeSend + k;
-        if (at < held.size() && !heldTaken[at] && held[at].menuCode == sent.menuCode &&
-            held[at].quantity == sent.quantity)
-            return at;
-        for (qsizetype i = m_serverLinesBeforeSend; i < held.size(); ++i) {
-            if (!heldTaken[i] && held[i].menuCode == sent.menuCode &&
-                held[i].quantity == sent.quantity)
-                return i;
-        }
-        return -1;
+    // The server's line of each new line of the lost sending, as the kitchen-send rule found it.
+    const auto serverLineOf = [&](qsizetype k) -> qsizetype {
+        return k < filed.size() ? filed[k] : -1;
     };
     // The sent line a reduction line takes units from.
     const auto correctedLineOf = [&](const OrderItem &reduction) -> qsizetype {
@@ -211,11 +282,9 @@ QList<OrderItem> TableOrderBloc::linesAfterLostSending(const QList<OrderItem> &h
     }
     QList<bool> screenMatched(screen.size(), false);
     QList<OrderItem> typedSince;
-    for (qsizetype k = 0; k < m_lostSending.size(); ++k) {
-        const OrderItem &sent = m_lostSending[k];
-        const qsizetype serverLine = serverLineOf(k, sent);
-        if (serverLine >= 0)
-            heldTaken[serverLine] = true;
+    for (qsizetype k = 0; k < lostSending.size(); ++k) {
+        const OrderItem &sent = lostSending[k];
+        const qsizetype serverLine = serverLineOf(k);
         qsizetype found = -1;
         for (qsizetype i = 0; i < screen.size(); ++i) {
             if (!screenMatched[i] && isSameLine(screen[i], sent)) {

@@ -3,41 +3,166 @@
 #include "app/domain/order/order.h"
 #include "app/domain/order/order_item.h"
 
+#include "app/core/clock.h"
+#include "app/domain/order/order_sequence.h"
+
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <map>
 
+#include <optional>
+
 namespace brevane {
 
 // What one send of lines to the kitchen carried, kept while its outcome is unknown (the reply
-// never came): the order as the server holds it afterwards tells whether the send arrived.
+// never came): the order as the server holds it afterwards tells whether the send arrived. Both
+// layouts settle such a send by this one rule.
 struct KitchenSend
 {
     // The highest order turn the order held before the send. The server files the new lines of
     // each send as one turn of their own after every turn it held.
     qint64 turnBefore = 0;
-    // The lines sent: new lines, and lines the order held whose print choice was changed.
+    // The lines sent: new lines, and lines the order held whose print choice was changed. Their
+    // order times are the ones that went on the wire (see stampOrderTimes).
     QList<OrderItem> lines;
+    // The POS that sent them (the send's "pos_code"): the server files the lines under it.
+    QString posCode;
 
-    // The server holds the send: a turn after `turnBefore` holds exactly the new lines sent, in
-    // order, line by line (product, quantity, print choice), and every changed line it names has
-    // the print choice sent. Lines other terminals added meanwhile are not taken for them.
+    // The server holds the send: every changed line it names has the print choice sent, and,
+    // when the send had new lines, a turn after `turnBefore` holds exactly them (see
+    // filedNewLines).
     bool arrivedIn(const Order &held) const;
+    // The positions among `held.items` of the send's new lines, in the order they were sent:
+    // the lines of the first turn after `turnBefore` that holds exactly the new lines, line by
+    // line by isOwnSentLine; none when no turn does. Lines other terminals added meanwhile,
+    // even of the same product and quantity, are not taken for them.
+    std::optional<QList<qsizetype>> filedNewLines(const Order &held) const;
 };
+
+// Whether the line `held` of the server's order is the new line `sent` that this terminal sent
+// from POS `posCode`, as far as the wire tells: the POS the server filed it under, the product,
+// quantity and print choice, the order time, the chosen options (as the topping lines the server
+// keeps them as), the comments and the sent line it corrects. A POS or an order time the server
+// does not give back is not compared.
+bool isOwnSentLine(const OrderItem &sent, const OrderItem &held, const QString &posCode);
+
+// Gives every new line without an order time the time of day now, as the line encoder would
+// write it, so that what is kept of a send is what went on the wire.
+void stampOrderTimes(QList<OrderItem> &lines);
 
 // The highest order turn among the lines the server has filed (0 for none).
 qint64 lastOrderTurn(const Order &order);
 
+// What is left of the sent line numbered `turn`/`line` on `order`: its quantity with every
+// correction the order holds for it; none when the order does not hold that line.
+std::optional<qint64> sentLineLeft(const Order &order, qint64 turn, qint64 line);
+
+// The sent lines of `held` that the corrections among `lines` (new lines pointing back to a sent
+// line) would take below zero, each named by its order turn and line, with what is left of it.
+struct OverReducedLine
+{
+    qint64 turn = 0;
+    qint64 line = 0;
+    QString name;
+    qint64 left = 0;
+};
+QList<OverReducedLine> overReducedLines(const QList<OrderItem> &lines, const Order &held);
+// Whether `line` takes units from one of the lines `over` names.
+bool reducesAnyOf(const OrderItem &line, const QList<OverReducedLine> &over);
+
+// Implementation.
+
 namespace kitchen_send_detail {
 
-inline bool sameSentLine(const OrderItem &sent, const OrderItem &held)
+inline QString optionEntry(const QString &code, qint64 quantity, const QString &parent)
 {
-    return sent.menuCode == held.menuCode && sent.quantity == held.quantity &&
-           sent.printoutTemp == held.printout;
+    QString entry = parent.isEmpty() ? code : parent + QLatin1Char('>') + code;
+    return entry + QLatin1Char(':') + QString::number(quantity);
+}
+
+// The topping lines a server keeps for the chosen option items of a new line (two levels), as
+// the line encoder sends them: groups and items left out of the line are not sent.
+inline void addChosenOptions(const QList<ProductOption> &groups, const QString &parent, int level,
+                             QStringList &out)
+{
+    if (level > 1)
+        return;
+    for (const ProductOption &group : groups) {
+        for (const ProductOptionItem &item : group.items) {
+            if (item.actualQuanlity == 0 || (level == 0 && !item.keepInLine))
+                continue;
+            out.append(optionEntry(item.code, item.actualQuanlity, parent));
+            addChosenOptions(item.toppings, item.code, level + 1, out);
+        }
+    }
+}
+
+inline void addToppingLines(const QList<OrderItem> &toppings, const QString &parent, int level,
+                            QStringList &out)
+{
+    if (level > 1)
+        return;
+    for (const OrderItem &topping : toppings) {
+        out.append(optionEntry(topping.menuCode, topping.quantity, parent));
+        addToppingLines(topping.toppingItems, topping.menuCode, level + 1, out);
+    }
+}
+
+inline QStringList sentOptions(const OrderItem &sent)
+{
+    QStringList out;
+    if (!sent.isHalf)
+        addChosenOptions(sent.toppings, QString(), 0, out);
+    addToppingLines(sent.toppingItems, QString(), 0, out);
+    out.sort();
+    return out;
+}
+
+inline QStringList heldOptions(const OrderItem &held)
+{
+    QStringList out;
+    addToppingLines(held.toppingItems, QString(), 0, out);
+    out.sort();
+    return out;
+}
+
+inline QStringList commentCodes(const OrderItem &line)
+{
+    QStringList out;
+    for (const Comment &comment : line.comments)
+        out.append(comment.code);
+    out.sort();
+    out.append(line.comment);
+    return out;
 }
 
 } // namespace kitchen_send_detail
+
+inline bool isOwnSentLine(const OrderItem &sent, const OrderItem &held, const QString &posCode)
+{
+    if (sent.menuCode != held.menuCode || sent.quantity != held.quantity ||
+        sent.printoutTemp != held.printout || sent.fromOrderTurn != held.fromOrderTurn ||
+        sent.fromOrderLine != held.fromOrderLine)
+        return false;
+    if (!posCode.isEmpty() && !held.posId.isEmpty() && held.posId != posCode)
+        return false;
+    if (!sent.orderTime.isEmpty() && !held.orderTime.isEmpty() && sent.orderTime != held.orderTime)
+        return false;
+    return kitchen_send_detail::commentCodes(sent) == kitchen_send_detail::commentCodes(held) &&
+           kitchen_send_detail::sentOptions(sent) == kitchen_send_detail::heldOptions(held);
+}
+
+inline void stampOrderTimes(QList<OrderItem> &lines)
+{
+    const QString now = Clock::instance().now().toLocalTime().toString(QStringLiteral("HHmm"));
+    for (OrderItem &line : lines) {
+        if (line.isNew && line.orderTime.isEmpty())
+            line.orderTime = now;
+    }
+}
 
 inline qint64 lastOrderTurn(const Order &order)
 {
@@ -49,12 +174,41 @@ inline qint64 lastOrderTurn(const Order &order)
     return turn;
 }
 
-inline bool KitchenSend::arrivedIn(const Order &held) const
+inline std::optional<QList<qsizetype>> KitchenSend::filedNewLines(const Order &held) const
 {
     QList<const OrderItem *> added;
     for (const OrderItem &line : lines) {
-        if (line.isNew) {
+        if (line.isNew)
             added.append(&line);
+    }
+    // The turns filed after the send began, each with the positions of its lines in line order.
+    std::map<qint64, QList<qsizetype>> turns;
+    for (qsizetype i = 0; i < held.items.size(); ++i) {
+        if (!held.items[i].isNew && held.items[i].orderTurn > turnBefore)
+            turns[held.items[i].orderTurn].append(i);
+    }
+    for (auto &turn : turns) {
+        QList<qsizetype> &filed = turn.second;
+        if (filed.size() != added.size())
+            continue;
+        std::sort(filed.begin(), filed.end(), [&held](qsizetype a, qsizetype b) {
+            return held.items[a].orderLine < held.items[b].orderLine;
+        });
+        bool same = true;
+        for (qsizetype i = 0; same && i < added.size(); ++i)
+            same = isOwnSentLine(*added[i], held.items[filed[i]], posCode);
+        if (same)
+            return filed;
+    }
+    return std::nullopt;
+}
+
+inline bool KitchenSend::arrivedIn(const Order &held) const
+{
+    bool anyNew = false;
+    for (const OrderItem &line : lines) {
+        if (line.isNew) {
+            anyNew = true;
             continue;
         }
         // A line already on the order keeps its place: it must carry the print choice sent.
@@ -65,29 +219,67 @@ inline bool KitchenSend::arrivedIn(const Order &held) const
         if (found == held.items.cend() || found->printout != line.printoutTemp)
             return false;
     }
-    if (added.isEmpty())
-        return true;
+    return !anyNew || filedNewLines(held).has_value();
+}
 
-    // The turns filed after the send began, each with its lines in line order.
-    std::map<qint64, QList<const OrderItem *>> turns;
-    for (const OrderItem &line : held.items) {
-        if (line.orderTurn > turnBefore)
-            turns[line.orderTurn].append(&line);
-    }
-    for (auto &turn : turns) {
-        QList<const OrderItem *> &filed = turn.second;
-        if (filed.size() != added.size())
+inline std::optional<qint64> sentLineLeft(const Order &order, qint64 turn, qint64 line)
+{
+    // A read of a main order also holds the lines of the orders joined to it, numbered apart.
+    const std::optional<qint64> sequence = orderSequenceNumber(order.orderCode);
+    bool found = false;
+    qint64 left = 0;
+    for (const OrderItem &held : order.items) {
+        if (held.isNew || (sequence && held.orderCode != 0 && held.orderCode != *sequence))
             continue;
-        std::sort(filed.begin(), filed.end(), [](const OrderItem *a, const OrderItem *b) {
-            return a->orderLine < b->orderLine;
-        });
-        bool same = true;
-        for (qsizetype i = 0; same && i < added.size(); ++i)
-            same = kitchen_send_detail::sameSentLine(*added[i], *filed[i]);
-        if (same)
-            return true;
+        const bool correction = held.fromOrderTurn > 0;
+        if (!correction && held.orderTurn == turn && held.orderLine == line) {
+            found = true;
+            left += held.quantity;
+        } else if (correction && held.fromOrderTurn == turn && held.fromOrderLine == line) {
+            left += held.quantity;
+        }
     }
-    return false;
+    return found ? std::optional<qint64>(left) : std::nullopt;
+}
+
+inline QList<OverReducedLine> overReducedLines(const QList<OrderItem> &lines, const Order &held)
+{
+    std::map<std::pair<qint64, qint64>, qint64> asked;
+    for (const OrderItem &line : lines) {
+        if (line.isNew && line.fromOrderTurn > 0)
+            asked[{line.fromOrderTurn, line.fromOrderLine}] += line.quantity;
+    }
+    QList<OverReducedLine> over;
+    // A read of a main order holds the lines of the orders joined to it, numbered apart; a
+    // correction does not say which order's line it corrects, so none is judged then.
+    const std::optional<qint64> sequence = orderSequenceNumber(held.orderCode);
+    for (const OrderItem &line : held.items) {
+        if (sequence && line.orderCode != 0 && line.orderCode != *sequence)
+            return over;
+    }
+    for (const auto &[target, change] : asked) {
+        if (change >= 0)
+            continue;
+        const std::optional<qint64> left = sentLineLeft(held, target.first, target.second);
+        if (!left || *left + change >= 0)
+            continue;
+        QString name;
+        for (const OrderItem &line : held.items) {
+            if (line.fromOrderTurn == 0 && line.orderTurn == target.first &&
+                line.orderLine == target.second && name.isEmpty())
+                name = line.product ? line.product->name : line.menuName;
+        }
+        over.append({target.first, target.second, name, std::max<qint64>(*left, 0)});
+    }
+    return over;
+}
+
+inline bool reducesAnyOf(const OrderItem &line, const QList<OverReducedLine> &over)
+{
+    return line.quantity < 0 &&
+           std::any_of(over.cbegin(), over.cend(), [&line](const OverReducedLine &o) {
+               return o.turn == line.fromOrderTurn && o.line == line.fromOrderLine;
+           });
 }
 
 } // namespace brevane

@@ -4,6 +4,7 @@
 #include "tests/integration/order_detail_holder/order_detail_fixture.h"
 #include "tests/support/recommended_lines.h"
 #include "tests/support/store_server/handheld_order_demo.h"
+#include "tests/support/store_server/order_state.h"
 
 #include <QRegularExpression>
 
@@ -420,6 +421,56 @@ TEST_F(OrderDetailLines, ASendThatNeverArrivedGoesAgainWhateverOthersAddedMeanwh
     EXPECT_EQ(lines(), before + 2);
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
+}
+
+// The handheld deletes the chicken pho that another terminal deleted after the handheld read the
+// order: the server refuses it (the REST client tells it), the handheld reads the order again and
+// shows it as the server holds it, and the order holds one deletion, never less than nothing.
+TEST_F(OrderDetailLines, ALineDeletedAtAnotherTerminalIsRefusedAndTheOrderReadAgain)
+{
+    load();
+    const qsizetype pho = lineOf("F102");
+    ASSERT_NE(pho, -1);
+    const OrderItem sent = bloc->order().items[pho];
+    changeHandheldOrder([&](Json &order) {
+        for (const Json &line : order["items"]) {
+            if (line.value("menu_code", "") != "F102")
+                continue;
+            Json deletion = line;
+            deletion["quantity"] = -1;
+            deletion["toppings"] = Json::array();
+            deletion["from_order_turn"] = sent.orderTurn;
+            deletion["from_order_line"] = sent.orderLine;
+            deletion["is_new"] = "__all__";
+            order_state::appendLines(order, Json::array({deletion}), "02");
+            break;
+        }
+    });
+    const ReasonMessage reason{QStringLiteral("R01"), QStringLiteral("Customer cancelled"), {}, {}};
+    send(order_detail::SelectReasonMessageRequest{reason});
+    send(order_detail::DeleteOrderItemRequest{{pho, {}}});
+    alerts.clear();
+    send(UpdateOrderRequest{});
+    ASSERT_EQ(sends().size(), 1u);
+    const auto &told = alerts.waitFor(1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].message, QStringLiteral("apiError.orderItemAlreadyReduced"));
+    qint64 phos = 0;
+    size_t deletions = 0;
+    changeHandheldOrder([&](Json &order) {
+        for (const Json &line : order["items"]) {
+            if (line.value("menu_code", "") != "F102")
+                continue;
+            phos += line.value("quantity", qint64(0));
+            deletions += line.value("quantity", qint64(0)) < 0 ? 1 : 0;
+        }
+    });
+    EXPECT_EQ(phos, 0);
+    EXPECT_EQ(deletions, 1u);
+    for (const OrderItem &line : bloc->order().items)
+        EXPECT_FALSE(line.isNew) << "nothing is left to send";
+    EXPECT_FALSE(bloc->isUpdate());
+    EXPECT_EQ(lineOf("F102", -1) >= 0, true) << "the other terminal's deletion is shown";
 }
 
 TEST_F(OrderDetailLines, RecommendedLinesGoToTheServerAsTheyCameStampedWithTheTime)

@@ -3,6 +3,7 @@
 #include "app/core/pipe.h"
 #include "app/printing/receipt_config.h"
 #include "app/view_desktop/screens/order/left_header/left_header_group_button_widget.h"
+#include "app/view_desktop/screens/order/lines/list_order_item_widget.h"
 #include "app/view_desktop/screens/order/topping/select_topping_dialog.h"
 #include "app/view_desktop/screens/order/topping/topping_widget.h"
 #include "app/view_desktop/screens/order/total_price_group_widget.h"
@@ -16,6 +17,7 @@
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "tests/support/printer_simulator.h"
 #include "tests/support/receipt_marks.h"
+#include "tests/support/store_server/order_state.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -98,6 +100,47 @@ TEST_F(OrderSending, PayOpensThePaymentAndReloadsTheOrderWhenItCloses)
     ASSERT_TRUE(waitUntil([&] { return reloaded; }));
     EXPECT_GT(requests("GET", "/api/pos/order/"), loads);
     EXPECT_EQ(navigator->currentPage(), screen);
+}
+
+// The till deletes the beef phos that a handheld deleted after the till opened the order: the
+// screen says so, stays open and shows the order as the server holds it, with nothing sent.
+TEST_F(OrderSending, DeletingALineAnotherTerminalDeletedSaysSoAndShowsTheOrderAsHeld)
+{
+    OrdersScreen *screen = openT03();
+    ASSERT_EQ(lineCount(screen), 2);
+    terminal.server.data().updateAll([](Json &documents) {
+        for (Json &order : documents["orders"]) {
+            if (order.value("order_sequence", Json()) != 1)
+                continue;
+            Json deletion = order["items"][0];
+            deletion["quantity"] = -2;
+            deletion["from_order_turn"] = 1;
+            deletion["from_order_line"] = 1;
+            deletion["is_new"] = "__all__";
+            order_state::appendLines(order, Json::array({deletion}), "02");
+        }
+        return 0;
+    });
+    ReasonMessage reason;
+    reason.reasonCode = QStringLiteral("R01");
+    reason.reasonDetail = QStringLiteral("R01");
+    screen->tableBloc().add(SelectReasonMessageRequested{reason});
+    screen->tableBloc().add(DeleteOrderItemRequest{0});
+    ASSERT_TRUE(waitUntil([&] { return lineCount(screen) == 3; }));
+    screen->tableBloc().add(UpdateOrderTableRequested{false});
+    ASSERT_TRUE(waitUntil([&] { return !dialogTexts().isEmpty(); }));
+    EXPECT_EQ(dialogTexts().last(),
+              tr(QStringLiteral("apiError.orderItemAlreadyReduced"), {QStringLiteral("Beef pho")}));
+    EXPECT_EQ(requests("PATCH", "/api/pos/tables/"), 0u);
+    EXPECT_EQ(navigator->currentPage(), screen);
+    auto *list = screen->findChild<ListOrderItemWidget *>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 3; }));
+    for (const OrderItem &line : screen->tableBloc().order()->items)
+        EXPECT_FALSE(line.isNew);
+    EXPECT_EQ(screen->tableBloc().order()->items[2].quantity, -2);
+    navigator->closeAllDialogs();
+    pumpEvents(20);
 }
 
 TEST_F(OrderSending, GuestInformationWithoutAnOrderChangesNothing)
@@ -273,8 +316,9 @@ TEST_F(OrderTotals, TheCheckPrintedBeforeSendingCarriesTheUnsentLinesOptions)
                             {Json{{"type", "qr"}, {"value", "line {{:name}}"}},
                              Json{{"type", "list"},
                                   {"key", "toppings"},
-                                  {"value", Json{{"type", "qr"},
-                                                 {"value", "option {{:name}} x{{:quantity}}"}}}}})}}}},
+                                  {"value",
+                                   Json{{"type", "qr"},
+                                        {"value", "option {{:name}} x{{:quantity}}"}}}}})}}}},
             Json{{"type", "qr"}, {"value", "total {{:total}}"}}};
     });
 

@@ -446,15 +446,22 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
             turn = std::max(turn, line.value("order_turn", qint64(0)));
         return turn;
     };
-    // Another terminal's line of Bun cha, filed as a turn of its own.
-    const auto otherTerminalAdds = [&] {
+    enum class Other {
+        None,
+        AddsBunCha,  // another terminal's line of Bun cha, filed as a turn of its own
+        AddsTheSame, // POS 02 sends the same products in the same quantities as the basket
+    };
+    const auto otherTerminalAdds = [&](Other other, const Json &basketLines) {
         server.data().updateAll([&](Json &documents) {
             Json *order = order_state::findOrder(documents, target["open_date"].get<std::string>(),
                                                  target["order_sequence"]);
             EXPECT_TRUE(order);
             if (!order)
                 return 0;
-            addOtherTerminalsLine(*order);
+            if (other == Other::AddsBunCha)
+                addOtherTerminalsLine(*order);
+            else
+                order_state::appendLines(*order, basketLines, "02");
             return 0;
         });
     };
@@ -472,20 +479,25 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
         const char *name;
         ProxyFault::Kind fault;
         bool addSince;          // a line is added to the basket between the two sends
-        bool otherTerminal;     // another terminal adds a line to the order between them
+        Other otherTerminal;    // what another terminal adds to the order between them
         size_t secondSendLines; // lines the second PATCH carries (0: no second PATCH)
         const char *lastState;
     };
     const Case cases[] = {
-        {"the reply was lost", ProxyFault::Kind::ResetAfter, false, false, 0, "PurchaseSuccess"},
-        {"the reply was lost and a line was added since", ProxyFault::Kind::ResetAfter, true, false,
-         1, "PurchaseSuccess"},
-        {"the request never reached the server", ProxyFault::Kind::ResetBefore, false, false, 2,
+        {"the reply was lost", ProxyFault::Kind::ResetAfter, false, Other::None, 0,
          "PurchaseSuccess"},
+        {"the reply was lost and a line was added since", ProxyFault::Kind::ResetAfter, true,
+         Other::None, 1, "PurchaseSuccess"},
+        {"the request never reached the server", ProxyFault::Kind::ResetBefore, false, Other::None,
+         2, "PurchaseSuccess"},
         {"the request never reached the server and another terminal added a line",
-         ProxyFault::Kind::ResetBefore, false, true, 2, "PurchaseSuccess"},
+         ProxyFault::Kind::ResetBefore, false, Other::AddsBunCha, 2, "PurchaseSuccess"},
         {"the reply was lost and another terminal added a line", ProxyFault::Kind::ResetAfter,
-         false, true, 0, "PurchaseSuccess"},
+         false, Other::AddsBunCha, 0, "PurchaseSuccess"},
+        {"the request never reached the server and another terminal added the same products",
+         ProxyFault::Kind::ResetBefore, false, Other::AddsTheSame, 2, "PurchaseSuccess"},
+        {"the reply was lost and another terminal added the same products",
+         ProxyFault::Kind::ResetAfter, false, Other::AddsTheSame, 0, "PurchaseSuccess"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -505,16 +517,27 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
         EXPECT_EQ(describe(loaded().order), "F102x1 D102x1");
         if (c.addSince)
             run(*bloc, AddOrderItem{product("F103")});
-        if (c.otherTerminal)
-            otherTerminalAdds();
+        if (c.otherTerminal != Other::None) {
+            Json basketLines;
+            for (const ProxiedRequest &request : proxy.log()) {
+                if (request.method == "PATCH")
+                    basketLines = Json::parse(request.body)["items"];
+            }
+            ASSERT_EQ(basketLines.size(), 2u);
+            otherTerminalAdds(c.otherTerminal, basketLines);
+        }
+        proxy.clearLog();
 
         run(*bloc, SendOrderItem{sendTo});
         EXPECT_EQ(names().back(), c.lastState);
-        const size_t added = 2 + (c.addSince ? 1 : 0) + (c.otherTerminal ? 1 : 0);
+        const size_t others = c.otherTerminal == Other::AddsBunCha    ? 1
+                              : c.otherTerminal == Other::AddsTheSame ? 2
+                                                                      : 0;
+        const size_t added = 2 + (c.addSince ? 1 : 0) + others;
         EXPECT_EQ(serverLines(), held + added) << "each line once";
         size_t posted = 0;
         for (const ProxiedRequest &request : proxy.log()) {
-            if (request.method == "PATCH" && !request.faulted) {
+            if (request.method == "PATCH") {
                 ++posted;
                 EXPECT_EQ(Json::parse(request.body)["items"].size(), c.secondSendLines);
             }

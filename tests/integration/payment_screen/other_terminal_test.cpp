@@ -133,6 +133,45 @@ TEST_F(OtherTerminalTest, ALineAddedWhileThePaymentIsOpenIsShownThenPaidWithTheO
     EXPECT_EQ(receipts.back().value("items", Json::array()).size(), 3u) << "no line left unpaid";
 }
 
+// A split of order 1 on the payment screen (one beef pho on the first bill, the other one and
+// the coffees on the second) while another terminal adds a beef pho: the second bill takes the
+// new line under its own turn and line number, beside the beef pho of the first turn.
+TEST_F(OtherTerminalTest, ALineAddedToASplitOrderKeepsItsOwnNumberOnTheLastBill)
+{
+    navigator->pushNamed(Routes::table);
+    Order main = demoOrder(1);
+    ASSERT_EQ(main.items.size(), 2);
+    OrderItem onePho = main.items[0].copyWith(1);
+    onePho.recaculate();
+    Order first = main.copyWith(1, QList<OrderItem>{onePho});
+    main.items[0] = onePho;
+    main.guest -= 1;
+    auto *screen = qobject_cast<PaymentScreen *>(navigator->pushNamed(
+        Routes::payment, PaymentScreen::routeArgument(std::nullopt, {first, main})));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Detail")); }));
+    PaymentBloc &bloc = *screen->paymentBloc();
+    send(screen, CashInRequest{qint64(bloc.total())});
+    actionsOf(screen)->payButton()->tap();
+    ASSERT_TRUE(waitUntil([&] { return bloc.currentIndex() == 1 && bloc.runningHandlers() == 0; }));
+    addLineFromAnotherTerminal();
+
+    send(screen, CashInRequest{qint64(bloc.total())});
+    actionsOf(screen)->payButton()->tap();
+    waitForAlert(screen);
+    ASSERT_EQ(posts(kTerminalPaymentPath), 0u);
+    EXPECT_TRUE(
+        dialogShows(topDialog(), brevane::tr(QStringLiteral("clientError.orderChangedOnServer"),
+                                             {bloc.strTotal()})));
+    std::vector<std::pair<qint64, qint64>> phos; // (order turn, quantity) of each beef pho line
+    for (const OrderItem &line : bloc.currentOrder().items) {
+        if (line.menuCode == QStringLiteral("F101"))
+            phos.emplace_back(line.orderTurn, line.quantity);
+    }
+    EXPECT_EQ(phos, (std::vector<std::pair<qint64, qint64>>{{1, 1}, {2, 1}}));
+    dismiss();
+}
+
 TEST_F(OtherTerminalTest, ACheckPrintedAfterAnotherTerminalAddedALineCarriesTheNewTotal)
 {
     // The check prints its total as a QR code, read back from the paper.

@@ -6,6 +6,7 @@
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "tests/support/network_test_support.h"
 #include "tests/support/recording_notifier.h"
+#include "tests/support/store_server/order_state.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/store_server_terminal.h"
 #include "tests/support/unconnectable_port.h"
@@ -265,6 +266,73 @@ TEST_F(SplitbillHolderTest, MovesMergeIntoEqualLinesAndRemoveEmptiedOnes)
     run(ReturnAllQuantityOrderItemRequest{0});
     EXPECT_EQ(quantities(state().mainOrder), (QList<qint64>{2, 2}));
     EXPECT_EQ(quantities(state().subOrders[0]), (QList<qint64>{1}));
+}
+
+// Two lines of one product sent apart (the second one at another terminal, in a turn of its own)
+// stay two lines on every bill, each under its own turn and line number.
+TEST_F(SplitbillHolderTest, LinesSentApartStayApartUnderTheirOwnNumbers)
+{
+    server.data().updateAll([](Json &documents) {
+        for (Json &order : documents["orders"]) {
+            if (order.value("order_sequence", Json()) != 1)
+                continue;
+            Json line = order["items"][0];
+            line["quantity"] = 1;
+            line["comments"] = Json::array();
+            line["is_new"] = "__all__";
+            order_state::appendLines(order, Json::array({line}), "02");
+        }
+        return 0;
+    });
+    load();
+    ASSERT_EQ(quantities(state().mainOrder), (QList<qint64>{2, 2, 1, 1}));
+    run(CreateNewSubBillRequest{});
+    run(AddAllQuantityOrderItemRequest{3}); // the beef pho sent at the other terminal
+    run(AddQuantityOrderItemRequest{0, 1}); // one beef pho of the first turn
+    const Order &sub = state().subOrders[0];
+    ASSERT_EQ(quantities(sub), (QList<qint64>{1, 1}));
+    EXPECT_GT(sub.items[0].orderTurn, 1);
+    EXPECT_EQ(sub.items[0].orderLine, 1);
+    EXPECT_EQ(sub.items[1].orderTurn, 1);
+    EXPECT_EQ(sub.items[1].orderLine, 1);
+    // Back on the main bill, each joins its own line again.
+    run(ReturnAllQuantityOrderItemRequest{1});
+    EXPECT_EQ(quantities(state().mainOrder), (QList<qint64>{2, 2, 1}));
+}
+
+// The order read again (the split screen does so when the payment screen is left): the split
+// stays while the bills still hold the order's lines, and starts again from the order as the
+// server holds it when another terminal changed it meanwhile.
+TEST_F(SplitbillHolderTest, ReadAgainTheSplitStaysOnlyWhileTheOrderIsUnchanged)
+{
+    load();
+    run(CreateNewSubBillRequest{});
+    run(AddAllQuantityOrderItemRequest{1}); // both iced coffees
+    load();
+    ASSERT_EQ(state().subOrders.size(), 1);
+    EXPECT_EQ(quantities(state().subOrders[0]), (QList<qint64>{2}));
+    EXPECT_EQ(quantities(state().mainOrder), (QList<qint64>{2, 1}));
+    EXPECT_EQ(state().mainOrder.guest, 2);
+
+    // Another terminal deletes the iced coffees the sub-bill holds.
+    server.data().updateAll([](Json &documents) {
+        for (Json &order : documents["orders"]) {
+            if (order.value("order_sequence", Json()) != 1)
+                continue;
+            Json deletion = order["items"][1];
+            deletion["quantity"] = -2;
+            deletion["from_order_turn"] = 1;
+            deletion["from_order_line"] = 2;
+            deletion["is_new"] = "__all__";
+            order_state::appendLines(order, Json::array({deletion}), "02");
+        }
+        return 0;
+    });
+    load();
+    EXPECT_TRUE(state().subOrders.isEmpty());
+    EXPECT_EQ(state().indexSelected, -1);
+    EXPECT_EQ(quantities(state().mainOrder), (QList<qint64>{2, 2, 1, -2}));
+    EXPECT_EQ(state().mainOrder.guest, 3);
 }
 
 TEST_F(SplitbillHolderTest, DeletingFollowsTheSelection)

@@ -18,6 +18,7 @@
 #include "tests/support/input_events.h"
 #include "tests/support/navigator_window.h"
 #include "tests/support/signin_test_support.h"
+#include "tests/support/store_server/order_state.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -303,6 +304,50 @@ TEST_F(SplitbillScreenTest, PayOpensThePaymentWithTheSubReceiptsFirst)
     EXPECT_EQ(main.guest, 2);
     EXPECT_EQ(quantities(main), (QList<qint64>{2, 1}));
     EXPECT_TRUE(onlyReads());
+}
+
+// Back from the payment screen the order is read again: a split the server's order no longer
+// matches (another terminal deleted the coffee the sub-receipt holds) starts again from the
+// order as it is now; an unchanged one stays as it was.
+TEST_F(SplitbillScreenTest, BackFromThePaymentTheOrderIsReadAgain)
+{
+    SplitbillContent *c = open();
+    ASSERT_NE(c, nullptr);
+    const auto payAndGoBack = [&] {
+        c->payWrapper()->tap();
+        ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::payment; }));
+        const size_t reads = terminal.server.requests().count("GET", "/api/pos/order/");
+        navigator->pop();
+        ASSERT_TRUE(waitUntil([&] {
+            return terminal.server.requests().count("GET", "/api/pos/order/") > reads &&
+                   c->split().runningHandlers() == 0;
+        }));
+        settle(c);
+    };
+    c->newButton()->click();
+    settle(c);
+    click(c->mainMoveCells()[1]->oneStepButton());
+    settle(c);
+    payAndGoBack();
+    ASSERT_EQ(c->cards().size(), 1) << "the order is unchanged: the split stays";
+    EXPECT_EQ(quantities(c->split().state().subOrders[0]), (QList<qint64>{1}));
+
+    terminal.server.data().updateAll([](Json &documents) {
+        for (Json &order : documents["orders"]) {
+            if (order.value("order_sequence", Json()) != 1)
+                continue;
+            Json deletion = order["items"][1];
+            deletion["quantity"] = -2;
+            deletion["from_order_turn"] = 1;
+            deletion["from_order_line"] = 2;
+            deletion["is_new"] = "__all__";
+            order_state::appendLines(order, Json::array({deletion}), "02");
+        }
+        return 0;
+    });
+    payAndGoBack();
+    EXPECT_TRUE(c->cards().isEmpty());
+    EXPECT_EQ(quantities(c->split().state().mainOrder), (QList<qint64>{2, 2, -2}));
 }
 
 TEST_F(SplitbillScreenTest, StaffBelowThePaymentLevelIsAskedForAPassword)

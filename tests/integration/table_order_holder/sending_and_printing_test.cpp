@@ -162,6 +162,195 @@ TEST_F(TableOrderTest, AfterALostReplyTheNextSendCarriesWhatChangedSince)
     }
 }
 
+// Another till on the same stand-in: its own holder, run to the end of each event, sending from
+// POS `posCode` while it runs.
+class OtherTerminal
+{
+public:
+    OtherTerminal(ScopedSettings &settings, Pos pos, QString posCode = QStringLiteral("01"))
+        : m_settings(settings), m_posCode(std::move(posCode))
+    {
+        m_customers = makeBloc<CustomerBloc>();
+        m_holder = makeBloc<TableOrderBloc>(m_customers.get(), std::move(pos));
+    }
+    void run(TableOrderEvent event)
+    {
+        m_settings.config([&](FileReader::Settings &s) { s.posNo = m_posCode; });
+        m_holder->add(std::move(event));
+        EXPECT_TRUE(waitUntil([this] { return m_holder->runningHandlers() == 0; }));
+        pumpEvents(0);
+        m_settings.config([](FileReader::Settings &s) { s.posNo = QStringLiteral("01"); });
+    }
+
+private:
+    ScopedSettings &m_settings;
+    QString m_posCode;
+    BlocPtr<CustomerBloc> m_customers;
+    BlocPtr<TableOrderBloc> m_holder;
+};
+
+ReasonMessage deletionReason()
+{
+    ReasonMessage r;
+    r.reasonCode = QStringLiteral("R01");
+    r.reasonDetail = QStringLiteral("R01");
+    return r;
+}
+
+Json storedOrder(StoreServer &server, qint64 sequence)
+{
+    for (const Json &order : server.data().get("orders")) {
+        if (order["order_sequence"] == sequence)
+            return order;
+    }
+    return Json();
+}
+
+std::vector<qint64> serverQuantities(StoreServer &server, qint64 sequence)
+{
+    std::vector<qint64> out;
+    for (const Json &line : serverLinesOf(server, sequence))
+        out.push_back(line.value("quantity", qint64(0)));
+    return out;
+}
+
+// Two tills delete the same sent line. The second is told the line has nothing left, sees the
+// order as the server holds it and keeps its own new line to send: the order holds one deletion
+// and its total never goes below zero. The till's read before sending finds it; when the other
+// deletion comes after that read, the server refuses the sending and the till reads again.
+TEST_F(TableOrderTest, ALineDeletedAtTwoTerminalsIsDeletedOnce)
+{
+    struct Case
+    {
+        const char *table;
+        bool deletedAfterTheRead; // the other deletion lands between the till's read and send
+    };
+    for (const Case c : {Case{"H01", false}, Case{"H02", true}}) {
+        SCOPED_TRACE(c.table);
+        openAndLoad(c.table);
+        run(AddProductToOrder{product("P001"), 1});
+        sendAndReload();
+        const qint64 sequence = *holder->orderSequence();
+        const Json beforeDeletion = storedOrder(server, sequence);
+
+        OtherTerminal other(settings, demoPos());
+        other.run(InitialOrderItemsRequested{holder->currentTable(), false, std::nullopt, {}});
+        other.run(SelectReasonMessageRequested{deletionReason()});
+        other.run(DeleteOrderItemRequest{0});
+        other.run(UpdateOrderTableRequested{false, false});
+        ASSERT_EQ(serverQuantities(server, sequence), (std::vector<qint64>{1, -1}));
+
+        run(SelectReasonMessageRequested{deletionReason()});
+        run(DeleteOrderItemRequest{0});
+        run(AddProductToOrder{product("P002"), 1});
+        if (c.deletedAfterTheRead) {
+            server.setFault("GET", "/pos/order/",
+                            RouteFault::reply(200, Json{{"result", beforeDeletion}}).times(1));
+        }
+        const size_t sent = patches().size();
+        alerts.clear();
+        run(UpdateOrderTableRequested{false, false});
+        ASSERT_NE(last<TableOrderActionFailure>(), nullptr);
+        EXPECT_EQ(last<UpdateProductToTableRequestSuccess>(), nullptr);
+        const QString told = brevane::tr(QStringLiteral("apiError.orderItemAlreadyReduced"),
+                                         {QStringLiteral("Pho P001")});
+        if (c.deletedAfterTheRead) {
+            EXPECT_EQ(patches().size(), sent + 1);
+            const auto &items = alerts.waitFor(1);
+            ASSERT_EQ(items.size(), 1u);
+            EXPECT_EQ(brevane::tr(items[0].message, items[0].args), told);
+        } else {
+            EXPECT_EQ(patches().size(), sent) << "nothing is sent";
+            EXPECT_EQ(last<TableOrderActionFailure>()->message, told);
+        }
+        EXPECT_EQ(serverQuantities(server, sequence), (std::vector<qint64>{1, -1}));
+        EXPECT_EQ(storedOrder(server, sequence)["bill_total_price"], 0);
+        // The till shows the order as the server holds it, its iced tea still to send.
+        ASSERT_EQ(lines().size(), 3);
+        EXPECT_EQ(lines()[1].quantity, -1);
+        EXPECT_FALSE(lines()[1].isNew);
+        EXPECT_TRUE(lines()[2].isNew);
+        EXPECT_EQ(lines()[2].menuCode, QStringLiteral("P002"));
+        EXPECT_EQ(holder->totalPrice(), 50000);
+
+        run(UpdateOrderTableRequested{false, false});
+        ASSERT_NE(last<UpdateProductToTableRequestSuccess>(), nullptr);
+        EXPECT_EQ(serverQuantities(server, sequence), (std::vector<qint64>{1, -1, 1}));
+        EXPECT_EQ(storedOrder(server, sequence)["bill_total_price"], 50000);
+    }
+}
+
+// A sending whose outcome the till never learnt is settled against the order read before the
+// next one. A line of the same product and quantity that another terminal (POS 02) added
+// meanwhile is not the till's own: the till's line goes once, whatever happened to it.
+TEST_F(TableOrderTest, AnotherTerminalAddsTheSameProductWhileOurReplyIsLost)
+{
+    FaultProxy proxy(server.port());
+    settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
+    struct Case
+    {
+        const char *table;
+        ProxyFault::Kind fault;
+        size_t secondSendLines; // lines the till's next PATCH carries (0: no PATCH)
+    };
+    const Case cases[] = {
+        {"H03", ProxyFault::Kind::ResetBefore, 1}, // the request never reached the server
+        {"H04", ProxyFault::Kind::ResetAfter, 0},  // the server took it; the reply was lost
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        openAndLoad(c.table);
+        const qint64 sequence = *holder->orderSequence();
+        run(AddProductToOrder{product("P001"), 1});
+        proxy.setFault("PATCH", "/pos/tables/", ProxyFault::of(c.fault));
+        run(UpdateOrderTableRequested{false, false});
+        ASSERT_NE(last<TableOrderActionFailure>(), nullptr);
+
+        OtherTerminal other(settings, demoPos(), QStringLiteral("02"));
+        other.run(InitialOrderItemsRequested{holder->currentTable(), false, std::nullopt, {}});
+        other.run(AddProductToOrder{product("P001"), 1});
+        other.run(UpdateOrderTableRequested{false, false});
+
+        proxy.clearLog();
+        run(UpdateOrderTableRequested{false, false});
+        ASSERT_NE(last<UpdateProductToTableRequestSuccess>(), nullptr) << names().size();
+        EXPECT_EQ(serverQuantities(server, sequence), (std::vector<qint64>{1, 1}))
+            << "both lines are on the server, each once";
+        std::vector<std::string> posCodes;
+        for (const Json &line : serverLinesOf(server, sequence))
+            posCodes.push_back(line.value("pos_code", ""));
+        std::sort(posCodes.begin(), posCodes.end());
+        EXPECT_EQ(posCodes, (std::vector<std::string>{"01", "02"}));
+        size_t posted = 0;
+        for (const ProxiedRequest &request : proxy.log()) {
+            if (request.method != "PATCH")
+                continue;
+            ++posted;
+            EXPECT_EQ(Json::parse(request.body)["items"].size(), c.secondSendLines);
+        }
+        EXPECT_EQ(posted, c.secondSendLines == 0 ? 0u : 1u);
+    }
+}
+
+// Another terminal moves the order to another table while the till has it open: the till's next
+// sending names the table the order is on now.
+TEST_F(TableOrderTest, ASendingNamesTheTableTheServerHoldsTheOrderOn)
+{
+    openAndLoad("H04");
+    run(AddProductToOrder{product("P001"), 1});
+    sendAndReload();
+    OtherTerminal other(settings, demoPos(), QStringLiteral("02"));
+    other.run(InitialOrderItemsRequested{holder->currentTable(), false, std::nullopt, {}});
+    other.run(SetTableOrderRequested{{QStringLiteral("H06")}});
+    ASSERT_EQ(storedOrder(server, *holder->orderSequence())["table_code"], "H06");
+
+    run(AddProductToOrder{product("P002"), 1});
+    run(UpdateOrderTableRequested{false, false});
+    ASSERT_NE(last<UpdateProductToTableRequestSuccess>(), nullptr);
+    EXPECT_EQ(patches().back()["table_code"], "H06");
+    EXPECT_EQ(holder->currentTable()->idText(), QStringLiteral("H06"));
+}
+
 TEST_F(TableOrderTest, HeldLinesAndResendMarksTravelWithTheNextSend)
 {
     openAndLoad();

@@ -248,7 +248,7 @@ void keepOptionsAsToppingLines(Json &line)
 
 } // namespace
 
-std::int64_t appendLines(Json &order, const Json &lines)
+std::int64_t appendLines(Json &order, const Json &lines, const std::string &posCode)
 {
     Json &items = order["items"];
     if (!items.is_array())
@@ -288,6 +288,8 @@ std::int64_t appendLines(Json &order, const Json &lines)
         for (const char *key :
              {"store_code", "primary_pos_code", "pos_code", "open_date", "order_sequence"})
             line[key] = order.value(key, Json());
+        if (!posCode.empty())
+            line["pos_code"] = posCode;
         line["order_turn"] = turn;
         line["order_line"] = ++number;
         keepOptionsAsToppingLines(line);

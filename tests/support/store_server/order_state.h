@@ -74,8 +74,9 @@ void startEmptyDay(Json &documents);
 // its line number from 1, and the print status the kitchen gives it ("Success", or "Null" for a
 // held line). A line that carries the turn and number of one the order holds, and is not marked
 // "__all__", updates that line's print choice instead. The chosen option items of a new line
-// are kept as its topping lines. Returns the turn number.
-std::int64_t appendLines(Json &order, const Json &lines);
+// are kept as its topping lines. Each new line is filed under the POS that sent it, `posCode`
+// (the order's own POS when empty). Returns the turn number.
+std::int64_t appendLines(Json &order, const Json &lines, const std::string &posCode = {});
 
 // A paid or checked bill's item discounts: each line of the order that the bill names by its
 // "order_turn" and "order_line" takes the bill line's "promotions" (a bill nets reductions into

@@ -4,6 +4,8 @@
 #include "tests/support/store_server/routes_pos_shift.h"
 #include "tests/support/store_server/store_server.h"
 
+#include <map>
+#include <optional>
 #include <set>
 
 namespace brevane::test::table_routes {
@@ -169,6 +171,56 @@ void refuseChecked(const Json &order)
         throw StoreError(400, "orderChecked", Json::array({text(order["order_sequence"])}));
 }
 
+// A correction (a line pointing back with "from_order_turn" and "from_order_line") takes from or
+// adds to a line the order holds. What is left of that line is its quantity with every
+// correction filed against it; the corrections of one send together may not take it below zero:
+// the send is refused whole, naming the product.
+void refuseCorrectionsBeyondLines(const Json &order, const Json &lines)
+{
+    using Target = std::pair<std::int64_t, std::int64_t>;
+    const auto targetOf = [](const Json &line) -> std::optional<Target> {
+        const Json turn = line.value("from_order_turn", Json());
+        const Json number = line.value("from_order_line", Json());
+        if (!turn.is_number_integer() || !number.is_number_integer() ||
+            turn.get<std::int64_t>() <= 0)
+            return std::nullopt;
+        return Target{turn.get<std::int64_t>(), number.get<std::int64_t>()};
+    };
+    const auto quantityOf = [](const Json &line) {
+        const Json quantity = line.value("quantity", Json(0));
+        return quantity.is_number_integer() ? quantity.get<std::int64_t>() : std::int64_t(0);
+    };
+    std::map<Target, std::int64_t> asked;
+    for (const Json &line : lines) {
+        if (!line.is_object())
+            continue;
+        if (const auto target = targetOf(line))
+            asked[*target] += quantityOf(line);
+    }
+    const Json held = order.value("items", Json::array());
+    for (const auto &[target, change] : asked) {
+        if (change >= 0)
+            continue;
+        const Json *corrected = nullptr;
+        std::int64_t left = 0;
+        for (const Json &line : held) {
+            if (line.value("order_turn", Json()) == target.first &&
+                line.value("order_line", Json()) == target.second && !targetOf(line)) {
+                corrected = &line;
+                left += quantityOf(line);
+            } else if (targetOf(line) == target) {
+                left += quantityOf(line);
+            }
+        }
+        if (corrected && left + change < 0) {
+            std::string name = text(corrected->value("menu_name", Json("")));
+            if (name.empty())
+                name = text(corrected->value("menu_code", Json("")));
+            throw StoreError(400, "orderItemAlreadyReduced", Json::array({name}));
+        }
+    }
+}
+
 // PATCH /pos/tables/: the lines of the body become the order's next turn.
 StoreReply sendLines(const StoreRequest &request, StoreServer &server)
 {
@@ -184,8 +236,12 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
     return server.data().updateAll([&](Json &documents) {
         Json &order = openOrder(documents, body);
         refuseChecked(order);
+        // The lines of orders joined to this one are numbered apart, and a correction does not
+        // say which order's line it corrects: those orders' corrections are not checked.
+        if (ordersJoinedTo(documents, order).empty())
+            refuseCorrectionsBeyondLines(order, sent);
         const Json lines = catalog_routes::withProductNames(documents, sent);
-        appendLines(order, lines);
+        appendLines(order, lines, text(body.value("pos_code", Json())));
         catalog_routes::takeStock(documents, lines);
         // The body's totals are those of the lines sent now; the order's are over all its lines.
         recomputeTotals(order, places);

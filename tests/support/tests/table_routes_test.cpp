@@ -424,5 +424,50 @@ TEST_F(TableRoutesTest, KeptTablesGetAKeepOrderUntilReleasedAndOnlyPaidOrdersAre
     EXPECT_TRUE(floor()["H03"]["order"].is_null());
 }
 
+// A correction of a sent line (a line with "from_order_turn" and "from_order_line") takes no
+// more than is left of that line after the corrections the order holds for it; a send that would
+// is refused whole, naming the product. Each line is filed under the POS that sent it.
+TEST_F(TableRoutesTest, ACorrectionBeyondWhatIsLeftOfALineIsRefusedWhole)
+{
+    open(Json::array({"H01"}));
+    const auto patch = [&](const Json &items, int status) {
+        return call("PATCH", "/pos/tables/?num_decimal_places=0",
+                    Json{{"open_date", "20260115"},
+                         {"order_sequence", 1},
+                         {"pos_code", "02"},
+                         {"items", items}},
+                    status);
+    };
+    const Json pho = {
+        {"menu_code", "F101"}, {"menu_name", "Beef pho"}, {"price", 65000}, {"quantity", 2}};
+    const auto correction = [&](int quantity) {
+        Json line = pho;
+        line["quantity"] = quantity;
+        line["from_order_turn"] = 1;
+        line["from_order_line"] = 1;
+        return line;
+    };
+    const Json coffee = {{"menu_code", "D101"}, {"price", 20000}, {"quantity", 1}};
+    patch(Json::array({pho}), 200);
+    patch(Json::array({correction(-1)}), 200);
+    const Json refused = patch(Json::array({correction(-1), correction(-1), coffee}), 400);
+    EXPECT_EQ(refused.value("detail", Json()), "orderItemAlreadyReduced");
+    EXPECT_EQ(refused.value("args", Json()), Json::array({"Beef pho"}));
+    patch(Json::array({correction(-2)}), 400);
+    patch(Json::array({correction(1)}), 200); // a unit added back makes room for one more
+    patch(Json::array({correction(-2)}), 200);
+    patch(Json::array({correction(-1)}), 400);
+
+    const Json order = call("GET", "/pos/order/?store_code=ST01&open_date=20260115&"
+                                   "order_sequence=1&data_return_type=compare")["result"];
+    std::vector<std::int64_t> quantities;
+    for (const Json &line : order["items"]) {
+        quantities.push_back(line["quantity"].get<std::int64_t>());
+        EXPECT_EQ(line["pos_code"], "02");
+    }
+    EXPECT_EQ(quantities, (std::vector<std::int64_t>{2, -1, 1, -2}));
+    EXPECT_EQ(order["bill_total_price"], 0);
+}
+
 } // namespace
 } // namespace brevane::test

@@ -113,7 +113,9 @@ SplitbillContent::SplitbillContent(QString orderSequence, QString openDate, Tabl
     setObjectName(QStringLiteral("splitbillContent"));
     m_split = makeBloc<SplitbillBloc>(m_decimalDigits, m_table);
     connect(m_split.get(), &BlocBase::stateChanged, this, &SplitbillContent::onSplitState);
-    m_split->add(InitOrderRequest{std::move(orderSequence), std::move(openDate)});
+    m_orderSequence = std::move(orderSequence);
+    m_openDate = std::move(openDate);
+    m_split->add(InitOrderRequest{m_orderSequence, m_openDate});
     m_keyboard = makeBloc<KeyboardBloc>(qint64(0), 3);
 
     auto *row = new QHBoxLayout(this);
@@ -459,10 +461,18 @@ void SplitbillContent::pay()
     for (const Order &sub : state.subOrders)
         orders << QString::fromStdString(sub.toJson().dump());
     orders << QString::fromStdString(state.mainOrder.toJson().dump());
-    navigator->pushNamed(Routes::payment,
-                         QVariantMap{{QStringLiteral("table"), m_table.idText()},
-                                     {QStringLiteral("orders"), orders},
-                                     {QStringLiteral("backRoute"), Routes::table}});
+    // Back from the payment (another terminal may have changed the order meanwhile), the order
+    // is read again.
+    QPointer<SplitbillContent> self(this);
+    navigator->pushNamed(
+        Routes::payment,
+        QVariantMap{{QStringLiteral("table"), m_table.idText()},
+                    {QStringLiteral("orders"), orders},
+                    {QStringLiteral("backRoute"), Routes::table}},
+        [self](const QVariant &) {
+            if (self)
+                self->m_split->add(InitOrderRequest{self->m_orderSequence, self->m_openDate});
+        });
 }
 
 } // namespace brevane

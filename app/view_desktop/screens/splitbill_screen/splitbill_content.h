@@ -68,6 +68,8 @@ private:
     BlocPtr<SplitbillBloc> m_split;
     BlocPtr<KeyboardBloc> m_keyboard;
     Table m_table;
+    QString m_orderSequence;
+    QString m_openDate;
     int m_decimalDigits = 0;
 
     QWidget *m_mainPanel = nullptr;
