@@ -451,10 +451,10 @@ TEST_F(FailuresAtTheTill, PayTappedFiveTimesIn50MsRecordsOnePayment)
     EXPECT_EQ(serverOrders()[0].value("is_paid", false), true);
 }
 
-// The bill of an order checked at another terminal waits for its payment: a line this till adds
-// afterwards is refused with the server's message, told once, and the checked bill stays as it
-// was.
-TEST_F(FailuresAtTheTill, ALineSentToAnOrderCheckedAtAnotherTerminalIsRefusedAndTold)
+// A line this till adds to an order another terminal has checked meanwhile is taken, and every
+// total the server keeps for the order follows its lines: what is due is the new bill, not the
+// printed check's.
+TEST_F(FailuresAtTheTill, ALineSentToAnOrderCheckedAtAnotherTerminalIsInEveryTotalItKeeps)
 {
     OrdersScreen *screen = typedOrder();
     ASSERT_NE(screen, nullptr);
@@ -484,16 +484,18 @@ TEST_F(FailuresAtTheTill, ALineSentToAnOrderCheckedAtAnotherTerminalIsRefusedAnd
     ASSERT_EQ(checked->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
 
     ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
-    ASSERT_TRUE(waitUntil([&] { return sends() == 2 && !DialogService::contexts().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return sends() == 2; }));
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs));
     pumpEvents(100);
-    EXPECT_EQ(dialogTexts(),
-              QStringList{brevane::tr(QStringLiteral("apiError.orderChecked"),
-                                      {QString::number(order.value("order_sequence", 0))})});
+    EXPECT_TRUE(dialogTexts().isEmpty()) << dialogTexts().join('|').toStdString();
     const Json held = serverOrders()[0];
-    EXPECT_EQ(held.value("items", Json::array()).size(), 2u);
+    EXPECT_EQ(held.value("items", Json::array()).size(), 3u);
     EXPECT_EQ(held.value("order_status", ""), "CheckBill");
-    EXPECT_EQ(held.value("due", 0.0), 130000);
-    dismissAlerts();
+    EXPECT_GT(held.value("bill_total_price", 0.0), 130000);
+    EXPECT_EQ(held.value("due", 0.0),
+              held.value("bill_total_price", 0.0) + held.value("sotogokei", 0.0));
+    EXPECT_EQ(held.value("bill_total_price_exclude_promotions_and_include_tax", 0.0),
+              held.value("due", 0.0));
 }
 
 // Two tables joined on the order list are one bill, of the lines of both: paid on the payment

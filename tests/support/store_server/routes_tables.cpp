@@ -163,14 +163,6 @@ StoreReply openTables(const StoreRequest &request, StoreServer &server)
     });
 }
 
-// A checked order's bill is printed and waits for its payment: its lines change no more until
-// the check is recalled (the terminals show such an order as its bill, without line actions).
-void refuseChecked(const Json &order)
-{
-    if (text(order.value("order_status", Json())) == "CheckBill")
-        throw StoreError(400, "orderChecked", Json::array({text(order["order_sequence"])}));
-}
-
 // A correction (a line pointing back with "from_order_turn" and "from_order_line") takes from or
 // adds to a line the order holds. What is left of that line is its quantity with every
 // correction filed against it; the corrections of one send together may not take it below zero:
@@ -235,7 +227,6 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
         throw StoreError(400, "malformedRequest");
     return server.data().updateAll([&](Json &documents) {
         Json &order = openOrder(documents, body);
-        refuseChecked(order);
         // The lines of orders joined to this one are numbered apart, and a correction does not
         // say which order's line it corrects: those orders' corrections are not checked.
         if (ordersJoinedTo(documents, order).empty())

@@ -237,19 +237,18 @@ TEST_F(TableRoutesTest, APaymentIsTakenOnlyForTheLinesTheOrderHoldsAndOnlyWhenPa
     EXPECT_EQ(server.data().get("receipts").size(), 2u);
 }
 
-// A check print changes no total; a send sets every total the order keeps from its lines; a
-// checked order takes no line until its check is recalled, and its check is paid in full only.
-TEST_F(TableRoutesTest, ACheckPrintKeepsTheTotalsASendRecomputesThemAndACheckedOrderTakesNoLine)
+// A check print changes no total; a send sets every total the order keeps from its lines, a
+// checked order's too; a check is paid in full only, and for the lines held now.
+TEST_F(TableRoutesTest, ACheckPrintKeepsTheTotalsAndASendRecomputesThemCheckedOrNot)
 {
     open(Json::array({"H01"}));
-    const auto send = [&](const char *code, int price, int expectedStatus = 200) {
+    const auto send = [&](const char *code, int price) {
         const Json line = {{"menu_code", code},
                            {"price", price},
                            {"quantity", 1},
                            {"product", {{"tax_type", "price_before_tax"}, {"tax_value", 10}}}};
         return call("PATCH", "/pos/tables/?num_decimal_places=0",
-                    Json{{"open_date", "20260115"}, {"order_sequence", 1}, {"items", {line}}},
-                    expectedStatus);
+                    Json{{"open_date", "20260115"}, {"order_sequence", 1}, {"items", {line}}});
     };
     const auto bill = [](int lines, int cash) {
         return Json{{"open_date", "20260115"},
@@ -279,14 +278,17 @@ TEST_F(TableRoutesTest, ACheckPrintKeepsTheTotalsASendRecomputesThemAndACheckedO
     EXPECT_EQ(order()["promotions"].size(), 1u) << "the payment choices are kept";
     EXPECT_EQ(listed()["bill_total_price_after_promotions"], 44000);
 
-    // Checked at 44,000: a line sent now is refused and changes nothing.
+    // Checked at 44,000: a line another terminal sends now is taken and every total follows
+    // it; the printed check is no longer the order's bill, and its payment is refused.
     call("POST", "/pos/table-payment/?num_decimal_places=0&is_checkbill=true", bill(40000, 0));
     EXPECT_EQ(order()["due"], 44000);
-    EXPECT_EQ(send("D101", 20000, 400)["detail"], "orderChecked");
-    EXPECT_EQ(order()["items"].size(), 1u);
-    EXPECT_EQ(order()["bill_total_price"], 40000);
+    send("D101", 20000);
+    EXPECT_EQ(order()["order_status"], "CheckBill");
+    EXPECT_EQ(order()["bill_total_price"], 60000);
+    EXPECT_EQ(order()["due"], 66000);
     const std::string submit = "/pos/submit-checkbill/?num_decimal_places=0";
     EXPECT_EQ(call("POST", submit, bill(40000, 40000), 400)["detail"], "paymentNotCovered");
+    EXPECT_EQ(call("POST", submit, bill(40000, 44000), 400)["detail"], "orderChanged");
     EXPECT_EQ(order()["is_paid"], false);
 
     // Recalled, the order takes lines again and every total it keeps follows them.
@@ -301,15 +303,15 @@ TEST_F(TableRoutesTest, ACheckPrintKeepsTheTotalsASendRecomputesThemAndACheckedO
               {"reason_code", "R01"}});
     ASSERT_EQ(order()["order_status"], "Order");
     send("D101", 20000);
-    EXPECT_EQ(order()["bill_total_price"], 60000);
-    EXPECT_EQ(order()["sotogokei"], 6000);
-    EXPECT_EQ(order()["due"], 66000);
-    EXPECT_EQ(order()["bill_total_price_exclude_promotions_and_include_tax"], 66000);
-    EXPECT_EQ(listed()["bill_total_price"], 60000);
-    EXPECT_EQ(listed()["bill_total_price_after_promotions"], 66000);
-    call("POST", submit, bill(60000, 66000));
+    EXPECT_EQ(order()["bill_total_price"], 80000);
+    EXPECT_EQ(order()["sotogokei"], 8000);
+    EXPECT_EQ(order()["due"], 88000);
+    EXPECT_EQ(order()["bill_total_price_exclude_promotions_and_include_tax"], 88000);
+    EXPECT_EQ(listed()["bill_total_price"], 80000);
+    EXPECT_EQ(listed()["bill_total_price_after_promotions"], 88000);
+    call("POST", submit, bill(80000, 88000));
     EXPECT_EQ(order()["is_paid"], true);
-    EXPECT_EQ(order()["cash_received"], 66000);
+    EXPECT_EQ(order()["cash_received"], 88000);
 }
 
 // The bill of a main order is that of its lines and of the lines of the orders joined to it, as
