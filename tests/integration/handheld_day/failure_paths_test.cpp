@@ -8,6 +8,7 @@
 #include "app/application/purchase_product/purchase_product_bloc.h"
 #include "app/application/table/floor_refresh_countdown.h"
 #include "app/application/table/table_bloc.h"
+#include "app/core/pipe.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_mobile/common/gradient_button_mb.h"
 #include "app/view_mobile/screens/check_bill/check_bill_screen.h"
@@ -305,9 +306,10 @@ protected:
         }
         return -1;
     }
-    static QString billChanged()
+    // The one alert of a bill changed at another terminal, naming its new total.
+    static QString billChanged(double total)
     {
-        return brevane::tr(QStringLiteral("clientNotification.billChanged"));
+        return SettlementGate::changedMessage(Pipe::currencyFormat(total, 0));
     }
 
     // The kitchen's screen starts cooking `line` of `order` (a peer of the store server).
@@ -419,7 +421,7 @@ TEST_F(HandheldFailures, ALineAddedAtTheTillWhileThePaymentIsOpenShowsTheNewBill
     ASSERT_TRUE(anotherTillAdds(order));
 
     ASSERT_TRUE(tap(QStringLiteral("action.finish")));
-    ASSERT_NE(waitForDialog(billChanged()), nullptr) << dialogsSaid();
+    ASSERT_NE(waitForDialog(billChanged(kDetailOrderBill + 70000)), nullptr) << dialogsSaid();
     ASSERT_TRUE(waitUntil([&] { return settled(*payment->orderDetailBloc()); }));
     pumpEvents(100);
     EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
@@ -453,9 +455,8 @@ TEST_F(HandheldFailures, ALineAddedWhileThePaymentIsOnItsWayIsRefusedAndTheNewBi
     ASSERT_TRUE(tap(QStringLiteral("action.finish")));
     ASSERT_TRUE(waitUntil([&] { return payments() == 1; }));
     ASSERT_TRUE(anotherTillAdds(order));
-    const QString refused =
-        brevane::tr(QStringLiteral("apiError.orderChanged"),
-                    {QString::number(order["order_sequence"].get<qint64>())});
+    const QString refused = brevane::tr(QStringLiteral("apiError.orderChanged"),
+                                        {QString::number(order["order_sequence"].get<qint64>())});
     ASSERT_NE(waitForDialog(refused), nullptr) << dialogsSaid();
     ASSERT_TRUE(waitUntil([&] {
         return settled(bloc) && billRow(payment, QStringLiteral("payment.due")) == 70000;
@@ -493,7 +494,7 @@ TEST_F(HandheldFailures, ABillCheckAfterTheTillAddedALineShowsAndChecksTheNewBil
     ASSERT_FALSE(holdsBunCha());
 
     ASSERT_TRUE(tap(QStringLiteral("action.billCheck")));
-    ASSERT_NE(waitForDialog(billChanged()), nullptr) << dialogsSaid();
+    ASSERT_NE(waitForDialog(billChanged(kDetailOrderBill + 70000)), nullptr) << dialogsSaid();
     ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
     EXPECT_EQ(payments(), 0u);
     EXPECT_TRUE(holdsBunCha());
