@@ -510,6 +510,8 @@ QCoro::Task<> PaymentBloc::settle(Emitter &emit)
         emit(std::move(failure));
         co_return;
     }
+    // The busy sign goes before the change dialog shows.
+    busy.dismiss();
     announceSettled(*rows, emit, m_amounts.cashReceived > 0 && m_amounts.change > 0);
 }
 
