@@ -409,6 +409,39 @@ TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgain
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
 }
 
+// Another terminal takes the payment while the waiter's payment screen is open: Finish reads the
+// order first and says it was paid at another terminal; nothing is posted or printed, and the
+// order shows paid with no way to pay it again.
+TEST_F(HandheldFailures, AnOrderPaidAtAnotherTerminalIsShownPaidAndNeverPaidAgain)
+{
+    const Json order = addHandheldDetailOrder(server);
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(payDueInCash(payment));
+    Json bill = serverOrder(order["id"]);
+    bill["cash_received"] = kDetailOrderBill + 20000;
+    bill["cash_change"] = 20000;
+    bill["bill_total_price_exclude_promotions_and_include_tax"] = kDetailOrderBill;
+    ASSERT_TRUE(askServerAs("S03", "POST",
+                            QStringLiteral("/api/pos/table-payment/"
+                                           "?num_decimal_places=0&is_checkbill=false"),
+                            bill)
+                    .has_value());
+    ASSERT_EQ(serverOrder(order["id"]).value("is_paid", false), true);
+
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    ASSERT_NE(waitForDialog(SettlementGate::paidElsewhereMessage()), nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] { return settled(*payment->orderDetailBloc()); }));
+    pumpEvents(300);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_EQ(payments(), 1u) << "the other terminal's only";
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "no receipt, no drawer, for another's payment";
+    EXPECT_EQ(successesShown(), 0);
+    EXPECT_TRUE(payment->orderDetailBloc()->isSettled());
+    EXPECT_FALSE(payment->finishButton()->isEnabled()) << "nothing pays it again";
+    closeAlerts();
+}
+
 // Two terminals on one order: the cashier's till adds a line while the waiter's payment screen is
 // open. The handheld reads the order before it pays: the new bill is shown with the cash already
 // taken and nothing is paid until the waiter takes the new total; the server records all of it.
