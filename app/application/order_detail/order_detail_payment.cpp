@@ -186,6 +186,29 @@ void OrderDetailBloc::registerPaymentHandlers()
                     self->m_printingCheck = false;
             });
             emit(makeState<order_detail::Loading>());
+            // The guests' check is of the bill the server holds: a post of the order whose
+            // outcome was not known is finished first, a paid order is said to be paid, and a
+            // bill changed at another terminal is shown instead of printed.
+            if (SettlementGate::isPending(m_order)) {
+                const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_order);
+                if (isClosed())
+                    co_return;
+                if (co_await finishResumed(resumed, e.user, emit))
+                    co_return;
+            }
+            if (isSettled()) {
+                finishPaidElsewhere(emit);
+                co_return;
+            }
+            QList<Order> held;
+            held.append(m_order);
+            const SettlementGate::Reading reading = co_await SettlementGate::prepare(held);
+            if (isClosed())
+                co_return;
+            if (reading.held != SettlementGate::Held::Same) {
+                co_await showHeldBill(reading, emit);
+                co_return;
+            }
             applyChange();
             emit(makeState<BindingDataToPrintCheck>());
             QString problem;

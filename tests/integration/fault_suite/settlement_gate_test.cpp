@@ -30,6 +30,7 @@ enum class Way {
     PayResetBeforeThenPaidElsewhere,
     BillCheckLostThenBackAndPay,
     CheckBillPayLostThenBack,
+    CheckBillPayLostThenBackWithTheServerAway,
     CheckBillPayAfterAnotherTerminalsChange,
 };
 
@@ -46,6 +47,8 @@ const char *wayName(Way way)
         return "BillCheck_LostThenBackAndPay";
     case Way::CheckBillPayLostThenBack:
         return "CheckBillPay_LostThenBack";
+    case Way::CheckBillPayLostThenBackWithTheServerAway:
+        return "CheckBillPay_LostThenBackWithTheServerAway";
     case Way::CheckBillPayAfterAnotherTerminalsChange:
         return "CheckBillPay_AfterAnotherTerminalsChange";
     }
@@ -430,6 +433,28 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         EXPECT_EQ(proxy.count("POST", kSubmit), 1u);
         return;
     }
+    case Way::CheckBillPayLostThenBackWithTheServerAway: {
+        ASSERT_TRUE(checkedOnCheckBill()) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(checkBillCash(kBill));
+        fail(kSubmit, Kind::ResetAfter);
+        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+        oneAlertDismissed(kSubmit);
+        // Back while the order cannot be read: said once, the screen closes all the same, and
+        // the payment stays remembered for the next way back; nothing printed meanwhile.
+        proxy.setFault("GET", "/pos/order/",
+                       ProxyFault::reply(500, Json{{"detail", "serverError"}}).always());
+        ASSERT_TRUE(tap(QStringLiteral("check_bill_back")));
+        ASSERT_TRUE(settled([&] { return alerts() > 0 && topRoute() == Routes::table; }))
+            << topRoute().toStdString() << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(alerts(), 1) << "the failed read, once: "
+                               << dialogTexts().join("|").toStdString();
+        EXPECT_TRUE(printer.jobs().isEmpty());
+        EXPECT_TRUE(SettlementGate::isPending(Order::fromJson(hall3())));
+        EXPECT_EQ(proxy.count("POST", kSubmit), 1u);
+        dismissAlerts();
+        proxy.clearFaults();
+        return;
+    }
     case Way::CheckBillPayAfterAnotherTerminalsChange: {
         ASSERT_TRUE(checkedOnCheckBill()) << dialogTexts().join("|").toStdString();
         const Json check = hall3().value("dpseq", Json());
@@ -477,7 +502,8 @@ INSTANTIATE_TEST_SUITE_P(
     Gate, SettlementGateCells,
     ::testing::Values(Way::PayLostThenRekeyedCash, Way::PayLostThenBillCheck,
                       Way::PayResetBeforeThenPaidElsewhere, Way::BillCheckLostThenBackAndPay,
-                      Way::CheckBillPayLostThenBack, Way::CheckBillPayAfterAnotherTerminalsChange),
+                      Way::CheckBillPayLostThenBack, Way::CheckBillPayLostThenBackWithTheServerAway,
+                      Way::CheckBillPayAfterAnotherTerminalsChange),
     [](const ::testing::TestParamInfo<Way> &info) { return std::string(wayName(info.param)); });
 
 } // namespace
