@@ -180,8 +180,8 @@ void CheckBillBloc::registerSettlementHandlers()
         if (resumed.outcome == SettlementGate::Outcome::Unread) {
             // Said once (by the REST client, else here); the screen closes all the same and the
             // next way back to the order reads it first.
-            if (!resumed.alerted)
-                keep(checkBillAlert(brevane::tr(QStringLiteral("apiError.common"))));
+            if (const std::optional<QString> text = SettlementGate::alertFor(resumed))
+                keep(checkBillAlert(*text));
             emit(makeState<CheckBillLeaveAllowed>());
             co_return;
         }
@@ -350,23 +350,10 @@ QCoro::Task<bool> CheckBillBloc::billStillHeld(Emitter &emit)
         finishPaidElsewhere(emit);
         co_return false;
     }
-    CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
-    switch (reading.held) {
-    case Held::Changed:
+    if (reading.held == Held::Changed)
         takeChangedBills(reading);
-        failure.message = SettlementGate::changedMessage(strTotal());
-        break;
-    case Held::Unsplittable:
-        failure.message = SettlementGate::splitAgainMessage();
-        break;
-    case Held::UnreadSilently:
-        failure.message = brevane::tr(QStringLiteral("apiError.common"));
-        break;
-    case Held::Unread: // the REST client has said it
-    case Held::Same:
-    case Held::Paid:
-        break;
-    }
+    CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
+    failure.message = SettlementGate::alertFor(reading.held, strTotal());
     emit(std::move(failure));
     if (reading.held == Held::Changed)
         emit(makeState<CheckBillPromotionsLoaded>());
@@ -383,8 +370,7 @@ QCoro::Task<bool> CheckBillBloc::resumeSettlement(Emitter &emit)
     if (resumed.outcome == SettlementGate::Outcome::Unread) {
         m_submitting = false;
         CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
-        if (!resumed.alerted)
-            failure.message = brevane::tr(QStringLiteral("apiError.common"));
+        failure.message = SettlementGate::alertFor(resumed);
         emit(std::move(failure));
         co_return true;
     }

@@ -103,6 +103,9 @@ private:
     // finish and the caller goes on.
     QCoro::Task<bool> finishResumed(SettlementGate::Resumed resumed, std::optional<User> user,
                                     Emitter &emit);
+    // Passes the order through the settlement gate before a post or a guest check: true when
+    // the caller goes on; otherwise what the server holds or recorded has been finished or shown.
+    QCoro::Task<bool> throughGate(std::optional<User> user, Emitter &emit);
     // The order was paid at another terminal: said, shown paid, nothing printed.
     void finishPaidElsewhere(Emitter &emit);
     // The read before a post did not find the bill: shows what the server holds.

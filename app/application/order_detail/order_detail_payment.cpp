@@ -84,31 +84,10 @@ void OrderDetailBloc::registerPaymentHandlers()
         });
         const int digits = decimalPlaces();
 
-        // A post of this order whose outcome was not known is finished as the server recorded
-        // it, so the order is paid (or checked) once.
-        if (SettlementGate::isPending(m_order)) {
-            const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_order);
-            if (isClosed())
-                co_return;
-            if (co_await finishResumed(resumed, e.user, emit))
-                co_return;
-        }
-        if (isSettled()) {
-            finishPaidElsewhere(emit);
+        // What a lost post of the order came to is finished first, a paid order is said to be
+        // paid, and the bill goes only for the order the server holds.
+        if (!co_await throughGate(e.user, emit))
             co_return;
-        }
-        // The bill goes only for the order the server holds: another terminal may have added or
-        // taken back a line, or paid it, since it was read. A changed bill is shown and staff
-        // confirm it again.
-        QList<Order> held;
-        held.append(m_order);
-        const SettlementGate::Reading reading = co_await SettlementGate::prepare(held);
-        if (isClosed())
-            co_return;
-        if (reading.held != SettlementGate::Held::Same) {
-            co_await showHeldBill(reading, emit);
-            co_return;
-        }
         // A checked order is paid through its check; a bill check takes no payment, so checking
         // such an order again records a new check.
         const bool throughCheck = m_order.status == kPaidOrderInCheckBill && !e.isCheckBill;
@@ -186,29 +165,9 @@ void OrderDetailBloc::registerPaymentHandlers()
                     self->m_printingCheck = false;
             });
             emit(makeState<order_detail::Loading>());
-            // The guests' check is of the bill the server holds: a post of the order whose
-            // outcome was not known is finished first, a paid order is said to be paid, and a
-            // bill changed at another terminal is shown instead of printed.
-            if (SettlementGate::isPending(m_order)) {
-                const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_order);
-                if (isClosed())
-                    co_return;
-                if (co_await finishResumed(resumed, e.user, emit))
-                    co_return;
-            }
-            if (isSettled()) {
-                finishPaidElsewhere(emit);
+            // The guests' check is of the bill the server holds (see throughGate).
+            if (!co_await throughGate(e.user, emit))
                 co_return;
-            }
-            QList<Order> held;
-            held.append(m_order);
-            const SettlementGate::Reading reading = co_await SettlementGate::prepare(held);
-            if (isClosed())
-                co_return;
-            if (reading.held != SettlementGate::Held::Same) {
-                co_await showHeldBill(reading, emit);
-                co_return;
-            }
             applyChange();
             emit(makeState<BindingDataToPrintCheck>());
             QString problem;
@@ -235,8 +194,8 @@ QCoro::Task<bool> OrderDetailBloc::finishResumed(SettlementGate::Resumed resumed
     case Outcome::Unread:
         // Said once (by the REST client, else here); the post stays remembered.
         m_paying = false;
-        if (!resumed.alerted)
-            emit(withMessage<order_detail::Error>(brevane::tr(QStringLiteral("apiError.common"))));
+        if (const std::optional<QString> text = SettlementGate::alertFor(resumed))
+            emit(withMessage<order_detail::Error>(*text));
         showSelected(emit);
         co_return true;
     case Outcome::PaidElsewhere:
@@ -258,6 +217,32 @@ QCoro::Task<bool> OrderDetailBloc::finishResumed(SettlementGate::Resumed resumed
     staff = SettlementGate::staffOf(row, staff);
     co_await printingStage(isCheckBill, row, staff, emit);
     co_return true;
+}
+
+QCoro::Task<bool> OrderDetailBloc::throughGate(std::optional<User> user, Emitter &emit)
+{
+    // A post of this order whose outcome was not known is finished as the server recorded it,
+    // so the order is paid (or checked) once.
+    if (SettlementGate::isPending(m_order)) {
+        const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_order);
+        if (isClosed() || co_await finishResumed(resumed, user, emit))
+            co_return false;
+    }
+    if (isSettled()) {
+        finishPaidElsewhere(emit);
+        co_return false;
+    }
+    // Another terminal may have added or taken back a line, or paid the order, since it was
+    // read: a changed bill is shown and staff confirm it again.
+    QList<Order> held;
+    held.append(m_order);
+    const SettlementGate::Reading reading = co_await SettlementGate::prepare(held);
+    if (isClosed())
+        co_return false;
+    if (reading.held == SettlementGate::Held::Same)
+        co_return true;
+    co_await showHeldBill(reading, emit);
+    co_return false;
 }
 
 void OrderDetailBloc::finishPaidElsewhere(Emitter &emit)

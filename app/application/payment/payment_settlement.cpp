@@ -283,8 +283,8 @@ void PaymentBloc::registerSettlementHandlers()
         if (resumed.outcome == SettlementGate::Outcome::Unread) {
             // Said once (by the REST client, else here). The screen closes all the same: the
             // post stays remembered, and the next way back to the order reads it first.
-            if (!resumed.alerted)
-                keep(settlementAlert(brevane::tr(QStringLiteral("apiError.common"))));
+            if (const std::optional<QString> text = SettlementGate::alertFor(resumed))
+                keep(settlementAlert(*text));
             emit(makeState<PaymentLeaveAllowed>());
             co_return;
         }
@@ -336,23 +336,10 @@ QCoro::Task<bool> PaymentBloc::billStillHeld(Emitter &emit)
         finishPaidElsewhere(emit);
         co_return false;
     }
-    PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
-    switch (reading.held) {
-    case Held::Changed:
+    if (reading.held == Held::Changed)
         takeChangedBills(reading);
-        failure.message = SettlementGate::changedMessage(strTotal());
-        break;
-    case Held::Unsplittable:
-        failure.message = SettlementGate::splitAgainMessage();
-        break;
-    case Held::UnreadSilently:
-        failure.message = brevane::tr(QStringLiteral("apiError.common"));
-        break;
-    case Held::Unread: // the REST client has said it
-    case Held::Same:
-    case Held::Paid:
-        break;
-    }
+    PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
+    failure.message = SettlementGate::alertFor(reading.held, strTotal());
     emit(std::move(failure));
     if (reading.held == Held::Changed)
         emit(makeState<FetchPromotionsSuccess>());
@@ -379,8 +366,7 @@ QCoro::Task<bool> PaymentBloc::resumeSettlement(Emitter &emit)
     if (resumed.outcome == SettlementGate::Outcome::Unread) {
         m_settling = false;
         PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
-        if (!resumed.alerted)
-            failure.message = brevane::tr(QStringLiteral("apiError.common"));
+        failure.message = SettlementGate::alertFor(resumed);
         emit(std::move(failure));
         co_return true;
     }

@@ -270,10 +270,11 @@ QCoro::Task<SettlementGate::Resumed> readRecorded(Pending post)
     case SettlementKind::CheckBillPayment: {
         // The check's receipt turns from waiting ("CheckBill") to paid under the same number.
         const qint64 check = first.dpseq.value_or(state.checkNumber.value_or(0));
-        const auto found = std::find_if(receipts.cbegin(), receipts.cend(),
-                                        [check](const Receipt &r) { return r.checkNumber == check; });
-        const bool paid = found != receipts.cend() ? found->status == ReceiptStatus::Normal
-                                                   : state.paid;
+        const auto found =
+            std::find_if(receipts.cbegin(), receipts.cend(),
+                         [check](const Receipt &r) { return r.checkNumber == check; });
+        const bool paid =
+            found != receipts.cend() ? found->status == ReceiptStatus::Normal : state.paid;
         if (!paid) {
             resumed.outcome = Outcome::NotRecorded;
             co_return resumed;
@@ -395,6 +396,30 @@ QString SettlementGate::paidElsewhereMessage()
 QString SettlementGate::splitAgainMessage()
 {
     return brevane::tr(QStringLiteral("clientError.orderChangedSplitAgain"));
+}
+
+std::optional<QString> SettlementGate::alertFor(Held held, const QString &total)
+{
+    switch (held) {
+    case Held::Changed:
+        return changedMessage(total);
+    case Held::Unsplittable:
+        return splitAgainMessage();
+    case Held::UnreadSilently:
+        return brevane::tr(QStringLiteral("apiError.common"));
+    case Held::Unread: // the REST client has said it
+    case Held::Same:
+    case Held::Paid:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> SettlementGate::alertFor(const Resumed &resumed)
+{
+    if (resumed.outcome != Outcome::Unread || resumed.alerted)
+        return std::nullopt;
+    return brevane::tr(QStringLiteral("apiError.common"));
 }
 
 QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> bills,

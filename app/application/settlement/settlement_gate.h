@@ -81,6 +81,9 @@ public:
     static QString paidElsewhereMessage();
     // The message for a changed split the bills cannot take.
     static QString splitAgainMessage();
+    // The alert for a reading that did not find the bills held, `total` naming the new bill's
+    // total as shown; none where there is nothing to say or the REST client has said it.
+    static std::optional<QString> alertFor(Held held, const QString &total);
 
     // ---- 2. The post ----
     // Awaits `request`, the post of `bills`; a failure whose outcome is unknown is remembered
@@ -117,6 +120,9 @@ public:
     };
     // Reads what the server recorded of the remembered post of `order`, under the busy overlay.
     static QCoro::Task<Resumed> resume(Order order);
+    // The alert for a read of a remembered post that failed; none when the REST client has said
+    // it already (one alert for one failure).
+    static std::optional<QString> alertFor(const Resumed &resumed);
 
     // `bill` as the server recorded it: its cash received, change and tips from the receipt.
     static Order asRecorded(Order bill, const RecordedBill &row);
