@@ -379,18 +379,13 @@ QCoro::Task<bool> CheckBillBloc::resumeSettlement(Emitter &emit)
 
 bool CheckBillBloc::finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit)
 {
-    using Outcome = SettlementGate::Outcome;
-    switch (resumed.outcome) {
-    case Outcome::NothingPending:
-    case Outcome::NotRecorded:
-    case Outcome::Unread:
-        return false;
-    case Outcome::PaidElsewhere:
+    if (resumed.outcome == SettlementGate::Outcome::PaidElsewhere) {
         finishPaidElsewhere(emit);
         return true;
-    case Outcome::Recorded:
-        break;
     }
+    // Nothing remembered, nothing recorded, or not read: the caller goes on.
+    if (resumed.outcome != SettlementGate::Outcome::Recorded)
+        return false;
     if (resumed.kind == SettlementKind::BillCheck) {
         // The bill check the payment screen posted was recorded: its checks print now, under
         // the server's numbers, and the bills are paid here as usual.

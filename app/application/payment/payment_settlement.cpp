@@ -375,18 +375,13 @@ QCoro::Task<bool> PaymentBloc::resumeSettlement(Emitter &emit)
 
 bool PaymentBloc::finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit)
 {
-    using Outcome = SettlementGate::Outcome;
-    switch (resumed.outcome) {
-    case Outcome::NothingPending:
-    case Outcome::NotRecorded:
-    case Outcome::Unread:
-        return false;
-    case Outcome::PaidElsewhere:
+    if (resumed.outcome == SettlementGate::Outcome::PaidElsewhere) {
         finishPaidElsewhere(emit);
         return true;
-    case Outcome::Recorded:
-        break;
     }
+    // Nothing remembered, nothing recorded, or not read: the caller goes on.
+    if (resumed.outcome != SettlementGate::Outcome::Recorded)
+        return false;
     // Recorded: the bills as they were sent are the ones settled, as the server recorded them.
     m_orders.clear();
     for (qsizetype i = 0; i < resumed.bills.size(); ++i)
