@@ -43,6 +43,9 @@ public:
     Order &currentOrder() { return m_orders[m_currentOrderIndex]; }
     const Order &currentOrder() const { return m_orders[m_currentOrderIndex]; }
     const User &user() const { return m_user; }
+    // The staff member signed in now (a forced sign-in may bring another): what is printed from
+    // now on names them, as the server records them with the payment.
+    void setUser(User user) { m_user = std::move(user); }
     const Pos &pos() const { return m_pos; }
     int decimalDigits() const;
     bool isAllPaid() const;

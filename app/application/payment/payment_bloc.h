@@ -49,6 +49,9 @@ public:
     const Order &currentOrder() const { return m_orders[m_currentIndex]; }
     const std::optional<Table> &table() const { return m_table; }
     const User &user() const { return m_user; }
+    // The staff member signed in now (a forced sign-in may bring another): what is printed from
+    // now on names them, as the server records them with the payment.
+    void setUser(User user) { m_user = std::move(user); }
     const Pos &posInformation() const { return m_posInformation; }
     // The decimal places of the POS's main currency.
     int decimalPlaces() const;

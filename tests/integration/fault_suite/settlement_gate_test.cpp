@@ -28,6 +28,7 @@ enum class Way {
     PayLostThenRekeyedCash,
     PayLostThenBillCheck,
     PayResetBeforeThenPaidElsewhere,
+    PaySignedInAgainAsAnotherStaff,
     BillCheckLostThenBackAndPay,
     CheckBillPayLostThenBack,
     CheckBillPayLostThenBackWithTheServerAway,
@@ -43,6 +44,8 @@ const char *wayName(Way way)
         return "Pay_LostThenBillCheck";
     case Way::PayResetBeforeThenPaidElsewhere:
         return "Pay_ResetBeforeThenPaidElsewhere";
+    case Way::PaySignedInAgainAsAnotherStaff:
+        return "Pay_SignedInAgainAsAnotherStaff";
     case Way::BillCheckLostThenBackAndPay:
         return "BillCheck_LostThenBackAndPay";
     case Way::CheckBillPayLostThenBack:
@@ -386,6 +389,32 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         dismissAlerts();
         return;
     }
+    case Way::PaySignedInAgainAsAnotherStaff: {
+        terminal.server.data().update("staff", [](Json &list) {
+            list.push_back(Json{{"code", "S09"},
+                                {"name", "Do Van Owner"},
+                                {"display_name", "Owner"},
+                                {"authority", "90"},
+                                {"password", "9999"}});
+            return 0;
+        });
+        ASSERT_TRUE(onPayment(kBill));
+        printer.clear();
+        proxy.setFault("POST", kPayment, ProxyFault::reply(401, Json{{"detail", "invalidToken"}}));
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        // The sign-in comes back over the screen; the owner signs in this time and pays.
+        QDialog *pad = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (pad = SignInTerminal::openDialog()) != nullptr; }));
+        ASSERT_TRUE(enterPassword(QStringLiteral("9999")));
+        ASSERT_TRUE(waitUntil([&] { return signedInCode() == "S09"; }));
+        ASSERT_TRUE(waitUntil([] { return SignInTerminal::openDialog() == nullptr; }));
+        pumpEvents(200);
+        proxy.clearFaults();
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        expectPaidAndPrintedOnce();
+        EXPECT_EQ(hall3Receipts("Normal").front().value("staff_name", ""), "Do Van Owner");
+        return;
+    }
     case Way::BillCheckLostThenBackAndPay: {
         settings.receipt([](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
         ASSERT_TRUE(onPayment(std::nullopt));
@@ -501,8 +530,9 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
 INSTANTIATE_TEST_SUITE_P(
     Gate, SettlementGateCells,
     ::testing::Values(Way::PayLostThenRekeyedCash, Way::PayLostThenBillCheck,
-                      Way::PayResetBeforeThenPaidElsewhere, Way::BillCheckLostThenBackAndPay,
-                      Way::CheckBillPayLostThenBack, Way::CheckBillPayLostThenBackWithTheServerAway,
+                      Way::PayResetBeforeThenPaidElsewhere, Way::PaySignedInAgainAsAnotherStaff,
+                      Way::BillCheckLostThenBackAndPay, Way::CheckBillPayLostThenBack,
+                      Way::CheckBillPayLostThenBackWithTheServerAway,
                       Way::CheckBillPayAfterAnotherTerminalsChange),
     [](const ::testing::TestParamInfo<Way> &info) { return std::string(wayName(info.param)); });
 

@@ -138,6 +138,13 @@ CheckBillScreen::CheckBillScreen(CheckBillArguments arguments, QWidget *parent)
 
     QObject::connect(m_checkBillBloc.get(), &BlocBase::stateChanged, this,
                      [this] { onState(m_checkBillBloc->state()); });
+    // A forced sign-in may bring another staff member: the receipts name whoever is signed in.
+    if (authentication) {
+        QObject::connect(authentication, &BlocBase::stateChanged, this, [this, authentication] {
+            if (m_checkBillBloc && authentication->state().user)
+                m_checkBillBloc->setUser(*authentication->state().user);
+        });
+    }
 }
 
 CheckBillScreen::~CheckBillScreen()
