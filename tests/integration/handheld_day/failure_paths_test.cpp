@@ -409,6 +409,39 @@ TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgain
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
 }
 
+// The payment's reply never arrives in time, the server records it late, and the waiter goes back
+// instead of finishing again: the next screen that reads the order finishes the recorded payment,
+// once, with its receipt, and nothing pays it again.
+TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedOnceByTheNextScreenOfTheOrder)
+{
+    const Json order = addHandheldDetailOrder(server);
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(payDueInCash(payment));
+    env.settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(500); });
+    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(1500).times(1));
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    ASSERT_TRUE(
+        waitUntil([&] { return !dialogs().isEmpty() && settled(*payment->orderDetailBloc()); }));
+    closeAlerts();
+    ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
+    env.settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+    EXPECT_TRUE(printer.jobs().isEmpty());
+
+    // Back to the order, then its payment again: the check-bill screen, reading the order as it
+    // opens, finishes the recorded payment instead of offering it to be paid.
+    ASSERT_TRUE(tap(QStringLiteral("backButton")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
+    ASSERT_NE(waitForPage<OrderDetailScreen>(), nullptr) << dialogsSaid();
+    ASSERT_TRUE(tapUncovered(QStringLiteral("action.payment")));
+    expectPaidOnceOnTheFloor(order, kDetailOrderBill);
+    pumpEvents(300);
+    EXPECT_EQ(printer.jobs().size(), 1) << "one receipt";
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+}
+
 // Another terminal takes the payment while the waiter's payment screen is open: Finish reads the
 // order first and says it was paid at another terminal; nothing is posted or printed, and the
 // order shows paid with no way to pay it again.
