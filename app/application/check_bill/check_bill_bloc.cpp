@@ -47,7 +47,8 @@ QString checkBillStateName(const CheckBillState &state)
                                         "GetEPaymentInformationSuccess",
                                         "GetEPaymentInformationfailed",
                                         "SelectEMoneyPaymentRequestSuccess",
-                                        "CloseEPaymentDialogRequestSuccess"};
+                                        "CloseEPaymentDialogRequestSuccess",
+                                        "LeaveAllowed"};
     static_assert(std::size(names) == std::variant_size_v<CheckBillState>);
     return QString::fromLatin1(names[state.index()]);
 }
@@ -147,6 +148,9 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
 {
     emit(CheckBillLoading{});
     if (m_orders.isEmpty())
+        co_return;
+    // A post of this order whose reply was lost is settled with the server before anything.
+    if (co_await resumeSettlement(emit) || isClosed())
         co_return;
     try {
         if (m_orders.size() == 1) {

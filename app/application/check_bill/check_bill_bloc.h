@@ -4,6 +4,7 @@
 #include "app/application/check_bill/check_bill_state.h"
 #include "app/application/customer/customer_bloc.h"
 #include "app/application/payment/settling_bill.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/order.h"
@@ -42,12 +43,21 @@ public:
     Order &currentOrder() { return m_orders[m_currentOrderIndex]; }
     const Order &currentOrder() const { return m_orders[m_currentOrderIndex]; }
     const User &user() const { return m_user; }
+    // The staff member signed in now (a forced sign-in may bring another): what is printed from
+    // now on names them, as the server records them with the payment.
+    void setUser(User user) { m_user = std::move(user); }
     const Pos &pos() const { return m_pos; }
     int decimalDigits() const;
     bool isAllPaid() const;
     // The value per piece of the voucher in edit (its keyed value when above 0, else its nominal
     // value), offered to the keypad; none when no voucher is in edit.
     std::optional<double> editingVoucherUnitValue() const;
+    // A post of the order failed without telling what the server did with it: leaving
+    // (CheckBillLeaveRequest) reads the server first.
+    bool isOutcomeUnknown() const
+    {
+        return !m_orders.isEmpty() && SettlementGate::isPending(m_orders.front());
+    }
     // Whether the server accepted the order at `index` (it is never sent again).
     bool isAccepted(int index) const { return m_acceptedOrders.value(index).has_value(); }
 
@@ -82,6 +92,9 @@ private:
     // The current order is paid: moves on to the next unpaid order, or submits every order the
     // server has not accepted yet, announces the result and starts the printing.
     QCoro::Task<> settle(Emitter &emit);
+    // Every order was accepted: starts the printing and announces the result.
+    void announceSubmitted(bool showChange, Emitter &emit);
+    void takeChangedBills(const SettlementGate::Reading &reading);
     // Starts printing every accepted order; the alert to show when no printer is configured.
     QString startReceiptPrinting();
 
@@ -117,21 +130,20 @@ private:
     std::optional<Customer> m_selectedCustomer;
     std::optional<Customer> m_appliedCustomer;
 
-    // What the server answered for an accepted order; an order is submitted until it is
+    // What the server recorded of an accepted order; an order is submitted until it is
     // accepted, and never again after.
-    struct AcceptedCheckBill
-    {
-        std::optional<qint64> checkNumber;
-        std::optional<QString> qrString;
-    };
-    QList<std::optional<AcceptedCheckBill>> m_acceptedOrders;
+    QList<std::optional<RecordedBill>> m_acceptedOrders;
     // What a check-bill reply says was accepted; none for a reply of another shape.
-    static std::optional<AcceptedCheckBill> acceptedCheckBillOf(const Json &reply);
-    // What the server recorded of `bill`'s payment, read when the last submit's outcome is
-    // unknown; none while the bill still waits for its payment. A failed read throws.
-    QCoro::Task<std::optional<AcceptedCheckBill>> recordedCheckBill(Order bill);
-    // The last submit failed without telling what the server did (its reply lost or unreadable).
-    bool m_submitOutcomeUnknown = false;
+    static std::optional<RecordedBill> acceptedCheckBillOf(const Json &reply);
+    // Reads the order through the settlement gate before a submit: true when the server still
+    // holds the bills; otherwise what it holds is shown and false.
+    QCoro::Task<bool> billStillHeld(Emitter &emit);
+    // A post of the order whose outcome was not known: what the server recorded is finished
+    // here (true), or nothing is pending or recorded (false, the caller goes on). A failed read
+    // is said once and answers true.
+    QCoro::Task<bool> resumeSettlement(Emitter &emit);
+    bool finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit);
+    void finishPaidElsewhere(Emitter &emit);
     bool m_submitting = false;
     bool m_submitted = false;
     // The payments whose status poll is on its way; no second poll is sent for them meanwhile.

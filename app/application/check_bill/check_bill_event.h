@@ -195,6 +195,11 @@ struct CheckBillConfirmCustomerRequest
 struct CheckBillApplyCustomerRequest
 {
 };
+// The back button: a post of the order whose outcome is unknown is settled with the server
+// before the screen closes.
+struct CheckBillLeaveRequest
+{
+};
 
 using CheckBillEvent = OneOf<
     CheckBillPaymentRequest, CheckBillHandlePaymentRequest, CheckBillReprintRequest,
@@ -212,6 +217,6 @@ using CheckBillEvent = OneOf<
     CheckBillServiceChargeRequest, CheckBillAddDiscountRequest, CheckBillAddVoucherRequest,
     CheckBillIncreaseVoucherRequest, CheckBillDecreaseVoucherRequest, CheckBillClearVouchersRequest,
     CheckBillRemoveVoucherRequest, CheckBillVoucherValueRequest, CheckBillEditVoucherRequest,
-    CheckBillConfirmCustomerRequest, CheckBillApplyCustomerRequest>;
+    CheckBillConfirmCustomerRequest, CheckBillApplyCustomerRequest, CheckBillLeaveRequest>;
 
 } // namespace brevane

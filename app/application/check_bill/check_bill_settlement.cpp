@@ -3,6 +3,7 @@
 
 #include "app/application/payment/e_payment_steps.h"
 #include "app/application/payment/receipt_copies.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/core/custom_exception.h"
 #include "app/core/platform_split_settings.h"
 #include "app/core/translator.h"
@@ -16,7 +17,6 @@
 #include "app/printing/receipt_config.h"
 #include "app/printing/receipt_split_settings.h"
 #include "app/repositories/order_repository.h"
-#include "app/repositories/receipt_repository.h"
 
 #include <algorithm>
 
@@ -32,8 +32,8 @@ const QString kCheckBillNoDrawerPrinterType = QStringLiteral("3");
 struct CheckBillPrintJob
 {
     QList<Order> orders;
-    QList<std::optional<QString>> qrStrings;
-    QList<std::optional<qint64>> checkNumbers;
+    QList<RecordedBill> rows;
+    std::optional<User> user;
     ReceiptCopies receipts;
     bool splitByTax = false;
     int decimalDigits = 0;
@@ -53,9 +53,11 @@ QCoro::Task<> printCheckBillReceipts(CheckBillPrintJob job)
             for (qsizetype i = 0; i < job.orders.size(); ++i) {
                 const Order &order = job.orders[i];
                 job.receipts.drawerAfterEach = drawerAllowed && order.cashReceived > 0;
+                // The staff member the server recorded the payment under.
+                job.receipts.user = SettlementGate::staffOf(job.rows[i], job.user);
                 // The check's number, else (an order paid without a check) the receipt's.
-                const qint64 number = order.dpseq.value_or(job.checkNumbers[i].value_or(0));
-                co_await job.receipts.print(order, number, job.qrStrings[i]);
+                const qint64 number = order.dpseq.value_or(job.rows[i].checkNumber);
+                co_await job.receipts.print(order, number, job.rows[i].qrString);
             }
             co_return;
         }
@@ -64,10 +66,10 @@ QCoro::Task<> printCheckBillReceipts(CheckBillPrintJob job)
         for (qsizetype i = 0; i < job.orders.size(); ++i) {
             const Order &order = job.orders[i];
             cashTaken = cashTaken || order.cashReceived > 0;
+            job.receipts.user = SettlementGate::staffOf(job.rows[i], job.user);
             for (Order part : order.separateOrderByTax(job.decimalDigits)) {
                 part.estimatePro(job.decimalDigits);
-                co_await job.receipts.print(part, job.checkNumbers[i].value_or(0),
-                                            job.qrStrings[i]);
+                co_await job.receipts.print(part, job.rows[i].checkNumber, job.rows[i].qrString);
             }
         }
         if (drawerAllowed && cashTaken)
@@ -100,7 +102,7 @@ QCoro::Task<> checkBillAlert(QString text)
 // The accepted bill of a check-bill reply: an object whose "data" object holds the integer
 // "check_number" and a "qr_string" text or null. None for any other shape: the till cannot tell
 // what the server recorded.
-std::optional<std::pair<qint64, std::optional<QString>>> checkBillReplyData(const Json &reply)
+std::optional<RecordedBill> checkBillReplyData(const Json &reply)
 {
     const Json *data = reply.is_object() ? json::find(reply, "data") : nullptr;
     if (!data || !data->is_object())
@@ -111,10 +113,11 @@ std::optional<std::pair<qint64, std::optional<QString>>> checkBillReplyData(cons
     const Json qr = data->value("qr_string", Json());
     if (!qr.is_string() && !qr.is_null())
         return std::nullopt;
-    std::optional<QString> qrString;
+    RecordedBill row;
+    row.checkNumber = number.get<qint64>();
     if (qr.is_string())
-        qrString = QString::fromStdString(qr.get<std::string>());
-    return std::pair{number.get<qint64>(), qrString};
+        row.qrString = QString::fromStdString(qr.get<std::string>());
+    return row;
 }
 
 // The configured printer, or the alert to show when none is configured.
@@ -162,6 +165,37 @@ void CheckBillBloc::registerSettlementHandlers()
                 co_return;
             co_await settle(emit);
         });
+    on<CheckBillLeaveRequest>([this](const CheckBillLeaveRequest &,
+                                     Emitter &emit) -> QCoro::Task<> {
+        if (m_submitting || m_submitted)
+            co_return;
+        // The last post may have been recorded without the till learning it: the screen closes
+        // only once the server has said, and what it recorded is finished here.
+        m_submitting = true;
+        emit(makeState<CheckBillLoading>());
+        const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_orders.front());
+        if (isClosed())
+            co_return;
+        m_submitting = false;
+        if (resumed.outcome == SettlementGate::Outcome::Unread) {
+            // Said once (by the REST client, else here); the screen closes all the same and the
+            // next way back to the order reads it first.
+            if (const std::optional<QString> text = SettlementGate::alertFor(resumed))
+                keep(checkBillAlert(*text));
+            emit(makeState<CheckBillLeaveAllowed>());
+            co_return;
+        }
+        if (finishResumed(resumed, emit))
+            co_return;
+        // Bills of the check the server took are printed, also when others still wait.
+        if (std::any_of(m_acceptedOrders.cbegin(), m_acceptedOrders.cend(),
+                        [](const std::optional<RecordedBill> &accepted) { return accepted; })) {
+            const QString problem = startReceiptPrinting();
+            if (!problem.isEmpty())
+                keep(checkBillAlert(problem));
+        }
+        emit(makeState<CheckBillLeaveAllowed>());
+    });
     on<CheckBillReprintRequest>(
         [this](const CheckBillReprintRequest &, Emitter &emit) -> QCoro::Task<> {
             emit(makeState<CheckBillLoading>());
@@ -197,6 +231,14 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
         co_return;
     }
 
+    // A post of this order whose outcome was not known is finished as the server recorded it,
+    // so a retry never takes a bill twice; then only the bill the server holds is paid: another
+    // terminal may have changed it since the screen read it.
+    if (co_await resumeSettlement(emit) || isClosed())
+        co_return;
+    if (!co_await billStillHeld(emit))
+        co_return;
+
     // Every order is sent on its own, in list order; an order the server accepted is never sent
     // again, so pay after a failure sends only the rest.
     {
@@ -204,36 +246,32 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
         for (qsizetype i = 0; i < m_orders.size(); ++i) {
             if (m_acceptedOrders[i])
                 continue;
-            std::optional<AcceptedCheckBill> accepted;
+            std::optional<RecordedBill> accepted;
             QString failureText;
+            bool refused = false;
             try {
-                // The last submit may have been recorded without the till learning it: what the
-                // server holds decides, so a retry never takes a bill twice.
-                if (m_submitOutcomeUnknown) {
-                    accepted = co_await recordedCheckBill(m_orders[i].clone());
-                    m_submitOutcomeUnknown = false;
-                }
+                OrderRepository repository;
+                QList<Order> bill;
+                bill.append(m_orders[i]);
+                QCoro::Task<ApiResponse> request =
+                    repository.checkBill(m_orders[i], decimalDigits(), promotionTemplateIdToSend());
+                const ApiResponse reply = co_await SettlementGate::post(
+                    SettlementKind::CheckBillPayment, bill, m_user, std::move(request));
+                accepted = acceptedCheckBillOf(reply.data);
                 if (!accepted) {
-                    OrderRepository repository;
-                    const ApiResponse reply = co_await repository.checkBill(
-                        m_orders[i], decimalDigits(), promotionTemplateIdToSend());
-                    accepted = acceptedCheckBillOf(reply.data);
-                    if (!accepted) {
-                        // Nothing the till can print a receipt for: a failure, and what the server
-                        // made of it is read before the next try.
-                        qCWarning(lcApplication) << "check bill answered without its receipt data";
-                        m_submitOutcomeUnknown = true;
-                        failureText = brevane::tr(QStringLiteral("apiError.common"));
-                    }
-                }
-            } catch (const std::exception &e) {
-                // The REST client has shown its own failures; any other is shown here.
-                qCWarning(lcApplication).noquote() << "Exception " << e.what();
-                const auto *api = dynamic_cast<const ApiException *>(&e);
-                if (api)
-                    m_submitOutcomeUnknown = m_submitOutcomeUnknown || api->outcomeUnknown();
-                else
+                    // Nothing the till can print a receipt for: a failure, and what the server
+                    // made of it is read before the next try.
+                    qCWarning(lcApplication) << "check bill answered without its receipt data";
+                    SettlementGate::unreadable(SettlementKind::CheckBillPayment, bill, m_user);
                     failureText = brevane::tr(QStringLiteral("apiError.common"));
+                }
+            } catch (const ApiException &e) {
+                // The REST client has shown it.
+                qCWarning(lcApplication).noquote() << "check bill not accepted:" << e.what();
+                refused = e.message() == QLatin1String("orderChanged");
+            } catch (const std::exception &e) {
+                qCWarning(lcApplication).noquote() << "check bill not accepted:" << e.what();
+                failureText = brevane::tr(QStringLiteral("apiError.common"));
             }
             if (!accepted) {
                 busy.dismiss();
@@ -244,6 +282,16 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
                 if (!failureText.isEmpty())
                     failure.message = failureText;
                 emit(std::move(failure));
+                if (refused) {
+                    // Refused (another terminal changed the order, say): the bill the server
+                    // holds now is shown under the server's own message.
+                    const SettlementGate::Reading reading =
+                        co_await SettlementGate::prepare(m_orders);
+                    if (!isClosed() && reading.held == SettlementGate::Held::Changed) {
+                        takeChangedBills(reading);
+                        emit(makeState<CheckBillPromotionsLoaded>());
+                    }
+                }
                 co_return;
             }
             m_acceptedOrders[i] = *accepted;
@@ -258,53 +306,139 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
             }
         }
     }
+    announceSubmitted(m_amounts.cashReceived > 0 && m_amounts.change > 0, emit);
+}
+
+void CheckBillBloc::announceSubmitted(bool showChange, Emitter &emit)
+{
     m_submitted = true;
     m_submitting = false;
     const QString printerProblem = startReceiptPrinting();
     CheckBillRequestSuccess done = makeState<CheckBillRequestSuccess>();
-    done.showChange = m_amounts.cashReceived > 0 && m_amounts.change > 0;
+    done.showChange = showChange;
     emit(std::move(done));
     if (!printerProblem.isEmpty()) {
         keep(checkBillAlert(printerProblem));
     }
 }
 
-std::optional<CheckBillBloc::AcceptedCheckBill>
-CheckBillBloc::acceptedCheckBillOf(const Json &reply)
+std::optional<RecordedBill> CheckBillBloc::acceptedCheckBillOf(const Json &reply)
 {
-    const auto data = checkBillReplyData(reply);
-    if (!data)
-        return std::nullopt;
-    return AcceptedCheckBill{data->first, data->second};
+    return checkBillReplyData(reply);
 }
 
-QCoro::Task<std::optional<CheckBillBloc::AcceptedCheckBill>>
-CheckBillBloc::recordedCheckBill(Order bill)
+void CheckBillBloc::takeChangedBills(const SettlementGate::Reading &reading)
 {
-    OrderRepository orders;
-    const OrderRepository::PaidState held = co_await orders.paidState(bill);
-    // A bill of several leaves the order waiting until the last check is paid: its own check
-    // tells. A single bill is paid when its order is.
-    if (!held.paid && (m_orders.size() < 2 || !bill.dpseq))
-        co_return std::nullopt;
-    const std::optional<qint64> number = bill.dpseq ? bill.dpseq : held.checkNumber;
-    if (!number)
-        co_return AcceptedCheckBill{};
-    // The receipt the server made of the check: its number and QR code are printed.
-    ReceiptRepository receipts;
-    const QString posCode = bill.posId.isEmpty() ? receipts.getPosNo() : bill.posId;
-    try {
-        const Receipt check =
-            co_await receipts.getReceiptByCheckNo(bill.openDate, *number, posCode);
-        if (check.status == ReceiptStatus::CheckBill || check.isDeleted)
-            co_return std::nullopt;
-        co_return AcceptedCheckBill{check.checkNumber, check.qrString};
-    } catch (const ReceiptNotFound &) {
-        if (!held.paid)
-            throw;
+    // The bill that took the change is the one shown, to be paid again.
+    for (qsizetype i = 0; i < m_orders.size(); ++i)
+        m_orders[i].items = reading.bills[i].items;
+    m_currentOrderIndex = int(reading.changedBill);
+    currentOrder().isPaid = false;
+    initDetailBill();
+}
+
+QCoro::Task<bool> CheckBillBloc::billStillHeld(Emitter &emit)
+{
+    const SettlementGate::Reading reading = co_await SettlementGate::prepare(m_orders);
+    if (isClosed())
+        co_return false;
+    using Held = SettlementGate::Held;
+    if (reading.held == Held::Same)
+        co_return true;
+    m_submitting = false;
+    if (reading.held == Held::Paid) {
+        finishPaidElsewhere(emit);
+        co_return false;
     }
-    // Paid, though its receipt is not among this POS's: printed without its QR code.
-    co_return AcceptedCheckBill{number, std::nullopt};
+    if (reading.held == Held::Changed)
+        takeChangedBills(reading);
+    CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
+    failure.message = SettlementGate::alertFor(reading.held, strTotal());
+    emit(std::move(failure));
+    if (reading.held == Held::Changed)
+        emit(makeState<CheckBillPromotionsLoaded>());
+    co_return false;
+}
+
+QCoro::Task<bool> CheckBillBloc::resumeSettlement(Emitter &emit)
+{
+    if (!SettlementGate::isPending(m_orders.front()))
+        co_return false;
+    const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_orders.front());
+    if (isClosed())
+        co_return true;
+    if (resumed.outcome == SettlementGate::Outcome::Unread) {
+        m_submitting = false;
+        CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
+        failure.message = SettlementGate::alertFor(resumed);
+        emit(std::move(failure));
+        co_return true;
+    }
+    co_return finishResumed(resumed, emit);
+}
+
+bool CheckBillBloc::finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit)
+{
+    if (resumed.outcome == SettlementGate::Outcome::PaidElsewhere) {
+        finishPaidElsewhere(emit);
+        return true;
+    }
+    // Nothing remembered, nothing recorded, or not read: the caller goes on.
+    if (resumed.outcome != SettlementGate::Outcome::Recorded)
+        return false;
+    if (resumed.kind == SettlementKind::BillCheck) {
+        // The bill check the payment screen posted was recorded: its checks print now, under
+        // the server's numbers, and the bills are paid here as usual.
+        QString problem;
+        if (const std::optional<PrinterSettings> printer = checkBillPrinter(problem)) {
+            for (qsizetype i = 0; i < resumed.bills.size(); ++i) {
+                Order bill = resumed.bills[i].clone();
+                bill.dpseq = resumed.rows.value(i).checkNumber;
+                keep(reprintCheckBill(std::move(bill), m_pos, m_user, *printer));
+            }
+        }
+        if (!problem.isEmpty())
+            keep(checkBillAlert(problem));
+        return false;
+    }
+    // A payment recorded: each bill as sent, as the server recorded it, accepted under its
+    // receipt; the others of the check stay to be paid.
+    for (qsizetype k = 0; k < resumed.bills.size(); ++k) {
+        const Order &sent = resumed.bills[k];
+        const RecordedBill row = resumed.rows.value(k);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < m_orders.size() && at < 0; ++i) {
+            if (m_acceptedOrders[i])
+                continue;
+            if (m_orders.size() == 1 || !sent.dpseq || m_orders[i].dpseq == sent.dpseq)
+                at = i;
+        }
+        if (at < 0)
+            continue;
+        m_orders[at] = SettlementGate::asRecorded(sent, row);
+        m_acceptedOrders[at] = row;
+    }
+    // Bills of the check not accepted yet are sent (or paid) as usual.
+    if (std::any_of(m_acceptedOrders.cbegin(), m_acceptedOrders.cend(),
+                    [](const std::optional<RecordedBill> &accepted) { return !accepted; }))
+        return false;
+    m_currentOrderIndex = int(m_orders.size() - 1);
+    initDetailBill();
+    const Order &last = currentOrder();
+    announceSubmitted(last.cashReceived > 0 && last.change > 0, emit);
+    return true;
+}
+
+void CheckBillBloc::finishPaidElsewhere(Emitter &emit)
+{
+    // Nothing to print and no drawer: the payment is another terminal's. The screen goes back
+    // to the floor, where the order shows paid.
+    m_submitted = true;
+    m_submitting = false;
+    keep(checkBillAlert(SettlementGate::paidElsewhereMessage()));
+    CheckBillRequestSuccess done = makeState<CheckBillRequestSuccess>();
+    done.showChange = false;
+    emit(std::move(done));
 }
 
 QString CheckBillBloc::startReceiptPrinting()
@@ -317,11 +451,10 @@ QString CheckBillBloc::startReceiptPrinting()
             if (!m_acceptedOrders[i])
                 continue;
             job.orders.append(m_orders[i].clone());
-            job.qrStrings.append(m_acceptedOrders[i]->qrString);
-            job.checkNumbers.append(m_acceptedOrders[i]->checkNumber);
+            job.rows.append(*m_acceptedOrders[i]);
         }
+        job.user = m_user;
         job.receipts.pos = m_pos;
-        job.receipts.user = m_user;
         job.receipts.printer = *printer;
         job.receipts.copies =
             std::max<qint64>(0, ReceiptConfig::settings()->numberOfCopies.value_or(0));

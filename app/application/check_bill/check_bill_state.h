@@ -113,6 +113,11 @@ struct CheckBillEPaymentDialogClosed : CheckBillStateFields
     bool isPaymentSuccess = false;
 };
 
+// Nothing of the order waits for the server's word: the screen may close.
+struct CheckBillLeaveAllowed : CheckBillStateFields
+{
+};
+
 using CheckBillState =
     OneOf<CheckBillInitial, CheckBillLoading, CheckBillLoaded, CheckBillPrepareState,
           CheckBillPaymentFailure, CheckBillRequestSuccess, CheckBillCategoriesLoaded,
@@ -123,7 +128,7 @@ using CheckBillState =
           CheckBillConfirmCustomerDialog, CheckBillOpenEPaymentDialog, CheckBillEMoneyPaid,
           CheckBillEPaymentExpired, CheckBillEPaymentInformationLoaded,
           CheckBillEPaymentInformationFailed, CheckBillEMoneyPageSelected,
-          CheckBillEPaymentDialogClosed>;
+          CheckBillEPaymentDialogClosed, CheckBillLeaveAllowed>;
 
 // The name the screens and the second display know a state by.
 QString checkBillStateName(const CheckBillState &state);

@@ -253,6 +253,17 @@ void OrderDetailBloc::registerLineHandlers()
             takeLoadedOrder(std::move(loaded));
             m_reloadPending = false;
             show(emit, -1);
+            // A payment or bill check of this order whose outcome was not known: what the
+            // server recorded of it is finished now, once (printed from its record).
+            if (SettlementGate::isPending(m_order) && !m_paying) {
+                m_paying = true;
+                const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_order);
+                if (isClosed())
+                    co_return;
+                co_await finishResumed(resumed, std::nullopt, emit);
+                if (!isClosed())
+                    m_paying = false;
+            }
         } catch (const std::exception &error) {
             if (isClosed())
                 co_return;

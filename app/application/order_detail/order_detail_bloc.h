@@ -2,6 +2,7 @@
 
 #include "app/application/order_detail/order_detail_event.h"
 #include "app/application/order_detail/order_detail_state.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/order/kitchen_send.h"
 #include "app/domain/order/order.h"
@@ -38,6 +39,9 @@ public:
     const Pos &pos() const { return m_pos; }
     // A payment or bill check is on its way or printing: a second one posts nothing.
     bool isPaying() const { return m_paying; }
+    // The order is paid (as read, or found paid at another terminal): nothing pays or checks it
+    // again.
+    bool isSettled() const { return m_order.isPaid || m_order.status == QLatin1String("Paid"); }
     // The order has been read from the server at least once: its keys are the server's.
     bool hasServerOrder() const { return m_hasServerOrder; }
     // Whether the working order differs from the server's under the value equality of Order
@@ -92,8 +96,20 @@ private:
 
     // The printing stage after the server recorded a payment or a bill check; ends in
     // PaymentSuccessState.
-    QCoro::Task<> printingStage(bool isCheckBill, Json reply, std::optional<User> user,
+    QCoro::Task<> printingStage(bool isCheckBill, RecordedBill bill, std::optional<User> user,
                                 Emitter &emit);
+    // Finishes what the server recorded of a remembered post of the order (printing it from the
+    // server's record), or a payment another terminal took; false when there is nothing to
+    // finish and the caller goes on.
+    QCoro::Task<bool> finishResumed(SettlementGate::Resumed resumed, std::optional<User> user,
+                                    Emitter &emit);
+    // Passes the order through the settlement gate before a post or a guest check: true when
+    // the caller goes on; otherwise what the server holds or recorded has been finished or shown.
+    QCoro::Task<bool> throughGate(std::optional<User> user, Emitter &emit);
+    // The order was paid at another terminal: said, shown paid, nothing printed.
+    void finishPaidElsewhere(Emitter &emit);
+    // The read before a post did not find the bill: shows what the server holds.
+    QCoro::Task<> showHeldBill(SettlementGate::Reading reading, Emitter &emit);
 
     Pos m_pos;
     Order m_order;
@@ -116,9 +132,6 @@ private:
     bool m_paying = false;
     // A check is printing: a second tap prints nothing.
     bool m_printingCheck = false;
-    // The last payment request failed without telling what the server did (the connection dropped
-    // or timed out): the next one reads the server's record first, so the order is paid once.
-    bool m_paymentOutcomeUnknown = false;
     // An e-money status request is on its way: the countdown's next ticks ask nothing until it
     // is answered, however slowly the server replies.
     bool m_statusPolling = false;

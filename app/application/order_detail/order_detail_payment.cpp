@@ -3,7 +3,9 @@
 #include "app/application/application_log.h"
 #include "app/application/payment/receipt_copies.h"
 #include "app/application/payment/settling_order.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/core/custom_exception.h"
+#include "app/core/pipe.h"
 #include "app/core/platform_split_settings.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
@@ -27,62 +29,28 @@ const QString kPaymentDone = QStringLiteral("OK");
 // The server's refusal of a bill made from an earlier read of the order.
 const QString kOrderChanged = QStringLiteral("orderChanged");
 
-// Whether the order read now has the lines and totals of the one the bill was made from: the
-// same lines (each with its turn, number and quantity, topping lines too) and the same totals.
-bool sameLines(const QList<OrderItem> &a, const QList<OrderItem> &b)
+// What the server answered for the bill: its check number and the text of the receipt's QR
+// code. The reply's "data" is the row itself or a list whose first element is; none for a reply
+// without an integer check number (the till cannot tell what the server recorded).
+std::optional<RecordedBill> recordedBill(const Json &reply)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (!(a[i] == b[i]) || a[i].quantity != b[i].quantity ||
-            a[i].orderTurn != b[i].orderTurn || a[i].orderLine != b[i].orderLine ||
-            !sameLines(a[i].toppingItems, b[i].toppingItems))
-            return false;
-    }
-    return true;
-}
-
-bool sameBill(const Order &read, const Order &now)
-{
-    return read == now && sameLines(read.items, now.items) &&
-           read.billTotalPrice == now.billTotalPrice && read.totalTaxInclude == now.totalTaxInclude;
-}
-
-// What the server answered for the recorded bill: its check number and the text of the receipt's
-// QR code. The reply's "data" is the row itself or a list whose first element is; a reply
-// without them prints with no check number and no code (the payment itself is recorded).
-struct RecordedBill
-{
-    qint64 checkNumber = 0;
-    std::optional<QString> qrString;
-};
-
-RecordedBill recordedBill(const Json &reply)
-{
-    RecordedBill bill;
     const Json *data = reply.is_object() ? json::find(reply, "data") : nullptr;
     const Json *row = data;
     if (data && data->is_array())
         row = data->empty() ? nullptr : &(*data)[0];
     if (!row || !row->is_object())
-        return bill;
+        return std::nullopt;
     const Json number = row->value("check_number", Json());
-    if (number.is_number_integer())
-        bill.checkNumber = number.get<qint64>();
+    if (!number.is_number_integer())
+        return std::nullopt;
+    RecordedBill bill;
+    bill.checkNumber = number.get<qint64>();
     const Json qr = row->value("qr_string", Json());
     if (qr.is_string())
         bill.qrString = json::toQString(qr);
+    else if (!qr.is_null() && row->contains("qr_string"))
+        return std::nullopt;
     return bill;
-}
-
-// The reply of a payment found recorded on the server, as if the request had just answered.
-Json replyOfRecordedPayment(qint64 checkNumber)
-{
-    Json row = Json::object();
-    row["check_number"] = checkNumber;
-    Json reply = Json::object();
-    reply["data"] = std::move(row);
-    return reply;
 }
 
 // The configured number of copies after the first receipt (never below 0).
@@ -115,58 +83,49 @@ void OrderDetailBloc::registerPaymentHandlers()
                 self->m_paying = false;
         });
         const int digits = decimalPlaces();
-        std::optional<Json> reply;
+
+        // What a lost post of the order came to is finished first, a paid order is said to be
+        // paid, and the bill goes only for the order the server holds.
+        if (!co_await throughGate(e.user, emit))
+            co_return;
+        // A checked order is paid through its check; a bill check takes no payment, so checking
+        // such an order again records a new check.
+        const bool throughCheck = m_order.status == kPaidOrderInCheckBill && !e.isCheckBill;
+        const SettlementKind kind = e.isCheckBill  ? SettlementKind::BillCheck
+                                    : throughCheck ? SettlementKind::CheckBillPayment
+                                                   : SettlementKind::Payment;
+        std::optional<RecordedBill> recorded;
         // The server refused the bill as one of an earlier read of the order.
         bool billStale = false;
         try {
             OrderRepository repository;
-            if (m_paymentOutcomeUnknown && !e.isCheckBill) {
-                // The last request may have been recorded without the handheld learning it:
-                // what the server holds decides, so the order is paid once.
-                const OrderRepository::PaidState held = co_await repository.paidState(m_order);
-                m_paymentOutcomeUnknown = false;
-                if (held.paid)
-                    reply = replyOfRecordedPayment(held.checkNumber.value_or(0));
-            }
-            if (!reply) {
-                // The bill goes only for the order the server holds: another terminal may have
-                // added or taken back a line since it was read. Then the new bill is shown and
-                // staff confirm it again.
-                std::optional<Order> held = co_await readHeldOrder();
-                if (!held || !sameBill(m_serverOrder, *held)) {
-                    m_paying = false;
-                    if (isClosed())
-                        co_return;
-                    if (held) {
-                        takeChangedOrder(std::move(*held));
-                        emit(withMessage<order_detail::Error>(
-                            brevane::tr(QStringLiteral("clientNotification.billChanged"))));
-                    }
-                    showSelected(emit);
-                    co_return;
-                }
-                const std::optional<qint64> templateId = promotionTemplateIdToSend();
-                ApiResponse answer;
-                // A checked order is paid through its check; a bill check takes no payment, so
-                // checking such an order again records a new check.
-                if (m_order.status == kPaidOrderInCheckBill && !e.isCheckBill)
-                    answer = co_await repository.checkBill(m_order, digits, templateId);
-                else
-                    answer = co_await repository.payment(QList<Order>(1, m_order), digits,
-                                                         e.isCheckBill, templateId);
-                reply = std::move(answer.data);
+            const std::optional<qint64> templateId = promotionTemplateIdToSend();
+            QList<Order> bill;
+            bill.append(m_order);
+            QCoro::Task<ApiResponse> request =
+                throughCheck ? repository.checkBill(m_order, digits, templateId)
+                             : repository.payment(bill, digits, e.isCheckBill, templateId);
+            const ApiResponse answer =
+                co_await SettlementGate::post(kind, bill, e.user, std::move(request));
+            recorded = recordedBill(answer.data);
+            if (!recorded) {
+                // Nothing the handheld can print for: a failure, and what the server made of it
+                // is read before the next try.
+                qCWarning(lcApplication) << "payment answered without its check number";
+                SettlementGate::unreadable(kind, bill, e.user);
+                emit(withMessage<order_detail::Error>(
+                    brevane::tr(QStringLiteral("apiError.common"))));
             }
         } catch (const ApiException &error) {
             // The REST client has shown it; the order stays as it was, ready to be paid again.
             qCWarning(lcApplication).noquote() << "payment not recorded:" << error.what();
-            m_paymentOutcomeUnknown = error.outcomeUnknown();
             billStale = error.message() == kOrderChanged;
         } catch (const CustomException &error) {
             // A setting the request needs is wrong (the promotion template number).
             emit(withMessage<order_detail::Error>(error.message()));
         } catch (const std::exception &error) {
             qCWarning(lcApplication).noquote() << "payment not recorded:" << error.what();
-            m_paymentOutcomeUnknown = true;
+            emit(withMessage<order_detail::Error>(brevane::tr(QStringLiteral("apiError.common"))));
         }
         if (billStale) {
             // Changed at another terminal between the read and the payment: the server's alert
@@ -179,7 +138,9 @@ void OrderDetailBloc::registerPaymentHandlers()
                 co_return;
             }
         }
-        if (!reply) {
+        if (isClosed())
+            co_return;
+        if (!recorded) {
             // Nothing recorded: ready to be tapped again as soon as this is shown.
             m_paying = false;
             order_detail::Loaded unchanged;
@@ -191,7 +152,7 @@ void OrderDetailBloc::registerPaymentHandlers()
         // The server now holds the order as a checked bill: its payment settles that check.
         if (e.isCheckBill)
             m_order.status = kPaidOrderInCheckBill;
-        co_await printingStage(e.isCheckBill, std::move(*reply), e.user, emit);
+        co_await printingStage(e.isCheckBill, *recorded, e.user, emit);
     });
     on<order_detail::PrintCheckRequested>(
         [this](const order_detail::PrintCheckRequested &e, Emitter &emit) -> QCoro::Task<> {
@@ -204,6 +165,9 @@ void OrderDetailBloc::registerPaymentHandlers()
                     self->m_printingCheck = false;
             });
             emit(makeState<order_detail::Loading>());
+            // The guests' check is of the bill the server holds (see throughGate).
+            if (!co_await throughGate(e.user, emit))
+                co_return;
             applyChange();
             emit(makeState<BindingDataToPrintCheck>());
             QString problem;
@@ -219,10 +183,107 @@ void OrderDetailBloc::registerPaymentHandlers()
         });
 }
 
-QCoro::Task<> OrderDetailBloc::printingStage(bool isCheckBill, Json reply, std::optional<User> user,
-                                             Emitter &emit)
+QCoro::Task<bool> OrderDetailBloc::finishResumed(SettlementGate::Resumed resumed,
+                                                 std::optional<User> user, Emitter &emit)
 {
-    const RecordedBill bill = recordedBill(reply);
+    using Outcome = SettlementGate::Outcome;
+    switch (resumed.outcome) {
+    case Outcome::NothingPending:
+    case Outcome::NotRecorded:
+        co_return false;
+    case Outcome::Unread:
+        // Said once (by the REST client, else here); the post stays remembered.
+        m_paying = false;
+        if (const std::optional<QString> text = SettlementGate::alertFor(resumed))
+            emit(withMessage<order_detail::Error>(*text));
+        showSelected(emit);
+        co_return true;
+    case Outcome::PaidElsewhere:
+        finishPaidElsewhere(emit);
+        co_return true;
+    case Outcome::Recorded:
+        break;
+    }
+    // Recorded: the bill as it was sent, as the server recorded it (cash, change, tips, staff).
+    const RecordedBill row = resumed.rows.value(0);
+    const bool isCheckBill = resumed.kind == SettlementKind::BillCheck;
+    m_order = SettlementGate::asRecorded(resumed.bills.front(), row);
+    if (isCheckBill)
+        m_order.status = kPaidOrderInCheckBill;
+    // The staff member the server recorded, else the one who posted.
+    std::optional<User> staff = resumed.staff;
+    if (!staff)
+        staff = user;
+    staff = SettlementGate::staffOf(row, staff);
+    co_await printingStage(isCheckBill, row, staff, emit);
+    co_return true;
+}
+
+QCoro::Task<bool> OrderDetailBloc::throughGate(std::optional<User> user, Emitter &emit)
+{
+    // A post of this order whose outcome was not known is finished as the server recorded it,
+    // so the order is paid (or checked) once.
+    if (SettlementGate::isPending(m_order)) {
+        const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_order);
+        if (isClosed() || co_await finishResumed(resumed, user, emit))
+            co_return false;
+    }
+    if (isSettled()) {
+        finishPaidElsewhere(emit);
+        co_return false;
+    }
+    // Another terminal may have added or taken back a line, or paid the order, since it was
+    // read: a changed bill is shown and staff confirm it again.
+    QList<Order> held;
+    held.append(m_order);
+    const SettlementGate::Reading reading = co_await SettlementGate::prepare(held);
+    if (isClosed())
+        co_return false;
+    if (reading.held == SettlementGate::Held::Same)
+        co_return true;
+    co_await showHeldBill(reading, emit);
+    co_return false;
+}
+
+void OrderDetailBloc::finishPaidElsewhere(Emitter &emit)
+{
+    // Nothing to print and no drawer: the payment is another terminal's. The order is shown
+    // paid, and nothing pays it again.
+    m_paying = false;
+    m_order.isPaid = true;
+    m_order.status = QStringLiteral("Paid");
+    emit(withMessage<order_detail::Error>(SettlementGate::paidElsewhereMessage()));
+    showSelected(emit);
+}
+
+QCoro::Task<> OrderDetailBloc::showHeldBill(SettlementGate::Reading reading, Emitter &emit)
+{
+    using Held = SettlementGate::Held;
+    m_paying = false;
+    if (reading.held == Held::Paid) {
+        finishPaidElsewhere(emit);
+        co_return;
+    }
+    if (reading.held == Held::Changed || reading.held == Held::Unsplittable) {
+        // Taken as this screen reads it, with what staff entered on the bill kept.
+        std::optional<Order> held = co_await readHeldOrder();
+        if (isClosed())
+            co_return;
+        if (held) {
+            takeChangedOrder(std::move(*held));
+            applyChange();
+            emit(withMessage<order_detail::Error>(SettlementGate::changedMessage(
+                Pipe::currencyFormat(m_order.totalAmount, decimalPlaces()))));
+        }
+    } else if (reading.held == Held::UnreadSilently) {
+        emit(withMessage<order_detail::Error>(brevane::tr(QStringLiteral("apiError.common"))));
+    }
+    showSelected(emit);
+}
+
+QCoro::Task<> OrderDetailBloc::printingStage(bool isCheckBill, RecordedBill bill,
+                                             std::optional<User> user, Emitter &emit)
+{
     const int digits = decimalPlaces();
     // Everything the prints need, copied: the screen may leave while they run.
     const Order paid = m_order.clone();

@@ -117,18 +117,15 @@ QCoro::Task<> PaymentBloc::openScreen(FetchCategoryPromotionsRequest event, Emit
     emit(loading);
     if (m_orders.isEmpty())
         co_return;
-    // A payment of this order whose reply was lost is settled with the server before anything.
-    switch (co_await finishUnsettledPayment(emit)) {
-    case Unsettled::Finished:
-        co_return;
-    case Unsettled::Unread:
-        if (!isClosed())
-            emit(makeState<FetchCategoryPromotionsFailure>());
-        co_return;
-    case Unsettled::None:
-        break;
-    }
+    // A post of this order whose reply was lost is settled with the server before anything.
+    const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_orders.front());
     if (isClosed())
+        co_return;
+    if (resumed.outcome == SettlementGate::Outcome::Unread) {
+        emit(makeState<FetchCategoryPromotionsFailure>());
+        co_return;
+    }
+    if (finishResumed(resumed, emit))
         co_return;
     const bool loaded = co_await loadOpening(event.decimalPlaces);
     if (isClosed())

@@ -4,6 +4,7 @@
 #include "app/application/payment/payment_event.h"
 #include "app/application/payment/payment_state.h"
 #include "app/application/payment/settling_bill.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/order.h"
@@ -48,6 +49,9 @@ public:
     const Order &currentOrder() const { return m_orders[m_currentIndex]; }
     const std::optional<Table> &table() const { return m_table; }
     const User &user() const { return m_user; }
+    // The staff member signed in now (a forced sign-in may bring another): what is printed from
+    // now on names them, as the server records them with the payment.
+    void setUser(User user) { m_user = std::move(user); }
     const Pos &posInformation() const { return m_posInformation; }
     // The decimal places of the POS's main currency.
     int decimalPlaces() const;
@@ -75,16 +79,12 @@ public:
     CustomerBloc &customerBloc() { return *m_customerBloc; }
     // A check's save is on its way to the server: no payment may start before it has arrived.
     bool isSavingCheck() const { return m_checkSaving; }
-    // The last payment request failed without telling what the server did with it: leaving
-    // (LeavePaymentRequest) reads the server first.
-    bool isPaymentOutcomeUnknown() const { return m_paymentOutcomeUnknown; }
-
-    // What the server answered for one submitted bill.
-    struct SettledBillRow
+    // A post of the order (payment or bill check) failed without telling what the server did
+    // with it: leaving (LeavePaymentRequest) reads the server first.
+    bool isPaymentOutcomeUnknown() const
     {
-        qint64 checkNumber = 0;
-        std::optional<QString> qrString;
-    };
+        return !m_orders.isEmpty() && SettlementGate::isPending(m_orders.front());
+    }
 
 private:
     template <class S> S makeState() const;
@@ -109,31 +109,27 @@ private:
     // Checks every bill at once: reads the order first, posts the bill check, prints each bill's
     // check under its own number and hands the bills to the check-bill screen.
     QCoro::Task<> checkBills(Emitter &emit);
-    // Whether the server still holds the lines being checked; when it does not, a single bill
-    // takes the server's lines and is shown again.
-    QCoro::Task<bool> billsStillHeld(Emitter &emit);
-    // The check numbers of a bill check the server recorded though its reply was lost; none
-    // when it recorded none. A failed read throws.
-    QCoro::Task<std::optional<QList<qint64>>> recordedBillChecks();
+    // The bills were checked under these numbers: prints each check and hands the bills to the
+    // check-bill screen.
+    void announceChecked(const QList<qint64> &checkNumbers, Emitter &emit);
     // Every bill was recorded by the server with these rows: starts the printing (receipts and
-    // drawer) and announces the result. A bill check goes through checkBills.
-    void announceSettled(const QList<SettledBillRow> &rows, Emitter &emit);
-    // The order read again before a payment or a check is posted, against the bills shown.
-    enum class HeldBillCheck {
-        Same,           // the server holds these lines
-        Changed,        // it holds others: the bills took them, the last one is shown unpaid
-        Unsplittable,   // it holds others that the bills of the split cannot take
-        Unread,         // the read failed, and the REST client has said so
-        UnreadSilently, // the read failed, and nothing has said so yet
-    };
-    QCoro::Task<HeldBillCheck> checkHeldBill();
-    // Announces a check that did not find the bills the server holds (a refusal with its
-    // message; with the new bill when they took it).
-    void reportHeldBill(HeldBillCheck held, Emitter &emit);
-    // A payment of this order whose outcome another screen could not learn: finished from the
-    // bills then sent when the server recorded it, forgotten when it did not.
-    enum class Unsettled { None, Finished, Unread };
-    QCoro::Task<Unsettled> finishUnsettledPayment(Emitter &emit);
+    // drawer) and announces the result.
+    void announceSettled(const QList<RecordedBill> &rows, Emitter &emit, bool showChange);
+    // Reads the order through the settlement gate before a post: true when the server still
+    // holds the bills. Otherwise what it holds is shown (a changed bill with the alert, a paid
+    // order as paid) and false.
+    QCoro::Task<bool> billStillHeld(Emitter &emit);
+    void takeChangedBills(const SettlementGate::Reading &reading);
+    // A post of the order whose outcome was not known: the gate reads what the server recorded,
+    // and true when it is finished here (or the read failed, said once); false when nothing is
+    // pending or the server recorded nothing, and the caller goes on.
+    QCoro::Task<bool> resumeSettlement(Emitter &emit);
+    // Finishes what the server recorded of a remembered post: receipts or checks from its
+    // record, or a payment another terminal took. False when there is nothing to finish.
+    bool finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit);
+    // The order was paid at another terminal: said, nothing printed, the screen goes to the
+    // floor where the order shows paid.
+    void finishPaidElsewhere(Emitter &emit);
     QCoro::Task<> applyCustomer(Emitter &emit);
     void clearSelectedHasPromotionOfOrderItem();
     // A keyed card or e-money payment: a tap selects the order's record of `promotion` for the
@@ -173,9 +169,6 @@ private:
     bool m_checkSaving = false;
     // When the last check was printed (none yet).
     std::optional<QDateTime> m_lastCheckEnded;
-    // The last payment request failed without telling what the server did (its reply was lost or
-    // unreadable): the next one first reads whether the order is paid.
-    bool m_paymentOutcomeUnknown = false;
 };
 
 // Defined here, for every file of the holder: each state carries the pages and categories, and

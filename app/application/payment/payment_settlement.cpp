@@ -1,10 +1,9 @@
 #include "app/application/application_log.h"
 #include "app/application/payment/e_payment_steps.h"
-#include "app/application/payment/held_bill.h"
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/payment/receipt_copies.h"
 #include "app/application/payment/settling_order.h"
-#include "app/application/payment/unsettled_payments.h"
+#include "app/application/settlement/settlement_gate.h"
 
 #include "app/core/clock.h"
 #include "app/core/custom_exception.h"
@@ -35,19 +34,15 @@ constexpr auto kPaymentProcessing = "Processing...";
 // A check tap this soon after the last check was printed is the second tap of a double tap.
 constexpr qint64 kCheckDoubleTapMs = 400;
 
-using SettledBillRow = PaymentBloc::SettledBillRow;
-
-// The rows of the submission's reply, one per submitted order. A row the server left out or
-// sent in another shape prints without check number and QR: the payment itself is done.
 // The rows of an accepted payment: an object whose "data" list holds one row per paid order, each
 // with its integer "check_number" and a "qr_string" text or null. None for any other shape: the
 // till cannot tell what the server recorded.
-std::optional<QList<SettledBillRow>> settledBillRows(const Json &reply, qsizetype count)
+std::optional<QList<RecordedBill>> settledBillRows(const Json &reply, qsizetype count)
 {
     const Json *data = reply.is_object() ? json::find(reply, "data") : nullptr;
     if (!data || !data->is_array() || qsizetype(data->size()) < count)
         return std::nullopt;
-    QList<SettledBillRow> rows(count);
+    QList<RecordedBill> rows(count);
     for (qsizetype i = 0; i < count; ++i) {
         const Json &row = (*data)[size_t(i)];
         if (!row.is_object())
@@ -65,53 +60,6 @@ std::optional<QList<SettledBillRow>> settledBillRows(const Json &reply, qsizetyp
     return rows;
 }
 
-// What the server recorded of bills whose payment's outcome the till could not learn: none when
-// it holds the order unpaid; else each bill's check number (a single bill's from the order, a
-// split's from the order's receipts, which the server numbers in the order of the bills).
-// Throws when a read fails.
-QCoro::Task<std::optional<QList<SettledBillRow>>> recordedBillRows(QList<Order> bills)
-{
-    OrderRepository orders;
-    const OrderRepository::PaidState held = co_await orders.paidState(bills.front());
-    if (!held.paid)
-        co_return std::nullopt;
-    QList<SettledBillRow> rows(bills.size());
-    const QList<QList<qsizetype>> groups = billsByOrder(bills);
-    for (const QList<qsizetype> &group : groups) {
-        const Order &first = bills[group.front()];
-        if (group.size() == 1) {
-            OrderRepository::PaidState paid = held;
-            if (group.front() != 0)
-                paid = co_await orders.paidState(first);
-            rows[group.front()].checkNumber = paid.checkNumber.value_or(0);
-            continue;
-        }
-        ReceiptRepository receipts;
-        const ReceiptResponse day = co_await receipts.getReceiptList(
-            first.openDate,
-            first.posId.isEmpty() ? std::nullopt : std::optional<QString>(first.posId));
-        const qint64 sequence = orderSequenceText(first.orderCode).toLongLong();
-        QList<Receipt> paid;
-        for (const Receipt &receipt : day.items) {
-            if (receipt.orderSequence == sequence && !receipt.isDeleted &&
-                receipt.status == ReceiptStatus::Normal)
-                paid.append(receipt);
-        }
-        std::sort(paid.begin(), paid.end(),
-                  [](const Receipt &a, const Receipt &b) { return a.checkNumber < b.checkNumber; });
-        // The order's last receipts are those of this payment, in the order of its bills.
-        const qsizetype from = std::max<qsizetype>(0, paid.size() - group.size());
-        for (qsizetype i = from, k = 0; i < paid.size(); ++i, ++k) {
-            rows[group[k]].checkNumber = paid[i].checkNumber;
-            rows[group[k]].qrString = paid[i].qrString;
-        }
-        if (paid.size() < group.size())
-            qCWarning(lcApplication) << "split payment found recorded with" << paid.size()
-                                     << "receipts for" << group.size() << "bills";
-    }
-    co_return rows;
-}
-
 // Shows an alert and lets the caller go on without waiting for it to be closed.
 QCoro::Task<> settlementAlert(QString text)
 {
@@ -121,7 +69,7 @@ QCoro::Task<> settlementAlert(QString text)
 struct SettlementPrintJob
 {
     QList<Order> orders; // own copies: the screen may leave while they print
-    QList<SettledBillRow> rows;
+    QList<RecordedBill> rows;
     Pos pos;
     User user;
     PrinterSettings printer;
@@ -133,11 +81,12 @@ struct SettlementPrintJob
 // The receipt of one bill with its copies; with `eachEnded` every receipt is followed by the
 // drawer (when `drawer`) and the printer's disconnection.
 QCoro::Task<bool> printSettledBill(const SettlementPrintJob &job, const Order &bill,
-                                   const SettledBillRow &row, bool eachEnded, bool drawer)
+                                   const RecordedBill &row, bool eachEnded, bool drawer)
 {
     ReceiptCopies receipts;
     receipts.pos = job.pos;
-    receipts.user = job.user;
+    // The staff member the server recorded the payment under.
+    receipts.user = SettlementGate::staffOf(row, job.user);
     receipts.printer = job.printer;
     receipts.copies = job.copies;
     receipts.drawerAfterEach = eachEnded && drawer;
@@ -283,13 +232,15 @@ void PaymentBloc::registerSettlementHandlers()
         emit(makeState<PaymentLoading>());
         // The check prints the bill the server holds: a bill another terminal changed since the
         // screen read it is shown first, and the cashier asks for the check again.
-        const HeldBillCheck held = co_await checkHeldBill();
+        // A post of this order whose outcome was not known is finished first; then the check
+        // prints the bill the server holds: a bill another terminal changed since the screen
+        // read it is shown first, and the cashier asks for the check again.
+        const bool goOn = !co_await resumeSettlement(emit) && co_await billStillHeld(emit);
         if (isClosed())
             co_return;
-        if (held != HeldBillCheck::Same) {
+        if (!goOn) {
             m_checkSaving = false;
             m_checkInFlight = false;
-            reportHeldBill(held, emit);
             co_return;
         }
         QCoro::Task<> saving = saveOrderForCheck(currentOrder().clone());
@@ -321,37 +272,24 @@ void PaymentBloc::registerSettlementHandlers()
     on<LeavePaymentRequest>([this](const LeavePaymentRequest &, Emitter &emit) -> QCoro::Task<> {
         if (m_settling || m_settled)
             co_return;
-        if (!m_paymentOutcomeUnknown) {
-            emit(makeState<PaymentLeaveAllowed>());
-            co_return;
-        }
-        // The last payment may have been recorded without the till learning it: the cashier
-        // leaves only once the server has said, and a payment it recorded is finished here.
+        // The last post may have been recorded without the till learning it: the cashier leaves
+        // only once the server has said, and what it recorded is finished here.
         m_settling = true;
         emit(makeState<PaymentLoading>());
-        std::optional<QList<SettledBillRow>> rows;
-        bool read = false;
-        try {
-            ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
-            rows = co_await recordedBillRows(m_orders);
-            read = true;
-        } catch (const std::exception &e) {
-            // Shown by the REST client. The screen closes all the same: the payment stays
-            // remembered, and the next screen that comes back to the order reads it first.
-            qCWarning(lcApplication).noquote() << "payment state not read:" << e.what();
-        }
+        const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_orders.front());
         if (isClosed())
             co_return;
         m_settling = false;
-        if (read) {
-            m_paymentOutcomeUnknown = false;
-            UnsettledPayments::forget(m_orders.front());
-        }
-        if (rows) {
-            announceSettled(*rows, emit);
+        if (resumed.outcome == SettlementGate::Outcome::Unread) {
+            // Said once (by the REST client, else here). The screen closes all the same: the
+            // post stays remembered, and the next way back to the order reads it first.
+            if (const std::optional<QString> text = SettlementGate::alertFor(resumed))
+                keep(settlementAlert(*text));
+            emit(makeState<PaymentLeaveAllowed>());
             co_return;
         }
-        emit(makeState<PaymentLeaveAllowed>());
+        if (!finishResumed(resumed, emit))
+            emit(makeState<PaymentLeaveAllowed>());
     });
 }
 
@@ -385,68 +323,95 @@ QCoro::Task<> PaymentBloc::applyCustomer(Emitter &emit)
     emit(makeState<FetchPromotionsSuccess>());
 }
 
-QCoro::Task<PaymentBloc::HeldBillCheck> PaymentBloc::checkHeldBill()
+QCoro::Task<bool> PaymentBloc::billStillHeld(Emitter &emit)
 {
-    const QList<QList<qsizetype>> groups = billsByOrder(m_orders);
-    // Every order is read before anything changes.
-    QList<Order> held;
-    try {
-        for (const QList<qsizetype> &group : groups)
-            held.append(co_await reloadSettlingOrder(m_orders[group.front()]));
-    } catch (const ApiException &e) {
-        qCWarning(lcApplication).noquote() << "order not read before settling:" << e.what();
-        co_return HeldBillCheck::Unread;
-    } catch (const std::exception &e) {
-        qCWarning(lcApplication).noquote() << "order not read before settling:" << e.what();
-        co_return HeldBillCheck::UnreadSilently;
-    }
+    const SettlementGate::Reading reading = co_await SettlementGate::prepare(m_orders);
     if (isClosed())
-        co_return HeldBillCheck::Same;
-    std::optional<qsizetype> changedBill;
-    for (qsizetype g = 0; g < groups.size(); ++g) {
-        QList<Order> bills;
-        for (const qsizetype at : groups[g])
-            bills.append(m_orders[at]);
-        if (billsMatchHeldOrder(bills, held[g]))
-            continue;
-        qCInfo(lcApplication) << "the order was changed on the server since the screen read it";
-        if (!takeHeldLines(bills, held[g]))
-            co_return HeldBillCheck::Unsplittable;
-        for (qsizetype k = 0; k < groups[g].size(); ++k)
-            m_orders[groups[g][k]].items = std::move(bills[k].items);
-        changedBill = groups[g].back();
+        co_return false;
+    using Held = SettlementGate::Held;
+    if (reading.held == Held::Same)
+        co_return true;
+    m_settling = false;
+    if (reading.held == Held::Paid) {
+        finishPaidElsewhere(emit);
+        co_return false;
     }
-    if (!changedBill)
-        co_return HeldBillCheck::Same;
-    // The bill that took the change is the one shown, to be paid again.
-    m_currentIndex = int(*changedBill);
-    currentOrder().isPaid = false;
-    initDetailBill();
-    co_return HeldBillCheck::Changed;
+    if (reading.held == Held::Changed)
+        takeChangedBills(reading);
+    PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
+    failure.message = SettlementGate::alertFor(reading.held, strTotal());
+    emit(std::move(failure));
+    if (reading.held == Held::Changed)
+        emit(makeState<FetchPromotionsSuccess>());
+    co_return false;
 }
 
-void PaymentBloc::reportHeldBill(HeldBillCheck held, Emitter &emit)
+void PaymentBloc::takeChangedBills(const SettlementGate::Reading &reading)
 {
-    PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
-    switch (held) {
-    case HeldBillCheck::Same:
-    case HeldBillCheck::Unread:
-        // Nothing to say, or the REST client has said it.
-        break;
-    case HeldBillCheck::UnreadSilently:
-        failure.message = brevane::tr(QStringLiteral("apiError.common"));
-        break;
-    case HeldBillCheck::Changed:
-        failure.message =
-            brevane::tr(QStringLiteral("clientError.orderChangedOnServer"), {strTotal()});
-        break;
-    case HeldBillCheck::Unsplittable:
-        failure.message = brevane::tr(QStringLiteral("clientError.orderChangedSplitAgain"));
-        break;
+    // The bill that took the change is the one shown, to be paid or checked again.
+    for (qsizetype i = 0; i < m_orders.size(); ++i)
+        m_orders[i].items = reading.bills[i].items;
+    m_currentIndex = int(reading.changedBill);
+    currentOrder().isPaid = false;
+    initDetailBill();
+}
+
+QCoro::Task<bool> PaymentBloc::resumeSettlement(Emitter &emit)
+{
+    if (!SettlementGate::isPending(m_orders.front()))
+        co_return false;
+    const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_orders.front());
+    if (isClosed())
+        co_return true;
+    if (resumed.outcome == SettlementGate::Outcome::Unread) {
+        m_settling = false;
+        PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
+        failure.message = SettlementGate::alertFor(resumed);
+        emit(std::move(failure));
+        co_return true;
     }
-    emit(std::move(failure));
-    if (held == HeldBillCheck::Changed)
-        emit(makeState<FetchPromotionsSuccess>());
+    co_return finishResumed(resumed, emit);
+}
+
+bool PaymentBloc::finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit)
+{
+    if (resumed.outcome == SettlementGate::Outcome::PaidElsewhere) {
+        finishPaidElsewhere(emit);
+        return true;
+    }
+    // Nothing remembered, nothing recorded, or not read: the caller goes on.
+    if (resumed.outcome != SettlementGate::Outcome::Recorded)
+        return false;
+    // Recorded: the bills as they were sent are the ones settled, as the server recorded them.
+    m_orders.clear();
+    for (qsizetype i = 0; i < resumed.bills.size(); ++i)
+        m_orders.append(SettlementGate::asRecorded(resumed.bills[i], resumed.rows.value(i)));
+    if (resumed.kind == SettlementKind::BillCheck) {
+        QList<qint64> numbers;
+        for (const RecordedBill &row : resumed.rows)
+            numbers.append(row.checkNumber);
+        announceChecked(numbers, emit);
+        return true;
+    }
+    for (Order &bill : m_orders)
+        bill.isPaid = true;
+    m_currentIndex = int(m_orders.size() - 1);
+    initDetailBill();
+    const Order &last = m_orders.back();
+    announceSettled(resumed.rows, emit, last.cashReceived > 0 && last.change > 0);
+    return true;
+}
+
+void PaymentBloc::finishPaidElsewhere(Emitter &emit)
+{
+    // Nothing to print and no drawer: the payment is another terminal's. The order is shown as
+    // the server holds it, paid, on the floor.
+    m_settled = true;
+    m_settling = false;
+    keep(settlementAlert(SettlementGate::paidElsewhereMessage()));
+    PaymentRequestSuccess done = makeState<PaymentRequestSuccess>();
+    done.showChange = false;
+    emit(std::move(done));
 }
 
 QCoro::Task<> PaymentBloc::settle(Emitter &emit)
@@ -467,123 +432,71 @@ QCoro::Task<> PaymentBloc::settle(Emitter &emit)
         co_return;
     }
 
-    std::optional<QList<SettledBillRow>> rows;
-    // The last request may have been recorded without the till learning it: what the server
-    // holds decides, so a retry never pays twice.
-    if (m_paymentOutcomeUnknown) {
-        try {
-            ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
-            rows = co_await recordedBillRows(m_orders);
-        } catch (const std::exception &e) {
-            qCWarning(lcApplication).noquote() << "payment state not read:" << e.what();
-            if (isClosed())
-                co_return;
-            m_settling = false;
-            PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
-            if (!dynamic_cast<const ApiException *>(&e))
-                failure.message = brevane::tr(QStringLiteral("apiError.common"));
-            emit(std::move(failure));
-            co_return;
-        }
-        if (isClosed())
-            co_return;
-        m_paymentOutcomeUnknown = false;
-        UnsettledPayments::forget(m_orders.front());
-    }
-    if (!rows) {
-        // Only the bill the server holds is paid: read again now, it may have changed on
-        // another terminal since the screen read it.
-        const HeldBillCheck held = co_await checkHeldBill();
-        if (isClosed())
-            co_return;
-        if (held != HeldBillCheck::Same) {
-            m_settling = false;
-            reportHeldBill(held, emit);
-            co_return;
-        }
-        ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
-        ApiResponse reply;
-        std::optional<ApiException> failed;
-        try {
-            OrderRepository repository;
-            reply = co_await repository.payment(m_orders, decimalPlaces(), false,
-                                                promotionTemplateIdToSend());
-        } catch (const ApiException &e) {
-            failed = e;
-        }
-        if (failed) {
-            // The REST client has shown the failure (a refused token excepted, which shows
-            // nothing). The orders stay paid locally, so the next pay request sends them all
-            // again, after reading the server's record when this one's outcome is unknown.
-            qCWarning(lcApplication).noquote() << "payment not accepted:" << failed->what();
-            busy.dismiss();
-            if (isClosed())
-                co_return;
-            m_paymentOutcomeUnknown = failed->outcomeUnknown();
-            if (m_paymentOutcomeUnknown)
-                UnsettledPayments::remember(m_orders);
-            const std::optional<int> status = failed->statusCode();
-            if (status && *status >= 400 && *status < 500 && *status != 401) {
-                // Refused: a bill the server no longer holds (another terminal changed the
-                // order) is shown as it holds it now, under the server's own message.
-                const HeldBillCheck held = co_await checkHeldBill();
-                if (isClosed())
-                    co_return;
-                if (held == HeldBillCheck::Changed)
-                    emit(makeState<FetchPromotionsSuccess>());
-            }
-            m_settling = false;
-            emit(makeState<PaymentRequestFailure>());
-            co_return;
-        }
-        rows = settledBillRows(reply.data, m_orders.size());
-        if (!rows) {
-            // Nothing the till can print a receipt for: a failure, and what the server made
-            // of it is read before the next try.
-            qCWarning(lcApplication) << "payment answered without its receipt rows";
-            busy.dismiss();
-            if (isClosed())
-                co_return;
-            m_paymentOutcomeUnknown = true;
-            UnsettledPayments::remember(m_orders);
-            m_settling = false;
-            PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
-            failure.message = brevane::tr(QStringLiteral("apiError.common"));
-            emit(std::move(failure));
-            co_return;
-        }
-    }
-    announceSettled(*rows, emit);
-}
-
-QCoro::Task<PaymentBloc::Unsettled> PaymentBloc::finishUnsettledPayment(Emitter &emit)
-{
-    const std::optional<QList<Order>> sent = UnsettledPayments::of(m_orders.front());
-    if (!sent)
-        co_return Unsettled::None;
-    std::optional<QList<SettledBillRow>> rows;
+    // A post of this order whose outcome was not known is finished as the server recorded it,
+    // so a retry never pays twice; then only the bill the server holds is paid: read again now,
+    // it may have changed on another terminal since the screen read it.
+    if (co_await resumeSettlement(emit) || isClosed())
+        co_return;
+    if (!co_await billStillHeld(emit))
+        co_return;
+    ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
+    const SettlementKind kind =
+        m_orders.size() == 1 ? SettlementKind::Payment : SettlementKind::SplitPayment;
+    ApiResponse reply;
+    std::optional<ApiException> failed;
     try {
-        ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
-        rows = co_await recordedBillRows(*sent);
-    } catch (const std::exception &e) {
-        // Shown by the REST client; it stays remembered until a read succeeds.
-        qCWarning(lcApplication).noquote() << "payment state not read:" << e.what();
-        co_return Unsettled::Unread;
+        OrderRepository repository;
+        reply = co_await SettlementGate::post(
+            kind, m_orders, m_user,
+            repository.payment(m_orders, decimalPlaces(), false, promotionTemplateIdToSend()));
+    } catch (const ApiException &e) {
+        failed = e;
     }
-    UnsettledPayments::forget(sent->front());
-    if (!rows || isClosed())
-        co_return Unsettled::None;
-    // Recorded: the bills as they were sent are the ones paid, and their receipts print now.
-    m_orders = *sent;
-    for (Order &bill : m_orders)
-        bill.isPaid = true;
-    m_currentIndex = int(m_orders.size() - 1);
-    initDetailBill();
-    announceSettled(*rows, emit);
-    co_return Unsettled::Finished;
+    if (failed) {
+        // The REST client has shown the failure (a refused token excepted, which shows nothing).
+        // The orders stay paid locally, so the next pay request sends them all again, after the
+        // gate has read the server's record when this one's outcome is unknown.
+        qCWarning(lcApplication).noquote() << "payment not accepted:" << failed->what();
+        busy.dismiss();
+        if (isClosed())
+            co_return;
+        const std::optional<int> status = failed->statusCode();
+        if (status && *status >= 400 && *status < 500 && *status != 401) {
+            // Refused: a bill the server no longer holds (another terminal changed the order)
+            // is shown as it holds it now, under the server's own message.
+            const SettlementGate::Reading reading = co_await SettlementGate::prepare(m_orders);
+            if (isClosed())
+                co_return;
+            if (reading.held == SettlementGate::Held::Changed) {
+                takeChangedBills(reading);
+                emit(makeState<FetchPromotionsSuccess>());
+            }
+        }
+        m_settling = false;
+        emit(makeState<PaymentRequestFailure>());
+        co_return;
+    }
+    const std::optional<QList<RecordedBill>> rows = settledBillRows(reply.data, m_orders.size());
+    if (!rows) {
+        // Nothing the till can print a receipt for: a failure, and what the server made of it
+        // is read before the next try.
+        qCWarning(lcApplication) << "payment answered without its receipt rows";
+        SettlementGate::unreadable(kind, m_orders, m_user);
+        busy.dismiss();
+        if (isClosed())
+            co_return;
+        m_settling = false;
+        PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
+        failure.message = brevane::tr(QStringLiteral("apiError.common"));
+        emit(std::move(failure));
+        co_return;
+    }
+    // The busy sign goes before the change dialog shows.
+    busy.dismiss();
+    announceSettled(*rows, emit, m_amounts.cashReceived > 0 && m_amounts.change > 0);
 }
 
-void PaymentBloc::announceSettled(const QList<SettledBillRow> &rows, Emitter &emit)
+void PaymentBloc::announceSettled(const QList<RecordedBill> &rows, Emitter &emit, bool showChange)
 {
     // Accepted: the receipts print even when the screen has gone meanwhile (what is emitted
     // below then goes nowhere).
@@ -610,7 +523,7 @@ void PaymentBloc::announceSettled(const QList<SettledBillRow> &rows, Emitter &em
     }
 
     PaymentRequestSuccess done = makeState<PaymentRequestSuccess>();
-    done.showChange = m_amounts.cashReceived > 0 && m_amounts.change > 0;
+    done.showChange = showChange;
     emit(std::move(done));
     if (!printerProblem.isEmpty()) {
         keep(settlementAlert(printerProblem));

@@ -7,6 +7,7 @@
 
 #include "app/application/payment/payment_bloc.h"
 #include "app/core/translator.h"
+#include "app/repositories/order_repository.h"
 
 #include <ZXing/ReadBarcode.h>
 
@@ -426,10 +427,11 @@ TEST_F(CheckBillSubmit, AReplyWithoutItsDataIsAFailureAndPayAgainReadsTheOrderBe
     EXPECT_TRUE(printer.jobs().isEmpty()) << "no receipt, no drawer";
     const size_t reads = server.requests().count("GET", "/api/pos/order/");
 
-    // Pay again: the order is read first, found unpaid, and sent once more.
+    // Pay again: what the server recorded is read first (found unpaid), the bill is read
+    // against the order, and it is sent once more.
     pay();
     ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(bloc->state()));
-    EXPECT_EQ(server.requests().count("GET", "/api/pos/order/"), reads + 1);
+    EXPECT_EQ(server.requests().count("GET", "/api/pos/order/"), reads + 2);
     EXPECT_EQ(submits().size(), 2u);
     waitForPaper(1, 1);
     pumpEvents(300);
@@ -464,12 +466,11 @@ TEST_F(CheckBillSubmit, ABillWhoseLostSubmitWasTakenIsFinishedFromItsCheckAndNot
     payInCash();
     ASSERT_TRUE(isCheckBillState<CheckBillPaymentFailure>(bloc->state()));
     {
-        QList<Order> first{bloc->orders()[0]};
-        BlocPtr<CheckBillBloc> other =
-            makeBloc<CheckBillBloc>(User{}, first, Pos{}, QList<AppFeature>{});
-        other->add(CheckBillHandlePaymentRequest{});
-        ASSERT_TRUE(waitUntil([&] { return other->runningHandlers() == 0; }, 15000));
-        ASSERT_TRUE(isCheckBillState<CheckBillRequestSuccess>(other->state()));
+        // Posted as the lost request would have posted it (not through this till's gate).
+        OrderRepository repository;
+        const ApiResponse taken =
+            awaitTask(repository.checkBill(bloc->orders()[0], 0, std::nullopt));
+        ASSERT_EQ(taken.statusCode, 200);
     }
     ASSERT_TRUE(printer.waitForIdle(10000));
     printer.clear();

@@ -8,6 +8,7 @@
 #include "app/application/purchase_product/purchase_product_bloc.h"
 #include "app/application/table/floor_refresh_countdown.h"
 #include "app/application/table/table_bloc.h"
+#include "app/core/pipe.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_mobile/common/gradient_button_mb.h"
 #include "app/view_mobile/screens/check_bill/check_bill_screen.h"
@@ -305,9 +306,10 @@ protected:
         }
         return -1;
     }
-    static QString billChanged()
+    // The one alert of a bill changed at another terminal, naming its new total.
+    static QString billChanged(double total)
     {
-        return brevane::tr(QStringLiteral("clientNotification.billChanged"));
+        return SettlementGate::changedMessage(Pipe::currencyFormat(total, 0));
     }
 
     // The kitchen's screen starts cooking `line` of `order` (a peer of the store server).
@@ -407,6 +409,72 @@ TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgain
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
 }
 
+// The payment's reply never arrives in time, the server records it late, and the waiter goes back
+// instead of finishing again: the next screen that reads the order finishes the recorded payment,
+// once, with its receipt, and nothing pays it again.
+TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedOnceByTheNextScreenOfTheOrder)
+{
+    const Json order = addHandheldDetailOrder(server);
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(payDueInCash(payment));
+    env.settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(500); });
+    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(1500).times(1));
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    ASSERT_TRUE(
+        waitUntil([&] { return !dialogs().isEmpty() && settled(*payment->orderDetailBloc()); }));
+    closeAlerts();
+    ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
+    env.settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+    EXPECT_TRUE(printer.jobs().isEmpty());
+
+    // Back to the order, then its payment again: the check-bill screen, reading the order as it
+    // opens, finishes the recorded payment instead of offering it to be paid.
+    ASSERT_TRUE(tap(QStringLiteral("backButton")));
+    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
+    ASSERT_NE(waitForPage<OrderDetailScreen>(), nullptr) << dialogsSaid();
+    ASSERT_TRUE(tapUncovered(QStringLiteral("action.payment")));
+    expectPaidOnceOnTheFloor(order, kDetailOrderBill);
+    pumpEvents(300);
+    EXPECT_EQ(printer.jobs().size(), 1) << "one receipt";
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+}
+
+// Another terminal takes the payment while the waiter's payment screen is open: Finish reads the
+// order first and says it was paid at another terminal; nothing is posted or printed, and the
+// order shows paid with no way to pay it again.
+TEST_F(HandheldFailures, AnOrderPaidAtAnotherTerminalIsShownPaidAndNeverPaidAgain)
+{
+    const Json order = addHandheldDetailOrder(server);
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(payDueInCash(payment));
+    Json bill = serverOrder(order["id"]);
+    bill["cash_received"] = kDetailOrderBill + 20000;
+    bill["cash_change"] = 20000;
+    bill["bill_total_price_exclude_promotions_and_include_tax"] = kDetailOrderBill;
+    ASSERT_TRUE(askServerAs("S03", "POST",
+                            QStringLiteral("/api/pos/table-payment/"
+                                           "?num_decimal_places=0&is_checkbill=false"),
+                            bill)
+                    .has_value());
+    ASSERT_EQ(serverOrder(order["id"]).value("is_paid", false), true);
+
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    ASSERT_NE(waitForDialog(SettlementGate::paidElsewhereMessage()), nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] { return settled(*payment->orderDetailBloc()); }));
+    pumpEvents(300);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_EQ(payments(), 1u) << "the other terminal's only";
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "no receipt, no drawer, for another's payment";
+    EXPECT_EQ(successesShown(), 0);
+    EXPECT_TRUE(payment->orderDetailBloc()->isSettled());
+    EXPECT_FALSE(payment->finishButton()->isEnabled()) << "nothing pays it again";
+    closeAlerts();
+}
+
 // Two terminals on one order: the cashier's till adds a line while the waiter's payment screen is
 // open. The handheld reads the order before it pays: the new bill is shown with the cash already
 // taken and nothing is paid until the waiter takes the new total; the server records all of it.
@@ -419,7 +487,7 @@ TEST_F(HandheldFailures, ALineAddedAtTheTillWhileThePaymentIsOpenShowsTheNewBill
     ASSERT_TRUE(anotherTillAdds(order));
 
     ASSERT_TRUE(tap(QStringLiteral("action.finish")));
-    ASSERT_NE(waitForDialog(billChanged()), nullptr) << dialogsSaid();
+    ASSERT_NE(waitForDialog(billChanged(kDetailOrderBill + 70000)), nullptr) << dialogsSaid();
     ASSERT_TRUE(waitUntil([&] { return settled(*payment->orderDetailBloc()); }));
     pumpEvents(100);
     EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
@@ -453,9 +521,8 @@ TEST_F(HandheldFailures, ALineAddedWhileThePaymentIsOnItsWayIsRefusedAndTheNewBi
     ASSERT_TRUE(tap(QStringLiteral("action.finish")));
     ASSERT_TRUE(waitUntil([&] { return payments() == 1; }));
     ASSERT_TRUE(anotherTillAdds(order));
-    const QString refused =
-        brevane::tr(QStringLiteral("apiError.orderChanged"),
-                    {QString::number(order["order_sequence"].get<qint64>())});
+    const QString refused = brevane::tr(QStringLiteral("apiError.orderChanged"),
+                                        {QString::number(order["order_sequence"].get<qint64>())});
     ASSERT_NE(waitForDialog(refused), nullptr) << dialogsSaid();
     ASSERT_TRUE(waitUntil([&] {
         return settled(bloc) && billRow(payment, QStringLiteral("payment.due")) == 70000;
@@ -493,7 +560,7 @@ TEST_F(HandheldFailures, ABillCheckAfterTheTillAddedALineShowsAndChecksTheNewBil
     ASSERT_FALSE(holdsBunCha());
 
     ASSERT_TRUE(tap(QStringLiteral("action.billCheck")));
-    ASSERT_NE(waitForDialog(billChanged()), nullptr) << dialogsSaid();
+    ASSERT_NE(waitForDialog(billChanged(kDetailOrderBill + 70000)), nullptr) << dialogsSaid();
     ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
     EXPECT_EQ(payments(), 0u);
     EXPECT_TRUE(holdsBunCha());

@@ -181,14 +181,29 @@ TEST_F(OrderDetailPrinting, APrinterProblemIsSaidOnceAndThePaymentStillEndsInSuc
     }
 }
 
-TEST_F(OrderDetailPrinting, AReplyWithoutItsCheckNumberStillEndsInSuccess)
+// A 200 that does not say what the server recorded prints nothing: one alert, and paying again
+// reads the server first (here it recorded nothing) before the one payment goes.
+TEST_F(OrderDetailPrinting, AReplyWithoutItsCheckNumberIsAFailureAndPayingAgainReadsFirst)
 {
     usePrinter();
     server.setFault("POST", "/pos/table-payment/",
                     RouteFault::reply(200, Json{{"data", Json::array()}}).times(1));
     const size_t from = seen->size() + 3;
     loadAndPay();
+    const std::vector<std::string> names = namesSince(from);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Error"), 1);
+    EXPECT_EQ(names.back(), "Loaded");
+    pumpEvents(300);
+    EXPECT_EQ(receiptsPrinted(), 0) << "no receipt for a payment not known";
+    EXPECT_EQ(recordedPayments(), 0u);
+
+    const size_t reads = server.requests().count("GET", "/api/pos/receipts/");
+    pay();
     EXPECT_EQ(namesSince(from).back(), "PaymentSuccessState");
+    EXPECT_EQ(server.requests().count("GET", "/api/pos/receipts/"), reads + 1)
+        << "what the server recorded is read first";
+    EXPECT_EQ(payments().size(), 2u);
+    EXPECT_EQ(recordedPayments(), 1u);
     ASSERT_TRUE(printer.waitForIdle(10000));
     EXPECT_EQ(receiptsPrinted(), 1);
 }

@@ -6,6 +6,7 @@
 #include "tests/support/printer_simulator.h"
 
 #include "app/core/translator.h"
+#include "app/repositories/order_repository.h"
 
 using namespace brevane;
 using namespace brevane::test;
@@ -91,9 +92,15 @@ TEST_F(BillCheckTest, LinesAddedElsewhereAreShownBeforeTheCheckAndStaffCheckAgai
     });
     const size_t from = seen->size();
     checkAndWait(*bloc);
-    EXPECT_EQ(namesSince(from).back(), "PaymentRequestFailure");
-    EXPECT_EQ(get<PaymentRequestFailure>(bloc->state()).message,
-              brevane::tr(QStringLiteral("payment.orderChangedCheckAgain")));
+    // One alert, naming the new bill's total, then the new bill.
+    std::vector<QString> messages;
+    for (size_t i = from; i < seen->size(); ++i) {
+        if (const auto *failure = get_if<PaymentRequestFailure>(&(*seen)[i]))
+            messages.push_back(failure->message.value_or(QString()));
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front(), SettlementGate::changedMessage(bloc->strTotal()));
+    EXPECT_EQ(namesSince(from).back(), "FetchPromotionsSuccess");
     EXPECT_EQ(posts("/api/pos/table-payment/"), 0u) << "nothing checked from the old bill";
     EXPECT_EQ(bloc->currentOrder().items.size(), 3);
     EXPECT_GT(bloc->total(), before) << "the new bill is shown";
@@ -118,14 +125,14 @@ TEST_F(BillCheckTest, ALostReplyIsFinishedFromTheChecksTheServerRecorded)
     ASSERT_TRUE(isState<PaymentRequestFailure>(bloc->state()));
     const std::map<qint64, double> before = serverChecks();
     {
-        BlocPtr<PaymentBloc> other =
-            makeBloc<PaymentBloc>(std::nullopt, User{}, twoBills(), Pos{}, QList<AppFeature>{});
-        checkAndWait(*other);
-        ASSERT_TRUE(isState<TransferImageToCheckBillSuccess>(other->state()));
+        // Posted as the lost request would have posted it (not through this till's gate).
+        QList<Order> bills = twoBills();
+        for (Order &bill : bills)
+            bill.estimatePro(0);
+        OrderRepository repository;
+        const ApiResponse taken = awaitTask(repository.payment(bills, 0, true, std::nullopt));
+        ASSERT_EQ(taken.statusCode, 200);
     }
-    ASSERT_TRUE(printer.waitForJobs(2, 20000));
-    ASSERT_TRUE(printer.waitForIdle(10000));
-    printer.clear();
     const std::map<qint64, double> recorded = serverChecks();
     ASSERT_EQ(recorded.size(), 2u);
     ASSERT_NE(recorded, before);

@@ -115,7 +115,16 @@ CheckBillScreen::CheckBillScreen(CheckBillArguments arguments, QWidget *parent)
     m_left = new CheckBillLeft(m_checkBillBloc.get(), this);
     m_center = new CheckBillCenter(m_checkBillBloc.get(), m_keyboardBloc.get(), this);
     m_right = new CheckBillRight(
-        m_checkBillBloc.get(), [this] { returnBelow(); }, nullptr, this);
+        m_checkBillBloc.get(),
+        [this] {
+            // After a post whose outcome is unknown the holder reads the server first; the
+            // screen closes on its answer (to the floor with the receipt when it was recorded).
+            if (m_checkBillBloc->isOutcomeUnknown())
+                m_checkBillBloc->add(CheckBillLeaveRequest{});
+            else
+                returnBelow();
+        },
+        nullptr, this);
     // The bills of a split, each checked, above the centre.
     m_bills = new CheckBillBillsStrip(m_checkBillBloc.get(), this);
     auto *middle = new QVBoxLayout;
@@ -129,6 +138,13 @@ CheckBillScreen::CheckBillScreen(CheckBillArguments arguments, QWidget *parent)
 
     QObject::connect(m_checkBillBloc.get(), &BlocBase::stateChanged, this,
                      [this] { onState(m_checkBillBloc->state()); });
+    // A forced sign-in may bring another staff member: the receipts name whoever is signed in.
+    if (authentication) {
+        QObject::connect(authentication, &BlocBase::stateChanged, this, [this, authentication] {
+            if (m_checkBillBloc && authentication->state().user)
+                m_checkBillBloc->setUser(*authentication->state().user);
+        });
+    }
 }
 
 CheckBillScreen::~CheckBillScreen()
@@ -170,6 +186,8 @@ void CheckBillScreen::onState(const CheckBillState &state)
                     bloc->add(CheckBillDetailViewRequest{});
             },
             Qt::QueuedConnection);
+    } else if (holds_alternative<CheckBillLeaveAllowed>(state)) {
+        returnBelow();
     } else if (const auto *failure = get_if<CheckBillPaymentFailure>(&state)) {
         if (failure->message)
             DialogService::showAlertDialog(*failure->message, this);

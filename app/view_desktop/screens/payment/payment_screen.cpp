@@ -155,6 +155,13 @@ PaymentScreen::PaymentScreen(std::optional<Table> table, QList<Order> orders, QS
                                       App::instance().appFeatureBloc().features());
     connect(m_payment.get(), &BlocBase::stateChanged, this, &PaymentScreen::onPaymentState);
     connect(m_keyboard.get(), &BlocBase::stateChanged, this, &PaymentScreen::onKeyboardState);
+    // A forced sign-in may bring another staff member: the receipts name whoever is signed in.
+    if (AuthenticationBloc *auth = AuthorizationDialogs::appAuthenticationBloc()) {
+        connect(auth, &BlocBase::stateChanged, this, [this, auth] {
+            if (m_payment && auth->state().user)
+                m_payment->setUser(*auth->state().user);
+        });
+    }
 
     m_left = new PaymentLeft(*m_payment, this);
     m_centerArea = new QWidget(this);

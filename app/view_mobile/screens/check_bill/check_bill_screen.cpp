@@ -260,7 +260,9 @@ void CheckBillScreen::onState()
     // bill was recorded.
     if (holds_alternative<PaymentSuccessState>(state))
         m_billRecorded = true;
-    m_billCheck->setEnabled(!m_billRecorded && !m_orderDetail->isPaying());
+    m_billCheck->setEnabled(!m_billRecorded && !m_orderDetail->isPaying() &&
+                            !m_orderDetail->isSettled());
+    m_next->setEnabled(!m_orderDetail->isSettled());
     // A page opened over this one (the payment, a promotion page) answers for itself.
     if (!isOnTop())
         return;

@@ -296,7 +296,8 @@ void Body::refreshButtons()
     coming->setVisible(true);
     // Until the server's order is read there is no order to add lines to.
     m_send->setEnabled(bloc.hasServerOrder());
-    m_payment->setEnabled(!bloc.order().items.isEmpty());
+    // A paid order is shown as paid: nothing opens its bill check or payment again.
+    m_payment->setEnabled(!bloc.order().items.isEmpty() && !bloc.isSettled());
 }
 
 void Body::scrollToEnd()

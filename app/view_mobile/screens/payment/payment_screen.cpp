@@ -455,7 +455,7 @@ void PaymentScreen::onState()
     m_bill->show(shown ? base.order : std::nullopt);
     m_billBusy->setVisible(loading);
     m_finishBar->setVisible(base.order.has_value());
-    m_finish->setEnabled(base.order && base.order->due == 0);
+    m_finish->setEnabled(base.order && base.order->due == 0 && !m_orderDetail->isSettled());
     if (base.order)
         rebuildApplied(base.order);
     else if (!loading)

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/domain/order/order.h"
+#include "app/domain/receipt/receipt.h"
+#include "app/domain/user.h"
+#include "app/network/api_client.h"
+
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <optional>
+
+namespace brevane {
+
+// What a post settles or checks.
+enum class SettlementKind {
+    Payment,          // one bill paid (/pos/table-payment/)
+    SplitPayment,     // the bills of a split paid together (/pos/splitbill-payment/)
+    BillCheck,        // the bills checked, left unpaid (is_checkbill)
+    CheckBillPayment, // one checked bill paid under its check (/pos/submit-checkbill/)
+};
+
+// What the server recorded of one bill: its check number and QR text, and for a payment the
+// receipt it keeps (amounts, cash, change, tips and staff as recorded).
+struct RecordedBill
+{
+    qint64 checkNumber = 0;
+    std::optional<QString> qrString;
+    std::optional<Receipt> receipt;
+};
+
+// The one way every money path of both layouts settles or checks a bill:
+//
+// 1. `prepare` reads the order before a post and tells whether the bills are still the order's
+//    bills (the one comparison of a bill with the server's order), or the order is paid already.
+// 2. `post` sends the request; when its outcome is unknown (reply lost, connection reset after
+//    sending, time-out, a reply of the wrong shape) it remembers, per order and for the life of
+//    the process, what was posted: the kind and the bills as sent.
+// 3. `resume` is called on every way back to an order (retry, another button, leaving, the next
+//    opening of a screen): it reads the server first and says what it recorded of the remembered
+//    post, once, so the caller finishes exactly that (receipt or check from the server's record,
+//    the drawer only for cash this till took) and posts nothing again.
+// 4. A payment the server holds that is not the one this till posted (other amounts) was taken
+//    at another terminal: nothing is printed, no drawer opens, and staff are told so.
+//
+// Used on the UI thread only.
+class SettlementGate
+{
+public:
+    // ---- 1. Before a post ----
+    enum class Held {
+        Same,           // the server holds these bills
+        Changed,        // it holds other lines: the bills took them (see `bills`)
+        Unsplittable,   // it holds other lines that the bills of the split cannot take
+        Paid,           // the order is paid already (at another terminal)
+        Unread,         // the read failed and the REST client has said so
+        UnreadSilently, // the read failed and nothing has said so yet
+    };
+    struct Reading
+    {
+        Held held = Held::Same;
+        // The bills, brought to the server's lines when Changed; as given otherwise.
+        QList<Order> bills;
+        // The position of the bill that took the change (Changed).
+        qsizetype changedBill = -1;
+        // The orders as read, one per order of the bills, in the order of their first bill.
+        QList<Order> orders;
+    };
+    // Reads every order of `bills` (under the busy overlay) and compares: what the bills sell,
+    // product by product with its half flag, tax type, price and topping lines, by total
+    // quantity (the bills of a split count together).
+    static QCoro::Task<Reading> prepare(QList<Order> bills);
+    // True when the bills together sell exactly the order's lines.
+    static bool sameBill(const QList<Order> &bills, const Order &held);
+    // The one message for a changed bill, naming its new total.
+    static QString changedMessage(const QString &total);
+    // The message for a bill another terminal paid.
+    static QString paidElsewhereMessage();
+    // The message for a changed split the bills cannot take.
+    static QString splitAgainMessage();
+    // The alert for a reading that did not find the bills held, `total` naming the new bill's
+    // total as shown; none where there is nothing to say or the REST client has said it.
+    static std::optional<QString> alertFor(Held held, const QString &total);
+
+    // ---- 2. The post ----
+    // Awaits `request`, the post of `bills`; a failure whose outcome is unknown is remembered
+    // (and rethrown). A reply of the wrong shape is the caller's to judge: see `unreadable`.
+    // `staff` is the staff member who posted, remembered with the bills.
+    static QCoro::Task<ApiResponse> post(SettlementKind kind, QList<Order> bills,
+                                         std::optional<User> staff,
+                                         QCoro::Task<ApiResponse> request);
+    // The post of `bills` was answered in a shape that does not say what the server recorded.
+    static void unreadable(SettlementKind kind, const QList<Order> &bills,
+                           const std::optional<User> &staff);
+    // Whether a post of `order` still waits for the server's word.
+    static bool isPending(const Order &order);
+    static void forget(const Order &order);
+
+    // ---- 3. Coming back ----
+    enum class Outcome {
+        NothingPending, // no post of the order is remembered
+        NotRecorded,    // the server did not record it: forgotten, the caller may post again
+        Recorded,       // the server recorded it: `rows` say how; forgotten
+        PaidElsewhere,  // the order was paid by another terminal: forgotten
+        Unread,         // the read failed; still remembered (`alerted`: the REST client said so)
+    };
+    struct Resumed
+    {
+        Outcome outcome = Outcome::NothingPending;
+        SettlementKind kind = SettlementKind::Payment;
+        // The bills as they were sent, and the staff member who sent them.
+        QList<Order> bills;
+        std::optional<User> staff;
+        // One row per bill, as the server recorded it (Recorded).
+        QList<RecordedBill> rows;
+        bool alerted = false;
+    };
+    // Reads what the server recorded of the remembered post of `order`, under the busy overlay.
+    static QCoro::Task<Resumed> resume(Order order);
+    // The alert for a read of a remembered post that failed; none when the REST client has said
+    // it already (one alert for one failure).
+    static std::optional<QString> alertFor(const Resumed &resumed);
+
+    // `bill` as the server recorded it: its cash received, change and tips from the receipt.
+    static Order asRecorded(Order bill, const RecordedBill &row);
+    // The staff member the receipt names (the server's record), else `fallback`.
+    static std::optional<User> staffOf(const RecordedBill &row, std::optional<User> fallback);
+    // Whether a recorded payment took cash at this till (and opens the drawer).
+    static bool tookCash(const RecordedBill &row, const Order &bill);
+};
+
+} // namespace brevane

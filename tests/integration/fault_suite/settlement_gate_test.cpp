@@ -1,0 +1,539 @@
+// The till's money paths through a fault proxy, one step past the failure: the cashier comes
+// back to the bill another way (another button, the back button, keys the cash again) or another
+// terminal acts on the order meanwhile. Whatever the way back, the till finishes exactly what the
+// server recorded, once, and prints it from the server's record.
+#include "tests/integration/restaurant_day/day_rig.h"
+
+#include "app/application/check_bill/check_bill_bloc.h"
+#include "app/application/payment/payment_bloc.h"
+#include "app/application/settlement/settlement_gate.h"
+#include "app/core/translator.h"
+#include "app/network/api_client.h"
+#include "app/repositories/base_repository/base_pos_repository.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+#include "app/view_desktop/screens/payment/payment_screen.h"
+#include "app/widgets/busy_overlay.h"
+#include "tests/support/fault_proxy.h"
+#include "tests/support/receipt_marks.h"
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+using Kind = ProxyFault::Kind;
+
+// Each cell is named after the moment whose request fails (the fault suite's entries run them).
+enum class Way {
+    PayLostThenRekeyedCash,
+    PayLostThenBillCheck,
+    PayResetBeforeThenPaidElsewhere,
+    PaySignedInAgainAsAnotherStaff,
+    BillCheckLostThenBackAndPay,
+    CheckBillPayLostThenBack,
+    CheckBillPayLostThenBackWithTheServerAway,
+    CheckBillPayAfterAnotherTerminalsChange,
+};
+
+const char *wayName(Way way)
+{
+    switch (way) {
+    case Way::PayLostThenRekeyedCash:
+        return "Pay_LostThenRekeyedCash";
+    case Way::PayLostThenBillCheck:
+        return "Pay_LostThenBillCheck";
+    case Way::PayResetBeforeThenPaidElsewhere:
+        return "Pay_ResetBeforeThenPaidElsewhere";
+    case Way::PaySignedInAgainAsAnotherStaff:
+        return "Pay_SignedInAgainAsAnotherStaff";
+    case Way::BillCheckLostThenBackAndPay:
+        return "BillCheck_LostThenBackAndPay";
+    case Way::CheckBillPayLostThenBack:
+        return "CheckBillPay_LostThenBack";
+    case Way::CheckBillPayLostThenBackWithTheServerAway:
+        return "CheckBillPay_LostThenBackWithTheServerAway";
+    case Way::CheckBillPayAfterAnotherTerminalsChange:
+        return "CheckBillPay_AfterAnotherTerminalsChange";
+    }
+    return "?";
+}
+
+constexpr const char *kPayment = "/pos/table-payment/";
+constexpr const char *kSubmit = "/pos/submit-checkbill/";
+// Hall 3's pho and bun cha.
+constexpr qint64 kBill = 130000;
+
+// A receipt that prints as QR codes what the test compares with the server's record: its check
+// number, staff, total, change, every payment row and the receipt's own QR text.
+QList<Json> recordTemplate()
+{
+    return {Json{{"type", "qr"}, {"value", "check {{:checkNumber}}"}},
+            Json{{"type", "qr"}, {"value", "staff {{:username}}"}},
+            Json{{"type", "qr"}, {"value", "total {{:total}}"}},
+            Json{{"type", "qr"}, {"value", "change {{:changeValue}}"}},
+            Json{{"type", "qr"}, {"value", "qr {{:qrString}}"}},
+            Json{{"type", "list"},
+                 {"key", "paymentList"},
+                 {"value", Json{{"type", "qr"}, {"value", "pay {{:name}} {{:value}}"}}}}};
+}
+
+// The whole number in a printed amount ("130,000" is 130000).
+qint64 digitsOf(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits += c;
+    }
+    return digits.toLongLong();
+}
+
+// Another terminal of the store: a plain REST client signed in as the till's staff.
+QCoro::Task<ApiResponse> anotherTerminal(QString method, QString path, Json body)
+{
+    ApiClient client = co_await ApiClient::create();
+    const QueryParameters query{{QStringLiteral("num_decimal_places"), QVariant(0)},
+                                {QStringLiteral("is_checkbill"), QStringLiteral("false")}};
+    if (method == QLatin1String("PATCH"))
+        co_return co_await client.patch(path, body, query);
+    co_return co_await client.post(path, body, query);
+}
+
+class SettlementGateCells : public RestaurantDay, public ::testing::WithParamInterface<Way>
+{
+protected:
+    SettlementGateCells() : RestaurantDay(true), proxy(terminal.server.port())
+    {
+        settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
+        settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(2500);
+        });
+        settings.receipt([](ReceiptConfig::Settings &s) {
+            s.isUseTemplate = true;
+            s.receiptTemplate = recordTemplate();
+            // A check prints the number it was given.
+            s.checkBillTemplate = {Json{{"type", "qr"}, {"value", "bill check {{:checkNumber}}"}}};
+        });
+    }
+    ~SettlementGateCells() override { proxy.clearFaults(); }
+
+    static int alerts()
+    {
+        int count = 0;
+        for (QDialog *dialog : DialogService::contexts()) {
+            if (dialog != BusyOverlay::instance().dialog())
+                ++count;
+        }
+        return count;
+    }
+    static bool busy() { return BusyOverlay::instance().isShown(); }
+    // Waits until `condition` holds with the till idle, then lets the screens settle.
+    bool settled(const std::function<bool()> &condition)
+    {
+        const bool held = waitUntil([&] { return condition() && !busy(); }, 15000);
+        pumpEvents(300);
+        return held;
+    }
+    static bool passwordIfAsked()
+    {
+        pumpEvents(100);
+        if (SignInTerminal::openDialog())
+            return enterPassword(QStringLiteral("1111"));
+        return true;
+    }
+
+    Json hall3()
+    {
+        for (const Json &order : serverOrders()) {
+            if (order.value("table_code", "") == "H03")
+                return order;
+        }
+        return Json();
+    }
+    // Hall 3's receipts on the server with `status` ("Normal": paid, "CheckBill": waiting).
+    std::vector<Json> hall3Receipts(const char *status)
+    {
+        const Json order = hall3();
+        std::vector<Json> found;
+        for (const Json &receipt : serverReceipts()) {
+            if (receipt.value("order_sequence", Json()) == order.value("order_sequence", Json()) &&
+                receipt.value("status", "") == status && !receipt.value("is_deleted", false))
+                found.push_back(receipt);
+        }
+        return found;
+    }
+    size_t pulses() const
+    {
+        size_t count = 0;
+        for (const PrinterJob &job : printer.jobs())
+            count += job.pulses.size();
+        return count;
+    }
+    // The marks of every receipt printed so far.
+    QList<QStringList> printedReceipts() const
+    {
+        QList<QStringList> receipts;
+        for (const PrinterJob &job : printer.jobs()) {
+            if (!job.rasters.isEmpty())
+                receipts << receiptMarks(job.image());
+        }
+        return receipts;
+    }
+    // The receipt printed says what the server recorded, field by field.
+    static void expectPrintedAsRecorded(const QStringList &marks, const Json &receipt)
+    {
+        const auto mark = [&](const QString &prefix) {
+            for (const QString &text : marks) {
+                if (text.startsWith(prefix))
+                    return std::optional<QString>(text.mid(prefix.size()));
+            }
+            return std::optional<QString>();
+        };
+        EXPECT_EQ(digitsOf(mark(QStringLiteral("check ")).value_or(QString())),
+                  receipt.value("check_number", qint64(-1)))
+            << marks.join("|").toStdString();
+        EXPECT_EQ(mark(QStringLiteral("qr ")),
+                  std::optional<QString>(QString::fromStdString(receipt.value("qr_string", ""))))
+            << "the receipt's QR code";
+        EXPECT_EQ(mark(QStringLiteral("staff ")),
+                  std::optional<QString>(QString::fromStdString(receipt.value("staff_name", ""))));
+        EXPECT_EQ(digitsOf(mark(QStringLiteral("total ")).value_or(QString())),
+                  qint64(receipt.value("total_amount", 0.0)));
+        EXPECT_EQ(digitsOf(mark(QStringLiteral("pay Cash ")).value_or(QString())),
+                  qint64(receipt.value("cash_received", 0.0)));
+        const qint64 change = qint64(receipt.value("cash_change", 0.0));
+        EXPECT_EQ(digitsOf(mark(QStringLiteral("change ")).value_or(QString())), change);
+    }
+
+    // Hall 3 opened for two with a pho and a bun cha typed, nothing sent yet.
+    bool typedOrder()
+    {
+        if (!cashierToTheFloor() ||
+            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
+            return false;
+        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
+        return screen && addProduct(screen, 0, QStringLiteral("F102")) &&
+               addProduct(screen, 0, QStringLiteral("F103"));
+    }
+    // `amount` keyed on the open cash panel and applied; the holder's cash once it is in.
+    bool keyCash(qint64 amount, const std::function<double()> &received)
+    {
+        pumpEvents(100);
+        for (const QChar digit : QString::number(amount)) {
+            if (!tap(QStringLiteral("caculatorButton_") + digit))
+                return false;
+            pumpEvents(30);
+        }
+        return tap(QStringLiteral("number_apply_button")) &&
+               waitUntil([&] { return received() == double(amount); });
+    }
+    PaymentBloc *payment() const
+    {
+        auto *screen = page<PaymentScreen>();
+        return screen ? screen->paymentBloc() : nullptr;
+    }
+    // The payment screen of the typed order, idle; with `cash` keyed on its cash panel.
+    bool onPayment(std::optional<qint64> cash)
+    {
+        if (!typedOrder() || !tap(QStringLiteral("order_payment_button")) ||
+            !waitForRoute(Routes::payment, 10000) ||
+            !waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }, 10000))
+            return false;
+        if (!cash)
+            return waitUntil([&] { return payment()->total() > 0; });
+        if (!tap(QStringLiteral("category_promotion_widget_Cash")) ||
+            !waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }))
+            return false;
+        return keyCash(*cash, [&] { return payment()->cashReceived(); }) &&
+               waitUntil([&] { return payment()->runningHandlers() == 0; });
+    }
+    CheckBillBloc *checkBill() const
+    {
+        auto *screen = page<CheckBillScreen>();
+        return screen ? screen->checkBillBloc() : nullptr;
+    }
+    // On the check-bill screen (its check printed and cleared from the printer), idle.
+    bool onCheckBill()
+    {
+        const bool route = waitForRoute(Routes::checkBill, 10000);
+        const bool job = route && printer.waitForJobs(1, 10000) && printer.waitForIdle(10000);
+        const bool idle =
+            job && waitUntil([&] { return checkBill() && checkBill()->runningHandlers() == 0; });
+        if (!idle)
+            ADD_FAILURE() << "check bill: route " << route << " job " << job << " on "
+                          << topRoute().toStdString() << " jobs " << printer.jobs().size();
+        return idle;
+    }
+    bool checkBillCash(qint64 amount)
+    {
+        if (!tap(QStringLiteral("category_promotion_widget_Cash")) ||
+            !waitUntil([] { return find(QStringLiteral("cash_received")) != nullptr; }) ||
+            !waitUntil([&] { return checkBill()->runningHandlers() == 0; }))
+            return false;
+        return keyCash(amount, [&] { return checkBill()->cashReceived(); }) &&
+               waitUntil([&] { return checkBill()->runningHandlers() == 0; });
+    }
+    // The typed order checked by this till and on the check-bill screen, the printer cleared.
+    bool checkedOnCheckBill()
+    {
+        settings.receipt([](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
+        if (!onPayment(std::nullopt) || !tap(QStringLiteral("bill_check_button")) ||
+            !passwordIfAsked() || !onCheckBill())
+            return false;
+        printer.clear();
+        return true;
+    }
+    // A fault on the next request to `path`, the log cleared.
+    void fail(const char *path, Kind kind)
+    {
+        printer.clear();
+        proxy.clearLog();
+        proxy.setFault("POST", path, ProxyFault::of(kind));
+    }
+    // The one alert of the failure, dismissed; the proxy passes everything again.
+    void oneAlertDismissed(const char *path)
+    {
+        ASSERT_TRUE(settled([&] { return proxy.count("POST", path) >= 1 && alerts() > 0; }))
+            << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(alerts(), 1) << dialogTexts().join("|").toStdString();
+        EXPECT_TRUE(printer.jobs().isEmpty()) << "nothing printed for a post not known";
+        dismissAlerts();
+        proxy.clearFaults();
+    }
+    // Paid once on the server, under the receipt printed once with the drawer once: back on the
+    // floor with no alert.
+    void expectPaidAndPrintedOnce()
+    {
+        ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+        ASSERT_TRUE(printer.waitForIdle(10000));
+        pumpEvents(300);
+        EXPECT_EQ(hall3().value("is_paid", false), true);
+        const std::vector<Json> paid = hall3Receipts("Normal");
+        ASSERT_EQ(paid.size(), 1u) << "one payment on the server";
+        const QList<QStringList> receipts = printedReceipts();
+        ASSERT_EQ(receipts.size(), 1) << "one receipt";
+        expectPrintedAsRecorded(receipts.front(), paid.front());
+        EXPECT_EQ(pulses(), 1u) << "the drawer once, for the cash this till took";
+        EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+        EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(hall3())));
+    }
+
+    FaultProxy proxy;
+};
+
+TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
+{
+    switch (GetParam()) {
+    case Way::PayLostThenRekeyedCash: {
+        ASSERT_TRUE(onPayment(kBill));
+        fail(kPayment, Kind::ResetAfter);
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        oneAlertDismissed(kPayment);
+        ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded, its reply lost";
+        // The cashier keys what the guest handed over again, more this time, and pays: the
+        // server's record is what is finished (its cash, no change), nothing is posted again.
+        ASSERT_TRUE(tap(QStringLiteral("clear_btn")));
+        ASSERT_TRUE(keyCash(200000, [&] { return payment()->cashReceived(); }));
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        expectPaidAndPrintedOnce();
+        EXPECT_EQ(find(QStringLiteral("change_dialog")), nullptr) << "no change was given";
+        EXPECT_EQ(proxy.count("POST", kPayment), 1u);
+        EXPECT_EQ(hall3Receipts("Normal").front().value("cash_received", 0.0), kBill);
+        return;
+    }
+    case Way::PayLostThenBillCheck: {
+        settings.receipt([](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
+        ASSERT_TRUE(onPayment(kBill));
+        fail(kPayment, Kind::ResetAfter);
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        oneAlertDismissed(kPayment);
+        // Bill check instead of paying again: the payment the server recorded is finished, no
+        // bill check is posted on the paid order.
+        ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
+        ASSERT_TRUE(passwordIfAsked());
+        expectPaidAndPrintedOnce();
+        EXPECT_EQ(proxy.count("POST", kPayment), 1u) << "no bill check of a paid order";
+        EXPECT_TRUE(hall3Receipts("CheckBill").empty());
+        return;
+    }
+    case Way::PayResetBeforeThenPaidElsewhere: {
+        ASSERT_TRUE(onPayment(kBill));
+        fail(kPayment, Kind::ResetBefore);
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        oneAlertDismissed(kPayment);
+        ASSERT_EQ(hall3().value("is_paid", true), false) << "the till's payment never arrived";
+        // Another terminal takes the bill meanwhile: 150,000 handed over, 20,000 back.
+        Json bill = hall3();
+        bill["cash_received"] = 150000;
+        bill["cash_change"] = 20000;
+        if (!bill.value("bill_total_price", Json()).is_number())
+            bill["bill_total_price"] = kBill;
+        bill["bill_total_price_exclude_promotions_and_include_tax"] = kBill;
+        const ApiResponse taken =
+            awaitTask(anotherTerminal(QStringLiteral("POST"), QString::fromLatin1(kPayment), bill));
+        ASSERT_EQ(taken.statusCode, 200);
+        ASSERT_EQ(hall3().value("is_paid", false), true);
+        printer.clear();
+        // The cashier pays again: told the bill was paid elsewhere, nothing printed, no drawer.
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        ASSERT_TRUE(settled([&] { return alerts() > 0 && topRoute() == Routes::table; }))
+            << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(dialogTexts(), QStringList{SettlementGate::paidElsewhereMessage()});
+        pumpEvents(500);
+        EXPECT_TRUE(printer.jobs().isEmpty()) << "not this till's payment";
+        EXPECT_EQ(pulses(), 0u);
+        EXPECT_EQ(proxy.count("POST", kPayment), 2u) << "the till's lost one, the other's";
+        EXPECT_EQ(hall3Receipts("Normal").size(), 1u);
+        EXPECT_EQ(hall3Receipts("Normal").front().value("cash_received", 0.0), 150000);
+        dismissAlerts();
+        return;
+    }
+    case Way::PaySignedInAgainAsAnotherStaff: {
+        terminal.server.data().update("staff", [](Json &list) {
+            list.push_back(Json{{"code", "S09"},
+                                {"name", "Do Van Owner"},
+                                {"display_name", "Owner"},
+                                {"authority", "90"},
+                                {"password", "9999"}});
+            return 0;
+        });
+        ASSERT_TRUE(onPayment(kBill));
+        printer.clear();
+        proxy.setFault("POST", kPayment, ProxyFault::reply(401, Json{{"detail", "invalidToken"}}));
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        // The sign-in comes back over the screen; the owner signs in this time and pays.
+        QDialog *pad = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (pad = SignInTerminal::openDialog()) != nullptr; }));
+        ASSERT_TRUE(enterPassword(QStringLiteral("9999")));
+        ASSERT_TRUE(waitUntil([&] { return signedInCode() == "S09"; }));
+        ASSERT_TRUE(waitUntil([] { return SignInTerminal::openDialog() == nullptr; }));
+        pumpEvents(200);
+        proxy.clearFaults();
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        expectPaidAndPrintedOnce();
+        EXPECT_EQ(hall3Receipts("Normal").front().value("staff_name", ""), "Do Van Owner");
+        return;
+    }
+    case Way::BillCheckLostThenBackAndPay: {
+        settings.receipt([](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
+        ASSERT_TRUE(onPayment(std::nullopt));
+        fail(kPayment, Kind::ResetAfter);
+        ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
+        ASSERT_TRUE(passwordIfAsked());
+        oneAlertDismissed(kPayment);
+        ASSERT_EQ(hall3Receipts("CheckBill").size(), 1u) << "checked, its reply lost";
+        const Json check = hall3().value("dpseq", Json());
+        // Back instead of checking again: the recorded check prints once, under the server's
+        // number, and the check-bill screen takes its payment.
+        ASSERT_TRUE(tap(QStringLiteral("payment_back_button")));
+        ASSERT_TRUE(onCheckBill()) << dialogTexts().join("|").toStdString();
+        ASSERT_EQ(printedReceipts().size(), 1) << "one check";
+        EXPECT_EQ(
+            printedReceipts().front(),
+            QStringList{
+                QStringLiteral("bill check %1").arg(check.get<qint64>(), 6, 10, QLatin1Char('0'))})
+            << "under the server's number";
+        EXPECT_EQ(pulses(), 0u);
+        EXPECT_EQ(Json(checkBill()->currentOrder().dpseq.value_or(0)), check);
+        EXPECT_EQ(hall3().value("dpseq", Json()), check) << "the server's check kept";
+        EXPECT_EQ(proxy.count("POST", kPayment), 1u) << "not checked again";
+        EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+        printer.clear();
+        ASSERT_TRUE(checkBillCash(kBill));
+        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+        expectPaidAndPrintedOnce();
+        EXPECT_EQ(hall3().value("check_number", Json()), check) << "paid under its check";
+        EXPECT_EQ(proxy.count("POST", kSubmit), 1u);
+        return;
+    }
+    case Way::CheckBillPayLostThenBack: {
+        ASSERT_TRUE(checkedOnCheckBill()) << dialogTexts().join("|").toStdString();
+        const Json check = hall3().value("dpseq", Json());
+        ASSERT_TRUE(checkBillCash(kBill));
+        fail(kSubmit, Kind::ResetAfter);
+        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+        oneAlertDismissed(kSubmit);
+        ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded, its reply lost";
+        // Back instead of paying again: the recorded payment's receipt and drawer follow.
+        ASSERT_TRUE(tap(QStringLiteral("check_bill_back")));
+        expectPaidAndPrintedOnce();
+        EXPECT_EQ(hall3().value("check_number", Json()), check);
+        EXPECT_EQ(proxy.count("POST", kSubmit), 1u);
+        return;
+    }
+    case Way::CheckBillPayLostThenBackWithTheServerAway: {
+        ASSERT_TRUE(checkedOnCheckBill()) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(checkBillCash(kBill));
+        fail(kSubmit, Kind::ResetAfter);
+        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+        oneAlertDismissed(kSubmit);
+        // Back while the order cannot be read: said once, the screen closes all the same, and
+        // the payment stays remembered for the next way back; nothing printed meanwhile.
+        proxy.setFault("GET", "/pos/order/",
+                       ProxyFault::reply(500, Json{{"detail", "serverError"}}).always());
+        ASSERT_TRUE(tap(QStringLiteral("check_bill_back")));
+        ASSERT_TRUE(settled([&] { return alerts() > 0 && topRoute() == Routes::table; }))
+            << topRoute().toStdString() << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(alerts(), 1) << "the failed read, once: "
+                               << dialogTexts().join("|").toStdString();
+        EXPECT_TRUE(printer.jobs().isEmpty());
+        EXPECT_TRUE(SettlementGate::isPending(Order::fromJson(hall3())));
+        EXPECT_EQ(proxy.count("POST", kSubmit), 1u);
+        dismissAlerts();
+        proxy.clearFaults();
+        return;
+    }
+    case Way::CheckBillPayAfterAnotherTerminalsChange: {
+        ASSERT_TRUE(checkedOnCheckBill()) << dialogTexts().join("|").toStdString();
+        const Json check = hall3().value("dpseq", Json());
+        ASSERT_TRUE(checkBillCash(kBill));
+        proxy.clearLog();
+        // Another terminal sends one more pho to the checked order.
+        Json line = hall3()["items"][0];
+        line.erase("order_turn");
+        line.erase("order_line");
+        line["quantity"] = 1;
+        line["is_new"] = true;
+        const Json order = hall3();
+        const ApiResponse added =
+            awaitTask(anotherTerminal(QStringLiteral("PATCH"), QStringLiteral("/pos/tables/"),
+                                      Json{{"store_code", order["store_code"]},
+                                           {"open_date", order["open_date"]},
+                                           {"order_sequence", order["order_sequence"]},
+                                           {"items", Json::array({line})}}));
+        ASSERT_EQ(added.statusCode, 200);
+        // Pay: the changed bill is shown in one alert naming its total, nothing is submitted.
+        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+        ASSERT_TRUE(settled([&] { return alerts() > 0; }));
+        CheckBillBloc *bill = checkBill();
+        ASSERT_NE(bill, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0; }));
+        const double total = bill->total();
+        EXPECT_GT(total, double(kBill)) << "the new bill is shown";
+        EXPECT_EQ(dialogTexts(), QStringList{SettlementGate::changedMessage(bill->strTotal())});
+        EXPECT_EQ(proxy.count("POST", kSubmit), 0u);
+        EXPECT_TRUE(printer.jobs().isEmpty());
+        dismissAlerts();
+        // The cashier takes the new total: paid once under the check, every line on the receipt.
+        ASSERT_TRUE(checkBillCash(qint64(total)));
+        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+        expectPaidAndPrintedOnce();
+        EXPECT_EQ(proxy.count("POST", kSubmit), 1u);
+        EXPECT_EQ(hall3().value("check_number", Json()), check);
+        EXPECT_EQ(hall3Receipts("Normal").front().value("total_amount", 0.0), total);
+        return;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gate, SettlementGateCells,
+    ::testing::Values(Way::PayLostThenRekeyedCash, Way::PayLostThenBillCheck,
+                      Way::PayResetBeforeThenPaidElsewhere, Way::PaySignedInAgainAsAnotherStaff,
+                      Way::BillCheckLostThenBackAndPay, Way::CheckBillPayLostThenBack,
+                      Way::CheckBillPayLostThenBackWithTheServerAway,
+                      Way::CheckBillPayAfterAnotherTerminalsChange),
+    [](const ::testing::TestParamInfo<Way> &info) { return std::string(wayName(info.param)); });
+
+} // namespace
