@@ -3,6 +3,7 @@
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/payment/receipt_copies.h"
 #include "app/application/payment/settling_order.h"
+#include "app/application/settlement/recorded_payment.h"
 #include "app/application/settlement/settlement_gate.h"
 
 #include "app/core/clock.h"
@@ -64,63 +65,6 @@ std::optional<QList<RecordedBill>> settledBillRows(const Json &reply, qsizetype 
 QCoro::Task<> settlementAlert(QString text)
 {
     co_await UserNotifier::instance().showAlert(text);
-}
-
-struct SettlementPrintJob
-{
-    QList<Order> orders; // own copies: the screen may leave while they print
-    QList<RecordedBill> rows;
-    Pos pos;
-    User user;
-    PrinterSettings printer;
-    qint64 copies = 0;
-    bool splitByTax = false;
-    int decimalPlaces = 0;
-};
-
-// The receipt of one bill with its copies; with `eachEnded` every receipt is followed by the
-// drawer (when `drawer`) and the printer's disconnection.
-QCoro::Task<bool> printSettledBill(const SettlementPrintJob &job, const Order &bill,
-                                   const RecordedBill &row, bool eachEnded, bool drawer)
-{
-    ReceiptCopies receipts;
-    receipts.pos = job.pos;
-    // The staff member the server recorded the payment under.
-    receipts.user = SettlementGate::staffOf(row, job.user);
-    receipts.printer = job.printer;
-    receipts.copies = job.copies;
-    receipts.drawerAfterEach = eachEnded && drawer;
-    receipts.disconnectAfterEach = eachEnded;
-    co_return co_await receipts.print(bill, row.checkNumber, row.qrString);
-}
-
-// Checks the printer and prints what a settled payment leaves on paper; runs on after the
-// handler that started it, so it holds everything it needs.
-QCoro::Task<> printSettlement(SettlementPrintJob job)
-{
-    try {
-        if (!co_await printerAvailable(job.printer.type, job.printer.information))
-            co_return;
-        if (job.splitByTax) {
-            bool cashTaken = false;
-            for (qsizetype i = 0; i < job.orders.size(); ++i) {
-                const Order &order = job.orders[i];
-                cashTaken = cashTaken || order.cashReceived > 0;
-                for (const Order &bill : order.separateOrderByTax(job.decimalPlaces))
-                    co_await printSettledBill(job, bill, job.rows[i], false, false);
-            }
-            if (cashTaken)
-                co_await PrinterService::openCashDrawer(job.printer.type, job.printer.information);
-            co_await PrinterService::disconnectPrinter(job.printer.type, job.printer.information);
-        } else {
-            for (qsizetype i = 0; i < job.orders.size(); ++i) {
-                const Order &order = job.orders[i];
-                co_await printSettledBill(job, order, job.rows[i], true, order.cashReceived > 0);
-            }
-        }
-    } catch (const std::exception &e) {
-        qCWarning(lcApplication).noquote() << "receipts not printed:" << e.what();
-    }
 }
 
 // Saves the order before its check. A failure ends here: the REST client has shown it.
@@ -503,8 +447,8 @@ void PaymentBloc::announceSettled(const QList<RecordedBill> &rows, Emitter &emit
     m_settled = true;
     m_settling = false;
 
-    SettlementPrintJob job;
-    job.orders = settlementCopies(m_orders);
+    SettledPaymentPrint job;
+    job.bills = settlementCopies(m_orders);
     job.rows = rows;
     job.pos = m_posInformation;
     job.user = m_user;
@@ -519,7 +463,7 @@ void PaymentBloc::announceSettled(const QList<RecordedBill> &rows, Emitter &emit
     }
     if (printerProblem.isEmpty()) {
         // Started here and left to run: the result below does not wait for the paper.
-        keep(printSettlement(std::move(job)));
+        keep(printSettledPayment(std::move(job)));
     }
 
     PaymentRequestSuccess done = makeState<PaymentRequestSuccess>();

@@ -2,6 +2,8 @@
 #include "app/application/application_log.h"
 
 #include "app/application/http_error/http_error_bloc.h"
+#include "app/application/settlement/recorded_payment.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/core/user_notifier.h"
 #include "app/domain/order/order_sequence.h"
 #include "app/network/api_exception.h"
@@ -120,6 +122,9 @@ TableBloc::TableBloc(HttpErrorBloc &httpErrors, QObject *parent) : Bloc(TableIni
         [this](const UnKeepTableRequested &e, Emitter &emit) { return unkeepOne(e, emit); });
     on<CleanTableRequest>(
         [this](const CleanTableRequest &e, Emitter &emit) { return clean(e, emit); });
+    on<FinishPendingSettlement>([this](const FinishPendingSettlement &e, Emitter &emit) {
+        return finishPendingSettlement(e, emit);
+    });
 
     HttpErrorBloc *source = &httpErrors;
     m_httpErrorWatch = connect(source, &BlocBase::stateChanged, this,
@@ -532,6 +537,60 @@ QCoro::Task<> TableBloc::clean(CleanTableRequest event, Emitter &emit)
         emit(CleanTableRequestSuccess{});
     else
         emit(success());
+}
+
+namespace {
+
+// Shows an alert without holding up the handler that raised it.
+QCoro::Task<> floorAlert(QString text)
+{
+    co_await UserNotifier::instance().showAlert(text);
+}
+
+} // namespace
+
+QCoro::Task<> TableBloc::finishPendingSettlement(FinishPendingSettlement event, Emitter &emit)
+{
+    const TableRef table = event.table;
+    if (!table || !table->order)
+        co_return;
+    using Outcome = SettlementGate::Outcome;
+    // The server is read first: what it recorded of the payment is finished here, once, and
+    // nothing is posted.
+    const SettlementGate::Resumed resumed = co_await SettlementGate::resume(*table->order);
+    std::optional<QString> alert;
+    bool goOn = true;
+    switch (resumed.outcome) {
+    case Outcome::NothingPending:
+    case Outcome::NotRecorded:
+        break;
+    case Outcome::Recorded: {
+        if (resumed.kind == SettlementKind::BillCheck)
+            break;
+        QString problem;
+        if (std::optional<SettledPaymentPrint> job =
+                recordedPaymentPrint(resumed, event.pos, problem))
+            keep(printSettledPayment(std::move(*job)));
+        if (!problem.isEmpty())
+            alert = problem;
+        break;
+    }
+    case Outcome::PaidElsewhere:
+        // Another terminal's payment: nothing printed, no drawer.
+        alert = SettlementGate::paidElsewhereMessage();
+        goOn = false;
+        break;
+    case Outcome::Unread:
+        // Said once (by the REST client, else here); the payment stays remembered.
+        alert = SettlementGate::alertFor(resumed);
+        goOn = false;
+        break;
+    }
+    if (alert)
+        keep(floorAlert(*alert));
+    if (isClosed())
+        co_return;
+    emit(PendingSettlementFinished{{}, table, goOn && !alert});
 }
 
 } // namespace brevane

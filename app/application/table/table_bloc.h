@@ -61,6 +61,7 @@ private:
     QCoro::Task<> keepOne(KeepTableRequested event, Emitter &emit);
     QCoro::Task<> unkeepOne(UnKeepTableRequested event, Emitter &emit);
     QCoro::Task<> clean(CleanTableRequest event, Emitter &emit);
+    QCoro::Task<> finishPendingSettlement(FinishPendingSettlement event, Emitter &emit);
     void fetchByArea(const FetchingTableByAreaRequested &event, Emitter &emit);
     void markForMerging(const TableRef &table, Emitter &emit);
     void clearMerging(Emitter &emit);

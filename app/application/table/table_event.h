@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/bloc/one_of.h"
+#include "app/domain/pos.h"
 #include "app/domain/table/table.h"
 
 #include <QString>
@@ -81,6 +82,13 @@ struct CleanTableRequest
 {
     TableRef table;
 };
+// Desktop: a tap on a table whose order has a payment this till posted without learning its
+// outcome: what the server recorded of it is finished first (receipts printed with `pos`).
+struct FinishPendingSettlement
+{
+    TableRef table;
+    Pos pos;
+};
 // Desktop: toggles a table between Ready and Keep in the keep selection.
 struct AddTableToKeepOrUnkeepRequest
 {
@@ -97,6 +105,6 @@ using TableEvent =
           RefreshStateTableForDesktop, KeepTableRequested, UnKeepTableRequested,
           KeepAndUnkeepRequest, MergeTableRequest, ChangeStatusTableToMerging,
           ClearListTableMerging, CleanTableRequest, AddTableToKeepOrUnkeepRequest,
-          ResetStatusTableKeepUnKeepRequest>;
+          ResetStatusTableKeepUnKeepRequest, FinishPendingSettlement>;
 
 } // namespace brevane

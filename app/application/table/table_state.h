@@ -69,9 +69,20 @@ struct CleanTableRequestSuccess
     QStringList areaKeys; // empty
 };
 
-using TableState = OneOf<TableInitial, TableLoading, TableBusy, TableLoadingSuccess,
-                         TableLoadingFailure, TableInitialBottomButton, TableCreatedOrder,
-                         MergeTableRequestSuccess, CleanTableRequestSuccess>;
+// The payment of the tapped table's order that waited for the server's word is finished (or the
+// server could not be read): `goOn` when the tap is to go on as usual (the table offered for
+// cleaning), not when staff have been told why it does not.
+struct PendingSettlementFinished
+{
+    QStringList areaKeys; // empty
+    TableRef table;
+    bool goOn = false;
+};
+
+using TableState =
+    OneOf<TableInitial, TableLoading, TableBusy, TableLoadingSuccess, TableLoadingFailure,
+          TableInitialBottomButton, TableCreatedOrder, MergeTableRequestSuccess,
+          CleanTableRequestSuccess, PendingSettlementFinished>;
 
 // The area keys every state carries.
 QStringList areaKeysOf(const TableState &state);

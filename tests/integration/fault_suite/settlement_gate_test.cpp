@@ -536,4 +536,59 @@ INSTANTIATE_TEST_SUITE_P(
                       Way::CheckBillPayAfterAnotherTerminalsChange),
     [](const ::testing::TestParamInfo<Way> &info) { return std::string(wayName(info.param)); });
 
+// The floor as the way back: a payment whose reply was lost, the screen left while the server
+// could not be read, the table then shown paid on the floor.
+class SettlementGateFloor : public SettlementGateCells
+{
+};
+
+TEST_P(SettlementGateFloor, TheTappedTableFinishesWhatTheServerRecordedOnce)
+{
+    ASSERT_TRUE(checkedOnCheckBill()) << dialogTexts().join("|").toStdString();
+    const Json check = hall3().value("dpseq", Json());
+    ASSERT_TRUE(checkBillCash(kBill));
+    fail(kSubmit, Kind::ResetAfter);
+    ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+    oneAlertDismissed(kSubmit);
+    ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded, its reply lost";
+    proxy.setFault("GET", "/pos/order/",
+                   ProxyFault::reply(500, Json{{"detail", "serverError"}}).always());
+    ASSERT_TRUE(tap(QStringLiteral("check_bill_back")));
+    ASSERT_TRUE(settled([&] { return alerts() > 0 && topRoute() == Routes::table; }))
+        << topRoute().toStdString() << dialogTexts().join("|").toStdString();
+    dismissAlerts();
+    proxy.clearFaults();
+    ASSERT_TRUE(SettlementGate::isPending(Order::fromJson(hall3())));
+    // The floor shows the table paid; the tap reads the server first: the recorded payment's
+    // receipt and drawer follow once, then the table is offered for cleaning.
+    ASSERT_TRUE(waitUntil([&] {
+        TableCell *cell = cellOf(QStringLiteral("Hall 3"));
+        return cell && cell->label() == "Check";
+    }));
+    printer.clear();
+    proxy.clearLog();
+    click(cellOf(QStringLiteral("Hall 3")));
+    ASSERT_TRUE(settled([] { return find(QStringLiteral("cleanDialog")) != nullptr; }))
+        << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(alerts(), 1) << "the clean offer only: " << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(tap(QStringLiteral("cleanCancel")));
+    expectPaidAndPrintedOnce();
+    EXPECT_EQ(hall3().value("check_number", Json()), check);
+    EXPECT_EQ(proxy.count("POST", kSubmit), 0u) << "nothing posted again";
+    EXPECT_EQ(proxy.count("POST", kPayment), 0u);
+    // A second tap only offers the cleaning: nothing more is printed.
+    printer.clear();
+    click(cellOf(QStringLiteral("Hall 3")));
+    ASSERT_TRUE(settled([] { return find(QStringLiteral("cleanDialog")) != nullptr; }));
+    ASSERT_TRUE(tap(QStringLiteral("cleanCancel")));
+    pumpEvents(300);
+    EXPECT_TRUE(printer.jobs().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Floor, SettlementGateFloor,
+                         ::testing::Values(Way::CheckBillPayLostThenBack),
+                         [](const ::testing::TestParamInfo<Way> &) {
+                             return std::string("CheckBillPay_LostThenTableTapped");
+                         });
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/second_display/second_display_service.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_action_button/table_action_button_bloc.h"
 #include "app/core/common_color.h"
@@ -214,6 +215,15 @@ void TablesScreen::onFloorState()
         refreshCurrentArea();
         return;
     }
+    if (const auto *finished = get_if<PendingSettlementFinished>(&state)) {
+        // The payment the server recorded is finished (its receipt printing): the tap goes on
+        // and offers the table for cleaning; otherwise the floor shows the table as it is now.
+        if (finished->goOn && finished->table->status == TableStatus::Check)
+            cleaningNotifyDialog(finished->table);
+        else
+            refreshCurrentArea();
+        return;
+    }
     // The content's reactions.
     if (const auto *failure = get_if<TableLoadingFailure>(&state)) {
         if (!failure->reported)
@@ -275,6 +285,12 @@ void TablesScreen::onTableTapped(const TableRef &table)
         return;
     }
     if (table->status == TableStatus::Check) {
+        // A payment of this order whose outcome the till never learned is finished as the
+        // server recorded it before the table is offered for cleaning.
+        if (table->order && SettlementGate::isPending(*table->order)) {
+            m_floor->add(FinishPendingSettlement{table, App::instance().posBloc().pos()});
+            return;
+        }
         cleaningNotifyDialog(table);
         return;
     }
