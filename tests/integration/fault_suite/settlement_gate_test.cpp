@@ -559,14 +559,16 @@ TEST_P(SettlementGateFloor, TheTappedTableFinishesWhatTheServerRecordedOnce)
     dismissAlerts();
     proxy.clearFaults();
     ASSERT_TRUE(SettlementGate::isPending(Order::fromJson(hall3())));
-    // The floor shows the table paid; the tap reads the server first: the recorded payment's
-    // receipt and drawer follow once, then the table is offered for cleaning.
+    // The floor shows the table paid; a tap reads the server first: the recorded payment's
+    // receipt and drawer follow once, then the table is offered for cleaning (once).
     ASSERT_TRUE(waitUntil([&] {
         TableCell *cell = cellOf(QStringLiteral("Hall 3"));
         return cell && cell->label() == "Check";
     }));
     printer.clear();
     proxy.clearLog();
+    // Tapped twice, as fast as staff do.
+    click(cellOf(QStringLiteral("Hall 3")));
     click(cellOf(QStringLiteral("Hall 3")));
     ASSERT_TRUE(settled([] { return find(QStringLiteral("cleanDialog")) != nullptr; }))
         << dialogTexts().join("|").toStdString();
