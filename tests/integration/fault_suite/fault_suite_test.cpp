@@ -1,6 +1,6 @@
 // The till between the application and the store server through a fault proxy: each moment of
 // the day crossed with each way a request can fail, through the real screens.
-#include "tests/integration/restaurant_day/day_rig.h"
+#include "tests/integration/fault_suite/fault_cells.h"
 
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/payment/payment_bloc.h"
@@ -142,10 +142,10 @@ Route routeOf(Moment moment)
 // after it.
 constexpr std::chrono::milliseconds kReplyTimeout{2500};
 
-class FaultSuite : public RestaurantDay, public ::testing::WithParamInterface<Cell>
+class FaultSuite : public FaultCells, public ::testing::WithParamInterface<Cell>
 {
 protected:
-    FaultSuite() : RestaurantDay(true), proxy(terminal.server.port())
+    FaultSuite() : FaultCells(true), proxy(terminal.server.port())
     {
         settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
         settings.repository([](BasePosRepository::Settings &s) { s.replyTimeout = kReplyTimeout; });
@@ -162,18 +162,6 @@ protected:
         }
         proxy.clearFaults();
     }
-
-    // The alerts open now, the busy overlay not counted.
-    static int alerts()
-    {
-        int count = 0;
-        for (QDialog *dialog : DialogService::contexts()) {
-            if (dialog != BusyOverlay::instance().dialog())
-                ++count;
-        }
-        return count;
-    }
-    static bool busy() { return BusyOverlay::instance().isShown(); }
 
     size_t sent(Moment moment) const
     {
@@ -259,14 +247,6 @@ protected:
             !addProduct(screen, 0, QStringLiteral("F103")))
             return nullptr;
         return screen;
-    }
-    Json hall3()
-    {
-        for (const Json &order : serverOrders()) {
-            if (order.value("table_code", "") == "H03")
-                return order;
-        }
-        return Json();
     }
     size_t hall3Lines()
     {
@@ -365,13 +345,6 @@ protected:
                 return receipt.value("is_deleted", false);
         }
         return false;
-    }
-    static bool passwordIfAsked()
-    {
-        pumpEvents(100);
-        if (SignInTerminal::openDialog())
-            return enterPassword(QStringLiteral("1111"));
-        return true;
     }
     // From the top screen: the settle asked for, confirmed, and three 100,000 notes counted.
     bool settleCounted()
