@@ -18,6 +18,7 @@
 #include "app/widgets/busy_overlay.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "tests/support/fault_proxy.h"
+#include "tests/support/owner_staff.h"
 
 #include <QToolButton>
 
@@ -279,14 +280,7 @@ protected:
     // receipt list with that payment's receipt selected; its check number.
     qint64 receiptSelected()
     {
-        terminal.server.data().update("staff", [](Json &list) {
-            list.push_back(Json{{"code", "S09"},
-                                {"name", "Do Van Owner"},
-                                {"display_name", "Owner"},
-                                {"authority", "90"},
-                                {"password", "9999"}});
-            return 0;
-        });
+        addOwner(terminal.server.data());
         if (!typedOrder() || !cashTyped() || !tap(QStringLiteral("paymentButton")) ||
             !waitForRoute(Routes::table, 10000) || !printer.waitForJobs(1, 10000))
             return 0;

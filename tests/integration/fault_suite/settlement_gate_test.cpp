@@ -14,6 +14,7 @@
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/widgets/busy_overlay.h"
 #include "tests/support/fault_proxy.h"
+#include "tests/support/owner_staff.h"
 #include "tests/support/receipt_marks.h"
 
 using namespace brevane;
@@ -365,14 +366,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         return;
     }
     case Way::PaySignedInAgainAsAnotherStaff: {
-        terminal.server.data().update("staff", [](Json &list) {
-            list.push_back(Json{{"code", "S09"},
-                                {"name", "Do Van Owner"},
-                                {"display_name", "Owner"},
-                                {"authority", "90"},
-                                {"password", "9999"}});
-            return 0;
-        });
+        addOwner(terminal.server.data());
         ASSERT_TRUE(onPayment(kBill));
         printer.clear();
         proxy.setFault("POST", kPayment, ProxyFault::reply(401, Json{{"detail", "invalidToken"}}));
