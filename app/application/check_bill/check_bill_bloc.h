@@ -5,6 +5,7 @@
 #include "app/application/customer/customer_bloc.h"
 #include "app/application/payment/settling_bill.h"
 #include "app/application/settlement/settlement_gate.h"
+#include "app/application/settlement/settlement_holder.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/order.h"
@@ -143,6 +144,10 @@ private:
     // is said once and answers true.
     QCoro::Task<bool> resumeSettlement(Emitter &emit);
     bool finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit);
+    // The remembered post the server recorded: finished here (true), or the caller goes on.
+    bool finishRecorded(const SettlementGate::Resumed &resumed, Emitter &emit);
+    // How this screen answers the settlement gate.
+    SettlementHolder settlementHolder(Emitter &emit);
     void finishPaidElsewhere(Emitter &emit);
     bool m_submitting = false;
     bool m_submitted = false;

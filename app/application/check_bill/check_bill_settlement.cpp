@@ -337,55 +337,47 @@ void CheckBillBloc::takeChangedBills(const SettlementGate::Reading &reading)
     initDetailBill();
 }
 
+SettlementHolder CheckBillBloc::settlementHolder(Emitter &emit)
+{
+    SettlementHolder holder;
+    holder.isClosed = [this] { return isClosed(); };
+    holder.refuse = [this, &emit](std::optional<QString> alert) {
+        m_submitting = false;
+        CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
+        failure.message = std::move(alert);
+        emit(std::move(failure));
+    };
+    holder.paidElsewhere = [this, &emit] { finishPaidElsewhere(emit); };
+    holder.recorded = [this, &emit](const SettlementGate::Resumed &resumed) {
+        return finishRecorded(resumed, emit);
+    };
+    holder.takeChanged = [this](const SettlementGate::Reading &reading) {
+        takeChangedBills(reading);
+    };
+    holder.total = [this] { return strTotal(); };
+    holder.showChanged = [this, &emit] { emit(makeState<CheckBillPromotionsLoaded>()); };
+    return holder;
+}
+
 QCoro::Task<bool> CheckBillBloc::billStillHeld(Emitter &emit)
 {
-    const SettlementGate::Reading reading = co_await SettlementGate::prepare(m_orders);
-    if (isClosed())
-        co_return false;
-    using Held = SettlementGate::Held;
-    if (reading.held == Held::Same)
-        co_return true;
-    m_submitting = false;
-    if (reading.held == Held::Paid) {
-        finishPaidElsewhere(emit);
-        co_return false;
-    }
-    if (reading.held == Held::Changed)
-        takeChangedBills(reading);
-    CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
-    failure.message = SettlementGate::alertFor(reading.held, strTotal());
-    emit(std::move(failure));
-    if (reading.held == Held::Changed)
-        emit(makeState<CheckBillPromotionsLoaded>());
-    co_return false;
+    const SettlementHolder holder = settlementHolder(emit);
+    co_return co_await holder.stillHeld(m_orders);
 }
 
 QCoro::Task<bool> CheckBillBloc::resumeSettlement(Emitter &emit)
 {
-    if (!SettlementGate::isPending(m_orders.front()))
-        co_return false;
-    const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_orders.front());
-    if (isClosed())
-        co_return true;
-    if (resumed.outcome == SettlementGate::Outcome::Unread) {
-        m_submitting = false;
-        CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
-        failure.message = SettlementGate::alertFor(resumed);
-        emit(std::move(failure));
-        co_return true;
-    }
-    co_return finishResumed(resumed, emit);
+    const SettlementHolder holder = settlementHolder(emit);
+    co_return co_await holder.resume(m_orders.front());
 }
 
 bool CheckBillBloc::finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit)
 {
-    if (resumed.outcome == SettlementGate::Outcome::PaidElsewhere) {
-        finishPaidElsewhere(emit);
-        return true;
-    }
-    // Nothing remembered, nothing recorded, or not read: the caller goes on.
-    if (resumed.outcome != SettlementGate::Outcome::Recorded)
-        return false;
+    return settlementHolder(emit).finish(resumed);
+}
+
+bool CheckBillBloc::finishRecorded(const SettlementGate::Resumed &resumed, Emitter &emit)
+{
     if (resumed.kind == SettlementKind::BillCheck) {
         // The bill check the payment screen posted was recorded: its checks print now, under
         // the server's numbers, and the bills are paid here as usual.

@@ -5,6 +5,7 @@
 #include "app/application/payment/payment_state.h"
 #include "app/application/payment/settling_bill.h"
 #include "app/application/settlement/settlement_gate.h"
+#include "app/application/settlement/settlement_holder.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/customer/customer.h"
 #include "app/domain/order/order.h"
@@ -127,6 +128,10 @@ private:
     // Finishes what the server recorded of a remembered post: receipts or checks from its
     // record, or a payment another terminal took. False when there is nothing to finish.
     bool finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit);
+    // The remembered post the server recorded: finished here (true), or the caller goes on.
+    bool finishRecorded(const SettlementGate::Resumed &resumed, Emitter &emit);
+    // How this screen answers the settlement gate.
+    SettlementHolder settlementHolder(Emitter &emit);
     // The order was paid at another terminal: said, nothing printed, the screen goes to the
     // floor where the order shows paid.
     void finishPaidElsewhere(Emitter &emit);

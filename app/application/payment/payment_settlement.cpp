@@ -267,27 +267,32 @@ QCoro::Task<> PaymentBloc::applyCustomer(Emitter &emit)
     emit(makeState<FetchPromotionsSuccess>());
 }
 
+SettlementHolder PaymentBloc::settlementHolder(Emitter &emit)
+{
+    SettlementHolder holder;
+    holder.isClosed = [this] { return isClosed(); };
+    holder.refuse = [this, &emit](std::optional<QString> alert) {
+        m_settling = false;
+        PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
+        failure.message = std::move(alert);
+        emit(std::move(failure));
+    };
+    holder.paidElsewhere = [this, &emit] { finishPaidElsewhere(emit); };
+    holder.recorded = [this, &emit](const SettlementGate::Resumed &resumed) {
+        return finishRecorded(resumed, emit);
+    };
+    holder.takeChanged = [this](const SettlementGate::Reading &reading) {
+        takeChangedBills(reading);
+    };
+    holder.total = [this] { return strTotal(); };
+    holder.showChanged = [this, &emit] { emit(makeState<FetchPromotionsSuccess>()); };
+    return holder;
+}
+
 QCoro::Task<bool> PaymentBloc::billStillHeld(Emitter &emit)
 {
-    const SettlementGate::Reading reading = co_await SettlementGate::prepare(m_orders);
-    if (isClosed())
-        co_return false;
-    using Held = SettlementGate::Held;
-    if (reading.held == Held::Same)
-        co_return true;
-    m_settling = false;
-    if (reading.held == Held::Paid) {
-        finishPaidElsewhere(emit);
-        co_return false;
-    }
-    if (reading.held == Held::Changed)
-        takeChangedBills(reading);
-    PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
-    failure.message = SettlementGate::alertFor(reading.held, strTotal());
-    emit(std::move(failure));
-    if (reading.held == Held::Changed)
-        emit(makeState<FetchPromotionsSuccess>());
-    co_return false;
+    const SettlementHolder holder = settlementHolder(emit);
+    co_return co_await holder.stillHeld(m_orders);
 }
 
 void PaymentBloc::takeChangedBills(const SettlementGate::Reading &reading)
@@ -302,30 +307,17 @@ void PaymentBloc::takeChangedBills(const SettlementGate::Reading &reading)
 
 QCoro::Task<bool> PaymentBloc::resumeSettlement(Emitter &emit)
 {
-    if (!SettlementGate::isPending(m_orders.front()))
-        co_return false;
-    const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_orders.front());
-    if (isClosed())
-        co_return true;
-    if (resumed.outcome == SettlementGate::Outcome::Unread) {
-        m_settling = false;
-        PaymentRequestFailure failure = makeState<PaymentRequestFailure>();
-        failure.message = SettlementGate::alertFor(resumed);
-        emit(std::move(failure));
-        co_return true;
-    }
-    co_return finishResumed(resumed, emit);
+    const SettlementHolder holder = settlementHolder(emit);
+    co_return co_await holder.resume(m_orders.front());
 }
 
 bool PaymentBloc::finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit)
 {
-    if (resumed.outcome == SettlementGate::Outcome::PaidElsewhere) {
-        finishPaidElsewhere(emit);
-        return true;
-    }
-    // Nothing remembered, nothing recorded, or not read: the caller goes on.
-    if (resumed.outcome != SettlementGate::Outcome::Recorded)
-        return false;
+    return settlementHolder(emit).finish(resumed);
+}
+
+bool PaymentBloc::finishRecorded(const SettlementGate::Resumed &resumed, Emitter &emit)
+{
     // Recorded: the bills as they were sent are the ones settled, as the server recorded them.
     m_orders.clear();
     for (qsizetype i = 0; i < resumed.bills.size(); ++i)

@@ -1,6 +1,6 @@
 // The till between the application and the store server through a fault proxy: each moment of
 // the day crossed with each way a request can fail, through the real screens.
-#include "tests/integration/restaurant_day/day_rig.h"
+#include "tests/integration/fault_suite/fault_cells.h"
 
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/payment/payment_bloc.h"
@@ -18,6 +18,7 @@
 #include "app/widgets/busy_overlay.h"
 #include "app/widgets/buttons/money_button_widget.h"
 #include "tests/support/fault_proxy.h"
+#include "tests/support/owner_staff.h"
 
 #include <QToolButton>
 
@@ -142,10 +143,10 @@ Route routeOf(Moment moment)
 // after it.
 constexpr std::chrono::milliseconds kReplyTimeout{2500};
 
-class FaultSuite : public RestaurantDay, public ::testing::WithParamInterface<Cell>
+class FaultSuite : public FaultCells, public ::testing::WithParamInterface<Cell>
 {
 protected:
-    FaultSuite() : RestaurantDay(true), proxy(terminal.server.port())
+    FaultSuite() : FaultCells(true), proxy(terminal.server.port())
     {
         settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
         settings.repository([](BasePosRepository::Settings &s) { s.replyTimeout = kReplyTimeout; });
@@ -162,18 +163,6 @@ protected:
         }
         proxy.clearFaults();
     }
-
-    // The alerts open now, the busy overlay not counted.
-    static int alerts()
-    {
-        int count = 0;
-        for (QDialog *dialog : DialogService::contexts()) {
-            if (dialog != BusyOverlay::instance().dialog())
-                ++count;
-        }
-        return count;
-    }
-    static bool busy() { return BusyOverlay::instance().isShown(); }
 
     size_t sent(Moment moment) const
     {
@@ -260,14 +249,6 @@ protected:
             return nullptr;
         return screen;
     }
-    Json hall3()
-    {
-        for (const Json &order : serverOrders()) {
-            if (order.value("table_code", "") == "H03")
-                return order;
-        }
-        return Json();
-    }
     size_t hall3Lines()
     {
         const Json order = hall3();
@@ -299,14 +280,7 @@ protected:
     // receipt list with that payment's receipt selected; its check number.
     qint64 receiptSelected()
     {
-        terminal.server.data().update("staff", [](Json &list) {
-            list.push_back(Json{{"code", "S09"},
-                                {"name", "Do Van Owner"},
-                                {"display_name", "Owner"},
-                                {"authority", "90"},
-                                {"password", "9999"}});
-            return 0;
-        });
+        addOwner(terminal.server.data());
         if (!typedOrder() || !cashTyped() || !tap(QStringLiteral("paymentButton")) ||
             !waitForRoute(Routes::table, 10000) || !printer.waitForJobs(1, 10000))
             return 0;
@@ -365,13 +339,6 @@ protected:
                 return receipt.value("is_deleted", false);
         }
         return false;
-    }
-    static bool passwordIfAsked()
-    {
-        pumpEvents(100);
-        if (SignInTerminal::openDialog())
-            return enterPassword(QStringLiteral("1111"));
-        return true;
     }
     // From the top screen: the settle asked for, confirmed, and three 100,000 notes counted.
     bool settleCounted()

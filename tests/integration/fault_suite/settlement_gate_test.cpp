@@ -2,7 +2,7 @@
 // back to the bill another way (another button, the back button, keys the cash again) or another
 // terminal acts on the order meanwhile. Whatever the way back, the till finishes exactly what the
 // server recorded, once, and prints it from the server's record.
-#include "tests/integration/restaurant_day/day_rig.h"
+#include "tests/integration/fault_suite/fault_cells.h"
 
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/payment/payment_bloc.h"
@@ -14,6 +14,7 @@
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/widgets/busy_overlay.h"
 #include "tests/support/fault_proxy.h"
+#include "tests/support/owner_staff.h"
 #include "tests/support/receipt_marks.h"
 
 using namespace brevane;
@@ -99,10 +100,10 @@ QCoro::Task<ApiResponse> anotherTerminal(QString method, QString path, Json body
     co_return co_await client.post(path, body, query);
 }
 
-class SettlementGateCells : public RestaurantDay, public ::testing::WithParamInterface<Way>
+class SettlementGateCells : public FaultCells, public ::testing::WithParamInterface<Way>
 {
 protected:
-    SettlementGateCells() : RestaurantDay(true), proxy(terminal.server.port())
+    SettlementGateCells() : FaultCells(true), proxy(terminal.server.port())
     {
         settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
         settings.repository([](BasePosRepository::Settings &s) {
@@ -117,16 +118,6 @@ protected:
     }
     ~SettlementGateCells() override { proxy.clearFaults(); }
 
-    static int alerts()
-    {
-        int count = 0;
-        for (QDialog *dialog : DialogService::contexts()) {
-            if (dialog != BusyOverlay::instance().dialog())
-                ++count;
-        }
-        return count;
-    }
-    static bool busy() { return BusyOverlay::instance().isShown(); }
     // Waits until `condition` holds with the till idle, then lets the screens settle.
     bool settled(const std::function<bool()> &condition)
     {
@@ -134,22 +125,7 @@ protected:
         pumpEvents(300);
         return held;
     }
-    static bool passwordIfAsked()
-    {
-        pumpEvents(100);
-        if (SignInTerminal::openDialog())
-            return enterPassword(QStringLiteral("1111"));
-        return true;
-    }
 
-    Json hall3()
-    {
-        for (const Json &order : serverOrders()) {
-            if (order.value("table_code", "") == "H03")
-                return order;
-        }
-        return Json();
-    }
     // Hall 3's receipts on the server with `status` ("Normal": paid, "CheckBill": waiting).
     std::vector<Json> hall3Receipts(const char *status)
     {
@@ -390,14 +366,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         return;
     }
     case Way::PaySignedInAgainAsAnotherStaff: {
-        terminal.server.data().update("staff", [](Json &list) {
-            list.push_back(Json{{"code", "S09"},
-                                {"name", "Do Van Owner"},
-                                {"display_name", "Owner"},
-                                {"authority", "90"},
-                                {"password", "9999"}});
-            return 0;
-        });
+        addOwner(terminal.server.data());
         ASSERT_TRUE(onPayment(kBill));
         printer.clear();
         proxy.setFault("POST", kPayment, ProxyFault::reply(401, Json{{"detail", "invalidToken"}}));

@@ -229,6 +229,22 @@ protected:
         return false;
     }
 
+    // The due of H01 paid in cash and finished while the server records the payment only after
+    // the handheld has stopped waiting: the payment screen, idle, with the time-out's alert open.
+    void finishOutwaited(PaymentScreen *&payment)
+    {
+        payment = toThePaymentOf(QStringLiteral("H01"));
+        ASSERT_NE(payment, nullptr);
+        ASSERT_TRUE(payDueInCash(payment));
+        env.settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(500);
+        });
+        server.setFault("POST", "/pos/table-payment/", RouteFault::delay(1500).times(1));
+        ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+        ASSERT_TRUE(waitUntil(
+            [&] { return !dialogs().isEmpty() && settled(*payment->orderDetailBloc()); }));
+    }
+
     size_t payments() { return count("POST", "/api/pos/table-payment/"); }
     size_t paymentsRecorded()
     {
@@ -380,17 +396,8 @@ TEST_F(HandheldFailures, ASendAnswered500KeepsEveryLineInTheBasketAndTheNextSend
 TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgainRecordsOnePayment)
 {
     const Json order = addHandheldDetailOrder(server);
-    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
-    ASSERT_NE(payment, nullptr);
-    ASSERT_TRUE(payDueInCash(payment));
-
-    // The server records the payment, but only after the handheld has stopped waiting.
-    env.settings.repository(
-        [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(500); });
-    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(1500).times(1));
-    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
-    ASSERT_TRUE(
-        waitUntil([&] { return !dialogs().isEmpty() && settled(*payment->orderDetailBloc()); }));
+    PaymentScreen *payment = nullptr;
+    ASSERT_NO_FATAL_FAILURE(finishOutwaited(payment));
     pumpEvents(100);
     EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
     EXPECT_EQ(page(), payment) << "the payment screen stays";
@@ -415,15 +422,8 @@ TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgain
 TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedOnceByTheNextScreenOfTheOrder)
 {
     const Json order = addHandheldDetailOrder(server);
-    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
-    ASSERT_NE(payment, nullptr);
-    ASSERT_TRUE(payDueInCash(payment));
-    env.settings.repository(
-        [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(500); });
-    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(1500).times(1));
-    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
-    ASSERT_TRUE(
-        waitUntil([&] { return !dialogs().isEmpty() && settled(*payment->orderDetailBloc()); }));
+    PaymentScreen *payment = nullptr;
+    ASSERT_NO_FATAL_FAILURE(finishOutwaited(payment));
     closeAlerts();
     ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
     env.settings.repository(

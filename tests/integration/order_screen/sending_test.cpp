@@ -15,9 +15,9 @@
 #include "app/view_desktop/screens/payment/payment_right.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "tests/support/line_deleted_elsewhere.h"
 #include "tests/support/printer_simulator.h"
 #include "tests/support/receipt_marks.h"
-#include "tests/support/store_server/order_state.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -108,19 +108,7 @@ TEST_F(OrderSending, DeletingALineAnotherTerminalDeletedSaysSoAndShowsTheOrderAs
 {
     OrdersScreen *screen = openT03();
     ASSERT_EQ(lineCount(screen), 2);
-    terminal.server.data().updateAll([](Json &documents) {
-        for (Json &order : documents["orders"]) {
-            if (order.value("order_sequence", Json()) != 1)
-                continue;
-            Json deletion = order["items"][0];
-            deletion["quantity"] = -2;
-            deletion["from_order_turn"] = 1;
-            deletion["from_order_line"] = 1;
-            deletion["is_new"] = "__all__";
-            order_state::appendLines(order, Json::array({deletion}), "02");
-        }
-        return 0;
-    });
+    deleteLineElsewhere(terminal.server.data(), 1, 0);
     ReasonMessage reason;
     reason.reasonCode = QStringLiteral("R01");
     reason.reasonDetail = QStringLiteral("R01");

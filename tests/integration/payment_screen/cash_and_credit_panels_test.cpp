@@ -56,6 +56,16 @@ protected:
     {
         return screen->centerPanel()->findChild<MoneyButtonWidget *>("moneyButton_" + code);
     }
+    // The payment screen of order 1 with its cash panel counting notes.
+    void countingNotes(PaymentScreen *&screen)
+    {
+        screen = openPayment(1);
+        ASSERT_NE(screen, nullptr);
+        openCategory(screen, QStringLiteral("Cash"));
+        click(qobject_cast<PaymentByCashWidget *>(screen->centerPanel())->useCashTypeButton());
+        settle(screen);
+        ASSERT_TRUE(screen->paymentBloc()->useCashType());
+    }
     // Taps the label part (left) or the quantity box of a note.
     void tapNote(PaymentScreen *screen, const QString &code, bool badge)
     {
@@ -209,13 +219,9 @@ TEST_F(PanelsTest, CashByDenominationCountsTheKeyedNumberAndActsOnTheSelectedNot
 // Every note of every page can be tapped where it is drawn: one tap on each counts one of each.
 TEST_F(PanelsTest, EveryNoteOfTheCashPanelIsInViewAndCountsWhenTapped)
 {
-    PaymentScreen *screen = openPayment(1);
-    ASSERT_NE(screen, nullptr);
-    openCategory(screen, QStringLiteral("Cash"));
+    PaymentScreen *screen = nullptr;
+    ASSERT_NO_FATAL_FAILURE(countingNotes(screen));
     PaymentBloc &bloc = *screen->paymentBloc();
-    click(qobject_cast<PaymentByCashWidget *>(screen->centerPanel())->useCashTypeButton());
-    settle(screen);
-    ASSERT_TRUE(bloc.useCashType());
     pumpEvents(20);
     shoot(QStringLiteral("payment_cash_all_notes"));
     QStringList codes;
@@ -238,13 +244,9 @@ TEST_F(PanelsTest, EveryNoteOfTheCashPanelIsInViewAndCountsWhenTapped)
 
 TEST_F(PanelsTest, TheCashPanelLeftAndPickedAgainUnchangedIsShownAgainAndActsOnTheNotesOfNow)
 {
-    PaymentScreen *screen = openPayment(1);
-    ASSERT_NE(screen, nullptr);
-    openCategory(screen, QStringLiteral("Cash"));
+    PaymentScreen *screen = nullptr;
+    ASSERT_NO_FATAL_FAILURE(countingNotes(screen));
     PaymentBloc &bloc = *screen->paymentBloc();
-    click(qobject_cast<PaymentByCashWidget *>(screen->centerPanel())->useCashTypeButton());
-    settle(screen);
-    ASSERT_TRUE(bloc.useCashType());
     tapNote(screen, "CASH100K", false);
     ASSERT_EQ(bloc.cashReceived(), 100000);
     QPointer<QWidget> cash = screen->centerPanel();

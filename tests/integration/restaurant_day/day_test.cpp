@@ -53,6 +53,8 @@
 #include "app/core/pipe.h"
 #include "app/printing/receipt_config.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+#include "tests/support/owner_staff.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -1231,14 +1233,7 @@ TEST_F(DayAtTheTill, CashMovementsThenSettleThenClose)
 TEST_F(DayAtTheTill, SplitBillReceiptListAndTheShiftTotals)
 {
     // The owner, the one level allowed to delete a receipt.
-    terminal.server.data().update("staff", [](Json &list) {
-        list.push_back(Json{{"code", "S09"},
-                            {"name", "Do Van Owner"},
-                            {"display_name", "Owner"},
-                            {"authority", "90"},
-                            {"password", "9999"}});
-        return 0;
-    });
+    addOwner(terminal.server.data());
     if (!runSteps({&DayAtTheTill::openTheShift, &DayAtTheTill::signInAndSeeTheFloor,
                    &DayAtTheTill::payTheFirstTable, &DayAtTheTill::splitAndPayTheSecondTable,
                    &DayAtTheTill::reprintAndDeleteSplitReceipts}))

@@ -17,6 +17,7 @@
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/authorization/input_password.h"
+#include "tests/support/owner_staff.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -66,13 +67,11 @@ protected:
         return terminal.server.requests().count("POST", "/api/pos/table-payment/");
     }
 
-    // The typed order's payment screen with `cash` handed over, typed on the keypad.
-    bool cashTyped(const QString &cash)
+    // Cash keyed on the screen shown now and applied.
+    static bool keyCash(const QString &cash, const QString &field)
     {
-        if (!tap(QStringLiteral("order_payment_button")) ||
-            !waitForRoute(Routes::payment, kDayWaitMs) ||
-            !tap(QStringLiteral("category_promotion_widget_Cash")) ||
-            !waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }))
+        if (!tap(QStringLiteral("category_promotion_widget_Cash")) ||
+            !waitUntil([&] { return find(field) != nullptr; }))
             return false;
         pumpEvents(100);
         for (QChar digit : cash) {
@@ -80,7 +79,14 @@ protected:
                 return false;
             pumpEvents(50);
         }
-        if (!tap(QStringLiteral("number_apply_button")))
+        return tap(QStringLiteral("number_apply_button"));
+    }
+    // The typed order's payment screen with `cash` handed over, typed on the keypad.
+    bool cashTyped(const QString &cash)
+    {
+        if (!tap(QStringLiteral("order_payment_button")) ||
+            !waitForRoute(Routes::payment, kDayWaitMs) ||
+            !keyCash(cash, QStringLiteral("cashReceived")))
             return false;
         // The pay button ignores taps while the holder is busy: the cash is in once it is idle
         // with the amount typed.
@@ -507,14 +513,7 @@ protected:
     JoinedTablesAtTheTill()
     {
         // The owner, the one level allowed to join orders.
-        terminal.server.data().update("staff", [](Json &list) {
-            list.push_back(Json{{"code", "S09"},
-                                {"name", "Do Van Owner"},
-                                {"display_name", "Owner"},
-                                {"authority", "99"},
-                                {"password", "9999"}});
-            return 0;
-        });
+        addOwner(terminal.server.data(), "99");
     }
 
     // `first` and `second` opened for two, each with one line sent to the kitchen, then joined
@@ -605,20 +604,6 @@ protected:
         return orders.size() == tableCodes.size() &&
                std::all_of(orders.begin(), orders.end(),
                            [](const Json &o) { return o.value("is_paid", false); });
-    }
-    // Cash keyed on the screen shown now and applied.
-    static bool keyCash(const QString &cash, const QString &field)
-    {
-        if (!tap(QStringLiteral("category_promotion_widget_Cash")) ||
-            !waitUntil([&] { return find(field) != nullptr; }))
-            return false;
-        pumpEvents(100);
-        for (QChar digit : cash) {
-            if (!tap(QStringLiteral("caculatorButton_") + digit))
-                return false;
-            pumpEvents(50);
-        }
-        return tap(QStringLiteral("number_apply_button"));
     }
     static bool passwordIfAsked()
     {

@@ -4,6 +4,7 @@
 #include "app/core/preference_keys.h"
 #include "app/core/translator.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
+#include "tests/support/line_deleted_elsewhere.h"
 #include "tests/support/network_test_support.h"
 #include "tests/support/recording_notifier.h"
 #include "tests/support/store_server/order_state.h"
@@ -315,19 +316,7 @@ TEST_F(SplitbillHolderTest, ReadAgainTheSplitStaysOnlyWhileTheOrderIsUnchanged)
     EXPECT_EQ(state().mainOrder.guest, 2);
 
     // Another terminal deletes the iced coffees the sub-bill holds.
-    server.data().updateAll([](Json &documents) {
-        for (Json &order : documents["orders"]) {
-            if (order.value("order_sequence", Json()) != 1)
-                continue;
-            Json deletion = order["items"][1];
-            deletion["quantity"] = -2;
-            deletion["from_order_turn"] = 1;
-            deletion["from_order_line"] = 2;
-            deletion["is_new"] = "__all__";
-            order_state::appendLines(order, Json::array({deletion}), "02");
-        }
-        return 0;
-    });
+    deleteLineElsewhere(server.data(), 1, 1);
     load();
     EXPECT_TRUE(state().subOrders.isEmpty());
     EXPECT_EQ(state().indexSelected, -1);

@@ -16,9 +16,9 @@
 #include "app/widgets/order/table_guest_dialog.h"
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
+#include "tests/support/line_deleted_elsewhere.h"
 #include "tests/support/navigator_window.h"
 #include "tests/support/signin_test_support.h"
-#include "tests/support/store_server/order_state.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -332,19 +332,7 @@ TEST_F(SplitbillScreenTest, BackFromThePaymentTheOrderIsReadAgain)
     ASSERT_EQ(c->cards().size(), 1) << "the order is unchanged: the split stays";
     EXPECT_EQ(quantities(c->split().state().subOrders[0]), (QList<qint64>{1}));
 
-    terminal.server.data().updateAll([](Json &documents) {
-        for (Json &order : documents["orders"]) {
-            if (order.value("order_sequence", Json()) != 1)
-                continue;
-            Json deletion = order["items"][1];
-            deletion["quantity"] = -2;
-            deletion["from_order_turn"] = 1;
-            deletion["from_order_line"] = 2;
-            deletion["is_new"] = "__all__";
-            order_state::appendLines(order, Json::array({deletion}), "02");
-        }
-        return 0;
-    });
+    deleteLineElsewhere(terminal.server.data(), 1, 1);
     payAndGoBack();
     EXPECT_TRUE(c->cards().isEmpty());
     EXPECT_EQ(quantities(c->split().state().mainOrder), (QList<qint64>{2, 2, -2}));
