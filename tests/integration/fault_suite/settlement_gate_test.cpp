@@ -451,6 +451,9 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         EXPECT_EQ(proxy.count("POST", kSubmit), 1u);
         dismissAlerts();
         proxy.clearFaults();
+        // The gate remembers for the life of the process: the next cell's order has the same
+        // date and sequence on its own server.
+        SettlementGate::forget(Order::fromJson(hall3()));
         return;
     }
     case Way::CheckBillPayAfterAnotherTerminalsChange: {
