@@ -70,8 +70,11 @@ InputPassword::InputPassword(QDialog *dialog, Options options, QWidget *parent)
 void InputPassword::buildKeypadForm()
 {
     QWidget *dialog = m_dialog ? static_cast<QWidget *>(m_dialog.data()) : parentWidget();
-    const double panelWidth = std::max(WindowHelper::parsePercentToHeight(dialog, 40),
-                                       WindowHelper::adaptiveSizePro(280));
+    // Never narrower than its two buttons side by side, or the right one is cut.
+    const double buttonsWidth =
+        2 * WindowHelper::adaptiveSize(140) + WindowHelper::adaptiveSize(12);
+    const double panelWidth = std::max({WindowHelper::parsePercentToHeight(dialog, 40),
+                                        WindowHelper::adaptiveSizePro(280), buttonsWidth});
     setFixedWidth(int(panelWidth));
 
     auto *column = new QVBoxLayout(this);

@@ -1,9 +1,9 @@
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/core/translator.h"
+#include "app/ui_kit/text_element.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/authorization/input_password.h"
 #include "app/widgets/authorization/screen_role_required.h"
-#include "app/ui_kit/text_element.h"
 #include "tests/support/signin_test_support.h"
 
 #include "tests/support/input_events.h"
@@ -167,10 +167,13 @@ TEST_F(Authorization, EachFailureIsToldOnceAndEmptiesThePad)
         {"wrong password, looked up", true, {}, "9999", {}, "apiError.invalidPassword"},
         {"no answer, looked up", true, RouteFault::drop(), "2222", {}, "apiError.common"},
         {"a web page, looked up", true, portal, "2222", {}, "apiError.common"},
-        {"an answer without a staff member, looked up", true,
-         RouteFault::reply(200, Json{{"token", "t"}}), "2222", {}, "apiError.common"},
-        {"wrong password, signing in", false, {}, "9999", tr("apiError.authenticationFailure"),
-         {}},
+        {"an answer without a staff member, looked up",
+         true,
+         RouteFault::reply(200, Json{{"token", "t"}}),
+         "2222",
+         {},
+         "apiError.common"},
+        {"wrong password, signing in", false, {}, "9999", tr("apiError.authenticationFailure"), {}},
         {"no answer, signing in", false, RouteFault::drop(), "1111", {}, "apiError.common"},
         {"a web page, signing in", false, portal, "1111", {}, "apiError.common"},
         {"level too low, signing in",
@@ -234,6 +237,14 @@ TEST_F(Authorization, TheErrorLineKeepsItsPlace)
     const QRect padBefore = input->geometry();
     const QPoint okBefore = ok->mapTo(input, QPoint(0, 0));
     const QPoint keyBefore = key->mapTo(input, QPoint(0, 0));
+    // Both buttons stand whole on the pad.
+    for (const char *name : {"input_password_cancel", "input_password_ok"}) {
+        auto *button = input->findChild<QWidget *>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(
+            input->rect().contains(QRect(button->mapTo(input, QPoint(0, 0)), button->size())))
+            << name << " is cut";
+    }
 
     typeOnKeypad("3333"); // below the level: the pad says so
     pressOk();
