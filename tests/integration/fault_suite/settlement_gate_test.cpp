@@ -276,6 +276,15 @@ protected:
         dismissAlerts();
         proxy.clearFaults();
     }
+    // The post of `path`, sent by a tap on `button`, recorded by the server with its reply lost:
+    // one alert, nothing printed, the order paid on the server.
+    void paidWithItsReplyLost(const char *path, const QString &button)
+    {
+        fail(path, Kind::ResetAfter);
+        ASSERT_TRUE(tap(button));
+        oneAlertDismissed(path);
+        ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded, its reply lost";
+    }
     // Paid once on the server, under the receipt printed once with the drawer once: back on the
     // floor with no alert.
     void expectPaidAndPrintedOnce()
@@ -303,10 +312,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
     switch (GetParam()) {
     case Way::PayLostThenRekeyedCash: {
         ASSERT_TRUE(onPayment(kBill));
-        fail(kPayment, Kind::ResetAfter);
-        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
-        oneAlertDismissed(kPayment);
-        ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded, its reply lost";
+        ASSERT_NO_FATAL_FAILURE(paidWithItsReplyLost(kPayment, QStringLiteral("paymentButton")));
         // The cashier keys what the guest handed over again, more this time, and pays: the
         // server's record is what is finished (its cash, no change), nothing is posted again.
         ASSERT_TRUE(tap(QStringLiteral("clear_btn")));
@@ -321,9 +327,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
     case Way::PayLostThenBillCheck: {
         settings.receipt([](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
         ASSERT_TRUE(onPayment(kBill));
-        fail(kPayment, Kind::ResetAfter);
-        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
-        oneAlertDismissed(kPayment);
+        ASSERT_NO_FATAL_FAILURE(paidWithItsReplyLost(kPayment, QStringLiteral("paymentButton")));
         // Bill check instead of paying again: the payment the server recorded is finished, no
         // bill check is posted on the paid order.
         ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
@@ -420,10 +424,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         ASSERT_TRUE(checkedOnCheckBill()) << dialogTexts().join("|").toStdString();
         const Json check = hall3().value("dpseq", Json());
         ASSERT_TRUE(checkBillCash(kBill));
-        fail(kSubmit, Kind::ResetAfter);
-        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
-        oneAlertDismissed(kSubmit);
-        ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded, its reply lost";
+        ASSERT_NO_FATAL_FAILURE(paidWithItsReplyLost(kSubmit, QStringLiteral("payment_button")));
         // Back instead of paying again: the recorded payment's receipt and drawer follow.
         ASSERT_TRUE(tap(QStringLiteral("check_bill_back")));
         expectPaidAndPrintedOnce();
@@ -434,9 +435,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
     case Way::CheckBillPayLostThenBackWithTheServerAway: {
         ASSERT_TRUE(checkedOnCheckBill()) << dialogTexts().join("|").toStdString();
         ASSERT_TRUE(checkBillCash(kBill));
-        fail(kSubmit, Kind::ResetAfter);
-        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
-        oneAlertDismissed(kSubmit);
+        ASSERT_NO_FATAL_FAILURE(paidWithItsReplyLost(kSubmit, QStringLiteral("payment_button")));
         // Back while the order cannot be read: said once, the screen closes all the same, and
         // the payment stays remembered for the next way back; nothing printed meanwhile.
         proxy.setFault("GET", "/pos/order/",
@@ -519,10 +518,7 @@ TEST_P(SettlementGateFloor, TheTappedTableFinishesWhatTheServerRecordedOnce)
     ASSERT_TRUE(checkedOnCheckBill()) << dialogTexts().join("|").toStdString();
     const Json check = hall3().value("dpseq", Json());
     ASSERT_TRUE(checkBillCash(kBill));
-    fail(kSubmit, Kind::ResetAfter);
-    ASSERT_TRUE(tap(QStringLiteral("payment_button")));
-    oneAlertDismissed(kSubmit);
-    ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded, its reply lost";
+    ASSERT_NO_FATAL_FAILURE(paidWithItsReplyLost(kSubmit, QStringLiteral("payment_button")));
     proxy.setFault("GET", "/pos/order/",
                    ProxyFault::reply(500, Json{{"detail", "serverError"}}).always());
     ASSERT_TRUE(tap(QStringLiteral("check_bill_back")));
