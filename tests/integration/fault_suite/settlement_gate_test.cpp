@@ -355,6 +355,8 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         ASSERT_EQ(taken.statusCode, 200);
         ASSERT_EQ(hall3().value("is_paid", false), true);
         printer.clear();
+        const std::size_t paymentsBefore = proxy.count("POST", kPayment);
+        proxy.clearLog();
         // The cashier pays again: told the bill was paid elsewhere, nothing printed, no drawer.
         ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
         ASSERT_TRUE(settled([&] { return alerts() > 0 && topRoute() == Routes::table; }))
@@ -363,7 +365,11 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         pumpEvents(500);
         EXPECT_TRUE(printer.jobs().isEmpty()) << "not this till's payment";
         EXPECT_EQ(pulses(), 0u);
-        EXPECT_EQ(proxy.count("POST", kPayment), 2u) << "the till's lost one, the other's";
+        EXPECT_EQ(paymentsBefore, 2u) << "the till's lost one, the other's";
+        EXPECT_EQ(proxy.count("POST", kPayment), 0u) << "nothing posted again";
+        // What the server recorded of the lost payment is read once and decides: no second read
+        // of the order before a post that does not come.
+        EXPECT_EQ(proxy.count("GET", "/pos/order/"), 1u);
         EXPECT_EQ(hall3Receipts("Normal").size(), 1u);
         EXPECT_EQ(hall3Receipts("Normal").front().value("cash_received", 0.0), 150000);
         dismissAlerts();
