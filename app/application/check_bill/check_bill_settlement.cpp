@@ -9,6 +9,7 @@
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/domain/money/payment_validation.h"
+#include "app/domain/money/receipts_by_tax.h"
 #include "app/network/api_exception.h"
 #include "app/printing/documents/sales_documents.h"
 #include "app/printing/printer_availability.h"
@@ -67,10 +68,9 @@ QCoro::Task<> printCheckBillReceipts(CheckBillPrintJob job)
             const Order &order = job.orders[i];
             cashTaken = cashTaken || order.cashReceived > 0;
             job.receipts.user = SettlementGate::staffOf(job.rows[i], job.user);
-            for (Order part : order.separateOrderByTax(job.decimalDigits)) {
-                part.estimatePro(job.decimalDigits);
+            const TakenPayment taken = TakenPayment::of(order, job.rows[i].receipt);
+            for (const Order &part : receiptsByTax(order, taken, job.decimalDigits))
                 co_await job.receipts.print(part, job.rows[i].checkNumber, job.rows[i].qrString);
-            }
         }
         if (drawerAllowed && cashTaken)
             co_await PrinterService::openCashDrawer(printer.type, printer.information);

@@ -9,6 +9,7 @@
 #include "app/core/platform_split_settings.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
+#include "app/domain/money/receipts_by_tax.h"
 #include "app/network/api_exception.h"
 #include "app/printing/documents/sales_documents.h"
 #include "app/printing/printer_availability.h"
@@ -306,10 +307,7 @@ QCoro::Task<> OrderDetailBloc::printingStage(bool isCheckBill, RecordedBill bill
                 QList<Order> bills;
                 if (isSplitBill()) {
                     // One receipt (and its copies) per tax rate.
-                    for (Order part : paid.separateOrderByTax(digits)) {
-                        part.estimatePro(digits);
-                        bills.append(std::move(part));
-                    }
+                    bills = receiptsByTax(paid, TakenPayment::of(paid, bill.receipt), digits);
                 } else {
                     bills.append(paid);
                 }

@@ -4,6 +4,7 @@
 #include "app/application/payment/receipt_copies.h"
 #include "app/core/custom_exception.h"
 #include "app/core/platform_split_settings.h"
+#include "app/domain/money/receipts_by_tax.h"
 #include "app/printing/printer_availability.h"
 #include "app/printing/printer_service.h"
 #include "app/printing/printer_util.h"
@@ -43,7 +44,8 @@ QCoro::Task<> printSettledPayment(SettledPaymentPrint job)
             for (qsizetype i = 0; i < job.bills.size(); ++i) {
                 const Order &order = job.bills[i];
                 cashTaken = cashTaken || order.cashReceived > 0;
-                for (const Order &bill : order.separateOrderByTax(job.decimalPlaces))
+                const TakenPayment taken = TakenPayment::of(order, job.rows[i].receipt);
+                for (const Order &bill : receiptsByTax(order, taken, job.decimalPlaces))
                     co_await printSettledBill(job, bill, job.rows[i], false, false);
             }
             if (cashTaken)

@@ -32,12 +32,12 @@ QString realText(double v)
     return QString::fromStdString(Json(v).dump());
 }
 
-QString money(double amount, int digits)
+QString promotionMoney(double amount, int digits)
 {
     return Pipe::currencyFormat(amount, digits);
 }
 
-QString money(double amount, int digits, const QString &symbol, CurrencyPosition position)
+QString promotionMoney(double amount, int digits, const QString &symbol, CurrencyPosition position)
 {
     return Pipe::currencyFormat(amount, digits, true, symbol, position);
 }
@@ -141,14 +141,14 @@ QString Promotion::getDisplayValue(int d) const
         if (valueType == kPercent)
             return trailingZero(v) + QLatin1Char('%'); // 12.5 stays 12.5, 15 reads 15
         if (valueType == kMoney)
-            return money(v, d);
+            return promotionMoney(v, d);
         return {};
     case Group::Tender:
     case Group::KeyedPayment:
     case Group::Other:
         break;
     }
-    return v != 0 ? money(v, d) : QString();
+    return v != 0 ? promotionMoney(v, d) : QString();
 }
 
 QString Promotion::applyDisplayValue(int d, const QString &symbol, CurrencyPosition position)
@@ -158,21 +158,21 @@ QString Promotion::applyDisplayValue(int d, const QString &symbol, CurrencyPosit
     const double keyed = customizeValue > 0 ? customizeValue : applyValueInclude;
     switch (groupOf(type, true)) {
     case Group::Tender:
-        return money(value, d);
+        return promotionMoney(value, d);
     case Group::KeyedPayment:
-        return money(keyed, d, symbol, position);
+        return promotionMoney(keyed, d, symbol, position);
     case Group::Reduction:
         if (valueType == kPercent)
-            return money(applyValueInclude, d) + QStringLiteral(" (") + name + QLatin1Char('[') +
+            return promotionMoney(applyValueInclude, d) + QStringLiteral(" (") + name + QLatin1Char('[') +
                    realText(value) + QStringLiteral("%])");
         if (valueType == kMoney)
-            return money(applyValueInclude, d) + QStringLiteral(" (") + name + QLatin1Char('[') +
-                   money(value, d) + QStringLiteral("])");
+            return promotionMoney(applyValueInclude, d) + QStringLiteral(" (") + name + QLatin1Char('[') +
+                   promotionMoney(value, d) + QStringLiteral("])");
         return {};
     case Group::Other:
         break;
     }
-    return value != 0 ? money(value, 0) : QString();
+    return value != 0 ? promotionMoney(value, 0) : QString();
 }
 
 QString Promotion::applyActualValue(int d)
@@ -182,17 +182,17 @@ QString Promotion::applyActualValue(int d)
     const double keyed = customizeValue > 0 ? customizeValue : applyValueInclude;
     switch (groupOf(type, false)) {
     case Group::Tender:
-        return money(value, d);
+        return promotionMoney(value, d);
     case Group::KeyedPayment:
-        return money(keyed, d);
+        return promotionMoney(keyed, d);
     case Group::Reduction:
         if (valueType == kPercent || valueType == kMoney)
-            return money(applyValueInclude, d);
+            return promotionMoney(applyValueInclude, d);
         return {};
     case Group::Other:
         break;
     }
-    return value != 0 ? money(value, d) : QString();
+    return value != 0 ? promotionMoney(value, d) : QString();
 }
 
 double Promotion::getApplyValueItem(double price, int decimalDigits, qint64 quantityItem) const
