@@ -36,6 +36,7 @@
 #include "app/widgets/window_helper.h"
 #include "tests/support/input_events.h"
 #include "tests/support/printer_simulator.h"
+#include "tests/support/receipt_amounts.h"
 #include "tests/support/receipt_marks.h"
 #include "tests/support/second_display_simulator.h"
 #include "tests/support/signin_test_support.h"
@@ -609,6 +610,42 @@ TEST_F(CheckBillScreenTest, TheCashPanelTakesAnAmountOrCountsNotesAndCoins)
     ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == 0; }));
 }
 
+// In denomination mode the panel offers every note and coin of the store's Cash category, in
+// the master data's order, each once.
+TEST_F(CheckBillScreenTest, TheCashPanelCountingNotesOffersEveryNoteOfTheStore)
+{
+    QStringList expected;
+    const Json masterData = terminal.server.data().get("master_data");
+    for (const Json &promotion : masterData.value("promotions", Json::array())) {
+        if (promotion.value("payment_type", "") == "Cash")
+            expected << QString::fromStdString(promotion.value("payment_code", ""));
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    CheckBillScreen *screen = openScreen({demoOrder(1)});
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    click(shownTile("category_promotion_widget_Cash"));
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->center()->view() == CheckBillCenter::View::Cash &&
+               bloc->runningHandlers() == 0 && shownTile("useCashType");
+    }));
+    click(shownTile("useCashType"));
+    ASSERT_TRUE(waitUntil([&] {
+        return bloc->useCashType() && bloc->runningHandlers() == 0 &&
+               shownTile("moneyButton_CASH100K");
+    }));
+    pumpEvents(20);
+    // Every page of the carousel, as its tiles are laid out.
+    QWidget *carousel = shownTile("moneyButton_CASH100K");
+    while (carousel && !qobject_cast<CarouselWidget *>(carousel))
+        carousel = carousel->parentWidget();
+    ASSERT_TRUE(carousel);
+    QStringList offered;
+    for (auto *tile : carousel->findChildren<MoneyButtonWidget *>())
+        offered << tile->objectName().mid(QStringLiteral("moneyButton_").size());
+    EXPECT_EQ(offered, expected);
+}
+
 TEST_F(CheckBillScreenTest, TheCreditPanelKeysTheAmountOfTheRowTapped)
 {
     CheckBillScreen *screen = openScreen({demoOrder(1)});
@@ -1085,3 +1122,94 @@ TEST_F(CheckBillScreenTest, ATableCheckedEarlierIsReprintedAndPaidFromTheFloorUn
 }
 
 } // namespace
+
+// Split by tax, the receipts of one bill add up to the receipt the server keeps: their totals,
+// the cash and the change, whether the cash was typed or counted as notes; and no receipt gives
+// back change beyond the cash it shows.
+TEST_F(CheckBillScreenTest, ReceiptsSplitByTaxAddUpToTheServersReceipt)
+{
+    settings.config([&](FileReader::Settings &s) { s.isSplitBill = true; });
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.isUseTemplate = true;
+        s.receiptTemplate = amountsReceiptTemplate();
+        s.numberOfCopies = 0;
+    });
+    Json original;
+    terminal.server.data().updateAll([&](Json &documents) {
+        for (const Json &order : documents["orders"]) {
+            if (order.value("order_sequence", Json()) == Json(2))
+                original = order;
+        }
+        return 0;
+    });
+    // Order 2 holds lines at 10 % and without tax: two receipts.
+    for (const bool notes : {true, false}) {
+        SCOPED_TRACE(notes ? "cash counted as notes" : "cash typed");
+        navigator->popUntil(Navigator::withName(Routes::top));
+        pumpEvents(20);
+        terminal.server.data().updateAll([&](Json &documents) {
+            for (Json &order : documents["orders"]) {
+                if (order.value("order_sequence", Json()) == Json(2))
+                    order = original;
+            }
+            return 0;
+        });
+        printer.clear();
+        CheckBillScreen *screen = openScreen({demoOrder(2)});
+        ASSERT_TRUE(screen);
+        CheckBillBloc *bloc = screen->checkBillBloc();
+        ASSERT_LT(bloc->total(), 100000);
+        click(shownTile("category_promotion_widget_Cash"));
+        ASSERT_TRUE(waitUntil([&] {
+            return screen->center()->view() == CheckBillCenter::View::Cash &&
+                   bloc->runningHandlers() == 0 && shownTile("useCashType");
+        }));
+        if (notes) {
+            click(shownTile("useCashType"));
+            QWidget *note = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                note = shownTile("moneyButton_CASH100K");
+                return bloc->useCashType() && note && bloc->runningHandlers() == 0;
+            }));
+            click(note, QPoint(note->width() - 10, note->height() / 2));
+        } else {
+            for (const char *key : {"caculatorButton_1", "caculatorButton_0", "caculatorButton_0",
+                                    "caculatorButton_0", "caculatorButton_0", "caculatorButton_0"})
+                click(shownTile(key));
+            click(shownTile("number_apply_button"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return bloc->cashReceived() == 100000; }));
+        ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
+        pumpEvents(20);
+        QPointer<CheckBillScreen> guard(screen);
+        tap(screen->right()->payButton());
+        QDialog *change = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                change = window.findChild<QDialog *>("change_dialog");
+                return change != nullptr;
+            },
+            15000));
+        click(change->findChild<QPushButton *>("change_dialog_ok"));
+        ASSERT_TRUE(waitUntil([&] { return !guard; }, 15000));
+        // Two receipts, then the drawer.
+        ASSERT_TRUE(printer.waitForJobs(3, 30000));
+        ASSERT_TRUE(printer.waitForIdle(15000));
+
+        const Json accepted = terminal.server.data().get("check_bills").back();
+        Json recorded;
+        for (const Json &receipt : terminal.server.data().get("receipts")) {
+            if (receipt.value("check_number", Json()) == accepted["check_number"])
+                recorded = receipt;
+        }
+        ASSERT_TRUE(recorded.is_object());
+        EXPECT_EQ(receiptAmounts(recorded).cash, 100000);
+        const QList<PrintedAmounts> printed = printedReceipts(printer);
+        ASSERT_EQ(printed.size(), 2);
+        EXPECT_EQ(addedUp(printed), receiptAmounts(recorded));
+        for (const PrintedAmounts &receipt : printed) {
+            EXPECT_GT(receipt.total, 0) << receipt;
+            EXPECT_LE(receipt.change, receipt.cash) << receipt;
+        }
+    }
+}

@@ -1,10 +1,13 @@
 #include "tests/integration/handheld_settlement/settlement_fixture.h"
 
 #include "app/domain/money/bill_taxes.h"
+#include "app/printing/receipt_config.h"
 #include "app/view_mobile/screens/payment/payment_emoney.h"
+#include "tests/support/receipt_amounts.h"
 
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace brevane::test {
@@ -95,6 +98,74 @@ TEST_F(Settlement, CashTypedToAZeroDueFinishesThePaymentAndPrintsTheReceipt)
         successes += bar->text() == "Payment received" ? 1 : 0;
     EXPECT_EQ(successes, 1) << "one success message";
 }
+
+// With receipts split by tax, the receipts of one payment add up to the receipt the server
+// keeps: their totals, the cash and the change, whether the cash was typed or a note tapped;
+// and no receipt gives back change beyond the cash it shows.
+class SplitByTaxSettlement : public Settlement, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SplitByTaxSettlement, ReceiptsAddUpToTheServersReceipt)
+{
+    PrinterSimulator printer;
+    printer.start();
+    AppData &data = AppData::instance();
+    data.printerType = QStringLiteral("0");
+    data.printerInformation = printer.address();
+    const bool splitBefore = data.splitBill;
+    const bool templateBefore = data.isUseTemplate;
+    const auto restore = qScopeGuard([&] {
+        data.splitBill = splitBefore;
+        data.isUseTemplate = templateBefore;
+    });
+    data.splitBill = true;
+    data.isUseTemplate = true;
+    env.settings.receipt(
+        [](ReceiptConfig::Settings &s) { s.receiptTemplate = amountsReceiptTemplate(); });
+
+    // The order holds lines at 10 % and at 8 %: two receipts.
+    const bool note = GetParam();
+    const Json order = addHandheldDetailOrder(server);
+    openCheckBill(order);
+    PaymentScreen &screen = openPayment();
+    QPointer<PaymentScreen> guard(&screen);
+    ASSERT_LT(bloc().order().totalAmount, 200000);
+    if (note) {
+        click(buttonOf(*screen.promotionList(), QStringLiteral("CASH200K")));
+    } else {
+        doubleTap(billRow(QStringLiteral("payment.cash")));
+        ASSERT_TRUE(typeAmount(QStringLiteral("200000")));
+    }
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(bloc().order().cashReceived, 200000);
+    ASSERT_TRUE(screen.finishButton()->isEnabled());
+    click(screen.finishButton());
+    ASSERT_TRUE(waitUntil([&] { return !guard && !checkBill; }, 20000));
+    ASSERT_TRUE(printer.waitForJobs(2, 30000));
+    ASSERT_TRUE(printer.waitForIdle(15000));
+
+    Json recorded;
+    for (const Json &receipt : server.data().get("receipts")) {
+        if (receipt.value("order_sequence", Json()) == order["order_sequence"] &&
+            receipt.value("open_date", Json()) == order["open_date"])
+            recorded = receipt;
+    }
+    ASSERT_TRUE(recorded.is_object());
+    EXPECT_EQ(receiptAmounts(recorded).cash, 200000);
+    const QList<PrintedAmounts> printed = printedReceipts(printer);
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(addedUp(printed), receiptAmounts(recorded));
+    for (const PrintedAmounts &receipt : printed) {
+        EXPECT_GT(receipt.total, 0) << receipt;
+        EXPECT_LE(receipt.change, receipt.cash) << receipt;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CashTypedOrANoteTapped, SplitByTaxSettlement, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "ANoteTapped" : "CashTyped";
+                         });
 
 TEST_F(Settlement, ATappedNoteKeepsItsTabSoTheNextTapTakesTheSameNote)
 {

@@ -8,11 +8,15 @@
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/action_button_bottom_widget.h"
+#include "app/view_desktop/screens/payment/payment_by_cash_widget.h"
 #include "app/view_desktop/screens/payment/payment_right.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/dialog_button.h"
+#include "app/widgets/buttons/money_button_widget.h"
 #include "app/widgets/keypad/keyboard_action_widget.h"
+#include "tests/support/receipt_amounts.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
@@ -500,3 +504,85 @@ TEST_F(PaymentScreenTest, EveryReceiptOfAPaymentIsAConnectionOfItsOwn)
         EXPECT_EQ(printer.openConnections(), 0);
     }
 }
+
+// With receipts split by tax, the receipts of one payment add up to the receipt the server
+// keeps: their totals, the cash and the change, whether the cash was typed on the keypad or
+// counted as notes; and no receipt gives back change beyond the cash it shows.
+TEST_F(PaymentScreenTest, ReceiptsSplitByTaxAddUpToTheServersReceipt)
+{
+    settings.config([&](FileReader::Settings &s) { s.isSplitBill = true; });
+    settings.receipt([&](ReceiptConfig::Settings &s) {
+        s.isUseTemplate = true;
+        s.receiptTemplate = amountsReceiptTemplate();
+        s.numberOfCopies = 0;
+    });
+    // Order 2 holds lines at 10 % and without tax: two receipts.
+    for (const bool notes : {true, false}) {
+        SCOPED_TRACE(notes ? "cash counted as notes" : "cash typed");
+        navigator->popUntil(Navigator::withName(Routes::top));
+        pumpEvents(20);
+        terminal.server.data().updateAll([](Json &documents) {
+            for (Json &order : documents["orders"]) {
+                order["is_paid"] = false;
+                order["order_status"] = "Order";
+            }
+            return 0;
+        });
+        printer.clear();
+        PaymentScreen *screen = openPayment(2);
+        ASSERT_NE(screen, nullptr);
+        PaymentBloc &bloc = *screen->paymentBloc();
+        ASSERT_LT(bloc.total(), 100000);
+        const auto idle = [&] { return bloc.runningHandlers() == 0; };
+        click(screen->findChild<QWidget *>("category_promotion_widget_Cash"));
+        ASSERT_TRUE(waitUntil([&] { return isSettledOn(screen, QStringLiteral("Cash")); }));
+        auto *cash = qobject_cast<PaymentByCashWidget *>(screen->centerPanel());
+        ASSERT_NE(cash, nullptr);
+        if (notes) {
+            click(cash->useCashTypeButton());
+            ASSERT_TRUE(waitUntil([&] { return bloc.useCashType() && idle(); }));
+            screen->rebuildNow();
+            auto *note = screen->centerPanel()->findChild<MoneyButtonWidget *>(
+                QStringLiteral("moneyButton_CASH100K"));
+            ASSERT_NE(note, nullptr);
+            // The label part adds one note; the quantity box selects it.
+            const QRect box = note->badgeRect();
+            click(note, QPoint(box.left() > 10 ? 5 : note->width() - 5, note->height() / 2));
+        } else {
+            for (const char *key : {"caculatorButton_1", "caculatorButton_0", "caculatorButton_0",
+                                    "caculatorButton_0", "caculatorButton_0", "caculatorButton_0",
+                                    "number_apply_button"}) {
+                auto *button = screen->centerPanel()->findChild<QAbstractButton *>(key);
+                ASSERT_NE(button, nullptr) << key;
+                click(button);
+                ASSERT_TRUE(waitUntil(idle));
+                screen->rebuildNow();
+            }
+        }
+        ASSERT_TRUE(waitUntil([&] { return bloc.cashReceived() == 100000 && idle(); }));
+        pumpEvents(20);
+        bottomOf(screen)->payButton()->tap();
+        ASSERT_TRUE(waitUntil([&] { return buttonIn(topDialog(), "changeOk") != nullptr; }, 15000));
+        buttonIn(topDialog(), "changeOk")->click();
+        ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }));
+        // Two receipts, then the drawer.
+        ASSERT_TRUE(printer.waitForJobs(3, 30000));
+        ASSERT_TRUE(printer.waitForIdle(15000));
+
+        Json recorded;
+        for (const Json &receipt : terminal.server.data().get("receipts")) {
+            if (receipt.value("order_sequence", Json()) == Json(2))
+                recorded = receipt;
+        }
+        ASSERT_TRUE(recorded.is_object());
+        EXPECT_EQ(receiptAmounts(recorded).cash, 100000);
+        const QList<PrintedAmounts> printed = printedReceipts(printer);
+        ASSERT_EQ(printed.size(), 2);
+        EXPECT_EQ(addedUp(printed), receiptAmounts(recorded));
+        for (const PrintedAmounts &receipt : printed) {
+            EXPECT_GT(receipt.total, 0) << receipt;
+            EXPECT_LE(receipt.change, receipt.cash) << receipt;
+        }
+    }
+}
+

@@ -90,6 +90,9 @@ TEST(ReceiptsByTax, ThePartsAddUpToWhatThePaymentTookAndNoneGivesBackWhatItDidNo
          50000,
          {41406, 58594},
          {20703, 29297}},
+        // The part of a free line takes no cash: its receipt shows none, not the bill's notes.
+        {"a free line at a rate of its own", {{100000, 10}, {0, 8}}, {cash(100000, 2)},
+         std::nullopt, 100000, 200000, 100000, {200000, 0}, {100000, 0}},
         // Each part's share of 2 is a half: rounding each part on its own would print 3 of
         // change on the first three and take one back on the last.
         {"four even parts, change of 2",
