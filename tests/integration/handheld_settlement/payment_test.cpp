@@ -1,7 +1,9 @@
 #include "tests/integration/handheld_settlement/settlement_fixture.h"
 
 #include "app/domain/money/bill_taxes.h"
+#include "app/network/api_client.h"
 #include "app/printing/receipt_config.h"
+#include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_mobile/screens/payment/payment_emoney.h"
 #include "tests/support/receipt_amounts.h"
 
@@ -100,14 +102,17 @@ TEST_F(Settlement, CashTypedToAZeroDueFinishesThePaymentAndPrintsTheReceipt)
 }
 
 // With receipts split by tax, the receipts of one payment add up to the receipt the server
-// keeps: their totals, the cash and the change, whether the cash was typed or a note tapped;
-// and no receipt gives back change beyond the cash it shows.
-class SplitByTaxSettlement : public Settlement, public ::testing::WithParamInterface<bool>
+// keeps: their totals, the cash and the change, whether the cash was typed or a note tapped, and
+// whether the payment's reply came or was lost and the next Finish found it recorded; and no
+// receipt gives back change beyond the cash it shows.
+class SplitByTaxSettlement : public Settlement,
+                             public ::testing::WithParamInterface<std::tuple<bool, bool>>
 {
 };
 
 TEST_P(SplitByTaxSettlement, ReceiptsAddUpToTheServersReceipt)
 {
+    const auto [note, replyLost] = GetParam();
     PrinterSimulator printer;
     printer.start();
     AppData &data = AppData::instance();
@@ -125,8 +130,16 @@ TEST_P(SplitByTaxSettlement, ReceiptsAddUpToTheServersReceipt)
         [](ReceiptConfig::Settings &s) { s.receiptTemplate = amountsReceiptTemplate(); });
 
     // The order holds lines at 10 % and at 8 %: two receipts.
-    const bool note = GetParam();
     const Json order = addHandheldDetailOrder(server);
+    const auto recorded = [&] {
+        Json found;
+        for (const Json &receipt : server.data().get("receipts")) {
+            if (receipt.value("order_sequence", Json()) == order["order_sequence"] &&
+                receipt.value("open_date", Json()) == order["open_date"])
+                found = receipt;
+        }
+        return found;
+    };
     openCheckBill(order);
     PaymentScreen &screen = openPayment();
     QPointer<PaymentScreen> guard(&screen);
@@ -140,32 +153,45 @@ TEST_P(SplitByTaxSettlement, ReceiptsAddUpToTheServersReceipt)
     ASSERT_TRUE(settled());
     ASSERT_EQ(bloc().order().cashReceived, 200000);
     ASSERT_TRUE(screen.finishButton()->isEnabled());
+    if (replyLost) {
+        env.settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(500);
+        });
+        server.setFault("POST", "/pos/table-payment/", RouteFault::delay(1500).times(1));
+        click(screen.finishButton());
+        ASSERT_TRUE(waitUntil([&] { return !openDialogs().isEmpty() && idle(); }, 20000));
+        closeDialogs();
+        // The late payment reaches the server; the next Finish finds it recorded.
+        ASSERT_TRUE(waitUntil([&] { return recorded().is_object(); }, 20000));
+        env.settings.repository(
+            [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+        EXPECT_TRUE(printer.jobs().isEmpty());
+        ASSERT_TRUE(guard);
+    }
     click(screen.finishButton());
     ASSERT_TRUE(waitUntil([&] { return !guard && !checkBill; }, 20000));
     ASSERT_TRUE(printer.waitForJobs(2, 30000));
     ASSERT_TRUE(printer.waitForIdle(15000));
+    EXPECT_EQ(payments(), 1u) << "posted once";
 
-    Json recorded;
-    for (const Json &receipt : server.data().get("receipts")) {
-        if (receipt.value("order_sequence", Json()) == order["order_sequence"] &&
-            receipt.value("open_date", Json()) == order["open_date"])
-            recorded = receipt;
-    }
-    ASSERT_TRUE(recorded.is_object());
-    EXPECT_EQ(receiptAmounts(recorded).cash, 200000);
+    const Json receipt = recorded();
+    ASSERT_TRUE(receipt.is_object());
+    EXPECT_EQ(receiptAmounts(receipt).cash, 200000);
     const QList<PrintedAmounts> printed = printedReceipts(printer);
     ASSERT_EQ(printed.size(), 2);
-    EXPECT_EQ(addedUp(printed), receiptAmounts(recorded));
-    for (const PrintedAmounts &receipt : printed) {
-        EXPECT_GT(receipt.total, 0) << receipt;
-        EXPECT_LE(receipt.change, receipt.cash) << receipt;
+    EXPECT_EQ(addedUp(printed), receiptAmounts(receipt));
+    for (const PrintedAmounts &each : printed) {
+        EXPECT_GT(each.total, 0) << each;
+        EXPECT_LE(each.change, each.cash) << each;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CashTypedOrANoteTapped, SplitByTaxSettlement, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool> &info) {
-                             return info.param ? "ANoteTapped" : "CashTyped";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    CashAndReply, SplitByTaxSettlement, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<bool, bool>> &info) {
+        return std::string(std::get<0>(info.param) ? "ANoteTapped" : "CashTyped") +
+               (std::get<1>(info.param) ? "ReplyLost" : "Answered");
+    });
 
 TEST_F(Settlement, ATappedNoteKeepsItsTabSoTheNextTapTakesTheSameNote)
 {
