@@ -643,7 +643,8 @@ TEST_F(CheckBillScreenTest, TheCashPanelCountingNotesOffersEveryNoteOfTheStore)
     QStringList offered;
     for (auto *tile : carousel->findChildren<MoneyButtonWidget *>())
         offered << tile->objectName().mid(QStringLiteral("moneyButton_").size());
-    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(offered.join(QLatin1Char(' ')).toStdString(),
+              expected.join(QLatin1Char(' ')).toStdString());
 }
 
 TEST_F(CheckBillScreenTest, TheCreditPanelKeysTheAmountOfTheRowTapped)
