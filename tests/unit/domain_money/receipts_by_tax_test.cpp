@@ -104,6 +104,17 @@ TEST(ReceiptsByTax, ThePartsAddUpToWhatThePaymentTookAndNoneGivesBackWhatItDidNo
          2,
          {101, 100, 101, 100},
          {1, 0, 1, 0}},
+        // A card pays most of the bill and most of the cash goes back: cut on its own, the
+        // middle part's change (2) would pass its cash (1).
+        {"a card for most of the bill, most of the cash given back",
+         {{1, 10}, {1, 8}, {1, 5}},
+         {makePromotion({.type = PaymentType::Credit, .customizeValue = 2}), cash(5)},
+         std::nullopt,
+         3,
+         5,
+         4,
+         {2, 1, 2},
+         {2, 1, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
