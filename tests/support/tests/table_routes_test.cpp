@@ -68,6 +68,20 @@ protected:
         return call("POST", "/pos/tables/", body)["result"];
     }
 
+    // Joins the order `joined` into the order `main`, as the order list asks for it.
+    void join(int main, int joined)
+    {
+        call("POST", "/pos/table-join/",
+             Json{{"store_code", "ST01"},
+                  {"pos_code", "01"},
+                  {"open_date", "20260115"},
+                  {"order_by", "0"},
+                  {"action", "join"},
+                  {"orders",
+                   {{{"open_date", "20260115"}, {"order_sequence", main}},
+                    {{"open_date", "20260115"}, {"order_sequence", joined}}}}});
+    }
+
     StoreServer server{BREVANE_TEST_FIXTURES "/demo"};
 
 private:
@@ -323,17 +337,6 @@ TEST_F(TableRoutesTest, AJoinedOrderIsPaidAndCheckedForTheLinesOfEveryJoinedOrde
         call("PATCH", "/pos/tables/?num_decimal_places=0",
              Json{{"open_date", "20260115"}, {"order_sequence", sequence}, {"items", {line}}});
     };
-    const auto join = [&](int main, int joined) {
-        call("POST", "/pos/table-join/",
-             Json{{"store_code", "ST01"},
-                  {"pos_code", "01"},
-                  {"open_date", "20260115"},
-                  {"order_by", "0"},
-                  {"action", "join"},
-                  {"orders",
-                   {{{"open_date", "20260115"}, {"order_sequence", main}},
-                    {{"open_date", "20260115"}, {"order_sequence", joined}}}}});
-    };
     const auto bill = [](int sequence, int lines) {
         return Json{{"open_date", "20260115"},
                     {"order_sequence", sequence},
@@ -374,15 +377,7 @@ protected:
         open(Json::array({"H02"}));
         send(1, Json::array({pho(65000, 1)}));
         send(2, Json::array({pho(60000, 1)}));
-        call("POST", "/pos/table-join/",
-             Json{{"store_code", "ST01"},
-                  {"pos_code", "01"},
-                  {"open_date", "20260115"},
-                  {"order_by", "0"},
-                  {"action", "join"},
-                  {"orders",
-                   {{{"open_date", "20260115"}, {"order_sequence", 1}},
-                    {{"open_date", "20260115"}, {"order_sequence", 2}}}}});
+        join(1, 2);
     }
 
     static Json pho(int price, int quantity)
