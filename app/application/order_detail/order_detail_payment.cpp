@@ -101,6 +101,8 @@ void OrderDetailBloc::registerPaymentHandlers()
         try {
             OrderRepository repository;
             const std::optional<qint64> templateId = promotionTemplateIdToSend();
+            // The bill carries the working order's lines: on the check-bill screen, and for a
+            // checked order, that is its summary, with the lines of one product folded into one.
             QList<Order> bill;
             bill.append(m_order);
             QCoro::Task<ApiResponse> request =

@@ -258,7 +258,8 @@ QList<OrderItem> TableOrderBloc::linesAfterLostSending(const QList<OrderItem> &h
     const auto correctedLineOf = [&](const OrderItem &reduction) -> qsizetype {
         for (qsizetype i = 0; i < held.size(); ++i) {
             if (!held[i].isNegative && held[i].orderTurn == reduction.fromOrderTurn &&
-                held[i].orderLine == reduction.fromOrderLine)
+                held[i].orderLine == reduction.fromOrderLine &&
+                held[i].orderCode == reduction.orderCode)
                 return i;
         }
         return -1;

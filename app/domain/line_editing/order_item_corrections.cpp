@@ -45,7 +45,8 @@ QString timeOfDay()
 }
 
 // The fields every correcting line takes from its source and its order; the rest keep the
-// record's defaults (the server numbers the line, and the caller sets a reduction's reason).
+// record's defaults (the server numbers the line within the order named by its sequence, and the
+// caller sets a reduction's reason).
 OrderItem correctionOf(const OrderItem &source, qint64 quantity, const QString &openDate,
                        const QString &storeId, const QString &posId)
 {
@@ -63,6 +64,9 @@ OrderItem correctionOf(const OrderItem &source, qint64 quantity, const QString &
     line.orderLine = source.orderLine;
     line.fromOrderTurn = source.orderTurn;
     line.fromOrderLine = source.orderLine;
+    // The order that holds the corrected line: a read of a main order also holds the lines of the
+    // orders joined to it, numbered apart, and the server files the correction on the order named.
+    line.orderCode = source.orderCode;
     line.storeId = storeId;
     line.posId = posId;
     line.primaryPosId = posId;

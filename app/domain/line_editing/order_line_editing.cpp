@@ -23,11 +23,18 @@ std::optional<QString> productCode(const OrderItem &line)
     return line.product->code;
 }
 
-// Lines made from one sent line carry its product code, order turn and order line.
+// Lines made from one sent line carry its product code, order turn and order line, and the
+// sequence of the order that holds it (the lines of a joined order are numbered apart).
 bool sameTriple(const OrderItem &a, const OrderItem &b)
 {
     return productCode(a) == productCode(b) && a.orderTurn == b.orderTurn &&
-           a.orderLine == b.orderLine;
+           a.orderLine == b.orderLine && a.orderCode == b.orderCode;
+}
+
+// Whether `line` was made from the sent line numbered `turn`/`number` of the order `sequence`.
+bool madeFrom(const OrderItem &line, qint64 sequence, qint64 turn, qint64 number)
+{
+    return line.fromOrderTurn == turn && line.fromOrderLine == number && line.orderCode == sequence;
 }
 
 // Reasons are told apart by their code alone; two absent reasons are the same.
@@ -245,18 +252,19 @@ bool Order::balanceQuantity(const OrderItem &line, qint64 quantityInput) const
     if (line.isNegative) {
         // The sent line with the positive lines made from it, and all of its reductions.
         for (const OrderItem &other : items) {
-            const bool sourceOrAddition = !other.isNegative &&
-                                          other.orderLine == line.fromOrderLine &&
-                                          other.orderTurn == line.fromOrderTurn;
-            const bool reduction = other.isNegative && other.fromOrderLine == line.fromOrderLine &&
-                                   other.fromOrderTurn == line.fromOrderTurn;
+            const bool sourceOrAddition =
+                !other.isNegative && other.orderLine == line.fromOrderLine &&
+                other.orderTurn == line.fromOrderTurn && other.orderCode == line.orderCode;
+            const bool reduction =
+                other.isNegative &&
+                madeFrom(other, line.orderCode, line.fromOrderTurn, line.fromOrderLine);
             if (sourceOrAddition || reduction)
                 sum += other.quantity;
         }
     } else {
         sum = line.quantity;
         for (const OrderItem &other : items) {
-            if (other.fromOrderLine == line.orderLine && other.fromOrderTurn == line.orderTurn)
+            if (madeFrom(other, line.orderCode, line.orderTurn, line.orderLine))
                 sum += other.quantity;
         }
     }
@@ -289,8 +297,7 @@ bool Order::balanceQuantityAfterDelete(const OrderItem &line) const
 {
     qint64 reductions = 0;
     for (const OrderItem &other : items) {
-        if (other.isNegative && other.fromOrderLine == line.orderLine &&
-            other.fromOrderTurn == line.orderTurn)
+        if (other.isNegative && madeFrom(other, line.orderCode, line.orderTurn, line.orderLine))
             reductions += other.quantity;
     }
     // Reductions are negative: a sent line may be deleted only while none of it exists.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include <optional>
 
@@ -56,14 +57,18 @@ void stampOrderTimes(QList<OrderItem> &lines);
 // The highest order turn among the lines the server has filed (0 for none).
 qint64 lastOrderTurn(const Order &order);
 
-// What is left of the sent line numbered `turn`/`line` on `order`: its quantity with every
-// correction the order holds for it; none when the order does not hold that line.
-std::optional<qint64> sentLineLeft(const Order &order, qint64 turn, qint64 line);
+// What is left of the sent line numbered `turn`/`line` of the order with sequence `sequence`
+// among the lines of `order` (a read of a main order also holds the lines of the orders joined to
+// it, numbered apart): its quantity with every correction held for it; none when that line is
+// not there.
+std::optional<qint64> sentLineLeft(const Order &order, qint64 sequence, qint64 turn, qint64 line);
 
 // The sent lines of `held` that the corrections among `lines` (new lines pointing back to a sent
-// line) would take below zero, each named by its order turn and line, with what is left of it.
+// line of the order they name) would take below zero, each named by the sequence of the order
+// that holds it, its order turn and line, with what is left of it.
 struct OverReducedLine
 {
+    qint64 order = 0;
     qint64 turn = 0;
     qint64 line = 0;
     QString name;
@@ -222,14 +227,13 @@ inline bool KitchenSend::arrivedIn(const Order &held) const
     return !anyNew || filedNewLines(held).has_value();
 }
 
-inline std::optional<qint64> sentLineLeft(const Order &order, qint64 turn, qint64 line)
+inline std::optional<qint64> sentLineLeft(const Order &order, qint64 sequence, qint64 turn,
+                                          qint64 line)
 {
-    // A read of a main order also holds the lines of the orders joined to it, numbered apart.
-    const std::optional<qint64> sequence = orderSequenceNumber(order.orderCode);
     bool found = false;
     qint64 left = 0;
     for (const OrderItem &held : order.items) {
-        if (held.isNew || (sequence && held.orderCode != 0 && held.orderCode != *sequence))
+        if (held.isNew || held.orderCode != sequence)
             continue;
         const bool correction = held.fromOrderTurn > 0;
         if (!correction && held.orderTurn == turn && held.orderLine == line) {
@@ -244,32 +248,28 @@ inline std::optional<qint64> sentLineLeft(const Order &order, qint64 turn, qint6
 
 inline QList<OverReducedLine> overReducedLines(const QList<OrderItem> &lines, const Order &held)
 {
-    std::map<std::pair<qint64, qint64>, qint64> asked;
+    // A correction names the order that holds the line it corrects (the lines of the orders
+    // joined to a main order are numbered apart).
+    std::map<std::tuple<qint64, qint64, qint64>, qint64> asked;
     for (const OrderItem &line : lines) {
         if (line.isNew && line.fromOrderTurn > 0)
-            asked[{line.fromOrderTurn, line.fromOrderLine}] += line.quantity;
+            asked[{line.orderCode, line.fromOrderTurn, line.fromOrderLine}] += line.quantity;
     }
     QList<OverReducedLine> over;
-    // A read of a main order holds the lines of the orders joined to it, numbered apart; a
-    // correction does not say which order's line it corrects, so none is judged then.
-    const std::optional<qint64> sequence = orderSequenceNumber(held.orderCode);
-    for (const OrderItem &line : held.items) {
-        if (sequence && line.orderCode != 0 && line.orderCode != *sequence)
-            return over;
-    }
     for (const auto &[target, change] : asked) {
         if (change >= 0)
             continue;
-        const std::optional<qint64> left = sentLineLeft(held, target.first, target.second);
+        const auto [sequence, turn, number] = target;
+        const std::optional<qint64> left = sentLineLeft(held, sequence, turn, number);
         if (!left || *left + change >= 0)
             continue;
         QString name;
         for (const OrderItem &line : held.items) {
-            if (line.fromOrderTurn == 0 && line.orderTurn == target.first &&
-                line.orderLine == target.second && name.isEmpty())
+            if (line.fromOrderTurn == 0 && line.orderCode == sequence && line.orderTurn == turn &&
+                line.orderLine == number && name.isEmpty())
                 name = line.product ? line.product->name : line.menuName;
         }
-        over.append({target.first, target.second, name, std::max<qint64>(*left, 0)});
+        over.append({sequence, turn, number, name, std::max<qint64>(*left, 0)});
     }
     return over;
 }
@@ -278,7 +278,8 @@ inline bool reducesAnyOf(const OrderItem &line, const QList<OverReducedLine> &ov
 {
     return line.quantity < 0 &&
            std::any_of(over.cbegin(), over.cend(), [&line](const OverReducedLine &o) {
-               return o.turn == line.fromOrderTurn && o.line == line.fromOrderLine;
+               return o.order == line.orderCode && o.turn == line.fromOrderTurn &&
+                      o.line == line.fromOrderLine;
            });
 }
 

@@ -2,6 +2,7 @@
 // and recommended products.
 
 #include "tests/integration/order_detail_holder/order_detail_fixture.h"
+#include "app/repositories/order_repository.h"
 #include "tests/support/recommended_lines.h"
 #include "tests/support/store_server/handheld_order_demo.h"
 #include "tests/support/store_server/order_state.h"
@@ -471,6 +472,81 @@ TEST_F(OrderDetailLines, ALineDeletedAtAnotherTerminalIsRefusedAndTheOrderReadAg
         EXPECT_FALSE(line.isNew) << "nothing is left to send";
     EXPECT_FALSE(bloc->isUpdate());
     EXPECT_EQ(lineOf("F102", -1) >= 0, true) << "the other terminal's deletion is shown";
+}
+
+// The handheld order is joined by an order on H02 with its own line 1/1 (one of the product of the
+// handheld order's first line, of which that order has more left), which another terminal deletes after the handheld read the order. The
+// handheld's deletion of that line is judged on the order that holds it: refused, told once, and
+// that order holds one deletion while the handheld order's lines stay as they were.
+TEST_F(OrderDetailLines, ALineOfAJoinedOrderDeletedElsewhereIsDeletedOnce)
+{
+    qint64 joined = 0;
+    server.data().updateAll([&](Json &documents) {
+        // A copy of the handheld order's first line, which the new order takes as its line 1/1.
+        Json first;
+        for (const Json &own : documents["orders"]) {
+            if (own.value("order_sequence", Json()) == Json(sequence()))
+                first = own["items"][0];
+        }
+        first["is_new"] = "__all__";
+        first["quantity"] = 1;
+        first["toppings"] = Json::array();
+        order_state::NewOrder spec;
+        spec.storeCode = "ST01";
+        spec.posCode = "01";
+        spec.openDate = openDate();
+        spec.tableCodes = {"H02"};
+        Json &order = order_state::createOrder(documents, spec);
+        order_state::appendLines(order, Json::array({first}));
+        joined = order["order_sequence"].get<qint64>();
+        return 0;
+    });
+    const QString date = QString::fromStdString(openDate());
+    awaitTask(OrderRepository().joinOrSplitOrderHeader(
+        {OrderHeader(date, sequence(), QStringLiteral("ST01"), QString()),
+         OrderHeader(date, joined, QStringLiteral("ST01"), QString())},
+        date, QStringLiteral("join")));
+    const auto quantities = [&](qint64 of) {
+        std::vector<qint64> out;
+        changeServerOrder(int(of), [&](Json &order) {
+            for (const Json &line : order["items"])
+                out.push_back(line.value("quantity", qint64(0)));
+        });
+        return out;
+    };
+    const std::vector<qint64> ownBefore = quantities(sequence());
+
+    load();
+    qsizetype line = -1;
+    for (qsizetype i = 0; i < bloc->order().items.size(); ++i) {
+        if (bloc->order().items[i].orderCode == joined)
+            line = i;
+    }
+    ASSERT_NE(line, -1);
+    changeServerOrder(int(joined), [](Json &order) {
+        Json deletion = order["items"][0];
+        deletion["quantity"] = -deletion["quantity"].get<qint64>();
+        deletion["from_order_turn"] = deletion["order_turn"];
+        deletion["from_order_line"] = deletion["order_line"];
+        deletion["is_new"] = "__all__";
+        order_state::appendLines(order, Json::array({deletion}), "02");
+    });
+
+    const ReasonMessage reason{QStringLiteral("R01"), QStringLiteral("Customer cancelled"), {}, {}};
+    send(order_detail::SelectReasonMessageRequest{reason});
+    send(order_detail::DeleteOrderItemRequest{{line, {}}});
+    alerts.clear();
+    send(UpdateOrderRequest{});
+    ASSERT_EQ(sends().size(), 1u);
+    const Json sent = sends().back().json()["items"][0];
+    EXPECT_EQ(sent["order_sequence"], joined) << "the deletion names the order holding the line";
+    const auto &told = alerts.waitFor(1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].message, QStringLiteral("apiError.orderItemAlreadyReduced"));
+    EXPECT_EQ(quantities(joined), (std::vector<qint64>{1, -1}));
+    EXPECT_EQ(quantities(sequence()), ownBefore);
+    for (const OrderItem &item : bloc->order().items)
+        EXPECT_FALSE(item.isNew) << "nothing is left to send";
 }
 
 TEST_F(OrderDetailLines, RecommendedLinesGoToTheServerAsTheyCameStampedWithTheTime)

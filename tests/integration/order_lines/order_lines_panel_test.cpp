@@ -255,6 +255,41 @@ TEST_F(OrderLines, DeletingASentLineAsksForAReasonAndOkAddsTheReductionLine)
     EXPECT_EQ(tableOrder->selectedIndex(), 2);
 }
 
+// A tap on the name of a sent line selects it and offers the resend pop-up; the next tap
+// elsewhere closes the pop-up and does what it does anyway: one tap on the delete key asks for the
+// reason, or for a password when the staff member may not delete.
+class DeleteAfterResendPopUp : public OrderLinesPage
+{
+protected:
+    void popUpThenOneTapOnDelete(const char *staff)
+    {
+        terminal.signIn(QString::fromLatin1(staff));
+        build();
+        loadT03();
+        tapName(0);
+        ASSERT_EQ(tableOrder->selectedIndex(), 0);
+        ASSERT_NE(popup(), nullptr);
+        ASSERT_TRUE(popup()->isVisible());
+
+        tap("delete_order_item_button");
+        EXPECT_TRUE(waitUntil([&] { return !popup() || !popup()->isVisible(); }));
+        EXPECT_EQ(count("POST", "/api/pos/resend-order-item/"), 0u);
+    }
+};
+
+TEST_F(DeleteAfterResendPopUp, OneTapAsksForTheReason)
+{
+    popUpThenOneTapOnDelete("1111"); // level 80
+    EXPECT_NE(reasonDialog(), nullptr);
+}
+
+TEST_F(DeleteAfterResendPopUp, OneTapAsksForAPasswordBelowTheLevel)
+{
+    popUpThenOneTapOnDelete("4444"); // level 30
+    EXPECT_NE(SignInTerminal::openDialog(), nullptr);
+    EXPECT_EQ(reasonDialog(), nullptr);
+}
+
 TEST_F(OrderLines, CancellingTheReasonLeavesTheLinesAndClearsTheReason)
 {
     terminal.signIn(QStringLiteral("1111"));

@@ -1,6 +1,7 @@
 #include "tests/integration/table_order_holder/table_order_test_support.h"
 
 #include "app/core/translator.h"
+#include "app/repositories/order_repository.h"
 #include "tests/support/fault_proxy.h"
 #include "tests/support/printer_simulator.h"
 
@@ -277,6 +278,79 @@ TEST_F(TableOrderTest, ALineDeletedAtTwoTerminalsIsDeletedOnce)
         ASSERT_NE(last<UpdateProductToTableRequestSuccess>(), nullptr);
         EXPECT_EQ(serverQuantities(server, sequence), (std::vector<qint64>{1, -1, 1}));
         EXPECT_EQ(storedOrder(server, sequence)["bill_total_price"], 50000);
+    }
+}
+
+// A read of a main order holds the lines of the order joined to it, numbered apart: both orders
+// here have a line 1/1 of the same product. Two tills delete the joined order's line: it is
+// deleted once, on the order that holds it, the second till is told so, and the main order's own
+// line 1/1 stays whole and can still be deleted.
+TEST_F(TableOrderTest, ALineOfAJoinedOrderDeletedAtTwoTerminalsIsDeletedOnce)
+{
+    struct Case
+    {
+        const char *mainTable;
+        const char *joinedTable;
+        bool deletedAfterTheRead;
+    };
+    for (const Case c : {Case{"H01", "H02", false}, Case{"H03", "H04", true}}) {
+        SCOPED_TRACE(c.mainTable);
+        openAndLoad(c.joinedTable);
+        run(AddProductToOrder{product("P001"), 1});
+        sendAndReload();
+        const qint64 joined = *holder->orderSequence();
+        openAndLoad(c.mainTable);
+        run(AddProductToOrder{product("P001"), 1});
+        sendAndReload();
+        const qint64 main = *holder->orderSequence();
+        const QString openDate = holder->order()->openDate;
+        awaitTask(OrderRepository().joinOrSplitOrderHeader(
+            {OrderHeader(openDate, main, QStringLiteral("ST01"), QString()),
+             OrderHeader(openDate, joined, QStringLiteral("ST01"), QString())},
+            openDate, QStringLiteral("join")));
+        reload();
+        ASSERT_EQ(lines().size(), 2);
+        const Json beforeDeletion = storedOrder(server, main);
+
+        OtherTerminal other(settings, demoPos());
+        other.run(InitialOrderItemsRequested{holder->currentTable(), false, std::nullopt, {}});
+        other.run(SelectReasonMessageRequested{deletionReason()});
+        other.run(DeleteOrderItemRequest{1});
+        other.run(UpdateOrderTableRequested{false, false});
+        ASSERT_EQ(serverQuantities(server, joined), (std::vector<qint64>{1, -1}));
+        ASSERT_EQ(serverQuantities(server, main), (std::vector<qint64>{1}));
+
+        run(SelectReasonMessageRequested{deletionReason()});
+        run(DeleteOrderItemRequest{1});
+        if (c.deletedAfterTheRead) {
+            Json read = beforeDeletion;
+            read["items"].push_back(serverLinesOf(server, joined)[0]);
+            server.setFault("GET", "/pos/order/",
+                            RouteFault::reply(200, Json{{"result", read}}).times(1));
+        }
+        alerts.clear();
+        run(UpdateOrderTableRequested{false, false});
+        ASSERT_NE(last<TableOrderActionFailure>(), nullptr);
+        const QString told = brevane::tr(QStringLiteral("apiError.orderItemAlreadyReduced"),
+                                         {QStringLiteral("Pho P001")});
+        if (c.deletedAfterTheRead) {
+            const auto &items = alerts.waitFor(1);
+            ASSERT_EQ(items.size(), 1u);
+            EXPECT_EQ(brevane::tr(items[0].message, items[0].args), told);
+        } else {
+            EXPECT_EQ(last<TableOrderActionFailure>()->message, told);
+        }
+        EXPECT_EQ(serverQuantities(server, joined), (std::vector<qint64>{1, -1}));
+        EXPECT_EQ(serverQuantities(server, main), (std::vector<qint64>{1}));
+        EXPECT_EQ(storedOrder(server, joined)["bill_total_price"], 0);
+        EXPECT_EQ(holder->totalPrice(), 50000);
+
+        run(SelectReasonMessageRequested{deletionReason()});
+        run(DeleteOrderItemRequest{0});
+        run(UpdateOrderTableRequested{false, false});
+        ASSERT_NE(last<UpdateProductToTableRequestSuccess>(), nullptr);
+        EXPECT_EQ(serverQuantities(server, main), (std::vector<qint64>{1, -1}));
+        EXPECT_EQ(serverQuantities(server, joined), (std::vector<qint64>{1, -1}));
     }
 }
 

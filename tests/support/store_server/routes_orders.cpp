@@ -80,6 +80,27 @@ StoreReply loadOrder(const StoreRequest &request, StoreServer &server)
     });
 }
 
+// The places of the store's main currency (its first), 0 when it names none.
+int storePlaces(const Json &documents)
+{
+    const Json currencies =
+        documents.value("store", Json::object()).value("currencies", Json::array());
+    if (!currencies.is_array() || currencies.empty() || !currencies[0].is_object())
+        return 0;
+    const Json digits = currencies[0].value("decimal_digit", Json(0));
+    return digits.is_number_integer() ? digits.get<int>() : 0;
+}
+
+// What an order's own lines come to, each line counted once across a join: a main order's bill
+// total covers the lines of the orders joined to it once a bill was made of it, and those orders
+// count their own lines, so a main order counts its own lines only.
+double ownLinesTotal(Json &documents, const Json &order)
+{
+    if (ordersJoinedTo(documents, order).empty())
+        return shift::number(order.value("bill_total_price", Json(0)));
+    return linesTotal(order, storePlaces(documents));
+}
+
 // GET /pos/order/list/: the orders of the business day without their lines, with day totals.
 StoreReply dayOrderList(const StoreRequest &, StoreServer &server)
 {
@@ -105,9 +126,8 @@ StoreReply dayOrderList(const StoreRequest &, StoreServer &server)
             }
             header["count_items"] = order.value("items", Json::array()).size();
             headers.push_back(std::move(header));
-            const double total = shift::number(order.value("bill_total_price", Json(0)));
             if (order.value("is_deleted", false) != true)
-                flashTotal += total;
+                flashTotal += ownLinesTotal(documents, order);
         }
         // The net sale of the day is that of its paid receipts, as the receipt list and the
         // reports count it.

@@ -244,8 +244,8 @@ StoreReply inputTip(const StoreRequest &request, StoreServer &server)
     });
 }
 
-// POST /pos/recall-receipt/: the receipt is voided and its order is open again on its table;
-// the answer is the order's header.
+// POST /pos/recall-receipt/: the receipt is voided and its order (with the orders joined to it) is
+// open again on its table; the answer is the order's header.
 StoreReply recallReceipt(const StoreRequest &request, StoreServer &server)
 {
     const Json body = request.jsonObject();
@@ -271,6 +271,13 @@ StoreReply recallReceipt(const StoreRequest &request, StoreServer &server)
         (*order)["is_paid"] = false;
         (*order)["is_check"] = false;
         (*order)["is_deleted"] = false;
+        // The bill paid the lines of the orders joined to the order too: they are open again
+        // with it, still joined to it.
+        for (Json *joined : ordersJoinedTo(documents, *order)) {
+            (*joined)["order_status"] = "merge";
+            (*joined)["is_paid"] = false;
+            (*joined)["is_check"] = false;
+        }
         if (tablesOfOrder(documents, *order).empty()) {
             const std::string tableCode = text(receipt.value("table_code", Json())).empty()
                                               ? text(order->value("table_code", Json()))

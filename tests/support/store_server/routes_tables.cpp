@@ -4,6 +4,7 @@
 #include "tests/support/store_server/routes_pos_shift.h"
 #include "tests/support/store_server/store_server.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -227,15 +228,37 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
         throw StoreError(400, "malformedRequest");
     return server.data().updateAll([&](Json &documents) {
         Json &order = openOrder(documents, body);
-        // The lines of orders joined to this one are numbered apart, and a correction does not
-        // say which order's line it corrects: those orders' corrections are not checked.
-        if (ordersJoinedTo(documents, order).empty())
-            refuseCorrectionsBeyondLines(order, sent);
-        const Json lines = catalog_routes::withProductNames(documents, sent);
-        appendLines(order, lines, text(body.value("pos_code", Json())));
-        catalog_routes::takeStock(documents, lines);
-        // The body's totals are those of the lines sent now; the order's are over all its lines.
-        recomputeTotals(order, places);
+        // The lines of the orders joined to this one are numbered apart: a line that names one
+        // of them by its "order_sequence" (a correction of one of its lines, or a new print
+        // choice for one) is filed on that order and judged against its lines. Every other line
+        // goes to this order. Everything is judged before anything changes.
+        std::vector<std::pair<Json *, Json>> parts{{&order, Json::array()}};
+        const std::vector<Json *> joined = ordersJoinedTo(documents, order);
+        for (const Json &line : sent) {
+            Json *target = &order;
+            const Json sequence = line.is_object() ? line.value("order_sequence", Json()) : Json();
+            for (Json *other : joined) {
+                if (!sequence.is_null() && sameSequence(sequence, (*other)["order_sequence"]))
+                    target = other;
+            }
+            auto part = std::find_if(parts.begin(), parts.end(),
+                                     [target](const auto &p) { return p.first == target; });
+            if (part == parts.end())
+                part = parts.insert(parts.end(), {target, Json::array()});
+            part->second.push_back(line);
+        }
+        for (const auto &[target, lines] : parts)
+            refuseCorrectionsBeyondLines(*target, lines);
+        for (auto &[target, lines] : parts) {
+            if (target != &order && lines.empty())
+                continue;
+            const Json named = catalog_routes::withProductNames(documents, lines);
+            appendLines(*target, named, text(body.value("pos_code", Json())));
+            catalog_routes::takeStock(documents, named);
+            // The body's totals are those of the lines sent now; an order's are over all its
+            // lines.
+            recomputeTotals(*target, places);
+        }
         return StoreReply::ok(Json{{"result", order}});
     });
 }

@@ -68,6 +68,20 @@ protected:
         return call("POST", "/pos/tables/", body)["result"];
     }
 
+    // Joins the order `joined` into the order `main`, as the order list asks for it.
+    void join(int main, int joined)
+    {
+        call("POST", "/pos/table-join/",
+             Json{{"store_code", "ST01"},
+                  {"pos_code", "01"},
+                  {"open_date", "20260115"},
+                  {"order_by", "0"},
+                  {"action", "join"},
+                  {"orders",
+                   {{{"open_date", "20260115"}, {"order_sequence", main}},
+                    {{"open_date", "20260115"}, {"order_sequence", joined}}}}});
+    }
+
     StoreServer server{BREVANE_TEST_FIXTURES "/demo"};
 
 private:
@@ -323,17 +337,6 @@ TEST_F(TableRoutesTest, AJoinedOrderIsPaidAndCheckedForTheLinesOfEveryJoinedOrde
         call("PATCH", "/pos/tables/?num_decimal_places=0",
              Json{{"open_date", "20260115"}, {"order_sequence", sequence}, {"items", {line}}});
     };
-    const auto join = [&](int main, int joined) {
-        call("POST", "/pos/table-join/",
-             Json{{"store_code", "ST01"},
-                  {"pos_code", "01"},
-                  {"open_date", "20260115"},
-                  {"order_by", "0"},
-                  {"action", "join"},
-                  {"orders",
-                   {{{"open_date", "20260115"}, {"order_sequence", main}},
-                    {{"open_date", "20260115"}, {"order_sequence", joined}}}}});
-    };
     const auto bill = [](int sequence, int lines) {
         return Json{{"open_date", "20260115"},
                     {"order_sequence", sequence},
@@ -361,6 +364,129 @@ TEST_F(TableRoutesTest, AJoinedOrderIsPaidAndCheckedForTheLinesOfEveryJoinedOrde
     call("POST", "/pos/submit-checkbill/?num_decimal_places=0", bill(3, 60000));
     EXPECT_EQ(floor()["H03"]["order"]["is_paid"], true);
     EXPECT_EQ(floor()["H04"]["order"]["is_paid"], true);
+}
+
+// Two orders on H01 and H02, each with a sent line of `price` numbered 1/1, the second joined to
+// the first.
+class JoinedOrderRoutesTest : public TableRoutesTest
+{
+protected:
+    JoinedOrderRoutesTest()
+    {
+        open(Json::array({"H01"}));
+        open(Json::array({"H02"}));
+        send(1, Json::array({pho(65000, 1)}));
+        send(2, Json::array({pho(60000, 1)}));
+        join(1, 2);
+    }
+
+    static Json pho(int price, int quantity)
+    {
+        return {{"menu_code", "F101"},
+                {"menu_name", "Beef pho"},
+                {"price", price},
+                {"quantity", quantity}};
+    }
+    // A correction of line 1/1 of the order `sequence`, as a terminal sends it.
+    static Json correction(int sequence, int price, int quantity)
+    {
+        Json line = pho(price, quantity);
+        line["order_sequence"] = sequence;
+        line["from_order_turn"] = 1;
+        line["from_order_line"] = 1;
+        line["is_new"] = "__all__";
+        return line;
+    }
+    // Sends `items` through the order on the table, as a terminal sends the lines of a main order.
+    Json send(int sequence, const Json &items, int status = 200)
+    {
+        return call("PATCH", "/pos/tables/?num_decimal_places=0",
+                    Json{{"open_date", "20260115"}, {"order_sequence", sequence}, {"items", items}},
+                    status);
+    }
+    Json stored(int sequence)
+    {
+        return server.data().updateAll([&](Json &documents) {
+            return *order_state::findOrder(documents, "20260115", Json(sequence));
+        });
+    }
+    Json dayList() { return call("GET", "/pos/order/list/"); }
+    Json bill(int lines)
+    {
+        return Json{{"open_date", "20260115"},
+                    {"order_sequence", 1},
+                    {"bill_total_price", lines},
+                    {"bill_total_price_exclude_promotions_and_include_tax", lines},
+                    {"cash_received", lines}};
+    }
+};
+
+// A correction names the order that holds the line it corrects: it is filed on that order and
+// judged against what is left of that order's line, as on an order of its own.
+TEST_F(JoinedOrderRoutesTest, ACorrectionOfAJoinedOrdersLineIsFiledOnItAndJudgedThere)
+{
+    send(1, Json::array({correction(2, 60000, -1)}));
+    const Json refused = send(1, Json::array({correction(2, 60000, -1)}), 400);
+    EXPECT_EQ(refused.value("detail", Json()), "orderItemAlreadyReduced");
+    EXPECT_EQ(refused.value("args", Json()), Json::array({"Beef pho"}));
+    EXPECT_EQ(stored(2)["bill_total_price"], 0);
+    EXPECT_EQ(stored(2)["items"].size(), 2u);
+    EXPECT_EQ(stored(1)["bill_total_price"], 65000);
+    EXPECT_EQ(stored(1)["items"].size(), 1u);
+
+    // The main order's own line 1/1 is judged on its own.
+    send(1, Json::array({correction(1, 65000, -1)}));
+    send(1, Json::array({correction(1, 65000, -1)}), 400);
+    const Json read = call("GET", "/pos/order/?store_code=ST01&open_date=20260115&"
+                                  "order_sequence=1&data_return_type=compare")["result"];
+    std::vector<std::pair<std::int64_t, std::int64_t>> lines; // sequence, quantity
+    for (const Json &line : read["items"])
+        lines.emplace_back(line["order_sequence"].get<std::int64_t>(),
+                           line["quantity"].get<std::int64_t>());
+    EXPECT_EQ(lines, (std::vector<std::pair<std::int64_t, std::int64_t>>{
+                         {1, 1}, {1, -1}, {2, 1}, {2, -1}}));
+    EXPECT_EQ(dayList()["flash_total"], 0);
+}
+
+// The day list counts every line once, whether the main order is open, checked or paid.
+TEST_F(JoinedOrderRoutesTest, TheDayListCountsAJoinedOrdersLinesOnce)
+{
+    EXPECT_EQ(dayList()["flash_total"], 125000);
+    for (const char *checkBill : {"true", "false"}) {
+        SCOPED_TRACE(checkBill);
+        call("POST",
+             std::string("/pos/table-payment/?num_decimal_places=0&is_checkbill=") + checkBill,
+             bill(125000));
+        EXPECT_EQ(dayList()["flash_total"], 125000);
+        if (std::string(checkBill) == "true") {
+            EXPECT_EQ(stored(1)["order_status"], "CheckBill");
+        }
+    }
+    EXPECT_EQ(stored(2)["is_paid"], true);
+    EXPECT_EQ(dayList()["net_sales"], 125000);
+}
+
+// A recalled bill of a main order opens again what it paid: the orders joined to it too.
+TEST_F(JoinedOrderRoutesTest, ARecalledBillOpensItsJoinedOrdersAgain)
+{
+    const Json paid = call("POST", "/pos/table-payment/?num_decimal_places=0&is_checkbill=false",
+                           bill(125000));
+    const Json checkNumber = paid["data"][0]["check_number"];
+    call("POST", "/pos/recall-receipt/",
+         Json{{"pos_code", "01"},
+              {"store_code", "ST01"},
+              {"open_date", "20260115"},
+              {"reason_code", "R01"},
+              {"check_number", checkNumber},
+              {"status", "0"},
+              {"odseq", 1}});
+    EXPECT_EQ(stored(1)["order_status"], "Order");
+    EXPECT_EQ(stored(2)["order_status"], "merge");
+    EXPECT_EQ(stored(2)["is_paid"], false);
+    // Paid again, the bill is that of both orders' lines.
+    call("POST", "/pos/table-payment/?num_decimal_places=0&is_checkbill=false", bill(125000));
+    EXPECT_EQ(stored(2)["is_paid"], true);
+    EXPECT_EQ(dayList()["flash_total"], 125000);
 }
 
 TEST_F(TableRoutesTest, ATableChangeMovesTheOrder)
