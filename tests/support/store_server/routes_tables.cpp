@@ -232,7 +232,13 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
         if (ordersJoinedTo(documents, order).empty())
             refuseCorrectionsBeyondLines(order, sent);
         const Json lines = catalog_routes::withProductNames(documents, sent);
-        appendLines(order, lines, text(body.value("pos_code", Json())));
+        const std::int64_t turn = appendLines(order, lines, text(body.value("pos_code", Json())));
+        // A sent line taken off for a reason is a deletion the reports name.
+        for (Json &line : order["items"]) {
+            if (line.value("order_turn", Json()) == turn && shift::number(line.value("quantity", Json())) < 0 &&
+                !text(line.value("reason_code", Json())).empty())
+                shift::stampDeletion(line, documents, request.staffCode);
+        }
         catalog_routes::takeStock(documents, lines);
         // The body's totals are those of the lines sent now; the order's are over all its lines.
         recomputeTotals(order, places);
