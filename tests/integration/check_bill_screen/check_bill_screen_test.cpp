@@ -387,7 +387,7 @@ TEST_F(CheckBillScreenTest, TheBillsStripCallsABillPaidOnceTheServerHasIt)
         15000));
     const std::vector<HttpError> &told = terminal.errors.waitFor(1);
     ASSERT_EQ(told.size(), 1u) << "the refused submission is told";
-    EXPECT_EQ(told[0].message, QStringLiteral("apiError.common"));
+    EXPECT_EQ(told[0].message, QStringLiteral("apiError.internalServerError"));
     pumpEvents(20);
     EXPECT_EQ(statuses(), (QStringList{"Not sent yet", "Not sent yet"}));
     shot("check-bill-strip-submit-failed");
