@@ -222,6 +222,13 @@ TEST_F(DailyReports, ACardsLineIsAllItsPaymentsAndALineTakenOffForAReasonIsCount
     DailyReportScreen *screen = openReport();
     ASSERT_NE(screen, nullptr);
     report(screen, "timeNoTotal");
+    // The report and the deleted-data slip as the printer got them, for people to look at.
+    if (const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        for (int i = 0; i < int(printer.jobs().size()); ++i)
+            printer.jobs()[i].image().save(
+                QDir(dir).filePath(QStringLiteral("daily_report_paper_%1.png").arg(i)));
+    }
     const ApiResponse answer = awaitTask(dailyReport());
     ASSERT_EQ(answer.statusCode, 200);
     const SettleReport read = SettleReport::fromJson(answer.data);
