@@ -10,8 +10,44 @@
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
+
+namespace {
+
+// The reporter chosen by --benchmark_format, remembering whether any benchmark's own check
+// failed (a run that ended with an error), so that the program can fail.
+class FailureCountingReporter : public benchmark::BenchmarkReporter
+{
+public:
+    explicit FailureCountingReporter(benchmark::BenchmarkReporter *shown) : m_shown(shown) {}
+
+    bool ReportContext(const Context &context) override
+    {
+        m_shown->SetOutputStream(&GetOutputStream());
+        m_shown->SetErrorStream(&GetErrorStream());
+        return m_shown->ReportContext(context);
+    }
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                m_failed.push_back(run.benchmark_name() + ": " + run.error_message);
+        }
+        m_shown->ReportRuns(runs);
+    }
+    void Finalize() override { m_shown->Finalize(); }
+
+    const std::vector<std::string> &failed() const { return m_failed; }
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> m_shown;
+    std::vector<std::string> m_failed;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -30,7 +66,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    FailureCountingReporter reporter(benchmark::CreateDefaultDisplayReporter());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    for (const std::string &failure : reporter.failed())
+        std::fprintf(stderr, "benchmark check failed: %s\n", failure.c_str());
+    return reporter.failed().empty() ? 0 : 1;
 }

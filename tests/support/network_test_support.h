@@ -34,8 +34,9 @@ public:
     ErrorStreamProbe(const ErrorStreamProbe &) = delete;
     ErrorStreamProbe &operator=(const ErrorStreamProbe &) = delete;
 
-    // Waits until `count` items arrived (delivery is queued on the event loop).
-    const std::vector<HttpError> &waitFor(size_t count, int timeoutMs = 5000)
+    // Waits until `count` items arrived (delivery is queued on the event loop); what arrived is
+    // for the caller to check.
+    [[nodiscard]] const std::vector<HttpError> &waitFor(size_t count, int timeoutMs = 5000)
     {
         waitUntil([&] { return m_items.size() >= count; }, timeoutMs);
         return m_items;

@@ -116,6 +116,11 @@ QList<ReceiptItemDiscount> Receipt::discountBillPromotions() const
     return promotionsOfTypes({PaymentType::Discount});
 }
 
+QList<ReceiptItemDiscount> Receipt::eMoneyPromotions() const
+{
+    return promotionsOfTypes({PaymentType::EMoney});
+}
+
 std::optional<ReceiptItemDiscount> Receipt::serviceChargePromotion() const
 {
     const QList<ReceiptItemDiscount> rows = promotionsOfTypes({PaymentType::Service});

@@ -69,6 +69,8 @@ struct Receipt
 
     QList<ReceiptItemDiscount> voucherPromotions() const;
     QList<ReceiptItemDiscount> discountBillPromotions() const;
+    // The e-money payments (each wallet by its name), in their order.
+    QList<ReceiptItemDiscount> eMoneyPromotions() const;
     bool isNotEmptyDiscountBillPromotions() const { return !discountBillPromotions().isEmpty(); }
     std::optional<ReceiptItemDiscount> serviceChargePromotion() const;
     // The card, e-money and unpaid rows in their order, then one "Cash" row holding all the

@@ -386,7 +386,9 @@ TEST_F(CheckBillScreenTest, TheBillsStripCallsABillPaidOnceTheServerHasIt)
                    bloc->runningHandlers() == 0;
         },
         15000));
-    terminal.errors.waitFor(1);
+    const std::vector<HttpError> &told = terminal.errors.waitFor(1);
+    ASSERT_EQ(told.size(), 1u) << "the refused submission is told";
+    EXPECT_EQ(told[0].message, QStringLiteral("apiError.internalServerError"));
     pumpEvents(20);
     EXPECT_EQ(statuses(), (QStringList{"Not sent yet", "Not sent yet"}));
     shot("check-bill-strip-submit-failed");

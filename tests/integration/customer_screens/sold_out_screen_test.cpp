@@ -1,8 +1,11 @@
 #include "app/core/common_color.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
+#include "app/view_desktop/screens/order/catalog/categories_group_widget.h"
+#include "app/view_desktop/screens/order/catalog/product_cell.h"
+#include "app/view_desktop/screens/order/catalog/products_group_widget.h"
+#include "app/view_desktop/screens/order/catalog/sub_category_widget.h"
 #include "app/view_desktop/screens/sold_out/sold_out_action_group.h"
-#include "app/view_desktop/screens/sold_out/sold_out_catalog_panel.h"
 #include "app/view_desktop/screens/sold_out/sold_out_header.h"
 #include "app/view_desktop/screens/sold_out/sold_out_input_group.h"
 #include "app/view_desktop/screens/sold_out/sold_out_keyboard_group.h"
@@ -45,10 +48,20 @@ protected:
 
     void pick(const char *code)
     {
-        QWidget *cell = screen->catalogPanel()->productCell(QString::fromLatin1(code));
+        QWidget *cell = productTap(code);
         ASSERT_NE(cell, nullptr) << code;
         click(cell);
         pumpEvents(10);
+    }
+    QWidget *productTap(const char *code)
+    {
+        return screen->products()->findChild<QWidget *>(QStringLiteral("product_tap_") +
+                                                        QString::fromLatin1(code));
+    }
+    ProductCell *cell(const char *code)
+    {
+        return screen->products()->findChild<ProductCell *>(QStringLiteral("product_") +
+                                                            QString::fromLatin1(code));
     }
     void press(const QString &keys)
     {
@@ -139,6 +152,44 @@ TEST_F(SoldOutScreenTest, LoadsTheListAfterTheCatalogAndAppliesAnUntouchedPickAs
     shot("sold_out", "applied_today");
 }
 
+TEST_F(SoldOutScreenTest, TheCatalogSideIsTheOrderScreensPanelsWithNothingStruckThrough)
+{
+    // Food is expanded: its sub-categories stand in the side column.
+    SubCategoryWidget *subs = screen->products()->subCategories();
+    EXPECT_TRUE(subs->isVisible());
+    EXPECT_EQ(subs->buttonCount(), 2);
+    EXPECT_EQ(screen->categories()->cellCount(), 2);
+
+    // Rice noodles is a 2 x 4 grid: crab noodle soup opens the second row, under beef pho.
+    ASSERT_TRUE(waitUntil([&] { return cell("F104") && cell("F104")->height() > 0; }));
+    EXPECT_EQ(screen->products()->cells().size(), 8);
+    EXPECT_EQ(cell("F104")->x(), cell("F101")->x());
+    EXPECT_GT(cell("F104")->y(), cell("F101")->y());
+    EXPECT_EQ(cell("F103")->y(), cell("F101")->y());
+
+    // Stock left and the tax label as on the order screen; the sold-out crab soup is not struck
+    // through here and a tap picks it without the sold-out notice.
+    EXPECT_EQ(ProductCell::secondLine(cell("F103")->product()), QStringLiteral("cha (x4)"));
+    EXPECT_EQ(ProductCell::secondLine(cell("F104")->product()), QStringLiteral("noodles (x0)"));
+    EXPECT_FALSE(cell("F104")->isStruckThrough());
+    EXPECT_NE(screen->products()->findChild<QWidget *>(QStringLiteral("product_tax_F104")),
+              nullptr);
+    shot("sold_out", "catalog_panels");
+    pick("F104");
+    EXPECT_TRUE(DialogService::contexts().isEmpty());
+    EXPECT_EQ(screen->inputGroup()->menuNameText(), "Crab noodle soup");
+
+    // An empty place of the grid takes no tap.
+    click(screen->products()->findChild<QWidget *>(QStringLiteral("product_filler")));
+    EXPECT_EQ(screen->inputGroup()->menuNameText(), "Crab noodle soup");
+
+    // The second sub-category's products come from the side column.
+    click(subs->findChild<QWidget *>(QStringLiteral("subCategory_1")));
+    ASSERT_TRUE(waitUntil([&] { return productTap("F201"); }));
+    pick("F201");
+    EXPECT_NE(screen->inputGroup()->menuNameText(), "Crab noodle soup");
+}
+
 TEST_F(SoldOutScreenTest, TypedQuantityAndEverydayGoIntoANewRowAndAFourthDigitIsIgnored)
 {
     pick("F102");
@@ -182,8 +233,8 @@ TEST_F(SoldOutScreenTest, SetSendsTheRowsThenTheDeletionsAndNeverTheSameDeletion
     tapRow("D103");
     action("delete_order_item_button");
     EXPECT_EQ(row("D103"), nullptr);
-    click(screen->catalogPanel()->categoryButton("Drinks"));
-    ASSERT_TRUE(waitUntil([&] { return screen->catalogPanel()->productCell("D103"); }));
+    click(screen->categories()->findChild<QWidget *>(QStringLiteral("category_1"))); // Drinks
+    ASSERT_TRUE(waitUntil([&] { return productTap("D103"); }));
     pick("D103");
     press("7");
     apply();

@@ -5,6 +5,7 @@
 // anew instead of comparing.
 
 #include "app/core/json_support.h"
+#include "tests/support/printed_lines.h"
 
 #include <QImage>
 #include <QString>
@@ -15,10 +16,6 @@
 #include <ostream>
 
 namespace brevane::test {
-
-// The printed lines of a document, top to bottom: the texts of one row joined by "|" (the
-// one-character cells of banners and dash lines joined without it), laid out as for printing.
-QStringList printedLines(std::unique_ptr<QWidget> document);
 
 // The picture matches the golden one: same size, and no more than a couple of dozen pixels
 // differ clearly.

@@ -204,6 +204,19 @@ protected:
     // A refused token shows no alert (the staff sign in again first, see signInAgain); every
     // other failure one alert.
     static int alertsFor(Fault fault) { return fault == Fault::Status401 ? 0 : 1; }
+    // What that alert says: the server's own failure, a wait that ran out, or a reply that
+    // could not be used.
+    static QString alertKeyFor(Fault fault)
+    {
+        switch (fault) {
+        case Fault::Status500:
+            return QStringLiteral("apiError.internalServerError");
+        case Fault::NoAnswer:
+            return QStringLiteral("apiError.requestTimeout");
+        default:
+            return QStringLiteral("apiError.common");
+        }
+    }
 
     // After a refused token: the staff sign-in has opened once over the screen, saying why, and
     // nothing else; the staff member signs in again with the password last signed in with.
@@ -693,6 +706,13 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         } else {
             // The screen closes as for any refusal; the top screen shows the POS the server
             // holds (settled when the reply only was lost, with its report).
+            // The settle's own reply is judged: its alert says what went wrong with it, and no
+            // report is read or printed for a settle the server did not make.
+            EXPECT_EQ(dialogTexts(), QStringList{brevane::tr(alertKeyFor(cell.fault))});
+            if (!settled) {
+                EXPECT_EQ(settleReportsRead(), 0u);
+                EXPECT_EQ(printer.jobs().size(), 0u);
+            }
             shot(QStringLiteral("fault_settle_") + QLatin1String(faultName(cell.fault)));
             dismissAlerts();
             proxy.clearFaults();

@@ -554,8 +554,17 @@ void WaitersDay::findThePaidOrder()
     }
     EXPECT_EQ(receiptTaxes, day.shownTaxes) << "the receipt's tax rows are the bill's";
     EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.cash"))], day.shownPaid["cash"]);
-    EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.other"))], day.shownPaid["emoney"])
+    // The wallet's payment under e-money as the payment screen named it, by the wallet's name as
+    // the paper prints it; nothing else was paid.
+    EXPECT_EQ(totals[brevane::tr(QStringLiteral("payment.eMoney"))], day.shownPaid["emoney"])
         << "the wallet's payment";
+    EXPECT_EQ(totals.count(brevane::tr(QStringLiteral("payment.other"))), 0u);
+    for (const auto &r : receipt->list()->bottom()->shownRows()) {
+        if (r.label == brevane::tr(QStringLiteral("payment.eMoney"))) {
+            ASSERT_EQ(r.entries.size(), 1);
+            EXPECT_EQ(r.entries[0].paymentName, QStringLiteral("MoMo wallet"));
+        }
+    }
     // The server's receipt of the payment says the same.
     Json kept;
     for (const Json &r : serverReceipts()) {

@@ -651,7 +651,7 @@ TEST_F(HandheldFailures, AStatusRouteAnsweringAfter3sKeepsOnePollInFlightAndAler
 
     // Paid: the order is paid once, its receipt prints and the stack unwinds to the floor.
     expectPaidOnceOnTheFloor(order, kDetailOrderBill);
-    EXPECT_LE(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_EQ(dialogs().size(), 0) << dialogsSaid();
 }
 
 TEST_F(HandheldFailures, TheServerStoppedAndStartedWhileTheFloorIsShownRecoversOnTheNextCountdown)

@@ -110,6 +110,18 @@ void addReceipts(StoreServer &server)
         taken["cash_received"] = 30000;
         taken["cash_change"] = 2760;
         taken["other"] = 500;
+        // Paid by a wallet: the server files e-money among the other payments too, as it did
+        // 500 of something else here.
+        Json wallet = receiptOf(104, 24);
+        wallet["other"] = 30500;
+        wallet["cash_received"] = 0;
+        wallet["promotions"] = Json::array({Json{{"payment_type", "EMoney"},
+                                                 {"payment_name", "MoMo wallet"},
+                                                 {"value_type", "money"},
+                                                 {"quantity", 1},
+                                                 {"payment_value", 30000},
+                                                 {"monetary_value", 30000}}});
+        documents["receipts"].push_back(wallet);
         documents["receipts"].push_back(credit);
         documents["receipts"].push_back(even);
         documents["receipts"].push_back(taken);
@@ -188,7 +200,7 @@ TEST_F(ReceiptDetailTest, LoadsByCheckNumberAndShowsLinesToppingsAndDiscounts)
     EXPECT_EQ(rows[1]->discounts()->text(),
               QStringLiteral("x1 (Happy hour [10.0%]),x1 ( [2,000])"));
     ASSERT_TRUE(rows[1]->discountAmount());
-    EXPECT_EQ(rows[1]->discountAmount()->text(), QStringLiteral("5,000"));
+    EXPECT_EQ(rows[1]->discountAmount()->text(), QStringLiteral("-5,000"));
     EXPECT_EQ(ink(rows[1]->discountAmount()), QColor(CommonColor::red500));
     EXPECT_EQ(ink(rows[1]->name()), QColor(CommonColor::black));
     // The subtotal is that of the lines after their own discounts (105,000 less 5,000).
@@ -222,6 +234,9 @@ TEST_F(ReceiptDetailTest, TotalsShowOnlyRowsWhoseAmountIsNotZero)
         {"cash equal to the change, a voucher under the coupon row",
          102,
          {t("payment.subTotal"), t("payment.total"), t("payment.coupon")}},
+        {"a wallet under the e-money row, the rest as other",
+         104,
+         {t("payment.subTotal"), t("payment.total"), t("payment.eMoney"), t("payment.other")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,6 +246,14 @@ TEST_F(ReceiptDetailTest, TotalsShowOnlyRowsWhoseAmountIsNotZero)
             const Bottom::Row coupon = screen->list()->bottom()->shownRows().last();
             ASSERT_EQ(coupon.entries.size(), 1);
             EXPECT_EQ(coupon.entries[0].paymentName, "Gift card");
+        }
+        if (c.checkNumber == 104) {
+            const QList<Bottom::Row> rows = screen->list()->bottom()->shownRows();
+            const Bottom::Row &wallet = rows[rows.size() - 2];
+            EXPECT_EQ(wallet.amount, 30000);
+            ASSERT_EQ(wallet.entries.size(), 1);
+            EXPECT_EQ(wallet.entries[0].paymentName, "MoMo wallet");
+            EXPECT_EQ(rows.last().amount, 500);
         }
         saveEmoneyShot(*frame, QStringLiteral("11_receipt_%1").arg(c.checkNumber));
         screen->back();

@@ -2,7 +2,6 @@
 
 #include "app/application/promotion_mb/promotion_mb_bloc.h"
 #include "app/core/app_data.h"
-#include "app/domain/money/bill_taxes.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/common/feature_wrapper.h"
@@ -76,12 +75,12 @@ TEST_F(BillCheckView, ACheckedBillShowsItsAmountsInOrderAndNoRemoval)
     EXPECT_EQ(amounts[1].second, order.totalServiceCharge);
     EXPECT_GT(order.billDiscount, 0);
     EXPECT_EQ(amounts[7].second, 15000) << "cash and card tips";
-    // The tax by rate as the receipt prints it: the phos hold theirs in their prices.
-    const auto taxes = money::billTaxes(order, mobile::AmountRow::decimalDigits());
-    ASSERT_EQ(taxes.size(), 2);
-    EXPECT_EQ(amounts[3].second, taxes[0].second);
-    EXPECT_EQ(amounts[4].second, taxes[1].second);
-    EXPECT_GT(amounts[3].second, 0) << "the tax held in the phos' prices";
+    // The tax by rate, worked out from the demo prices less the 10% happy-hour discount: the
+    // phos and their toppings hold 10% in their prices, each line's rounded (58,500, 54,000,
+    // 13,500 and 9,000 give 5,318 + 4,909 + 1,227 + 818), the iced coffee has 8% added on top
+    // of its 31,500.
+    EXPECT_EQ(amounts[3].second, 12272);
+    EXPECT_EQ(amounts[4].second, 2520);
     // The applied promotions show their amounts; nothing offers their removal.
     mobile::PromotionApply *applied = view.promotionApply();
     ASSERT_EQ(applied->rows().size(), 2);

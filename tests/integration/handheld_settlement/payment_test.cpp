@@ -33,12 +33,15 @@ TEST_F(Settlement, TheAmountsTableShowsTheOrdersFieldsInOrderWithBothTipsAdded)
     EXPECT_EQ(rows[0].amount, order.subTotalAmount);
     EXPECT_EQ(rows[4].amount, order.totalAmount);
     EXPECT_EQ(rows[10].amount, 15000) << "cash and card tips";
-    // The tax by rate as the receipt prints it: held in the prices and added on top.
-    const auto taxes = money::billTaxes(order, mobile::AmountRow::decimalDigits());
-    ASSERT_EQ(taxes.size(), 2);
-    EXPECT_EQ(rows[2].amount, taxes[0].second);
-    EXPECT_EQ(rows[3].amount, taxes[1].second);
-    EXPECT_GT(rows[2].amount + rows[3].amount, 0);
+    // The tax by rate, worked out from the demo prices less the 10% happy-hour discount: the
+    // dishes hold 10% in their prices, each line's tax rounded (beef pho 58,500, chicken pho
+    // 54,000, extra beef 13,500, egg 9,000: 5,318 + 4,909 + 1,227 + 818), and the iced coffee
+    // has 8% added on top of its 31,500.
+    EXPECT_EQ(rows[2].amount, 12272);
+    EXPECT_EQ(rows[3].amount, 2520);
+    EXPECT_EQ(money::billTaxes(order, mobile::AmountRow::decimalDigits()),
+              (QList<QPair<QString, double>>{{"10", 12272}, {"8", 2520}}))
+        << "the receipt prints the same";
     EXPECT_EQ(rows[11].amount, order.due);
     EXPECT_GT(order.due, 0);
     EXPECT_FALSE(screen.finishButton()->isEnabled());

@@ -158,7 +158,7 @@ TEST_F(OrderScreenOpening, ARefusedOpenAlertsOnceAndClosesTheScreen)
     // The REST client tells the server's refusal, once; the floor comes back under it with no
     // second alert of the screen's own.
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }));
-    errors.waitFor(1);
+    ASSERT_EQ(errors.waitFor(1).size(), 1u);
     pumpEvents(100);
     const std::vector<HttpError> &told = errors.settle();
     ASSERT_EQ(told.size(), 1u);

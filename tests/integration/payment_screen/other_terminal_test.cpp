@@ -214,6 +214,17 @@ TEST_F(OtherTerminalTest, ACheckPrintedAfterAnotherTerminalAddedALineCarriesTheN
 // changes them all: every terminal lists the bill of the lines.
 TEST_F(OtherTerminalTest, ALineSentAfterACheckPrintIsInEveryTotalTheOrderKeeps)
 {
+    // An earlier bill of the two lines, reckoned at a terminal, left its total and what was due
+    // on the order.
+    terminal.server.data().updateAll([](Json &documents) {
+        for (Json &order : documents["orders"]) {
+            if (order.value("order_sequence", Json()) == Json(1)) {
+                order["due"] = kHeldTotal;
+                order["bill_total_price_exclude_promotions_and_include_tax"] = kHeldTotal;
+            }
+        }
+        return 0;
+    });
     PaymentScreen *screen = openPayment(1);
     ASSERT_NE(screen, nullptr);
     PaymentBloc &bloc = *screen->paymentBloc();
@@ -222,8 +233,9 @@ TEST_F(OtherTerminalTest, ALineSentAfterACheckPrintIsInEveryTotalTheOrderKeeps)
     ASSERT_TRUE(printer.waitForJobs(1, 20000));
     ASSERT_TRUE(waitUntil(
         [&] { return bloc.runningHandlers() == 0 && posts(kTerminalSavePath) == 1; }, 20000));
-    EXPECT_FALSE(order1().contains("due")) << order1().dump();
-    EXPECT_FALSE(order1().contains("bill_total_price_exclude_promotions_and_include_tax"));
+    EXPECT_EQ(order1().value("due", Json()), Json(kHeldTotal)) << order1().dump();
+    EXPECT_EQ(order1().value("bill_total_price_exclude_promotions_and_include_tax", Json()),
+              Json(kHeldTotal));
 
     addLineFromAnotherTerminal();
     const Json listed = listedOrder1();
@@ -231,9 +243,9 @@ TEST_F(OtherTerminalTest, ALineSentAfterACheckPrintIsInEveryTotalTheOrderKeeps)
     EXPECT_EQ(listed.value("bill_total_price", 0.0) + listed.value("sotogokei", 0.0), kNewTotal);
     EXPECT_EQ(listed.value("bill_total_price_after_promotions", 0.0), kNewTotal);
     const Json held = order1();
-    EXPECT_EQ(held.value("due", kNewTotal), kNewTotal);
-    EXPECT_EQ(held.value("bill_total_price_exclude_promotions_and_include_tax", kNewTotal),
-              kNewTotal);
+    EXPECT_EQ(held.value("due", Json()), Json(kNewTotal)) << held.dump();
+    EXPECT_EQ(held.value("bill_total_price_exclude_promotions_and_include_tax", Json()),
+              Json(kNewTotal));
 }
 
 TEST_F(OtherTerminalTest, AStaleBillTheServerRefusesShowsItsMessageAndTheNewTotalAndPaysNothing)

@@ -211,7 +211,7 @@ TEST_F(TopScreens, ARefusedSettleValidationShowsOneAlertAndNoConfirmation)
     terminal.server.setFault("GET", "/pos/validate-for-settle/",
                              RouteFault::error(400, "unpaidOrderExist"));
     click(screen->shiftButton("settleButton"));
-    terminal.errors.waitFor(1);
+    ASSERT_EQ(terminal.errors.waitFor(1).size(), 1u);
     pumpEvents(50);
     EXPECT_EQ(terminal.errors.settle().size(), 1u);
     EXPECT_EQ(topDialog(), nullptr);
@@ -276,7 +276,7 @@ TEST_F(TopScreens, ASettleRefusedForAWaitingCheckBillNamesTheCheck)
         c.before();
         terminal.errors.clear();
         click(screen->shiftButton("settleButton"));
-        terminal.errors.waitFor(1);
+        ASSERT_EQ(terminal.errors.waitFor(1).size(), 1u);
         pumpEvents(50);
         const std::vector<HttpError> errors = terminal.errors.settle();
         ASSERT_EQ(errors.size(), 1u);

@@ -258,6 +258,7 @@ StoreReply deleteOrder(const StoreRequest &request, StoreServer &server)
             (*each)["order_status"] = "Deleted";
             (*each)["is_deleted"] = true;
             (*each)["reason_code"] = reason;
+            shift::stampDeletion(*each, documents, request.staffCode);
         }
         for (Json *table : tablesOfOrder(documents, order))
             unlinkTable(*table, "Ready");

@@ -1,8 +1,11 @@
 #include "tests/support/store_server/routes_pos_shift.h"
 
+#include "tests/support/store_server/order_state.h"
+
 #include <QDateTime>
 #include <QString>
 
+#include <cmath>
 #include <map>
 
 namespace brevane::test::shift {
@@ -174,8 +177,12 @@ struct Group
     std::vector<std::string> order;
     std::map<std::string, Json> items;
 
+    // `value` is the payment master's value. A rate is the same for every payment of the
+    // master; any other value is what that one payment took, so the item's value is their sum.
+    // Notes counted into the drawer keep their face value (`sumValues` false).
     void add(const std::string &type, const std::string &code, const std::string &name,
-             double value, const std::string &valueType, std::int64_t count, double total)
+             double value, const std::string &valueType, std::int64_t count, double total,
+             bool sumValues = true)
     {
         quantity += count;
         amount += total;
@@ -192,7 +199,8 @@ struct Group
                                         {"payment_value", value},
                                         {"value_type", valueType}})
                      .first;
-        }
+        } else if (sumValues && valueType != "percent")
+            it->second["payment_value"] = it->second["payment_value"].get<double>() + value;
         it->second["quantity"] = it->second["quantity"].get<std::int64_t>() + count;
         it->second["total_amount"] = it->second["total_amount"].get<double>() + total;
     }
@@ -342,7 +350,138 @@ Json deletedReceipts(const std::vector<Json> &receipts)
                 {"items", items}};
 }
 
+// The text of one of the store's delete reasons; the code itself when the store has no such
+// reason.
+std::string reasonText(const Json &documents, const std::string &code)
+{
+    const Json store = documents.value("store", Json::object());
+    for (const Json &reason : store.value("delete_reasons", Json::array())) {
+        if (text(reason.value("reason_code", Json())) == code)
+            return text(reason.value("reason_detail", Json(code)));
+    }
+    return code;
+}
+
+bool sameLine(const Json &a, const char *turnKey, const char *lineKey, const Json &b)
+{
+    return text(a.value(turnKey, Json())) == text(b.value("order_turn", Json())) &&
+           text(a.value(lineKey, Json())) == text(b.value("order_line", Json()));
+}
+
+// A deleted topping line and the topping lines under it, quantities and amounts as positives
+// scaled to the part of the correction still standing.
+Json deletedTopping(const Json &topping, double share)
+{
+    Json nested = Json::array();
+    for (const Json &inner : topping.value("toppings", Json::array()))
+        nested.push_back(deletedTopping(inner, share));
+    return Json{{"deleted_at", ""},
+                {"staff_name", ""},
+                {"sub_total_amount", std::abs(lineWithToppings(topping)) * share},
+                {"reason", ""},
+                {"order_sequence", topping.value("order_sequence", Json(0))},
+                {"menu_name", text(topping.value("menu_name", Json()))},
+                {"sub_quantity",
+                 static_cast<std::int64_t>(
+                     std::llround(std::abs(number(topping.value("quantity", Json()))) * share))},
+                {"menu_type", text(topping.value("menu_type", Json("0")))},
+                {"has_level_2", topping.value("has_level_2", Json(false)) == true},
+                {"toppings", nested}};
+}
+
+bool orderInScope(const Json &order, const ReportScope &scope)
+{
+    return text(order.value("store_code", Json())) == scope.storeCode &&
+           text(order.value("open_date", Json())) == scope.openDate;
+}
+
+// The sent lines taken off orders for a reason: each negative line that carries a reason, less
+// what a later positive line withdrew of it, filed under the POS that sent it.
+Json deletedOrderItems(const Json &documents, const ReportScope &scope)
+{
+    Json items = Json::array();
+    std::int64_t quantity = 0;
+    double total = 0;
+    for (const Json &order : documents.value("orders", Json::array())) {
+        if (!order.is_object() || !orderInScope(order, scope))
+            continue;
+        const Json lines = order.value("items", Json::array());
+        for (const Json &line : lines) {
+            const std::int64_t taken = -wholeOf(line, "quantity", 0);
+            const std::string reason = text(line.value("reason_code", Json()));
+            if (taken <= 0 || reason.empty() ||
+                !contains(scope.posCodes, text(line.value("pos_code", Json()))))
+                continue;
+            const std::string at = text(line.value("deleted_at", line.value("order_time", Json())));
+            if (!inTimeSlot(documents, scope.timeCode, at))
+                continue;
+            std::int64_t withdrawn = 0;
+            for (const Json &other : lines) {
+                if (wholeOf(other, "quantity", 0) > 0 &&
+                    sameLine(other, "from_order_turn", "from_order_line", line))
+                    withdrawn += wholeOf(other, "quantity", 0);
+            }
+            const std::int64_t standing = taken - withdrawn;
+            if (standing <= 0)
+                continue;
+            const double share = double(standing) / double(taken);
+            const double amount = std::abs(lineWithToppings(line)) * share;
+            Json toppings = Json::array();
+            for (const Json &topping : line.value("toppings", Json::array()))
+                toppings.push_back(deletedTopping(topping, share));
+            items.push_back(Json{{"deleted_at", at},
+                                 {"staff_name", text(line.value("deleted_by", Json()))},
+                                 {"sub_total_amount", amount},
+                                 {"reason", reasonText(documents, reason)},
+                                 {"order_sequence", order.value("order_sequence", Json(0))},
+                                 {"menu_name", text(line.value("menu_name", Json()))},
+                                 {"sub_quantity", standing},
+                                 {"menu_type", text(line.value("menu_type", Json("0")))},
+                                 {"has_level_2", line.value("has_level_2", Json(false)) == true},
+                                 {"toppings", toppings}});
+            quantity += standing;
+            total += amount;
+        }
+    }
+    return Json{{"quantity", quantity}, {"total_amount", total}, {"items", items}};
+}
+
+// The orders of the scope deleted before payment, with what their lines came to.
+Json deletedOrders(const Json &documents, const ReportScope &scope)
+{
+    Json items = Json::array();
+    double total = 0;
+    for (const Json &order : documents.value("orders", Json::array())) {
+        if (!order.is_object() || order.value("is_deleted", false) != true ||
+            !orderInScope(order, scope) ||
+            !contains(scope.posCodes, text(order.value("pos_code", Json()))))
+            continue;
+        const std::string at = text(order.value("deleted_at", Json()));
+        if (!inTimeSlot(documents, scope.timeCode, at))
+            continue;
+        double amount = 0;
+        for (const Json &line : order.value("items", Json::array()))
+            amount += lineWithToppings(line);
+        total += amount;
+        items.push_back(
+            Json{{"deleted_at", at},
+                 {"staff_name", text(order.value("deleted_by", Json()))},
+                 {"sub_total_amount", amount},
+                 {"reason", reasonText(documents, text(order.value("reason_code", Json())))},
+                 {"order_sequence", order.value("order_sequence", Json(0))}});
+    }
+    return Json{{"quantity", static_cast<std::int64_t>(items.size())},
+                {"total_amount", total},
+                {"items", items}};
+}
+
 } // namespace
+
+void stampDeletion(Json &record, const Json &documents, const std::string &staffCode)
+{
+    record["deleted_at"] = nowText();
+    record["deleted_by"] = order_state::staffDisplayName(documents, staffCode);
+}
 
 Json buildSettleReport(const Json &documents, const ReportScope &scope)
 {
@@ -370,7 +509,7 @@ Json buildSettleReport(const Json &documents, const ReportScope &scope)
         f.payments["Cash"].add("Cash", text(line.value("payment_code", Json())),
                                text(line.value("payment_name", Json())),
                                number(line.value("payment_value", Json())), "money", quantity,
-                               amount);
+                               amount, false);
     }
 
     Json paymentList = Json::array();
@@ -504,17 +643,11 @@ Json buildSettleReport(const Json &documents, const ReportScope &scope)
         {"table_types", tableList},
         {"categories", categoryList},
         {"classes", classList},
-        {"deleted_order_list", nullptr},
-        {"deleted_order_item_list", nullptr},
+        {"deleted_order_list", deletedOrders(documents, scope)},
+        {"deleted_order_item_list", deletedOrderItems(documents, scope)},
         {"deleted_receipt_list", deletedReceipts(receiptsOf(documents, scope, true))},
         {"tax_list", taxList},
     };
-    // Deleted orders and lines are kept by the order area; a seeded shift may carry them.
-    const Json shift = documents.value("shift", Json::object());
-    for (const char *block : {"deleted_order_list", "deleted_order_item_list"}) {
-        if (shift.contains(block) && shift[block].is_object())
-            report[block] = shift[block];
-    }
     return report;
 }
 

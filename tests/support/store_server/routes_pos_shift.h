@@ -31,6 +31,10 @@ std::string nowText();
 bool inTimeSlot(const Json &documents, const std::optional<std::string> &timeCode,
                 const std::string &timeText);
 
+// Marks an order or order line as deleted now by the staff member `staffCode`, as the deleted
+// orders and lines of the reports name it.
+void stampDeletion(Json &record, const Json &documents, const std::string &staffCode);
+
 // What a report is made of: which POS, which business date, which part of the day, and the
 // cash counted when the shift was settled.
 struct ReportScope

@@ -253,7 +253,15 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
             if (target != &order && lines.empty())
                 continue;
             const Json named = catalog_routes::withProductNames(documents, lines);
-            appendLines(*target, named, text(body.value("pos_code", Json())));
+            const std::int64_t turn =
+                appendLines(*target, named, text(body.value("pos_code", Json())));
+            // A sent line taken off for a reason is a deletion the reports name.
+            for (Json &line : (*target)["items"]) {
+                if (line.value("order_turn", Json()) == turn &&
+                    shift::number(line.value("quantity", Json())) < 0 &&
+                    !text(line.value("reason_code", Json())).empty())
+                    shift::stampDeletion(line, documents, request.staffCode);
+            }
             catalog_routes::takeStock(documents, named);
             // The body's totals are those of the lines sent now; an order's are over all its
             // lines.

@@ -1,9 +1,10 @@
 #include "app/view_desktop/screens/sold_out/sold_out_screen.h"
 
 #include "app/core/common_color.h"
+#include "app/view_desktop/screens/order/catalog/categories_group_widget.h"
+#include "app/view_desktop/screens/order/catalog/products_group_widget.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/sold_out/sold_out_action_group.h"
-#include "app/view_desktop/screens/sold_out/sold_out_catalog_panel.h"
 #include "app/view_desktop/screens/sold_out/sold_out_header.h"
 #include "app/view_desktop/screens/sold_out/sold_out_input_group.h"
 #include "app/view_desktop/screens/sold_out/sold_out_keyboard_group.h"
@@ -36,15 +37,25 @@ SoldOutScreen::SoldOutScreen(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    // The catalog panels of the order screen: every product, sold out or not, is picked for
+    // editing and none is struck through.
+    auto *left = new QWidget(this);
+    left->setObjectName(QStringLiteral("soldOutCatalog"));
+    auto *leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(0);
     QPointer<SoldOutBloc> soldOut = m_soldOut.get();
-    m_catalogPanel = new SoldOutCatalogPanel(
-        m_catalog.get(),
+    m_products = new ProductsGroupWidget(
+        *m_catalog,
         [soldOut](const Product &product) {
             if (soldOut)
                 soldOut->add(SelectProductSoldOutRequest{product});
         },
-        this);
-    row->addWidget(m_catalogPanel, 1);
+        false, {}, nullptr, left);
+    leftColumn->addWidget(m_products, 1);
+    m_categories = new CategoriesGroupWidget(*m_catalog, left);
+    leftColumn->addWidget(m_categories);
+    row->addWidget(left, 1);
 
     auto *right = new QWidget(this);
     right->setObjectName(QStringLiteral("soldOutRightColumn"));

@@ -9,8 +9,9 @@
 
 namespace brevane {
 
+class CategoriesGroupWidget;
+class ProductsGroupWidget;
 class SoldOutActionGroup;
-class SoldOutCatalogPanel;
 class SoldOutHeader;
 class SoldOutInputGroup;
 class SoldOutKeyboardGroup;
@@ -30,7 +31,9 @@ public:
     CatalogBloc *catalogBloc() const { return m_catalog.get(); }
     KeyboardBloc *keyboardBloc() const { return m_keyboard.get(); }
     SoldOutBloc *soldOutBloc() const { return m_soldOut.get(); }
-    SoldOutCatalogPanel *catalogPanel() const { return m_catalogPanel; }
+    // The catalog side: the products panel above the categories panel.
+    ProductsGroupWidget *products() const { return m_products; }
+    CategoriesGroupWidget *categories() const { return m_categories; }
     SoldOutHeader *header() const { return m_header; }
     SoldOutListWidget *list() const { return m_list; }
     SoldOutInputGroup *inputGroup() const { return m_input; }
@@ -51,7 +54,8 @@ private:
     BlocPtr<KeyboardBloc> m_keyboard;
     BlocPtr<CatalogBloc> m_catalog;
     bool m_listRequested = false;
-    SoldOutCatalogPanel *m_catalogPanel = nullptr;
+    ProductsGroupWidget *m_products = nullptr;
+    CategoriesGroupWidget *m_categories = nullptr;
     SoldOutHeader *m_header = nullptr;
     SoldOutListWidget *m_list = nullptr;
     SoldOutInputGroup *m_input = nullptr;

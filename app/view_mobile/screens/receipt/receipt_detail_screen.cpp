@@ -4,6 +4,7 @@
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/domain/order/payment_type.h"
+#include "app/printing/documents/receipt_print_values.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/screens/order_detail/amount_row.h"
 #include "app/view_mobile/screens/order_detail/top.h"
@@ -21,6 +22,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace brevane::mobile {
 
@@ -128,7 +131,8 @@ MenuRow::MenuRow(const ReceiptMainItem &line, int decimalDigits, QWidget *parent
     m_unitAmount->setObjectName(QStringLiteral("receiptUnitAmount"));
     amounts->addWidget(m_unitAmount);
     if (const double discount = line.totalItemDiscountValue(); discount != 0) {
-        m_discountAmount = receiptText(Pipe::currencyFormat(discount, decimalDigits), 13, 400,
+        // A reduction: shown with its minus, as the paper shows it.
+        m_discountAmount = receiptText(Pipe::currencyFormat(-std::abs(discount), decimalDigits), 13, 400,
                                        QColor(CommonColor::red500), this, right);
         m_discountAmount->setObjectName(QStringLiteral("receiptDiscountAmount"));
         amounts->addWidget(m_discountAmount);
@@ -186,8 +190,17 @@ QList<Bottom::Row> Bottom::rows(const Receipt &receipt)
         rows.append({label("payment.credit"), receipt.credit, false, {}});
     if (receipt.coupon != 0)
         rows.append({label("payment.coupon"), receipt.coupon, false, receipt.voucherPromotions()});
-    if (receipt.other != 0)
-        rows.append({label("payment.other"), receipt.other, false, {}});
+    // E-money is a means of payment of its own, each wallet listed under it by name as the
+    // paper names it; the receipt's other payments hold the e-money too, so what is left of
+    // them after it is shown as other.
+    const QList<ReceiptItemDiscount> wallets = receipt.eMoneyPromotions();
+    double eMoney = 0.0;
+    for (const ReceiptItemDiscount &wallet : wallets)
+        eMoney += ReceiptPrintValues::paymentAmount(wallet);
+    if (eMoney != 0)
+        rows.append({label("payment.eMoney"), eMoney, false, wallets});
+    if (const double other = receipt.other - eMoney; other > 0)
+        rows.append({label("payment.other"), other, false, {}});
     if (receipt.tip != 0)
         rows.append({label("payment.tip"), receipt.tip, false, {}});
     return rows;
