@@ -294,8 +294,8 @@ void Body::refreshButtons()
     QWidget *coming = loading ? static_cast<QWidget *>(m_sendBusy) : m_send;
     going->setVisible(false);
     coming->setVisible(true);
-    // Until the server's order is read there is no order to add lines to.
-    m_send->setEnabled(bloc.hasServerOrder());
+    // Until the server's order is read there is no order to add lines to; a paid one takes none.
+    m_send->setEnabled(bloc.hasServerOrder() && !bloc.isSettled());
     // A paid order is shown as paid: nothing opens its bill check or payment again.
     m_payment->setEnabled(!bloc.order().items.isEmpty() && !bloc.isSettled());
 }
