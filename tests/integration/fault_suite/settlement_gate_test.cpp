@@ -8,6 +8,7 @@
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/core/translator.h"
+#include "app/database/database_handler.h"
 #include "app/network/api_client.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
@@ -20,6 +21,7 @@
 #include "app/widgets/authorization/authorize_wrapper.h"
 
 #include <QNetworkAccessManager>
+#include <QSqlQuery>
 #include <QNetworkReply>
 
 using namespace brevane;
@@ -681,6 +683,14 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
     case Way::PayLostThenRestarted: {
         ASSERT_TRUE(onPayment(150000));
         ASSERT_NO_FATAL_FAILURE(paidWithItsReplyLost(kPayment, QStringLiteral("paymentButton")));
+        // What was posted is on disk, in the till's local database.
+        {
+            DatabaseHandler local;
+            QSqlQuery rows(local.getDb());
+            ASSERT_TRUE(rows.exec(QStringLiteral("SELECT count(*) FROM pending_settlement")) &&
+                        rows.next());
+            EXPECT_EQ(rows.value(0).toInt(), 1);
+        }
         // The till stops before anything else and starts again.
         ASSERT_TRUE(restartTill());
         ASSERT_TRUE(SettlementGate::isPending(Order::fromJson(hall3()))) << "kept on disk";

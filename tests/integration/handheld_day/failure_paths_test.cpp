@@ -416,10 +416,10 @@ TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgain
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
 }
 
-// The payment's reply never arrives in time, the server records it late, and the waiter goes back
-// instead of finishing again: the next screen that reads the order finishes the recorded payment,
-// once, with its receipt, and nothing pays it again.
-TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedOnceByTheNextScreenOfTheOrder)
+// The payment's reply never arrives in time, the server records it late, and the waiter only
+// goes back from the payment page: the check-bill page it returns to finishes the recorded
+// payment there and then (its receipt, the success), with nothing else tapped.
+TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedByTheWayBackFromThePaymentPage)
 {
     const Json order = addHandheldDetailOrder(server);
     PaymentScreen *payment = nullptr;
@@ -428,15 +428,8 @@ TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedOnceByTheNextScreenOfTheO
     ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
     env.settings.repository(
         [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
-    EXPECT_TRUE(printer.jobs().isEmpty());
-
-    // Back to the order, then its payment again: the check-bill screen, reading the order as it
-    // opens, finishes the recorded payment instead of offering it to be paid.
     ASSERT_TRUE(tap(QStringLiteral("backButton")));
-    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
-    ASSERT_NE(waitForPage<OrderDetailScreen>(), nullptr) << dialogsSaid();
-    ASSERT_TRUE(tapUncovered(QStringLiteral("action.payment")));
-    expectPaidOnceOnTheFloor(order, kDetailOrderBill);
+    ASSERT_NO_FATAL_FAILURE(expectPaidOnceOnTheFloor(order, kDetailOrderBill));
     pumpEvents(300);
     EXPECT_EQ(printer.jobs().size(), 1) << "one receipt";
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
@@ -472,6 +465,8 @@ TEST_F(HandheldFailures, AnOrderPaidAtAnotherTerminalIsShownPaidAndNeverPaidAgai
     EXPECT_EQ(successesShown(), 0);
     EXPECT_TRUE(payment->orderDetailBloc()->isSettled());
     EXPECT_FALSE(payment->finishButton()->isEnabled()) << "nothing pays it again";
+    EXPECT_EQ(payment->orderDetailBloc()->order().cashReceived, 0)
+        << "the cash this handheld keyed was never taken";
     closeAlerts();
 }
 
