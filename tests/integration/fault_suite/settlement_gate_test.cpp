@@ -555,8 +555,8 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         EXPECT_EQ(proxy.count("POST", kSubmit), 1u);
         dismissAlerts();
         proxy.clearFaults();
-        // The gate remembers for the life of the process: the next cell's order has the same
-        // date and sequence on its own server.
+        // The record stays in the local database until the next way back finishes it; the
+        // cell leaves nothing behind.
         SettlementGate::forget(Order::fromJson(hall3()));
         return;
     }
