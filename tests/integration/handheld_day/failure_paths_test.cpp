@@ -418,9 +418,20 @@ TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgain
 
 // The payment's reply never arrives in time, the server records it late, and the waiter only
 // goes back from the payment page: the check-bill page it returns to finishes the recorded
-// payment there and then (its receipt, the success), with nothing else tapped.
-TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedByTheWayBackFromThePaymentPage)
+// payment there and then (its receipt, the success), with nothing else tapped. The store server
+// files the receipt under the order's POS, or under the handheld's: both are found.
+class HandheldLateRecord : public HandheldFailures, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(HandheldLateRecord, APaymentRecordedLateIsFinishedByTheWayBackFromThePaymentPage)
+{
+    if (GetParam()) {
+        server.data().updateAll([](Json &documents) {
+            documents["receipt_filing"] = "paying_pos";
+            return 0;
+        });
+    }
     const Json order = addHandheldDetailOrder(server);
     PaymentScreen *payment = nullptr;
     ASSERT_NO_FATAL_FAILURE(finishOutwaited(payment));
@@ -434,6 +445,12 @@ TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedByTheWayBackFromThePaymen
     EXPECT_EQ(printer.jobs().size(), 1) << "one receipt";
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
 }
+
+INSTANTIATE_TEST_SUITE_P(ReceiptFiled, HandheldLateRecord, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "UnderThePayingPos"
+                                                           : "UnderTheOrdersPos");
+                         });
 
 // Another terminal takes the payment while the waiter's payment screen is open: Finish reads the
 // order first and says it was paid at another terminal; nothing is posted or printed, and the
