@@ -485,6 +485,49 @@ TEST_F(HandheldFailures, AnOrderPaidAtAnotherTerminalIsShownPaidAndNeverPaidAgai
     EXPECT_EQ(payment->orderDetailBloc()->order().cashReceived, 0)
         << "the cash this handheld keyed was never taken";
     closeAlerts();
+    shot(QStringLiteral("failure_paid_elsewhere_payment"));
+}
+
+// Another terminal pays the order while its detail is open: Payment opens the check-bill page,
+// which says the order was paid at another terminal and offers nothing to pay; back on the
+// detail, the order takes no more lines.
+TEST_F(HandheldFailures, AnOrderPaidElsewhereBeforeItsPaymentOpensSaysSoAndTakesNoLines)
+{
+    const Json order = addHandheldDetailOrder(server);
+    startSignedIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(toTheFloor());
+    ASSERT_NE(openOrderOf(QStringLiteral("H01")), nullptr);
+    Json bill = serverOrder(order["id"]);
+    bill["cash_received"] = kDetailOrderBill;
+    bill["cash_change"] = 0;
+    bill["bill_total_price_exclude_promotions_and_include_tax"] = kDetailOrderBill;
+    ASSERT_TRUE(askServerAs("S03", "POST",
+                            QStringLiteral("/api/pos/table-payment/"
+                                           "?num_decimal_places=0&is_checkbill=false"),
+                            bill)
+                    .has_value());
+
+    ASSERT_TRUE(tap(QStringLiteral("action.payment")));
+    auto *checkBill = waitForPage<mobile::CheckBillScreen>();
+    ASSERT_NE(checkBill, nullptr);
+    ASSERT_NE(waitForDialog(SettlementGate::paidElsewhereMessage()), nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] { return settled(checkBill->orderDetailBloc()); }));
+    pumpEvents(200);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_FALSE(find(QStringLiteral("action.next"))->isEnabled());
+    EXPECT_FALSE(find(QStringLiteral("action.billCheck"))->isEnabled());
+    EXPECT_EQ(payments(), 1u) << "the other terminal's only";
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    closeAlerts();
+
+    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
+    auto *detail = waitForPage<OrderDetailScreen>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return detail->orderDetailBloc().isSettled(); }));
+    pumpEvents(200);
+    EXPECT_FALSE(find(QStringLiteral("sendOrAddButton"))->isEnabled()) << "no lines for it";
+    EXPECT_FALSE(find(QStringLiteral("action.payment"))->isEnabled());
 }
 
 // Two terminals on one order: the cashier's till adds a line while the waiter's payment screen is
