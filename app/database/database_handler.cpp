@@ -48,7 +48,15 @@ void runPlain(const QSqlDatabase &db, const QString &sql)
         fail(QStringLiteral("Could not run \"%1\"").arg(sql), query.lastError());
 }
 
-// The three tables of schema version 2, in the order they are created.
+// The table added by schema version 3: one settling post per order whose outcome is not known.
+void createPendingSettlements(const QSqlDatabase &db)
+{
+    runPlain(db, QStringLiteral("CREATE TABLE IF NOT EXISTS \"pending_settlement\" "
+                                "(\"orderKey\" TEXT NOT NULL, \"record\" TEXT NOT NULL, "
+                                "PRIMARY KEY (\"orderKey\"))"));
+}
+
+// The tables of the current schema, in the order they are created.
 void createSchema(const QSqlDatabase &db)
 {
     runPlain(db, QStringLiteral("CREATE TABLE \"cooking_status\" (\"key\" TEXT NOT NULL, "
@@ -59,6 +67,7 @@ void createSchema(const QSqlDatabase &db)
                                 "PRIMARY KEY (\"staffId\", \"tableNo\"))"));
     runPlain(db, QStringLiteral("CREATE TABLE \"cooking_state\" (\"staffId\" TEXT NOT NULL, "
                                 "\"state\" TEXT NOT NULL, PRIMARY KEY (\"staffId\", \"state\"))"));
+    createPendingSettlements(db);
     runPlain(db, QStringLiteral("PRAGMA user_version = %1").arg(DatabaseHandler::kSchemaVersion));
 }
 
@@ -106,9 +115,15 @@ QSqlDatabase DatabaseHandler::getDb()
                 fail(QStringLiteral("Could not read the version of %1").arg(m_path),
                      version.lastError());
             // A new file has version 0: it gets its tables in one step, so a file is never
-            // left with only some of them. A file of another version is used as it is.
-            if (version.value(0).toInt() == 0) {
-                version.finish();
+            // left with only some of them. A file of version 2 gains the table of version 3;
+            // a file of another version is used as it is.
+            const int found = version.value(0).toInt();
+            version.finish();
+            if (found == 2) {
+                createPendingSettlements(db);
+                runPlain(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+            }
+            if (found == 0) {
                 if (!db.transaction())
                     fail(QStringLiteral("Could not start creating %1").arg(m_path), db.lastError());
                 try {
@@ -221,6 +236,36 @@ QList<CookingStatusLocal> DatabaseHandler::retrieveCookingStatus(const QStringLi
         }
     }
     return rows;
+}
+
+void DatabaseHandler::savePendingSettlement(const QString &orderKey, const QString &record)
+{
+    QSqlQuery query = prepared(openedDb(), QStringLiteral("INSERT OR REPLACE INTO "
+                                                          "\"pending_settlement\" (\"orderKey\", "
+                                                          "\"record\") VALUES (?, ?)"));
+    query.addBindValue(orderKey);
+    query.addBindValue(record);
+    run(query);
+}
+
+std::optional<QString> DatabaseHandler::pendingSettlement(const QString &orderKey)
+{
+    QSqlQuery query =
+        prepared(openedDb(), QStringLiteral("SELECT \"record\" FROM \"pending_settlement\" "
+                                            "WHERE \"orderKey\" = ?"));
+    query.addBindValue(orderKey);
+    run(query);
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toString();
+}
+
+void DatabaseHandler::deletePendingSettlement(const QString &orderKey)
+{
+    QSqlQuery query = prepared(
+        openedDb(), QStringLiteral("DELETE FROM \"pending_settlement\" WHERE \"orderKey\" = ?"));
+    query.addBindValue(orderKey);
+    run(query);
 }
 
 void DatabaseHandler::deleteCookingStatusDaysPast()

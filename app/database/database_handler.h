@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace brevane {
@@ -19,13 +20,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The handheld's local database `brevane.db`: the last known cooking-status stamp of every order
-// line seen, so that each kitchen change is notified only once. Each user makes its own handler;
+// The terminal's local database `brevane.db`: the last known cooking-status stamp of every order
+// line seen, so that each kitchen change is notified only once, and the settling posts whose
+// outcome the till does not know yet (kept across a restart). Each user makes its own handler;
 // it keeps its own connection until it is destroyed. Every statement binds its values.
 class DatabaseHandler
 {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // The database file in the documents folder (where the application keeps its local data).
     static QString defaultPath();
@@ -35,8 +37,8 @@ public:
     DatabaseHandler(const DatabaseHandler &) = delete;
     DatabaseHandler &operator=(const DatabaseHandler &) = delete;
 
-    // Opens the file once per handler, creating it with its three tables when it is new; later
-    // calls return the same connection. Throws DatabaseError when it cannot be opened.
+    // Opens the file once per handler, creating it with its tables when it is new (a file of an
+    // earlier version gets the tables it lacks); later calls return the same connection. Throws DatabaseError when it cannot be opened.
     QSqlDatabase getDb();
 
     // Writes the rows in list order. A row whose key is already stored replaces the stored one,
@@ -50,6 +52,13 @@ public:
     // Removes the rows written two or more days before today (local calendar): rows of today
     // and yesterday stay.
     void deleteCookingStatusDaysPast();
+
+    // The settling post whose outcome is not known yet, stored under the order's key: `record`
+    // replaces what was stored under that key.
+    void savePendingSettlement(const QString &orderKey, const QString &record);
+    // The record stored under `orderKey`, if any.
+    std::optional<QString> pendingSettlement(const QString &orderKey);
+    void deletePendingSettlement(const QString &orderKey);
 
     // Runs `work` in one transaction: committed when it returns, rolled back when it throws (the
     // error is passed on). Writes made inside join this transaction.

@@ -262,6 +262,15 @@ void FaultProxy::handle(const httplib::Request &req, httplib::Response &res)
         drop(forwarded);
         return;
     }
+    case ProxyFault::Kind::StatusAfter: {
+        httplib::Response ignored;
+        const bool forwarded = forward(req, ignored);
+        res.status = fault.status;
+        res.set_content(fault.body.is_null() ? std::string() : fault.body.dump(),
+                        "application/json; charset=utf-8");
+        update(index, forwarded, fault.status);
+        return;
+    }
     case ProxyFault::Kind::Malformed:
         res.status = 200;
         res.set_content("{\"result\": {\"unterminated", "application/json; charset=utf-8");

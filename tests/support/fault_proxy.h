@@ -27,6 +27,7 @@ struct ProxyFault
         NoAnswer,    // holds the request unanswered until the client gives up
         ResetBefore, // closes the connection before the server sees the request
         ResetAfter,  // the server does the work, then the connection closes without its reply
+        StatusAfter, // the server does the work, then a gateway answers `status` with `body`
         Malformed,   // answers 200 with a JSON content type and a body that is not JSON
         WrongShape,  // answers 200 with valid JSON of a shape no route gives (`body`)
         Delay,       // passes the request on after `delayMs`
@@ -48,6 +49,13 @@ struct ProxyFault
     {
         ProxyFault fault;
         fault.kind = kind;
+        return fault;
+    }
+    // The server does the work; its reply is replaced by a gateway's `status`.
+    static ProxyFault after(int status, Json body)
+    {
+        ProxyFault fault = reply(status, std::move(body));
+        fault.kind = Kind::StatusAfter;
         return fault;
     }
     static ProxyFault delay(int ms)

@@ -53,11 +53,18 @@ public:
     // The value per piece of the voucher in edit (its keyed value when above 0, else its nominal
     // value), offered to the keypad; none when no voucher is in edit.
     std::optional<double> editingVoucherUnitValue() const;
-    // A post of the order failed without telling what the server did with it: leaving
-    // (CheckBillLeaveRequest) reads the server first.
-    bool isOutcomeUnknown() const
+    // Leaving has something to finish first (CheckBillLeaveRequest): a post of an order of the
+    // check whose outcome is not known (the server is read), or bills the server accepted while
+    // others wait (their receipts and drawer).
+    bool leavesThroughTheServer() const
     {
-        return !m_orders.isEmpty() && SettlementGate::isPending(m_orders.front());
+        if (m_submitted)
+            return false;
+        for (qsizetype i = 0; i < m_orders.size(); ++i) {
+            if (m_acceptedOrders.value(i) || SettlementGate::isPending(m_orders[i]))
+                return true;
+        }
+        return false;
     }
     // Whether the server accepted the order at `index` (it is never sent again).
     bool isAccepted(int index) const { return m_acceptedOrders.value(index).has_value(); }
@@ -143,7 +150,6 @@ private:
     // here (true), or nothing is pending or recorded (false, the caller goes on). A failed read
     // is said once and answers true.
     QCoro::Task<bool> resumeSettlement(Emitter &emit);
-    bool finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit);
     // The remembered post the server recorded: finished here (true), or the caller goes on.
     bool finishRecorded(const SettlementGate::Resumed &resumed, Emitter &emit);
     // How this screen answers the settlement gate.

@@ -8,6 +8,7 @@
 #include "app/core/platform_split_settings.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
+#include "app/domain/order/order_sequence.h"
 #include "app/domain/money/payment_validation.h"
 #include "app/domain/money/receipts_by_tax.h"
 #include "app/network/api_exception.h"
@@ -18,6 +19,8 @@
 #include "app/printing/receipt_config.h"
 #include "app/printing/receipt_split_settings.h"
 #include "app/repositories/order_repository.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -169,25 +172,34 @@ void CheckBillBloc::registerSettlementHandlers()
                                      Emitter &emit) -> QCoro::Task<> {
         if (m_submitting || m_submitted)
             co_return;
-        // The last post may have been recorded without the till learning it: the screen closes
-        // only once the server has said, and what it recorded is finished here.
+        // The last posts may have been recorded without the till learning it: the screen closes
+        // only once the server has said, and what it recorded of each order of the check is
+        // finished here; the bills it accepted are printed, also when others still wait.
         m_submitting = true;
         emit(makeState<CheckBillLoading>());
-        const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_orders.front());
-        if (isClosed())
-            co_return;
-        m_submitting = false;
-        if (resumed.outcome == SettlementGate::Outcome::Unread) {
-            // Said once (by the REST client, else here); the screen closes all the same and the
-            // next way back to the order reads it first.
-            if (const std::optional<QString> text = SettlementGate::alertFor(resumed))
-                keep(checkBillAlert(*text));
-            emit(makeState<CheckBillLeaveAllowed>());
-            co_return;
+        SettlementHolder holder = settlementHolder(emit);
+        bool unread = false;
+        holder.refuse = [this, &unread](std::optional<QString> alert) {
+            // Said once (by the REST client, else here); the screen closes all the same and
+            // the next way back to the order reads it first.
+            unread = true;
+            if (alert)
+                keep(checkBillAlert(*alert));
+        };
+        QSet<QString> read;
+        for (qsizetype i = 0; i < m_orders.size(); ++i) {
+            const QString key =
+                m_orders[i].openDate + QLatin1Char('/') + orderSequenceText(m_orders[i].orderCode);
+            if (read.contains(key))
+                continue;
+            read.insert(key);
+            const bool finished = co_await holder.resume(m_orders[i]);
+            if (isClosed())
+                co_return;
+            if (finished && !unread)
+                co_return; // paid: every accepted bill printed with it
         }
-        if (finishResumed(resumed, emit))
-            co_return;
-        // Bills of the check the server took are printed, also when others still wait.
+        m_submitting = false;
         if (std::any_of(m_acceptedOrders.cbegin(), m_acceptedOrders.cend(),
                         [](const std::optional<RecordedBill> &accepted) { return accepted; })) {
             const QString problem = startReceiptPrinting();
@@ -249,6 +261,7 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
             std::optional<RecordedBill> accepted;
             QString failureText;
             bool refused = false;
+            std::optional<ApiException> refusal;
             try {
                 OrderRepository repository;
                 QList<Order> bill;
@@ -269,6 +282,7 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
                 // The REST client has shown it.
                 qCWarning(lcApplication).noquote() << "check bill not accepted:" << e.what();
                 refused = e.message() == QLatin1String("orderChanged");
+                refusal = e;
             } catch (const std::exception &e) {
                 qCWarning(lcApplication).noquote() << "check bill not accepted:" << e.what();
                 failureText = brevane::tr(QStringLiteral("apiError.common"));
@@ -277,6 +291,12 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
                 busy.dismiss();
                 if (isClosed())
                     co_return;
+                if (refusal) {
+                    const SettlementHolder holder = settlementHolder(emit);
+                    const bool finished = co_await holder.afterRefusal(*refusal, m_orders[i]);
+                    if (finished)
+                        co_return;
+                }
                 m_submitting = false;
                 CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
                 if (!failureText.isEmpty())
@@ -371,11 +391,6 @@ QCoro::Task<bool> CheckBillBloc::resumeSettlement(Emitter &emit)
     co_return co_await holder.resume(m_orders.front());
 }
 
-bool CheckBillBloc::finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit)
-{
-    return settlementHolder(emit).finish(resumed);
-}
-
 bool CheckBillBloc::finishRecorded(const SettlementGate::Resumed &resumed, Emitter &emit)
 {
     if (resumed.kind == SettlementKind::BillCheck) {
@@ -391,6 +406,8 @@ bool CheckBillBloc::finishRecorded(const SettlementGate::Resumed &resumed, Emitt
         }
         if (!problem.isEmpty())
             keep(checkBillAlert(problem));
+        // Finished here: the checks are on their way; the bills are paid here as usual.
+        SettlementGate::forget(resumed.bills.front());
         return false;
     }
     // A payment recorded: each bill as sent, as the server recorded it, accepted under its
@@ -427,6 +444,13 @@ void CheckBillBloc::finishPaidElsewhere(Emitter &emit)
     // to the floor, where the order shows paid.
     m_submitted = true;
     m_submitting = false;
+    // Bills of the check the server took from this till before are printed all the same.
+    if (std::any_of(m_acceptedOrders.cbegin(), m_acceptedOrders.cend(),
+                    [](const std::optional<RecordedBill> &accepted) { return accepted; })) {
+        const QString problem = startReceiptPrinting();
+        if (!problem.isEmpty())
+            keep(checkBillAlert(problem));
+    }
     keep(checkBillAlert(SettlementGate::paidElsewhereMessage()));
     CheckBillRequestSuccess done = makeState<CheckBillRequestSuccess>();
     done.showChange = false;
@@ -437,6 +461,20 @@ QString CheckBillBloc::startReceiptPrinting()
 {
     QString problem;
     const std::optional<PrinterSettings> printer = checkBillPrinter(problem);
+    // What the server recorded of a post not known is finished with these receipts, once every
+    // bill of its order is accepted (a bill still waiting may have a post on its way).
+    for (qsizetype i = 0; i < m_orders.size(); ++i) {
+        const auto waitingOfSameOrder = [&](qsizetype k) {
+            return !m_acceptedOrders[k] && m_orders[k].openDate == m_orders[i].openDate &&
+                   orderSequenceText(m_orders[k].orderCode) ==
+                       orderSequenceText(m_orders[i].orderCode);
+        };
+        bool waiting = false;
+        for (qsizetype k = 0; k < m_orders.size() && !waiting; ++k)
+            waiting = waitingOfSameOrder(k);
+        if (m_acceptedOrders[i] && !waiting)
+            SettlementGate::forget(m_orders[i]);
+    }
     if (printer) {
         CheckBillPrintJob job;
         for (qsizetype i = 0; i < m_orders.size(); ++i) {

@@ -257,13 +257,14 @@ void OrderDetailBloc::registerLineHandlers()
             // server recorded of it is finished now, once (printed from its record).
             if (SettlementGate::isPending(m_order) && !m_paying) {
                 m_paying = true;
-                const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_order);
-                if (isClosed())
-                    co_return;
-                co_await finishResumed(resumed, std::nullopt, emit);
+                co_await resumeSettlement(std::nullopt, emit);
                 if (!isClosed())
                     m_paying = false;
             }
+            // The payment pages of an order paid at another terminal say so, and show it paid.
+            else if (isSettled() && !m_paying &&
+                     e.parameters.value(QStringLiteral("check_bill_screen")).toBool())
+                finishPaidElsewhere(emit);
         } catch (const std::exception &error) {
             if (isClosed())
                 co_return;

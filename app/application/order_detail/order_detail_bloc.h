@@ -3,6 +3,8 @@
 #include "app/application/order_detail/order_detail_event.h"
 #include "app/application/order_detail/order_detail_state.h"
 #include "app/application/settlement/settlement_gate.h"
+#include "app/application/settlement/settlement_holder.h"
+#include "app/network/api_exception.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/order/kitchen_send.h"
 #include "app/domain/order/order.h"
@@ -98,11 +100,18 @@ private:
     // PaymentSuccessState.
     QCoro::Task<> printingStage(bool isCheckBill, RecordedBill bill, std::optional<User> user,
                                 Emitter &emit);
-    // Finishes what the server recorded of a remembered post of the order (printing it from the
+    // How this holder answers the settlement gate; a recorded post is handed to `recorded`,
+    // to be printed by finishRecorded once the gate's answer is read.
+    SettlementHolder settlementHolder(Emitter &emit,
+                                      std::optional<SettlementGate::Resumed> &recorded);
+    // Finishes what the server recorded of a stored post of the order (printing it from the
     // server's record), or a payment another terminal took; false when there is nothing to
-    // finish and the caller goes on.
-    QCoro::Task<bool> finishResumed(SettlementGate::Resumed resumed, std::optional<User> user,
-                                    Emitter &emit);
+    // finish and the caller goes on. `refusal`: the post just refused (see afterRefusal).
+    QCoro::Task<bool> resumeSettlement(std::optional<User> user, Emitter &emit,
+                                       std::optional<ApiException> refusal = std::nullopt);
+    // Prints what the server recorded of a stored post, from its record.
+    QCoro::Task<> finishRecorded(SettlementGate::Resumed resumed, std::optional<User> user,
+                                 Emitter &emit);
     // Passes the order through the settlement gate before a post or a guest check: true when
     // the caller goes on; otherwise what the server holds or recorded has been finished or shown.
     QCoro::Task<bool> throughGate(std::optional<User> user, Emitter &emit);

@@ -98,6 +98,7 @@ void OrderDetailBloc::registerPaymentHandlers()
         std::optional<RecordedBill> recorded;
         // The server refused the bill as one of an earlier read of the order.
         bool billStale = false;
+        std::optional<ApiException> refusal;
         try {
             OrderRepository repository;
             const std::optional<qint64> templateId = promotionTemplateIdToSend();
@@ -123,12 +124,18 @@ void OrderDetailBloc::registerPaymentHandlers()
             // The REST client has shown it; the order stays as it was, ready to be paid again.
             qCWarning(lcApplication).noquote() << "payment not recorded:" << error.what();
             billStale = error.message() == kOrderChanged;
+            refusal = error;
         } catch (const CustomException &error) {
             // A setting the request needs is wrong (the promotion template number).
             emit(withMessage<order_detail::Error>(error.message()));
         } catch (const std::exception &error) {
             qCWarning(lcApplication).noquote() << "payment not recorded:" << error.what();
             emit(withMessage<order_detail::Error>(brevane::tr(QStringLiteral("apiError.common"))));
+        }
+        if (refusal && !isClosed()) {
+            const bool finished = co_await resumeSettlement(e.user, emit, refusal);
+            if (finished)
+                co_return;
         }
         if (billStale) {
             // Changed at another terminal between the read and the payment: the server's alert
@@ -186,27 +193,43 @@ void OrderDetailBloc::registerPaymentHandlers()
         });
 }
 
-QCoro::Task<bool> OrderDetailBloc::finishResumed(SettlementGate::Resumed resumed,
-                                                 std::optional<User> user, Emitter &emit)
+SettlementHolder OrderDetailBloc::settlementHolder(Emitter &emit,
+                                                  std::optional<SettlementGate::Resumed> &recorded)
 {
-    using Outcome = SettlementGate::Outcome;
-    switch (resumed.outcome) {
-    case Outcome::NothingPending:
-    case Outcome::NotRecorded:
-        co_return false;
-    case Outcome::Unread:
-        // Said once (by the REST client, else here); the post stays remembered.
+    SettlementHolder holder;
+    holder.isClosed = [this] { return isClosed(); };
+    holder.refuse = [this, &emit](std::optional<QString> alert) {
         m_paying = false;
-        if (const std::optional<QString> text = SettlementGate::alertFor(resumed))
-            emit(withMessage<order_detail::Error>(*text));
+        if (alert)
+            emit(withMessage<order_detail::Error>(*alert));
         showSelected(emit);
-        co_return true;
-    case Outcome::PaidElsewhere:
-        finishPaidElsewhere(emit);
-        co_return true;
-    case Outcome::Recorded:
-        break;
-    }
+    };
+    holder.paidElsewhere = [this, &emit] { finishPaidElsewhere(emit); };
+    holder.recorded = [&recorded](const SettlementGate::Resumed &resumed) {
+        recorded = resumed;
+        return true;
+    };
+    return holder;
+}
+
+QCoro::Task<bool> OrderDetailBloc::resumeSettlement(std::optional<User> user, Emitter &emit,
+                                                    std::optional<ApiException> refusal)
+{
+    std::optional<SettlementGate::Resumed> recorded;
+    const SettlementHolder holder = settlementHolder(emit, recorded);
+    bool finished = false;
+    if (refusal)
+        finished = co_await holder.afterRefusal(*refusal, m_order);
+    else
+        finished = co_await holder.resume(m_order);
+    if (recorded && !isClosed())
+        co_await finishRecorded(std::move(*recorded), std::move(user), emit);
+    co_return finished;
+}
+
+QCoro::Task<> OrderDetailBloc::finishRecorded(SettlementGate::Resumed resumed,
+                                              std::optional<User> user, Emitter &emit)
+{
     // Recorded: the bill as it was sent, as the server recorded it (cash, change, tips, staff).
     const RecordedBill row = resumed.rows.value(0);
     const bool isCheckBill = resumed.kind == SettlementKind::BillCheck;
@@ -219,18 +242,14 @@ QCoro::Task<bool> OrderDetailBloc::finishResumed(SettlementGate::Resumed resumed
         staff = user;
     staff = SettlementGate::staffOf(row, staff);
     co_await printingStage(isCheckBill, row, staff, emit);
-    co_return true;
 }
 
 QCoro::Task<bool> OrderDetailBloc::throughGate(std::optional<User> user, Emitter &emit)
 {
     // A post of this order whose outcome was not known is finished as the server recorded it,
     // so the order is paid (or checked) once.
-    if (SettlementGate::isPending(m_order)) {
-        const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_order);
-        if (isClosed() || co_await finishResumed(resumed, user, emit))
-            co_return false;
-    }
+    if (co_await resumeSettlement(user, emit) || isClosed())
+        co_return false;
     if (isSettled()) {
         finishPaidElsewhere(emit);
         co_return false;
@@ -255,6 +274,11 @@ void OrderDetailBloc::finishPaidElsewhere(Emitter &emit)
     m_paying = false;
     m_order.isPaid = true;
     m_order.status = QStringLiteral("Paid");
+    // The cash this handheld keyed was never taken.
+    m_order.promotions.removeIf(
+        [](const PromotionPtr &p) { return p && p->isType(PaymentType::Cash); });
+    m_order.cashReceived = 0;
+    m_order.change = 0;
     emit(withMessage<order_detail::Error>(SettlementGate::paidElsewhereMessage()));
     showSelected(emit);
 }

@@ -1,4 +1,5 @@
 #include "app/application/order_detail/order_detail_bloc.h"
+#include "app/application/settlement/settlement_gate.h"
 
 #include "app/core/translator.h"
 #include "app/domain/order/payment_type.h"
@@ -174,11 +175,18 @@ void OrderDetailBloc::registerPromotionHandlers()
         emit(makeState<order_detail::Loading>());
         show(emit, -1);
     };
-    on<ResumeOrderSuccessEvent>(
-        [resumePromotionOrder](const ResumeOrderSuccessEvent &, Emitter &emit) -> QCoro::Task<> {
-            resumePromotionOrder(emit);
-            co_return;
-        });
+    on<ResumeOrderSuccessEvent>([this, resumePromotionOrder](const ResumeOrderSuccessEvent &,
+                                                             Emitter &emit) -> QCoro::Task<> {
+        resumePromotionOrder(emit);
+        // Back from the payment page after a post whose outcome was not known: what the server
+        // recorded of it is finished now (its receipt, or another terminal's payment said).
+        if (SettlementGate::isPending(m_order) && !m_paying) {
+            m_paying = true;
+            co_await resumeSettlement(std::nullopt, emit);
+            if (!isClosed())
+                m_paying = false;
+        }
+    });
     on<ReloadOrderSuccessEvent>(
         [resumePromotionOrder](const ReloadOrderSuccessEvent &, Emitter &emit) -> QCoro::Task<> {
             resumePromotionOrder(emit);

@@ -74,6 +74,7 @@ QCoro::Task<> PaymentBloc::checkBills(Emitter &emit)
         co_return;
     std::optional<QList<qint64>> checkNumbers;
     QString failureText;
+    std::optional<ApiException> refused;
     {
         ScopedBusy busy(QStringLiteral("Processing..."));
         try {
@@ -96,6 +97,7 @@ QCoro::Task<> PaymentBloc::checkBills(Emitter &emit)
             // The REST client has shown the failure (a refused token excepted, which shows
             // nothing).
             qCWarning(lcApplication).noquote() << "bill check not accepted:" << e.what();
+            refused = e;
         } catch (const std::exception &e) {
             qCWarning(lcApplication).noquote() << "bill check not accepted:" << e.what();
             failureText = brevane::tr(QStringLiteral("apiError.common"));
@@ -103,6 +105,12 @@ QCoro::Task<> PaymentBloc::checkBills(Emitter &emit)
     }
     if (isClosed())
         co_return;
+    if (refused) {
+        const SettlementHolder holder = settlementHolder(emit);
+        const bool finished = co_await holder.afterRefusal(*refused, m_orders.front());
+        if (finished)
+            co_return;
+    }
     if (!checkNumbers) {
         m_settling = false;
         PaymentRequestFailure failure = makeState<PaymentRequestFailure>();

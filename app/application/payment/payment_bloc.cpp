@@ -118,14 +118,13 @@ QCoro::Task<> PaymentBloc::openScreen(FetchCategoryPromotionsRequest event, Emit
     if (m_orders.isEmpty())
         co_return;
     // A post of this order whose reply was lost is settled with the server before anything.
-    const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_orders.front());
-    if (isClosed())
-        co_return;
-    if (resumed.outcome == SettlementGate::Outcome::Unread) {
+    SettlementHolder holder = settlementHolder(emit);
+    holder.refuse = [this, &emit](std::optional<QString> alert) {
+        if (alert)
+            keep(UserNotifier::instance().showAlert(*alert));
         emit(makeState<FetchCategoryPromotionsFailure>());
-        co_return;
-    }
-    if (finishResumed(resumed, emit))
+    };
+    if (co_await holder.resume(m_orders.front()) || isClosed())
         co_return;
     const bool loaded = co_await loadOpening(event.decimalPlaces);
     if (isClosed())

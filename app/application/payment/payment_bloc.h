@@ -125,9 +125,6 @@ private:
     // and true when it is finished here (or the read failed, said once); false when nothing is
     // pending or the server recorded nothing, and the caller goes on.
     QCoro::Task<bool> resumeSettlement(Emitter &emit);
-    // Finishes what the server recorded of a remembered post: receipts or checks from its
-    // record, or a payment another terminal took. False when there is nothing to finish.
-    bool finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit);
     // The remembered post the server recorded: finished here (true), or the caller goes on.
     bool finishRecorded(const SettlementGate::Resumed &resumed, Emitter &emit);
     // How this screen answers the settlement gate.

@@ -220,20 +220,22 @@ void PaymentBloc::registerSettlementHandlers()
         // only once the server has said, and what it recorded is finished here.
         m_settling = true;
         emit(makeState<PaymentLoading>());
-        const SettlementGate::Resumed resumed = co_await SettlementGate::resume(m_orders.front());
-        if (isClosed())
-            co_return;
-        m_settling = false;
-        if (resumed.outcome == SettlementGate::Outcome::Unread) {
+        SettlementHolder holder = settlementHolder(emit);
+        holder.refuse = [this, &emit](std::optional<QString> alert) {
             // Said once (by the REST client, else here). The screen closes all the same: the
             // post stays remembered, and the next way back to the order reads it first.
-            if (const std::optional<QString> text = SettlementGate::alertFor(resumed))
-                keep(settlementAlert(*text));
+            m_settling = false;
+            if (alert)
+                keep(settlementAlert(*alert));
             emit(makeState<PaymentLeaveAllowed>());
+        };
+        const bool finished = co_await holder.resume(m_orders.front());
+        if (isClosed())
             co_return;
-        }
-        if (!finishResumed(resumed, emit))
+        if (!finished) {
+            m_settling = false;
             emit(makeState<PaymentLeaveAllowed>());
+        }
     });
 }
 
@@ -311,17 +313,15 @@ QCoro::Task<bool> PaymentBloc::resumeSettlement(Emitter &emit)
     co_return co_await holder.resume(m_orders.front());
 }
 
-bool PaymentBloc::finishResumed(const SettlementGate::Resumed &resumed, Emitter &emit)
-{
-    return settlementHolder(emit).finish(resumed);
-}
-
 bool PaymentBloc::finishRecorded(const SettlementGate::Resumed &resumed, Emitter &emit)
 {
     // Recorded: the bills as they were sent are the ones settled, as the server recorded them.
     m_orders.clear();
     for (qsizetype i = 0; i < resumed.bills.size(); ++i)
         m_orders.append(SettlementGate::asRecorded(resumed.bills[i], resumed.rows.value(i)));
+    // Finished from here on: the screens that open on what is announced below find nothing
+    // left to finish.
+    SettlementGate::forget(resumed.bills.front());
     if (resumed.kind == SettlementKind::BillCheck) {
         QList<qint64> numbers;
         for (const RecordedBill &row : resumed.rows)
@@ -395,6 +395,10 @@ QCoro::Task<> PaymentBloc::settle(Emitter &emit)
         qCWarning(lcApplication).noquote() << "payment not accepted:" << failed->what();
         busy.dismiss();
         if (isClosed())
+            co_return;
+        const SettlementHolder holder = settlementHolder(emit);
+        const bool finished = co_await holder.afterRefusal(*failed, m_orders.front());
+        if (finished)
             co_return;
         const std::optional<int> status = failed->statusCode();
         if (status && *status >= 400 && *status < 500 && *status != 401) {

@@ -5,11 +5,14 @@
 #include "app/core/custom_exception.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
+#include "app/database/database_handler.h"
 #include "app/domain/order/order_sequence.h"
 #include "app/network/api_exception.h"
+#include "app/network/refusal_told_by_caller.h"
 #include "app/repositories/order_repository.h"
 #include "app/repositories/receipt_repository.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 
@@ -21,6 +24,8 @@ namespace brevane {
 namespace {
 
 constexpr auto kProcessing = "Processing...";
+// The server's refusal of a post for an order that is settled already.
+const QString kOrderClosed = QStringLiteral("orderClosed");
 
 // ---- The bill against the order the server holds ----
 
@@ -180,12 +185,29 @@ bool isPaidOrder(const Order &order)
 
 // ---- Posts whose outcome is unknown ----
 
+constexpr auto kKindKey = "kind";
+constexpr auto kBillsKey = "bills";
+constexpr auto kStaffKey = "staff";
+constexpr auto kPostedAtKey = "posted_at";
+
+// How far the till's clock and the server's may differ: a payment the server timed earlier than
+// this before the post left is not the post's.
+constexpr qint64 kClockAllowanceSecs = 10 * 60;
+
 struct Pending
 {
     SettlementKind kind = SettlementKind::Payment;
     QList<Order> bills;
     std::optional<User> staff;
+    // When the post left this till (UTC).
+    QDateTime postedAt;
 };
+
+// The posts of one order whose outcome is not known, oldest first: a post still on its way when
+// the till gave up on it may land after the next one was sent.
+using Posts = QList<Pending>;
+
+constexpr auto kPostsKey = "posts";
 
 QList<Order> copiesOf(const QList<Order> &bills)
 {
@@ -196,19 +218,93 @@ QList<Order> copiesOf(const QList<Order> &bills)
     return copies;
 }
 
-// Read and written on the UI thread only; kept for the life of the process, so every screen
-// that comes back to the order finds it.
-QHash<QString, Pending> &pendingPosts()
+Json postJson(const Pending &post)
 {
-    static QHash<QString, Pending> posts;
+    Json bills = Json::array();
+    for (const Order &bill : post.bills)
+        bills.push_back(bill.toJson());
+    return Json{{kKindKey, int(post.kind)},
+                {kBillsKey, bills},
+                {kStaffKey, post.staff ? post.staff->toJson() : Json()},
+                {kPostedAtKey, post.postedAt.toUTC().toString(Qt::ISODateWithMs).toStdString()}};
+}
+
+std::optional<Pending> postOf(const Json &record)
+{
+    if (!record.is_object() || !record.value(kBillsKey, Json()).is_array() ||
+        record[kBillsKey].empty() || !record.value(kKindKey, Json()).is_number_integer())
+        return std::nullopt;
+    Pending post;
+    const int kind = record[kKindKey].get<int>();
+    if (kind < int(SettlementKind::Payment) || kind > int(SettlementKind::CheckBillPayment))
+        return std::nullopt;
+    post.kind = SettlementKind(kind);
+    for (const Json &bill : record[kBillsKey])
+        post.bills.append(Order::fromJson(bill));
+    const Json staff = record.value(kStaffKey, Json());
+    if (staff.is_object())
+        post.staff = User::fromJson(staff);
+    const Json postedAt = record.value(kPostedAtKey, Json());
+    if (postedAt.is_string())
+        post.postedAt = QDateTime::fromString(QString::fromStdString(postedAt.get<std::string>()),
+                                              Qt::ISODateWithMs);
+    return post;
+}
+
+std::optional<Posts> postsOf(const QString &text)
+{
+    const Json record = Json::parse(text.toStdString(), nullptr, false);
+    if (!record.is_object() || !record.value(kPostsKey, Json()).is_array())
+        return std::nullopt;
+    Posts posts;
+    for (const Json &each : record[kPostsKey]) {
+        std::optional<Pending> post = postOf(each);
+        if (!post)
+            return std::nullopt;
+        posts.append(std::move(*post));
+    }
+    if (posts.isEmpty())
+        return std::nullopt;
     return posts;
 }
 
-void remember(SettlementKind kind, const QList<Order> &bills, const std::optional<User> &staff)
+// The posts live in the terminal's local database, so that a restart finds them: every way back
+// to the order, in this process or the next, reads the same record. Used on the UI thread only.
+Posts storedPosts(const QString &key)
 {
-    if (bills.isEmpty())
-        return;
-    pendingPosts().insert(orderKey(bills.front()), Pending{kind, copiesOf(bills), staff});
+    try {
+        DatabaseHandler local;
+        local.getDb();
+        if (const std::optional<QString> text = local.pendingSettlement(key)) {
+            if (std::optional<Posts> posts = postsOf(*text))
+                return *posts;
+            qCWarning(lcApplication).noquote() << "unreadable settlement record dropped:" << key;
+            local.deletePendingSettlement(key);
+        }
+    } catch (const DatabaseError &e) {
+        qCWarning(lcApplication).noquote() << "settlement record not read:" << e.what();
+    }
+    return {};
+}
+
+// Stores `posts` under `key`; none drops the record.
+void storePosts(const QString &key, const Posts &posts)
+{
+    try {
+        DatabaseHandler local;
+        local.getDb();
+        if (posts.isEmpty()) {
+            local.deletePendingSettlement(key);
+            return;
+        }
+        Json list = Json::array();
+        for (const Pending &post : posts)
+            list.push_back(postJson(post));
+        local.savePendingSettlement(key,
+                                    QString::fromStdString(Json{{kPostsKey, list}}.dump()));
+    } catch (const DatabaseError &e) {
+        qCWarning(lcApplication).noquote() << "settlement record not written:" << e.what();
+    }
 }
 
 // ---- What the server recorded ----
@@ -217,16 +313,6 @@ void remember(SettlementKind kind, const QList<Order> &bills, const std::optiona
 bool sameAmount(double a, double b)
 {
     return std::abs(a - b) < 0.005;
-}
-
-// Whether the server's receipt records the payment this till posted for `bill`: the same total,
-// cash, card and tips. Another terminal's payment of the same order records its own.
-bool postedBy(const Receipt &receipt, const Order &bill)
-{
-    return sameAmount(receipt.totalAmount, bill.totalAmount) &&
-           sameAmount(receipt.cashReceived, bill.cashReceived) &&
-           sameAmount(receipt.credit, bill.credit) && sameAmount(receipt.cashtip, bill.cashTip) &&
-           sameAmount(receipt.credittip, bill.creditTip);
 }
 
 RecordedBill rowOf(const Receipt &receipt, bool withReceipt)
@@ -239,20 +325,31 @@ RecordedBill rowOf(const Receipt &receipt, bool withReceipt)
     return row;
 }
 
-// The receipts the server keeps of `order` today (deleted ones left out), by check number.
+// The receipts the server keeps of `order` today (deleted ones left out), by check number. A
+// store server files a receipt under the order's POS or under the paying terminal's: both are
+// read.
 QCoro::Task<QList<Receipt>> receiptsOf(Order order)
 {
     ReceiptRepository receipts;
-    // Named before the await: a conditional's temporaries inside a co_await are not safe here.
-    std::optional<QString> posCode;
+    QStringList posCodes;
     if (!order.posId.isEmpty())
-        posCode = order.posId;
-    const ReceiptResponse day = co_await receipts.getReceiptList(order.openDate, posCode);
+        posCodes.append(order.posId);
+    const QString own = receipts.getPosNo();
+    if (!own.isEmpty() && !posCodes.contains(own))
+        posCodes.append(own);
     const qint64 sequence = orderSequenceText(order.orderCode).toLongLong();
     QList<Receipt> kept;
-    for (const Receipt &receipt : day.items) {
-        if (receipt.orderSequence == sequence && !receipt.isDeleted)
-            kept.append(receipt);
+    for (const QString &posCode : std::as_const(posCodes)) {
+        const ReceiptResponse day = co_await receipts.getReceiptList(order.openDate, posCode);
+        for (const Receipt &receipt : day.items) {
+            if (receipt.orderSequence != sequence || receipt.isDeleted)
+                continue;
+            const bool known = std::any_of(kept.cbegin(), kept.cend(), [&](const Receipt &r) {
+                return r.checkNumber == receipt.checkNumber;
+            });
+            if (!known)
+                kept.append(receipt);
+        }
     }
     std::sort(kept.begin(), kept.end(),
               [](const Receipt &a, const Receipt &b) { return a.checkNumber < b.checkNumber; });
@@ -305,7 +402,8 @@ QCoro::Task<SettlementGate::Resumed> readRecorded(Pending post)
             resumed.outcome = Outcome::NotRecorded;
             co_return resumed;
         }
-        if (found == receipts.cend() || !postedBy(*found, first)) {
+        if (found == receipts.cend() ||
+            !SettlementGate::isOwnPayment(*found, first, post.staff, post.postedAt)) {
             resumed.outcome = Outcome::PaidElsewhere;
             co_return resumed;
         }
@@ -342,8 +440,9 @@ QCoro::Task<SettlementGate::Resumed> readRecorded(Pending post)
         }
         for (qsizetype k = 0; k < count; ++k) {
             const Receipt &receipt = paid[paid.size() - count + k];
-            // Another terminal's payment records its own amounts.
-            if (!postedBy(receipt, post.bills[group[k]])) {
+            // Another terminal's payment records its own amounts, staff or time.
+            if (!SettlementGate::isOwnPayment(receipt, post.bills[group[k]], post.staff,
+                                              post.postedAt)) {
                 resumed.rows.clear();
                 resumed.outcome = Outcome::PaidElsewhere;
                 co_return resumed;
@@ -448,15 +547,77 @@ std::optional<QString> SettlementGate::alertFor(const Resumed &resumed)
     return brevane::tr(QStringLiteral("apiError.common"));
 }
 
+bool SettlementGate::unknownOutcome(std::optional<int> status)
+{
+    // No reply (reset, time-out), a reply that could not be read, or a server or gateway error:
+    // the post may have been recorded all the same.
+    return !status || (*status >= 200 && *status < 300) || (*status >= 500 && *status < 600);
+}
+
+bool SettlementGate::refusedAsSettled(const ApiException &error)
+{
+    const std::optional<int> status = error.statusCode();
+    if (!status || *status < 400 || *status >= 500)
+        return false;
+    return error.message() == kOrderClosed;
+}
+
+bool SettlementGate::isOwnPayment(const Receipt &receipt, const Order &bill,
+                                  const std::optional<User> &staff, const QDateTime &postedAt)
+{
+    const bool sameAmounts = sameAmount(receipt.totalAmount, bill.totalAmount) &&
+                             sameAmount(receipt.cashReceived, bill.cashReceived) &&
+                             sameAmount(receipt.credit, bill.credit) &&
+                             sameAmount(receipt.cashtip, bill.cashTip) &&
+                             sameAmount(receipt.credittip, bill.creditTip);
+    if (!sameAmounts)
+        return false;
+    // The server records the payment under the staff member whose token posted it.
+    if (staff && !receipt.staffName.isEmpty()) {
+        const bool sameStaff = receipt.staffName == staff->name ||
+                               (!staff->displayName.isEmpty() &&
+                                receipt.staffName == staff->displayName);
+        if (!sameStaff)
+            return false;
+    }
+    // A payment timed clearly before the post left is an earlier one, not the post's.
+    if (postedAt.isValid() && receipt.timePayment.isValid() &&
+        receipt.timePayment.secsTo(postedAt) > kClockAllowanceSecs)
+        return false;
+    return true;
+}
+
 QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> bills,
                                               std::optional<User> staff,
                                               QCoro::Task<ApiResponse> request)
 {
-    try {
+    if (bills.isEmpty())
         co_return co_await std::move(request);
+    // Written before the post leaves: whatever happens to the till from here on, the next way
+    // back to the order finds what was sent.
+    const QString key = orderKey(bills.front());
+    const Posts earlier = storedPosts(key);
+    Posts sent = earlier;
+    sent.append(Pending{kind, copiesOf(bills), staff, QDateTime::currentDateTimeUtc()});
+    storePosts(key, sent);
+    // With an earlier post still not known, a refusal of the order as closed is most likely that
+    // post landing first: the caller resumes it, and says what it finds, instead of the refusal.
+    std::optional<RefusalToldByCaller> closedToldHere[3];
+    if (!earlier.isEmpty()) {
+        closedToldHere[0].emplace(QStringLiteral("/pos/table-payment/"), kOrderClosed);
+        closedToldHere[1].emplace(QStringLiteral("/pos/splitbill-payment/"), kOrderClosed);
+        closedToldHere[2].emplace(QStringLiteral("/pos/submit-checkbill/"), kOrderClosed);
+    }
+    try {
+        ApiResponse reply = co_await std::move(request);
+        // Answered: the server took this post, so no earlier one of the order was recorded.
+        storePosts(key, {});
+        co_return reply;
     } catch (const ApiException &e) {
-        if (e.outcomeUnknown())
-            remember(kind, bills, staff);
+        // Not known: kept. Refused: this post changed nothing, and an earlier one not known
+        // stays (the caller resumes it when the order was refused as closed).
+        if (!unknownOutcome(e.statusCode()))
+            storePosts(key, earlier);
         throw;
     }
 }
@@ -464,33 +625,44 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
 void SettlementGate::unreadable(SettlementKind kind, const QList<Order> &bills,
                                 const std::optional<User> &staff)
 {
-    remember(kind, bills, staff);
+    if (bills.isEmpty())
+        return;
+    const QString key = orderKey(bills.front());
+    Posts posts = storedPosts(key);
+    posts.append(Pending{kind, copiesOf(bills), staff, QDateTime::currentDateTimeUtc()});
+    storePosts(key, posts);
 }
 
 bool SettlementGate::isPending(const Order &order)
 {
-    return pendingPosts().contains(orderKey(order));
+    return !storedPosts(orderKey(order)).isEmpty();
 }
 
 void SettlementGate::forget(const Order &order)
 {
-    pendingPosts().remove(orderKey(order));
+    storePosts(orderKey(order), {});
 }
 
 QCoro::Task<SettlementGate::Resumed> SettlementGate::resume(Order order)
 {
-    const QString key = orderKey(order);
-    const auto found = pendingPosts().constFind(key);
-    if (found == pendingPosts().cend())
+    const Posts posts = storedPosts(orderKey(order));
+    if (posts.isEmpty())
         co_return Resumed{};
-    const Pending post{found->kind, copiesOf(found->bills), found->staff};
+    // The latest post speaks for the order unless the server recorded an earlier one.
+    const Pending &latest = posts.back();
     Resumed resumed;
-    resumed.kind = post.kind;
-    resumed.bills = post.bills;
-    resumed.staff = post.staff;
+    resumed.kind = latest.kind;
+    resumed.bills = latest.bills;
+    resumed.staff = latest.staff;
     try {
         ScopedBusy busy(QString::fromLatin1(kProcessing));
-        resumed = co_await readRecorded(post);
+        for (qsizetype i = posts.size() - 1; i >= 0; --i) {
+            Resumed read = co_await readRecorded(posts[i]);
+            if (i == posts.size() - 1 || read.outcome == Outcome::Recorded)
+                resumed = std::move(read);
+            if (resumed.outcome != Outcome::PaidElsewhere)
+                break;
+        }
     } catch (const ApiException &e) {
         // Shown by the REST client; it stays remembered until a read succeeds.
         qCWarning(lcApplication).noquote() << "settlement state not read:" << e.what();
@@ -502,8 +674,8 @@ QCoro::Task<SettlementGate::Resumed> SettlementGate::resume(Order order)
         resumed.outcome = Outcome::Unread;
         co_return resumed;
     }
-    // The server has said: whatever it recorded is finished once, by this caller.
-    pendingPosts().remove(key);
+    // Kept until the caller has finished what the server recorded (`forget`); a post not
+    // recorded yet may still be on its way, so it stays until the order's next post is answered.
     co_return resumed;
 }
 
@@ -532,11 +704,6 @@ std::optional<User> SettlementGate::staffOf(const RecordedBill &row, std::option
         staff.displayName = row.receipt->staffName;
     }
     return staff;
-}
-
-bool SettlementGate::tookCash(const RecordedBill &row, const Order &bill)
-{
-    return (row.receipt ? row.receipt->cashReceived : bill.cashReceived) > 0;
 }
 
 } // namespace brevane

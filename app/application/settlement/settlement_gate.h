@@ -4,7 +4,9 @@
 #include "app/domain/receipt/receipt.h"
 #include "app/domain/user.h"
 #include "app/network/api_client.h"
+#include "app/network/api_exception.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -36,15 +38,19 @@ struct RecordedBill
 //
 // 1. `prepare` reads the order before a post and tells whether the bills are still the order's
 //    bills (the one comparison of a bill with the server's order), or the order is paid already.
-// 2. `post` sends the request; when its outcome is unknown (reply lost, connection reset after
-//    sending, time-out, a reply of the wrong shape) it remembers, per order and for the life of
-//    the process, what was posted: the kind and the bills as sent.
+// 2. `post` writes what it sends (the kind, the bills, the staff member, the time) to the
+//    terminal's local store before sending it, per order. An answer drops it; while the outcome
+//    is unknown (no reply, a reset, a time-out, a server or gateway error, a reply of the wrong
+//    shape) or the post was refused because the order is settled already, it stays, across a
+//    restart too.
 // 3. `resume` is called on every way back to an order (retry, another button, leaving, the next
-//    opening of a screen): it reads the server first and says what it recorded of the remembered
-//    post, once, so the caller finishes exactly that (receipt or check from the server's record,
-//    the drawer only for cash this till took) and posts nothing again.
-// 4. A payment the server holds that is not the one this till posted (other amounts) was taken
-//    at another terminal: nothing is printed, no drawer opens, and staff are told so.
+//    opening of a screen, the floor): it reads the server first and says what it recorded of the
+//    stored post, so the caller finishes exactly that (receipt or check from the server's record,
+//    the drawer only for cash this till took) and posts nothing again; the caller then `forget`s
+//    the record.
+// 4. A payment the server holds that is not the one this till posted (other amounts, another
+//    staff member, a time before the post) was taken at another terminal: nothing is printed, no
+//    drawer opens, and staff are told so.
 //
 // Used on the UI thread only.
 class SettlementGate
@@ -86,26 +92,34 @@ public:
     static std::optional<QString> alertFor(Held held, const QString &total);
 
     // ---- 2. The post ----
-    // Awaits `request`, the post of `bills`; a failure whose outcome is unknown is remembered
-    // (and rethrown). A reply of the wrong shape is the caller's to judge: see `unreadable`.
-    // `staff` is the staff member who posted, remembered with the bills.
+    // Stores the post of `bills` (by `staff`), then awaits `request`. A reply drops the record;
+    // a failure is rethrown, the record kept when its outcome is unknown or the order was
+    // refused as settled already (the caller then resumes), dropped when refused otherwise. A
+    // reply of the wrong shape is the caller's to judge: see `unreadable`.
     static QCoro::Task<ApiResponse> post(SettlementKind kind, QList<Order> bills,
                                          std::optional<User> staff,
                                          QCoro::Task<ApiResponse> request);
     // The post of `bills` was answered in a shape that does not say what the server recorded.
     static void unreadable(SettlementKind kind, const QList<Order> &bills,
                            const std::optional<User> &staff);
+    // Whether a failed post with `status` (none: no reply) may have been recorded all the same.
+    static bool unknownOutcome(std::optional<int> status);
+    // Whether the server refused a post because the order is settled already (a retry of a
+    // post it recorded meanwhile, or another terminal's payment): `resume` tells which.
+    static bool refusedAsSettled(const ApiException &error);
     // Whether a post of `order` still waits for the server's word.
     static bool isPending(const Order &order);
+    // The caller has finished what the server recorded of the post of `order` (or learnt it is
+    // another terminal's payment): the record goes.
     static void forget(const Order &order);
 
     // ---- 3. Coming back ----
     enum class Outcome {
         NothingPending, // no post of the order is remembered
-        NotRecorded,    // the server did not record it: forgotten, the caller may post again
-        Recorded,       // the server recorded it: `rows` say how; forgotten
-        PaidElsewhere,  // the order was paid by another terminal: forgotten
-        Unread,         // the read failed; still remembered (`alerted`: the REST client said so)
+        NotRecorded,    // not recorded yet: kept (it may still arrive); the caller may post again
+        Recorded,       // the server recorded it: `rows` say how; the caller finishes, forgets
+        PaidElsewhere,  // the order was paid by another terminal: the caller forgets
+        Unread,         // the read failed; kept (`alerted`: the REST client said so)
     };
     struct Resumed
     {
@@ -118,8 +132,14 @@ public:
         QList<RecordedBill> rows;
         bool alerted = false;
     };
-    // Reads what the server recorded of the remembered post of `order`, under the busy overlay.
+    // Reads what the server recorded of the stored post of `order`, under the busy overlay. The
+    // record stays until the caller forgets it.
     static QCoro::Task<Resumed> resume(Order order);
+    // Whether `receipt` records the payment this till posted for `bill`: the same total, cash,
+    // card and tips, under the staff member who posted (`staff`), and not timed clearly before
+    // the post left (`postedAt`, allowing for the two clocks to differ).
+    static bool isOwnPayment(const Receipt &receipt, const Order &bill,
+                             const std::optional<User> &staff, const QDateTime &postedAt);
     // The alert for a read of a remembered post that failed; none when the REST client has said
     // it already (one alert for one failure).
     static std::optional<QString> alertFor(const Resumed &resumed);
@@ -128,8 +148,6 @@ public:
     static Order asRecorded(Order bill, const RecordedBill &row);
     // The staff member the receipt names (the server's record), else `fallback`.
     static std::optional<User> staffOf(const RecordedBill &row, std::optional<User> fallback);
-    // Whether a recorded payment took cash at this till (and opens the drawer).
-    static bool tookCash(const RecordedBill &row, const Order &bill);
 };
 
 } // namespace brevane

@@ -1,5 +1,7 @@
 #include "app/application/settlement/settlement_holder.h"
 
+#include "app/core/translator.h"
+
 namespace brevane {
 
 QCoro::Task<bool> SettlementHolder::stillHeld(QList<Order> bills) const
@@ -27,25 +29,50 @@ QCoro::Task<bool> SettlementHolder::resume(Order order) const
     if (!SettlementGate::isPending(order))
         co_return false;
     const SettlementGate::Resumed resumed = co_await SettlementGate::resume(std::move(order));
+    // Gone meanwhile: the record stays for the next way back.
     if (isClosed())
         co_return true;
-    if (resumed.outcome == SettlementGate::Outcome::Unread) {
-        refuse(SettlementGate::alertFor(resumed));
-        co_return true;
-    }
     co_return finish(resumed);
+}
+
+QCoro::Task<bool> SettlementHolder::afterRefusal(ApiException error, Order order) const
+{
+    if (!SettlementGate::refusedAsSettled(error) || !SettlementGate::isPending(order))
+        co_return false;
+    // Refused as closed while an earlier post of the order was not known: that post most
+    // likely landed first. What the server recorded decides (the refusal was not shown).
+    const bool finished = co_await resume(std::move(order));
+    if (finished)
+        co_return true;
+    if (!isClosed())
+        refuse(brevane::tr(QStringLiteral("apiError.common")));
+    co_return true;
 }
 
 bool SettlementHolder::finish(const SettlementGate::Resumed &resumed) const
 {
-    if (resumed.outcome == SettlementGate::Outcome::PaidElsewhere) {
-        paidElsewhere();
-        return true;
-    }
-    // Nothing remembered, nothing recorded, or not read: the holder goes on.
-    if (resumed.outcome != SettlementGate::Outcome::Recorded)
+    using Outcome = SettlementGate::Outcome;
+    switch (resumed.outcome) {
+    case Outcome::NothingPending:
+    case Outcome::NotRecorded:
+        // Nothing remembered or nothing recorded yet: the holder goes on.
         return false;
-    return recorded(resumed);
+    case Outcome::Unread:
+        // Said once (by the REST client, else here); the record stays.
+        refuse(SettlementGate::alertFor(resumed));
+        return true;
+    case Outcome::PaidElsewhere:
+        paidElsewhere();
+        SettlementGate::forget(resumed.bills.front());
+        return true;
+    case Outcome::Recorded:
+        break;
+    }
+    // Forgotten once the holder has finished it (its receipts or checks on their way).
+    if (!recorded(resumed))
+        return false;
+    SettlementGate::forget(resumed.bills.front());
+    return true;
 }
 
 } // namespace brevane

@@ -26,7 +26,8 @@ struct SettlementHolder
     std::function<void(std::optional<QString> alert)> refuse;
     // The order was paid at another terminal: the holder finishes without printing.
     std::function<void()> paidElsewhere;
-    // The remembered post was recorded: the holder finishes it (true), or goes on (false).
+    // The stored post was recorded: the holder finishes it (true: the record goes), or goes on
+    // (false: the holder forgets the record itself once it has finished it).
     std::function<bool(const SettlementGate::Resumed &)> recorded;
     // The bills took the server's changed lines (`changedBill` is the one that took them).
     std::function<void(const SettlementGate::Reading &)> takeChanged;
@@ -40,9 +41,16 @@ struct SettlementHolder
     QCoro::Task<bool> stillHeld(QList<Order> bills) const;
     // A post of `order` whose outcome was not known: what the server recorded is finished
     // (true), or nothing is pending or recorded (false, the holder goes on). A failed read is
-    // refused once and answers true.
+    // refused once and answers true; so does a holder gone meanwhile (the record stays).
     QCoro::Task<bool> resume(Order order) const;
-    // Finishes what `resumed` says was done: true when that finished the settlement.
+    // A post of `order` refused with `error`: when the order was refused as closed while an
+    // earlier post of it was not known, that post is resumed and finished (true); false for
+    // any other refusal, which the caller handles as before.
+    QCoro::Task<bool> afterRefusal(ApiException error, Order order) const;
+    // The one finisher of the gate's answer for every holder (both layouts and the floor):
+    // finishes what `resumed` says was done, true when that finished the settlement. A read
+    // that failed is refused; another terminal's payment is `paidElsewhere`; a recorded post is
+    // `recorded`. The record is forgotten once finished.
     bool finish(const SettlementGate::Resumed &resumed) const;
 };
 

@@ -4,6 +4,7 @@
 #include "app/application/http_error/http_error_bloc.h"
 #include "app/application/settlement/recorded_payment.h"
 #include "app/application/settlement/settlement_gate.h"
+#include "app/application/settlement/settlement_holder.h"
 #include "app/core/user_notifier.h"
 #include "app/domain/order/order_sequence.h"
 #include "app/network/api_exception.h"
@@ -554,38 +555,35 @@ QCoro::Task<> TableBloc::finishPendingSettlement(FinishPendingSettlement event, 
     const TableRef table = event.table;
     if (!table || !table->order)
         co_return;
-    using Outcome = SettlementGate::Outcome;
     // The server is read first: what it recorded of the payment is finished here, once, and
     // nothing is posted.
-    const SettlementGate::Resumed resumed = co_await SettlementGate::resume(*table->order);
     std::optional<QString> alert;
     bool goOn = true;
-    switch (resumed.outcome) {
-    case Outcome::NothingPending:
-    case Outcome::NotRecorded:
-        break;
-    case Outcome::Recorded: {
+    SettlementHolder holder;
+    holder.isClosed = [] { return false; }; // the floor outlives the read; the prints run on
+    holder.refuse = [&alert, &goOn](std::optional<QString> said) {
+        // Said once (by the REST client, else here); the payment stays remembered.
+        alert = std::move(said);
+        goOn = false;
+    };
+    holder.paidElsewhere = [&alert, &goOn] {
+        // Another terminal's payment: nothing printed, no drawer.
+        alert = SettlementGate::paidElsewhereMessage();
+        goOn = false;
+    };
+    holder.recorded = [this, &alert, &event](const SettlementGate::Resumed &resumed) {
+        // A bill check is finished where its bills are paid (the check-bill screen).
         if (resumed.kind == SettlementKind::BillCheck)
-            break;
+            return false;
         QString problem;
         if (std::optional<SettledPaymentPrint> job =
                 recordedPaymentPrint(resumed, event.pos, problem))
             keep(printSettledPayment(std::move(*job)));
         if (!problem.isEmpty())
             alert = problem;
-        break;
-    }
-    case Outcome::PaidElsewhere:
-        // Another terminal's payment: nothing printed, no drawer.
-        alert = SettlementGate::paidElsewhereMessage();
-        goOn = false;
-        break;
-    case Outcome::Unread:
-        // Said once (by the REST client, else here); the payment stays remembered.
-        alert = SettlementGate::alertFor(resumed);
-        goOn = false;
-        break;
-    }
+        return true;
+    };
+    co_await holder.resume(*table->order);
     if (alert)
         keep(floorAlert(*alert));
     if (isClosed())

@@ -205,6 +205,29 @@ TEST_F(CheckBillSubmit, ARefusedSubmitStopsThereAndPayAgainSendsOnlyTheOrdersNot
     EXPECT_EQ(receiptsPrinted(), 3);
 }
 
+TEST_F(CheckBillSubmit, LeavingAfterARefusalPrintsTheOrderTheServerAcceptedOnce)
+{
+    open(threeOrders());
+    payInCash();
+    payInCash();
+    changeServerOrder(2, [](Json &order) { order["is_paid"] = true; });
+    payInCash();
+    ASSERT_TRUE(bloc->isAccepted(0));
+    ASSERT_FALSE(bloc->isAccepted(1));
+    pumpEvents(200);
+    ASSERT_TRUE(printer.jobs().isEmpty());
+    // The way back finishes what the server accepted: the first order's receipt and drawer.
+    ASSERT_TRUE(bloc->leavesThroughTheServer());
+    bloc->add(CheckBillLeaveRequest{});
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }, 15000));
+    ASSERT_TRUE(isCheckBillState<CheckBillLeaveAllowed>(bloc->state()))
+        << checkBillStateName(bloc->state()).toStdString();
+    waitForPaper(1, 1);
+    EXPECT_EQ(receiptsPrinted(), 1);
+    EXPECT_EQ(pulses(), 1);
+    EXPECT_EQ(submittedSequences(), (std::vector<Json>{Json(1), Json(2)})) << "nothing sent again";
+}
+
 TEST_F(CheckBillSubmit, CopiesAreTitledAndTheDrawerFollowsTheModeTheCashAndThePrinterType)
 {
     struct Case

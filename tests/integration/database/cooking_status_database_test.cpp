@@ -80,7 +80,7 @@ protected:
     test::ManualClock clock{QDateTime(QDate(2026, 3, 1), QTime(9, 30))};
 };
 
-TEST_F(CookingStatusDatabase, NewFileHasTheThreeTablesAndSurvivesReopening)
+TEST_F(CookingStatusDatabase, NewFileHasItsTablesAndSurvivesReopening)
 {
     store({{QStringLiteral("A"), QStringLiteral("5"), 20260301}});
     ASSERT_TRUE(QFile::exists(env.documents() + QStringLiteral("/brevane.db")));
@@ -90,7 +90,8 @@ TEST_F(CookingStatusDatabase, NewFileHasTheThreeTablesAndSurvivesReopening)
     QStringList tables = db.tables(QSql::Tables);
     tables.sort();
     EXPECT_EQ(tables, (QStringList{QStringLiteral("cooking_state"),
-                                   QStringLiteral("cooking_status"), QStringLiteral("tables")}));
+                                   QStringLiteral("cooking_status"),
+                                   QStringLiteral("pending_settlement"), QStringLiteral("tables")}));
     QSqlQuery version(db);
     ASSERT_TRUE(version.exec(QStringLiteral("PRAGMA user_version")) && version.next());
     EXPECT_EQ(version.value(0).toInt(), DatabaseHandler::kSchemaVersion);

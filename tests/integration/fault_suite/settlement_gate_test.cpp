@@ -8,6 +8,7 @@
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/core/translator.h"
+#include "app/database/database_handler.h"
 #include "app/network/api_client.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
@@ -16,6 +17,12 @@
 #include "tests/support/fault_proxy.h"
 #include "tests/support/owner_staff.h"
 #include "tests/support/receipt_marks.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
+
+#include <QNetworkAccessManager>
+#include <QSqlQuery>
+#include <QNetworkReply>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -34,6 +41,11 @@ enum class Way {
     CheckBillPayLostThenBack,
     CheckBillPayLostThenBackWithTheServerAway,
     CheckBillPayAfterAnotherTerminalsChange,
+    PayInFlightAtTimeOutThenPaidAgain,
+    PayGatewayErrorAfterRecorded,
+    PayResetBeforeThenAnotherStaffPaidTheSameAmounts,
+    CheckBillPayResetBeforeThenPaidElsewhere,
+    PayLostThenRestarted,
 };
 
 const char *wayName(Way way)
@@ -55,6 +67,16 @@ const char *wayName(Way way)
         return "CheckBillPay_LostThenBackWithTheServerAway";
     case Way::CheckBillPayAfterAnotherTerminalsChange:
         return "CheckBillPay_AfterAnotherTerminalsChange";
+    case Way::PayInFlightAtTimeOutThenPaidAgain:
+        return "Pay_InFlightAtTimeOutThenPaidAgain";
+    case Way::PayGatewayErrorAfterRecorded:
+        return "Pay_GatewayErrorAfterRecorded";
+    case Way::PayResetBeforeThenAnotherStaffPaidTheSameAmounts:
+        return "Pay_ResetBeforeThenAnotherStaffPaidTheSameAmounts";
+    case Way::CheckBillPayResetBeforeThenPaidElsewhere:
+        return "CheckBillPay_ResetBeforeThenPaidElsewhere";
+    case Way::PayLostThenRestarted:
+        return "Pay_LostThenRestarted";
     }
     return "?";
 }
@@ -63,6 +85,8 @@ constexpr const char *kPayment = "/pos/table-payment/";
 constexpr const char *kSubmit = "/pos/submit-checkbill/";
 // Hall 3's pho and bun cha.
 constexpr qint64 kBill = 130000;
+// One more pho.
+constexpr qint64 kPho = 60000;
 
 // A receipt that prints as QR codes what the test compares with the server's record: its check
 // number, staff, total, change, every payment row and the receipt's own QR text.
@@ -98,6 +122,23 @@ QCoro::Task<ApiResponse> anotherTerminal(QString method, QString path, Json body
     if (method == QLatin1String("PATCH"))
         co_return co_await client.patch(path, body, query);
     co_return co_await client.post(path, body, query);
+}
+
+// Another terminal where `staffCode` is signed in posts `body` to `path` straight to the server;
+// the reply's status.
+int anotherStaffPosts(StoreServer &server, const std::string &staffCode, const QString &path,
+                      const Json &body)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(server.baseUrl() + QStringLiteral("/api") + path +
+                                 QStringLiteral("?num_decimal_places=0&is_checkbill=false")));
+    request.setRawHeader("Authorization",
+                         "Bearer " + QByteArray::fromStdString(server.issueToken(staffCode)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    std::unique_ptr<QNetworkReply> reply(
+        manager.post(request, QByteArray::fromStdString(body.dump())));
+    waitUntil([&] { return reply->isFinished(); }, 15000);
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 class SettlementGateCells : public FaultCells, public ::testing::WithParamInterface<Way>
@@ -304,6 +345,64 @@ protected:
         EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(hall3())));
     }
 
+    // Hall 3's bill as the till posts it, paid by another terminal with `cash` handed over.
+    Json hall3Bill(qint64 cash)
+    {
+        Json bill = hall3();
+        bill["cash_received"] = cash;
+        bill["cash_change"] = cash - kBill;
+        if (!bill.value("bill_total_price", Json()).is_number())
+            bill["bill_total_price"] = kBill;
+        bill["bill_total_price_exclude_promotions_and_include_tax"] = kBill;
+        return bill;
+    }
+    // Nothing printed, no drawer, nothing posted again: "paid at another terminal", once, and
+    // the floor.
+    void expectPaidElsewhere(const char *path)
+    {
+        ASSERT_TRUE(settled([&] { return alerts() > 0 && topRoute() == Routes::table; }))
+            << topRoute().toStdString() << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(dialogTexts(), QStringList{SettlementGate::paidElsewhereMessage()});
+        pumpEvents(500);
+        EXPECT_TRUE(printer.jobs().isEmpty()) << "not this till's payment";
+        EXPECT_EQ(pulses(), 0u);
+        EXPECT_EQ(proxy.count("POST", path), 0u) << "nothing posted again";
+        EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(hall3())));
+        dismissAlerts();
+    }
+    // The till's program ends and starts again (its screens and holders made anew; what it
+    // keeps on disk stays), and the cashier walks back to the floor.
+    bool restartTill()
+    {
+        navigator()->closeAllDialogs();
+        pumpEvents(20);
+        app.reset();
+        pumpEvents(20);
+        App::instance().reset();
+        App::instance().setAuthenticationRepository(&frameRepository);
+        App::instance().authenticationBloc();
+        AuthorizationDialogs::setAppAuthenticationBloc(&terminal.auth());
+        app = std::make_unique<DesktopApp>();
+        app->show();
+        waitUntil([&] { return app->isWindowReady(); });
+        app->showNormal();
+        app->resize(1280, 720);
+        pumpEvents(20);
+        if (!waitForRoute(Routes::top))
+            return false;
+        // The staff member's sign-in is the store server's: it may still hold.
+        if (signedInCode() != "S03")
+            return cashierToTheFloor();
+        if (!waitUntil([] {
+                auto *order = dynamic_cast<AuthorizeWrapper *>(find(QStringLiteral("order_button")));
+                return order && !order->isDisable();
+            }))
+            return false;
+        pumpEvents(100);
+        return tap(QStringLiteral("order_button")) && waitForRoute(Routes::table) &&
+               waitUntil([] { return !shown<TableCell>().isEmpty(); });
+    }
+
     FaultProxy proxy;
 };
 
@@ -318,7 +417,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         ASSERT_TRUE(tap(QStringLiteral("clear_btn")));
         ASSERT_TRUE(keyCash(200000, [&] { return payment()->cashReceived(); }));
         ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
-        expectPaidAndPrintedOnce();
+        ASSERT_NO_FATAL_FAILURE(expectPaidAndPrintedOnce());
         EXPECT_EQ(find(QStringLiteral("change_dialog")), nullptr) << "no change was given";
         EXPECT_EQ(proxy.count("POST", kPayment), 1u);
         EXPECT_EQ(hall3Receipts("Normal").front().value("cash_received", 0.0), kBill);
@@ -332,7 +431,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         // bill check is posted on the paid order.
         ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
         ASSERT_TRUE(passwordIfAsked());
-        expectPaidAndPrintedOnce();
+        ASSERT_NO_FATAL_FAILURE(expectPaidAndPrintedOnce());
         EXPECT_EQ(proxy.count("POST", kPayment), 1u) << "no bill check of a paid order";
         EXPECT_TRUE(hall3Receipts("CheckBill").empty());
         return;
@@ -390,7 +489,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         pumpEvents(200);
         proxy.clearFaults();
         ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
-        expectPaidAndPrintedOnce();
+        ASSERT_NO_FATAL_FAILURE(expectPaidAndPrintedOnce());
         EXPECT_EQ(hall3Receipts("Normal").front().value("staff_name", ""), "Do Van Owner");
         return;
     }
@@ -421,7 +520,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         printer.clear();
         ASSERT_TRUE(checkBillCash(kBill));
         ASSERT_TRUE(tap(QStringLiteral("payment_button")));
-        expectPaidAndPrintedOnce();
+        ASSERT_NO_FATAL_FAILURE(expectPaidAndPrintedOnce());
         EXPECT_EQ(hall3().value("check_number", Json()), check) << "paid under its check";
         EXPECT_EQ(proxy.count("POST", kSubmit), 1u);
         return;
@@ -433,7 +532,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         ASSERT_NO_FATAL_FAILURE(paidWithItsReplyLost(kSubmit, QStringLiteral("payment_button")));
         // Back instead of paying again: the recorded payment's receipt and drawer follow.
         ASSERT_TRUE(tap(QStringLiteral("check_bill_back")));
-        expectPaidAndPrintedOnce();
+        ASSERT_NO_FATAL_FAILURE(expectPaidAndPrintedOnce());
         EXPECT_EQ(hall3().value("check_number", Json()), check);
         EXPECT_EQ(proxy.count("POST", kSubmit), 1u);
         return;
@@ -456,8 +555,8 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         EXPECT_EQ(proxy.count("POST", kSubmit), 1u);
         dismissAlerts();
         proxy.clearFaults();
-        // The gate remembers for the life of the process: the next cell's order has the same
-        // date and sequence on its own server.
+        // The record stays in the local database until the next way back finishes it; the
+        // cell leaves nothing behind.
         SettlementGate::forget(Order::fromJson(hall3()));
         return;
     }
@@ -487,7 +586,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         ASSERT_NE(bill, nullptr);
         ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0; }));
         const double total = bill->total();
-        EXPECT_GT(total, double(kBill)) << "the new bill is shown";
+        ASSERT_EQ(total, double(kBill + kPho)) << "the new bill is shown";
         EXPECT_EQ(dialogTexts(), QStringList{SettlementGate::changedMessage(bill->strTotal())});
         EXPECT_EQ(proxy.count("POST", kSubmit), 0u);
         EXPECT_TRUE(printer.jobs().isEmpty());
@@ -495,10 +594,120 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         // The cashier takes the new total: paid once under the check, every line on the receipt.
         ASSERT_TRUE(checkBillCash(qint64(total)));
         ASSERT_TRUE(tap(QStringLiteral("payment_button")));
-        expectPaidAndPrintedOnce();
+        ASSERT_NO_FATAL_FAILURE(expectPaidAndPrintedOnce());
         EXPECT_EQ(proxy.count("POST", kSubmit), 1u);
         EXPECT_EQ(hall3().value("check_number", Json()), check);
         EXPECT_EQ(hall3Receipts("Normal").front().value("total_amount", 0.0), total);
+        return;
+    }
+    case Way::PayInFlightAtTimeOutThenPaidAgain: {
+        ASSERT_TRUE(onPayment(kBill));
+        // A slow server: the post reaches it after the till gave up waiting (2.5 s).
+        printer.clear();
+        proxy.clearLog();
+        proxy.setFault("POST", kPayment, ProxyFault::delay(6000));
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        ASSERT_TRUE(settled([&] { return alerts() > 0; })) << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(alerts(), 1) << dialogTexts().join("|").toStdString();
+        dismissAlerts();
+        ASSERT_EQ(hall3().value("is_paid", true), false) << "still on its way";
+        // Payment again at once; this post reaches the server after the first one landed.
+        settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(20000);
+        });
+        proxy.setFault("POST", kPayment, ProxyFault::delay(5000));
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        ASSERT_NO_FATAL_FAILURE(expectPaidAndPrintedOnce());
+        EXPECT_EQ(proxy.count("POST", kPayment), 2u) << "the retry was refused as closed";
+        EXPECT_EQ(hall3Receipts("Normal").front().value("cash_received", 0.0), kBill);
+        return;
+    }
+    case Way::PayGatewayErrorAfterRecorded: {
+        ASSERT_TRUE(onPayment(150000));
+        printer.clear();
+        proxy.clearLog();
+        proxy.setFault("POST", kPayment,
+                       ProxyFault::after(504, Json{{"detail", "Gateway Time-out"}}));
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        oneAlertDismissed(kPayment);
+        ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded behind the gateway";
+        // Payment again: the server's record is finished, the change it recorded shown.
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        ASSERT_TRUE(
+            settled([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }))
+            << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(tap(QStringLiteral("changeOk")));
+        ASSERT_NO_FATAL_FAILURE(expectPaidAndPrintedOnce());
+        EXPECT_EQ(proxy.count("POST", kPayment), 1u);
+        EXPECT_EQ(hall3Receipts("Normal").front().value("cash_change", 0.0), 20000);
+        return;
+    }
+    case Way::PayResetBeforeThenAnotherStaffPaidTheSameAmounts: {
+        addOwner(terminal.server.data());
+        ASSERT_TRUE(onPayment(kBill));
+        fail(kPayment, Kind::ResetBefore);
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        oneAlertDismissed(kPayment);
+        ASSERT_EQ(hall3().value("is_paid", true), false) << "the till's payment never arrived";
+        // The owner takes the bill at another terminal with exactly the till's amounts.
+        ASSERT_EQ(anotherStaffPosts(terminal.server, "S09", QString::fromLatin1(kPayment),
+                                    hall3Bill(kBill)),
+                  200);
+        ASSERT_EQ(hall3Receipts("Normal").size(), 1u);
+        ASSERT_EQ(hall3Receipts("Normal").front().value("cash_received", 0.0), kBill);
+        printer.clear();
+        proxy.clearLog();
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        ASSERT_NO_FATAL_FAILURE(expectPaidElsewhere(kPayment));
+        return;
+    }
+    case Way::CheckBillPayResetBeforeThenPaidElsewhere: {
+        ASSERT_TRUE(checkedOnCheckBill()) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(checkBillCash(kBill));
+        fail(kSubmit, Kind::ResetBefore);
+        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+        oneAlertDismissed(kSubmit);
+        ASSERT_EQ(hall3().value("is_paid", true), false);
+        // Another terminal pays the check: 200,000 handed over.
+        Json bill = hall3Bill(200000);
+        bill["pos_code"] = "02";
+        ASSERT_EQ(anotherStaffPosts(terminal.server, "S03", QString::fromLatin1(kSubmit), bill),
+                  200);
+        ASSERT_EQ(hall3().value("is_paid", false), true);
+        printer.clear();
+        proxy.clearLog();
+        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+        ASSERT_NO_FATAL_FAILURE(expectPaidElsewhere(kSubmit));
+        return;
+    }
+    case Way::PayLostThenRestarted: {
+        ASSERT_TRUE(onPayment(150000));
+        ASSERT_NO_FATAL_FAILURE(paidWithItsReplyLost(kPayment, QStringLiteral("paymentButton")));
+        // What was posted is on disk, in the till's local database.
+        {
+            DatabaseHandler local;
+            QSqlQuery rows(local.getDb());
+            ASSERT_TRUE(rows.exec(QStringLiteral("SELECT count(*) FROM pending_settlement")) &&
+                        rows.next());
+            EXPECT_EQ(rows.value(0).toInt(), 1);
+        }
+        // The till stops before anything else and starts again.
+        ASSERT_TRUE(restartTill());
+        ASSERT_TRUE(SettlementGate::isPending(Order::fromJson(hall3()))) << "kept on disk";
+        ASSERT_TRUE(waitUntil([&] {
+            TableCell *cell = cellOf(QStringLiteral("Hall 3"));
+            return cell && cell->label() == "Check";
+        }));
+        printer.clear();
+        proxy.clearLog();
+        // The floor's tap finishes the till's own payment from the server's record.
+        click(cellOf(QStringLiteral("Hall 3")));
+        ASSERT_TRUE(settled([] { return find(QStringLiteral("cleanDialog")) != nullptr; }))
+            << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(alerts(), 1) << "the clean offer only: " << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(tap(QStringLiteral("cleanCancel")));
+        ASSERT_NO_FATAL_FAILURE(expectPaidAndPrintedOnce());
+        EXPECT_EQ(proxy.count("POST", kPayment), 0u) << "nothing posted again";
         return;
     }
     }
@@ -510,7 +719,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Way::PayResetBeforeThenPaidElsewhere, Way::PaySignedInAgainAsAnotherStaff,
                       Way::BillCheckLostThenBackAndPay, Way::CheckBillPayLostThenBack,
                       Way::CheckBillPayLostThenBackWithTheServerAway,
-                      Way::CheckBillPayAfterAnotherTerminalsChange),
+                      Way::CheckBillPayAfterAnotherTerminalsChange,
+                      Way::PayInFlightAtTimeOutThenPaidAgain, Way::PayGatewayErrorAfterRecorded,
+                      Way::PayResetBeforeThenAnotherStaffPaidTheSameAmounts,
+                      Way::CheckBillPayResetBeforeThenPaidElsewhere, Way::PayLostThenRestarted),
     [](const ::testing::TestParamInfo<Way> &info) { return std::string(wayName(info.param)); });
 
 // The floor as the way back: a payment whose reply was lost, the screen left while the server
@@ -548,7 +760,7 @@ TEST_P(SettlementGateFloor, TheTappedTableFinishesWhatTheServerRecordedOnce)
         << dialogTexts().join("|").toStdString();
     EXPECT_EQ(alerts(), 1) << "the clean offer only: " << dialogTexts().join("|").toStdString();
     ASSERT_TRUE(tap(QStringLiteral("cleanCancel")));
-    expectPaidAndPrintedOnce();
+    ASSERT_NO_FATAL_FAILURE(expectPaidAndPrintedOnce());
     EXPECT_EQ(hall3().value("check_number", Json()), check);
     EXPECT_EQ(proxy.count("POST", kSubmit), 0u) << "nothing posted again";
     EXPECT_EQ(proxy.count("POST", kPayment), 0u);

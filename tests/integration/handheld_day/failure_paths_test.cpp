@@ -416,11 +416,22 @@ TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgain
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
 }
 
-// The payment's reply never arrives in time, the server records it late, and the waiter goes back
-// instead of finishing again: the next screen that reads the order finishes the recorded payment,
-// once, with its receipt, and nothing pays it again.
-TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedOnceByTheNextScreenOfTheOrder)
+// The payment's reply never arrives in time, the server records it late, and the waiter only
+// goes back from the payment page: the check-bill page it returns to finishes the recorded
+// payment there and then (its receipt, the success), with nothing else tapped. The store server
+// files the receipt under the order's POS, or under the handheld's: both are found.
+class HandheldLateRecord : public HandheldFailures, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(HandheldLateRecord, APaymentRecordedLateIsFinishedByTheWayBackFromThePaymentPage)
+{
+    if (GetParam()) {
+        server.data().updateAll([](Json &documents) {
+            documents["receipt_filing"] = "paying_pos";
+            return 0;
+        });
+    }
     const Json order = addHandheldDetailOrder(server);
     PaymentScreen *payment = nullptr;
     ASSERT_NO_FATAL_FAILURE(finishOutwaited(payment));
@@ -428,19 +439,18 @@ TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedOnceByTheNextScreenOfTheO
     ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
     env.settings.repository(
         [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
-    EXPECT_TRUE(printer.jobs().isEmpty());
-
-    // Back to the order, then its payment again: the check-bill screen, reading the order as it
-    // opens, finishes the recorded payment instead of offering it to be paid.
     ASSERT_TRUE(tap(QStringLiteral("backButton")));
-    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
-    ASSERT_NE(waitForPage<OrderDetailScreen>(), nullptr) << dialogsSaid();
-    ASSERT_TRUE(tapUncovered(QStringLiteral("action.payment")));
-    expectPaidOnceOnTheFloor(order, kDetailOrderBill);
+    ASSERT_NO_FATAL_FAILURE(expectPaidOnceOnTheFloor(order, kDetailOrderBill));
     pumpEvents(300);
     EXPECT_EQ(printer.jobs().size(), 1) << "one receipt";
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
 }
+
+INSTANTIATE_TEST_SUITE_P(ReceiptFiled, HandheldLateRecord, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "UnderThePayingPos"
+                                                           : "UnderTheOrdersPos");
+                         });
 
 // Another terminal takes the payment while the waiter's payment screen is open: Finish reads the
 // order first and says it was paid at another terminal; nothing is posted or printed, and the
@@ -472,7 +482,52 @@ TEST_F(HandheldFailures, AnOrderPaidAtAnotherTerminalIsShownPaidAndNeverPaidAgai
     EXPECT_EQ(successesShown(), 0);
     EXPECT_TRUE(payment->orderDetailBloc()->isSettled());
     EXPECT_FALSE(payment->finishButton()->isEnabled()) << "nothing pays it again";
+    EXPECT_EQ(payment->orderDetailBloc()->order().cashReceived, 0)
+        << "the cash this handheld keyed was never taken";
     closeAlerts();
+    shot(QStringLiteral("failure_paid_elsewhere_payment"));
+}
+
+// Another terminal pays the order while its detail is open: Payment opens the check-bill page,
+// which says the order was paid at another terminal and offers nothing to pay; back on the
+// detail, the order takes no more lines.
+TEST_F(HandheldFailures, AnOrderPaidElsewhereBeforeItsPaymentOpensSaysSoAndTakesNoLines)
+{
+    const Json order = addHandheldDetailOrder(server);
+    startSignedIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(toTheFloor());
+    ASSERT_NE(openOrderOf(QStringLiteral("H01")), nullptr);
+    Json bill = serverOrder(order["id"]);
+    bill["cash_received"] = kDetailOrderBill;
+    bill["cash_change"] = 0;
+    bill["bill_total_price_exclude_promotions_and_include_tax"] = kDetailOrderBill;
+    ASSERT_TRUE(askServerAs("S03", "POST",
+                            QStringLiteral("/api/pos/table-payment/"
+                                           "?num_decimal_places=0&is_checkbill=false"),
+                            bill)
+                    .has_value());
+
+    ASSERT_TRUE(tap(QStringLiteral("action.payment")));
+    auto *checkBill = waitForPage<mobile::CheckBillScreen>();
+    ASSERT_NE(checkBill, nullptr);
+    ASSERT_NE(waitForDialog(SettlementGate::paidElsewhereMessage()), nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] { return settled(checkBill->orderDetailBloc()); }));
+    pumpEvents(200);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_FALSE(find(QStringLiteral("action.next"))->isEnabled());
+    EXPECT_FALSE(find(QStringLiteral("action.billCheck"))->isEnabled());
+    EXPECT_EQ(payments(), 1u) << "the other terminal's only";
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    closeAlerts();
+
+    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
+    auto *detail = waitForPage<OrderDetailScreen>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return detail->orderDetailBloc().isSettled(); }));
+    pumpEvents(200);
+    EXPECT_FALSE(find(QStringLiteral("sendOrAddButton"))->isEnabled()) << "no lines for it";
+    EXPECT_FALSE(find(QStringLiteral("action.payment"))->isEnabled());
 }
 
 // Two terminals on one order: the cashier's till adds a line while the waiter's payment screen is

@@ -272,7 +272,7 @@ TEST_F(OrderDetailScreenTest, AnEmptyOrderOffersOnlyToAddLines)
     navigator().pop();
 }
 
-TEST_F(OrderDetailScreenTest, PaymentOpensTheCheckBillScreenAndReloadsTheHeaderAfter)
+TEST_F(OrderDetailScreenTest, PaymentOpensTheCheckBillScreenAndReloadsTheHeaderAndTheOrderAfter)
 {
     open(addHandheldDetailOrder(server));
     click(body().paymentButton());
@@ -281,8 +281,12 @@ TEST_F(OrderDetailScreenTest, PaymentOpensTheCheckBillScreenAndReloadsTheHeaderA
     EXPECT_EQ(checkBillKeys[0], key);
     server.requests().clear();
     navigator().pop();
-    ASSERT_TRUE(waitUntil([&] { return orderReads().size() == 1; }));
-    EXPECT_EQ(orderReads().front().queryItem("order_sequence"), std::to_string(key.orderCode));
+    // The header and the order as the server holds them now (paid there, say).
+    ASSERT_TRUE(waitUntil([&] { return orderReads().size() == 2; }));
+    pumpEvents(200);
+    ASSERT_EQ(orderReads().size(), 2u);
+    for (const RecordedRequest &read : orderReads())
+        EXPECT_EQ(read.queryItem("order_sequence"), std::to_string(key.orderCode));
 }
 
 } // namespace

@@ -200,8 +200,8 @@ TEST_F(OrderDetailPrinting, AReplyWithoutItsCheckNumberIsAFailureAndPayingAgainR
     const size_t reads = server.requests().count("GET", "/api/pos/receipts/");
     pay();
     EXPECT_EQ(namesSince(from).back(), "PaymentSuccessState");
-    EXPECT_EQ(server.requests().count("GET", "/api/pos/receipts/"), reads + 1)
-        << "what the server recorded is read first";
+    EXPECT_EQ(server.requests().count("GET", "/api/pos/receipts/"), reads + 2)
+        << "what the server recorded is read first, under the order's POS and this terminal's";
     EXPECT_EQ(payments().size(), 2u);
     EXPECT_EQ(recordedPayments(), 1u);
     ASSERT_TRUE(printer.waitForIdle(10000));

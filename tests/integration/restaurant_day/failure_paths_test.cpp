@@ -497,7 +497,7 @@ TEST_F(FailuresAtTheTill, ALineSentToAnOrderCheckedAtAnotherTerminalIsInEveryTot
     const Json held = serverOrders()[0];
     EXPECT_EQ(held.value("items", Json::array()).size(), 3u);
     EXPECT_EQ(held.value("order_status", ""), "CheckBill");
-    EXPECT_GT(held.value("bill_total_price", 0.0), 130000);
+    EXPECT_EQ(held.value("bill_total_price", 0.0), 160000) << "the two lines and the drink";
     EXPECT_EQ(held.value("due", 0.0),
               held.value("bill_total_price", 0.0) + held.value("sotogokei", 0.0));
     EXPECT_EQ(held.value("bill_total_price_exclude_promotions_and_include_tax", 0.0),

@@ -360,7 +360,12 @@ const Json &addReceipt(Json &documents, const PaidBill &paid)
     const Json &order = paid.order;
     const Json &bill = paid.bill;
     const std::string store = text(order.value("store_code", Json()));
-    const std::string pos = text(order.value("pos_code", Json()));
+    // A store server files the receipt under the order's POS, or ("receipt_filing":
+    // "paying_pos") under the POS of the terminal that sent the bill.
+    std::string pos = text(order.value("pos_code", Json()));
+    if (documents.value("receipt_filing", Json()) == "paying_pos" &&
+        !text(bill.value("pos_code", Json())).empty())
+        pos = text(bill["pos_code"]);
     const std::string openDate = text(order.value("open_date", Json()));
     Json &list = receiptList(documents);
 

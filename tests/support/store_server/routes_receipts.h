@@ -21,7 +21,9 @@ struct PaidBill
 };
 
 // Appends the receipt of a paid bill to "receipts" and returns it. Its receipt number follows
-// the last one of its POS and business date.
+// the last one of its POS and business date. It is filed under the order's POS, or under the
+// paying terminal's (the bill's "pos_code") when the documents say "receipt_filing":
+// "paying_pos", as some store servers do.
 const Json &addReceipt(Json &documents, const PaidBill &paid);
 
 // The positions in "receipts" of an order's live receipts in status "CheckBill": its checks

@@ -117,9 +117,10 @@ CheckBillScreen::CheckBillScreen(CheckBillArguments arguments, QWidget *parent)
     m_right = new CheckBillRight(
         m_checkBillBloc.get(),
         [this] {
-            // After a post whose outcome is unknown the holder reads the server first; the
-            // screen closes on its answer (to the floor with the receipt when it was recorded).
-            if (m_checkBillBloc->isOutcomeUnknown())
+            // After a post whose outcome is unknown the holder reads the server first, and the
+            // bills it accepted are printed; the screen closes on its answer (to the floor with
+            // the receipt when it was recorded).
+            if (m_checkBillBloc->leavesThroughTheServer())
                 m_checkBillBloc->add(CheckBillLeaveRequest{});
             else
                 returnBelow();

@@ -294,8 +294,8 @@ void Body::refreshButtons()
     QWidget *coming = loading ? static_cast<QWidget *>(m_sendBusy) : m_send;
     going->setVisible(false);
     coming->setVisible(true);
-    // Until the server's order is read there is no order to add lines to.
-    m_send->setEnabled(bloc.hasServerOrder());
+    // Until the server's order is read there is no order to add lines to; a paid one takes none.
+    m_send->setEnabled(bloc.hasServerOrder() && !bloc.isSettled());
     // A paid order is shown as paid: nothing opens its bill check or payment again.
     m_payment->setEnabled(!bloc.order().items.isEmpty() && !bloc.isSettled());
 }
@@ -348,8 +348,16 @@ void Body::navigateAndDisplayPayment()
         return;
     QPointer<Body> self(this);
     openCheckBillScreen(*navigator, *m_key, [self](const QVariant &) {
-        if (self && self->m_screen && self->m_key)
-            self->m_screen->topDetailBloc().add(ETopDetailGet{*self->m_key});
+        if (!self || !self->m_screen || !self->m_key)
+            return;
+        self->m_screen->topDetailBloc().add(ETopDetailGet{*self->m_key});
+        // The order as the server holds it now: paid there (here or at another terminal), it
+        // is shown paid and takes no more lines.
+        const OrderKey &key = *self->m_key;
+        self->m_screen->orderDetailBloc().add(
+            GetOrderDetailList{{{QStringLiteral("store_code"), key.storeCode},
+                                {QStringLiteral("open_date"), key.openDate},
+                                {QStringLiteral("order_sequence"), key.orderCode}}});
     });
 }
 
