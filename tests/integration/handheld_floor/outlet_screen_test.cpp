@@ -227,8 +227,12 @@ TEST_F(Floor, AFloorOpenedWhileTheServerIsDownComesBackByItselfWithOneAlert)
         AlertCounter alerts;
         mobile::OutletScreen &floor = openPage();
         ASSERT_TRUE(waitUntil([&] { return showsFailure(floor); }));
+        ASSERT_TRUE(waitUntil([&] { return alerts.count() == 1; }));
         EXPECT_EQ(count("GET", "/api/pos/get_all_table_area/"), 0u);
-        // Still down for two more periods: the floor asks again each time.
+        // The waiter closes the alert. Still down for two more periods: the floor asks again
+        // each time and says so itself; the outage has had its one alert.
+        for (QDialog *dialog : openDialogs())
+            dialog->reject();
         for (int period = 1; period <= 2; ++period) {
             const size_t loads = tableLoads();
             tick(4);
@@ -251,8 +255,8 @@ TEST_F(Floor, AFloorOpenedWhileTheServerIsDownComesBackByItselfWithOneAlert)
 
 // The store server restarts and refuses the waiter's sign-in at the floor's next refresh. The
 // staff sign-in opens over the floor saying why, and nothing else shows; the floor keeps its
-// area and tiles. Signed in again, the floor is still the page and reads the tables by itself
-// within one period; cancelled, the staff sign-in takes the pages' place.
+// area and tiles. Signed in again, the floor is still the page and reads the tables at once;
+// cancelled, the staff sign-in takes the pages' place.
 TEST_F(Floor, ARefusedSignInAsksForItOverTheFloorWhichGoesOnOnceSignedInAgain)
 {
     for (const bool signInAgain : {true, false}) {
@@ -310,7 +314,7 @@ TEST_F(Floor, ARefusedSignInAsksForItOverTheFloorWhichGoesOnOnceSignedInAgain)
         pumpEvents(100);
         EXPECT_EQ(page(), &floor) << "the floor stays the page";
         EXPECT_EQ(navigator().depth(), depth);
-        tick(4);
+        // No countdown to wait for: the sign-in brings the read.
         ASSERT_TRUE(waitUntil([&] {
             return tableLoads() == loads + 2 &&
                    holds_alternative<TableLoadingSuccess>(floor.tableBloc().state()) &&
