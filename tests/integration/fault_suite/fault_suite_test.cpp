@@ -1045,11 +1045,14 @@ class LeavingPaymentUnread : public LeavingPayment
 TEST_P(LeavingPaymentUnread, ThePaymentScreenOpenedAgainFinishesTheRecordedPayment)
 {
     ASSERT_TRUE(lostPayment(GetParam().fault));
-    proxy.setFault("GET", "/pos/order/", ProxyFault::reply(500, Json{{"detail", "serverError"}}));
+    // Every read of the order fails while the cashier leaves: the order screen keeps the order
+    // it shows rather than tell the same failure again.
+    proxy.setFault("GET", "/pos/order/",
+                   ProxyFault::reply(500, Json{{"detail", "serverError"}}).always());
     ASSERT_TRUE(tap(QStringLiteral("payment_back_button")));
     ASSERT_TRUE(waitForRoute(Routes::order, 10000)) << dialogTexts().join("|").toStdString();
     SETTLE(alerts() > 0);
-    EXPECT_EQ(alerts(), 1) << "the failed read, once";
+    EXPECT_EQ(alerts(), 1) << "the failed read, once: " << dialogTexts().join("|").toStdString();
     EXPECT_TRUE(printer.jobs().isEmpty());
     dismissAlerts();
     proxy.clearFaults();

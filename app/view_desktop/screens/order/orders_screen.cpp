@@ -539,8 +539,8 @@ void OrdersScreen::afterSending()
         orders << *order;
     const QVariantMap payment = PaymentScreen::routeArgument(table, orders, Routes::table);
     QPointer<OrdersScreen> self(this);
-    navigator->pushNamed(Routes::payment, payment, [self](const QVariant &) {
-        if (!self || self->m_closing)
+    navigator->pushNamed(Routes::payment, payment, [self](const QVariant &result) {
+        if (!self || self->m_closing || result == PaymentScreen::leftWithOutcomeUnread())
             return;
         self->m_tableBloc->add(
             InitialOrderItemsRequested{std::nullopt, self->m_arguments.isFromOrderList,
