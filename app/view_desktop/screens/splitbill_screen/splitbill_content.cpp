@@ -10,7 +10,6 @@
 #include "app/view_desktop/screens/splitbill_screen/split_quantity_keypad.h"
 #include "app/view_desktop/screens/splitbill_screen/sub_receipt_card.h"
 #include "app/view_desktop/shell/app.h"
-#include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/common_button_widget.h"
@@ -470,8 +469,8 @@ void SplitbillContent::pay()
         QVariantMap{{QStringLiteral("table"), m_table.idText()},
                     {QStringLiteral("orders"), orders},
                     {QStringLiteral("backRoute"), Routes::table}},
-        [self](const QVariant &result) {
-            if (self && result != PaymentScreen::leftWithOutcomeUnread())
+        [self](const QVariant &) {
+            if (self)
                 self->m_split->add(InitOrderRequest{self->m_orderSequence, self->m_openDate});
         });
 }
