@@ -67,6 +67,7 @@ TEST_F(StartedBeforeTheServer, TheTopScreenComesBackByItselfWithOneAlert)
     EXPECT_EQ(dialogTexts(), QStringList{brevane::tr(QStringLiteral("apiError.common"))});
     EXPECT_TRUE(storeName().isEmpty());
     EXPECT_FALSE(enabled(QStringLiteral("order_button")));
+    shot(QStringLiteral("top_started_before_the_server"));
 
     // Still away: the screen asks again on its countdown, and the outage stays one alert, also
     // once that alert has been closed.
@@ -84,6 +85,7 @@ TEST_F(StartedBeforeTheServer, TheTopScreenComesBackByItselfWithOneAlert)
     }));
     EXPECT_EQ(storeName(), QStringLiteral("Brevane Demo Bistro"));
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    shot(QStringLiteral("top_back_by_itself"));
     // And the till works from there: the cashier reaches the floor.
     EXPECT_TRUE(cashierToTheFloor());
 }
