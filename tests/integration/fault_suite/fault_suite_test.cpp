@@ -752,9 +752,11 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         pumpEvents(patience);
         ASSERT_TRUE(waitUntil([&] { return !busy(); }, 10000));
         // A read whose connection drops goes again on a fresh one and brings the floor, told to
-        // nobody; two taps on the refresh button are two reads. Nothing changes on the server
-        // either way. Every other failure is told once (a refused token by the sign-in).
-        const bool readAgain = cell.fault == Fault::ResetBefore || cell.fault == Fault::ResetAfter;
+        // nobody; two taps on the refresh button are two reads; a refused token is read again as
+        // soon as the staff have signed in. Nothing changes on the server either way. Every
+        // other failure is told once (a refused token by the sign-in).
+        const bool readAgain = cell.fault == Fault::ResetBefore || cell.fault == Fault::ResetAfter ||
+                               cell.fault == Fault::Status401;
         EXPECT_EQ(alerts(), success || readAgain ? 0 : alertsFor(cell.fault))
             << dialogTexts().join("|").toStdString();
         EXPECT_EQ(sent(cell.moment), readAgain || cell.fault == Fault::DoubleTap ? 2u : 1u);

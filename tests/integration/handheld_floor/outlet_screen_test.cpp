@@ -227,12 +227,8 @@ TEST_F(Floor, AFloorOpenedWhileTheServerIsDownComesBackByItselfWithOneAlert)
         AlertCounter alerts;
         mobile::OutletScreen &floor = openPage();
         ASSERT_TRUE(waitUntil([&] { return showsFailure(floor); }));
-        ASSERT_TRUE(waitUntil([&] { return alerts.count() == 1; }));
         EXPECT_EQ(count("GET", "/api/pos/get_all_table_area/"), 0u);
-        // The waiter closes the alert. Still down for two more periods: the floor asks again
-        // each time and says so itself; the outage has had its one alert.
-        for (QDialog *dialog : openDialogs())
-            dialog->reject();
+        // Still down for two more periods: the floor asks again each time.
         for (int period = 1; period <= 2; ++period) {
             const size_t loads = tableLoads();
             tick(4);
@@ -251,6 +247,38 @@ TEST_F(Floor, AFloorOpenedWhileTheServerIsDownComesBackByItselfWithOneAlert)
         saveFloorShot(*frame, c.fault.dropConnection ? QStringLiteral("recovered_drop")
                                                      : QStringLiteral("recovered_stall"));
     }
+}
+
+// The whole store server goes away while the floor is shown: its refreshes meet one outage,
+// told by one alert; once the waiter has closed it, the floor's own message says the rest at
+// every refresh, and the server back, the tiles come back without an alert.
+TEST_F(Floor, AnOutageIsOneAlertAlsoOnceTheWaiterHasClosedIt)
+{
+    mobile::OutletScreen &floor = open();
+    AlertCounter alerts;
+    server.stop();
+    tick(4);
+    ASSERT_TRUE(waitUntil([&] { return showsFailure(floor) && alerts.count() == 1; }));
+    for (QDialog *dialog : openDialogs())
+        dialog->reject();
+    for (int period = 1; period <= 2; ++period) {
+        const size_t attempts = tableLoads();
+        tick(4);
+        ASSERT_TRUE(waitUntil([&] { return tableLoads() > attempts || showsFailure(floor); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return holds_alternative<TableLoadingFailure>(floor.tableBloc().state()) &&
+                   floor.tableBloc().runningHandlers() == 0;
+        }));
+        pumpEvents(100);
+    }
+    EXPECT_EQ(alerts.count(), 1);
+    EXPECT_TRUE(openDialogs().isEmpty());
+    server.start();
+    tick(4);
+    ASSERT_TRUE(waitForTiles(floor));
+    pumpEvents(100);
+    EXPECT_EQ(alerts.count(), 1);
+    EXPECT_TRUE(openDialogs().isEmpty());
 }
 
 // The store server restarts and refuses the waiter's sign-in at the floor's next refresh. The

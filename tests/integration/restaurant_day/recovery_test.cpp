@@ -12,13 +12,10 @@ using namespace brevane::test;
 
 namespace {
 
-// The store server out of reach: every read of the till's start-up drops its connection.
-const char *const kStartUpReads[][2] = {{"GET", "/pos/"}, {"GET", "/pos/features/"}};
-
+// The store server not listening yet when the till starts.
 void serverAway(StoreServer &server)
 {
-    for (const auto &[method, path] : kStartUpReads)
-        server.setFault(method, path, RouteFault::drop());
+    server.stop();
 }
 
 class TopScreenRecovery : public RestaurantDay
@@ -27,6 +24,12 @@ protected:
     explicit TopScreenRecovery(bool awayAtStart = false)
         : RestaurantDay(true, false, awayAtStart ? serverAway : nullptr)
     {
+        PosBloc &pos = App::instance().posBloc();
+        QObject::connect(&pos, &BlocBase::stateChanged, &pos, [this, &pos] {
+            if (holds_alternative<PosFetchSuccess>(pos.state()) ||
+                holds_alternative<PosFetchFailure>(pos.state()))
+                ++readsEnded;
+        });
     }
 
     size_t posReads() { return terminal.server.requests().count("GET", "/api/pos/"); }
@@ -40,17 +43,20 @@ protected:
         auto *button = qobject_cast<AuthorizeWrapper *>(find(key));
         return button && !button->isDisable();
     }
-    // Ticks the application clock until the top screen has read the POS `reads` more times.
-    bool ticksUntilRead(size_t reads = 1)
+    // Ticks the application clock until the top screen has read the POS `reads` more times
+    // (answered or not).
+    bool ticksUntilRead(int reads = 1)
     {
-        const size_t before = posReads();
+        const int before = readsEnded;
         const bool read = waitUntil([&] {
             tick(1);
-            return posReads() >= before + reads;
+            return readsEnded >= before + reads;
         });
         pumpEvents(100);
         return read;
     }
+
+    int readsEnded = 0;
 };
 
 class StartedBeforeTheServer : public TopScreenRecovery
@@ -78,7 +84,7 @@ TEST_F(StartedBeforeTheServer, TheTopScreenComesBackByItselfWithOneAlert)
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
 
     // The server answers: the store and its trading shift come without a restart.
-    terminal.server.clearFaults();
+    terminal.server.start();
     ASSERT_TRUE(waitUntil([&] {
         tick(1);
         return enabled(QStringLiteral("order_button"));
@@ -95,7 +101,7 @@ TEST_F(StartedBeforeTheServer, ASignInReadsThePosAtOnce)
     ASSERT_TRUE(waitForRoute(Routes::top));
     ASSERT_TRUE(waitUntil([&] { return !DialogService::contexts().isEmpty(); }));
     dismissAlerts();
-    terminal.server.clearFaults();
+    terminal.server.start();
     const size_t before = posReads();
     ASSERT_TRUE(tap(QStringLiteral("loginButton")));
     ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
