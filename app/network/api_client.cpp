@@ -24,6 +24,7 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -182,16 +183,29 @@ QList<std::pair<QString, QString>> &refusalsToldByCaller()
 // Puts the failure on the error stream (a refused token and a refusal its caller tells
 // excepted; nothing at all when not `shown`) and returns what to throw. The first matching row
 // applies; the status rows need a reply.
-ApiException resolveError(const Failure &failure, bool shown, const QString &path = QString())
+std::atomic<quint64> &replyCount()
+{
+    static std::atomic<quint64> count{0};
+    return count;
+}
+
+ApiException resolveError(const Failure &failure, bool shown, const QString &path = QString(),
+                          bool changesData = false)
 {
     // The status and the transport's description only: never the body, which may echo a
     // password.
     qCWarning(lcNetwork).noquote() << "request failed:" << toString(failure.type)
                                    << failure.status.value_or(0) << failure.text;
-    const auto report = [shown](const QString &message, const QStringList &args,
-                                std::optional<HttpErrorType> type) {
+    // A read that never had a reply belongs to the outage it met: the holder of the alerts
+    // tells one outage once. A change that got no reply is always told, since its outcome is
+    // the caller's to settle.
+    std::optional<quint64> unansweredRead;
+    if (!failure.status && !changesData && failure.type != HttpErrorType::cancelled)
+        unansweredRead = replyCount().load();
+    const auto report = [shown, unansweredRead](const QString &message, const QStringList &args,
+                                                std::optional<HttpErrorType> type) {
         if (shown)
-            ApiClient::errorStream().add(HttpError{message, args, type});
+            ApiClient::errorStream().add(HttpError{message, args, type, unansweredRead});
     };
     if (failure.status) {
         const int status = *failure.status;
@@ -402,6 +416,11 @@ QString ApiClient::withApiSuffix(const QString &baseUrl)
 void ApiClient::setTokenRefusedListener(TokenRefusedListener listener)
 {
     tokenRefusedListener() = std::move(listener);
+}
+
+quint64 ApiClient::repliesReceived()
+{
+    return replyCount().load();
 }
 
 EventStream<HttpError> &ApiClient::errorStream()
@@ -621,6 +640,8 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
     const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
     const QNetworkReply::NetworkError error = reply->error();
+    if (status)
+        ++replyCount();
 
     if (status && *status >= 200 && *status < 300 && error == QNetworkReply::NoError) {
         ApiResponse response;
@@ -662,7 +683,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         failure.type = HttpErrorType::other;
     if (status == 401)
         reportTokenRefused(token);
-    throw resolveError(failure, showsFailures, path);
+    throw resolveError(failure, showsFailures, path, changesData);
 }
 
 RefusalToldByCaller::RefusalToldByCaller(QString path, QString detail)

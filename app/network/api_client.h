@@ -123,6 +123,9 @@ public:
     // The app-wide stream of failures. Its only listener is the HTTP error holder; items added
     // before it subscribes wait for it.
     static EventStream<HttpError> &errorStream();
+    // How many replies (any status) the process has received from the servers it sends to; a
+    // failure with no reply carries the count of its moment (`HttpError::unansweredRead`).
+    static quint64 repliesReceived();
 
     // Told, on a later turn of the event loop, of every request the server answered 401: the
     // token it carried (none when it carried none). A refused token never goes on the error

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 #include <optional>
@@ -26,6 +27,11 @@ struct HttpError
     QString message;                   // translation key of the "apiError." family
     QStringList args;                  // fill the key's placeholders in order
     std::optional<HttpErrorType> type; // absent when the failure was classified by its status
+    // Set for a read (a request that changes nothing) that got no reply at all: the server could
+    // not be reached or did not answer. It holds how many replies the process had received from
+    // any server by then (`ApiClient::repliesReceived()`), so the failures of one outage, those
+    // with no reply in between, can be told once.
+    std::optional<quint64> unansweredRead = std::nullopt;
 
     bool operator==(const HttpError &) const = default;
 };

@@ -112,7 +112,7 @@ std::optional<Order> orderOfReplyText(const char *begin, const char *end)
     }
 }
 
-QCoro::Task<Order> OrderRepository::loadOrderItems(QVariantMap parameters)
+QCoro::Task<Order> OrderRepository::loadOrderItems(QVariantMap parameters, bool showsFailures)
 {
     QueryParameters query{copiedParameter(parameters, QStringLiteral("store_code")),
                           copiedParameter(parameters, QStringLiteral("table_code")),
@@ -124,6 +124,7 @@ QCoro::Task<Order> OrderRepository::loadOrderItems(QVariantMap parameters)
             query.append(copiedParameter(parameters, QLatin1String(key)));
     }
     ApiClient client = co_await createClient();
+    client.setShowsFailures(showsFailures);
     co_return co_await loadOrder(client, kOrderPath, query);
 }
 

@@ -48,7 +48,7 @@ public:
     // data_return_type "compare", sub_lang while the multinational switch is on, then open_date
     // and order_sequence only when `parameters` holds them. A key the map lacks goes without a
     // value. The order is the reply's "result"; a reply without one is a DecodeError.
-    QCoro::Task<Order> loadOrderItems(QVariantMap parameters);
+    QCoro::Task<Order> loadOrderItems(QVariantMap parameters, bool showsFailures = true);
     // GET /pos/order/ with store_code, table_code, order_sequence and open_date from
     // `parameters`, cleaning true, data_return_type "compare" and sub_lang: the order with the
     // lines of the orders joined to it. Read as loadOrderItems.

@@ -16,6 +16,8 @@ struct HttpDialogDisplayEvent
     QString message;
     QStringList args;
     std::optional<HttpErrorType> type;
+    // Set for a read that got no reply (see HttpError::unansweredRead).
+    std::optional<quint64> unansweredRead = std::nullopt;
 };
 
 // The user closed an alert; carries the kind of the failure it showed.

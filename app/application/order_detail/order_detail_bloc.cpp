@@ -2,6 +2,8 @@
 
 #include "app/application/application_log.h"
 #include "app/application/order_detail/order_summary.h"
+#include "app/core/translator.h"
+#include "app/network/api_exception.h"
 #include "app/repositories/order_repository.h"
 #include "app/repositories/table_repository.h"
 
@@ -252,6 +254,7 @@ void OrderDetailBloc::registerLineHandlers()
                 co_return;
             takeLoadedOrder(std::move(loaded));
             m_reloadPending = false;
+            m_lastReadFailed = false;
             show(emit, -1);
             // A payment or bill check of this order whose outcome was not known: what the
             // server recorded of it is finished now, once (printed from its record).
@@ -268,7 +271,19 @@ void OrderDetailBloc::registerLineHandlers()
         } catch (const std::exception &error) {
             if (isClosed())
                 co_return;
-            emit(withMessage<order_detail::Error>(QString::fromUtf8(error.what())));
+            m_lastReadFailed = true;
+            qCWarning(lcApplication).noquote()
+                << "order detail: the order was not read:" << error.what();
+            // The page says what happened in its own words, never the server's or the
+            // transport's text: a refused sign-in is asked again over the page, which reads the
+            // order once signed in; any other failure has had its alert.
+            const auto *refused = dynamic_cast<const ApiException *>(&error);
+            const QString key = refused && refused->statusCode() == 401
+                                    ? QStringLiteral("clientError.signInNoLongerAccepted")
+                                    : QStringLiteral("apiError.common");
+            auto failed = withMessage<order_detail::Error>(brevane::tr(key));
+            failed.readFailed = true;
+            emit(failed);
         }
     });
     on<SelectOrderItemEvent>([this](const SelectOrderItemEvent &e, Emitter &emit) -> QCoro::Task<> {

@@ -46,6 +46,9 @@ public:
     bool isSettled() const { return m_order.isPaid || m_order.status == QLatin1String("Paid"); }
     // The order has been read from the server at least once: its keys are the server's.
     bool hasServerOrder() const { return m_hasServerOrder; }
+    // The last read of the order failed (a refused sign-in among others): the page reads it
+    // again once somebody has signed in.
+    bool lastReadFailed() const { return m_lastReadFailed; }
     // Whether the working order differs from the server's under the value equality of Order
     // (keys, tables and lines; not quantities, print choices or promotions): the order-detail
     // screen then sends the changes instead of opening the order-add screen.
@@ -127,6 +130,7 @@ private:
     std::optional<QVariantMap> m_parameters;
     std::optional<ReasonMessage> m_reason;
     bool m_hasServerOrder = false;
+    bool m_lastReadFailed = false;
     // A send reached the kitchen but the order could not be read again: the working order still
     // holds the sent lines as new, so the next send reads the order first instead of sending
     // them twice.

@@ -80,6 +80,8 @@ struct Loaded : OrderDetailListState
 // A refused change or a failed load; `message` says why.
 struct Error : OrderDetailListState
 {
+    // The order could not be read: the line list says so in place of the lines.
+    bool readFailed = false;
 };
 // A change or request is under way.
 struct Loading : OrderDetailListState

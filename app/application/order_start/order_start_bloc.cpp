@@ -220,7 +220,10 @@ QCoro::Task<> OrderStartBloc::open(Emitter &emit)
         if (emit.isDone())
             co_return;
         if (result.empty()) {
-            emit(OrderStartError{QString::fromLatin1(kOpeningFailed)});
+            // A refusal of the server (a table in use, say) has had its alert: the page adds
+            // none of its own. Only an answer without an order is told here.
+            if (!m_tables.lastRequestFailed())
+                emit(OrderStartError{QString::fromLatin1(kOpeningFailed)});
             emit(OrderStartLoaded{start});
             co_return;
         }

@@ -13,8 +13,11 @@
 #include "app/printing/printer_util.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 
 #include <functional>
+
+#include <optional>
 
 namespace brevane {
 
@@ -51,7 +54,7 @@ PosBloc::PosBloc(QObject *parent) : Bloc(PosInitial{Pos{}}, parent)
     on<SettlePos>([this](const SettlePos &e, Emitter &emit) { return settlePos(e, emit); });
     on<OpenCashChanged>(
         [this](const OpenCashChanged &e, Emitter &emit) { return openCashChanged(e, emit); });
-    on<GetPosInfo>([this](const GetPosInfo &, Emitter &emit) { return getPosInfo(emit); });
+    on<GetPosInfo>([this](const GetPosInfo &e, Emitter &emit) { return getPosInfo(e, emit); });
     on<GetPosInfoForMb>(
         [this](const GetPosInfoForMb &e, Emitter &emit) { return getPosInfoForMb(e, emit); });
     on<RecallSettlePos>(
@@ -70,19 +73,28 @@ const Pos &PosBloc::pos() const
     return visit([](const auto &s) -> const Pos & { return s.pos; }, state());
 }
 
-QCoro::Task<> PosBloc::getPosInfo(Emitter &emit)
+QCoro::Task<> PosBloc::getPosInfo(GetPosInfo event, Emitter &emit)
 {
-    ScopedBusy busy(QString::fromLatin1(kFetching));
-    emit(PosFetching{pos()});
+    // A read a screen makes by itself is not needed while another read is on its way: that one
+    // brings the record as it stands now.
+    if (event.quiet && m_readsRunning > 0)
+        co_return;
+    ++m_readsRunning;
+    const auto readEnded = qScopeGuard([this] { --m_readsRunning; });
+    std::optional<ScopedBusy> busy;
+    if (!event.quiet) {
+        busy.emplace(QString::fromLatin1(kFetching));
+        emit(PosFetching{pos()});
+    }
     try {
         const Pos fetched = co_await m_repository.getPosInfo();
-        busy.dismiss();
+        busy.reset();
         BasePosRepository::changeSettings(
             [&](BasePosRepository::Settings &s) { s.currentBrandId = fetched.brandId; });
         m_hasFetchedPos = true;
         emit(PosFetchSuccess{fetched});
     } catch (const std::exception &e) {
-        busy.dismiss();
+        busy.reset();
         // The request's failure has been shown to the user once already.
         qCWarning(lcApplication).noquote()
             << "pos: fetching the POS information failed:" << e.what();

@@ -34,6 +34,10 @@ struct OpenCashChanged
 };
 struct GetPosInfo
 {
+    // A read a screen makes by itself (on a countdown, at a sign-in, when it comes to the
+    // front): no busy overlay and no PosFetching, so the screen stays usable while it runs; and
+    // none at all while another read of the POS is on its way.
+    bool quiet = false;
 };
 struct GetPosInfoForMb
 {
@@ -186,7 +190,7 @@ public:
     static constexpr const char *kOpeningDrawer = "Opening Cash Drawer...";
 
 private:
-    QCoro::Task<> getPosInfo(Emitter &emit);
+    QCoro::Task<> getPosInfo(GetPosInfo event, Emitter &emit);
     QCoro::Task<> getPosInfoForMb(GetPosInfoForMb event, Emitter &emit);
     QCoro::Task<> openPos(OpenPos event, Emitter &emit);
     QCoro::Task<> settlePos(SettlePos event, Emitter &emit);
@@ -199,6 +203,7 @@ private:
 
     PosInfoRepository m_repository;
     bool m_hasFetchedPos = false;
+    int m_readsRunning = 0;
 };
 
 } // namespace brevane

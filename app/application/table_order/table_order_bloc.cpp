@@ -432,7 +432,8 @@ QCoro::Task<> TableOrderBloc::openTable(OpenTableRequested event, Emitter &emit)
 QCoro::Task<std::optional<Order>> TableOrderBloc::loadWith(std::optional<Table> table,
                                                            bool useGivenKeys,
                                                            std::optional<qint64> orderSequence,
-                                                           QString openDate, bool missingAsNone)
+                                                           QString openDate, bool missingAsNone,
+                                                           bool showsFailures)
 {
     m_currentTable = std::move(table);
     if (useGivenKeys) {
@@ -466,7 +467,7 @@ QCoro::Task<std::optional<Order>> TableOrderBloc::loadWith(std::optional<Table> 
                                  {QStringLiteral("order_sequence"), sequence},
                                  {QStringLiteral("open_date"), date}};
     try {
-        co_return co_await m_orders.loadOrderItems(parameters);
+        co_return co_await m_orders.loadOrderItems(parameters, showsFailures);
     } catch (const ApiException &e) {
         qCInfo(lcApplication).noquote() << "order not loaded:" << e.what();
     } catch (const DecodeError &e) {
@@ -477,8 +478,9 @@ QCoro::Task<std::optional<Order>> TableOrderBloc::loadWith(std::optional<Table> 
 
 QCoro::Task<> TableOrderBloc::loadOrder(InitialOrderItemsRequested event, Emitter &emit)
 {
-    std::optional<Order> loaded = co_await loadWith(std::move(event.table), event.useGivenKeys,
-                                                    event.orderSequence, event.openDate, false);
+    std::optional<Order> loaded =
+        co_await loadWith(std::move(event.table), event.useGivenKeys, event.orderSequence,
+                          event.openDate, false, !event.failureTold);
     if (emit.isDone() || !loaded)
         co_return;
     m_order = std::move(loaded);

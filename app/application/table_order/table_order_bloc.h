@@ -143,10 +143,11 @@ private:
     }
     int decimalDigits() const;
     // The order of the current table by the holder's keys (the event's when `useGivenKeys`);
-    // none when the load failed.
+    // none when the load failed. Without `showsFailures` a failed read is logged, not alerted.
     QCoro::Task<std::optional<Order>> loadWith(std::optional<Table> table, bool useGivenKeys,
                                                std::optional<qint64> orderSequence,
-                                               QString openDate, bool missingAsNone);
+                                               QString openDate, bool missingAsNone,
+                                               bool showsFailures = true);
 
     QString m_pendingRegionCode;
     QString m_regionCode;

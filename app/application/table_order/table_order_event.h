@@ -43,6 +43,9 @@ struct InitialOrderItemsRequested
     bool useGivenKeys = false;
     std::optional<qint64> orderSequence;
     QString openDate;
+    // The same read has just failed and been told by the screen the order screen came back
+    // to (a payment whose outcome could not be read): a failure now is logged, not told again.
+    bool failureTold = false;
 };
 struct SelectOrderItemRequest
 {

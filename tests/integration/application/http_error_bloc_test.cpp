@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace brevane;
@@ -129,6 +130,52 @@ TEST_F(HttpErrorBlocTest, AfterClosingErrorsWaitForTheNextHolder)
     StateLog log(*next);
     ASSERT_TRUE(waitUntil([&] { return log.displays().size() == 1; }));
     EXPECT_EQ(log.displays().front().message, "apiError.storeClosed");
+}
+
+// Requests that got no reply at all are one outage until any reply comes: the first read of it
+// is shown and the reads after it are not; a change that got no reply, and a failure the server
+// answered, are always shown.
+TEST_F(HttpErrorBlocTest, OneOutageOfReadsIsOneAlert)
+{
+    auto bloc = makeBloc<HttpErrorBloc>();
+    StateLog log(*bloc);
+    ApiClient api = awaitTask(ApiClient::create());
+    const auto read = [&] { return awaitTask(api.get("/pos/check-connect/")); };
+    const auto change = [&] { return awaitTask(api.post("/pos/tables/", Json::object())); };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> run;
+        size_t alerts; // shown so far
+    };
+    const Step steps[] = {
+        {"a read finds the server away", [&] { EXPECT_THROW(read(), ApiException); }, 1},
+        {"another read of the same outage", [&] { EXPECT_THROW(read(), ApiException); }, 1},
+        {"a change gets no reply", [&] { EXPECT_THROW(change(), ApiException); }, 2},
+        {"a read still in the outage", [&] { EXPECT_THROW(read(), ApiException); }, 2},
+        {"the server answers",
+         [&] {
+             server.clearFaults();
+             EXPECT_EQ(read().statusCode, 200);
+         },
+         2},
+        {"a read finds it away again: a new outage",
+         [&] {
+             server.setFault("GET", "/pos/check-connect/", RouteFault::drop());
+             EXPECT_THROW(read(), ApiException);
+         },
+         3},
+        {"a refusal the server answered", [&] { failOnce("noPermission"); }, 4},
+    };
+    server.setFault("GET", "/pos/check-connect/", RouteFault::drop());
+    server.setFault("POST", "/pos/tables/", RouteFault::drop());
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        pumpEvents(50);
+        EXPECT_EQ(log.displays().size(), step.alerts);
+    }
+    EXPECT_EQ(log.displays().front().message, "apiError.common");
 }
 
 } // namespace

@@ -772,9 +772,11 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         pumpEvents(patience);
         ASSERT_TRUE(waitUntil([&] { return !busy(); }, 10000));
         // A read whose connection drops goes again on a fresh one and brings the floor, told to
-        // nobody; two taps on the refresh button are two reads. Nothing changes on the server
-        // either way. Every other failure is told once (a refused token by the sign-in).
-        const bool readAgain = cell.fault == Fault::ResetBefore || cell.fault == Fault::ResetAfter;
+        // nobody; two taps on the refresh button are two reads; a refused token is read again as
+        // soon as the staff have signed in. Nothing changes on the server either way. Every
+        // other failure is told once (a refused token by the sign-in).
+        const bool readAgain = cell.fault == Fault::ResetBefore || cell.fault == Fault::ResetAfter ||
+                               cell.fault == Fault::Status401;
         EXPECT_EQ(alerts(), success || readAgain ? 0 : alertsFor(cell.fault))
             << dialogTexts().join("|").toStdString();
         EXPECT_EQ(sent(cell.moment), readAgain || cell.fault == Fault::DoubleTap ? 2u : 1u);
@@ -1082,11 +1084,69 @@ TEST_P(LeavingPaymentUnread, ThePaymentScreenOpenedAgainFinishesTheRecordedPayme
     EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
 }
 
+// The order stays unreadable a moment longer: the order screen's read of it, as the cashier
+// comes back, fails as the payment screen's did. The failure is told once, not once per screen.
+TEST_P(LeavingPaymentUnread, AReadFailingAgainOnTheOrderScreenIsToldOnce)
+{
+    ASSERT_TRUE(lostPayment(GetParam().fault));
+    proxy.clearLog();
+    ProxyFault unreadable = ProxyFault::reply(500, Json{{"detail", "serverError"}});
+    unreadable.remaining = 2;
+    proxy.setFault("GET", "/pos/order/", unreadable);
+    ASSERT_TRUE(tap(QStringLiteral("payment_back_button")));
+    ASSERT_TRUE(waitForRoute(Routes::order, 10000)) << dialogTexts().join("|").toStdString();
+    SETTLE(alerts() > 0 && proxy.count("GET", "/pos/order/") >= 2);
+    EXPECT_EQ(alerts(), 1) << dialogTexts().join("|").toStdString();
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    dismissAlerts();
+}
+
 INSTANTIATE_TEST_SUITE_P(Leaving, LeavingPaymentUnread,
                          ::testing::Values(Cell{Moment::Pay, Fault::ResetAfter}),
                          [](const ::testing::TestParamInfo<Cell> &info) {
                              return std::string(momentName(info.param.moment)) + "_" +
                                     faultName(info.param.fault) + "_ServerAwayOnLeaving";
+                         });
+
+// After a check-bill payment whose reply was lost the cashier goes back (the check-bill
+// screen's back arrow) instead of paying again: the first tap reads the server, and what it
+// recorded is finished.
+class LeavingCheckBill : public FaultSuite
+{
+};
+
+TEST_P(LeavingCheckBill, BackAfterALostReplyReadsTheServerAtTheFirstTap)
+{
+    settings.receipt([](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
+    CheckBillBloc *bill = checkBillCashTyped();
+    ASSERT_NE(bill, nullptr) << dialogTexts().join("|").toStdString();
+    printer.clear();
+    proxy.clearLog();
+    const Route route = routeOf(Moment::CheckBillPay);
+    proxy.setFault(route.method, route.path, faultFor(GetParam().fault));
+    ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+    ASSERT_TRUE(waitUntil([&] { return sent(Moment::CheckBillPay) >= 1 && alerts() > 0; }));
+    dismissAlerts();
+    proxy.clearFaults();
+    ASSERT_TRUE(bill->isOutcomeUnknown());
+    proxy.clearLog();
+    ASSERT_TRUE(tap(QStringLiteral("check_bill_back")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000))
+        << dialogTexts().join("|").toStdString() << " reads: " << proxy.count("GET", "/pos/order/");
+    const bool recorded = recordedDespite(GetParam().fault);
+    EXPECT_EQ(hall3().value("is_paid", false), recorded);
+    if (recorded) {
+        EXPECT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+    }
+    EXPECT_EQ(sent(Moment::CheckBillPay), 0u) << "nothing paid again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeavingCheckBill,
+                         ::testing::Values(Cell{Moment::CheckBillPay, Fault::ResetAfter},
+                                           Cell{Moment::CheckBillPay, Fault::ResetBefore}),
+                         [](const ::testing::TestParamInfo<Cell> &info) {
+                             return std::string(momentName(info.param.moment)) + "_" +
+                                    faultName(info.param.fault);
                          });
 
 } // namespace

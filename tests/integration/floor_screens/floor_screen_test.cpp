@@ -230,6 +230,8 @@ TEST_F(FloorScreen, AFloorWhoseFirstLoadFailedLoadsAgainUntilItHasItsTables)
 TEST_F(FloorScreen, TimeIntervalIsReadOnceAndANegativeOneNeverRefreshes)
 {
     settings.config([&](FileReader::Settings &s) { s.timeInterval = -1; });
+    // The top screen under the floor read it already.
+    TablesScreenRefresh::resetTimeInterval();
     TablesScreen *screen = openFloor();
     settings.config([&](FileReader::Settings &s) {
         s.timeInterval = 1; // read already: no effect until a restart

@@ -249,10 +249,42 @@ TEST_F(Floor, AFloorOpenedWhileTheServerIsDownComesBackByItselfWithOneAlert)
     }
 }
 
+// The whole store server goes away while the floor is shown: its refreshes meet one outage,
+// told by one alert; once the waiter has closed it, the floor's own message says the rest at
+// every refresh, and the server back, the tiles come back without an alert.
+TEST_F(Floor, AnOutageIsOneAlertAlsoOnceTheWaiterHasClosedIt)
+{
+    mobile::OutletScreen &floor = open();
+    AlertCounter alerts;
+    server.stop();
+    tick(4);
+    ASSERT_TRUE(waitUntil([&] { return showsFailure(floor) && alerts.count() == 1; }));
+    for (QDialog *dialog : openDialogs())
+        dialog->reject();
+    for (int period = 1; period <= 2; ++period) {
+        const size_t attempts = tableLoads();
+        tick(4);
+        ASSERT_TRUE(waitUntil([&] { return tableLoads() > attempts || showsFailure(floor); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return holds_alternative<TableLoadingFailure>(floor.tableBloc().state()) &&
+                   floor.tableBloc().runningHandlers() == 0;
+        }));
+        pumpEvents(100);
+    }
+    EXPECT_EQ(alerts.count(), 1);
+    EXPECT_TRUE(openDialogs().isEmpty());
+    server.start();
+    tick(4);
+    ASSERT_TRUE(waitForTiles(floor));
+    pumpEvents(100);
+    EXPECT_EQ(alerts.count(), 1);
+    EXPECT_TRUE(openDialogs().isEmpty());
+}
+
 // The store server restarts and refuses the waiter's sign-in at the floor's next refresh. The
 // staff sign-in opens over the floor saying why, and nothing else shows; the floor keeps its
-// area and tiles. Signed in again, the floor is still the page and reads the tables by itself
-// within one period; cancelled, the staff sign-in takes the pages' place.
+// area and tiles. Signed in again, the floor is still the page and reads the tables at once;
+// cancelled, the staff sign-in takes the pages' place.
 TEST_F(Floor, ARefusedSignInAsksForItOverTheFloorWhichGoesOnOnceSignedInAgain)
 {
     for (const bool signInAgain : {true, false}) {
@@ -310,7 +342,7 @@ TEST_F(Floor, ARefusedSignInAsksForItOverTheFloorWhichGoesOnOnceSignedInAgain)
         pumpEvents(100);
         EXPECT_EQ(page(), &floor) << "the floor stays the page";
         EXPECT_EQ(navigator().depth(), depth);
-        tick(4);
+        // No countdown to wait for: the sign-in brings the read.
         ASSERT_TRUE(waitUntil([&] {
             return tableLoads() == loads + 2 &&
                    holds_alternative<TableLoadingSuccess>(floor.tableBloc().state()) &&

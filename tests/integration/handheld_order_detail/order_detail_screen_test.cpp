@@ -8,9 +8,11 @@
 #include "app/view_mobile/routes/mobile_routes.h"
 #include "app/view_mobile/screens/order_detail/menu_row.h"
 #include "app/view_mobile/screens/order_detail/top_detail.h"
+#include "app/widgets/authorization/input_password.h"
 #include "tests/support/store_server/handheld_order_demo.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -141,6 +143,50 @@ TEST_F(OrderDetailScreenTest, WhileItsOrderIsReadTheScreenShowsItLoadingNotAnEmp
     ASSERT_TRUE(waitUntil([&] { return bloc().hasServerOrder() && list().rows().size() == 4; }));
     EXPECT_FALSE(list().isBusy());
     EXPECT_EQ(body().bottom()->totalText(), QStringLiteral("187,800"));
+}
+
+// The store server restarted: the read of the order is refused for its sign-in. The staff
+// sign-in opens over the page, which never shows the server's text; signed in again, the page
+// reads its order and header by itself and offers Payment and Add.
+TEST_F(OrderDetailScreenTest, AReadRefusedForItsSignInIsMadeAgainOnceSignedIn)
+{
+    const Json order = addHandheldDetailOrder(server);
+    key = OrderKey::fromOrder(Order::fromJson(order));
+    server.restart();
+    server.requests().clear();
+    mobile::openOrderDetail(navigator(), {.key = key, .isCleaning = false, .tables = {}}, false);
+    screen = pageAs<mobile::OrderDetailScreen>();
+    ASSERT_NE(screen, nullptr);
+    QDialog *pad = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QDialog *> open = openDialogs(QStringLiteral("staff_password_dialog"));
+        pad = open.isEmpty() ? nullptr : open.first();
+        return pad && bloc().lastReadFailed();
+    }));
+    pumpEvents(200);
+    const QString refused = QStringLiteral("Invalid token.");
+    EXPECT_NE(list().messageText(), refused);
+    EXPECT_FALSE(snackTexts().contains(refused)) << snackTexts().join("|").toStdString();
+    EXPECT_FALSE(body().paymentButton()->isEnabled());
+    EXPECT_FALSE(body().sendButton()->isEnabled());
+    EXPECT_EQ(openDialogs().size(), 1) << "the sign-in alone";
+    const size_t reads = orderReads().size();
+
+    auto *form = pad->findChild<InputPassword *>();
+    ASSERT_NE(form, nullptr);
+    keyClicks(form->passwordField(), QStringLiteral("1111"));
+    click(pad->findChild<QWidget *>(QStringLiteral("input_password_ok")));
+    ASSERT_TRUE(waitUntil([&] {
+        return bloc().hasServerOrder() && list().rows().size() == 4 &&
+               screen->body()->topDetail()->row();
+    }));
+    pumpEvents(50);
+    EXPECT_EQ(page(), screen) << "the page stays";
+    EXPECT_EQ(orderReads().size(), reads + 2) << "the lines and the header, once each";
+    EXPECT_TRUE(body().paymentButton()->isEnabled());
+    EXPECT_TRUE(body().sendButton()->isEnabled());
+    EXPECT_EQ(body().bottom()->totalText(), QStringLiteral("187,800"));
+    EXPECT_TRUE(openDialogs().isEmpty());
 }
 
 TEST_F(OrderDetailScreenTest, ByNameTheScreenOpensWithoutAKeyAndLoadsNothing)

@@ -356,6 +356,27 @@ TEST_F(HandheldCreateOrder, ProductsTheServerRefusedAreToldOnceBeforeTheDetailOp
     EXPECT_EQ(page()->objectName(), "OrderDetailDouble");
 }
 
+// The reservation's table was taken at another terminal meanwhile: the server's refusal is the
+// one alert, and the screen stays with its choices for another table.
+TEST_F(HandheldCreateOrder, ATableTakenElsewhereIsToldOnceByTheServersRefusal)
+{
+    CreateOrderScreen &screen = openNew();
+    screen.handleChangeTable({Table::fromJson(
+        Json{{"table_code", "T03"}, {"table_name", "Terrace 3"}, {"table_status", "Ready"}})});
+    setGuests(screen, QStringLiteral("2"));
+    ASSERT_TRUE(idle(screen));
+    click(screen.openButton());
+    ASSERT_TRUE(idle(screen));
+    const QString inUse = tr(QStringLiteral("apiError.tableInUse"), {QStringLiteral("T03")});
+    ASSERT_TRUE(waitUntil([&] { return dialogsSaying(inUse).size() == 1; }));
+    pumpEvents(200);
+    EXPECT_EQ(openDialogs().size(), 1) << "the server's refusal alone";
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(page(), &screen);
+    EXPECT_EQ(screen.tableName(), "Terrace 3");
+    EXPECT_FALSE(screen.openButton()->isHidden());
+}
+
 TEST_F(HandheldCreateOrder, AConflictOpensTheRegistrationFormWhoseCustomerIsTakenAndNoneRemovesIt)
 {
     CreateOrderScreen &screen = openNew();

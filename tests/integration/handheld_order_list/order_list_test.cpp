@@ -6,8 +6,10 @@
 
 #include "app/core/constants.h"
 #include "app/view_mobile/screens/receipt/receipt_detail_screen.h"
+#include "app/widgets/authorization/input_password.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QToolButton>
 
@@ -299,6 +301,31 @@ TEST_F(HandheldOrderList, AFailedLoadKeepsTheIndicatorAfterOneAlertUntilALoadSuc
     EXPECT_FALSE(screen.list()->isBusy());
     EXPECT_EQ(sequences(screen), kDefaultList);
     EXPECT_TRUE(errorDialogs().isEmpty());
+}
+
+// The server refuses the list for the sign-in it carried (it restarted): the staff sign-in
+// opens over the list, and once signed in the list is read again without a tap on Refresh.
+TEST_F(HandheldOrderList, AListRefusedForItsSignInIsReadAgainOnceSignedIn)
+{
+    server.setFault("GET", "/pos/order/list/",
+                    RouteFault::reply(401, Json{{"detail", "Invalid token."}}).times(1));
+    OrderListScreen &screen = open();
+    QDialog *pad = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QDialog *> open = openDialogs(QStringLiteral("staff_password_dialog"));
+        pad = open.isEmpty() ? nullptr : open.first();
+        return pad != nullptr;
+    }));
+    EXPECT_TRUE(screen.list()->isBusy());
+    auto *form = pad->findChild<InputPassword *>();
+    ASSERT_NE(form, nullptr);
+    keyClicks(form->passwordField(), QStringLiteral("1111"));
+    click(pad->findChild<QWidget *>(QStringLiteral("input_password_ok")));
+    ASSERT_TRUE(waitUntil([&] { return !screen.list()->isBusy(); }));
+    EXPECT_EQ(page(), &screen);
+    EXPECT_EQ(sequences(screen), kDefaultList);
+    EXPECT_EQ(count("GET", "/pos/order/list/"), 2u);
+    EXPECT_TRUE(openDialogs().isEmpty());
 }
 
 TEST_F(HandheldOrderList, ADayWithoutOrdersSaysSo)

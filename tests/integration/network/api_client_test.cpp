@@ -281,29 +281,29 @@ TEST_F(ApiClientTest, MapsEveryFailureToOneStreamItemAndTheExceptionText)
     const auto badResponse = std::optional(HttpErrorType::badResponse);
     const Case cases[] = {
         {"400 with detail and args", RouteFault::error(400, "tableLocked", Json{5, "T1"}),
-         HttpError{"apiError.tableLocked", {"5", "T1"}, {}}, "tableLocked"},
+         HttpError{"apiError.tableLocked", {"5", "T1"}, {}, {}}, "tableLocked"},
         {"400 with detail, no args", RouteFault::reply(400, Json{{"detail", "orderPaid"}}),
-         HttpError{"apiError.orderPaid", {}, {}}, "orderPaid"},
+         HttpError{"apiError.orderPaid", {}, {}, {}}, "orderPaid"},
         {"400 without detail", RouteFault::reply(400, Json{{"args", Json::array()}}),
-         HttpError{"apiError.common", {}, badResponse}, "server replied: Bad Request", false},
+         HttpError{"apiError.common", {}, badResponse, {}}, "server replied: Bad Request", false},
         {"401", RouteFault::reply(401, Json{{"detail", "Invalid token."}}), std::nullopt,
          "Invalid token."},
         {"403 with detail", RouteFault::error(403, "noPermission"),
-         HttpError{"apiError.noPermission", {"noPermission"}, {}}, "noPermission"},
+         HttpError{"apiError.noPermission", {"noPermission"}, {}, {}}, "noPermission"},
         {"403 empty body", RouteFault::reply(403),
-         HttpError{"apiError.authenticationFailure", {}, {}}, "apiError.authenticationFailure"},
+         HttpError{"apiError.authenticationFailure", {}, {}, {}}, "apiError.authenticationFailure"},
         {"403 text body", RouteFault::reply(403, Json("forbidden")),
-         HttpError{"apiError.authenticationFailure", {}, {}}, "apiError.authenticationFailure"},
+         HttpError{"apiError.authenticationFailure", {}, {}, {}}, "apiError.authenticationFailure"},
         {"500 whatever its body", RouteFault::error(500, "tableLocked"),
-         HttpError{"apiError.internalServerError", {}, {}}, "apiError.internalServerError"},
-        {"404", RouteFault::error(404, "notFound"), HttpError{"apiError.common", {}, badResponse},
+         HttpError{"apiError.internalServerError", {}, {}, {}}, "apiError.internalServerError"},
+        {"404", RouteFault::error(404, "notFound"), HttpError{"apiError.common", {}, badResponse, {}},
          "server replied: Not Found", false},
-        {"502", RouteFault::reply(502), HttpError{"apiError.common", {}, badResponse},
+        {"502", RouteFault::reply(502), HttpError{"apiError.common", {}, badResponse, {}},
          "server replied: Bad Gateway", false},
         {"dropped connection", RouteFault::drop(),
-         HttpError{"apiError.common", {}, HttpErrorType::other}, "closed", false},
+         HttpError{"apiError.common", {}, HttpErrorType::other, 0}, "closed", false},
         {"malformed body", RouteFault::malformed(200),
-         HttpError{"apiError.common", {}, HttpErrorType::other}, "FormatException", false},
+         HttpError{"apiError.common", {}, HttpErrorType::other, {}}, "FormatException", false},
     };
     ApiClient api = client();
     for (const Case &c : cases) {
@@ -317,6 +317,8 @@ TEST_F(ApiClientTest, MapsEveryFailureToOneStreamItemAndTheExceptionText)
             EXPECT_EQ(items[0].message, c.item->message);
             EXPECT_EQ(items[0].args, c.item->args);
             EXPECT_EQ(items[0].type, c.item->type);
+            // Only a read that got no reply belongs to an outage.
+            EXPECT_EQ(items[0].unansweredRead.has_value(), c.item->unansweredRead.has_value());
             EXPECT_EQ(e.type(), items[0].type.value_or(HttpErrorType::badResponse));
         } else {
             EXPECT_TRUE(errors.settle().empty());
@@ -415,8 +417,8 @@ TEST_F(ApiClientTest, RunningOutOfEitherTimeLimitIsOneRequestTimeout)
         EXPECT_EQ(e.type(), HttpErrorType::connectionTimeout);
         const auto &items = errors.settle();
         ASSERT_EQ(items.size(), 1u);
-        EXPECT_EQ(items[0],
-                  (HttpError{"apiError.requestTimeout", {}, HttpErrorType::connectionTimeout}));
+        EXPECT_EQ(items[0].message, "apiError.requestTimeout");
+        EXPECT_EQ(items[0].type, HttpErrorType::connectionTimeout);
         if (c.peer) {
             EXPECT_EQ(c.peer->requests().size(), 1);
         }

@@ -21,7 +21,8 @@
 
 namespace brevane::test {
 
-RestaurantDay::RestaurantDay(bool shiftOpen, bool demoAsServed)
+RestaurantDay::RestaurantDay(bool shiftOpen, bool demoAsServed,
+                             const std::function<void(StoreServer &)> &beforeStart)
 {
     if (!printer.start())
         throw std::runtime_error("the printer simulator cannot listen");
@@ -62,6 +63,8 @@ RestaurantDay::RestaurantDay(bool shiftOpen, bool demoAsServed)
     // own holder is made first, on a quiet stream of its own; the top screen, the guarded
     // controls and every other screen follow the test program's holder, as they follow the
     // application's at the till.
+    if (beforeStart)
+        beforeStart(terminal.server);
     App::instance().setAuthenticationRepository(&frameRepository);
     App::instance().authenticationBloc();
     AuthorizationDialogs::setAppAuthenticationBloc(&terminal.auth());

@@ -50,7 +50,10 @@ protected:
     // The morning before the shift opens, or (shiftOpen) the middle of a day whose shift is open.
     // With `demoAsServed` the store is the demo restaurant as the demo program serves it on the
     // clock's day (POS 01 closed its last day with its receipts, POS 02 trading since the morning).
-    explicit RestaurantDay(bool shiftOpen = false, bool demoAsServed = false);
+    // `beforeStart` runs once the store server holds the day and before the application starts
+    // (a server that does not answer yet, say).
+    explicit RestaurantDay(bool shiftOpen = false, bool demoAsServed = false,
+                           const std::function<void(StoreServer &)> &beforeStart = {});
     ~RestaurantDay() override;
 
     // Waits for `done` with the day's limit (hides the test support's shorter default).

@@ -295,14 +295,8 @@ TEST_P(ServerRestartAtTheFloor, TheSignInIsAskedOnceAndTheFloorReadsTheStoreAgai
         ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
         ASSERT_TRUE(waitUntil(
             [&] { return signedInCode() == "S03" && SignInTerminal::openDialog() == nullptr; }));
-        // Second by second, no longer than one period, until the floor reads the store.
-        const size_t reads = floorReads();
-        int ticks = 0;
-        while (floorReads() == reads && ticks < period) {
-            tick(1);
-            ++ticks;
-        }
-        EXPECT_TRUE(waitUntil([&] { return hall3Taken(); })) << "after " << ticks << " s";
+        // The sign-in itself brings the read: no tick of the countdown is waited for.
+        EXPECT_TRUE(waitUntil([&] { return hall3Taken(); }));
     } else {
         click(pad->findChild<QWidget *>(QStringLiteral("input_password_cancel")));
         ASSERT_TRUE(waitUntil([] { return SignInTerminal::openDialog() == nullptr; }));
@@ -334,6 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ServerRestartAtTheFloor,
     ::testing::Values(RestartCase{"BeforeTheFloor_SignedInAgain", false, false},
                       RestartCase{"BeforeTheFloor_Cancelled", false, true},
+                      RestartCase{"OnTheFloor_SignedInAgain", true, false},
                       RestartCase{"OnTheFloor_Cancelled", true, true}),
     [](const ::testing::TestParamInfo<RestartCase> &info) { return std::string(info.param.name); });
 

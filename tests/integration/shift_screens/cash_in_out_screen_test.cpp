@@ -13,6 +13,8 @@
 #include "tests/support/recording_notifier.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QFontMetricsF>
 
 using namespace brevane;
@@ -110,6 +112,40 @@ TEST_F(CashInOutScreens, ADoubleTapAndATapDuringTheRefetchPostOnce)
     ASSERT_TRUE(waitUntil([&] { return printer.jobs().size() == 1; }, 10000));
     pumpEvents(400);
     EXPECT_EQ(posts(), 1u);
+}
+
+// A double tap whose first tap posted: the second finds the lines back to 0 and is no request
+// and no alert. The way back then works at its first tap. A tap long after, with nothing
+// entered, is told as always.
+TEST_F(CashInOutScreens, TheSecondTapOfADoubleTapAfterThePostSaysNothing)
+{
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    // However long the post takes on a loaded machine, the second tap belongs to the first.
+    hints->setMouseDoubleClickInterval(60000);
+    CashInOutScreen *screen = openScreen();
+    enter(screen, "CashIn", "TIPIN", "30");
+    QWidget *postButton = screen->findChild<QWidget *>("cashInOutPostButton");
+    click(postButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return !screen->isPosting() && screen->cashInOut()->lines().first().totalAmountByPrice == 0;
+    }));
+    click(postButton);
+    pumpEvents(200);
+    EXPECT_EQ(topDialog(), nullptr) << dialogText(topDialog()).toStdString();
+    EXPECT_EQ(posts(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return printer.jobs().size() == 1; }, 10000));
+
+    hints->setMouseDoubleClickInterval(0);
+    click(postButton);
+    ASSERT_NE(topDialog(), nullptr);
+    EXPECT_EQ(dialogText(topDialog()), brevane::tr("clientError.cashInOutEmpty"));
+    click(topDialog()->findChild<QWidget *>("closeButton"));
+    ASSERT_TRUE(waitUntil([&] { return topDialog() == nullptr; }));
+    hints->setMouseDoubleClickInterval(interval);
+
+    click(screen->findChild<QWidget *>("backButton"));
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::top; }));
 }
 
 // Left while its recorded movements are still on their way: the reply arrives after the screen

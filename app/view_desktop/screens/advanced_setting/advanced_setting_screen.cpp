@@ -227,8 +227,10 @@ void AdvancedSettingScreen::onSettingsState()
     if (saved > m_savedSeen) {
         m_savedSeen = saved;
         // Saved: the POS information comes again from the address and numbers now in use.
-        if (m_pos)
+        if (m_pos) {
+            m_fetchAsked = true;
             m_pos->add(GetPosInfo{});
+        }
     }
 }
 
@@ -259,7 +261,10 @@ void AdvancedSettingScreen::onTestState()
 void AdvancedSettingScreen::onPosState()
 {
     refreshFooter();
-    if (m_pos && holds_alternative<PosFetchSuccess>(m_pos->state()) && !m_leaving) {
+    // Only the read this screen asked for after saving: another screen's read tells nothing of
+    // the settings saved here.
+    if (m_pos && m_fetchAsked && holds_alternative<PosFetchSuccess>(m_pos->state()) &&
+        !m_leaving) {
         m_leaving = true;
         keepWhileAlive(this, checkPrinterThenLeave(QPointer<AdvancedSettingScreen>(this)));
     }

@@ -89,6 +89,7 @@ private:
     // Applies this screen has seen saved; one more means the POS information is to be fetched.
     int m_savedSeen = 0;
     bool m_leaving = false;
+    bool m_fetchAsked = false;
 };
 
 } // namespace brevane

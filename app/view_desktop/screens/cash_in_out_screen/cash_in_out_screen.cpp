@@ -23,8 +23,10 @@
 #include "app/widgets/summary/screen_status_button.h"
 #include "app/widgets/window_helper.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QVBoxLayout>
 
 namespace brevane {
@@ -175,10 +177,16 @@ void CashInOutScreen::post()
             lines.append(line);
     }
     if (lines.isEmpty()) {
+        // The second tap of a double tap whose first posted the lines: they are recorded, and
+        // nothing was left to enter.
+        if (m_sincePostingTap.isValid() &&
+            m_sincePostingTap.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+            return;
         DialogService::showAlertDialog(brevane::tr(QStringLiteral("clientError.cashInOutEmpty")),
                                        this);
         return;
     }
+    m_sincePostingTap.start();
     AuthenticationBloc *authentication = TopScreen::authentication();
     const std::optional<User> user =
         authentication ? authentication->state().user : std::optional<User>{};

@@ -7,6 +7,7 @@
 #include "app/domain/cash/cash_in_out.h"
 #include "app/domain/pos.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -60,6 +61,9 @@ private:
     QList<Promotion> m_tabs;
     QList<CashInOut> m_recorded;
     bool m_posting = false;
+    // Since the last tap that posted: a second tap of the same double tap finds the lines
+    // already back to 0 and is no new request.
+    QElapsedTimer m_sincePostingTap;
     QHBoxLayout *m_row = nullptr;
     QWidget *m_statusColumn = nullptr;
     MasterPaymentWidget *m_panel = nullptr;

@@ -539,12 +539,15 @@ void OrdersScreen::afterSending()
         orders << *order;
     const QVariantMap payment = PaymentScreen::routeArgument(table, orders, Routes::table);
     QPointer<OrdersScreen> self(this);
-    navigator->pushNamed(Routes::payment, payment, [self](const QVariant &) {
+    navigator->pushNamed(Routes::payment, payment, [self](const QVariant &result) {
         if (!self || self->m_closing)
             return;
-        self->m_tableBloc->add(
-            InitialOrderItemsRequested{std::nullopt, self->m_arguments.isFromOrderList,
-                                       self->m_arguments.orderCode, self->m_arguments.openDate});
+        // The order as the server holds it now. When the payment screen was left with its
+        // payment's outcome unread, that read has just failed and been told: failing again it
+        // is not told a second time, and the order shown stays.
+        self->m_tableBloc->add(InitialOrderItemsRequested{
+            std::nullopt, self->m_arguments.isFromOrderList, self->m_arguments.orderCode,
+            self->m_arguments.openDate, result == PaymentScreen::leftWithOutcomeUnread()});
     });
 }
 

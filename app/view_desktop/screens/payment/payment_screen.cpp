@@ -233,7 +233,8 @@ void PaymentScreen::onPaymentState()
         Navigator *navigator = Navigator::of(this);
         if (navigator && navigator->currentPage() == this && !m_returned) {
             m_returned = true;
-            navigator->pop();
+            navigator->pop(m_payment->isPaymentOutcomeUnknown() ? leftWithOutcomeUnread()
+                                                                : QVariant());
             return;
         }
     } else if (const auto *failure = get_if<PaymentRequestFailure>(&state)) {

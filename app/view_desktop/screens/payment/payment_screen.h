@@ -50,6 +50,11 @@ public:
     static QVariantMap routeArgument(const std::optional<Table> &table, const QList<Order> &orders,
                                      const QString &backRoute = QStringLiteral("/table"));
     static PaymentScreen *fromRouteArgument(const QVariant &argument);
+    // The result the screen closes with when the cashier left it while the server could not say
+    // what became of its last payment: that read has failed and been told, and the post stays
+    // remembered (the next way to the payment reads it first). The opener reads the order
+    // again without telling a failure of that read, which would be the same failure twice.
+    static QVariant leftWithOutcomeUnread() { return QStringLiteral("leftWithOutcomeUnread"); }
 
     // Null when the screen was opened without orders.
     PaymentBloc *paymentBloc() const { return m_payment.get(); }

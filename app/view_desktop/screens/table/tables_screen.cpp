@@ -190,11 +190,12 @@ void TablesScreen::onAuthentication()
         return;
     m_signedIn = signedIn;
     m_signedOutNotice->setVisible(!signedIn);
-    if (!signedIn || !m_refreshOnSignIn)
+    if (!signedIn)
         return;
     m_refreshOnSignIn = false;
-    // The refresh that waited for the sign-in; while a page or mode holds the floor, the
-    // countdown brings it when that ends.
+    // Signed in again (after a refused sign-in, say): the floor is read at once, not a refresh
+    // period later; while a page or mode holds the floor, the countdown brings it when that
+    // ends.
     if (isActionPending())
         m_refresh->restart();
     else

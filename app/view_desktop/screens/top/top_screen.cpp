@@ -4,6 +4,7 @@
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/pos/pos_checks.h"
 #include "app/application/screen_resolution/screen_resolution_bloc.h"
+#include "app/application/table/floor_refresh_countdown.h"
 #include "app/core/common_color.h"
 #include "app/core/file_reader.h"
 #include "app/core/platform.h"
@@ -18,6 +19,7 @@
 #include "app/view_desktop/view_desktop_log.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
+#include "app/widgets/authorization/sign_in_watch.h"
 #include "app/widgets/header/real_date_time.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
@@ -31,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -108,9 +111,51 @@ TopScreen::TopScreen(QWidget *parent)
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_bodyLayout, 1);
 
+    m_readCountdown = new FloorRefreshCountdown([this] { readPosAgain(); }, {}, this);
     connect(m_pos, &BlocBase::stateChanged, this, &TopScreen::onPosState);
     connect(m_authentication, &BlocBase::stateChanged, this, &TopScreen::rebuild);
+    // A sign-in in front of the screen: the POS is read as it stands now.
+    watchSignIns(*m_authentication, this, [this] {
+        if (isVisible())
+            readPosAgain();
+    });
     rebuild();
+}
+
+void TopScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Back in front (a page above it closed): the POS may have changed meanwhile. Shown for the
+    // first time, the screen reads it again a countdown later, or once the read running now
+    // (the shell's first) has ended.
+    if (std::exchange(m_shownBefore, true)) {
+        // After the page that closed has handed back its result: a read its opener asks for
+        // then (after an open or a settle) is the one the screen waits for.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                readPosAgain();
+        });
+    } else if (m_pos && !holds_alternative<PosFetching>(m_pos->state()) && !m_readRunning) {
+        m_readCountdown->restart();
+    }
+}
+
+void TopScreen::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Another page is in front: that page reads what it needs.
+    m_readCountdown->stop();
+}
+
+void TopScreen::readPosAgain()
+{
+    if (!m_pos || m_readRunning || holds_alternative<PosFetching>(m_pos->state()))
+        return;
+    // A read already on its way (another screen's) is skipped by the holder; its end restarts
+    // the countdown here all the same.
+    m_readCountdown->stop();
+    m_readRunning = true;
+    m_pos->add(GetPosInfo{.quiet = true});
 }
 
 void TopScreen::setExitHook(std::function<void()> hook)
@@ -163,6 +208,13 @@ void TopScreen::onPosState()
     if (!m_pos)
         return;
     const PosState &state = m_pos->state();
+    if (holds_alternative<PosFetchSuccess>(state) || holds_alternative<PosFetchFailure>(state)) {
+        // A read ended, whoever asked for it: the next one comes after a full countdown, and
+        // only while the screen is in front.
+        m_readRunning = false;
+        if (isVisible())
+            m_readCountdown->restart();
+    }
     if (holds_alternative<PosRecallSettleSuccess>(state)) {
         DialogService::showNotificationDialog(
             brevane::tr(QStringLiteral("clientNotification.recallSettleSuccess")), this);
@@ -174,9 +226,9 @@ void TopScreen::onPosState()
         exitApplication();
         return;
     } else if (const auto *fetched = get_if<PosFetchSuccess>(&state);
-               fetched && !topScreenHasCurrency(fetched->pos)) {
+               fetched && !topScreenHasCurrency(fetched->pos) && !m_currencyAlert) {
         QPointer<TopScreen> self(this);
-        DialogService::showAlertDialog(
+        m_currencyAlert = DialogService::showAlertDialog(
             brevane::tr(QStringLiteral("apiError.currencyNotFound")), this, [self] {
                 // Without a main currency nothing can be priced: the settings offer no way back
                 // until one is chosen.
@@ -185,6 +237,11 @@ void TopScreen::onPosState()
                         Routes::advancedSetting, QVariantMap{{QStringLiteral("canBack"), false}});
             });
     }
+    // A read that brought the record already drawn changes nothing on the screen.
+    const bool progress = holds_alternative<PosFetching>(state);
+    if (progress == m_showingProgress && m_drawnPos == m_pos->pos() &&
+        m_drawnFetched == m_pos->hasFetchedPos())
+        return;
     rebuild();
 }
 
@@ -199,6 +256,7 @@ void TopScreen::rebuild()
     auto *layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(0, 0, 0, 0);
     m_showingProgress = m_pos && holds_alternative<PosFetching>(m_pos->state());
+    m_drawnPos.reset();
     if (m_showingProgress) {
         auto *progress = new QProgressBar;
         progress->setObjectName(QStringLiteral("topScreenProgress"));
@@ -211,6 +269,8 @@ void TopScreen::rebuild()
         return;
     }
     const Pos pos = m_pos ? m_pos->pos() : Pos{};
+    m_drawnPos = pos;
+    m_drawnFetched = m_pos && m_pos->hasFetchedPos();
     layout->addWidget(buildHeader(pos));
     layout->addStretch(1);
     layout->addWidget(buildShiftButtons(pos));

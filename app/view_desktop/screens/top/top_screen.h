@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QVBoxLayout;
@@ -17,6 +18,7 @@ namespace brevane {
 
 class AuthenticationBloc;
 class AuthorizeWrapper;
+class FloorRefreshCountdown;
 class PosBloc;
 class VersionWidget;
 
@@ -24,7 +26,11 @@ class VersionWidget;
 // member, the clock and the version; the eight shift commands, each behind its role and enabled
 // for the shift state the fetched POS record is in; and the station controls (exit, sign-in and
 // sign-out, language, advanced settings, window size). It follows the app-wide POS and sign-in
-// holders and creates none of its own.
+// holders and creates none of its own. While it is the page in front it reads the POS again by
+// itself, quietly: on the floor's TIME_INTERVAL countdown after each read, when a staff member
+// signs in and when it comes back to the front, so a till started before its store server
+// answered, or whose POS another terminal or a server restart changed, shows the POS as the
+// server holds it without a restart.
 class TopScreen : public QWidget
 {
     Q_OBJECT
@@ -57,6 +63,8 @@ public:
     AuthorizeWrapper *shiftButton(const QString &key) const;
     VersionWidget *versionWidget() const { return m_version; }
     bool isShowingProgress() const { return m_showingProgress; }
+    // The countdown to the next read of the POS (running while the screen is in front).
+    const FloorRefreshCountdown &readCountdown() const { return *m_readCountdown; }
 
     // The flows behind the buttons.
     QCoro::Task<> settleFlow();
@@ -64,9 +72,15 @@ public:
     void startFlow();
     void openWindowSizeDialog();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void rebuild();
     void onPosState();
+    // Reads the POS again without covering the screen, unless a read is running.
+    void readPosAgain();
     QWidget *buildHeader(const Pos &pos);
     QWidget *buildShiftButtons(const Pos &pos);
     QWidget *buildStationRow();
@@ -80,6 +94,14 @@ private:
     QWidget *m_body = nullptr;
     bool m_showingProgress = false;
     bool m_flowRunning = false;
+    FloorRefreshCountdown *m_readCountdown = nullptr;
+    bool m_readRunning = false;
+    bool m_shownBefore = false;
+    // What the body was last drawn from: a quiet read that brings the same record redraws
+    // nothing, so a tap in progress keeps its button.
+    std::optional<Pos> m_drawnPos;
+    bool m_drawnFetched = false;
+    QPointer<QDialog> m_currencyAlert;
 };
 
 } // namespace brevane

@@ -20,6 +20,7 @@
 #include "app/view_mobile/screens/order_detail/order_check_screen.h"
 #include "app/view_mobile/screens/order_detail/top_detail.h"
 #include "app/view_mobile/shell/app.h"
+#include "app/widgets/authorization/sign_in_watch.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/snack_bar.h"
@@ -274,7 +275,9 @@ void Body::onState()
     } else if (holds_alternative<UpdateOrderSuccess>(state)) {
         snack(QStringLiteral("Update order success"));
     } else if (const auto *error = get_if<order_detail::Error>(&state)) {
-        snack(error->message);
+        // A failed read is told by the line list in place of the lines.
+        if (!error->readFailed)
+            snack(error->message);
     }
     refreshButtons();
 }
@@ -429,6 +432,18 @@ OrderDetailScreen::OrderDetailScreen(std::optional<OrderKey> key, bool cleaning,
         m_orderDetail->add(GetOrderDetailList{firstLoadParameters(*m_key, m_cleaning)});
         m_topDetail->add(ETopDetailGet{*m_key});
     }
+    watchSignIns(App::instance().authenticationBloc(), this, [this] { readAgainAfterSignIn(); });
+}
+
+void OrderDetailScreen::readAgainAfterSignIn()
+{
+    // A read refused for the sign-in it carried (or failed otherwise) is made again by the
+    // staff member signed in now, header and lines.
+    if (!m_key || !m_orderDetail->lastReadFailed())
+        return;
+    m_orderDetail->add(GetOrderDetailList{
+        m_orderDetail->parameters().value_or(firstLoadParameters(*m_key, m_cleaning))});
+    m_topDetail->add(ETopDetailGet{*m_key});
 }
 
 OrderDetailScreen::~OrderDetailScreen()

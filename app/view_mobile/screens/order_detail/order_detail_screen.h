@@ -150,6 +150,7 @@ public:
     static QVariantMap firstLoadParameters(const OrderKey &key, bool cleaning);
 
 private:
+    void readAgainAfterSignIn();
     void openMoreMenu();
 
     std::optional<OrderKey> m_key;

@@ -12,6 +12,7 @@
 #include "app/view_mobile/screens/order_list/order_list_filter.h"
 #include "app/view_mobile/screens/order_list/order_row.h"
 #include "app/view_mobile/shell/app.h"
+#include "app/widgets/authorization/sign_in_watch.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 
@@ -224,6 +225,12 @@ OrderListScreen::OrderListScreen(QWidget *parent)
 
     connect(m_filter.get(), &BlocBase::stateChanged, this, &OrderListScreen::applyFilter);
     applyFilter();
+    // A list whose read failed (its sign-in refused among others) is read again by the staff
+    // member signed in now; until then its indicator stays.
+    watchSignIns(App::instance().authenticationBloc(), this, [this] {
+        if (m_orders->lastFetchFailed())
+            handleRefresh();
+    });
 }
 
 OrderListScreen::~OrderListScreen()

@@ -15,6 +15,7 @@
 #include "app/view_mobile/screens/outlet/table_x.h"
 #include "app/view_mobile/shell/app.h"
 #include "app/view_mobile/view_mobile_log.h"
+#include "app/widgets/authorization/sign_in_watch.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/overlay_dialog.h"
@@ -194,6 +195,12 @@ OutletScreen::OutletScreen(QWidget *parent)
 
     connect(m_tables.get(), &BlocBase::stateChanged, this, &OutletScreen::onTableState);
     connect(m_actions.get(), &BlocBase::stateChanged, this, &OutletScreen::onActionState);
+    // Signed in again after a read the server refused (or that failed otherwise): the tables
+    // are read at once, not a countdown later.
+    watchSignIns(App::instance().authenticationBloc(), this, [this] {
+        if (m_lastLoadFailed && !m_removed)
+            refreshTableDataAndResetTimer();
+    });
     onActionState();
     onTableState();
 }
@@ -257,6 +264,7 @@ void OutletScreen::onTableState()
     } else if (holds_alternative<TableLoading>(state)) {
         showBusy();
     } else if (const auto *failure = get_if<TableLoadingFailure>(&state)) {
+        m_lastLoadFailed = true;
         // A refused sign-in is the shell's to tell (the staff sign-in over this page): the floor
         // keeps what it shows and reads the tables again once signed in.
         if (!failure->refused)
@@ -268,6 +276,7 @@ void OutletScreen::onTableState()
         if (!m_removed)
             m_countdown->restart();
     } else if (const auto *success = get_if<TableLoadingSuccess>(&state)) {
+        m_lastLoadFailed = false;
         showTiles(*success);
         if (!m_removed)
             m_countdown->restart();

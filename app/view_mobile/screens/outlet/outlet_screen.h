@@ -111,6 +111,8 @@ private:
     bool m_choosingArea = false;
     // Taken off the page stack: the countdown stays stopped until the page is deleted.
     bool m_removed = false;
+    // The last load of the tables failed (refused or not answered).
+    bool m_lastLoadFailed = false;
     QPointer<Navigator> m_navigator;
 };
 
