@@ -550,6 +550,19 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         proxy.clearFaults();
         // The cashier sends again: one set of lines reaches the kitchen.
         ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+        if (recordedDespite(cell.fault)) {
+            // The lines on the server may be another till's of the same minute: the cashier is
+            // asked, and leaves the order as the server holds it.
+            QDialog *asked = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                const QList<QDialog *> open = DialogService::contexts();
+                asked = open.isEmpty() ? nullptr : open.back();
+                return asked && asked->objectName() == QStringLiteral("confirmDialog");
+            })) << dialogTexts().join("|").toStdString();
+            EXPECT_TRUE(dialogText(asked).contains(QStringLiteral("Chicken pho")))
+                << dialogText(asked).toStdString();
+            click(asked->findChild<QWidget *>(QStringLiteral("cancelButton")));
+        }
         ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
         EXPECT_EQ(hall3Lines(), 2u) << "one set of lines";
         // The lines the server took despite the failure are not sent again.

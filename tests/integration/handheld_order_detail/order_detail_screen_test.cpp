@@ -3,6 +3,8 @@
 #include "app/application/catalog/catalog_bloc.h"
 #include "app/application/customer/customer_bloc.h"
 #include "app/application/order_update/order_update_bloc.h"
+#include "app/application/top_detail/top_detail_bloc.h"
+#include "app/repositories/table_repository.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/common/feature_wrapper.h"
 #include "app/view_mobile/routes/mobile_routes.h"
@@ -200,6 +202,32 @@ TEST_F(OrderDetailScreenTest, IncreasingASentLineAppendsItShowsItAndSendsOnlyIt)
     EXPECT_EQ(sent["items"][0]["quantity"], 1);
     EXPECT_FALSE(orderReads().empty());
     EXPECT_EQ(list().rows().size(), 5);
+}
+
+// A till moves the order to Hall 6 while the handheld has it open: the handheld's send names the
+// table the server holds, and its header follows.
+TEST_F(OrderDetailScreenTest, ASendAfterATillMovedTheOrderNamesTheTableTheServerHolds)
+{
+    const Json order = addHandheldDetailOrder(server);
+    open(order);
+    TableRepository till;
+    ASSERT_TRUE(awaitTask(till.updateOrderTableInformation(
+        QString::fromStdString(order["open_date"].get<std::string>()), order["order_sequence"],
+        {QStringLiteral("H06")})));
+    choose(openRowMenu(0), MenuRow::Increase);
+    ASSERT_TRUE(waitUntil([&] { return loaded() && list().rows().size() == 5; }));
+    server.requests().clear();
+    click(body().sendButton());
+    ASSERT_TRUE(
+        waitUntil([&] { return snackTexts().contains(QStringLiteral("Update order success")); }));
+    const auto patches = server.requests().matching("PATCH", "/api/pos/tables/");
+    ASSERT_EQ(patches.size(), 1u);
+    EXPECT_EQ(patches.back().json()["table_code"], "H06");
+    EXPECT_TRUE(waitUntil([&] {
+        const auto *header = get_if<STopDetailLoad>(&screen->topDetailBloc().state());
+        return header && header->order.tableId == QStringLiteral("H06") &&
+               body().topDetail()->row();
+    })) << "the header shows the table the order is on";
 }
 
 TEST_F(OrderDetailScreenTest, SendAllReleasesHeldLinesOnly)

@@ -232,7 +232,7 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
         if (ordersJoinedTo(documents, order).empty())
             refuseCorrectionsBeyondLines(order, sent);
         const Json lines = catalog_routes::withProductNames(documents, sent);
-        appendLines(order, lines, text(body.value("pos_code", Json())));
+        appendLines(order, lines, text(body.value("pos_code", Json())), server.lineEcho());
         catalog_routes::takeStock(documents, lines);
         // The body's totals are those of the lines sent now; the order's are over all its lines.
         recomputeTotals(order, places);

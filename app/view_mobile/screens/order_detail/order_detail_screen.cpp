@@ -1,3 +1,4 @@
+#include "app/view_mobile/dialogs/lost_send_dialog.h"
 #include "app/view_mobile/screens/order_detail/order_detail_screen.h"
 
 #include "app/application/catalog/catalog_bloc.h"
@@ -271,6 +272,12 @@ void Body::onState()
             scrollToEnd();
     } else if (holds_alternative<DeleteOrderItemFailure>(state)) {
         snack(QStringLiteral("There is menu whose sum total quantity is minus"));
+    } else if (const auto *unknown = get_if<LostSendUnknown>(&state)) {
+        QPointer<OrderDetailBloc> holder(&bloc);
+        askAboutLostSend(this, unknown->lines, [holder](bool sendAgain) {
+            if (holder)
+                holder->add(SettleLostSendRequest{sendAgain});
+        });
     } else if (holds_alternative<UpdateOrderSuccess>(state)) {
         snack(QStringLiteral("Update order success"));
     } else if (const auto *error = get_if<order_detail::Error>(&state)) {

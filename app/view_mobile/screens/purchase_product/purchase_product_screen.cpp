@@ -1,3 +1,4 @@
+#include "app/view_mobile/dialogs/lost_send_dialog.h"
 #include "app/view_mobile/screens/purchase_product/purchase_product_screen.h"
 
 #include "app/application/app_feature/app_feature_bloc.h"
@@ -335,6 +336,13 @@ void Body::onBasketState()
         m_focusCode = topping->productCode;
         m_focusName = topping->productName;
         openToppingFor(topping->productCode, topping->productName);
+    } else if (const auto *unknown = get_if<purchase_product::LostSendUnknown>(&state)) {
+        QPointer<PurchaseProductBloc> basket(&m_screen->purchaseProductBloc());
+        const SendOrderItemParam target = m_screen->param();
+        askAboutLostSend(this, unknown->lines, [basket, target](bool sendAgain) {
+            if (basket)
+                basket->add(purchase_product::SettleLostSend{sendAgain, target});
+        });
     } else if (const auto *loaded = get_if<purchase_product::Loaded>(&state)) {
         if (!loaded->message.isEmpty()) {
             auto *text = new QLabel(loaded->message);
