@@ -358,20 +358,18 @@ void OrderDetailBloc::registerLineHandlers()
             showSelected(emit);
             co_return;
         });
-    on<UpdateOrderRequest>([this](const UpdateOrderRequest &, Emitter &emit) -> QCoro::Task<> {
+    on<UpdateOrderRequest>([this](const UpdateOrderRequest &, Emitter &emit) {
         m_pendingRecommend.reset();
-        co_await sendChanges(emit);
+        return sendChanges(emit);
     });
-    on<SettleLostSendRequest>(
-        [this](const SettleLostSendRequest &e, Emitter &emit) -> QCoro::Task<> {
-            if (m_unknownSend)
-                m_unknownSendAnswer = e.sendAgain;
-            if (std::optional<QList<OrderItem>> recommended =
-                    std::exchange(m_pendingRecommend, std::nullopt))
-                co_await sendRecommended(std::move(*recommended), emit);
-            else
-                co_await sendChanges(emit);
-        });
+    on<SettleLostSendRequest>([this](const SettleLostSendRequest &e, Emitter &emit) {
+        if (m_unknownSend)
+            m_unknownSendAnswer = e.sendAgain;
+        if (std::optional<QList<OrderItem>> recommended =
+                std::exchange(m_pendingRecommend, std::nullopt))
+            return sendRecommended(std::move(*recommended), emit);
+        return sendChanges(emit);
+    });
     on<OrderTableMoved>([this](const OrderTableMoved &e, Emitter &) -> QCoro::Task<> {
         // Only the order's place changes: its lines, and whether they differ from the server's,
         // stay as they are.
@@ -382,8 +380,8 @@ void OrderDetailBloc::registerLineHandlers()
         takeTableOf(moved);
         co_return;
     });
-    on<UpdateOrderRecommend>([this](const UpdateOrderRecommend &e, Emitter &emit) -> QCoro::Task<> {
-        co_await sendRecommended(e.lines, emit);
+    on<UpdateOrderRecommend>([this](const UpdateOrderRecommend &e, Emitter &emit) {
+        return sendRecommended(e.lines, emit);
     });
 }
 

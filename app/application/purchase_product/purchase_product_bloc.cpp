@@ -103,10 +103,10 @@ PurchaseProductBloc::PurchaseProductBloc(Pos pos, QObject *parent)
     on<purchase_product::SendOrderItem>([this](const purchase_product::SendOrderItem &e,
                                                Emitter &emit) { return sendOrderItem(e, emit); });
     on<purchase_product::SettleLostSend>(
-        [this](const purchase_product::SettleLostSend &e, Emitter &emit) -> QCoro::Task<> {
+        [this](const purchase_product::SettleLostSend &e, Emitter &emit) {
             if (m_unknownSend && !m_sending)
                 m_unknownSendAnswer = e.sendAgain;
-            co_await sendOrderItem(purchase_product::SendOrderItem{e.param}, emit);
+            return sendOrderItem(purchase_product::SendOrderItem{e.param}, emit);
         });
     on<purchase_product::SelectOrderItem>(
         [this](const purchase_product::SelectOrderItem &e, Emitter &emit) -> QCoro::Task<> {
@@ -536,7 +536,7 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
     SendOrderItemParam target = event.param;
     // The order as the server holds it first: the table it stands on now (another terminal may
     // have moved it) and what a send that got no answer left on it.
-    const std::optional<Order> held = co_await readHeldOrder(target, emit);
+    std::optional<Order> held = co_await readHeldOrder(target, emit);
     if (!held)
         co_return;
     if (!held->tableId.isEmpty())
@@ -601,7 +601,7 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
 }
 
 QCoro::Task<std::optional<Order>>
-PurchaseProductBloc::readHeldOrder(const SendOrderItemParam &target, Emitter &emit)
+PurchaseProductBloc::readHeldOrder(SendOrderItemParam target, Emitter &emit)
 {
     std::optional<Order> held;
     QString message;

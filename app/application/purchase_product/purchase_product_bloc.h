@@ -56,8 +56,7 @@ private:
     void resume(Emitter &emit);
     // The order `target` names as the server holds it; none (with the basket shown) when it
     // could not be read.
-    QCoro::Task<std::optional<Order>> readHeldOrder(const SendOrderItemParam &target,
-                                                    Emitter &emit);
+    QCoro::Task<std::optional<Order>> readHeldOrder(SendOrderItemParam target, Emitter &emit);
     // After a send that got no answer, with the order `held`: when the server holds the lines
     // that send carried and staff took them for it (or it is certain), they leave the basket.
     // False (with the basket shown) while staff are asked (LostSendUnknown).

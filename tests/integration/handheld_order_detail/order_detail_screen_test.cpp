@@ -230,6 +230,54 @@ TEST_F(OrderDetailScreenTest, ASendAfterATillMovedTheOrderNamesTheTableTheServer
     })) << "the header shows the table the order is on";
 }
 
+// A send whose reply came too late is on the server, but so could be the same raise from another
+// handheld of this POS that minute: the handheld asks, and the staff's OK sends it again, their
+// Cancel leaves the order as the server holds it.
+TEST_F(OrderDetailScreenTest, AfterALateReplyStaffChooseWhetherTheLinesGoAgain)
+{
+    open(addHandheldDetailOrder(server));
+    for (const bool sendAgain : {false, true}) {
+        SCOPED_TRACE(sendAgain ? "OK" : "Cancel");
+        const size_t before = list().rows().size();
+        choose(openRowMenu(0), MenuRow::Increase);
+        ASSERT_TRUE(waitUntil([&] { return loaded() && size_t(list().rows().size()) == before + 1; }));
+        server.setFault("PATCH", "/pos/tables/", RouteFault::delay(2500).times(1));
+        env.settings.repository(
+            [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(500); });
+        server.requests().clear();
+        click(body().sendButton());
+        ASSERT_TRUE(waitUntil([&] {
+            const auto sent = server.requests().matching("PATCH", "/api/pos/tables/");
+            return !sent.empty() && sent.back().status != 0;
+        }));
+        env.settings.repository(
+            [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+        ASSERT_TRUE(waitUntil([&] { return loaded() && body().sendButton()->isVisible(); }));
+        for (QDialog *dialog : openDialogs())
+            dialog->reject();
+
+        server.requests().clear();
+        click(body().sendButton());
+        QDialog *asked = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<QDialog *> open = openDialogs(QStringLiteral("mobileConfirmDialog"));
+            asked = open.isEmpty() ? nullptr : open.back();
+            return asked && asked->findChild<QWidget *>(QStringLiteral("lastSendUnknown"));
+        }));
+        EXPECT_EQ(server.requests().count("PATCH", "/api/pos/tables/"), 0u);
+        EXPECT_EQ(bloc().order().items.size(), qsizetype(before + 1)) << "the raise stays to send";
+        const QList<QPushButton *> buttons = buttonsOf(asked);
+        ASSERT_EQ(buttons.size(), 2);
+        click(buttons[sendAgain ? 1 : 0]);
+        ASSERT_TRUE(waitUntil(
+            [&] { return snackTexts().contains(QStringLiteral("Update order success")); }));
+        ASSERT_TRUE(waitUntil([&] { return loaded() && sendLabel() == QStringLiteral("Add"); }));
+        EXPECT_EQ(server.requests().count("PATCH", "/api/pos/tables/"), sendAgain ? 1u : 0u);
+        EXPECT_EQ(size_t(list().rows().size()), before + (sendAgain ? 2 : 1));
+        SnackBar::hideCurrent(screen->window());
+    }
+}
+
 TEST_F(OrderDetailScreenTest, SendAllReleasesHeldLinesOnly)
 {
     struct Case

@@ -288,7 +288,8 @@ TEST_F(OrderDetailLines, ReleasingAHeldLineSendsThatLineAloneAndReloads)
     EXPECT_EQ(body["order_sequence"], sequence());
     EXPECT_EQ(body["race"], "VN");
     EXPECT_EQ(body["guest"], 2);
-    EXPECT_EQ(reads().size(), readsBefore + 1);
+    // Read before the send (the table it stands on now) and after it.
+    EXPECT_EQ(reads().size(), readsBefore + 2);
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
     EXPECT_EQ(messageOf<UpdateOrderSuccess>(from), "Update order success");
@@ -333,9 +334,13 @@ TEST_F(OrderDetailLines, AFailedReloadAfterASendShowsTheOrderAndSendsNothingTwic
 {
     load();
     send(IncreOrderItemRequest{{lineOf("F102"), {}}});
-    server.setFault("GET", "/pos/order/", RouteFault::error(500, "serverError").times(1));
+    // The read before the send goes through; the one after it fails.
+    server.setFault("PATCH", "/pos/tables/", RouteFault::delay(300).times(1));
     const size_t from = seen->size();
-    send(UpdateOrderRequest{});
+    bloc->add(UpdateOrderRequest{});
+    ASSERT_TRUE(waitUntil([&] { return sends().size() == 1u; }));
+    server.setFault("GET", "/pos/order/", RouteFault::error(500, "serverError").times(1));
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
     EXPECT_EQ(sends().size(), 1u);
 

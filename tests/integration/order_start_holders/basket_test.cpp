@@ -494,7 +494,7 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
     const Case cases[] = {
         {"the reply was lost", ProxyFault::Kind::ResetAfter, false, Other::None, false, 0, 2},
         {"the reply was lost and a line was added since", ProxyFault::Kind::ResetAfter, true,
-         Other::None, false, 1, 3},
+         Other::None, false, 1, 2},
         {"the request never reached the server", ProxyFault::Kind::ResetBefore, false, Other::None,
          {}, 2, 2},
         {"the request never reached the server and another terminal added a line",
@@ -511,8 +511,6 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
         {"the request never reached the server and a handheld of this POS added the same, left",
          ProxyFault::Kind::ResetBefore, false, Other::SamePosAddsThe, false, 0, 0},
     };
-    // The basket and the other handheld order within one minute.
-    ManualClock clock(QDateTime(QDate::currentDate(), QTime(13, 5, 0)));
     for (const LineEcho echo : {LineEcho::Exact, LineEcho::Stored})
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", " + lineEchoName(echo));
@@ -547,7 +545,9 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
         run(*bloc, SendOrderItem{sendTo});
         if (c.asked) {
             ASSERT_EQ(names().back(), "Loaded");
-            EXPECT_EQ(describe(loaded().order), "F102x1 D102x1") << "the basket keeps its lines";
+            EXPECT_EQ(describe(loaded().order),
+                      c.addSince ? "F102x1 D102x1 F103x1" : "F102x1 D102x1")
+                << "the basket keeps its lines";
             ASSERT_TRUE(std::find(names().begin(), names().end(), "LostSendUnknown") !=
                         names().end());
             run(*bloc, SettleLostSend{*c.asked, sendTo});

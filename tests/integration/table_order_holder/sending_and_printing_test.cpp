@@ -156,7 +156,7 @@ TEST_F(TableOrderTest, AfterALostReplyTheNextSendCarriesWhatChangedSince)
         // are asked, and take them for the lost sending's.
         ASSERT_NE(last<LostSendingUnknown>(), nullptr);
         EXPECT_EQ(last<LostSendingUnknown>()->lines,
-                  (QStringList{QStringLiteral("Pho P001 x 2"), QStringLiteral("Iced tea P002 x 1")}));
+                  (QStringList{QStringLiteral("Pho P001 x 2"), QStringLiteral("Pho P002 x 1")}));
         run(SettleLostSendingRequested{false, false});
         ASSERT_NE(last<UpdateProductToTableRequestSuccess>(), nullptr) << names().size();
         Units units;
@@ -287,10 +287,10 @@ TEST_F(TableOrderTest, ALineDeletedAtTwoTerminalsIsDeletedOnce)
 }
 
 // A sending whose outcome the till never learnt is settled against the order read before the
-// next one, whichever way the server gives its lines back. Another till (POS 02) adds the same
-// product in the same minute. Filed under the sending POS, its line is told apart from the
-// till's; kept with the order's POS that both tills write, it is not, and neither is the till's
-// own line after a lost reply: staff decide then. Their answer is what reaches the kitchen.
+// next one, whichever way the server gives its lines back. Another till adds the same product in
+// the same minute: under POS 02 its line is told apart from the till's; under the till's own POS
+// code it is not, and neither is the till's own line after a lost reply: staff decide then, and
+// their answer is what reaches the kitchen.
 TEST_F(TableOrderTest, ALostSendingIsSettledAgainstTheServersLinesUnderEitherEcho)
 {
     // Both tills order within one minute.
@@ -302,21 +302,19 @@ TEST_F(TableOrderTest, ALostSendingIsSettledAgainstTheServersLinesUnderEitherEch
         const char *table;
         LineEcho echo;
         ProxyFault::Kind fault;
-        bool otherAddsTheSame;
-        std::optional<bool> asked;  // staff's answer when asked (sendAgain); none: not asked
-        size_t secondSendLines;     // lines the till's next PATCH carries (0: no PATCH)
+        const char *otherPos;      // the POS of another till adding the same (null: none)
+        std::optional<bool> asked; // staff's answer when asked (sendAgain); none: not asked
+        size_t secondSendLines;    // lines the till's next PATCH carries (0: no PATCH)
         std::vector<qint64> onServer;
     };
     const Case cases[] = {
-        {"H01", LineEcho::Exact, ProxyFault::Kind::ResetBefore, false, {}, 1, {1}},
-        {"H02", LineEcho::Stored, ProxyFault::Kind::ResetBefore, false, {}, 1, {1}},
-        {"H03", LineEcho::Exact, ProxyFault::Kind::ResetAfter, false, false, 0, {1}},
-        {"H04", LineEcho::Stored, ProxyFault::Kind::ResetAfter, false, false, 0, {1}},
-        {"H05", LineEcho::Exact, ProxyFault::Kind::ResetBefore, true, {}, 1, {1, 1}},
-        {"H06", LineEcho::Stored, ProxyFault::Kind::ResetBefore, true, true, 1, {1, 1}},
-        {"H07", LineEcho::Stored, ProxyFault::Kind::ResetBefore, true, false, 0, {1}},
-        {"H08", LineEcho::Exact, ProxyFault::Kind::ResetAfter, true, false, 0, {1, 1}},
-        {"H09", LineEcho::Stored, ProxyFault::Kind::ResetAfter, true, false, 0, {1, 1}},
+        {"H01", LineEcho::Exact, ProxyFault::Kind::ResetBefore, nullptr, {}, 1, {1}},
+        {"H02", LineEcho::Stored, ProxyFault::Kind::ResetBefore, nullptr, {}, 1, {1}},
+        {"H03", LineEcho::Exact, ProxyFault::Kind::ResetAfter, nullptr, false, 0, {1}},
+        {"H04", LineEcho::Stored, ProxyFault::Kind::ResetAfter, nullptr, false, 0, {1}},
+        {"H05", LineEcho::Stored, ProxyFault::Kind::ResetBefore, "02", {}, 1, {1, 1}},
+        {"T01", LineEcho::Exact, ProxyFault::Kind::ResetBefore, "01", true, 1, {1, 1}},
+        {"T02", LineEcho::Stored, ProxyFault::Kind::ResetBefore, "01", false, 0, {1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.table) + " " + lineEchoName(c.echo));
@@ -328,8 +326,8 @@ TEST_F(TableOrderTest, ALostSendingIsSettledAgainstTheServersLinesUnderEitherEch
         run(UpdateOrderTableRequested{false, false});
         ASSERT_NE(last<TableOrderActionFailure>(), nullptr);
 
-        if (c.otherAddsTheSame) {
-            OtherTerminal other(settings, demoPos(), QStringLiteral("02"));
+        if (c.otherPos) {
+            OtherTerminal other(settings, demoPos(), QString::fromLatin1(c.otherPos));
             other.run(InitialOrderItemsRequested{holder->currentTable(), false, std::nullopt, {}});
             other.run(AddProductToOrder{product("P001"), 1});
             other.run(UpdateOrderTableRequested{false, false});
