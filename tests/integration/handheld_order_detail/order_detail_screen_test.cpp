@@ -266,6 +266,8 @@ TEST_F(OrderDetailScreenTest, AfterALateReplyStaffChooseWhetherTheLinesGoAgain)
         }));
         EXPECT_EQ(server.requests().count("PATCH", "/api/pos/tables/"), 0u);
         EXPECT_EQ(bloc().order().items.size(), qsizetype(before + 1)) << "the raise stays to send";
+        if (!sendAgain)
+            saveShot(*screen->window(), QStringLiteral("order_detail_last_send_unknown"));
         const QList<QPushButton *> buttons = buttonsOf(asked);
         ASSERT_EQ(buttons.size(), 2);
         click(buttons[sendAgain ? 1 : 0]);
