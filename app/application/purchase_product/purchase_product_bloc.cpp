@@ -600,8 +600,8 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
                     : QString());
 }
 
-QCoro::Task<std::optional<Order>>
-PurchaseProductBloc::readHeldOrder(SendOrderItemParam target, Emitter &emit)
+QCoro::Task<std::optional<Order>> PurchaseProductBloc::readHeldOrder(SendOrderItemParam target,
+                                                                     Emitter &emit)
 {
     std::optional<Order> held;
     QString message;

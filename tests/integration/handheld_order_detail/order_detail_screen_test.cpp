@@ -240,18 +240,21 @@ TEST_F(OrderDetailScreenTest, AfterALateReplyStaffChooseWhetherTheLinesGoAgain)
         SCOPED_TRACE(sendAgain ? "OK" : "Cancel");
         const size_t before = list().rows().size();
         choose(openRowMenu(0), MenuRow::Increase);
-        ASSERT_TRUE(waitUntil([&] { return loaded() && size_t(list().rows().size()) == before + 1; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return loaded() && size_t(list().rows().size()) == before + 1; }));
         server.setFault("PATCH", "/pos/tables/", RouteFault::delay(2500).times(1));
-        env.settings.repository(
-            [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(500); });
+        env.settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(500);
+        });
         server.requests().clear();
         click(body().sendButton());
         ASSERT_TRUE(waitUntil([&] {
             const auto sent = server.requests().matching("PATCH", "/api/pos/tables/");
             return !sent.empty() && sent.back().status != 0;
         }));
-        env.settings.repository(
-            [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+        env.settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+        });
         ASSERT_TRUE(waitUntil([&] { return loaded() && body().sendButton()->isVisible(); }));
         for (QDialog *dialog : openDialogs())
             dialog->reject();

@@ -444,11 +444,11 @@ TEST_F(OrderDetailLines, ALostSendIsSettledUnderEitherEchoAndStaffDecideWhatTheR
     struct Case
     {
         const char *name;
-        bool arrived;        // the server took the send (its reply came too late)
-        bool sameFromOther;  // another handheld of this POS sent the same raise meanwhile
+        bool arrived;              // the server took the send (its reply came too late)
+        bool sameFromOther;        // another handheld of this POS sent the same raise meanwhile
         std::optional<bool> asked; // staff's answer (send again); none: not asked
-        size_t sentAgain;    // PATCHes of the second send
-        size_t added;        // lines the server holds more at the end
+        size_t sentAgain;          // PATCHes of the second send
+        size_t added;              // lines the server holds more at the end
     };
     const Case cases[] = {
         {"the request was lost", false, false, {}, 1, 1},
@@ -479,15 +479,15 @@ TEST_F(OrderDetailLines, ALostSendIsSettledUnderEitherEchoAndStaffDecideWhatTheR
                 server.setFault("PATCH", "/pos/tables/", RouteFault::drop().times(1));
             }
             send(UpdateOrderRequest{});
-            settings.repository(
-                [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+            settings.repository([](BasePosRepository::Settings &s) {
+                s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+            });
             ASSERT_TRUE(waitUntil([&] { return !sends().empty() && sends().back().status != 0; }));
             ASSERT_EQ(serverLines(), before + (c.arrived ? 1 : 0));
             if (c.sameFromOther) {
                 const Json lines = sends().back().json()["items"];
-                changeHandheldOrder([&](Json &order) {
-                    order_state::appendLines(order, lines, "01", echo);
-                });
+                changeHandheldOrder(
+                    [&](Json &order) { order_state::appendLines(order, lines, "01", echo); });
             }
 
             server.requests().clear();

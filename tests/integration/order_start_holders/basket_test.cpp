@@ -495,14 +495,29 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
         {"the reply was lost", ProxyFault::Kind::ResetAfter, false, Other::None, false, 0, 2},
         {"the reply was lost and a line was added since", ProxyFault::Kind::ResetAfter, true,
          Other::None, false, 1, 2},
-        {"the request never reached the server", ProxyFault::Kind::ResetBefore, false, Other::None,
-         {}, 2, 2},
+        {"the request never reached the server",
+         ProxyFault::Kind::ResetBefore,
+         false,
+         Other::None,
+         {},
+         2,
+         2},
         {"the request never reached the server and another terminal added a line",
-         ProxyFault::Kind::ResetBefore, false, Other::AddsBunCha, {}, 2, 2},
+         ProxyFault::Kind::ResetBefore,
+         false,
+         Other::AddsBunCha,
+         {},
+         2,
+         2},
         {"the reply was lost and another terminal added a line", ProxyFault::Kind::ResetAfter,
          false, Other::AddsBunCha, false, 0, 2},
         {"the request never reached the server and another terminal added the same products",
-         ProxyFault::Kind::ResetBefore, false, Other::AddsTheSame, {}, 2, 2},
+         ProxyFault::Kind::ResetBefore,
+         false,
+         Other::AddsTheSame,
+         {},
+         2,
+         2},
         {"the reply was lost and another terminal added the same products",
          ProxyFault::Kind::ResetAfter, false, Other::AddsTheSame, false, 0, 2},
         {"the request never reached the server and a handheld of this POS added the same, sent "
@@ -512,61 +527,61 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
          ProxyFault::Kind::ResetBefore, false, Other::SamePosAddsThe, false, 0, 0},
     };
     for (const LineEcho echo : {LineEcho::Exact, LineEcho::Stored})
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.name) + ", " + lineEchoName(echo));
-        server.setLineEcho(echo);
-        bloc = makeBloc<PurchaseProductBloc>(demoPos());
-        seen = record(*bloc);
-        SendOrderItemParam sendTo = param;
-        sendTo.lastTurnHeld = lastTurn();
-        const size_t held = serverLines();
-        run(*bloc, AddOrderItem{product("F102")});
-        run(*bloc, AddOrderItem{product("D102")});
-        proxy.clearLog();
-        alerts.clear();
-        proxy.setFault("PATCH", "/pos/tables/", ProxyFault::of(c.fault));
-        run(*bloc, SendOrderItem{sendTo});
-        EXPECT_EQ(names().back(), "Loaded") << "the basket stays after the failure";
-        EXPECT_EQ(alerts.settle().size(), 1u);
-        EXPECT_EQ(describe(loaded().order), "F102x1 D102x1");
-        if (c.addSince)
-            run(*bloc, AddOrderItem{product("F103")});
-        if (c.otherTerminal != Other::None) {
-            Json basketLines;
-            for (const ProxiedRequest &request : proxy.log()) {
-                if (request.method == "PATCH")
-                    basketLines = Json::parse(request.body)["items"];
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + lineEchoName(echo));
+            server.setLineEcho(echo);
+            bloc = makeBloc<PurchaseProductBloc>(demoPos());
+            seen = record(*bloc);
+            SendOrderItemParam sendTo = param;
+            sendTo.lastTurnHeld = lastTurn();
+            const size_t held = serverLines();
+            run(*bloc, AddOrderItem{product("F102")});
+            run(*bloc, AddOrderItem{product("D102")});
+            proxy.clearLog();
+            alerts.clear();
+            proxy.setFault("PATCH", "/pos/tables/", ProxyFault::of(c.fault));
+            run(*bloc, SendOrderItem{sendTo});
+            EXPECT_EQ(names().back(), "Loaded") << "the basket stays after the failure";
+            EXPECT_EQ(alerts.settle().size(), 1u);
+            EXPECT_EQ(describe(loaded().order), "F102x1 D102x1");
+            if (c.addSince)
+                run(*bloc, AddOrderItem{product("F103")});
+            if (c.otherTerminal != Other::None) {
+                Json basketLines;
+                for (const ProxiedRequest &request : proxy.log()) {
+                    if (request.method == "PATCH")
+                        basketLines = Json::parse(request.body)["items"];
+                }
+                ASSERT_EQ(basketLines.size(), 2u);
+                otherTerminalAdds(c.otherTerminal, basketLines);
             }
-            ASSERT_EQ(basketLines.size(), 2u);
-            otherTerminalAdds(c.otherTerminal, basketLines);
-        }
-        proxy.clearLog();
+            proxy.clearLog();
 
-        run(*bloc, SendOrderItem{sendTo});
-        if (c.asked) {
-            ASSERT_EQ(names().back(), "Loaded");
-            EXPECT_EQ(describe(loaded().order),
-                      c.addSince ? "F102x1 D102x1 F103x1" : "F102x1 D102x1")
-                << "the basket keeps its lines";
-            ASSERT_TRUE(std::find(names().begin(), names().end(), "LostSendUnknown") !=
-                        names().end());
-            run(*bloc, SettleLostSend{*c.asked, sendTo});
-        }
-        EXPECT_EQ(names().back(), "PurchaseSuccess");
-        const size_t others = c.otherTerminal == Other::AddsBunCha ? 1
-                              : c.otherTerminal == Other::None     ? 0
-                                                                   : 2;
-        const size_t added = c.ours + (c.addSince ? 1 : 0) + others;
-        EXPECT_EQ(serverLines(), held + added) << "each line once";
-        size_t posted = 0;
-        for (const ProxiedRequest &request : proxy.log()) {
-            if (request.method == "PATCH") {
-                ++posted;
-                EXPECT_EQ(Json::parse(request.body)["items"].size(), c.secondSendLines);
+            run(*bloc, SendOrderItem{sendTo});
+            if (c.asked) {
+                ASSERT_EQ(names().back(), "Loaded");
+                EXPECT_EQ(describe(loaded().order),
+                          c.addSince ? "F102x1 D102x1 F103x1" : "F102x1 D102x1")
+                    << "the basket keeps its lines";
+                ASSERT_TRUE(std::find(names().begin(), names().end(), "LostSendUnknown") !=
+                            names().end());
+                run(*bloc, SettleLostSend{*c.asked, sendTo});
             }
+            EXPECT_EQ(names().back(), "PurchaseSuccess");
+            const size_t others = c.otherTerminal == Other::AddsBunCha ? 1
+                                  : c.otherTerminal == Other::None     ? 0
+                                                                       : 2;
+            const size_t added = c.ours + (c.addSince ? 1 : 0) + others;
+            EXPECT_EQ(serverLines(), held + added) << "each line once";
+            size_t posted = 0;
+            for (const ProxiedRequest &request : proxy.log()) {
+                if (request.method == "PATCH") {
+                    ++posted;
+                    EXPECT_EQ(Json::parse(request.body)["items"].size(), c.secondSendLines);
+                }
+            }
+            EXPECT_EQ(posted, c.secondSendLines == 0 ? 0u : 1u);
         }
-        EXPECT_EQ(posted, c.secondSendLines == 0 ? 0u : 1u);
-    }
 }
 
 } // namespace

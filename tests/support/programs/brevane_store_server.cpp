@@ -26,7 +26,8 @@ namespace {
 
 int usage(const char *message)
 {
-    std::fprintf(stderr, "%s\nusage: brevane-store-server --port N --data DIR [--quiet] "
+    std::fprintf(stderr,
+                 "%s\nusage: brevane-store-server --port N --data DIR [--quiet] "
                  "[--line-echo exact|stored]\n",
                  message);
     return 2;

@@ -3,8 +3,8 @@
 #include "tests/support/store_server/routes_pos_shift.h"
 
 #include <QDateTime>
-#include <QTime>
 #include <QString>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -249,8 +249,7 @@ void keepOptionsAsToppingLines(Json &line)
 
 } // namespace
 
-std::int64_t appendLines(Json &order, const Json &lines, const std::string &posCode,
-                         LineEcho echo)
+std::int64_t appendLines(Json &order, const Json &lines, const std::string &posCode, LineEcho echo)
 {
     Json &items = order["items"];
     if (!items.is_array())
@@ -300,8 +299,9 @@ std::int64_t appendLines(Json &order, const Json &lines, const std::string &posC
                 line["pos_code"] = ownPos;
             const Json time = line.value("order_time", Json());
             if (time.is_string() && time.get<std::string>().size() == 4)
-                line["order_time"] = time.get<std::string>() +
-                                     QTime::currentTime().toString(QStringLiteral("ss")).toStdString();
+                line["order_time"] =
+                    time.get<std::string>() +
+                    QTime::currentTime().toString(QStringLiteral("ss")).toStdString();
         }
         line["order_turn"] = turn;
         line["order_line"] = ++number;

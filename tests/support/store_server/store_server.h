@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/core/json_support.h"
+#include "tests/support/store_server/line_echo.h"
 #include "tests/support/store_server/push_broker.h"
 #include "tests/support/store_server/request_log.h"
-#include "tests/support/store_server/line_echo.h"
 #include "tests/support/store_server/route_fault.h"
 #include "tests/support/store_server/store_data.h"
 

@@ -1,4 +1,3 @@
-#include "app/view_mobile/dialogs/lost_send_dialog.h"
 #include "app/view_mobile/screens/order_detail/order_detail_screen.h"
 
 #include "app/application/catalog/catalog_bloc.h"
@@ -13,6 +12,7 @@
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/common/common_style.h"
 #include "app/view_mobile/common/feature_wrapper.h"
+#include "app/view_mobile/dialogs/lost_send_dialog.h"
 #include "app/view_mobile/routes/mobile_routes.h"
 #include "app/view_mobile/routes/order_detail_opener.h"
 #include "app/view_mobile/routes/order_detail_openers.h"

@@ -1,4 +1,3 @@
-#include "app/view_mobile/dialogs/lost_send_dialog.h"
 #include "app/view_mobile/screens/purchase_product/purchase_product_screen.h"
 
 #include "app/application/app_feature/app_feature_bloc.h"
@@ -12,6 +11,7 @@
 #include "app/view_mobile/common/feature_wrapper.h"
 #include "app/view_mobile/common/item_popup_menu.h"
 #include "app/view_mobile/dialogs/dialog_service.h"
+#include "app/view_mobile/dialogs/lost_send_dialog.h"
 #include "app/view_mobile/routes/order_detail_openers.h"
 #include "app/view_mobile/screens/comment/comment_screen.h"
 #include "app/view_mobile/screens/order_detail/amount_row.h"
