@@ -64,7 +64,8 @@ QString orderDetailStateName(const OrderDetailState &state)
                                         "GetInfoEPaymentInformationSuccess",
                                         "SuccessPaymentEmoneyState",
                                         "ExpiredEPaymentQRCode",
-                                        "CompleteEPayment"};
+                                        "CompleteEPayment",
+                                        "LostSendUnknown"};
     static_assert(std::size(names) == std::variant_size_v<OrderDetailState>);
     return QString::fromLatin1(names[state.index()]);
 }
@@ -166,37 +167,56 @@ QCoro::Task<bool> OrderDetailBloc::reload()
     }
 }
 
-QCoro::Task<bool> OrderDetailBloc::settleUnknownSend()
+void OrderDetailBloc::takeTableOf(const Order &held)
 {
-    OrderRepository repository;
-    Order held = co_await repository.loadOrderItems(m_parameters.value_or(QVariantMap{}));
+    for (Order *order : {&m_order, &m_serverOrder}) {
+        order->tableId = held.tableId;
+        order->tableName = held.tableName;
+        order->oldTableId = held.oldTableId;
+    }
+    if (m_parameters && m_parameters->contains(QStringLiteral("table_code")))
+        m_parameters->insert(QStringLiteral("table_code"), held.tableId);
+}
+
+QCoro::Task<std::optional<bool>> OrderDetailBloc::readBeforeSend(Emitter &emit)
+{
+    std::optional<Order> held = co_await readHeldOrder();
     if (isClosed())
+        co_return std::nullopt;
+    if (!held) {
+        // The REST client has shown it; nothing is sent until the order could be read.
+        showSelected(emit);
+        co_return std::nullopt;
+    }
+    if (!held->tableId.isEmpty())
+        takeTableOf(*held);
+    if (!m_unknownSend)
         co_return false;
-    const KitchenSend lost = *std::exchange(m_unknownSend, std::nullopt);
-    if (!lost.arrivedIn(held))
+    const KitchenSend::Outcome outcome = m_unknownSend->outcomeIn(*held);
+    if (outcome == KitchenSend::Outcome::Unknown && !m_unknownSendAnswer) {
+        // The read cannot tell whether the lines on the server are that send's: staff say.
+        LostSendUnknown asked;
+        asked.lines = m_unknownSend->newLineNames();
+        emit(std::move(asked));
+        showSelected(emit);
+        co_return std::nullopt;
+    }
+    const bool arrived = outcome == KitchenSend::Outcome::Arrived ||
+                         (outcome == KitchenSend::Outcome::Unknown && !*m_unknownSendAnswer);
+    m_unknownSendAnswer.reset();
+    m_unknownSend.reset();
+    if (!arrived)
         co_return false;
+    // The send reached the kitchen: the order read replaces the working one, with the lines
+    // added since kept on it.
     QList<OrderItem> addedSince;
     for (qsizetype i = m_linesAtSend; i < m_order.items.size(); ++i) {
         if (m_order.items[i].isNew)
             addedSince.append(m_order.items[i]);
     }
-    takeServerOrder(std::move(held));
+    takeServerOrder(std::move(*held));
     m_order.items.append(addedSince);
     co_return true;
-}
-
-QCoro::Task<std::optional<bool>> OrderDetailBloc::settleUnknownSendShown(Emitter &emit)
-{
-    try {
-        const bool arrived = co_await settleUnknownSend();
-        co_return arrived;
-    } catch (const std::exception &e) {
-        // The REST client has shown it; nothing is sent until the order could be read.
-        qCWarning(lcApplication).noquote() << "order not read before sending:" << e.what();
-    }
-    if (!isClosed())
-        showSelected(emit);
-    co_return std::nullopt;
 }
 
 QCoro::Task<> OrderDetailBloc::sendToKitchen(Order sending, Emitter &emit)
@@ -354,53 +374,17 @@ void OrderDetailBloc::registerLineHandlers()
             showSelected(emit);
             co_return;
         });
-    on<UpdateOrderRequest>([this](const UpdateOrderRequest &, Emitter &emit) -> QCoro::Task<> {
-        emit(makeState<order_detail::Loading>());
-        if (m_reloadPending) {
-            // The last send reached the kitchen unconfirmed: what the server holds now is the
-            // order, and nothing is sent a second time.
-            if (co_await reload())
-                emit(withMessage<UpdateOrderSuccess>(kUpdateOrderSuccess));
-            if (isClosed())
-                co_return;
-            showSelected(emit);
-            co_return;
-        }
-        bool arrived = false;
-        if (m_unknownSend) {
-            const std::optional<bool> settled = co_await settleUnknownSendShown(emit);
-            if (!settled)
-                co_return;
-            arrived = *settled;
-        }
-        // A reduction that nets against nothing (a line of a summary already taken below zero)
-        // counts as the negative quantity it is.
-        if (m_order.billTotalPrice < 0 ||
-            !order_summary::balanceQuantity(order_summary::summarise(m_order, true))) {
-            emit(withMessage<order_detail::Error>(kMinusQuantity));
-            showSelected(emit);
-            co_return;
-        }
-        Order sending;
-        sending.storeId = OrderRepository().getStoreNo();
-        sending.openDate = m_order.openDate;
-        sending.orderCode = m_order.orderCode;
-        sending.regionCode = m_order.regionCode;
-        sending.primaryPosId = m_order.primaryPosId;
-        sending.guest = m_order.guest;
-        sending.tableId = m_order.tableId;
-        for (const OrderItem &line : m_order.items) {
-            if (line.isNew || line.printoutTemp != line.printout)
-                sending.items.append(line);
-        }
-        sending.taxList.clear();
-        if (arrived && sending.items.isEmpty()) {
-            // The lost send had reached the kitchen and nothing was added since.
-            emit(withMessage<UpdateOrderSuccess>(kUpdateOrderSuccess));
-            showSelected(emit);
-            co_return;
-        }
-        co_await sendToKitchen(std::move(sending), emit);
+    on<UpdateOrderRequest>([this](const UpdateOrderRequest &, Emitter &emit) {
+        m_pendingRecommend.reset();
+        return sendChanges(emit);
+    });
+    on<SettleLostSendRequest>([this](const SettleLostSendRequest &e, Emitter &emit) {
+        if (m_unknownSend)
+            m_unknownSendAnswer = e.sendAgain;
+        if (std::optional<QList<OrderItem>> recommended =
+                std::exchange(m_pendingRecommend, std::nullopt))
+            return sendRecommended(std::move(*recommended), emit);
+        return sendChanges(emit);
     });
     on<OrderTableMoved>([this](const OrderTableMoved &e, Emitter &) -> QCoro::Task<> {
         // Only the order's place changes: its lines, and whether they differ from the server's,
@@ -409,30 +393,81 @@ void OrderDetailBloc::registerLineHandlers()
         if (!m_hasServerOrder || moved.orderCode != m_serverOrder.orderCode ||
             moved.openDate != m_serverOrder.openDate)
             co_return;
-        for (Order *order : {&m_order, &m_serverOrder}) {
-            order->tableId = moved.tableId;
-            order->tableName = moved.tableName;
-            order->oldTableId = moved.oldTableId;
-        }
-        if (m_parameters && m_parameters->contains(QStringLiteral("table_code")))
-            m_parameters->insert(QStringLiteral("table_code"), moved.tableId);
+        takeTableOf(moved);
         co_return;
     });
-    on<UpdateOrderRecommend>([this](const UpdateOrderRecommend &e, Emitter &emit) -> QCoro::Task<> {
-        emit(makeState<order_detail::Loading>());
-        if (m_unknownSend && !co_await settleUnknownSendShown(emit))
-            co_return;
-        Order sending;
-        sending.orderCode = m_order.orderCode;
-        sending.openDate = m_order.openDate;
-        sending.tableId = m_order.tableId;
-        sending.guest = m_order.guest;
-        sending.primaryPosId = m_order.primaryPosId;
-        // Each line leaves its order time empty, so it is stamped with the time of day when
-        // it is encoded, as every new line is.
-        sending.items = e.lines;
-        co_await sendToKitchen(std::move(sending), emit);
+    on<UpdateOrderRecommend>([this](const UpdateOrderRecommend &e, Emitter &emit) {
+        return sendRecommended(e.lines, emit);
     });
+}
+
+QCoro::Task<> OrderDetailBloc::sendChanges(Emitter &emit)
+{
+    emit(makeState<order_detail::Loading>());
+    if (m_reloadPending) {
+        // The last send reached the kitchen unconfirmed: what the server holds now is the
+        // order, and nothing is sent a second time.
+        if (co_await reload())
+            emit(withMessage<UpdateOrderSuccess>(kUpdateOrderSuccess));
+        if (isClosed())
+            co_return;
+        showSelected(emit);
+        co_return;
+    }
+    // The order as the server holds it first: the table it stands on now (another terminal may
+    // have moved it) and what a send of unknown outcome left on it.
+    const std::optional<bool> settled = co_await readBeforeSend(emit);
+    if (!settled)
+        co_return;
+    const bool arrived = *settled;
+    // A reduction that nets against nothing (a line of a summary already taken below zero)
+    // counts as the negative quantity it is.
+    if (m_order.billTotalPrice < 0 ||
+        !order_summary::balanceQuantity(order_summary::summarise(m_order, true))) {
+        emit(withMessage<order_detail::Error>(kMinusQuantity));
+        showSelected(emit);
+        co_return;
+    }
+    Order sending;
+    sending.storeId = OrderRepository().getStoreNo();
+    sending.openDate = m_order.openDate;
+    sending.orderCode = m_order.orderCode;
+    sending.regionCode = m_order.regionCode;
+    sending.primaryPosId = m_order.primaryPosId;
+    sending.guest = m_order.guest;
+    sending.tableId = m_order.tableId;
+    for (const OrderItem &line : m_order.items) {
+        if (line.isNew || line.printoutTemp != line.printout)
+            sending.items.append(line);
+    }
+    sending.taxList.clear();
+    if (arrived && sending.items.isEmpty()) {
+        // The lost send had reached the kitchen and nothing was added since.
+        emit(withMessage<UpdateOrderSuccess>(kUpdateOrderSuccess));
+        showSelected(emit);
+        co_return;
+    }
+    co_await sendToKitchen(std::move(sending), emit);
+}
+
+QCoro::Task<> OrderDetailBloc::sendRecommended(QList<OrderItem> lines, Emitter &emit)
+{
+    emit(makeState<order_detail::Loading>());
+    m_pendingRecommend = lines;
+    const std::optional<bool> settled = co_await readBeforeSend(emit);
+    if (!settled)
+        co_return;
+    m_pendingRecommend.reset();
+    Order sending;
+    sending.orderCode = m_order.orderCode;
+    sending.openDate = m_order.openDate;
+    sending.tableId = m_order.tableId;
+    sending.guest = m_order.guest;
+    sending.primaryPosId = m_order.primaryPosId;
+    // Each line leaves its order time empty, so it is stamped with the time of day when it is
+    // encoded, as every new line is.
+    sending.items = std::move(lines);
+    co_await sendToKitchen(std::move(sending), emit);
 }
 
 } // namespace brevane

@@ -91,13 +91,19 @@ private:
     QCoro::Task<> sendToKitchen(Order sending, Emitter &emit);
     // Reads the order again with the stored parameters; false when the read failed.
     QCoro::Task<bool> reload();
-    // After a send of unknown outcome, reads the order: when the server holds the lines of that
-    // send (line by line, not by count), the order read replaces the working one, with the lines
-    // added since kept on it.
-    // Answers whether the lines had arrived; throws when the order could not be read.
-    QCoro::Task<bool> settleUnknownSend();
-    // The same, showing the working order when the read failed (none then).
-    QCoro::Task<std::optional<bool>> settleUnknownSendShown(Emitter &emit);
+    // The order's table and the reading parameters' table become those of `held`.
+    void takeTableOf(const Order &held);
+    // Reads the order before a send and takes the table it stands on. After a send of unknown
+    // outcome: when the server holds that send's lines (line by line, not by count) and staff
+    // took them for it, or it only released held lines, the order read replaces the working one
+    // with the lines added since kept on it (true); when it does not hold them, or staff sent
+    // them again, the working order stays (false). None when nothing may be sent now: the read
+    // failed (the REST client has shown it) or staff are asked (LostSendUnknown).
+    QCoro::Task<std::optional<bool>> readBeforeSend(Emitter &emit);
+    // The changed lines of the working order to the kitchen (UpdateOrderRequest).
+    QCoro::Task<> sendChanges(Emitter &emit);
+    // Recommended products as new lines of the order (UpdateOrderRecommend).
+    QCoro::Task<> sendRecommended(QList<OrderItem> lines, Emitter &emit);
 
     // The printing stage after the server recorded a payment or a bill check; ends in
     // PaymentSuccessState.
@@ -139,6 +145,11 @@ private:
     // the next send reads the order first, and takes it as it is when it holds the lines that
     // send carried, compared line by line, instead of sending them again.
     std::optional<KitchenSend> m_unknownSend;
+    // Staff's answer when the order read could not tell whether that send arrived: true to send
+    // its lines again, false to take the lines on the server for them.
+    std::optional<bool> m_unknownSendAnswer;
+    // Recommended products waiting for that answer.
+    std::optional<QList<OrderItem>> m_pendingRecommend;
     // The working order's lines at that send: those after it were added since.
     qsizetype m_linesAtSend = 0;
     // A payment is on its way: a second tap posts nothing.

@@ -99,6 +99,12 @@ struct UpdateOrderRecommend
 struct ToggleAllPrintOrderItemRequest
 {
 };
+// Staff's answer to LostSendUnknown: send the lines of the send of unknown outcome again
+// (`sendAgain`), or take the lines on the server for them; then what was being sent goes on.
+struct SettleLostSendRequest
+{
+    bool sendAgain = false;
+};
 // The order was read standing on other tables than the holder's copy says (moved from the
 // header): later sends name the order's tables as the server holds them.
 struct OrderTableMoved
@@ -168,6 +174,6 @@ using OrderDetailListEvent =
           order_detail::SelectReasonMessageRequest, order_detail::ClearReasonMessageRequest,
           GetEPaymentRequest, GetInitEpayment, CheckEPaymentStatus, EPaymenSuccess,
           RequestExpireEPaymentQRCode, CompleteEPaymentRequest, order_detail::PrintCheckRequested,
-          OrderTableMoved>;
+          OrderTableMoved, SettleLostSendRequest>;
 
 } // namespace brevane

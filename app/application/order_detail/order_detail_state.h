@@ -5,6 +5,7 @@
 #include "app/domain/order/order.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,6 +33,13 @@ struct DeleteOrderItemFailure : OrderDetailListState
 // The lines went to the kitchen and the order was read again ("Update order success").
 struct UpdateOrderSuccess : OrderDetailListState
 {
+};
+// The last send's outcome is unknown and the order read cannot tell: lines of the same dishes
+// are on it, which may be that send's or another terminal's. Its lines are still shown to send;
+// staff answer with SettleLostSendRequest. `lines` as KitchenSend::newLineNames gives them.
+struct LostSendUnknown : OrderDetailListState
+{
+    QStringList lines;
 };
 // The promotion dialog may close.
 struct AddPromotionOrderSuccessState : OrderDetailListState
@@ -100,7 +108,7 @@ using OrderDetailState =
           AddPromotionOrderSuccessState, PaymentSuccessState, BindingDataToPrintReceipt,
           BindingDataToCheckBill, BindingDataToPrintCheck, LoadingEPayment, InitPaymentEmoneyState,
           GetInfoEPaymentInformationSuccess, order_detail::SuccessPaymentEmoneyState,
-          ExpiredEPaymentQRCode, CompleteEPayment>;
+          ExpiredEPaymentQRCode, CompleteEPayment, LostSendUnknown>;
 
 // The state's type name as the holder names it ("Loaded", "Loading", ...), for logs and tests.
 QString orderDetailStateName(const OrderDetailState &state);

@@ -102,6 +102,12 @@ PurchaseProductBloc::PurchaseProductBloc(Pos pos, QObject *parent)
         });
     on<purchase_product::SendOrderItem>([this](const purchase_product::SendOrderItem &e,
                                                Emitter &emit) { return sendOrderItem(e, emit); });
+    on<purchase_product::SettleLostSend>(
+        [this](const purchase_product::SettleLostSend &e, Emitter &emit) {
+            if (m_unknownSend && !m_sending)
+                m_unknownSendAnswer = e.sendAgain;
+            return sendOrderItem(purchase_product::SendOrderItem{e.param}, emit);
+        });
     on<purchase_product::SelectOrderItem>(
         [this](const purchase_product::SelectOrderItem &e, Emitter &emit) -> QCoro::Task<> {
             selectOrderItem(e.index, emit);
@@ -527,11 +533,16 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
     m_sending = true;
     const auto sendEnds = qScopeGuard([this] { m_sending = false; });
     emit(purchase_product::Loading{});
-    const SendOrderItemParam &target = event.param;
-    if (m_turnBeforeSend < 0)
-        m_turnBeforeSend = target.lastTurnHeld;
+    SendOrderItemParam target = event.param;
+    // The order as the server holds it first: the table it stands on now (another terminal may
+    // have moved it) and what a send that got no answer left on it.
+    std::optional<Order> held = co_await readHeldOrder(target, emit);
+    if (!held)
+        co_return;
+    if (!held->tableId.isEmpty())
+        target.tableId = held->tableId;
     if (m_unknownSend) {
-        if (!co_await settleUnknownSend(target, emit))
+        if (!settleUnknownSend(*held, emit))
             co_return;
         if (m_order->items.isEmpty()) {
             // The lost send had reached the kitchen and nothing was added since.
@@ -540,6 +551,7 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
             co_return;
         }
     }
+    m_turnBeforeSend = lastOrderTurn(*held);
     m_order->storeId = target.storeCode;
     m_order->orderCode = Json(target.orderCode);
     m_order->regionCode = target.regionCode;
@@ -572,8 +584,8 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
         co_return;
     if (!reply && m_tables.lastOutcomeUnknown()) {
         // No answer: the kitchen may have the lines. The next send reads the order first.
-        m_unknownSend =
-            KitchenSend{std::max<qint64>(m_turnBeforeSend, 0), sending.items, m_tables.getPosNo()};
+        m_unknownSend = KitchenSend{std::max<qint64>(m_turnBeforeSend, 0), sending.items,
+                                    m_tables.getPosNo(), FileReader::settings()->orderByHandy};
     }
     m_sending = false;
     // Only a 200 with the order under "result" means the server took the lines. Otherwise the
@@ -588,8 +600,8 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
                     : QString());
 }
 
-QCoro::Task<bool> PurchaseProductBloc::settleUnknownSend(const SendOrderItemParam &target,
-                                                         Emitter &emit)
+QCoro::Task<std::optional<Order>> PurchaseProductBloc::readHeldOrder(SendOrderItemParam target,
+                                                                     Emitter &emit)
 {
     std::optional<Order> held;
     QString message;
@@ -608,17 +620,32 @@ QCoro::Task<bool> PurchaseProductBloc::settleUnknownSend(const SendOrderItemPara
         message = brevane::tr(QStringLiteral("clientNotification.linesNotSentToKitchen"));
     }
     if (emit.isDone())
-        co_return false;
+        co_return std::nullopt;
     if (!held) {
-        // Still unknown: nothing goes out until the server's order has been read.
+        // Nothing goes out until the server's order has been read.
         m_sending = false;
         recalculateAndShow(emit, message);
-        co_return false;
     }
+    co_return held;
+}
+
+bool PurchaseProductBloc::settleUnknownSend(const Order &held, Emitter &emit)
+{
+    const KitchenSend::Outcome outcome = m_unknownSend->outcomeIn(held);
+    if (outcome == KitchenSend::Outcome::Unknown && !m_unknownSendAnswer) {
+        // The read cannot tell whether the lines on the server are that send's: staff say. The
+        // basket keeps them meanwhile.
+        m_sending = false;
+        emit(purchase_product::LostSendUnknown{m_unknownSend->newLineNames()});
+        recalculateAndShow(emit);
+        return false;
+    }
+    const bool arrived = outcome == KitchenSend::Outcome::Arrived ||
+                         (outcome == KitchenSend::Outcome::Unknown && !*m_unknownSendAnswer);
+    m_unknownSendAnswer.reset();
     const KitchenSend lost = *std::exchange(m_unknownSend, std::nullopt);
-    m_turnBeforeSend = lastOrderTurn(*held);
-    if (!lost.arrivedIn(*held))
-        co_return true;
+    if (!arrived)
+        return true;
     // The lost send reached the kitchen: what it carried leaves the basket, and only what was
     // added since (new lines, or more of a line) is left to send.
     for (const OrderItem &sent : lost.lines) {
@@ -636,7 +663,7 @@ QCoro::Task<bool> PurchaseProductBloc::settleUnknownSend(const SendOrderItemPara
     }
     if (m_selectedIndex >= m_order->items.size())
         m_selectedIndex = m_order->items.size() - 1;
-    co_return true;
+    return true;
 }
 
 } // namespace brevane

@@ -54,10 +54,13 @@ private:
     void addCommentTopping(const purchase_product::AddCommentToppingProduct &event, Emitter &emit);
     void finishTopping(Emitter &emit);
     void resume(Emitter &emit);
-    // After a send that got no answer, reads the order: when the server holds the lines that
-    // send carried, they leave the basket. False (with the basket shown) when the order could
-    // not be read.
-    QCoro::Task<bool> settleUnknownSend(const SendOrderItemParam &target, Emitter &emit);
+    // The order `target` names as the server holds it; none (with the basket shown) when it
+    // could not be read.
+    QCoro::Task<std::optional<Order>> readHeldOrder(SendOrderItemParam target, Emitter &emit);
+    // After a send that got no answer, with the order `held`: when the server holds the lines
+    // that send carried and staff took them for it (or it is certain), they leave the basket.
+    // False (with the basket shown) while staff are asked (LostSendUnknown).
+    bool settleUnknownSend(const Order &held, Emitter &emit);
 
     // The option groups of a product (or option item) as the server holds them; none when they
     // could not be read, with `notice` saying so unless the REST client has alerted already.
@@ -98,6 +101,9 @@ private:
     // A send got no answer (a dropped connection, a lost reply): the kitchen may have its lines.
     // The next send reads the order first and compares what this one carried, line by line.
     std::optional<KitchenSend> m_unknownSend;
+    // Staff's answer when the order read could not tell whether that send arrived: true to send
+    // the basket's lines again, false to take the lines on the server for them.
+    std::optional<bool> m_unknownSendAnswer;
 };
 
 } // namespace brevane

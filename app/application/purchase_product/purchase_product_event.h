@@ -38,6 +38,13 @@ struct SendOrderItem
 {
     SendOrderItemParam param;
 };
+// Staff's answer to LostSendUnknown: send the basket's lines again (`sendAgain`) or take the
+// lines on the server for the last send's; then the basket is sent to `param` as SendOrderItem.
+struct SettleLostSend
+{
+    bool sendAgain = false;
+    SendOrderItemParam param;
+};
 struct SelectOrderItem
 {
     qsizetype index = -1;
@@ -98,6 +105,6 @@ using PurchaseProductListEvent =
           RemoveQtyOrderItem, SendOrderItem, SelectOrderItem, FetchToppingProductEvent,
           CheckToppingProduct, ResumePurchaseProductList, RefreshOrderItemRequest,
           FinishAddToppingToPurchaseProductEvent, SendHoldOrderItem, AddCommentToppingProduct,
-          AddCommentOrderItem>;
+          AddCommentOrderItem, SettleLostSend>;
 
 } // namespace brevane::purchase_product

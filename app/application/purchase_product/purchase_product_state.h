@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -69,8 +70,18 @@ struct PurchaseSuccess
     static constexpr bool kAlwaysEmit = true;
 };
 
+// The last send's outcome is unknown and the order read cannot tell: lines of the same dishes
+// are on it, which may be that send's or another terminal's. The basket still holds them; staff
+// answer with SettleLostSend. `lines` as KitchenSend::newLineNames gives them.
+struct LostSendUnknown
+{
+    static constexpr bool kAlwaysEmit = true;
+    QStringList lines;
+};
+
 using PurchaseProductListState =
     OneOf<Loading, Loaded, FetchToppingProduct, NoFinishAddToppingToPurchaseProduct,
-          FinishAddToppingToPurchaseProduct, NavigativeToTopping, PurchaseSuccess, ToppingsNotRead>;
+          FinishAddToppingToPurchaseProduct, NavigativeToTopping, PurchaseSuccess, ToppingsNotRead,
+          LostSendUnknown>;
 
 } // namespace brevane::purchase_product

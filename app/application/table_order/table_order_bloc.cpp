@@ -92,6 +92,11 @@ TableOrderBloc::TableOrderBloc(CustomerBloc *customers, Pos pos, std::optional<O
     });
     on<UpdateOrderTableRequested>(
         [this](const UpdateOrderTableRequested &e, Emitter &emit) { return send(e, emit); });
+    on<SettleLostSendingRequested>([this](const SettleLostSendingRequested &e, Emitter &emit) {
+        if (m_lostSend)
+            m_lostSendAnswer = e.sendAgain;
+        return send(UpdateOrderTableRequested{e.isPayment, false}, emit);
+    });
     on<InitialOrderItemsRequested>(
         [this](const InitialOrderItemsRequested &e, Emitter &emit) { return loadOrder(e, emit); });
     on<SelectOrderItemRequest>(

@@ -106,10 +106,9 @@ private:
     // The server's lines `held` in place of the screen's sent lines, with the lines typed here
     // still to be sent, except corrections that would take a line below what is left of it.
     void takeHeldOrder(const Order &held);
-    // After a sending of unknown outcome, with the server's order `held`: when that sending
-    // reached it, takes the server's lines and adds what still differs on the screen (units
-    // added or taken from the lines of that sending, lines removed, lines typed since) as new
-    // lines.
+    // After a sending of unknown outcome that reached the server (its order `held`): takes the
+    // server's lines and adds what still differs on the screen (units added or taken from the
+    // lines of that sending, lines removed, lines typed since) as new lines.
     void adoptLinesTheServerHolds(const Order &held);
     // The server's lines `held` with the screen's changes since the sending of unknown outcome
     // made on top of them, as the line editing makes them on sent lines. `lostSending` are the
@@ -160,6 +159,9 @@ private:
     // A kitchen sending failed without the till learning whether its lines reached the server:
     // what it carried, settled against the server's order before the next sending.
     std::optional<KitchenSend> m_lostSend;
+    // Staff's answer when the server's order could not tell whether that sending arrived: true
+    // to send its lines again, false to take the lines on the server for them.
+    std::optional<bool> m_lostSendAnswer;
     bool m_scanPaused = false;
     double m_totalPrice = 0;
     double m_payableTotal = 0;

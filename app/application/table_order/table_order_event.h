@@ -37,6 +37,13 @@ struct UpdateOrderTableRequested
     bool isPayment = false;
     bool unused = false;
 };
+// Staff's answer to LostSendingUnknown: send the lines of the sending of unknown outcome again
+// (`sendAgain`), or take the lines on the server for them; then the sending goes on as asked.
+struct SettleLostSendingRequested
+{
+    bool sendAgain = false;
+    bool isPayment = false;
+};
 struct InitialOrderItemsRequested
 {
     std::optional<Table> table;
@@ -173,6 +180,6 @@ using TableOrderEvent =
           ChangeQuantityOrderItemRequest, SelectRegionRequested, ApplyRegionRequested,
           SetRegionRequested, SetPriceToOrderItemRequest, ResendRequest, ResendOrderItemRequest,
           PauseScanBarcodeRequest, CancelPauseScanBarcodeRequest, UpdateTableToOrderRequest,
-          ChangeCommentsOrderItemRequest>;
+          ChangeCommentsOrderItemRequest, SettleLostSendingRequested>;
 
 } // namespace brevane

@@ -68,11 +68,29 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
         std::optional<Order> held = co_await readHeldOrder(emit, *busy);
         if (!held)
             co_return;
+        takeHeldTable(*held);
         if (m_lostSend) {
-            adoptLinesTheServerHolds(*held);
+            const KitchenSend::Outcome outcome = m_lostSend->outcomeIn(*held);
+            if (outcome == KitchenSend::Outcome::Unknown && !m_lostSendAnswer) {
+                // The read cannot tell whether the lines on the server are that sending's:
+                // nothing goes until staff say. Its lines stay shown to send.
+                busy->dismiss();
+                LostSendingUnknown asked = snapshot<LostSendingUnknown>();
+                asked.lines = m_lostSend->newLineNames();
+                asked.isPayment = event.isPayment;
+                emit(std::move(asked));
+                emit(snapshot<OrderUpdateSuccess>());
+                co_return;
+            }
+            const bool sendAgain = outcome == KitchenSend::Outcome::NotArrived ||
+                                   (outcome == KitchenSend::Outcome::Unknown && *m_lostSendAnswer);
+            m_lostSendAnswer.reset();
+            if (sendAgain)
+                m_lostSend.reset();
+            else
+                adoptLinesTheServerHolds(*held);
             lines = linesToSend();
         }
-        takeHeldTable(*held);
         turnBefore = lastOrderTurn(*held);
         const QList<OverReducedLine> over = overReducedLines(lines, *held);
         if (!over.isEmpty()) {
@@ -216,16 +234,10 @@ void TableOrderBloc::adoptLinesTheServerHolds(const Order &held)
 {
     const KitchenSend lost = *std::exchange(m_lostSend, std::nullopt);
     const std::optional<QList<qsizetype>> filed = lost.filedNewLines(held);
-    if (!lost.arrivedIn(held))
-        return;
     // The lost sending reached the kitchen: the server's lines replace the ones sent, and what
     // the staff changed since goes with this sending.
-    QList<OrderItem> sentNew;
-    for (const OrderItem &line : lost.lines) {
-        if (line.isNew)
-            sentNew.append(line);
-    }
-    m_order->items = linesAfterLostSending(held.items, sentNew, filed.value_or(QList<qsizetype>{}));
+    m_order->items =
+        linesAfterLostSending(held.items, lost.newLines(), filed.value_or(QList<qsizetype>{}));
     m_selectedIndex = -1;
     recomputeTotal();
 }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -83,6 +84,15 @@ struct UpdateProductToTableRequestSuccess : TableOrderStateFields
     bool isPayment = false;
     bool second = false;
 };
+// The last sending's outcome is unknown and the server's order cannot tell: lines of the same
+// dishes are on it, which may be that sending's or another terminal's. Its lines are still shown
+// to send; staff answer with SettleLostSendingRequested.
+struct LostSendingUnknown : TableOrderStateFields
+{
+    // Each new line of that sending as KitchenSend::newLineNames gives it.
+    QStringList lines;
+    bool isPayment = false;
+};
 struct ResendOrderItemRequestSuccess : TableOrderStateFields
 {
 };
@@ -96,6 +106,6 @@ using TableOrderState =
           ScrollToBottomState, ClearValueKeyboardBloc, RefreshProductByTableOrderBloc,
           TableOrderActionFailure, OpenDialogReasonMessageState, SelectedRegionSuccess,
           ApplyRegionSuccess, ChangPauseScanStatusSuccess, UpdateProductToTableRequestSuccess,
-          ResendOrderItemRequestSuccess, ResendOrderItemRequestFailed>;
+          LostSendingUnknown, ResendOrderItemRequestSuccess, ResendOrderItemRequestFailed>;
 
 } // namespace brevane

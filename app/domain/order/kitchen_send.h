@@ -29,26 +29,50 @@ struct KitchenSend
     // The lines sent: new lines, and lines the order held whose print choice was changed. Their
     // order times are the ones that went on the wire (see stampOrderTimes).
     QList<OrderItem> lines;
-    // The POS that sent them (the send's "pos_code"): the server files the lines under it.
+    // The POS that sent them (the send's "pos_code"). A server files a line under it or keeps
+    // the POS the line itself carries.
     QString posCode;
+    // Who sent them (the send's "order_by": "0" from the till, the handheld's own code from the
+    // add screen). A server keeps each line's own "order_by" or files it under this one.
+    QString orderBy = QStringLiteral("0");
 
-    // The server holds the send: every changed line it names has the print choice sent, and,
-    // when the send had new lines, a turn after `turnBefore` holds exactly them (see
-    // filedNewLines).
-    bool arrivedIn(const Order &held) const;
+    // What the order as the server holds it tells of the send.
+    enum class Outcome {
+        // Not on the server: its lines are still to be sent.
+        NotArrived,
+        // Every changed line it names has the print choice sent, and it had no new lines.
+        Arrived,
+        // A turn after `turnBefore` holds lines that are its new lines by every field the wire
+        // gives back (see filedNewLines). They may also be the same dish sent in the same minute
+        // by another terminal of the same POS and kind: the read cannot tell, so staff decide
+        // whether it goes again.
+        Unknown,
+    };
+    Outcome outcomeIn(const Order &held) const;
+    // The new lines it carried (the ones the server numbers), in the order sent.
+    QList<OrderItem> newLines() const;
+    // Each of them as staff read it on a slip: "Pho x 2".
+    QStringList newLineNames() const;
     // The positions among `held.items` of the send's new lines, in the order they were sent:
     // the lines of the first turn after `turnBefore` that holds exactly the new lines, line by
     // line by isOwnSentLine; none when no turn does. Lines other terminals added meanwhile,
-    // even of the same product and quantity, are not taken for them.
+    // even of the same product and quantity, are not taken for them wherever their POS, their
+    // "order_by" or their minute tells them apart.
     std::optional<QList<qsizetype>> filedNewLines(const Order &held) const;
 };
 
 // Whether the line `held` of the server's order is the new line `sent` that this terminal sent
-// from POS `posCode`, as far as the wire tells: the POS the server filed it under, the product,
-// quantity and print choice, the order time, the chosen options (as the topping lines the server
-// keeps them as), the comments and the sent line it corrects. A POS or an order time the server
-// does not give back is not compared.
-bool isOwnSentLine(const OrderItem &sent, const OrderItem &held, const QString &posCode);
+// from POS `posCode` as "order_by" `orderBy`, as far as the wire tells: the POS the server filed
+// it under (the one the line carried, or the sending POS), who ordered it (the line's own
+// "order_by", or the send's), the minute of its order time (a server may keep seconds too), the
+// product, quantity and print choice, the chosen options (as the topping lines the server keeps
+// them as), the comments and the sent line it corrects. A POS or an order time the server does
+// not give back is not compared.
+bool isOwnSentLine(const OrderItem &sent, const OrderItem &held, const QString &posCode,
+                   const QString &orderBy);
+
+// The hour and minute of an order time ("1305" of "130512"); the text itself when shorter.
+QString orderMinute(const QString &orderTime);
 
 // Gives every new line without an order time the time of day now, as the line encoder would
 // write it, so that what is kept of a send is what went on the wire.
@@ -146,15 +170,25 @@ inline QStringList commentCodes(const OrderItem &line)
 
 } // namespace kitchen_send_detail
 
-inline bool isOwnSentLine(const OrderItem &sent, const OrderItem &held, const QString &posCode)
+inline QString orderMinute(const QString &orderTime)
+{
+    return orderTime.left(4);
+}
+
+inline bool isOwnSentLine(const OrderItem &sent, const OrderItem &held, const QString &posCode,
+                          const QString &orderBy)
 {
     if (sent.menuCode != held.menuCode || sent.quantity != held.quantity ||
         sent.printoutTemp != held.printout || sent.fromOrderTurn != held.fromOrderTurn ||
         sent.fromOrderLine != held.fromOrderLine)
         return false;
-    if (!posCode.isEmpty() && !held.posId.isEmpty() && held.posId != posCode)
+    if (!held.posId.isEmpty() && held.posId != posCode &&
+        (sent.posId.isEmpty() || held.posId != sent.posId))
         return false;
-    if (!sent.orderTime.isEmpty() && !held.orderTime.isEmpty() && sent.orderTime != held.orderTime)
+    if (held.orderBy != sent.orderBy && held.orderBy != orderBy)
+        return false;
+    if (!sent.orderTime.isEmpty() && !held.orderTime.isEmpty() &&
+        orderMinute(sent.orderTime) != orderMinute(held.orderTime))
         return false;
     return kitchen_send_detail::commentCodes(sent) == kitchen_send_detail::commentCodes(held) &&
            kitchen_send_detail::sentOptions(sent) == kitchen_send_detail::heldOptions(held);
@@ -201,14 +235,34 @@ inline std::optional<QList<qsizetype>> KitchenSend::filedNewLines(const Order &h
         });
         bool same = true;
         for (qsizetype i = 0; same && i < added.size(); ++i)
-            same = isOwnSentLine(*added[i], held.items[filed[i]], posCode);
+            same = isOwnSentLine(*added[i], held.items[filed[i]], posCode, orderBy);
         if (same)
             return filed;
     }
     return std::nullopt;
 }
 
-inline bool KitchenSend::arrivedIn(const Order &held) const
+inline QList<OrderItem> KitchenSend::newLines() const
+{
+    QList<OrderItem> out;
+    for (const OrderItem &line : lines) {
+        if (line.isNew)
+            out.append(line);
+    }
+    return out;
+}
+
+inline QStringList KitchenSend::newLineNames() const
+{
+    QStringList out;
+    for (const OrderItem &line : newLines()) {
+        const QString name = line.product ? line.product->name : line.menuName;
+        out.append(name + QStringLiteral(" x ") + QString::number(line.quantity));
+    }
+    return out;
+}
+
+inline KitchenSend::Outcome KitchenSend::outcomeIn(const Order &held) const
 {
     bool anyNew = false;
     for (const OrderItem &line : lines) {
@@ -222,9 +276,11 @@ inline bool KitchenSend::arrivedIn(const Order &held) const
                 return h.orderTurn == line.orderTurn && h.orderLine == line.orderLine;
             });
         if (found == held.items.cend() || found->printout != line.printoutTemp)
-            return false;
+            return Outcome::NotArrived;
     }
-    return !anyNew || filedNewLines(held).has_value();
+    if (!anyNew)
+        return Outcome::Arrived;
+    return filedNewLines(held) ? Outcome::Unknown : Outcome::NotArrived;
 }
 
 inline std::optional<qint64> sentLineLeft(const Order &order, qint64 sequence, qint64 turn,

@@ -133,7 +133,13 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
         QPushButton *cancel =
             dialogButton(QStringLiteral("action.cancel"), dialog->card(), buttonStyleCommon());
         cancel->setFixedSize(buttonSize);
-        QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+        QObject::connect(cancel, &QPushButton::clicked, dialog,
+                         [dialog, onCancel = options.onCancel] {
+                             const std::function<void()> then = onCancel;
+                             dialog->reject();
+                             if (then)
+                                 then();
+                         });
         QPushButton *ok =
             dialogButton(QStringLiteral("action.ok"), dialog->card(), buttonStyleCommon());
         ok->setFixedSize(buttonSize);

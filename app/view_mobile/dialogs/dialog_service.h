@@ -27,6 +27,8 @@ struct ConfirmDialogOptions
     bool enableIcon = true;     // the warning triangle before the title
     bool onlyShowMessage = false;
     QWidget *title = nullptr;
+    // Called after "action.cancel" closed it (not after a tap outside).
+    std::function<void()> onCancel = {};
 };
 
 class DialogService
@@ -34,9 +36,9 @@ class DialogService
 public:
     using ConfirmDialogOptions = mobile::ConfirmDialogOptions;
 
-    // A tap outside closes it. A title row, the content, then "action.cancel" (closes) and
-    // "action.ok" (closes, then `onConfirm`); with onlyShowMessage one "action.ok" that only
-    // closes.
+    // A tap outside closes it. A title row, the content, then "action.cancel" (closes, then
+    // `options.onCancel`) and "action.ok" (closes, then `onConfirm`); with onlyShowMessage one
+    // "action.ok" that only closes.
     static QDialog *showConfirmDialog(QWidget *context, std::function<void()> onConfirm,
                                       ConfirmDialogOptions options = {});
 

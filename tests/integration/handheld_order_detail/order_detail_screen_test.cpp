@@ -3,6 +3,8 @@
 #include "app/application/catalog/catalog_bloc.h"
 #include "app/application/customer/customer_bloc.h"
 #include "app/application/order_update/order_update_bloc.h"
+#include "app/application/top_detail/top_detail_bloc.h"
+#include "app/repositories/table_repository.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/common/feature_wrapper.h"
 #include "app/view_mobile/routes/mobile_routes.h"
@@ -246,6 +248,85 @@ TEST_F(OrderDetailScreenTest, IncreasingASentLineAppendsItShowsItAndSendsOnlyIt)
     EXPECT_EQ(sent["items"][0]["quantity"], 1);
     EXPECT_FALSE(orderReads().empty());
     EXPECT_EQ(list().rows().size(), 5);
+}
+
+// A till moves the order to Hall 6 while the handheld has it open: the handheld's send names the
+// table the server holds, and its header follows.
+TEST_F(OrderDetailScreenTest, ASendAfterATillMovedTheOrderNamesTheTableTheServerHolds)
+{
+    const Json order = addHandheldDetailOrder(server);
+    open(order);
+    TableRepository till;
+    ASSERT_TRUE(awaitTask(till.updateOrderTableInformation(
+        QString::fromStdString(order["open_date"].get<std::string>()), order["order_sequence"],
+        {QStringLiteral("H06")})));
+    choose(openRowMenu(0), MenuRow::Increase);
+    ASSERT_TRUE(waitUntil([&] { return loaded() && list().rows().size() == 5; }));
+    server.requests().clear();
+    click(body().sendButton());
+    ASSERT_TRUE(
+        waitUntil([&] { return snackTexts().contains(QStringLiteral("Update order success")); }));
+    const auto patches = server.requests().matching("PATCH", "/api/pos/tables/");
+    ASSERT_EQ(patches.size(), 1u);
+    EXPECT_EQ(patches.back().json()["table_code"], "H06");
+    EXPECT_TRUE(waitUntil([&] {
+        const auto *header = get_if<STopDetailLoad>(&screen->topDetailBloc().state());
+        return header && header->order.tableId == QStringLiteral("H06") &&
+               body().topDetail()->row();
+    })) << "the header shows the table the order is on";
+}
+
+// A send whose reply came too late is on the server, but so could be the same raise from another
+// handheld of this POS that minute: the handheld asks, and the staff's OK sends it again, their
+// Cancel leaves the order as the server holds it.
+TEST_F(OrderDetailScreenTest, AfterALateReplyStaffChooseWhetherTheLinesGoAgain)
+{
+    open(addHandheldDetailOrder(server));
+    for (const bool sendAgain : {false, true}) {
+        SCOPED_TRACE(sendAgain ? "OK" : "Cancel");
+        const size_t before = list().rows().size();
+        choose(openRowMenu(0), MenuRow::Increase);
+        ASSERT_TRUE(
+            waitUntil([&] { return loaded() && size_t(list().rows().size()) == before + 1; }));
+        server.setFault("PATCH", "/pos/tables/", RouteFault::delay(2500).times(1));
+        env.settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(500);
+        });
+        server.requests().clear();
+        click(body().sendButton());
+        ASSERT_TRUE(waitUntil([&] {
+            const auto sent = server.requests().matching("PATCH", "/api/pos/tables/");
+            return !sent.empty() && sent.back().status != 0;
+        }));
+        env.settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+        });
+        ASSERT_TRUE(waitUntil([&] { return loaded() && body().sendButton()->isVisible(); }));
+        for (QDialog *dialog : openDialogs())
+            dialog->reject();
+
+        server.requests().clear();
+        click(body().sendButton());
+        QDialog *asked = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<QDialog *> open = openDialogs(QStringLiteral("mobileConfirmDialog"));
+            asked = open.isEmpty() ? nullptr : open.back();
+            return asked && asked->findChild<QWidget *>(QStringLiteral("lastSendUnknown"));
+        }));
+        EXPECT_EQ(server.requests().count("PATCH", "/api/pos/tables/"), 0u);
+        EXPECT_EQ(bloc().order().items.size(), qsizetype(before + 1)) << "the raise stays to send";
+        if (!sendAgain)
+            saveShot(*screen->window(), QStringLiteral("order_detail_last_send_unknown"));
+        const QList<QPushButton *> buttons = buttonsOf(asked);
+        ASSERT_EQ(buttons.size(), 2);
+        click(buttons[sendAgain ? 1 : 0]);
+        ASSERT_TRUE(waitUntil(
+            [&] { return snackTexts().contains(QStringLiteral("Update order success")); }));
+        ASSERT_TRUE(waitUntil([&] { return loaded() && sendLabel() == QStringLiteral("Add"); }));
+        EXPECT_EQ(server.requests().count("PATCH", "/api/pos/tables/"), sendAgain ? 1u : 0u);
+        EXPECT_EQ(size_t(list().rows().size()), before + (sendAgain ? 2 : 1));
+        SnackBar::hideCurrent(screen->window());
+    }
 }
 
 TEST_F(OrderDetailScreenTest, SendAllReleasesHeldLinesOnly)

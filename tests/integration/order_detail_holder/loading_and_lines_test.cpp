@@ -289,7 +289,8 @@ TEST_F(OrderDetailLines, ReleasingAHeldLineSendsThatLineAloneAndReloads)
     EXPECT_EQ(body["order_sequence"], sequence());
     EXPECT_EQ(body["race"], "VN");
     EXPECT_EQ(body["guest"], 2);
-    EXPECT_EQ(reads().size(), readsBefore + 1);
+    // Read before the send (the table it stands on now) and after it.
+    EXPECT_EQ(reads().size(), readsBefore + 2);
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
     EXPECT_EQ(messageOf<UpdateOrderSuccess>(from), "Update order success");
@@ -334,9 +335,13 @@ TEST_F(OrderDetailLines, AFailedReloadAfterASendShowsTheOrderAndSendsNothingTwic
 {
     load();
     send(IncreOrderItemRequest{{lineOf("F102"), {}}});
-    server.setFault("GET", "/pos/order/", RouteFault::error(500, "serverError").times(1));
+    // The read before the send goes through; the one after it fails.
+    server.setFault("PATCH", "/pos/tables/", RouteFault::delay(300).times(1));
     const size_t from = seen->size();
-    send(UpdateOrderRequest{});
+    bloc->add(UpdateOrderRequest{});
+    ASSERT_TRUE(waitUntil([&] { return sends().size() == 1u; }));
+    server.setFault("GET", "/pos/order/", RouteFault::error(500, "serverError").times(1));
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
     EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "Loaded"}));
     EXPECT_EQ(sends().size(), 1u);
 
@@ -364,10 +369,16 @@ TEST_F(OrderDetailLines, ASendAnsweredTooLateIsNotSentAgain)
     // The kitchen got it late.
     ASSERT_TRUE(waitUntil([&] { return !sends().empty() && sends().back().status != 0; }));
 
-    // Another raise meanwhile: only that one goes with the next send.
+    // Another raise meanwhile. The raise on the server may be this send's or another
+    // handheld's of the same POS that minute: staff are asked, nothing goes until they answer,
+    // and taken for this send's, only the new raise goes.
     send(IncreOrderItemRequest{{lineOf("D101"), {}}});
     from = seen->size();
     send(UpdateOrderRequest{});
+    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "LostSendUnknown", "Loaded"}));
+    ASSERT_EQ(sends().size(), 1u);
+    from = seen->size();
+    send(SettleLostSendRequest{false});
     ASSERT_EQ(sends().size(), 2u);
     const Json body = sends().back().json();
     ASSERT_EQ(body["items"].size(), 1u);
@@ -387,8 +398,9 @@ TEST_F(OrderDetailLines, ASendAnsweredTooLateIsNotSentAgain)
     settings.repository(
         [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
     ASSERT_TRUE(waitUntil([&] { return sends().size() == 3u && sends().back().status != 0; }));
-    from = seen->size();
     send(UpdateOrderRequest{});
+    from = seen->size();
+    send(SettleLostSendRequest{false});
     EXPECT_EQ(sends().size(), 3u);
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
@@ -422,6 +434,81 @@ TEST_F(OrderDetailLines, ASendThatNeverArrivedGoesAgainWhateverOthersAddedMeanwh
     EXPECT_EQ(lines(), before + 2);
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
+}
+
+// A send of unknown outcome is settled against the order read, whichever way the server gives
+// lines back: a raise that never arrived goes again; one on the server, which another handheld of
+// this POS could have sent that minute too, is the staff's to decide, and their answer goes.
+TEST_F(OrderDetailLines, ALostSendIsSettledUnderEitherEchoAndStaffDecideWhatTheReadCannotTell)
+{
+    ManualClock clock(QDateTime(QDate::currentDate(), QTime(13, 5, 0)));
+    struct Case
+    {
+        const char *name;
+        bool arrived;              // the server took the send (its reply came too late)
+        bool sameFromOther;        // another handheld of this POS sent the same raise meanwhile
+        std::optional<bool> asked; // staff's answer (send again); none: not asked
+        size_t sentAgain;          // PATCHes of the second send
+        size_t added;              // lines the server holds more at the end
+    };
+    const Case cases[] = {
+        {"the request was lost", false, false, {}, 1, 1},
+        {"the reply was lost", true, false, false, 0, 1},
+        {"lost, another handheld raised the same, sent again", false, true, true, 1, 2},
+        {"lost, another handheld raised the same, left", false, true, false, 0, 1},
+    };
+    const auto serverLines = [&] {
+        size_t count = 0;
+        changeHandheldOrder([&](Json &order) { count = order["items"].size(); });
+        return count;
+    };
+    for (const LineEcho echo : {LineEcho::Exact, LineEcho::Stored}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + lineEchoName(echo));
+            server.setLineEcho(echo);
+            watch(makeBloc<OrderDetailBloc>(handheldPos()));
+            load();
+            const size_t before = serverLines();
+            send(IncreOrderItemRequest{{lineOf("F102"), {}}});
+            server.requests().clear();
+            if (c.arrived) {
+                server.setFault("PATCH", "/pos/tables/", RouteFault::delay(2500).times(1));
+                settings.repository([](BasePosRepository::Settings &s) {
+                    s.replyTimeout = std::chrono::milliseconds(500);
+                });
+            } else {
+                server.setFault("PATCH", "/pos/tables/", RouteFault::drop().times(1));
+            }
+            send(UpdateOrderRequest{});
+            settings.repository([](BasePosRepository::Settings &s) {
+                s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+            });
+            ASSERT_TRUE(waitUntil([&] { return !sends().empty() && sends().back().status != 0; }));
+            ASSERT_EQ(serverLines(), before + (c.arrived ? 1 : 0));
+            if (c.sameFromOther) {
+                const Json lines = sends().back().json()["items"];
+                changeHandheldOrder(
+                    [&](Json &order) { order_state::appendLines(order, lines, "01", echo); });
+            }
+
+            server.requests().clear();
+            size_t from = seen->size();
+            send(UpdateOrderRequest{});
+            if (c.asked) {
+                EXPECT_EQ(namesSince(from),
+                          (std::vector<std::string>{"Loading", "LostSendUnknown", "Loaded"}));
+                EXPECT_TRUE(sends().empty()) << "nothing goes until staff answer";
+                from = seen->size();
+                send(SettleLostSendRequest{*c.asked});
+            }
+            EXPECT_EQ(namesSince(from),
+                      (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
+            EXPECT_EQ(sends().size(), c.sentAgain);
+            EXPECT_EQ(serverLines(), before + c.added);
+            for (const OrderItem &line : bloc->order().items)
+                EXPECT_FALSE(line.isNew);
+        }
+    }
 }
 
 // The handheld deletes the chicken pho that another terminal deleted after the handheld read the

@@ -21,7 +21,8 @@ const char *const kBasketStates[] = {"Loading",
                                      "FinishAddToppingToPurchaseProduct",
                                      "NavigativeToTopping",
                                      "PurchaseSuccess",
-                                     "ToppingsNotRead"};
+                                     "ToppingsNotRead",
+                                     "LostSendUnknown"};
 
 // "CODExQTY" with the option groups in braces, "(Hold)" for a held line.
 QString describe(const QList<ProductOption> &groups)
@@ -433,6 +434,9 @@ TEST_F(BasketTest, OnlyTheServerTakingTheLinesEndsTheBasketAndASecondSendPostsTh
 // A send that got no answer may have reached the kitchen: the next send reads the order first and
 // posts only what the server does not hold yet, telling its own lines by what they carry, line by
 // line, not by how many lines the order has (another terminal may have added some meanwhile).
+// Where the lines on the server may be its own or another handheld's of the same POS sent that
+// minute, staff are asked, and their answer is what goes. Each case runs under both ways a
+// server may give lines back.
 TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAgain)
 {
     FaultProxy proxy(server.port());
@@ -448,8 +452,9 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
     };
     enum class Other {
         None,
-        AddsBunCha,  // another terminal's line of Bun cha, filed as a turn of its own
-        AddsTheSame, // POS 02 sends the same products in the same quantities as the basket
+        AddsBunCha,     // another terminal's line of Bun cha, filed as a turn of its own
+        AddsTheSame,    // POS 02 sends the same products in the same quantities as the basket
+        SamePosAddsThe, // another handheld of POS 01 sends the same products that minute
     };
     const auto otherTerminalAdds = [&](Other other, const Json &basketLines) {
         server.data().updateAll([&](Json &documents) {
@@ -461,7 +466,9 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
             if (other == Other::AddsBunCha)
                 addOtherTerminalsLine(*order);
             else
-                order_state::appendLines(*order, basketLines, "02");
+                order_state::appendLines(*order, basketLines,
+                                         other == Other::AddsTheSame ? "02" : "01",
+                                         server.lineEcho());
             return 0;
         });
     };
@@ -480,70 +487,101 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
         ProxyFault::Kind fault;
         bool addSince;          // a line is added to the basket between the two sends
         Other otherTerminal;    // what another terminal adds to the order between them
+        std::optional<bool> asked; // staff's answer when asked (send again); none: not asked
         size_t secondSendLines; // lines the second PATCH carries (0: no second PATCH)
-        const char *lastState;
+        size_t ours;            // lines of the basket on the server at the end
     };
     const Case cases[] = {
-        {"the reply was lost", ProxyFault::Kind::ResetAfter, false, Other::None, 0,
-         "PurchaseSuccess"},
+        {"the reply was lost", ProxyFault::Kind::ResetAfter, false, Other::None, false, 0, 2},
         {"the reply was lost and a line was added since", ProxyFault::Kind::ResetAfter, true,
-         Other::None, 1, "PurchaseSuccess"},
-        {"the request never reached the server", ProxyFault::Kind::ResetBefore, false, Other::None,
-         2, "PurchaseSuccess"},
+         Other::None, false, 1, 2},
+        {"the request never reached the server",
+         ProxyFault::Kind::ResetBefore,
+         false,
+         Other::None,
+         {},
+         2,
+         2},
         {"the request never reached the server and another terminal added a line",
-         ProxyFault::Kind::ResetBefore, false, Other::AddsBunCha, 2, "PurchaseSuccess"},
+         ProxyFault::Kind::ResetBefore,
+         false,
+         Other::AddsBunCha,
+         {},
+         2,
+         2},
         {"the reply was lost and another terminal added a line", ProxyFault::Kind::ResetAfter,
-         false, Other::AddsBunCha, 0, "PurchaseSuccess"},
+         false, Other::AddsBunCha, false, 0, 2},
         {"the request never reached the server and another terminal added the same products",
-         ProxyFault::Kind::ResetBefore, false, Other::AddsTheSame, 2, "PurchaseSuccess"},
+         ProxyFault::Kind::ResetBefore,
+         false,
+         Other::AddsTheSame,
+         {},
+         2,
+         2},
         {"the reply was lost and another terminal added the same products",
-         ProxyFault::Kind::ResetAfter, false, Other::AddsTheSame, 0, "PurchaseSuccess"},
+         ProxyFault::Kind::ResetAfter, false, Other::AddsTheSame, false, 0, 2},
+        {"the request never reached the server and a handheld of this POS added the same, sent "
+         "again",
+         ProxyFault::Kind::ResetBefore, false, Other::SamePosAddsThe, true, 2, 2},
+        {"the request never reached the server and a handheld of this POS added the same, left",
+         ProxyFault::Kind::ResetBefore, false, Other::SamePosAddsThe, false, 0, 0},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        bloc = makeBloc<PurchaseProductBloc>(demoPos());
-        seen = record(*bloc);
-        SendOrderItemParam sendTo = param;
-        sendTo.lastTurnHeld = lastTurn();
-        const size_t held = serverLines();
-        run(*bloc, AddOrderItem{product("F102")});
-        run(*bloc, AddOrderItem{product("D102")});
-        proxy.clearLog();
-        alerts.clear();
-        proxy.setFault("PATCH", "/pos/tables/", ProxyFault::of(c.fault));
-        run(*bloc, SendOrderItem{sendTo});
-        EXPECT_EQ(names().back(), "Loaded") << "the basket stays after the failure";
-        EXPECT_EQ(alerts.settle().size(), 1u);
-        EXPECT_EQ(describe(loaded().order), "F102x1 D102x1");
-        if (c.addSince)
-            run(*bloc, AddOrderItem{product("F103")});
-        if (c.otherTerminal != Other::None) {
-            Json basketLines;
-            for (const ProxiedRequest &request : proxy.log()) {
-                if (request.method == "PATCH")
-                    basketLines = Json::parse(request.body)["items"];
+    for (const LineEcho echo : {LineEcho::Exact, LineEcho::Stored})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + lineEchoName(echo));
+            server.setLineEcho(echo);
+            bloc = makeBloc<PurchaseProductBloc>(demoPos());
+            seen = record(*bloc);
+            SendOrderItemParam sendTo = param;
+            sendTo.lastTurnHeld = lastTurn();
+            const size_t held = serverLines();
+            run(*bloc, AddOrderItem{product("F102")});
+            run(*bloc, AddOrderItem{product("D102")});
+            proxy.clearLog();
+            alerts.clear();
+            proxy.setFault("PATCH", "/pos/tables/", ProxyFault::of(c.fault));
+            run(*bloc, SendOrderItem{sendTo});
+            EXPECT_EQ(names().back(), "Loaded") << "the basket stays after the failure";
+            EXPECT_EQ(alerts.settle().size(), 1u);
+            EXPECT_EQ(describe(loaded().order), "F102x1 D102x1");
+            if (c.addSince)
+                run(*bloc, AddOrderItem{product("F103")});
+            if (c.otherTerminal != Other::None) {
+                Json basketLines;
+                for (const ProxiedRequest &request : proxy.log()) {
+                    if (request.method == "PATCH")
+                        basketLines = Json::parse(request.body)["items"];
+                }
+                ASSERT_EQ(basketLines.size(), 2u);
+                otherTerminalAdds(c.otherTerminal, basketLines);
             }
-            ASSERT_EQ(basketLines.size(), 2u);
-            otherTerminalAdds(c.otherTerminal, basketLines);
-        }
-        proxy.clearLog();
+            proxy.clearLog();
 
-        run(*bloc, SendOrderItem{sendTo});
-        EXPECT_EQ(names().back(), c.lastState);
-        const size_t others = c.otherTerminal == Other::AddsBunCha    ? 1
-                              : c.otherTerminal == Other::AddsTheSame ? 2
-                                                                      : 0;
-        const size_t added = 2 + (c.addSince ? 1 : 0) + others;
-        EXPECT_EQ(serverLines(), held + added) << "each line once";
-        size_t posted = 0;
-        for (const ProxiedRequest &request : proxy.log()) {
-            if (request.method == "PATCH") {
-                ++posted;
-                EXPECT_EQ(Json::parse(request.body)["items"].size(), c.secondSendLines);
+            run(*bloc, SendOrderItem{sendTo});
+            if (c.asked) {
+                ASSERT_EQ(names().back(), "Loaded");
+                EXPECT_EQ(describe(loaded().order),
+                          c.addSince ? "F102x1 D102x1 F103x1" : "F102x1 D102x1")
+                    << "the basket keeps its lines";
+                ASSERT_TRUE(std::find(names().begin(), names().end(), "LostSendUnknown") !=
+                            names().end());
+                run(*bloc, SettleLostSend{*c.asked, sendTo});
             }
+            EXPECT_EQ(names().back(), "PurchaseSuccess");
+            const size_t others = c.otherTerminal == Other::AddsBunCha ? 1
+                                  : c.otherTerminal == Other::None     ? 0
+                                                                       : 2;
+            const size_t added = c.ours + (c.addSince ? 1 : 0) + others;
+            EXPECT_EQ(serverLines(), held + added) << "each line once";
+            size_t posted = 0;
+            for (const ProxiedRequest &request : proxy.log()) {
+                if (request.method == "PATCH") {
+                    ++posted;
+                    EXPECT_EQ(Json::parse(request.body)["items"].size(), c.secondSendLines);
+                }
+            }
+            EXPECT_EQ(posted, c.secondSendLines == 0 ? 0u : 1u);
         }
-        EXPECT_EQ(posted, c.secondSendLines == 0 ? 0u : 1u);
-    }
 }
 
 } // namespace

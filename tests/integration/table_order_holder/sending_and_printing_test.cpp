@@ -153,6 +153,12 @@ TEST_F(TableOrderTest, AfterALostReplyTheNextSendCarriesWhatChangedSince)
         ASSERT_EQ(serverLinesOf(server, sequence).size(), 2u) << "the server took the lines";
         c.change();
         run(UpdateOrderTableRequested{false, false});
+        // The lines on the server may be another terminal's of the same POS and minute: staff
+        // are asked, and take them for the lost sending's.
+        ASSERT_NE(last<LostSendingUnknown>(), nullptr);
+        EXPECT_EQ(last<LostSendingUnknown>()->lines,
+                  (QStringList{QStringLiteral("Pho P001 x 2"), QStringLiteral("Pho P002 x 1")}));
+        run(SettleLostSendingRequested{false, false});
         ASSERT_NE(last<UpdateProductToTableRequestSuccess>(), nullptr) << names().size();
         Units units;
         for (const auto &[code, expected] : c.units)
@@ -355,24 +361,38 @@ TEST_F(TableOrderTest, ALineOfAJoinedOrderDeletedAtTwoTerminalsIsDeletedOnce)
 }
 
 // A sending whose outcome the till never learnt is settled against the order read before the
-// next one. A line of the same product and quantity that another terminal (POS 02) added
-// meanwhile is not the till's own: the till's line goes once, whatever happened to it.
-TEST_F(TableOrderTest, AnotherTerminalAddsTheSameProductWhileOurReplyIsLost)
+// next one, whichever way the server gives its lines back. Another till adds the same product in
+// the same minute: under POS 02 its line is told apart from the till's; under the till's own POS
+// code it is not, and neither is the till's own line after a lost reply: staff decide then, and
+// their answer is what reaches the kitchen.
+TEST_F(TableOrderTest, ALostSendingIsSettledAgainstTheServersLinesUnderEitherEcho)
 {
+    // Both tills order within one minute.
+    ManualClock clock(QDateTime(QDate::currentDate(), QTime(13, 5, 0)));
     FaultProxy proxy(server.port());
     settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
     struct Case
     {
         const char *table;
+        LineEcho echo;
         ProxyFault::Kind fault;
-        size_t secondSendLines; // lines the till's next PATCH carries (0: no PATCH)
+        const char *otherPos;      // the POS of another till adding the same (null: none)
+        std::optional<bool> asked; // staff's answer when asked (sendAgain); none: not asked
+        size_t secondSendLines;    // lines the till's next PATCH carries (0: no PATCH)
+        std::vector<qint64> onServer;
     };
     const Case cases[] = {
-        {"H03", ProxyFault::Kind::ResetBefore, 1}, // the request never reached the server
-        {"H04", ProxyFault::Kind::ResetAfter, 0},  // the server took it; the reply was lost
+        {"H01", LineEcho::Exact, ProxyFault::Kind::ResetBefore, nullptr, {}, 1, {1}},
+        {"H02", LineEcho::Stored, ProxyFault::Kind::ResetBefore, nullptr, {}, 1, {1}},
+        {"H03", LineEcho::Exact, ProxyFault::Kind::ResetAfter, nullptr, false, 0, {1}},
+        {"H04", LineEcho::Stored, ProxyFault::Kind::ResetAfter, nullptr, false, 0, {1}},
+        {"H05", LineEcho::Stored, ProxyFault::Kind::ResetBefore, "02", {}, 1, {1, 1}},
+        {"T01", LineEcho::Exact, ProxyFault::Kind::ResetBefore, "01", true, 1, {1, 1}},
+        {"T02", LineEcho::Stored, ProxyFault::Kind::ResetBefore, "01", false, 0, {1}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.table);
+        SCOPED_TRACE(std::string(c.table) + " " + lineEchoName(c.echo));
+        server.setLineEcho(c.echo);
         openAndLoad(c.table);
         const qint64 sequence = *holder->orderSequence();
         run(AddProductToOrder{product("P001"), 1});
@@ -380,21 +400,25 @@ TEST_F(TableOrderTest, AnotherTerminalAddsTheSameProductWhileOurReplyIsLost)
         run(UpdateOrderTableRequested{false, false});
         ASSERT_NE(last<TableOrderActionFailure>(), nullptr);
 
-        OtherTerminal other(settings, demoPos(), QStringLiteral("02"));
-        other.run(InitialOrderItemsRequested{holder->currentTable(), false, std::nullopt, {}});
-        other.run(AddProductToOrder{product("P001"), 1});
-        other.run(UpdateOrderTableRequested{false, false});
+        if (c.otherPos) {
+            OtherTerminal other(settings, demoPos(), QString::fromLatin1(c.otherPos));
+            other.run(InitialOrderItemsRequested{holder->currentTable(), false, std::nullopt, {}});
+            other.run(AddProductToOrder{product("P001"), 1});
+            other.run(UpdateOrderTableRequested{false, false});
+        }
 
         proxy.clearLog();
         run(UpdateOrderTableRequested{false, false});
+        if (c.asked) {
+            ASSERT_NE(last<LostSendingUnknown>(), nullptr);
+            EXPECT_EQ(last<UpdateProductToTableRequestSuccess>(), nullptr);
+            EXPECT_TRUE(lines().back().isNew) << "the line stays shown to send";
+            run(SettleLostSendingRequested{*c.asked, false});
+        } else {
+            EXPECT_EQ(last<LostSendingUnknown>(), nullptr);
+        }
         ASSERT_NE(last<UpdateProductToTableRequestSuccess>(), nullptr) << names().size();
-        EXPECT_EQ(serverQuantities(server, sequence), (std::vector<qint64>{1, 1}))
-            << "both lines are on the server, each once";
-        std::vector<std::string> posCodes;
-        for (const Json &line : serverLinesOf(server, sequence))
-            posCodes.push_back(line.value("pos_code", ""));
-        std::sort(posCodes.begin(), posCodes.end());
-        EXPECT_EQ(posCodes, (std::vector<std::string>{"01", "02"}));
+        EXPECT_EQ(serverQuantities(server, sequence), c.onServer);
         size_t posted = 0;
         for (const ProxiedRequest &request : proxy.log()) {
             if (request.method != "PATCH")

@@ -45,6 +45,7 @@ inline const char *tableOrderStateName(const TableOrderState &s)
         "ApplyRegionSuccess",
         "ChangPauseScanStatusSuccess",
         "UpdateProductToTableRequestSuccess",
+        "LostSendingUnknown",
         "ResendOrderItemRequestSuccess",
         "ResendOrderItemRequestFailed",
     };

@@ -1,13 +1,14 @@
 // The stand-in store server as a program, for running the application by hand and for the demo:
 //
-//     brevane-store-server --port N --data DIR [--quiet]
+//     brevane-store-server --port N --data DIR [--quiet] [--line-echo exact|stored]
 //
 // Listens on 127.0.0.1:N (0: any free port), serves the seed folder DIR, prints
 // "listening on http://127.0.0.1:PORT" once ready and one line per request (method, path, query,
 // status; never headers or bodies, which carry tokens and passwords), and stops on SIGINT or
 // SIGTERM. SIGHUP restarts it as a store server restarts: it keeps its data and forgets every
 // sign-in, so the terminals' tokens are refused from then on. The demo folder (a DIR ending in
-// "/demo") is served as of today, see demo_day.h.
+// "/demo") is served as of today, see demo_day.h. --line-echo chooses how the lines of a send are
+// given back (store_server/line_echo.h); "exact" unless given.
 
 #include "tests/support/store_server/demo_day.h"
 #include "tests/support/store_server/store_server.h"
@@ -25,7 +26,9 @@ namespace {
 
 int usage(const char *message)
 {
-    std::fprintf(stderr, "%s\nusage: brevane-store-server --port N --data DIR [--quiet]\n",
+    std::fprintf(stderr,
+                 "%s\nusage: brevane-store-server --port N --data DIR [--quiet] "
+                 "[--line-echo exact|stored]\n",
                  message);
     return 2;
 }
@@ -37,6 +40,7 @@ int main(int argc, char **argv)
     int port = -1;
     std::string data;
     bool quiet = false;
+    brevane::test::LineEcho echo = brevane::test::LineEcho::Exact;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -47,6 +51,11 @@ int main(int argc, char **argv)
             port = static_cast<int>(value);
         } else if (arg == "--data" && i + 1 < argc) {
             data = argv[++i];
+        } else if (arg == "--line-echo" && i + 1 < argc) {
+            const auto named = brevane::test::lineEchoNamed(argv[++i]);
+            if (!named)
+                return usage("--line-echo takes exact or stored");
+            echo = *named;
         } else if (arg == "--quiet") {
             quiet = true;
         } else {
@@ -67,6 +76,7 @@ int main(int argc, char **argv)
 
     try {
         brevane::test::StoreServer server(data, port);
+        server.setLineEcho(echo);
         // The demo day also has an order in each state the order list shows, and it is today:
         // the primary POS is closed and ready to open, the second one has traded since morning.
         if (data.size() >= 5 && data.compare(data.size() - 5, 5, "/demo") == 0)

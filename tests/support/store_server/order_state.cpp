@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -248,7 +249,7 @@ void keepOptionsAsToppingLines(Json &line)
 
 } // namespace
 
-std::int64_t appendLines(Json &order, const Json &lines, const std::string &posCode)
+std::int64_t appendLines(Json &order, const Json &lines, const std::string &posCode, LineEcho echo)
 {
     Json &items = order["items"];
     if (!items.is_array())
@@ -285,11 +286,23 @@ std::int64_t appendLines(Json &order, const Json &lines, const std::string &posC
         }
         // The kitchen prints what is not held; a held line waits, never printed.
         line["print_status"] = line.value("printout", Json("Print")) == "Hold" ? "Null" : "Success";
+        const std::string ownPos = line.value("pos_code", Json("")).is_string()
+                                       ? line.value("pos_code", std::string())
+                                       : std::string();
         for (const char *key :
              {"store_code", "primary_pos_code", "pos_code", "open_date", "order_sequence"})
             line[key] = order.value(key, Json());
         if (!posCode.empty())
             line["pos_code"] = posCode;
+        if (echo == LineEcho::Stored) {
+            if (!ownPos.empty())
+                line["pos_code"] = ownPos;
+            const Json time = line.value("order_time", Json());
+            if (time.is_string() && time.get<std::string>().size() == 4)
+                line["order_time"] =
+                    time.get<std::string>() +
+                    QTime::currentTime().toString(QStringLiteral("ss")).toStdString();
+        }
         line["order_turn"] = turn;
         line["order_line"] = ++number;
         keepOptionsAsToppingLines(line);

@@ -18,6 +18,7 @@
 // The functions take the object of all documents and run under the data lock (updateAll).
 
 #include "app/core/json_support.h"
+#include "tests/support/store_server/line_echo.h"
 
 #include <string>
 #include <vector>
@@ -74,9 +75,11 @@ void startEmptyDay(Json &documents);
 // its line number from 1, and the print status the kitchen gives it ("Success", or "Null" for a
 // held line). A line that carries the turn and number of one the order holds, and is not marked
 // "__all__", updates that line's print choice instead. The chosen option items of a new line
-// are kept as its topping lines. Each new line is filed under the POS that sent it, `posCode`
-// (the order's own POS when empty). Returns the turn number.
-std::int64_t appendLines(Json &order, const Json &lines, const std::string &posCode = {});
+// are kept as its topping lines. How a new line's POS and order time are kept follows `echo`
+// (LineEcho); `posCode` is the POS that sent the lines (the order's own POS when empty). Returns
+// the turn number.
+std::int64_t appendLines(Json &order, const Json &lines, const std::string &posCode = {},
+                         LineEcho echo = LineEcho::Exact);
 
 // A paid or checked bill's item discounts: each line of the order that the bill names by its
 // "order_turn" and "order_line" takes the bill line's "promotions" (a bill nets reductions into

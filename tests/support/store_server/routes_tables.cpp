@@ -253,8 +253,8 @@ StoreReply sendLines(const StoreRequest &request, StoreServer &server)
             if (target != &order && lines.empty())
                 continue;
             const Json named = catalog_routes::withProductNames(documents, lines);
-            const std::int64_t turn =
-                appendLines(*target, named, text(body.value("pos_code", Json())));
+            const std::int64_t turn = appendLines(
+                *target, named, text(body.value("pos_code", Json())), server.lineEcho());
             // A sent line taken off for a reason is a deletion the reports name.
             for (Json &line : (*target)["items"]) {
                 if (line.value("order_turn", Json()) == turn &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json_support.h"
+#include "tests/support/store_server/line_echo.h"
 #include "tests/support/store_server/push_broker.h"
 #include "tests/support/store_server/request_log.h"
 #include "tests/support/store_server/route_fault.h"
@@ -135,6 +136,11 @@ public:
     void clearFault(const std::string &method, const std::string &pathPattern);
     void clearFaults();
 
+    // How the new lines of a send come back when the order is read again (LineEcho::Exact unless
+    // chosen otherwise). Chosen when the server is started, before terminals send to it.
+    void setLineEcho(LineEcho echo) { m_lineEcho = echo; }
+    LineEcho lineEcho() const { return m_lineEcho; }
+
     // Tokens: the sign-in route issues them; tests may issue one directly to act as signed in.
     std::string issueToken(const std::string &staffCode);
     std::optional<std::string> staffForToken(const std::string &token) const;
@@ -179,6 +185,7 @@ private:
     std::mutex m_stopMutex;
     std::condition_variable m_stopSignal;
     std::atomic<bool> m_stopping{false};
+    std::atomic<LineEcho> m_lineEcho{LineEcho::Exact};
 };
 
 } // namespace brevane::test

@@ -488,6 +488,8 @@ void OrdersScreen::onTableOrderState()
         m_keyboardQuantityBloc->add(ClearValue{false});
     } else if (const auto *reason = get_if<OpenDialogReasonMessageState>(&state)) {
         openReasonDialog(reason->wholeLine, reason->quantity);
+    } else if (const auto *unknown = get_if<LostSendingUnknown>(&state)) {
+        askAboutLostSending(unknown->lines, unknown->isPayment);
     } else if (holds_alternative<TableDetailLoadedSuccess>(state)) {
         if (const std::optional<Order> &order = m_tableBloc->order())
             setSizeOfGuest(ordersScreenHeaderOf(*order));
@@ -517,6 +519,21 @@ void OrdersScreen::onTableOrderState()
         }
     }
     afterSending();
+}
+
+void OrdersScreen::askAboutLostSending(const QStringList &lines, bool isPayment)
+{
+    QPointer<TableOrderBloc> holder = m_tableBloc.get();
+    const auto answer = [holder, isPayment](bool sendAgain) {
+        if (holder)
+            holder->add(SettleLostSendingRequested{sendAgain, isPayment});
+    };
+    DialogService::ConfirmOptions options;
+    options.onDeclineCallback = [answer] { answer(false); };
+    DialogService::showConfirmDialog(
+        brevane::tr(QStringLiteral("clientNotification.lastSendUnknown"),
+                    {lines.join(QStringLiteral(", "))}),
+        this, [answer] { answer(true); }, std::move(options));
 }
 
 void OrdersScreen::afterSending()

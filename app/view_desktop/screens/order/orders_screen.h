@@ -115,6 +115,8 @@ private:
     void fetchGeneralInformationTable();
     void openGuestDialog();
     void onTableOrderState();
+    // Staff decide whether the lines of a sending of unknown outcome go again (LostSendingUnknown).
+    void askAboutLostSending(const QStringList &lines, bool isPayment);
     void afterSending();
     void onCatalogState();
     void openReasonDialog(bool wholeLine, qint64 quantity);

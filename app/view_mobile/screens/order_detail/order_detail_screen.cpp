@@ -12,6 +12,7 @@
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/common/common_style.h"
 #include "app/view_mobile/common/feature_wrapper.h"
+#include "app/view_mobile/dialogs/lost_send_dialog.h"
 #include "app/view_mobile/routes/mobile_routes.h"
 #include "app/view_mobile/routes/order_detail_opener.h"
 #include "app/view_mobile/routes/order_detail_openers.h"
@@ -272,6 +273,12 @@ void Body::onState()
             scrollToEnd();
     } else if (holds_alternative<DeleteOrderItemFailure>(state)) {
         snack(QStringLiteral("There is menu whose sum total quantity is minus"));
+    } else if (const auto *unknown = get_if<LostSendUnknown>(&state)) {
+        QPointer<OrderDetailBloc> holder(&bloc);
+        askAboutLostSend(this, unknown->lines, [holder](bool sendAgain) {
+            if (holder)
+                holder->add(SettleLostSendRequest{sendAgain});
+        });
     } else if (holds_alternative<UpdateOrderSuccess>(state)) {
         snack(QStringLiteral("Update order success"));
     } else if (const auto *error = get_if<order_detail::Error>(&state)) {

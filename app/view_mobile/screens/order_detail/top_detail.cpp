@@ -40,6 +40,8 @@ TopDetail::TopDetail(std::optional<OrderKey> orderKey, TopDetailBloc *topDetailB
         connect(m_topDetail, &BlocBase::stateChanged, this, &TopDetail::onTopDetail);
     if (m_orderUpdate)
         connect(m_orderUpdate, &BlocBase::stateChanged, this, &TopDetail::onOrderUpdate);
+    if (m_orderDetail)
+        connect(m_orderDetail, &BlocBase::stateChanged, this, &TopDetail::onOrderDetail);
     onTopDetail();
 }
 
@@ -81,6 +83,7 @@ void TopDetail::onTopDetail()
         return;
     }
     m_order = loaded->order;
+    m_readingMovedTable = false;
     // A move of the order (from this header or elsewhere) reaches the lines' holder, whose
     // sends name the order's table.
     if (m_orderDetail && m_orderDetail->hasServerOrder() &&
@@ -99,6 +102,16 @@ void TopDetail::onTopDetail()
     connect(m_row, &OrderHeaderRow::staffTapped, this, [this] { pushStaffSignIn(this); });
     connect(m_row, &OrderHeaderRow::recommendTapped, this, &TopDetail::handleRecommend);
     connect(m_row, &OrderHeaderRow::customerTapped, this, &TopDetail::handleChangeCustomer);
+}
+
+void TopDetail::onOrderDetail()
+{
+    if (!m_orderDetail || !m_order || m_readingMovedTable || !m_orderDetail->hasServerOrder() ||
+        m_orderDetail->order().tableId.isEmpty() ||
+        m_orderDetail->order().tableId == m_order->tableId)
+        return;
+    m_readingMovedTable = true;
+    reload();
 }
 
 void TopDetail::onOrderUpdate()

@@ -51,6 +51,9 @@ public:
 private:
     void onTopDetail();
     void onOrderUpdate();
+    // The lines' holder read the order standing on another table (moved at another terminal):
+    // the header reads it again.
+    void onOrderDetail();
     void reload();
     void handleUpdateTable();
     void handleUpdateGuest();
@@ -60,6 +63,8 @@ private:
     void addRecommended(const QList<OrderItem> &lines);
 
     std::optional<OrderKey> m_key;
+    // A read asked for because the lines' holder holds another table; until it is shown.
+    bool m_readingMovedTable = false;
     QPointer<TopDetailBloc> m_topDetail;
     QPointer<OrderUpdateBloc> m_orderUpdate;
     QPointer<OrderDetailBloc> m_orderDetail;

@@ -11,6 +11,7 @@
 #include "app/view_mobile/common/feature_wrapper.h"
 #include "app/view_mobile/common/item_popup_menu.h"
 #include "app/view_mobile/dialogs/dialog_service.h"
+#include "app/view_mobile/dialogs/lost_send_dialog.h"
 #include "app/view_mobile/routes/order_detail_openers.h"
 #include "app/view_mobile/screens/comment/comment_screen.h"
 #include "app/view_mobile/screens/order_detail/amount_row.h"
@@ -335,6 +336,13 @@ void Body::onBasketState()
         m_focusCode = topping->productCode;
         m_focusName = topping->productName;
         openToppingFor(topping->productCode, topping->productName);
+    } else if (const auto *unknown = get_if<purchase_product::LostSendUnknown>(&state)) {
+        QPointer<PurchaseProductBloc> basket(&m_screen->purchaseProductBloc());
+        const SendOrderItemParam target = m_screen->param();
+        askAboutLostSend(this, unknown->lines, [basket, target](bool sendAgain) {
+            if (basket)
+                basket->add(purchase_product::SettleLostSend{sendAgain, target});
+        });
     } else if (const auto *loaded = get_if<purchase_product::Loaded>(&state)) {
         if (!loaded->message.isEmpty()) {
             auto *text = new QLabel(loaded->message);

@@ -262,6 +262,7 @@ void BottomGroupWidget::onTableOrderState()
         m_keyboard->add(ClearValue{});
     if (holds_alternative<UpdateProductToTableRequestSuccess>(state) ||
         holds_alternative<TableOrderActionFailure>(state) ||
+        holds_alternative<LostSendingUnknown>(state) ||
         holds_alternative<OpenTableRequestFailure>(state))
         m_sending = false;
     refreshControls();

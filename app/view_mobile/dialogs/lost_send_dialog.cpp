@@ -1,0 +1,22 @@
+#include "app/view_mobile/dialogs/lost_send_dialog.h"
+
+#include "app/core/translator.h"
+#include "app/view_mobile/dialogs/dialog_service.h"
+#include "app/widgets/noto_sans_text.h"
+
+namespace brevane::mobile {
+
+QDialog *askAboutLostSend(QWidget *context, const QStringList &lines,
+                          std::function<void(bool sendAgain)> answer)
+{
+    auto *title = NotoSansText::createNormalText(
+        brevane::tr(QStringLiteral("clientNotification.lastSendUnknown"),
+                    {lines.join(QStringLiteral(", "))}),
+        14, {.maxLines = 0, .showFullText = true, .textAlign = Qt::AlignHCenter});
+    title->setObjectName(QStringLiteral("lastSendUnknown"));
+    return DialogService::showConfirmDialog(
+        context, [answer] { answer(true); },
+        {.enableIcon = true, .title = title, .onCancel = [answer] { answer(false); }});
+}
+
+} // namespace brevane::mobile
