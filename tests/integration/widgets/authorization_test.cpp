@@ -223,6 +223,10 @@ TEST_F(Authorization, EachFailureIsToldOnceAndEmptiesThePad)
         }));
         const auto &items = terminal.errors.settle();
         EXPECT_EQ(errorShown(), c.inPad);
+        // What the pad says is read whole on its error line.
+        auto *line = pad()->findChild<TextElement *>("input_password_error");
+        ASSERT_NE(line, nullptr);
+        EXPECT_FALSE(line->isTruncated(line->width()));
         if (c.alert.isEmpty()) {
             EXPECT_TRUE(items.empty());
         } else {
