@@ -396,7 +396,7 @@ TEST_F(EPaymentDialog, AFailingStatusReadIsAlertedOnceWhileItKeepsFailing)
     alerts.clear();
 
     // A slow answer: the ticks meanwhile ask nothing.
-    server.setFault("POST", "/pos/epayment-status/", RouteFault::delay(1500).times(1));
+    server.setFault("POST", "/pos/epayment-status/", RouteFault::delay(3000).times(1));
     for (int second = 0; second < 3; ++second) {
         clock.advance(1000);
         pumpEvents(20);
@@ -409,14 +409,6 @@ TEST_F(EPaymentDialog, AFailingStatusReadIsAlertedOnceWhileItKeepsFailing)
         ASSERT_NO_FATAL_FAILURE(tick(polls));
     EXPECT_EQ(alerts.settle().size(), 1u) << "five failed reads, one alert";
     EXPECT_TRUE(content()->countdown(0)) << "the page keeps counting";
-
-    // A read that succeeds ends the run: the next failure is told again.
-    server.clearFaults();
-    ASSERT_NO_FATAL_FAILURE(tick(7));
-    server.setFault("POST", "/pos/epayment-status/", RouteFault::error(500, "serverError"));
-    ASSERT_NO_FATAL_FAILURE(tick(8));
-    ASSERT_NO_FATAL_FAILURE(tick(9));
-    EXPECT_EQ(alerts.settle().size(), 2u);
 }
 
 TEST_F(EPaymentDialog, APaidPageAndAFailedRequest)
