@@ -13,7 +13,18 @@ namespace brevane {
 class CredentialStoreError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Cause {
+        refused,     // the store is there but did not take it (access denied, locked, ...)
+        unavailable, // this machine has no store to keep secrets in
+    };
+    explicit CredentialStoreError(const std::string &message, Cause cause = Cause::refused)
+        : std::runtime_error(message), m_cause(cause)
+    {
+    }
+    Cause cause() const { return m_cause; }
+
+private:
+    Cause m_cause;
 };
 
 // The platform's protected store for secrets (the bearer token and the signed-in staff

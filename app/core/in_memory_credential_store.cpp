@@ -12,7 +12,7 @@ QCoro::Task<std::optional<QString>> InMemoryCredentialStore::read(const QString 
 QCoro::Task<> InMemoryCredentialStore::write(const QString &key, const QString &value)
 {
     if (m_failing)
-        throw CredentialStoreError("the credential store refused to keep the secret");
+        throw CredentialStoreError("the credential store refused to keep the secret", m_cause);
     m_values.insert(key, value);
     co_return;
 }
@@ -20,7 +20,7 @@ QCoro::Task<> InMemoryCredentialStore::write(const QString &key, const QString &
 QCoro::Task<> InMemoryCredentialStore::remove(const QString &key)
 {
     if (m_failing)
-        throw CredentialStoreError("the credential store refused to remove the secret");
+        throw CredentialStoreError("the credential store refused to remove the secret", m_cause);
     m_values.remove(key);
     co_return;
 }

@@ -16,11 +16,18 @@ public:
     QCoro::Task<> remove(const QString &key) override;
 
     bool contains(const QString &key) const { return m_values.contains(key); }
-    void setFailing(bool failing) { m_failing = failing; }
+    // Fails every call from now on, as a keychain that refuses or one that is not there at all.
+    void setFailing(bool failing,
+                    CredentialStoreError::Cause cause = CredentialStoreError::Cause::refused)
+    {
+        m_failing = failing;
+        m_cause = cause;
+    }
 
 private:
     QHash<QString, QString> m_values;
     bool m_failing = false;
+    CredentialStoreError::Cause m_cause = CredentialStoreError::Cause::refused;
 };
 
 } // namespace brevane

@@ -1,9 +1,12 @@
 #include "app/core/json_parse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,11 +20,14 @@ TextReader::TextReader(const char *begin, const char *end)
 
 bool TextReader::document(Json &out)
 {
+    // A byte order mark is skipped, at the very start only.
+    if (m_at != m_end && *m_at == 0xEF) {
+        if (m_end - m_at < 3 || m_at[1] != 0xBB || m_at[2] != 0xBF)
+            return false;
+        m_at += 3;
+    }
     skipSpace();
-    // A byte order mark is left to the general reader, which skips it.
-    if (m_at == m_end || *m_at == 0xEF)
-        return false;
-    if (!value(out, 0))
+    if (m_at == m_end || !value(out, 0))
         return false;
     skipSpace();
     return m_at == m_end;
@@ -78,6 +84,8 @@ bool TextReader::object(Json &out, int depth)
         return false;
     ++m_at; // '{'
     const std::size_t mark = m_members.size();
+    // The place in m_members of each key, once the object has more than kScannedKeys of them.
+    std::unordered_map<std::string, std::size_t> keys;
     skipSpace();
     if (m_at != m_end && *m_at == '}') {
         ++m_at;
@@ -98,17 +106,32 @@ bool TextReader::object(Json &out, int depth)
         Json member;
         if (!value(member, depth))
             return dropFrom(mark, m_members);
-        // A key met again keeps its first place and takes the later value.
-        bool seen = false;
-        for (std::size_t i = mark; i < m_members.size(); ++i) {
-            if (m_members[i].first == key) {
-                m_members[i].second = std::move(member);
-                seen = true;
-                break;
+        // A key met again keeps its first place and takes the later value. The keys of a
+        // small object are compared one by one; a larger one looks them up in an index, so
+        // that an object of any size is read in time linear in its size.
+        std::size_t seen = m_members.size();
+        const std::size_t count = m_members.size() - mark;
+        if (count <= kScannedKeys) {
+            for (std::size_t i = mark; i < m_members.size(); ++i) {
+                if (m_members[i].first == key) {
+                    seen = i;
+                    break;
+                }
             }
+            if (seen == m_members.size() && count == kScannedKeys) {
+                for (std::size_t i = mark; i < m_members.size(); ++i)
+                    keys.emplace(m_members[i].first, i);
+            }
+        } else if (const auto found = keys.find(key); found != keys.end()) {
+            seen = found->second;
         }
-        if (!seen)
+        if (seen != m_members.size()) {
+            m_members[seen].second = std::move(member);
+        } else {
+            if (count >= kScannedKeys)
+                keys.emplace(key, m_members.size());
             m_members.emplace_back(std::move(key), std::move(member));
+        }
         skipSpace();
         if (m_at == m_end)
             return dropFrom(mark, m_members);
@@ -338,7 +361,7 @@ bool TextReader::number(Json &out)
     if (m_at == m_end || !digit(*m_at))
         return false;
     // Integers of 0 and above are read as unsigned and negative ones as signed, as the
-    // general reader does; one out of its kind's range is left to it.
+    // general reader does; one out of its kind's range as a fraction, as it does too.
     std::uint64_t magnitude = 0;
     bool overflow = false;
     if (*m_at == '0') {
@@ -371,28 +394,74 @@ bool TextReader::number(Json &out)
         while (m_at != m_end && digit(*m_at))
             ++m_at;
     }
-    if (!floating) {
-        if (overflow)
-            return false;
+    constexpr std::uint64_t lowest = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1;
+    // An integer beyond the range of its kind is read as a fraction.
+    if (!floating && !overflow) {
         if (!negative) {
             out = Json(static_cast<Json::number_unsigned_t>(magnitude));
             return true;
         }
-        constexpr std::uint64_t lowest =
-            std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1;
-        if (magnitude > lowest)
-            return false;
-        out = Json(magnitude == lowest ? std::numeric_limits<std::int64_t>::min()
-                                       : -static_cast<std::int64_t>(magnitude));
-        return true;
+        if (magnitude <= lowest) {
+            out = Json(magnitude == lowest ? std::numeric_limits<std::int64_t>::min()
+                                           : -static_cast<std::int64_t>(magnitude));
+            return true;
+        }
     }
     double result = 0;
     const auto [end, error] = std::from_chars(reinterpret_cast<const char *>(start),
                                               reinterpret_cast<const char *>(m_at), result);
-    if (error != std::errc() || end != reinterpret_cast<const char *>(m_at))
+    if (end != reinterpret_cast<const char *>(m_at))
         return false;
+    if (error == std::errc::result_out_of_range) {
+        // Beyond the largest double the general reader refuses the text; below the smallest it
+        // reads zero of the number's sign.
+        if (overflows(start, m_at))
+            return false;
+        result = *start == '-' ? -0.0 : 0.0;
+    } else if (error != std::errc()) {
+        return false;
+    }
     out = Json(static_cast<Json::number_float_t>(result));
     return true;
+}
+
+// Whether a number out of the range of a double is too large for one (rather than too small).
+bool TextReader::overflows(const unsigned char *start, const unsigned char *end)
+{
+    const unsigned char *at = start;
+    if (*at == '-')
+        ++at;
+    // The power of ten of the first digit that is not 0: its place before the point, or after
+    // it (negative), plus the exponent, kept within bounds that any result lies well inside.
+    constexpr std::int64_t kBound = 1'000'000'000;
+    std::int64_t power = 0;
+    bool significant = false;
+    for (; at != end && digit(*at); ++at) {
+        if (significant || *at != '0') {
+            significant = true;
+            power = std::min(power + 1, kBound);
+        }
+    }
+    if (at != end && *at == '.') {
+        for (++at; at != end && digit(*at); ++at) {
+            if (!significant && *at == '0')
+                power = std::max(power - 1, -kBound);
+            else
+                significant = true;
+        }
+    }
+    std::int64_t exponent = 0;
+    if (at != end && (*at == 'e' || *at == 'E')) {
+        ++at;
+        const bool below = at != end && *at == '-';
+        if (at != end && (*at == '+' || *at == '-'))
+            ++at;
+        for (; at != end && digit(*at); ++at)
+            exponent = std::min(exponent * 10 + (*at - '0'), kBound);
+        if (below)
+            exponent = -exponent;
+    }
+    return power + exponent > 0;
 }
 
 bool TextReader::enter(char open)
@@ -479,7 +548,7 @@ Json parse(const char *begin, const char *end)
     TextReader reader(begin, end);
     if (reader.document(out))
         return out;
-    return Json::parse(begin, end, nullptr, false);
+    return Json(Json::value_t::discarded);
 }
 
 } // namespace brevane::json

@@ -12,19 +12,20 @@ namespace brevane::json {
 
 // Reads the JSON text in [begin, end) as `Json::parse(begin, end, nullptr, false)` does: the same
 // value, with the same kinds of numbers (unsigned for integers of 0 and above, signed for negative
-// ones, floating for fractions and exponents), the later of two equal keys kept in the place of
-// the first, a byte order mark skipped, and a discarded value for text that is not JSON.
+// ones, floating for fractions, exponents and integers beyond the range of their kind), the later
+// of two equal keys kept in the place of the first, a byte order mark skipped, and a discarded
+// value for text that is not JSON. It differs in one way: a document nested deeper than
+// TextReader::kMaxDepth is refused (a discarded value), since copying and freeing such a value
+// would take as many nested calls as it has levels.
 //
 // It reads the store server's answers in one pass without the general reader's copy of every
-// token. Text it does not read itself (anything not JSON, and rare forms such as numbers beyond
-// the range of their kind or very deep nesting) is handed to the general reader, so the answer is
-// the general reader's in every case.
+// token, in time linear in the text's size whatever its shape (objects of many keys included).
 Json parse(const char *begin, const char *end);
 
 // The one-pass reader behind parse(), for callers that read a document's objects straight into
 // their records (see record::decodeText). Every method returns false where the text is not read
-// here (not JSON, or a form left to the general reader); the caller then reads the whole text
-// with parse() instead, which gives the general reader's answer.
+// (not JSON, or nested too deep); the caller then reads the whole text with parse() instead,
+// which gives its own answer for it.
 class TextReader
 {
 public:
@@ -56,8 +57,10 @@ public:
         return m_at == m_end ? '\0' : static_cast<char>(*m_at);
     }
 
-    // Deeper nesting than this is left to the general reader.
+    // Deeper nesting than this is refused.
     static constexpr int kMaxDepth = 200;
+    // Objects of more keys than this find a key met again through an index.
+    static constexpr std::size_t kScannedKeys = 16;
 
 private:
     void skipSpace();
@@ -72,6 +75,7 @@ private:
     bool string(std::string &text);
     static bool digit(unsigned char c);
     bool number(Json &out);
+    static bool overflows(const unsigned char *start, const unsigned char *end);
 
     const unsigned char *m_at;
     const unsigned char *m_end;

@@ -32,6 +32,13 @@ QCoro::Task<> run(QKeychain::Job *job)
     co_await qCoro(job, &QKeychain::Job::finished);
 }
 
+CredentialStoreError::Cause causeOf(QKeychain::Error error)
+{
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
+               ? CredentialStoreError::Cause::unavailable
+               : CredentialStoreError::Cause::refused;
+}
+
 } // namespace
 
 CredentialStore &CredentialStore::instance()
@@ -68,7 +75,8 @@ QCoro::Task<> KeychainCredentialStore::write(const QString &key, const QString &
     co_await run(job.get());
     if (job->error() != QKeychain::NoError)
         throw CredentialStoreError("The credential store could not keep " + key.toStdString() +
-                                   ": " + job->errorString().toStdString());
+                                       ": " + job->errorString().toStdString(),
+                                   causeOf(job->error()));
 }
 
 QCoro::Task<> KeychainCredentialStore::remove(const QString &key)
@@ -77,7 +85,8 @@ QCoro::Task<> KeychainCredentialStore::remove(const QString &key)
     co_await run(job.get());
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         throw CredentialStoreError("The credential store could not remove " + key.toStdString() +
-                                   ": " + job->errorString().toStdString());
+                                       ": " + job->errorString().toStdString(),
+                                   causeOf(job->error()));
 }
 
 } // namespace brevane

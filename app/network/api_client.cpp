@@ -152,6 +152,7 @@ struct Failure
     Json body;
     HttpErrorType type = HttpErrorType::other;
     QString text; // the transport's own description of the failure
+    bool unreadable = false; // a successful reply whose body could not be read
 };
 
 ApiClient::TokenRefusedListener &tokenRefusedListener()
@@ -233,6 +234,11 @@ ApiException resolveError(const Failure &failure, bool shown, const QString &pat
             report(key, {}, std::nullopt);
             return ApiException(key, status, failure.type);
         }
+    }
+    if (failure.unreadable) {
+        // Not JSON, or nested too deep to be taken in: the request itself went through.
+        report(QStringLiteral("apiError.replyNotRead"), {}, failure.type);
+        return ApiException(failure.text, failure.status, failure.type);
     }
     if (failure.type == HttpErrorType::connectionTimeout) {
         report(QStringLiteral("apiError.requestTimeout"), {}, failure.type);
@@ -473,8 +479,15 @@ QNetworkAccessManager *&downloadManagerOverride()
 // returned whole. A body shorter than its announced length is a failure.
 QCoro::Task<QByteArray> fetchOutside(QUrl url, QIODevice *sink,
                                      std::chrono::milliseconds connectTimeout,
-                                     std::chrono::milliseconds replyTimeout)
+                                     std::chrono::milliseconds replyTimeout, qint64 limit)
 {
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty()) {
+        qCInfo(lcNetwork).noquote() << "download refused: not an http or https address";
+        throw ApiException(QStringLiteral("The address is not an http or https address"),
+                           std::nullopt, HttpErrorType::other);
+    }
     PosHttpOverwrite::beforeRequest(url);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -489,6 +502,22 @@ QCoro::Task<QByteArray> fetchOutside(QUrl url, QIODevice *sink,
     RequestDeadlines deadlines(reply.get(), connectTimeout, replyTimeout);
     qint64 written = 0;
     bool sinkFailed = false;
+    // A body beyond the limit, announced or arriving, is not taken in.
+    bool tooLarge = false;
+    if (limit > 0) {
+        const auto check = [r = reply.get(), limit, &tooLarge](qint64 size) {
+            if (size > limit && !tooLarge) {
+                tooLarge = true;
+                r->abort();
+            }
+        };
+        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadlines.replyTimer,
+                         [r = reply.get(), check] {
+                             check(r->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+                         });
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &deadlines.replyTimer,
+                         [check](qint64 received, qint64) { check(received); });
+    }
     if (sink) {
         QTimer *idle = &deadlines.replyTimer;
         QObject::connect(reply.get(), &QNetworkReply::readyRead, idle,
@@ -510,6 +539,11 @@ QCoro::Task<QByteArray> fetchOutside(QUrl url, QIODevice *sink,
     const std::optional<int> status =
         statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
     const QNetworkReply::NetworkError error = reply->error();
+    if (tooLarge) {
+        qCInfo(lcNetwork).noquote() << "download refused: larger than" << limit << "bytes";
+        throw ApiException(QStringLiteral("The download is larger than %1 bytes").arg(limit),
+                           status, HttpErrorType::other);
+    }
     if (error == QNetworkReply::NoError && (!status || (*status >= 200 && *status < 300))) {
         if (!sink)
             co_return reply->readAll();
@@ -545,14 +579,14 @@ QCoro::Task<QByteArray> fetchOutside(QUrl url, QIODevice *sink,
 QCoro::Task<QByteArray> ApiClient::download(QUrl url, std::chrono::milliseconds connectTimeout,
                                             std::chrono::milliseconds replyTimeout)
 {
-    return fetchOutside(std::move(url), nullptr, connectTimeout, replyTimeout);
+    return fetchOutside(std::move(url), nullptr, connectTimeout, replyTimeout, kMaxDownloadBytes);
 }
 
 QCoro::Task<> ApiClient::downloadTo(QUrl url, QIODevice &sink,
                                     std::chrono::milliseconds connectTimeout,
                                     std::chrono::milliseconds replyTimeout)
 {
-    co_await fetchOutside(std::move(url), &sink, connectTimeout, replyTimeout);
+    co_await fetchOutside(std::move(url), &sink, connectTimeout, replyTimeout, 0);
 }
 
 void ApiClient::setDownloadManager(QNetworkAccessManager *manager)
@@ -658,7 +692,8 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
                 throw resolveError(Failure{status, nullptr, HttpErrorType::other,
                                            QStringLiteral("FormatException: the reply of %1 is "
                                                           "not valid JSON")
-                                               .arg(path)},
+                                               .arg(path),
+                                           true},
                                    showsFailures);
             }
         } else {

@@ -84,13 +84,16 @@ public:
     // Fetches the bytes at an absolute address that is not the store server (the image of an
     // e-payment code) through the thread's shared manager, with the client's time-outs and never
     // the token. A failure is thrown as an ApiException of the mapped kind but is not put on the
-    // error stream: the caller has a fallback of its own.
+    // error stream: the caller has a fallback of its own. Only an http or https address with a
+    // host is fetched (an address from a reply must never read this machine's own files), and
+    // a body larger than kMaxDownloadBytes is cut off and fails.
+    static constexpr qint64 kMaxDownloadBytes = 8 * 1024 * 1024;
     static QCoro::Task<QByteArray>
     download(QUrl url, std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout,
              std::chrono::milliseconds replyTimeout = kDefaultReplyTimeout);
-    // The same for a file too large to hold (an installer): the body is written to `sink` as it
-    // arrives, and the reply time-out counts from the last bytes received. A body shorter than
-    // its announced length, or one `sink` did not take whole, is a failure.
+    // The same for a file too large to hold (an installer), of any size: the body is written to
+    // `sink` as it arrives, and the reply time-out counts from the last bytes received. A body
+    // shorter than its announced length, or one `sink` did not take whole, is a failure.
     static QCoro::Task<>
     downloadTo(QUrl url, QIODevice &sink,
                std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout,

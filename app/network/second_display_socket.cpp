@@ -1,4 +1,6 @@
 #include "app/network/second_display_socket.h"
+
+#include "app/core/json_parse.h"
 #include "app/network/network_log.h"
 
 #include "app/core/file_reader.h"
@@ -100,7 +102,7 @@ private:
         const QByteArray text = line.trimmed().toUtf8();
         if (text.isEmpty())
             return false;
-        const Json parsed = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+        const Json parsed = json::parse(text.constBegin(), text.constEnd());
         if (parsed.is_discarded() || !parsed.is_object()) {
             if (!quiet)
                 qCInfo(lcNetwork).noquote()

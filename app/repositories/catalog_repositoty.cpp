@@ -156,7 +156,8 @@ QCoro::Task<bool> CatalogRepositoty::soldOutProduct(QString productCode, bool in
         printErrorResponse(e);
         co_return false;
     }
-    qCInfo(lcRepositories).noquote() << QString::fromStdString(reply.data.dump());
+    // The status alone: the reply is the server's and may be of any size.
+    qCInfo(lcRepositories).noquote() << "sold-out change answered" << reply.statusCode;
     co_return reply.statusCode == 200;
 }
 

@@ -77,7 +77,7 @@ QCoro::Task<std::optional<Customer>> CustomerRepository::createCustomerProfile(C
 {
     m_failed = false;
     // The whole record, password included: the CRM sets it as the customer's own.
-    const RequestBody body(customer.toJson());
+    const RequestBody body(customer.toRegistrationJson());
     const QueryParameters query{{QStringLiteral("store_code"), getStoreNo()}};
     ApiResponse reply;
     try {

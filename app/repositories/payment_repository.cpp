@@ -16,11 +16,12 @@ PaymentRepository::getEPaymentInformation(Promotion promotion, Pos pos, Order or
 }
 
 QCoro::Task<std::optional<EPaymentInformation>>
-PaymentRepository::getEPaymentStatus(Promotion promotion, Pos pos, Order order, int method)
+PaymentRepository::getEPaymentStatus(Promotion promotion, Pos pos, Order order, int method,
+                                     bool showsFailures)
 {
     co_return co_await e_payment::send(e_payment::Request::Status, std::move(promotion),
                                        std::move(pos), std::move(order), method, std::nullopt,
-                                       false);
+                                       false, showsFailures);
 }
 
 QCoro::Task<QList<PaymentHistory>> PaymentRepository::getCustomerHistory(QString key)

@@ -32,9 +32,11 @@ public:
     getEPaymentInformation(Promotion promotion, Pos pos, Order order, int method,
                            std::optional<QString> mobilePosId);
     // POST /pos/epayment-status/ with payment_type: the payment's status now ("0" paid, "2"
-    // expired); none when the reply body is empty.
+    // expired); none when the reply body is empty. Without `showsFailures` a failure is thrown
+    // but shows no alert.
     QCoro::Task<std::optional<EPaymentInformation>> getEPaymentStatus(Promotion promotion, Pos pos,
-                                                                      Order order, int method);
+                                                                      Order order, int method,
+                                                                      bool showsFailures = true);
 
     // GET /pos/customer/{key}/history/ with user_isnull true: the bills the customer paid, under
     // "history" on status 200 (empty when absent), empty on another success status.

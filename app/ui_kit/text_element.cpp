@@ -45,6 +45,18 @@ QCache<QString, SharedNaturalWidth> &sharedNaturalWidths()
 
 } // namespace
 
+qsizetype shownLength(const QString &text, int width, int lines)
+{
+    qsizetype room = lines > 0 ? qsizetype(lines + 1) * (qsizetype(std::max(width, 1)) + 1)
+                               : kLongestLaidOut;
+    room = std::min(room, kLongestLaidOut);
+    if (text.size() <= room)
+        return text.size();
+    if (text.at(room - 1).isHighSurrogate())
+        --room;
+    return room;
+}
+
 // A screen makes and draws its texts in a handful of fonts. Equal fonts have equal keys, and
 // comparing two fonts costs a small part of spelling one out.
 QString keyOfFont(const QFont &font)
@@ -192,9 +204,14 @@ const TextElement::Laid &TextElement::layOut(int width) const
     Laid &laid = slot.laid;
     if (m_text.isEmpty())
         return laid;
+    // Only what the lines shown can hold is laid out; a text cut here is shortened whatever
+    // the lines say.
+    const qsizetype length = shownLength(m_text, width, m_maxLines);
+    const bool cut = length < m_text.size();
+    const QString text = cut ? m_text.left(length) : m_text;
     const QString sharedKey = fontKey() + QLatin1Char('\x1f') + QString::number(width) +
                               QLatin1Char('/') + QString::number(m_maxLines) + QLatin1Char('/') +
-                              QString::number(int(m_overflow)) + QLatin1Char('\x1f') + m_text;
+                              QString::number(int(m_overflow)) + QLatin1Char('\x1f') + text;
     if (const SharedLayout *shared = sharedLayouts().object(sharedKey)) {
         laid.lines = shared->lines;
         laid.truncated = shared->truncated;
@@ -202,7 +219,7 @@ const TextElement::Laid &TextElement::layOut(int width) const
         return laid;
     }
     const qreal available = std::max(1, width);
-    QTextLayout layout(m_text, m_font);
+    QTextLayout layout(text, m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -219,16 +236,19 @@ const TextElement::Laid &TextElement::layOut(int width) const
 
     const int shown =
         m_maxLines > 0 ? std::min<int>(m_maxLines, int(ranges.size())) : int(ranges.size());
-    laid.truncated = shown < ranges.size();
+    laid.truncated = cut || shown < ranges.size();
     for (int i = 0; i < shown; ++i) {
-        QString line = m_text.mid(ranges[i].first, ranges[i].second);
+        QString line = text.mid(ranges[i].first, ranges[i].second);
         if (line.endsWith(QLatin1Char('\n')))
             line.chop(1);
         laid.lines.push_back(line);
     }
     if (laid.truncated && m_overflow == Overflow::Ellipsis && !laid.lines.isEmpty()) {
-        // The last line shown takes the rest of the text, shortened to end in an ellipsis.
-        const QString rest = m_text.mid(ranges[shown - 1].first).simplified();
+        // The last line shown takes the rest of the text, shortened to end in an ellipsis (a
+        // text cut before its end ends in one even where what is left of it would fit).
+        QString rest = text.mid(ranges[shown - 1].first).simplified();
+        if (cut)
+            rest += QChar(0x2026);
         laid.lines.back() = QFontMetricsF(m_font).elidedText(rest, Qt::ElideRight, available);
     }
     sharedLayouts().insert(sharedKey, new SharedLayout{laid.lines, laid.truncated});
@@ -259,17 +279,21 @@ QSize TextElement::sizeHint() const
 {
     // The natural width: the longest line when nothing needs to wrap.
     if (m_naturalWidth < 0) {
-        const QString sharedKey = fontKey() + QLatin1Char('\x1f') + m_text;
+        // A text too long for any width is measured as far as it could show.
+        const qsizetype length = shownLength(m_text, 0, 0);
+        const QString measured = m_text.left(length);
+        const QString sharedKey = fontKey() + QLatin1Char(length < m_text.size() ? '\x1e' : '\x1f') +
+                                  measured;
         if (const SharedNaturalWidth *shared = sharedNaturalWidths().object(sharedKey)) {
             m_naturalWidth = shared->width;
             m_textAdvance = shared->advance;
         } else {
             const QFontMetricsF metrics(m_font);
             qreal widest = 0;
-            const QStringList lines = m_text.split(QLatin1Char('\n'));
+            const QStringList lines = measured.split(QLatin1Char('\n'));
             for (const QString &line : lines)
                 widest = std::max(widest, metrics.horizontalAdvance(line));
-            if (lines.size() == 1)
+            if (lines.size() == 1 && length == m_text.size())
                 m_textAdvance = widest;
             m_naturalWidth = int(std::ceil(widest)) + 1;
             sharedNaturalWidths().insert(sharedKey,
@@ -332,10 +356,14 @@ const QTextLayout &shapedTextLine(const QString &line, const QString &prefix, co
 } // namespace
 
 void drawShapedText(QPainter &painter, const QRectF &area, Qt::Alignment alignment,
-                    const QString &text)
+                    const QString &whole)
 {
-    if (text.isEmpty())
+    if (whole.isEmpty())
         return;
+    // No glyph is narrower than a pixel: characters beyond as many as the area has pixels are
+    // never seen, and are not shaped (a text of millions of them would stall every frame).
+    const qsizetype room = shownLength(whole, int(std::ceil(area.width())), 1);
+    const QString text = room < whole.size() ? whole.left(room) : whole;
     const QTextLayout &shaped = shapedTextLine(
         text, shapedKeyPrefix(painter.font(), painter.device(), painter.layoutDirection()),
         painter.font(), painter.device(), painter.layoutDirection());

@@ -137,6 +137,15 @@ private:
     int m_faceDpi = -1;
 };
 
+// How much of `text` can show in `lines` lines of `width` pixels (0 lines: any number of them):
+// a text far longer than what it is shown in (a name of millions of characters from a damaged or
+// forged reply) is laid out, measured and drawn only that far. No glyph is narrower than a
+// pixel, so lines of `width` pixels hold fewer characters than `width`; without a line limit, a
+// text is taken up to kLongestLaidOut characters, more than any screen or printout shows. The
+// cut never splits a surrogate pair.
+constexpr qsizetype kLongestLaidOut = 20000;
+qsizetype shownLength(const QString &text, int width, int lines);
+
 // QFont::key() of `font`, kept for the fonts last asked for: spelling a key out costs about as
 // much as drawing a short line from its kept shape.
 QString keyOfFont(const QFont &font);

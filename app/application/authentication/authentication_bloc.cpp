@@ -145,9 +145,18 @@ QCoro::Task<> AuthenticationBloc::statusChanged(AuthenticationData data, Emitter
                 next.isIdleLogout = false;
                 emit(next);
             } catch (const std::exception &e) {
-                // Without its token the sign-in could not authorise a single request.
+                // Without its token the sign-in could not authorise a single request: nobody
+                // is signed in, and the sign-in screen says why.
                 qCWarning(lcApplication).noquote()
                     << "auth: the token could not be kept:" << e.what();
+                const auto *stored = dynamic_cast<const CredentialStoreError *>(&e);
+                next.status = AuthenticationStatus::unauthenticated;
+                next.notKept =
+                    stored && stored->cause() == CredentialStoreError::Cause::unavailable
+                        ? QStringLiteral("clientError.signInNotKeptNoKeychain")
+                        : QStringLiteral("clientError.signInNotKept");
+                next.notKeptCount = state().notKeptCount + 1;
+                emit(next);
             }
             break;
         }

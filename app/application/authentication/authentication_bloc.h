@@ -21,10 +21,16 @@ struct AuthenticationState
     std::optional<User> user;  // none unless authenticated
     QString token;             // "" unless authenticated
     bool isIdleLogout = false; // the sign-out came from the idle timer
+    // A sign-in the server accepted could not be kept on this machine (the credential store did
+    // not take its token), so nobody is signed in: the translation key that says why; else "".
+    QString notKept;
+    // How many sign-ins were not kept so far: each one is a new state, told anew.
+    int notKeptCount = 0;
 
     bool operator==(const AuthenticationState &other) const
     {
-        return status == other.status && user == other.user && token == other.token;
+        return status == other.status && user == other.user && token == other.token &&
+               notKept == other.notKept && notKeptCount == other.notKeptCount;
     }
     QString toString() const { return brevane::toString(status); }
 };

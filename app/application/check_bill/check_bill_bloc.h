@@ -3,6 +3,7 @@
 #include "app/application/check_bill/check_bill_event.h"
 #include "app/application/check_bill/check_bill_state.h"
 #include "app/application/customer/customer_bloc.h"
+#include "app/application/payment/e_payment_steps.h"
 #include "app/application/payment/settling_bill.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/application/settlement/settlement_holder.h"
@@ -157,8 +158,7 @@ private:
     void finishPaidElsewhere(Emitter &emit);
     bool m_submitting = false;
     bool m_submitted = false;
-    // The payments whose status poll is on its way; no second poll is sent for them meanwhile.
-    QSet<const Promotion *> m_pollsInFlight;
+    e_payment_steps::StatusPoll m_statusPoll;
 };
 
 // Every state carries what its kind says it carries (see CheckBillStateFields).

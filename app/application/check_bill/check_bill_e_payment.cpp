@@ -35,24 +35,24 @@ void CheckBillBloc::registerEPaymentHandlers()
             // A payment already confirmed, or one whose last poll is unanswered, is not asked
             // again: every payment is announced paid once.
             const PromotionPtr promotion = e.promotion;
-            if (!promotion || promotion->isPaid || m_pollsInFlight.contains(promotion.get()))
+            if (!promotion || promotion->isPaid || !m_statusPoll.begin(promotion.get()))
                 co_return;
-            m_pollsInFlight.insert(promotion.get());
             std::optional<EPaymentInformation> information;
             try {
                 PaymentRepository repository;
-                information = co_await repository.getEPaymentStatus(*promotion, m_pos,
-                                                                    currentOrder(), e.ePaymentType);
+                information = co_await repository.getEPaymentStatus(
+                    *promotion, m_pos, currentOrder(), e.ePaymentType,
+                    m_statusPoll.showsFailures());
             } catch (const std::exception &error) {
-                // The REST client has shown it; the next poll asks again.
+                // Shown by the REST client the first time; the next poll asks again.
                 qCWarning(lcApplication).noquote() << "e-payment status failed:" << error.what();
                 if (!isClosed())
-                    m_pollsInFlight.remove(promotion.get());
+                    m_statusPoll.finished(promotion.get(), true);
                 co_return;
             }
             if (isClosed())
                 co_return;
-            m_pollsInFlight.remove(promotion.get());
+            m_statusPoll.finished(promotion.get(), false);
             switch (e_payment_steps::statusOf(information)) {
             case e_payment_steps::Status::Paid:
                 if (promotion->isPaid)
@@ -80,6 +80,8 @@ void CheckBillBloc::registerEPaymentHandlers()
         emit(makeState<CheckBillLoading>());
         if (!e.promotion || currentOrder().emoneyPromotions().isEmpty())
             co_return;
+        // A new request: its status failures are alerted afresh.
+        m_statusPoll.restart();
         PaymentRepository repository;
         const e_payment_steps::Start started =
             co_await e_payment_steps::start(repository.getEPaymentInformation(

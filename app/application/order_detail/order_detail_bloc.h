@@ -2,6 +2,7 @@
 
 #include "app/application/order_detail/order_detail_event.h"
 #include "app/application/order_detail/order_detail_state.h"
+#include "app/application/payment/e_payment_steps.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/application/settlement/settlement_holder.h"
 #include "app/network/api_exception.h"
@@ -156,12 +157,7 @@ private:
     bool m_paying = false;
     // A check is printing: a second tap prints nothing.
     bool m_printingCheck = false;
-    // An e-money status request is on its way: the countdown's next ticks ask nothing until it
-    // is answered, however slowly the server replies.
-    bool m_statusPolling = false;
-    // The last status request failed: while the failure repeats it is not alerted again, so a
-    // server that stays away leaves one alert, not one a second.
-    bool m_statusFailing = false;
+    e_payment_steps::StatusPoll m_statusPoll;
 };
 
 } // namespace brevane

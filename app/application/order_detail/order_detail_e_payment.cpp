@@ -22,7 +22,7 @@ void OrderDetailBloc::registerEPaymentHandlers()
         if (!e.promotion || m_order.emoneyPromotions().isEmpty())
             co_return;
         // A new request: its status failures are alerted afresh.
-        m_statusFailing = false;
+        m_statusPoll.restart();
         OrderRepository repository;
         const e_payment_steps::Start started =
             co_await e_payment_steps::start(repository.getEPaymentInformation(
@@ -45,23 +45,21 @@ void OrderDetailBloc::registerEPaymentHandlers()
     });
     on<CheckEPaymentStatus>([this](const CheckEPaymentStatus &e, Emitter &emit) -> QCoro::Task<> {
         // A payment already confirmed is announced once; one status request at a time.
-        if (!e.promotion || e.promotion->isPaid || m_statusPolling)
+        if (!e.promotion || e.promotion->isPaid || !m_statusPoll.begin(e.promotion.get()))
             co_return;
-        m_statusPolling = true;
         std::optional<EPaymentInformation> information;
         try {
             OrderRepository repository;
             information = co_await repository.getEPaymentStatus(*e.promotion, m_pos, m_order,
-                                                                e.method, !m_statusFailing);
+                                                                e.method,
+                                                                m_statusPoll.showsFailures());
         } catch (const std::exception &error) {
             // Shown by the REST client the first time; the next tick asks again.
             qCWarning(lcApplication).noquote() << "e-payment status failed:" << error.what();
-            m_statusPolling = false;
-            m_statusFailing = true;
+            m_statusPoll.finished(e.promotion.get(), true);
             co_return;
         }
-        m_statusPolling = false;
-        m_statusFailing = false;
+        m_statusPoll.finished(e.promotion.get(), false);
         if (isClosed() || e.promotion->isPaid)
             co_return;
         switch (e_payment_steps::statusOf(information)) {

@@ -43,6 +43,20 @@ QCoro::Task<Start> start(QCoro::Task<std::optional<EPaymentInformation>> request
     co_return started;
 }
 
+bool StatusPoll::begin(const Promotion *promotion)
+{
+    if (m_inFlight.contains(promotion))
+        return false;
+    m_inFlight.insert(promotion);
+    return true;
+}
+
+void StatusPoll::finished(const Promotion *promotion, bool failed)
+{
+    m_inFlight.remove(promotion);
+    m_failing = failed;
+}
+
 Status statusOf(const std::optional<EPaymentInformation> &information)
 {
     if (information && information->isPaid())

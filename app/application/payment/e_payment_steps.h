@@ -5,6 +5,7 @@
 #include "app/domain/order/promotion.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -40,6 +41,27 @@ QCoro::Task<Start> start(QCoro::Task<std::optional<EPaymentInformation>> request
 // What a status answer means for the payment.
 enum class Status { Pending, Paid, Expired };
 Status statusOf(const std::optional<EPaymentInformation> &information);
+
+// The status reads of a holder's running e-money payments, which the dialog's countdown asks for
+// every second: one read in flight per payment (a tick while it is unanswered asks nothing,
+// however slowly the server replies), and one alert for a run of failing reads (the first
+// failure is shown by the REST client, the next are not until a read has succeeded again), so a
+// server that stays away leaves one alert, not one a second.
+class StatusPoll
+{
+public:
+    // Whether a read of `promotion` may go out now; it is in flight until finished().
+    bool begin(const Promotion *promotion);
+    // Whether the read going out is to show its failure.
+    bool showsFailures() const { return !m_failing; }
+    void finished(const Promotion *promotion, bool failed);
+    // A new payment request: its status failures are alerted afresh.
+    void restart() { m_failing = false; }
+
+private:
+    QSet<const Promotion *> m_inFlight;
+    bool m_failing = false;
+};
 
 } // namespace e_payment_steps
 

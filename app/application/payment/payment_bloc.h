@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application/customer/customer_bloc.h"
+#include "app/application/payment/e_payment_steps.h"
 #include "app/application/payment/payment_event.h"
 #include "app/application/payment/payment_state.h"
 #include "app/application/payment/settling_bill.h"
@@ -171,6 +172,7 @@ private:
     bool m_checkSaving = false;
     // When the last check was printed (none yet).
     std::optional<QDateTime> m_lastCheckEnded;
+    e_payment_steps::StatusPoll m_statusPoll;
 };
 
 // Defined here, for every file of the holder: each state carries the pages and categories, and

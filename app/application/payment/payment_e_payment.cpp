@@ -32,23 +32,30 @@ void PaymentBloc::registerEPaymentHandlers()
     });
     on<CheckEPaymentStatusRequest>(
         [this](const CheckEPaymentStatusRequest &e, Emitter &emit) -> QCoro::Task<> {
-            if (!e.promotion)
+            const PromotionPtr promotion = e.promotion;
+            if (!promotion || !m_statusPoll.begin(promotion.get()))
                 co_return;
             std::optional<EPaymentInformation> information;
             try {
                 PaymentRepository repository;
-                information = co_await repository.getEPaymentStatus(*e.promotion, m_posInformation,
-                                                                    currentOrder(), e.type);
+                information = co_await repository.getEPaymentStatus(
+                    *promotion, m_posInformation, currentOrder(), e.type,
+                    m_statusPoll.showsFailures());
             } catch (const std::exception &error) {
-                // The REST client has shown it; the next poll asks again.
+                // Shown by the REST client the first time; the next poll asks again.
                 qCWarning(lcApplication).noquote() << "e-payment status failed:" << error.what();
+                if (!isClosed())
+                    m_statusPoll.finished(promotion.get(), true);
                 co_return;
             }
-            if (isClosed() || !information)
+            if (isClosed())
+                co_return;
+            m_statusPoll.finished(promotion.get(), false);
+            if (!information)
                 co_return;
             switch (e_payment_steps::statusOf(information)) {
             case e_payment_steps::Status::Paid:
-                e.promotion->isPaid = true;
+                promotion->isPaid = true;
                 emit(makeState<SuccessPaymentEmoneyState>());
                 break;
             case e_payment_steps::Status::Expired:
@@ -70,6 +77,8 @@ void PaymentBloc::registerEPaymentHandlers()
             emit(makeState<PaymentLoading>());
             if (!e.promotion || currentOrder().emoneyPromotions().isEmpty())
                 co_return;
+            // A new request: its status failures are alerted afresh.
+            m_statusPoll.restart();
             PaymentRepository repository;
             const e_payment_steps::Start started =
                 co_await e_payment_steps::start(repository.getEPaymentInformation(

@@ -73,14 +73,14 @@ Customer Customer::fromJson(const Json &j)
 
 Json Customer::toJson() const
 {
-    return record::encode(*this, kCustomerFields);
-}
-
-Json Customer::toPublicJson() const
-{
-    Json j = toJson();
+    Json j = toRegistrationJson();
     j.erase("password");
     return j;
+}
+
+Json Customer::toRegistrationJson() const
+{
+    return record::encode(*this, kCustomerFields);
 }
 
 Customer Customer::copyWiths(std::optional<QString> newEmail, std::optional<QString> newFullName,
@@ -126,7 +126,7 @@ bool Customer::isOnline() const
 
 QString Customer::toString() const
 {
-    return QString::fromStdString(toPublicJson().dump());
+    return QString::fromStdString(toJson().dump());
 }
 
 BREVANE_RECORD_EQUALITY(Customer, kCustomerFields)

@@ -27,7 +27,7 @@ struct Customer
     Text email;
     Text gender; // "M" or "F" for a customer made from a reservation
     Text address;
-    QString password = defaultPassword(); // CRM password, sent when the customer is created
+    QString password = defaultPassword(); // CRM password, sent only when the customer is created
     QList<CustomerLevel> levels;
     Text levelName;
     QString note;
@@ -44,11 +44,12 @@ struct Customer
     std::optional<QDateTime> lastLoginDateTime;
 
     static Customer fromJson(const Json &j);
-    // The full record as the server and the CRM take it, password included.
+    // The record as it goes everywhere (orders, receipts, the open-table and guest requests,
+    // the customer-facing display, logs): every key but the password, which never leaves the
+    // terminal except in the customer's registration.
     Json toJson() const;
-    // The record without its password: for every text that may be shown, logged or sent to the
-    // customer-facing display.
-    Json toPublicJson() const;
+    // The whole record, password included: the body of the customer's registration alone.
+    Json toRegistrationJson() const;
 
     // An independent copy that keeps identity, levels, points and source; address, password,
     // note, birthday flag and last login start over. Given values replace the four contact texts.

@@ -130,14 +130,6 @@ Json Order::toJson() const
     return record::encode(*this, kOrderFields);
 }
 
-Json Order::toDisplayJson() const
-{
-    Json j = toJson();
-    if (customer)
-        j["customer"] = customer->toPublicJson();
-    return j;
-}
-
 Order Order::copyWith(std::optional<qint64> newGuest,
                       std::optional<QList<OrderItem>> newItems) const
 {

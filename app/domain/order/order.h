@@ -104,9 +104,6 @@ struct Order
     // option items that are not kept, on the lines themselves.
     Json toJson();
     Json toJson() const;
-    // The same object with the customer's password left out: for the customer-facing display and
-    // anything else that is shown or logged.
-    Json toDisplayJson() const;
 
     // A new order with the same values, without `id` and `dpseq`; its lines are copies, its
     // promotions, customer and reservation the same records.

@@ -172,8 +172,12 @@ void AppView::onHttpError()
     const auto *display = get_if<HttpDialogDisplayState>(&App::instance().httpErrorBloc().state());
     if (!display)
         return;
-    const QString text = display->message.isEmpty() ? brevane::tr(QStringLiteral("apiError.common"))
-                                                    : brevane::tr(display->message, display->args);
+    showMessage(display->message.isEmpty() ? brevane::tr(QStringLiteral("apiError.common"))
+                                           : brevane::tr(display->message, display->args));
+}
+
+void AppView::showMessage(const QString &text)
+{
     if (m_httpErrorDialog && m_httpErrorDialog->isVisible() && m_httpErrorText == text)
         return;
     auto *title = NotoSansText::createNormalText(
@@ -204,6 +208,12 @@ void AppView::onAuthentication()
     const AuthenticationState current = App::instance().authenticationBloc().state();
     const AuthenticationState previous = std::exchange(m_previous, current);
     const bool authenticated = current.status == AuthenticationStatus::authenticated;
+    if (!current.notKept.isEmpty() && current.notKeptCount != previous.notKeptCount) {
+        // Accepted by the server but not kept on this machine: nobody is signed in, the page
+        // stays as it is and the message says why.
+        showMessage(brevane::tr(current.notKept));
+        return;
+    }
     switch (m_signInAgain) {
     case SignInAgain::none:
         break;

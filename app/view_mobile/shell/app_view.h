@@ -67,6 +67,8 @@ private:
     void didChangeAppLifecycleState(Qt::ApplicationState state);
 
     void onHttpError();
+    // One message-only dialog (the same text is not shown twice at once).
+    void showMessage(const QString &text);
     void onPos();
     void onAuthentication();
     // The sign-in routing for `status`: the top screen, the connection set-up or the staff

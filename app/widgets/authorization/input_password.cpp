@@ -343,8 +343,15 @@ void InputPassword::onAuthenticationChanged()
     if (m_finished || !bloc)
         return;
     const AuthenticationState &state = bloc->state();
-    if (state.status != AuthenticationStatus::authenticated || !state.user)
+    if (state.status != AuthenticationStatus::authenticated || !state.user) {
+        // Accepted by the server but not kept here: the pad says why and stays for another try.
+        if (!state.notKept.isEmpty() &&
+            m_password->state().status == StaffPasswordStatus::signInSent) {
+            setErrorMessage(brevane::tr(state.notKept));
+            clearEntry();
+        }
         return;
+    }
     if (state.user->isHavePermission(m_options.requiredLevel)) {
         succeed();
         return;

@@ -125,7 +125,7 @@ void CustomerIdCard::setCustomer(std::optional<Customer> customer)
 {
     // Customers compare by id and phone only; the card also shows the name and the date.
     const auto shown = [](const std::optional<Customer> &c) {
-        return c ? std::optional<Json>(c->toPublicJson()) : std::nullopt;
+        return c ? std::optional<Json>(c->toJson()) : std::nullopt;
     };
     if (shown(customer) == shown(m_customer))
         return;

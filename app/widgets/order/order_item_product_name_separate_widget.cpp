@@ -22,7 +22,8 @@ void paintFittedNameLine(QPainter &painter, const QRect &area, const QString &te
                          const QFont &font)
 {
     QFont shown = font;
-    const qreal natural = QFontMetricsF(shown).horizontalAdvance(text);
+    const qreal natural =
+        QFontMetricsF(shown).horizontalAdvance(text.left(shownLength(text, area.width(), 1)));
     if (natural > area.width() && area.width() > 0)
         shown.setPixelSize(std::max(6, int(shown.pixelSize() * area.width() / natural)));
     painter.setFont(shown);
@@ -44,7 +45,8 @@ public:
     {
         // Layouts ask often; the text is measured again only after a change of font.
         if (m_naturalWidth < 0)
-            m_naturalWidth = QFontMetrics(font()).horizontalAdvance(m_text);
+            m_naturalWidth =
+                QFontMetrics(font()).horizontalAdvance(m_text.left(shownLength(m_text, 0, 0)));
         return {m_naturalWidth, QFontMetrics(font()).height()};
     }
     QSize minimumSizeHint() const override { return {0, QFontMetrics(font()).height()}; }

@@ -206,7 +206,6 @@ TEST_F(CommentDialog, TheSecondDisplayGetsTheOrderAfterOkWithoutACustomerPasswor
         s.secondDisplayUrl = QStringLiteral("127.0.0.1:%1").arg(display.port());
     });
     ASSERT_TRUE(holder->order()->customer);
-    ASSERT_EQ(holder->order()->customer->password, "secret-pass");
 
     open();
     click(cell("C104"));

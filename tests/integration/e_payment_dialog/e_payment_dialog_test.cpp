@@ -381,6 +381,36 @@ TEST_F(EPaymentDialog, PaidPagesMoveOnAndTheLastClosesWithSuccessOnce)
     EXPECT_EQ(closes, 1);
 }
 
+// The countdown asks for the status every second: a read still unanswered is not asked again,
+// and a status read that keeps failing is alerted once, not once a second, until one succeeds.
+TEST_F(EPaymentDialog, AFailingStatusReadIsAlertedOnceWhileItKeepsFailing)
+{
+    openDialog();
+    tapOn(panel()->scanToPaymentControl());
+    ASSERT_TRUE(content()->countdown(0));
+    const auto tick = [&](size_t polls) {
+        clock.advance(1000);
+        ASSERT_TRUE(waitUntil([&] { return count("/api/pos/epayment-status/") == polls; }));
+        ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }));
+    };
+    alerts.clear();
+
+    // A slow answer: the ticks meanwhile ask nothing.
+    server.setFault("POST", "/pos/epayment-status/", RouteFault::delay(3000).times(1));
+    for (int second = 0; second < 3; ++second) {
+        clock.advance(1000);
+        pumpEvents(20);
+    }
+    ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }, 10000));
+    EXPECT_EQ(count("/api/pos/epayment-status/"), 1u);
+
+    server.setFault("POST", "/pos/epayment-status/", RouteFault::error(500, "serverError"));
+    for (size_t polls = 2; polls <= 6; ++polls)
+        ASSERT_NO_FATAL_FAILURE(tick(polls));
+    EXPECT_EQ(alerts.settle().size(), 1u) << "five failed reads, one alert";
+    EXPECT_TRUE(content()->countdown(0)) << "the page keeps counting";
+}
+
 TEST_F(EPaymentDialog, APaidPageAndAFailedRequest)
 {
     openDialog();

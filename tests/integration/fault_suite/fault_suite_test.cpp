@@ -1148,7 +1148,7 @@ TEST_P(LeavingCheckBill, BackAfterALostReplyReadsTheServerAtTheFirstTap)
     ASSERT_TRUE(waitUntil([&] { return sent(Moment::CheckBillPay) >= 1 && alerts() > 0; }));
     dismissAlerts();
     proxy.clearFaults();
-    ASSERT_TRUE(bill->isOutcomeUnknown());
+    ASSERT_TRUE(bill->leavesThroughTheServer());
     proxy.clearLog();
     ASSERT_TRUE(tap(QStringLiteral("check_bill_back")));
     ASSERT_TRUE(waitForRoute(Routes::table, 10000))

@@ -1,3 +1,6 @@
+#include "app/core/credential_store.h"
+#include "app/core/translator.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_mobile/dialogs/dialog_service.h"
 #include "app/view_mobile/login/user_login_screen.h"
 #include "app/view_mobile/routes/mobile_routes.h"
@@ -79,6 +82,37 @@ TEST_F(SignInRouting, ASignOutAndASignInEachReplaceTheWholeStack)
     signIn("3333", "S03");
     ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
     EXPECT_EQ(pageAs<mobile::TopScreen>()->body()->staffName(), QStringLiteral("Hoa"));
+}
+
+// The server accepts the password but the machine has no keychain to keep the token: nobody is
+// signed in, the sign-in page stays, and one message says why; a second try says it again.
+TEST_F(SignInRouting, ASignInTheKeychainCannotKeepSaysWhyAndStaysOnTheSignInPage)
+{
+    auth().add(AuthenticationLogoutRequested{false});
+    ASSERT_TRUE(waitForOnly<UserLoginScreen>());
+    QWidget *signInPage = page();
+    env.keychain.setFailing(true, CredentialStoreError::Cause::unavailable);
+    const auto messages = [] {
+        QStringList texts;
+        for (QDialog *dialog : openDialogs()) {
+            if (auto *title = dialog->findChild<TextElement *>(QStringLiteral("httpErrorTitle")))
+                texts << title->text();
+        }
+        return texts;
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        awaitTask(repository->logIn(QStringLiteral("3333")));
+        ASSERT_TRUE(waitUntil([&] { return !messages().isEmpty(); }));
+        EXPECT_EQ(messages(), QStringList{tr(QStringLiteral("clientError.signInNotKeptNoKeychain"))});
+        EXPECT_EQ(auth().state().status, AuthenticationStatus::unauthenticated);
+        EXPECT_EQ(page(), signInPage);
+        EXPECT_EQ(navigator().depth(), 1);
+        for (QDialog *dialog : openDialogs())
+            dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return messages().isEmpty(); }));
+    }
+    env.keychain.setFailing(false);
 }
 
 TEST_F(SignInRouting, ATapOutsideAnyFieldTakesTheFocusAway)

@@ -18,6 +18,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -296,14 +297,21 @@ TEST_F(ApiClientTest, MapsEveryFailureToOneStreamItemAndTheExceptionText)
          HttpError{"apiError.authenticationFailure", {}, {}, {}}, "apiError.authenticationFailure"},
         {"500 whatever its body", RouteFault::error(500, "tableLocked"),
          HttpError{"apiError.internalServerError", {}, {}, {}}, "apiError.internalServerError"},
-        {"404", RouteFault::error(404, "notFound"), HttpError{"apiError.common", {}, badResponse, {}},
-         "server replied: Not Found", false},
+        {"404", RouteFault::error(404, "notFound"),
+         HttpError{"apiError.common", {}, badResponse, {}}, "server replied: Not Found", false},
         {"502", RouteFault::reply(502), HttpError{"apiError.common", {}, badResponse, {}},
          "server replied: Bad Gateway", false},
         {"dropped connection", RouteFault::drop(),
          HttpError{"apiError.common", {}, HttpErrorType::other, 0}, "closed", false},
         {"malformed body", RouteFault::malformed(200),
-         HttpError{"apiError.common", {}, HttpErrorType::other, {}}, "FormatException", false},
+         HttpError{"apiError.replyNotRead", {}, HttpErrorType::other, {}}, "FormatException",
+         false},
+        {"body nested too deep",
+         RouteFault::raw(200,
+                         "{\"id\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                         "application/json"),
+         HttpError{"apiError.replyNotRead", {}, HttpErrorType::other, {}}, "FormatException",
+         false},
     };
     ApiClient api = client();
     for (const Case &c : cases) {
@@ -675,6 +683,47 @@ TEST_F(ApiClientTest, ADownloadKeepsTheTokenAndItsFailuresToItself)
         EXPECT_LT(elapsed.elapsed(), 5000);
     }
     EXPECT_TRUE(errors.settle().empty());
+}
+
+// An address from a reply may name anything: only http and https are fetched, never a file of
+// this machine, and a body beyond the size limit is refused rather than held.
+TEST_F(ApiClientTest, ADownloadTakesOnlyWebAddressesAndBodiesWithinTheLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile local(dir.filePath(QStringLiteral("qr.png")));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("local-bytes");
+    local.close();
+    const std::string oversized(std::size_t(ApiClient::kMaxDownloadBytes) + 1, 'x');
+    server.setFault("GET", "/echo/{id}/", RouteFault::raw(200, oversized, "image/png"));
+
+    const QUrl cases[] = {
+        QUrl::fromLocalFile(local.fileName()),
+        QUrl(QStringLiteral("FILE://") + local.fileName()),
+        QUrl(QStringLiteral("qrc:/assets/config.json")),
+        QUrl(QStringLiteral("data:image/png;base64,AAAA")),
+        QUrl(QStringLiteral("http:///qr.png")),
+        QUrl(server.baseUrl() + QStringLiteral("/api/echo/big/")),
+    };
+    for (const QUrl &url : cases) {
+        SCOPED_TRACE(url.toString().toStdString());
+        try {
+            const QByteArray bytes = awaitTask(ApiClient::download(url));
+            ADD_FAILURE() << "the download gave " << bytes.size() << " bytes";
+        } catch (const ApiException &e) {
+            EXPECT_EQ(e.type(), HttpErrorType::other);
+        }
+    }
+    EXPECT_TRUE(errors.settle().empty());
+
+    // Up to the limit, a body is taken whole.
+    const std::string largest(std::size_t(ApiClient::kMaxDownloadBytes), 'y');
+    server.setFault("GET", "/echo/{id}/", RouteFault::raw(200, largest, "image/png"));
+    EXPECT_EQ(
+        awaitTask(ApiClient::download(QUrl(server.baseUrl() + QStringLiteral("/api/echo/big/"))))
+            .size(),
+        ApiClient::kMaxDownloadBytes);
 }
 
 } // namespace

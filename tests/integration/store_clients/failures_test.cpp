@@ -54,7 +54,7 @@ TEST_F(StoreClientFailures, AMalformedBodyIsShownOnceAndEndsInTheFailureResult)
 {
     for (const StoreOperation &operation : storeOperations())
         expectUnder(operation, RouteFault::malformed(200), failureOutcome(operation),
-                    QStringLiteral("apiError.common"));
+                    QStringLiteral("apiError.replyNotRead"));
 }
 
 TEST_F(StoreClientFailures, AnotherSuccessStatusGivesTheOperationsResultForIt)

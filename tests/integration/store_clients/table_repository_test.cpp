@@ -98,6 +98,31 @@ TEST_F(TableRepositoryTest, OpeningTablesSendsItsKeysInOrderWithoutAStoreCode)
     EXPECT_FALSE(second.contains("store_code"));
 }
 
+// The customer chosen for a table goes with the opening and the guest update in its public form:
+// its CRM password stays on the terminal.
+TEST_F(TableRepositoryTest, OpeningAndGuestUpdateCarryNoCustomerPassword)
+{
+    auto customer = std::make_shared<Customer>();
+    customer->id = QStringLiteral("C1002");
+    customer->fullName = QStringLiteral("Linh Nguyen");
+    customer->password = QStringLiteral("crm-secret-42");
+    TableRepository repository;
+    const Json opened = awaitTask(
+        repository.openTableRequest({tableCoded("T04")}, 2, QStringLiteral("VN"), customer, true));
+    ASSERT_TRUE(opened.contains("order_sequence"));
+    ASSERT_TRUE(awaitTask(repository.updateGuestInformation(
+        QStringLiteral("20260115"), opened["order_sequence"], customer, 3, QStringLiteral("VN"),
+        QStringLiteral("T04"))));
+
+    for (const char *path : {"/pos/tables/", "/pos/guest-info-update/"}) {
+        SCOPED_TRACE(path);
+        const RecordedRequest sent = *server.requests().last("POST", path);
+        EXPECT_EQ(sent.json()["customer"]["id"], "C1002");
+        EXPECT_FALSE(sent.json()["customer"].contains("password"));
+        EXPECT_EQ(sent.body.find("crm-secret-42"), std::string::npos);
+    }
+}
+
 TEST_F(TableRepositoryTest, TheFloorIsReadOnlyWithBothCodes)
 {
     TableRepository repository;

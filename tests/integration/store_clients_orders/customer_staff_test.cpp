@@ -192,12 +192,15 @@ TEST_F(CustomerAndStaff, RegistrationSendsEveryKeyOfTheRecordAndAFailureGivesNon
     Customer customer;
     customer.fullName = QStringLiteral("Quang Le");
     customer.phoneNumber = QStringLiteral("0911222333");
+    customer.password = QStringLiteral("crm-own-7");
     CustomerRepository repository;
     const auto registered = awaitTask(repository.createCustomerProfile(customer));
     ASSERT_TRUE(registered);
     EXPECT_TRUE(registered->id);
     const RecordedRequest sent = onlyRequest("POST", "/pos/customer/create/");
-    EXPECT_EQ(keysOf(sent.json()), keysOf(customer.toJson()));
+    EXPECT_EQ(keysOf(sent.json()), keysOf(customer.toRegistrationJson()));
+    // The registration is the one body the customer's password goes in.
+    EXPECT_EQ(sent.json()["password"], "crm-own-7");
     EXPECT_EQ(sent.query, "store_code=ST01");
     EXPECT_EQ(awaitTask(repository.searchByKeyword(QStringLiteral("Quang"), false)).size(), 1);
 

@@ -280,7 +280,7 @@ TEST_F(Failures, EveryOperationAlertsOnceAndGivesItsFailureResult)
          "apiError.requestTimeout"},
         {"malformed body",
          [this](const Operation &o) { server.setFault(o.method, o.path, RouteFault::malformed()); },
-         "apiError.common"},
+         "apiError.replyNotRead"},
     };
     for (const Failure &failure : failures) {
         for (const Operation &operation : operations) {

@@ -1,4 +1,5 @@
 #include "app/application/keyboard/keyboard_bloc.h"
+#include "app/core/credential_store.h"
 #include "app/core/translator.h"
 #include "app/ui_kit/text_element.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
@@ -160,6 +161,8 @@ TEST_F(Authorization, EachFailureIsToldOnceAndEmptiesThePad)
         const char *password;
         QString inPad; // what the pad says itself
         QString alert; // what the error stream carries to the shell's alert, if anything
+        // The keychain fails to keep the accepted sign-in's token, and how.
+        std::optional<CredentialStoreError::Cause> keychain = {};
     };
     const RouteFault portal =
         RouteFault::raw(200, "<html><body>Sign in to the network</body></html>", "text/html");
@@ -182,6 +185,20 @@ TEST_F(Authorization, EachFailureIsToldOnceAndEmptiesThePad)
          "3333",
          tr("clientError.authorizationFailure"),
          {}},
+        {"no keychain, signing in",
+         false,
+         {},
+         "1111",
+         tr("clientError.signInNotKeptNoKeychain"),
+         {},
+         CredentialStoreError::Cause::unavailable},
+        {"keychain refuses, signing in",
+         false,
+         {},
+         "1111",
+         tr("clientError.signInNotKept"),
+         {},
+         CredentialStoreError::Cause::refused},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +210,8 @@ TEST_F(Authorization, EachFailureIsToldOnceAndEmptiesThePad)
         terminal.errors.clear();
         if (c.fault)
             terminal.server.setFault("POST", "/pos/login/", *c.fault);
+        if (c.keychain)
+            terminal.env.keychain.setFailing(true, *c.keychain);
         typeOnKeypad("5"); // on screen only: emptied with the rest
         keyClicks(pad(), QString::fromLatin1(c.password));
         keyClick(pad(), Qt::Key_Return);
@@ -204,6 +223,10 @@ TEST_F(Authorization, EachFailureIsToldOnceAndEmptiesThePad)
         }));
         const auto &items = terminal.errors.settle();
         EXPECT_EQ(errorShown(), c.inPad);
+        // What the pad says is read whole on its error line.
+        auto *line = pad()->findChild<TextElement *>("input_password_error");
+        ASSERT_NE(line, nullptr);
+        EXPECT_FALSE(line->isTruncated(line->width()));
         if (c.alert.isEmpty()) {
             EXPECT_TRUE(items.empty());
         } else {
@@ -216,6 +239,7 @@ TEST_F(Authorization, EachFailureIsToldOnceAndEmptiesThePad)
 
         // What is typed next is all that is sent.
         terminal.server.clearFaults();
+        terminal.env.keychain.setFailing(false);
         terminal.server.requests().clear();
         keyClicks(pad(), QStringLiteral("1111"));
         keyClick(pad(), Qt::Key_Return);

@@ -74,6 +74,9 @@ TEST(JsonParse, ReadsEveryFormAsTheGeneralReader)
         "9223372036854775807", "9223372036854775808", "-9223372036854775808",
         "-9223372036854775809", "1.5", "-0.0", "1e3", "1E+3", "2.5e-3", "1e400", "-1e400",
         "1e-400", "123456789012345678901234567890", "0.1000000000000000055511151231257827",
+        "1000000000000000000000e-330", "0.0000001e315", "-0.0000001e315", "0.0000001e-318",
+        "-0.000e999", "1e-99999999999999999999", "1e99999999999999999999",
+        "-123456789012345678901234567890", "[18446744073709551616,-9223372036854775809]",
         "true", "false", "null", "\"\"", "[]", "{}", "[[],[[]],{}]",
         // Objects: order kept, a key met again keeps its place and its later value.
         R"({"b":1,"a":[1,2,{"c":null}],"b":{"x":true}})", R"({"a":1,"a":2,"a":3})",
@@ -82,7 +85,8 @@ TEST(JsonParse, ReadsEveryFormAsTheGeneralReader)
         R"("a\"b\\c\/d\be\ff\ng\rh\ti")", R"("\u00e9\u4e2d\uD83D\uDE00\u0000")",
         "\"caf\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 \x7F\"", "\"\xEF\xBB\xBF\"",
         // A byte order mark.
-        "\xEF\xBB\xBF{\"a\":1}", "\xEF\xBB{}",
+        "\xEF\xBB\xBF{\"a\":1}", "\xEF\xBB{}", "\xEF\xBB\xBF", "\xEF\xBB\xBF [1]", " \xEF\xBB\xBF[]",
+        "[\xEF\xBB\xBF]",
         // Not JSON.
         "", " ", "[1,]", "{\"a\":1,}", "{\"a\"}", "{a:1}", "[1 2]", "01", "-", "1.", ".5", "1e",
         "+1", "tru", "nul", "True", "[", "]", "{\"a\":", "\"abc", "\"a\x01\"", "\"\\x\"",
@@ -92,11 +96,44 @@ TEST(JsonParse, ReadsEveryFormAsTheGeneralReader)
     for (const std::string &text : texts)
         EXPECT_TRUE(readsAsTheGeneralReader(text));
 
-    std::string deep;
-    for (int i = 0; i < 1000; ++i)
-        deep += '[';
-    EXPECT_TRUE(readsAsTheGeneralReader(deep + std::string(1000, ']')));
-    EXPECT_TRUE(readsAsTheGeneralReader(deep + std::string(999, ']')));
+    // Nesting up to the limit, arrays and objects.
+    const int limit = brevane::json::TextReader::kMaxDepth;
+    EXPECT_TRUE(readsAsTheGeneralReader(std::string(limit, '[') + std::string(limit, ']')));
+    std::string objects;
+    for (int i = 0; i < limit; ++i)
+        objects += "{\"a\":";
+    EXPECT_TRUE(readsAsTheGeneralReader(objects + "1" + std::string(limit, '}')));
+
+    // Objects of more keys than are compared one by one: a key met again, early or late, keeps
+    // its first place and takes the later value.
+    std::string many = "{";
+    for (int i = 0; i < 60; ++i)
+        many += "\"k" + std::to_string(i % 40) + "\":" + std::to_string(i) + ",";
+    for (const char *key : {"k0", "k16", "k17", "k39", "new"})
+        many += "\"" + std::string(key) + "\":\"again\",";
+    many += "\"k16\":[{\"k16\":1,\"k16\":2}]}";
+    EXPECT_TRUE(readsAsTheGeneralReader(many));
+}
+
+// Deeper than the limit, a document is refused whole, however deep and wherever the depth is:
+// copying or freeing such a value would take one nested call per level.
+TEST(JsonParse, RefusesADocumentNestedBeyondTheLimit)
+{
+    const int limit = brevane::json::TextReader::kMaxDepth;
+    const auto refused = [](const std::string &text) {
+        return brevane::json::parse(text.data(), text.data() + text.size()).is_discarded();
+    };
+    const std::string deepest = std::string(100000, '[') + std::string(100000, ']');
+    const std::string objects = [&] {
+        std::string text;
+        for (int i = 0; i <= limit; ++i)
+            text += "{\"a\":";
+        return text + "1" + std::string(limit + 1, '}');
+    }();
+    for (const std::string &text :
+         {std::string(limit + 1, '[') + std::string(limit + 1, ']'), objects, deepest,
+          "{\"result\":{\"id\":" + deepest + "}}", "\xEF\xBB\xBF" + deepest})
+        EXPECT_TRUE(refused(text)) << text.substr(0, 40);
 }
 
 // The store server's documents the tests run on, whole and with bytes changed, dropped and

@@ -30,8 +30,8 @@ TEST_F(CustomerTest, DecodesDefaultsAndEncodesAllKeysInOrder)
         EXPECT_FALSE(c.id.has_value());
         EXPECT_FALSE(c.lastLoginDateTime.has_value());
     }
-    const Json out = Customer::fromJson(Json::object()).toJson();
-    const std::vector<std::string> expected = {"id",
+    const Json out = Customer::fromJson(Json::object()).toRegistrationJson();
+    std::vector<std::string> expected = {"id",
                                                "full_name",
                                                "phone_number",
                                                "date_of_birth",
@@ -53,6 +53,9 @@ TEST_F(CustomerTest, DecodesDefaultsAndEncodesAllKeysInOrder)
                                                "crm_source",
                                                "last_login_time"};
     EXPECT_EQ(keysOf(out), expected);
+    // Every other body: the same keys in the same order, without the password.
+    std::erase(expected, "password");
+    EXPECT_EQ(keysOf(Customer::fromJson(Json::object()).toJson()), expected);
     EXPECT_EQ(out["id"], nullptr);
     EXPECT_EQ(out["crm_source"], "CRM");
 
@@ -70,14 +73,15 @@ TEST_F(CustomerTest, RefusesWrongKinds)
         EXPECT_THROW(Customer::fromJson(Json::parse(text)), DecodeError) << text;
 }
 
-TEST_F(CustomerTest, PasswordNeverInTheTextForm)
+TEST_F(CustomerTest, PasswordOnlyInTheRegistrationForm)
 {
     Customer c = Customer::fromJson(Json::parse(R"({"id": "C1", "password": "s3cret"})"));
-    EXPECT_EQ(c.toJson()["password"], "s3cret"); // the server still receives it
+    EXPECT_EQ(c.toRegistrationJson()["password"], "s3cret"); // the CRM still receives it
+    EXPECT_FALSE(c.toJson().contains("password"));
+    EXPECT_EQ(c.toJson()["id"], "C1");
     EXPECT_FALSE(c.toString().contains(QStringLiteral("s3cret")));
     EXPECT_FALSE(c.toString().contains(QStringLiteral("password")));
     EXPECT_TRUE(c.toString().contains(QStringLiteral("C1")));
-    EXPECT_FALSE(c.toPublicJson().contains("password"));
 }
 
 TEST_F(CustomerTest, LastLoginWithZoneIsConvertedToLocalTime)

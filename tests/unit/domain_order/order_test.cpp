@@ -220,14 +220,14 @@ TEST(OrderJson, NewOrderDefaultsAndNullRules)
     EXPECT_EQ(k["taxList"].dump(), R"({"10":80.0,"8":16.0})");
 }
 
-TEST(OrderJson, DisplayFormLeavesTheCustomerPasswordOut)
+TEST(OrderJson, LeavesTheCustomerPasswordOut)
 {
     const Order order = fixtureOrder();
-    EXPECT_EQ(order.toJson()["customer"]["password"], "crm-pass");
-    const Json shown = order.toDisplayJson();
-    EXPECT_FALSE(shown["customer"].contains("password"));
-    EXPECT_EQ(shown["customer"]["id"], "CUS-1");
-    EXPECT_EQ(shown.dump().find("crm-pass"), std::string::npos);
+    ASSERT_EQ(order.customer->password, QStringLiteral("crm-pass"));
+    const Json sent = order.toJson();
+    EXPECT_FALSE(sent["customer"].contains("password"));
+    EXPECT_EQ(sent["customer"]["id"], "CUS-1");
+    EXPECT_EQ(sent.dump().find("crm-pass"), std::string::npos);
 }
 
 TEST(Order, CopiesCloneEqualityAndStartTime)

@@ -269,3 +269,44 @@ TEST(TextElement, ElementsThatDifferInHowTheyLayOutShareNoLayout)
         EXPECT_EQ(plain->sizeHint().width(), plainNatural);
     }
 }
+
+// A text of millions of characters (a damaged or forged name) is laid out and measured only as
+// far as its lines can show: cut with its ellipsis at once, never laid out whole.
+TEST(TextElement, AHugeTextIsCutAtTheLinesShown)
+{
+    constexpr qsizetype kHuge = 5'000'000;
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const struct
+    {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"one word", QString(kHuge, QLatin1Char('x'))},
+        {"words", QStringLiteral("ab ").repeated(kHuge / 3)},
+        {"line breaks", QStringLiteral("a\n").repeated(kHuge / 2)},
+        {"zero-width characters", QString(kHuge, QChar(0x200B))},
+        {"surrogate pairs", emoji.repeated(kHuge / 2)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TextElement> limited(
+            NotoSansText::createNormalText(c.text, 16, {.maxLines = 2}));
+        const QStringList lines = limited->visibleLines(200);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(lines.size(), 2);
+        EXPECT_TRUE(limited->isTruncated(200));
+        EXPECT_TRUE(lines.back().endsWith(kEllipsis)) << lines.back().left(40).toStdString();
+        for (const QString &line : lines) {
+            EXPECT_LT(line.size(), 1000);
+            EXPECT_FALSE(line.isEmpty() || line.back().isHighSurrogate());
+        }
+        EXPECT_GT(limited->sizeHint().width(), 0);
+        EXPECT_EQ(limited->text().size(), c.text.size()) << "the text itself is kept whole";
+
+        // Without a line limit too, what is laid out stays within what any screen shows.
+        std::unique_ptr<TextElement> unlimited(
+            NotoSansText::createNormalText(c.text, 16, {.maxLines = 0, .showFullText = true}));
+        EXPECT_TRUE(unlimited->isTruncated(200));
+        EXPECT_LT(unlimited->visibleLines(200).join(QString()).size(), 30000);
+    }
+}

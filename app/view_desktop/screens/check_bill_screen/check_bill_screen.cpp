@@ -300,7 +300,7 @@ void CheckBillScreen::observerOrderNext(const CheckBillState &state)
     if (!tag)
         return;
     DataRequest payload;
-    payload.order = m_checkBillBloc->currentOrder().toDisplayJson();
+    payload.order = m_checkBillBloc->currentOrder().toJson();
     if (*tag == SecondDisplayMessage::openEPayment())
         payload.pos = m_checkBillBloc->pos().toJson();
     QPointer<CheckBillScreen> self(this);

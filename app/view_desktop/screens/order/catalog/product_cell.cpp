@@ -1,6 +1,7 @@
 #include "app/view_desktop/screens/order/catalog/product_cell.h"
 
 #include "app/core/common_color.h"
+#include "app/ui_kit/text_element.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/gradient_button.h"
 #include "app/widgets/noto_sans_text.h"
@@ -43,14 +44,20 @@ protected:
             QFont font = NotoSansText::font(WindowHelper::adaptiveSizePro(18), 700);
             font.setStrikeOut(m_struck);
             const QFontMetricsF metrics(font);
-            const qreal wide = metrics.horizontalAdvance(m_lines[i]);
+            // A line far longer than the cell can show at any size is cut with an ellipsis
+            // rather than measured and drawn in full (a name of millions of characters would
+            // stall every frame).
+            QString line = m_lines[i];
+            if (const qsizetype shown = shownLength(line, width(), 1); shown < line.size())
+                line = line.left(shown) + QChar(0x2026);
+            const qreal wide = metrics.horizontalAdvance(line);
             const qreal high = metrics.height();
             const qreal scale = std::min(
                 {1.0, wide > 0 ? width() / wide : 1.0, high > 0 ? lineHeight / high : 1.0});
             if (scale < 1.0)
                 font.setPixelSize(std::max(6, int(std::floor(font.pixelSize() * scale))));
             p.setFont(font);
-            p.drawText(QRectF(0, i * lineHeight, width(), lineHeight), Qt::AlignCenter, m_lines[i]);
+            p.drawText(QRectF(0, i * lineHeight, width(), lineHeight), Qt::AlignCenter, line);
         }
     }
 
