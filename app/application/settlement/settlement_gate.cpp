@@ -229,6 +229,22 @@ Json postJson(const Pending &post)
                 {kPostedAtKey, post.postedAt.toUTC().toString(Qt::ISODateWithMs).toStdString()}};
 }
 
+// A bill as it was posted. Reading an order drops its tax per rate (the money engine refills it
+// from a server's order); a posted bill is not computed again, so the rates it was posted with,
+// which its receipts print and split by, are taken back as they were written.
+Order postedBillOf(const Json &written)
+{
+    Order bill = Order::fromJson(written);
+    const Json taxes = written.value("taxList", Json());
+    if (taxes.is_object()) {
+        for (const auto &[rate, amount] : taxes.items()) {
+            if (amount.is_number())
+                bill.taxList.append({QString::fromStdString(rate), amount.get<double>()});
+        }
+    }
+    return bill;
+}
+
 std::optional<Pending> postOf(const Json &record)
 {
     if (!record.is_object() || !record.value(kBillsKey, Json()).is_array() ||
@@ -240,7 +256,7 @@ std::optional<Pending> postOf(const Json &record)
         return std::nullopt;
     post.kind = SettlementKind(kind);
     for (const Json &bill : record[kBillsKey])
-        post.bills.append(Order::fromJson(bill));
+        post.bills.append(postedBillOf(bill));
     const Json staff = record.value(kStaffKey, Json());
     if (staff.is_object())
         post.staff = User::fromJson(staff);

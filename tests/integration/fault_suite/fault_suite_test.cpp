@@ -229,6 +229,8 @@ protected:
             return QStringLiteral("apiError.internalServerError");
         case Fault::NoAnswer:
             return QStringLiteral("apiError.requestTimeout");
+        case Fault::Malformed:
+            return QStringLiteral("apiError.replyNotRead");
         default:
             return QStringLiteral("apiError.common");
         }
