@@ -120,8 +120,10 @@ private:
     {
         auto *poll = new QTimer(this);
         QPointer<HostWindow> window(host);
-        connect(poll, &QTimer::timeout, this, [poll, window] {
-            if (!window || !isReady(window))
+        // Closed once ready and painted: on a loaded machine the first paint may come after the
+        // frame is ready, and a window closed before it would never report its first page.
+        connect(poll, &QTimer::timeout, this, [this, poll, window] {
+            if (!window || !isReady(window) || !m_painted)
                 return;
             poll->stop();
             report(QStringLiteral("ready title=") + window->windowTitle());
