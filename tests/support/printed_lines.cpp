@@ -9,14 +9,14 @@
 
 namespace brevane::test {
 
-QStringList printedLines(std::unique_ptr<QWidget> document)
+QStringList printedLines(std::unique_ptr<QWidget> document, bool keepEmpty)
 {
     QWidget *root = document.get();
     const DocumentRenderer renderer(std::move(document));
     EXPECT_FALSE(renderer.size().isEmpty());
     std::map<int, std::multimap<int, QString>> rows;
     for (TextElement *text : root->findChildren<TextElement *>()) {
-        if (!text->isVisibleTo(root) || text->text().isEmpty())
+        if (!text->isVisibleTo(root) || (!keepEmpty && text->text().isEmpty()))
             continue;
         const QPoint at = text->mapTo(root, QPoint(0, 0));
         const int middle = at.y() + text->height() / 2;

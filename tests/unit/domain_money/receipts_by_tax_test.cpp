@@ -46,7 +46,7 @@ double printedCard(const Order &part)
     return printed;
 }
 
-TEST(ReceiptsByTax, ThePartsAddUpToWhatThePaymentTookAndNoneGivesBackWhatItDidNotTake)
+TEST(ReceiptsByTax, TheReceiptsAddUpToWhatThePaymentTookAndNoneGivesBackWhatItDidNotTake)
 {
     struct Case
     {

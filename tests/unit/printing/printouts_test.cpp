@@ -1,14 +1,13 @@
 #include "app/core/file_reader.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
-#include "app/printing/document_renderer.h"
 #include "app/printing/documents/cash_in_out_content.h"
 #include "app/printing/documents/cash_in_out_print_check_content.h"
 #include "app/printing/documents/open_pos_content.h"
 #include "app/printing/documents/settle_deleted_data.h"
 #include "app/printing/documents/settle_printing_content.h"
 #include "app/printing/receipt_config.h"
-#include "app/ui_kit/text_element.h"
+#include "tests/support/printed_lines.h"
 #include "tests/support/scoped_settings.h"
 #include "tests/support/test_env.h"
 
@@ -16,44 +15,15 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 using namespace brevane;
 
 namespace {
 
-// The printed lines of a document, top to bottom: the texts of one row joined by "|" (the
-// one-character cells of dash lines and the cells of banners joined without it).
+// Printouts are compared with their empty cells, so a block printed empty shows.
 QStringList printedLines(std::unique_ptr<QWidget> document)
 {
-    QWidget *root = document.get();
-    const DocumentRenderer renderer(std::move(document));
-    EXPECT_FALSE(renderer.size().isEmpty());
-    std::map<int, std::multimap<int, QString>> rows;
-    for (TextElement *text : root->findChildren<TextElement *>()) {
-        if (!text->isVisibleTo(root))
-            continue;
-        const QPoint at = text->mapTo(root, QPoint(0, 0));
-        const int middle = at.y() + text->height() / 2;
-        auto row = rows.lower_bound(middle - 3);
-        if (row == rows.end() || row->first > middle + 3)
-            row = rows.emplace(middle, std::multimap<int, QString>()).first;
-        row->second.emplace(at.x(), text->text());
-    }
-    QStringList lines;
-    for (const auto &[middle, cells] : rows) {
-        bool characters = cells.size() > 1;
-        QStringList texts;
-        for (const auto &[x, text] : cells) {
-            characters = characters && text.size() <= 1;
-            texts << text;
-        }
-        // A banner: its words stand in one cell between the one-character asterisks.
-        const bool banner = texts.size() > 2 && texts.front() == QLatin1String("*") &&
-                            texts.back() == QLatin1String("*");
-        lines << texts.join(characters || banner ? QString() : QStringLiteral("|"));
-    }
-    return lines;
+    return test::printedLines(std::move(document), true);
 }
 
 Pos demoPos(int digits = 0, double openCash = 0)
