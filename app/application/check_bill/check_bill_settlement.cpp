@@ -2,21 +2,17 @@
 #include "app/application/check_bill/check_bill_bloc.h"
 
 #include "app/application/payment/e_payment_steps.h"
-#include "app/application/payment/receipt_copies.h"
+#include "app/application/settlement/recorded_payment.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/core/custom_exception.h"
-#include "app/core/platform_split_settings.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/domain/order/order_sequence.h"
 #include "app/domain/money/payment_validation.h"
-#include "app/domain/money/receipts_by_tax.h"
 #include "app/network/api_exception.h"
 #include "app/printing/documents/sales_documents.h"
 #include "app/printing/printer_availability.h"
-#include "app/printing/printer_service.h"
 #include "app/printing/printer_util.h"
-#include "app/printing/receipt_config.h"
 #include "app/printing/receipt_split_settings.h"
 #include "app/repositories/order_repository.h"
 
@@ -27,61 +23,6 @@
 namespace brevane {
 
 namespace {
-
-// The printer type whose drawer is never pulsed.
-const QString kCheckBillNoDrawerPrinterType = QStringLiteral("3");
-
-// What the check bills leave on paper once every order is accepted. Everything is a copy: the
-// screen leaves at once and the printing runs on after the holder is gone.
-struct CheckBillPrintJob
-{
-    QList<Order> orders;
-    QList<RecordedBill> rows;
-    std::optional<User> user;
-    ReceiptCopies receipts;
-    bool splitByTax = false;
-    int decimalDigits = 0;
-};
-
-QCoro::Task<> printCheckBillReceipts(CheckBillPrintJob job)
-{
-    try {
-        const PrinterSettings printer = job.receipts.printer;
-        if (!co_await printerAvailable(printer.type, printer.information))
-            co_return;
-        const bool drawerAllowed = printer.type != kCheckBillNoDrawerPrinterType;
-        if (!job.splitByTax) {
-            // Each receipt is its own job, ended by a disconnect; an order that took cash opens
-            // the drawer after each of its prints.
-            job.receipts.disconnectAfterEach = true;
-            for (qsizetype i = 0; i < job.orders.size(); ++i) {
-                const Order &order = job.orders[i];
-                job.receipts.drawerAfterEach = drawerAllowed && order.cashReceived > 0;
-                // The staff member the server recorded the payment under.
-                job.receipts.user = SettlementGate::staffOf(job.rows[i], job.user);
-                // The check's number, else (an order paid without a check) the receipt's.
-                const qint64 number = order.dpseq.value_or(job.rows[i].checkNumber);
-                co_await job.receipts.print(order, number, job.rows[i].qrString);
-            }
-            co_return;
-        }
-        // One receipt per tax rate of every order, then one drawer pulse for all of them.
-        bool cashTaken = false;
-        for (qsizetype i = 0; i < job.orders.size(); ++i) {
-            const Order &order = job.orders[i];
-            cashTaken = cashTaken || order.cashReceived > 0;
-            job.receipts.user = SettlementGate::staffOf(job.rows[i], job.user);
-            const TakenPayment taken = TakenPayment::of(order, job.rows[i].receipt);
-            for (const Order &part : receiptsByTax(order, taken, job.decimalDigits))
-                co_await job.receipts.print(part, job.rows[i].checkNumber, job.rows[i].qrString);
-        }
-        if (drawerAllowed && cashTaken)
-            co_await PrinterService::openCashDrawer(printer.type, printer.information);
-        co_await PrinterService::disconnectPrinter(printer.type, printer.information);
-    } catch (const std::exception &e) {
-        qCWarning(lcApplication).noquote() << "check-bill receipts not printed:" << e.what();
-    }
-}
 
 QCoro::Task<> reprintCheckBill(Order order, Pos pos, User user, PrinterSettings printer)
 {
@@ -459,8 +400,6 @@ void CheckBillBloc::finishPaidElsewhere(Emitter &emit)
 
 QString CheckBillBloc::startReceiptPrinting()
 {
-    QString problem;
-    const std::optional<PrinterSettings> printer = checkBillPrinter(problem);
     // What the server recorded of a post not known is finished with these receipts, once every
     // bill of its order is accepted (a bill still waiting may have a post on its way).
     for (qsizetype i = 0; i < m_orders.size(); ++i) {
@@ -475,23 +414,21 @@ QString CheckBillBloc::startReceiptPrinting()
         if (m_acceptedOrders[i] && !waiting)
             SettlementGate::forget(m_orders[i]);
     }
-    if (printer) {
-        CheckBillPrintJob job;
-        for (qsizetype i = 0; i < m_orders.size(); ++i) {
-            if (!m_acceptedOrders[i])
-                continue;
-            job.orders.append(m_orders[i].clone());
-            job.rows.append(*m_acceptedOrders[i]);
-        }
-        job.user = m_user;
-        job.receipts.pos = m_pos;
-        job.receipts.printer = *printer;
-        job.receipts.copies =
-            std::max<qint64>(0, ReceiptConfig::settings()->numberOfCopies.value_or(0));
-        job.splitByTax = isSplitBill();
-        job.decimalDigits = decimalDigits();
+    // The bills the server accepted, each under its own receipt, in the order of the check.
+    QList<Order> bills;
+    QList<RecordedBill> rows;
+    for (qsizetype i = 0; i < m_orders.size(); ++i) {
+        if (!m_acceptedOrders[i])
+            continue;
+        bills.append(m_orders[i].clone());
+        rows.append(*m_acceptedOrders[i]);
+    }
+    QString problem;
+    if (std::optional<RecordedPaymentPrint> job =
+            recordedPaymentPrint(std::move(bills), std::move(rows), m_pos, m_user, problem)) {
+        job->checkNumberOfBill = true;
         // Started here and left to run: the result does not wait for the paper.
-        keep(printCheckBillReceipts(std::move(job)));
+        keep(printRecordedPayment(std::move(*job)));
     }
     return problem;
 }

@@ -1,15 +1,13 @@
 #include "app/application/order_detail/order_detail_bloc.h"
 
 #include "app/application/application_log.h"
-#include "app/application/payment/receipt_copies.h"
 #include "app/application/payment/settling_order.h"
+#include "app/application/settlement/recorded_payment.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/core/custom_exception.h"
 #include "app/core/pipe.h"
-#include "app/core/platform_split_settings.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
-#include "app/domain/money/receipts_by_tax.h"
 #include "app/network/api_exception.h"
 #include "app/printing/documents/sales_documents.h"
 #include "app/printing/printer_availability.h"
@@ -52,12 +50,6 @@ std::optional<RecordedBill> recordedBill(const Json &reply)
     else if (!qr.is_null() && row->contains("qr_string"))
         return std::nullopt;
     return bill;
-}
-
-// The configured number of copies after the first receipt (never below 0).
-qint64 receiptCopies()
-{
-    return std::max<qint64>(0, numberOfReceiptCopies());
 }
 
 } // namespace
@@ -311,38 +303,31 @@ QCoro::Task<> OrderDetailBloc::showHeldBill(SettlementGate::Reading reading, Emi
 QCoro::Task<> OrderDetailBloc::printingStage(bool isCheckBill, RecordedBill bill,
                                              std::optional<User> user, Emitter &emit)
 {
-    const int digits = decimalPlaces();
     // Everything the prints need, copied: the screen may leave while they run.
     const Order paid = m_order.clone();
     const Pos pos = m_pos;
     QString problem;
     try {
-        const PrinterSettings printer = PrinterUtil::getPrinterInfo();
-        if (co_await printerAvailable(printer.type, printer.information)) {
-            emit(makeState<order_detail::Loading>());
-            if (isCheckBill) {
+        if (isCheckBill) {
+            const PrinterSettings printer = PrinterUtil::getPrinterInfo();
+            const bool ready = co_await printerAvailable(printer.type, printer.information);
+            if (ready) {
+                emit(makeState<order_detail::Loading>());
                 emit(makeState<BindingDataToCheckBill>());
                 co_await SalesDocuments::printCheckBill(paid, pos, user, bill.checkNumber, printer);
-            } else {
-                emit(makeState<BindingDataToPrintReceipt>());
-                ReceiptCopies receipts;
-                receipts.pos = pos;
-                receipts.user = user;
-                receipts.printer = printer;
-                receipts.copies = receiptCopies();
-                QList<Order> bills;
-                if (isSplitBill()) {
-                    // One receipt (and its copies) per tax rate.
-                    bills = receiptsByTax(paid, TakenPayment::of(paid, bill.receipt), digits);
-                } else {
-                    bills.append(paid);
-                }
-                for (const Order &each : bills) {
-                    if (!co_await receipts.print(each, bill.checkNumber, bill.qrString))
-                        break;
-                }
+                co_await PrinterService::disconnectPrinter(printer.type, printer.information);
             }
-            co_await PrinterService::disconnectPrinter(printer.type, printer.information);
+        } else if (std::optional<RecordedPaymentPrint> job =
+                       recordedPaymentPrint({paid}, {bill}, pos, user, problem)) {
+            // The handheld's printer opens no cash drawer.
+            job->cashDrawer = false;
+            const bool ready =
+                co_await printerAvailable(job->printer.type, job->printer.information);
+            if (ready) {
+                emit(makeState<order_detail::Loading>());
+                emit(makeState<BindingDataToPrintReceipt>());
+                co_await printRecordedReceipts(std::move(*job));
+            }
         }
     } catch (const CustomException &error) {
         // No printer set up: said once, and the payment is done all the same.

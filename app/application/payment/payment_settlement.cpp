@@ -1,24 +1,19 @@
 #include "app/application/application_log.h"
 #include "app/application/payment/e_payment_steps.h"
 #include "app/application/payment/payment_bloc.h"
-#include "app/application/payment/receipt_copies.h"
 #include "app/application/payment/settling_order.h"
 #include "app/application/settlement/recorded_payment.h"
 #include "app/application/settlement/settlement_gate.h"
 
 #include "app/core/clock.h"
 #include "app/core/custom_exception.h"
-#include "app/core/platform_split_settings.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/domain/money/payment_validation.h"
 #include "app/domain/order/order_sequence.h"
 #include "app/network/api_exception.h"
 #include "app/printing/documents/sales_documents.h"
-#include "app/printing/printer_availability.h"
-#include "app/printing/printer_service.h"
 #include "app/printing/printer_util.h"
-#include "app/printing/receipt_config.h"
 #include "app/printing/receipt_split_settings.h"
 #include "app/repositories/master_data_repository.h"
 #include "app/repositories/order_repository.h"
@@ -443,23 +438,11 @@ void PaymentBloc::announceSettled(const QList<RecordedBill> &rows, Emitter &emit
     m_settled = true;
     m_settling = false;
 
-    SettledPaymentPrint job;
-    job.bills = settlementCopies(m_orders);
-    job.rows = rows;
-    job.pos = m_posInformation;
-    job.user = m_user;
-    job.copies = std::max<qint64>(0, ReceiptConfig::settings()->numberOfCopies.value_or(0));
-    job.splitByTax = isSplitBill();
-    job.decimalPlaces = decimalPlaces();
     QString printerProblem;
-    try {
-        job.printer = PrinterUtil::getPrinterInfo();
-    } catch (const CustomException &e) {
-        printerProblem = e.message();
-    }
-    if (printerProblem.isEmpty()) {
+    if (std::optional<RecordedPaymentPrint> job = recordedPaymentPrint(
+            settlementCopies(m_orders), rows, m_posInformation, m_user, printerProblem)) {
         // Started here and left to run: the result below does not wait for the paper.
-        keep(printSettledPayment(std::move(job)));
+        keep(printRecordedPayment(std::move(*job)));
     }
 
     PaymentRequestSuccess done = makeState<PaymentRequestSuccess>();

@@ -8,7 +8,7 @@
 #include "app/printing/printer_availability.h"
 #include "app/printing/printer_service.h"
 #include "app/printing/printer_util.h"
-#include "app/printing/receipt_config.h"
+#include "app/printing/receipt_split_settings.h"
 
 #include <algorithm>
 
@@ -16,10 +16,11 @@ namespace brevane {
 
 namespace {
 
-// The receipt of one bill with its copies; with `eachEnded` every receipt is followed by the
+// The receipt of one bill with its copies under `checkNumber`; with `eachEnded` every print is followed by the
 // drawer (when `drawer`) and the printer's disconnection.
-QCoro::Task<bool> printSettledBill(const SettledPaymentPrint &job, const Order &bill,
-                                   const RecordedBill &row, bool eachEnded, bool drawer)
+QCoro::Task<bool> printRecordedBill(const RecordedPaymentPrint &job, const Order &bill,
+                                    const RecordedBill &row, qint64 checkNumber, bool eachEnded,
+                                    bool drawer)
 {
     ReceiptCopies receipts;
     receipts.pos = job.pos;
@@ -29,16 +30,68 @@ QCoro::Task<bool> printSettledBill(const SettledPaymentPrint &job, const Order &
     receipts.copies = job.copies;
     receipts.drawerAfterEach = eachEnded && drawer;
     receipts.disconnectAfterEach = eachEnded;
-    co_return co_await receipts.print(bill, row.checkNumber, row.qrString);
+    co_return co_await receipts.print(bill, checkNumber, row.qrString);
 }
 
 } // namespace
 
-QCoro::Task<> printSettledPayment(SettledPaymentPrint job)
+std::optional<RecordedPaymentPrint> recordedPaymentPrint(QList<Order> bills,
+                                                         QList<RecordedBill> rows, const Pos &pos,
+                                                         std::optional<User> user,
+                                                         QString &printerProblem)
+{
+    RecordedPaymentPrint job;
+    try {
+        job.printer = PrinterUtil::getPrinterInfo();
+    } catch (const CustomException &e) {
+        printerProblem = e.message();
+        return std::nullopt;
+    }
+    job.bills = std::move(bills);
+    job.rows = std::move(rows);
+    job.rows.resize(job.bills.size());
+    job.pos = pos;
+    job.user = std::move(user);
+    job.copies = std::max<qint64>(0, numberOfReceiptCopies());
+    job.splitByTax = isSplitBill();
+    const auto &currency = pos.currency;
+    job.decimalPlaces = currency && currency->origin ? currency->origin->decimalDigit : 0;
+    return job;
+}
+
+std::optional<RecordedPaymentPrint> recordedPaymentPrint(const SettlementGate::Resumed &resumed,
+                                                         const Pos &pos, QString &printerProblem)
+{
+    QList<Order> bills;
+    QList<RecordedBill> rows;
+    for (qsizetype i = 0; i < resumed.bills.size(); ++i) {
+        const RecordedBill row = resumed.rows.value(i);
+        bills.append(SettlementGate::asRecorded(resumed.bills[i].clone(), row));
+        rows.append(row);
+    }
+    return recordedPaymentPrint(std::move(bills), std::move(rows), pos, resumed.staff,
+                                printerProblem);
+}
+
+QCoro::Task<> printRecordedPayment(RecordedPaymentPrint job)
 {
     try {
-        if (!co_await printerAvailable(job.printer.type, job.printer.information))
+        const bool ready = co_await printerAvailable(job.printer.type, job.printer.information);
+        if (!ready)
             co_return;
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "receipts not printed:" << e.what();
+        co_return;
+    }
+    co_await printRecordedReceipts(std::move(job));
+}
+
+QCoro::Task<> printRecordedReceipts(RecordedPaymentPrint job)
+{
+    try {
+        // A cloud printer takes no drawer pulse.
+        const bool drawer =
+            job.cashDrawer && job.printer.type != QLatin1String(PrinterService::kCloudType);
         if (job.splitByTax) {
             bool cashTaken = false;
             for (qsizetype i = 0; i < job.bills.size(); ++i) {
@@ -46,44 +99,26 @@ QCoro::Task<> printSettledPayment(SettledPaymentPrint job)
                 cashTaken = cashTaken || order.cashReceived > 0;
                 const TakenPayment taken = TakenPayment::of(order, job.rows[i].receipt);
                 for (const Order &bill : receiptsByTax(order, taken, job.decimalPlaces))
-                    co_await printSettledBill(job, bill, job.rows[i], false, false);
+                    co_await printRecordedBill(job, bill, job.rows[i], job.rows[i].checkNumber,
+                                               false, false);
             }
-            if (cashTaken)
+            if (drawer && cashTaken)
                 co_await PrinterService::openCashDrawer(job.printer.type, job.printer.information);
-            co_await PrinterService::disconnectPrinter(job.printer.type, job.printer.information);
         } else {
             for (qsizetype i = 0; i < job.bills.size(); ++i) {
                 const Order &order = job.bills[i];
-                co_await printSettledBill(job, order, job.rows[i], true, order.cashReceived > 0);
+                const qint64 number = job.checkNumberOfBill
+                                          ? order.dpseq.value_or(job.rows[i].checkNumber)
+                                          : job.rows[i].checkNumber;
+                co_await printRecordedBill(job, order, job.rows[i], number, true,
+                                           drawer && order.cashReceived > 0);
             }
         }
+        // Also after a print that failed half way (nothing to close otherwise).
+        co_await PrinterService::disconnectPrinter(job.printer.type, job.printer.information);
     } catch (const std::exception &e) {
         qCWarning(lcApplication).noquote() << "receipts not printed:" << e.what();
     }
-}
-
-std::optional<SettledPaymentPrint> recordedPaymentPrint(const SettlementGate::Resumed &resumed,
-                                                        const Pos &pos, QString &printerProblem)
-{
-    SettledPaymentPrint job;
-    try {
-        job.printer = PrinterUtil::getPrinterInfo();
-    } catch (const CustomException &e) {
-        printerProblem = e.message();
-        return std::nullopt;
-    }
-    for (qsizetype i = 0; i < resumed.bills.size(); ++i) {
-        const RecordedBill row = resumed.rows.value(i);
-        job.bills.append(SettlementGate::asRecorded(resumed.bills[i].clone(), row));
-        job.rows.append(row);
-    }
-    job.pos = pos;
-    job.user = resumed.staff;
-    job.copies = std::max<qint64>(0, ReceiptConfig::settings()->numberOfCopies.value_or(0));
-    job.splitByTax = isSplitBill();
-    const auto &currency = pos.currency;
-    job.decimalPlaces = currency && currency->origin ? currency->origin->decimalDigit : 0;
-    return job;
 }
 
 } // namespace brevane

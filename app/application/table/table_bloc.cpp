@@ -576,9 +576,9 @@ QCoro::Task<> TableBloc::finishPendingSettlement(FinishPendingSettlement event, 
         if (resumed.kind == SettlementKind::BillCheck)
             return false;
         QString problem;
-        if (std::optional<SettledPaymentPrint> job =
+        if (std::optional<RecordedPaymentPrint> job =
                 recordedPaymentPrint(resumed, event.pos, problem))
-            keep(printSettledPayment(std::move(*job)));
+            keep(printRecordedPayment(std::move(*job)));
         if (!problem.isEmpty())
             alert = problem;
         return true;

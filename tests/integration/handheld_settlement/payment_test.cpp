@@ -107,7 +107,8 @@ TEST_F(Settlement, CashTypedToAZeroDueFinishesThePaymentAndPrintsTheReceipt)
 // With receipts split by tax, the receipts of one payment add up to the receipt the server
 // keeps: their totals, the cash and the change, whether the cash was typed or a note tapped, and
 // whether the payment's reply came or was lost and the next Finish found it recorded; and no
-// receipt gives back change beyond the cash it shows.
+// receipt gives back change beyond the cash it shows. Each carries the server's check number, and
+// the handheld's printer gets no drawer pulse.
 class SplitByTaxSettlement : public Settlement,
                              public ::testing::WithParamInterface<std::tuple<bool, bool>>
 {
@@ -129,8 +130,10 @@ TEST_P(SplitByTaxSettlement, ReceiptsAddUpToTheServersReceipt)
     });
     data.splitBill = true;
     data.isUseTemplate = true;
-    env.settings.receipt(
-        [](ReceiptConfig::Settings &s) { s.receiptTemplate = amountsReceiptTemplate(); });
+    env.settings.receipt([](ReceiptConfig::Settings &s) {
+        s.receiptTemplate = amountsReceiptTemplate();
+        s.receiptTemplate.push_back(Json{{"type", "qr"}, {"value", "check {{:checkNumber}}"}});
+    });
 
     // The order holds lines at 10 % and at 8 %: two receipts.
     const Json order = addHandheldDetailOrder(server);
@@ -186,6 +189,15 @@ TEST_P(SplitByTaxSettlement, ReceiptsAddUpToTheServersReceipt)
     for (const PrintedAmounts &each : printed) {
         EXPECT_GT(each.total, 0) << each;
         EXPECT_LE(each.change, each.cash) << each;
+    }
+    const QString check = QStringLiteral("check %1").arg(receipt.value("check_number", qint64(-1)),
+                                                         6, 10, QLatin1Char('0'));
+    for (const PrinterJob &job : printer.jobs()) {
+        EXPECT_TRUE(job.pulses.isEmpty()) << "a handheld opens no drawer";
+        if (job.rasters.isEmpty())
+            continue;
+        const QStringList marks = receiptMarks(job.image());
+        EXPECT_TRUE(marks.contains(check)) << marks.join("|").toStdString();
     }
 }
 
