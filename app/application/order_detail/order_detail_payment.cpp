@@ -140,7 +140,9 @@ void OrderDetailBloc::registerPaymentHandlers()
                 co_return;
             }
         }
-        if (isClosed())
+        // Recorded, the server's receipt or check prints also when the screen has gone
+        // meanwhile (the states below then go nowhere): nothing else would print it.
+        if (isClosed() && !recorded)
             co_return;
         if (!recorded) {
             // Nothing recorded: ready to be tapped again as soon as this is shown.

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,7 @@ constexpr auto kKindKey = "kind";
 constexpr auto kBillsKey = "bills";
 constexpr auto kStaffKey = "staff";
 constexpr auto kPostedAtKey = "posted_at";
+constexpr auto kIdKey = "id";
 
 // How far the till's clock and the server's may differ: a payment the server timed earlier than
 // this before the post left is not the post's.
@@ -201,6 +203,9 @@ struct Pending
     std::optional<User> staff;
     // When the post left this till (UTC).
     QDateTime postedAt;
+    // Names this post among the order's, so that its answer changes only its own record (and
+    // those it settles); empty in a record written without one.
+    QString id;
 };
 
 // The posts of one order whose outcome is not known, oldest first: a post still on its way when
@@ -223,10 +228,13 @@ Json postJson(const Pending &post)
     Json bills = Json::array();
     for (const Order &bill : post.bills)
         bills.push_back(bill.toJson());
-    return Json{{kKindKey, int(post.kind)},
+    Json record{{kKindKey, int(post.kind)},
                 {kBillsKey, bills},
                 {kStaffKey, post.staff ? post.staff->toJson() : Json()},
                 {kPostedAtKey, post.postedAt.toUTC().toString(Qt::ISODateWithMs).toStdString()}};
+    if (!post.id.isEmpty())
+        record[kIdKey] = post.id.toStdString();
+    return record;
 }
 
 // A bill as it was posted. Reading an order drops its tax per rate (the money engine refills it
@@ -264,6 +272,9 @@ std::optional<Pending> postOf(const Json &record)
     if (postedAt.is_string())
         post.postedAt = QDateTime::fromString(QString::fromStdString(postedAt.get<std::string>()),
                                               Qt::ISODateWithMs);
+    const Json id = record.value(kIdKey, Json());
+    if (id.is_string())
+        post.id = QString::fromStdString(id.get<std::string>());
     return post;
 }
 
@@ -321,6 +332,23 @@ void storePosts(const QString &key, const Posts &posts)
     } catch (const DatabaseError &e) {
         qCWarning(lcApplication).noquote() << "settlement record not written:" << e.what();
     }
+}
+
+// The post named `id` among the stored ones of `key`, or -1.
+qsizetype positionOf(const Posts &posts, const QString &id)
+{
+    for (qsizetype i = 0; i < posts.size(); ++i) {
+        if (posts[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+// A new post of the order, named so that its answer finds its own record.
+Pending newPost(SettlementKind kind, const QList<Order> &bills, const std::optional<User> &staff)
+{
+    return Pending{kind, copiesOf(bills), staff, QDateTime::currentDateTimeUtc(),
+                   QUuid::createUuid().toString(QUuid::WithoutBraces)};
 }
 
 // ---- What the server recorded ----
@@ -613,8 +641,9 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
     // back to the order finds what was sent.
     const QString key = orderKey(bills.front());
     const Posts earlier = storedPosts(key);
+    const Pending own = newPost(kind, bills, std::move(staff));
     Posts sent = earlier;
-    sent.append(Pending{kind, copiesOf(bills), staff, QDateTime::currentDateTimeUtc()});
+    sent.append(own);
     storePosts(key, sent);
     // With an earlier post still not known, a refusal of the order as closed is most likely that
     // post landing first: the caller resumes it, and says what it finds, instead of the refusal.
@@ -624,16 +653,35 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
         closedToldHere[1].emplace(QStringLiteral("/pos/splitbill-payment/"), kOrderClosed);
         closedToldHere[2].emplace(QStringLiteral("/pos/submit-checkbill/"), kOrderClosed);
     }
+    // The record is read again once the answer is in: another screen may have posted the order
+    // meanwhile, or finished and forgotten an earlier post. Only what this post settles changes.
     try {
         ApiResponse reply = co_await std::move(request);
-        // Answered: the server took this post, so no earlier one of the order was recorded.
-        storePosts(key, {});
+        // Answered: the server took this post, so none stored before it was recorded; a post
+        // sent after it (from another screen, still on its way) stays.
+        Posts now = storedPosts(key);
+        const qsizetype at = positionOf(now, own.id);
+        if (at >= 0)
+            now = now.mid(at + 1);
+        storePosts(key, now);
         co_return reply;
     } catch (const ApiException &e) {
-        // Not known: kept. Refused: this post changed nothing, and an earlier one not known
-        // stays (the caller resumes it when the order was refused as closed).
-        if (!unknownOutcome(e.statusCode()))
-            storePosts(key, earlier);
+        // Not known: kept. Refused: this post changed nothing, and goes; the others stay as they
+        // are stored now (the caller resumes an earlier one when the order was refused as
+        // closed).
+        if (!unknownOutcome(e.statusCode())) {
+            Posts now = storedPosts(key);
+            const qsizetype at = positionOf(now, own.id);
+            if (at >= 0)
+                now.removeAt(at);
+            storePosts(key, now);
+            // The earlier post this refusal was left to the caller for has been finished
+            // meanwhile (by another screen): nothing is left to resume, so it is told here.
+            if (!earlier.isEmpty() && now.isEmpty() && refusedAsSettled(e) &&
+                e.statusCode() == 400)
+                ApiClient::errorStream().add(
+                    HttpError{QStringLiteral("apiError.") + kOrderClosed, {}, std::nullopt});
+        }
         throw;
     }
 }
@@ -645,7 +693,7 @@ void SettlementGate::unreadable(SettlementKind kind, const QList<Order> &bills,
         return;
     const QString key = orderKey(bills.front());
     Posts posts = storedPosts(key);
-    posts.append(Pending{kind, copiesOf(bills), staff, QDateTime::currentDateTimeUtc()});
+    posts.append(newPost(kind, bills, staff));
     storePosts(key, posts);
 }
 

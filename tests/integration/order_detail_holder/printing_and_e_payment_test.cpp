@@ -4,6 +4,7 @@
 #include "tests/integration/order_detail_holder/order_detail_fixture.h"
 #include "tests/support/printer_simulator.h"
 
+#include "app/application/settlement/settlement_gate.h"
 #include "app/core/translator.h"
 
 using namespace brevane;
@@ -247,6 +248,57 @@ TEST_F(OrderDetailPrinting, AFailedPaymentShowsTheOrderAndPayingAgainRecordsItOn
         EXPECT_EQ(recordedPayments(), 1u);
         server.requests().clear();
     }
+}
+
+TEST_F(OrderDetailPrinting, ReleasedWhileThePaymentIsOnItsWayItsReceiptStillPrints)
+{
+    usePrinter();
+    load();
+    send(EnterAmountOrderEvent{bloc->order().due, ActionPayment::cash});
+    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(500).times(1));
+    bloc->add(PaymentOrderEvent{User{}, false});
+    ASSERT_TRUE(waitUntil([&] { return payments().size() == 1; }));
+    bloc.reset(); // the screen leaves while the server is still answering
+    ASSERT_TRUE(printer.waitForJobs(1, 10000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    EXPECT_EQ(receiptsPrinted(), 1);
+    EXPECT_EQ(recordedPayments(), 1u);
+}
+
+// Two screens of the handheld pay the same order at once (the payment page left while its post
+// is on its way, the order paid again from another screen): the first post is taken, the second
+// refused as the order is closed by then. The payment prints once, on the screen whose post was
+// taken, the refusal is said once, and nothing of the order is left waiting for the server.
+TEST_F(OrderDetailPrinting, TwoScreensPayingTheSameOrderPrintItOnceAndLeaveNothingPending)
+{
+    usePrinter();
+    load();
+    send(EnterAmountOrderEvent{bloc->order().due, ActionPayment::cash});
+    BlocPtr<OrderDetailBloc> other = makeBloc<OrderDetailBloc>(handheldPos());
+    const auto done = [&] { return bloc->runningHandlers() == 0 && other->runningHandlers() == 0; };
+    other->add(GetOrderDetailList{detailKeys()});
+    ASSERT_TRUE(waitUntil(done));
+    other->add(EnterAmountOrderEvent{other->order().due, ActionPayment::cash});
+    ASSERT_TRUE(waitUntil(done));
+
+    // Each post reaches the server late, in the order they were sent.
+    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(2000).times(2));
+    bloc->add(PaymentOrderEvent{User{}, false});
+    ASSERT_TRUE(waitUntil([&] { return payments().size() == 1; }));
+    other->add(PaymentOrderEvent{User{}, false});
+    ASSERT_TRUE(waitUntil([&] { return payments().size() == 2; }, 10000));
+    ASSERT_EQ(payments().front().status, 0) << "the first post is still on its way";
+    ASSERT_TRUE(waitUntil(done, 30000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    pumpEvents(300);
+
+    EXPECT_EQ(recordedPayments(), 1u);
+    EXPECT_EQ(receiptsPrinted(), 1) << "the payment prints once";
+    EXPECT_FALSE(SettlementGate::isPending(bloc->order())) << "nothing waits for the server";
+    const std::vector<HttpError> &said = alerts.waitFor(1);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said.front().message, QStringLiteral("apiError.orderClosed"));
+    other.reset();
 }
 
 class OrderDetailEPayment : public OrderDetailHolderTest
