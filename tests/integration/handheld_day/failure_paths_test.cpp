@@ -190,6 +190,15 @@ protected:
     {
         return payInCash(payment, qint64(payment->orderDetailBloc()->order().due));
     }
+    // A double tap, as on an amount row.
+    static void doubleTap(QWidget *widget)
+    {
+        const QPoint at = widget->rect().center();
+        sendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        sendMouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
     // `amount` handed over in cash, the whole due.
     bool payInCash(PaymentScreen *payment, qint64 amount)
     {
@@ -198,11 +207,7 @@ protected:
         QWidget *cash = find(QStringLiteral("payment.cash"));
         if (!cash || due <= 0)
             return false;
-        const QPoint at = cash->rect().center();
-        sendMouse(cash, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        sendMouse(cash, QEvent::MouseButtonRelease, at, Qt::NoButton);
-        sendMouse(cash, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
-        sendMouse(cash, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        doubleTap(cash);
         if (!waitUntil([] { return find<QLineEdit>(QStringLiteral("amountField")) != nullptr; }))
             return false;
         type(find<QLineEdit>(QStringLiteral("amountField")), QString::number(due));
@@ -482,10 +487,41 @@ TEST_F(HandheldFailures, AnOrderPaidAtAnotherTerminalIsShownPaidAndNeverPaidAgai
     EXPECT_EQ(successesShown(), 0);
     EXPECT_TRUE(payment->orderDetailBloc()->isSettled());
     EXPECT_FALSE(payment->finishButton()->isEnabled()) << "nothing pays it again";
-    EXPECT_EQ(payment->orderDetailBloc()->order().cashReceived, 0)
+    // Shown paid: its bill, nothing left to pay, none of the cash this handheld keyed.
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.total")), kDetailOrderBill);
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.due")), 0) << "nothing to pay";
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.cash")), 0)
         << "the cash this handheld keyed was never taken";
-    closeAlerts();
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.change")), 0);
+    EXPECT_FALSE(payment->promotionList()->isEnabled()) << "no means of payment offered";
     shot(QStringLiteral("failure_paid_elsewhere_payment"));
+    closeAlerts();
+    // The cash row asks for nothing on a paid order.
+    ASSERT_NE(find(QStringLiteral("payment.cash")), nullptr);
+    doubleTap(find(QStringLiteral("payment.cash")));
+    pumpEvents(200);
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("amountField")), nullptr);
+
+    // Back to the check-bill page and the detail: still paid, said no more.
+    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
+    auto *checkBill = waitForPage<mobile::CheckBillScreen>();
+    ASSERT_NE(checkBill, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return settled(checkBill->orderDetailBloc()); }));
+    pumpEvents(200);
+    EXPECT_TRUE(dialogs().isEmpty()) << "said once: " << dialogsSaid();
+    EXPECT_FALSE(find(QStringLiteral("action.next"))->isEnabled());
+    EXPECT_FALSE(find(QStringLiteral("action.billCheck"))->isEnabled());
+    EXPECT_EQ(checkBill->orderDetailBloc().order().due, 0);
+    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
+    auto *detail = waitForPage<OrderDetailScreen>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return detail->orderDetailBloc().isSettled(); }));
+    pumpEvents(200);
+    EXPECT_FALSE(find(QStringLiteral("sendOrAddButton"))->isEnabled()) << "no lines for it";
+    EXPECT_FALSE(find(QStringLiteral("action.payment"))->isEnabled());
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+    EXPECT_EQ(payments(), 1u);
+    EXPECT_TRUE(printer.jobs().isEmpty());
 }
 
 // Another terminal pays the order while its detail is open: Payment opens the check-bill page,
