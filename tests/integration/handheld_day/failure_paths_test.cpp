@@ -457,6 +457,47 @@ INSTANTIATE_TEST_SUITE_P(ReceiptFiled, HandheldLateRecord, ::testing::Values(fal
                                                            : "UnderTheOrdersPos");
                          });
 
+// The payment's reply never arrives in time, the server records it late, and the handheld stops
+// and starts again before anything else. The floor shows the table paid: its tap finishes the
+// recorded payment first as the way back did before the restart (the receipt printed once from
+// the server's record, the success, nothing posted again); the next tap offers the cleaning.
+TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedByTheFloorsTapAfterARestart)
+{
+    const Json order = addHandheldDetailOrder(server);
+    PaymentScreen *payment = nullptr;
+    ASSERT_NO_FATAL_FAILURE(finishOutwaited(payment));
+    closeAlerts();
+    ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
+    env.settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+    pumpEvents(100);
+    ASSERT_TRUE(printer.jobs().isEmpty());
+
+    restart();
+    startSignedIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SettlementGate::isPending(Order::fromJson(serverOrder(order["id"]))))
+        << "kept on disk";
+    ASSERT_NE(toTheFloor(), nullptr);
+    ASSERT_TRUE(tap(QStringLiteral("table_H01")));
+    ASSERT_NO_FATAL_FAILURE(expectPaidOnceOnTheFloor(order, kDetailOrderBill, 0));
+    ASSERT_TRUE(printer.waitForIdle(kHandheldDayWaitMs));
+    pumpEvents(300);
+    EXPECT_EQ(printer.jobs().size(), 1) << "one receipt";
+    EXPECT_EQ(serverReceipts().size(), 1u);
+    EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(serverOrder(order["id"]))));
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+    shot(QStringLiteral("failure_restart_floor_finishes_payment"));
+
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("table_H01")));
+    ASSERT_NE(waitForDialog(brevane::tr(QStringLiteral("clearTableQuestion"))), nullptr)
+        << dialogsSaid();
+    pumpEvents(200);
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "nothing printed twice";
+    dismissDialogs(QStringLiteral("action.cancel"));
+}
+
 // Another terminal takes the payment while the waiter's payment screen is open: Finish reads the
 // order first and says it was paid at another terminal; nothing is posted or printed, and the
 // order shows paid with no way to pay it again.
