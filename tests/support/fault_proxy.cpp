@@ -131,6 +131,15 @@ void FaultProxy::clearFaults()
     m_wake.notify_all();
 }
 
+void FaultProxy::release()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_released;
+    }
+    m_wake.notify_all();
+}
+
 std::vector<ProxiedRequest> FaultProxy::log() const
 {
     std::lock_guard lock(m_mutex);
@@ -158,6 +167,10 @@ bool FaultProxy::takeFault(const std::string &method, const std::string &path, P
     for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
         if ((it->method != "*" && it->method != method) || it->path != path)
             continue;
+        if (it->fault.passing > 0) {
+            --it->fault.passing;
+            return false;
+        }
         fault = it->fault;
         if (it->fault.remaining > 0 && --it->fault.remaining == 0)
             m_rules.erase(it);
@@ -286,6 +299,20 @@ void FaultProxy::handle(const httplib::Request &req, httplib::Response &res)
         hold(fault.delayMs);
         pass();
         return;
+    case ProxyFault::Kind::Held: {
+        // Cleared faults do not drop it: it waits for its release (or the proxy's end).
+        std::unique_lock lock(m_mutex);
+        const unsigned released = m_released;
+        m_wake.wait_for(lock, std::chrono::seconds(120),
+                        [&] { return m_stopping || m_released != released; });
+        const bool go = !m_stopping && m_released != released;
+        lock.unlock();
+        if (go)
+            pass();
+        else
+            drop(false);
+        return;
+    }
     }
 }
 

@@ -31,12 +31,15 @@ struct ProxyFault
         Malformed,   // answers 200 with a JSON content type and a body that is not JSON
         WrongShape,  // answers 200 with valid JSON of a shape no route gives (`body`)
         Delay,       // passes the request on after `delayMs`
+        Held,        // passes the request on once `release` is called (its client may be gone);
+                     // clearing the faults does not drop it
     };
     Kind kind = Kind::Status;
     int status = 0;
     Json body;
     int delayMs = 0;
     int remaining = 1; // requests it applies to; -1 for every request until cleared
+    int passing = 0;   // matching requests passed on unchanged before it applies
 
     static ProxyFault reply(int status, Json body)
     {
@@ -70,6 +73,12 @@ struct ProxyFault
         remaining = -1;
         return std::move(*this);
     }
+    // Applies from the request after the next `count` matching ones, which pass unchanged.
+    ProxyFault &&afterPassing(int count) &&
+    {
+        passing = count;
+        return std::move(*this);
+    }
 };
 
 // One request as it reached the proxy.
@@ -101,6 +110,8 @@ public:
     void setFault(const std::string &method, const std::string &path, ProxyFault fault);
     // Removes every fault and lets held requests go unanswered (their connection closes).
     void clearFaults();
+    // Passes every request held by a `Held` fault on to the server.
+    void release();
 
     std::vector<ProxiedRequest> log() const;
     size_t count(const std::string &method, const std::string &path) const;
@@ -128,6 +139,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     unsigned m_generation = 0;
+    unsigned m_released = 0;
     bool m_stopping = false;
     std::vector<Rule> m_rules;
     std::vector<ProxiedRequest> m_log;

@@ -88,6 +88,9 @@ int OrderDetailBloc::decimalPlaces() const
 void OrderDetailBloc::applyChange()
 {
     m_order.estimatePro(decimalPlaces());
+    // A paid order owes nothing, whichever terminal took its payment: nothing is left to pay.
+    if (isSettled())
+        m_order.due = 0;
 }
 
 void OrderDetailBloc::show(Emitter &emit, qsizetype index)

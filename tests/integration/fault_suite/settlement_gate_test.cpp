@@ -13,6 +13,10 @@
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
+#include "app/application/splitbill/splitbill_bloc.h"
+#include "app/view_desktop/screens/splitbill_screen/splitbill_content.h"
+#include "app/view_desktop/screens/splitbill_screen/splitbill_screen.h"
+#include "app/widgets/order/order_item_control_button_widnget.h"
 #include "app/widgets/busy_overlay.h"
 #include "tests/support/fault_proxy.h"
 #include "tests/support/owner_staff.h"
@@ -46,6 +50,8 @@ enum class Way {
     PayResetBeforeThenAnotherStaffPaidTheSameAmounts,
     CheckBillPayResetBeforeThenPaidElsewhere,
     PayLostThenRestarted,
+    CheckBillSplitSecondRefusedThenBack,
+    PayLostThenRestartedThenPaymentScreen,
 };
 
 const char *wayName(Way way)
@@ -77,6 +83,10 @@ const char *wayName(Way way)
         return "CheckBillPay_ResetBeforeThenPaidElsewhere";
     case Way::PayLostThenRestarted:
         return "Pay_LostThenRestarted";
+    case Way::CheckBillSplitSecondRefusedThenBack:
+        return "CheckBillPay_SplitSecondRefusedThenBack";
+    case Way::PayLostThenRestartedThenPaymentScreen:
+        return "Pay_LostThenRestartedThenPaymentScreen";
     }
     return "?";
 }
@@ -299,6 +309,63 @@ protected:
             return false;
         printer.clear();
         return true;
+    }
+    // The typed order split into two bills (the pho, then the bun cha), both checked by this
+    // till, and on the check-bill screen with both checks printed; the printer cleared.
+    bool splitCheckedOnCheckBill()
+    {
+        settings.receipt([](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
+        if (!onPayment(std::nullopt) ||
+            !waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }))
+            return false;
+        pumpEvents(50);
+        if (!tap(QStringLiteral("splitBillButton")) || !waitForRoute(Routes::splitBill, 10000))
+            return false;
+        SplitbillContent *split = page<SplitbillScreen>()->content();
+        if (!waitUntil([&] {
+                return split->split().isOrderLoaded() && split->split().runningHandlers() == 0 &&
+                       split->split().state().mainOrder.items.size() == 2;
+            }))
+            return false;
+        pumpEvents(50);
+        if (!tap(QStringLiteral("splitNewButton")) || !waitUntil([&] {
+                return split->cards().size() == 1 && split->mainMoveCells().size() == 2 &&
+                       split->split().runningHandlers() == 0;
+            }))
+            return false;
+        pumpEvents(50);
+        click(split->mainMoveCells()[0]->moveAllButton());
+        if (!waitUntil([&] {
+                const SplitbillState &state = split->split().state();
+                return state.subOrders.size() == 1 && state.mainOrder.items.size() == 1 &&
+                       split->split().runningHandlers() == 0;
+            }))
+            return false;
+        if (!tap(QStringLiteral("orderPaymentButton")) || !waitForRoute(Routes::payment, 10000) ||
+            !waitUntil([&] {
+                return payment() && payment()->orders().size() == 2 &&
+                       payment()->runningHandlers() == 0 &&
+                       find(QStringLiteral("bill_check_button")) != nullptr;
+            }))
+            return false;
+        pumpEvents(50);
+        printer.clear();
+        if (!tap(QStringLiteral("bill_check_button")) || !passwordIfAsked() ||
+            !waitForRoute(Routes::checkBill, 10000) || !printer.waitForJobs(2, 10000) ||
+            !printer.waitForIdle(10000) ||
+            !waitUntil([&] { return checkBill() && checkBill()->runningHandlers() == 0; }))
+            return false;
+        printer.clear();
+        return checkBill()->orders().size() == 2;
+    }
+    // The receipt the server keeps under `checkNumber`.
+    Json receiptOf(qint64 checkNumber)
+    {
+        for (const Json &receipt : serverReceipts()) {
+            if (receipt.value("check_number", qint64(-1)) == checkNumber)
+                return receipt;
+        }
+        return Json();
     }
     // A fault on the next request to `path`, the log cleared.
     void fail(const char *path, Kind kind)
@@ -710,6 +777,96 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         EXPECT_EQ(proxy.count("POST", kPayment), 0u) << "nothing posted again";
         return;
     }
+    case Way::CheckBillSplitSecondRefusedThenBack: {
+        ASSERT_TRUE(splitCheckedOnCheckBill()) << dialogTexts().join("|").toStdString();
+        CheckBillBloc *bills = checkBill();
+        const qint64 first = bills->orders()[0].dpseq.value_or(0);
+        const qint64 second = bills->orders()[1].dpseq.value_or(0);
+        ASSERT_NE(first, second);
+        proxy.clearLog();
+        // The pho: 100,000 for 60,000; its change is shown before the bun cha.
+        ASSERT_TRUE(checkBillCash(100000));
+        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+        ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("change_dialog")) != nullptr; }))
+            << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(tap(QStringLiteral("change_dialog_ok")));
+        ASSERT_TRUE(waitUntil(
+            [&] { return bills->currentOrderIndex() == 1 && bills->runningHandlers() == 0; }));
+        EXPECT_EQ(proxy.count("POST", kSubmit), 0u) << "nothing sent before the last bill";
+        // The bun cha in exact cash: the server takes the pho's bill and refuses this one.
+        ASSERT_TRUE(checkBillCash(70000));
+        proxy.setFault("POST", kSubmit,
+                       ProxyFault::reply(400, Json{{"detail", "checkBillNotFound"},
+                                                   {"args", Json::array({second})}})
+                           .afterPassing(1));
+        ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+        ASSERT_TRUE(settled([&] { return proxy.count("POST", kSubmit) == 2 && alerts() > 0; }))
+            << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(alerts(), 1) << "the refusal, once: " << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(topRoute(), Routes::checkBill);
+        ASSERT_EQ(receiptOf(first).value("status", ""), "Normal") << "the pho's bill accepted";
+        ASSERT_EQ(receiptOf(second).value("status", ""), "CheckBill") << "the bun cha's refused";
+        pumpEvents(300);
+        EXPECT_TRUE(printer.jobs().isEmpty()) << "nothing printed before the way back";
+        dismissAlerts();
+        proxy.clearFaults();
+        // Back: the bill the server accepted is finished once, as the server recorded it; the
+        // refused one stays to be paid.
+        ASSERT_TRUE(tap(QStringLiteral("check_bill_back")));
+        ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the pho's receipt";
+        ASSERT_TRUE(printer.waitForIdle(10000));
+        pumpEvents(500);
+        const QList<QStringList> receipts = printedReceipts();
+        ASSERT_EQ(receipts.size(), 1) << "one receipt: the accepted bill's";
+        expectPrintedAsRecorded(receipts.front(), receiptOf(first));
+        EXPECT_EQ(pulses(), 1u) << "the drawer once, for the pho's cash";
+        EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(proxy.count("POST", kSubmit), 2u) << "nothing sent again";
+        EXPECT_EQ(receiptOf(first).value("cash_received", 0.0), 100000);
+        EXPECT_EQ(receiptOf(second).value("status", ""), "CheckBill");
+        EXPECT_EQ(hall3().value("is_paid", true), false) << "the bun cha is still owed";
+        EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(hall3())));
+        return;
+    }
+    case Way::PayLostThenRestartedThenPaymentScreen: {
+        ASSERT_TRUE(onPayment(150000));
+        // A slow server: the till gives up on the payment's reply before the post reaches it.
+        printer.clear();
+        proxy.clearLog();
+        proxy.setFault("POST", kPayment, ProxyFault::of(Kind::Held));
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        oneAlertDismissed(kPayment);
+        ASSERT_EQ(hall3().value("is_paid", true), false) << "still on its way";
+        // The till stops and starts again; the order is opened from the floor.
+        ASSERT_TRUE(restartTill());
+        ASSERT_TRUE(SettlementGate::isPending(Order::fromJson(hall3()))) << "kept on disk";
+        ASSERT_NE(openTable(QStringLiteral("Hall 3"), 2), nullptr)
+            << dialogTexts().join("|").toStdString();
+        // The post lands meanwhile: the server records the payment the till keyed.
+        proxy.release();
+        ASSERT_TRUE(waitUntil([&] { return hall3().value("is_paid", false) == true; }));
+        printer.clear();
+        proxy.clearLog();
+        // Payment: the screen finishes the server's record (its change shown), posts nothing.
+        ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+        ASSERT_TRUE(
+            settled([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }))
+            << topRoute().toStdString() << " " << dialogTexts().join("|").toStdString();
+        EXPECT_FALSE(dialogTexts().contains(SettlementGate::paidElsewhereMessage()));
+        ASSERT_TRUE(tap(QStringLiteral("changeOk")));
+        ASSERT_NO_FATAL_FAILURE(expectPaidAndPrintedOnce());
+        EXPECT_EQ(proxy.count("POST", kPayment), 0u) << "nothing posted again";
+        EXPECT_EQ(hall3Receipts("Normal").front().value("cash_change", 0.0), 20000);
+        {
+            DatabaseHandler local;
+            QSqlQuery rows(local.getDb());
+            ASSERT_TRUE(rows.exec(QStringLiteral("SELECT count(*) FROM pending_settlement")) &&
+                        rows.next());
+            EXPECT_EQ(rows.value(0).toInt(), 0) << "forgotten from the local store";
+        }
+        return;
+    }
     }
 }
 
@@ -722,7 +879,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Way::CheckBillPayAfterAnotherTerminalsChange,
                       Way::PayInFlightAtTimeOutThenPaidAgain, Way::PayGatewayErrorAfterRecorded,
                       Way::PayResetBeforeThenAnotherStaffPaidTheSameAmounts,
-                      Way::CheckBillPayResetBeforeThenPaidElsewhere, Way::PayLostThenRestarted),
+                      Way::CheckBillPayResetBeforeThenPaidElsewhere, Way::PayLostThenRestarted,
+                      Way::CheckBillSplitSecondRefusedThenBack,
+                      Way::PayLostThenRestartedThenPaymentScreen),
     [](const ::testing::TestParamInfo<Way> &info) { return std::string(wayName(info.param)); });
 
 // The floor as the way back: a payment whose reply was lost, the screen left while the server

@@ -190,6 +190,15 @@ protected:
     {
         return payInCash(payment, qint64(payment->orderDetailBloc()->order().due));
     }
+    // A double tap, as on an amount row.
+    static void doubleTap(QWidget *widget)
+    {
+        const QPoint at = widget->rect().center();
+        sendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        sendMouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
     // `amount` handed over in cash, the whole due.
     bool payInCash(PaymentScreen *payment, qint64 amount)
     {
@@ -198,11 +207,7 @@ protected:
         QWidget *cash = find(QStringLiteral("payment.cash"));
         if (!cash || due <= 0)
             return false;
-        const QPoint at = cash->rect().center();
-        sendMouse(cash, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        sendMouse(cash, QEvent::MouseButtonRelease, at, Qt::NoButton);
-        sendMouse(cash, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
-        sendMouse(cash, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        doubleTap(cash);
         if (!waitUntil([] { return find<QLineEdit>(QStringLiteral("amountField")) != nullptr; }))
             return false;
         type(find<QLineEdit>(QStringLiteral("amountField")), QString::number(due));
@@ -452,6 +457,47 @@ INSTANTIATE_TEST_SUITE_P(ReceiptFiled, HandheldLateRecord, ::testing::Values(fal
                                                            : "UnderTheOrdersPos");
                          });
 
+// The payment's reply never arrives in time, the server records it late, and the handheld stops
+// and starts again before anything else. The floor shows the table paid: its tap finishes the
+// recorded payment first as the way back did before the restart (the receipt printed once from
+// the server's record, the success, nothing posted again); the next tap offers the cleaning.
+TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedByTheFloorsTapAfterARestart)
+{
+    const Json order = addHandheldDetailOrder(server);
+    PaymentScreen *payment = nullptr;
+    ASSERT_NO_FATAL_FAILURE(finishOutwaited(payment));
+    closeAlerts();
+    ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
+    env.settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+    pumpEvents(100);
+    ASSERT_TRUE(printer.jobs().isEmpty());
+
+    restart();
+    startSignedIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SettlementGate::isPending(Order::fromJson(serverOrder(order["id"]))))
+        << "kept on disk";
+    ASSERT_NE(toTheFloor(), nullptr);
+    ASSERT_TRUE(tap(QStringLiteral("table_H01")));
+    ASSERT_NO_FATAL_FAILURE(expectPaidOnceOnTheFloor(order, kDetailOrderBill, 0));
+    ASSERT_TRUE(printer.waitForIdle(kHandheldDayWaitMs));
+    pumpEvents(300);
+    EXPECT_EQ(printer.jobs().size(), 1) << "one receipt";
+    EXPECT_EQ(serverReceipts().size(), 1u);
+    EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(serverOrder(order["id"]))));
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+    shot(QStringLiteral("failure_restart_floor_finishes_payment"));
+
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("table_H01")));
+    ASSERT_NE(waitForDialog(brevane::tr(QStringLiteral("clearTableQuestion"))), nullptr)
+        << dialogsSaid();
+    pumpEvents(200);
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "nothing printed twice";
+    dismissDialogs(QStringLiteral("action.cancel"));
+}
+
 // Another terminal takes the payment while the waiter's payment screen is open: Finish reads the
 // order first and says it was paid at another terminal; nothing is posted or printed, and the
 // order shows paid with no way to pay it again.
@@ -482,10 +528,41 @@ TEST_F(HandheldFailures, AnOrderPaidAtAnotherTerminalIsShownPaidAndNeverPaidAgai
     EXPECT_EQ(successesShown(), 0);
     EXPECT_TRUE(payment->orderDetailBloc()->isSettled());
     EXPECT_FALSE(payment->finishButton()->isEnabled()) << "nothing pays it again";
-    EXPECT_EQ(payment->orderDetailBloc()->order().cashReceived, 0)
+    // Shown paid: its bill, nothing left to pay, none of the cash this handheld keyed.
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.total")), kDetailOrderBill);
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.due")), 0) << "nothing to pay";
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.cash")), 0)
         << "the cash this handheld keyed was never taken";
-    closeAlerts();
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.change")), 0);
+    EXPECT_FALSE(payment->promotionList()->isEnabled()) << "no means of payment offered";
     shot(QStringLiteral("failure_paid_elsewhere_payment"));
+    closeAlerts();
+    // The cash row asks for nothing on a paid order.
+    ASSERT_NE(find(QStringLiteral("payment.cash")), nullptr);
+    doubleTap(find(QStringLiteral("payment.cash")));
+    pumpEvents(200);
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("amountField")), nullptr);
+
+    // Back to the check-bill page and the detail: still paid, said no more.
+    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
+    auto *checkBill = waitForPage<mobile::CheckBillScreen>();
+    ASSERT_NE(checkBill, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return settled(checkBill->orderDetailBloc()); }));
+    pumpEvents(200);
+    EXPECT_TRUE(dialogs().isEmpty()) << "said once: " << dialogsSaid();
+    EXPECT_FALSE(find(QStringLiteral("action.next"))->isEnabled());
+    EXPECT_FALSE(find(QStringLiteral("action.billCheck"))->isEnabled());
+    EXPECT_EQ(checkBill->orderDetailBloc().order().due, 0);
+    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
+    auto *detail = waitForPage<OrderDetailScreen>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return detail->orderDetailBloc().isSettled(); }));
+    pumpEvents(200);
+    EXPECT_FALSE(find(QStringLiteral("sendOrAddButton"))->isEnabled()) << "no lines for it";
+    EXPECT_FALSE(find(QStringLiteral("action.payment"))->isEnabled());
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+    EXPECT_EQ(payments(), 1u);
+    EXPECT_TRUE(printer.jobs().isEmpty());
 }
 
 // Another terminal pays the order while its detail is open: Payment opens the check-bill page,

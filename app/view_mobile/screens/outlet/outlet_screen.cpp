@@ -1,5 +1,6 @@
 #include "app/view_mobile/screens/outlet/outlet_screen.h"
 
+#include "app/application/settlement/settlement_gate.h"
 #include "app/application/table/floor_refresh_countdown.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_action_button/table_action_button_bloc.h"
@@ -10,6 +11,7 @@
 #include "app/view_mobile/dialogs/dialog_service.h"
 #include "app/view_mobile/routes/mobile_routes.h"
 #include "app/view_mobile/routes/order_detail_opener.h"
+#include "app/view_mobile/routes/order_detail_openers.h"
 #include "app/view_mobile/screens/create_table/create_table_screen.h"
 #include "app/view_mobile/screens/outlet/area_tables.h"
 #include "app/view_mobile/screens/outlet/table_x.h"
@@ -83,6 +85,18 @@ QPushButton *bottomButton(const QString &key, QWidget *parent)
     button->setMinimumHeight(44);
     button->setMinimumWidth(80);
     return button;
+}
+
+// The key of the order open on `table` (its sequence `sequence`).
+OrderKey orderKeyOf(const Table &table, qint64 sequence)
+{
+    OrderKey key;
+    key.storeCode = table.order->storeId;
+    key.tableCode = table.idText();
+    key.tableName = table.name;
+    key.openDate = table.order->openDate;
+    key.orderCode = sequence;
+    return key;
 }
 
 } // namespace
@@ -367,26 +381,37 @@ void OutletScreen::onTap(const TableRef &table)
     case TableStatus::Ready:
         openGuestScreen({table});
         return;
-    case TableStatus::Check: {
-        auto *title =
-            NotoSansText::createBoldText(brevane::tr(QStringLiteral("clearTableQuestion")), 20);
-        title->setObjectName(QStringLiteral("clearTableQuestion"));
-        QPointer<OutletScreen> self(this);
-        DialogService::showConfirmDialog(
-            this,
-            [self, table] {
-                if (self)
-                    self->m_tables->add(CleanTableRequest{table});
-            },
-            ConfirmDialogOptions{.title = title});
+    case TableStatus::Check:
+        // A payment of this order whose outcome this handheld never learned (its reply lost,
+        // the program started again since) is finished as the server recorded it first: the
+        // order's check-bill page reads the server, prints the recorded receipt and returns.
+        if (table->order && SettlementGate::isPending(*table->order)) {
+            finishPendingPayment(table);
+            return;
+        }
+        askToClean(table);
         return;
-    }
     case TableStatus::Keep:
         return;
     default:
         m_tables->add(CreateOrder{table});
         return;
     }
+}
+
+void OutletScreen::askToClean(const TableRef &table)
+{
+    auto *title =
+        NotoSansText::createBoldText(brevane::tr(QStringLiteral("clearTableQuestion")), 20);
+    title->setObjectName(QStringLiteral("clearTableQuestion"));
+    QPointer<OutletScreen> self(this);
+    DialogService::showConfirmDialog(
+        this,
+        [self, table] {
+            if (self)
+                self->m_tables->add(CleanTableRequest{table});
+        },
+        ConfirmDialogOptions{.title = title});
 }
 
 void OutletScreen::onLongPress(const TableRef &table)
@@ -464,15 +489,26 @@ void OutletScreen::openOrder(const TableRef &table)
         return;
     }
     OrderDetailRequest request;
-    request.key.storeCode = table->order->storeId;
-    request.key.tableCode = table->idText();
-    request.key.tableName = table->name;
-    request.key.openDate = table->order->openDate;
-    request.key.orderCode = *sequence;
+    request.key = orderKeyOf(*table, *sequence);
     request.isCleaning = table->status == TableStatus::CheckBill;
     request.tables = m_tables.get();
     QPointer<OutletScreen> self(this);
     openOrderDetail(*navigator, request, false, [self](const QVariant &) {
+        if (self)
+            self->refreshWithLoading();
+    });
+}
+
+void OutletScreen::finishPendingPayment(const TableRef &table)
+{
+    const std::optional<qint64> sequence = orderSequenceNumber(table->order->orderCode);
+    Navigator *navigator = Navigator::of(this);
+    if (!sequence || !navigator) {
+        refreshWithLoading();
+        return;
+    }
+    QPointer<OutletScreen> self(this);
+    openCheckBillScreen(*navigator, orderKeyOf(*table, *sequence), [self](const QVariant &) {
         if (self)
             self->refreshWithLoading();
     });

@@ -83,10 +83,15 @@ private:
     // The tiles last drawn (the "welcome" text before any), in place of the busy indicator.
     void showLastContent();
     void onTap(const TableRef &table);
+    // Asks whether to clean `table`, whose order is paid.
+    void askToClean(const TableRef &table);
     void onLongPress(const TableRef &table);
     void onMerge();
     void openGuestScreen(const TableList &tables);
     void openOrder(const TableRef &table);
+    // The check-bill page of the paid order on `table` whose payment this handheld posted
+    // without learning its outcome: it finishes what the server recorded, then returns here.
+    void finishPendingPayment(const TableRef &table);
     // The current area again, with the loading indicator (after a pushed screen, a cleaning).
     void refreshWithLoading();
 

@@ -455,7 +455,10 @@ void PaymentScreen::onState()
     m_bill->show(shown ? base.order : std::nullopt);
     m_billBusy->setVisible(loading);
     m_finishBar->setVisible(base.order.has_value());
-    m_finish->setEnabled(base.order && base.order->due == 0 && !m_orderDetail->isSettled());
+    // A paid order takes no more payments: its means of payment are off with Finish.
+    const bool settled = m_orderDetail->isSettled();
+    m_finish->setEnabled(base.order && base.order->due == 0 && !settled);
+    m_tabs->setEnabled(!settled);
     if (base.order)
         rebuildApplied(base.order);
     else if (!loading)
@@ -501,6 +504,8 @@ void PaymentScreen::rebuildApplied(const std::optional<Order> &order)
 
 void PaymentScreen::askAmount(ActionPayment action, const QString &title)
 {
+    if (!m_orderDetail || m_orderDetail->isSettled())
+        return; // nothing left to pay
     QPointer<OrderDetailBloc> holder(m_orderDetail);
     AmountDialog::open(this, title, paymentDigits(), [holder, action](double amount) {
         if (holder)
@@ -522,7 +527,7 @@ void PaymentScreen::finish()
     if (!m_orderDetail)
         return;
     const OrderDetailListState &base = baseOf(m_orderDetail->state());
-    if (!base.order || base.order->due != 0)
+    if (!base.order || base.order->due != 0 || m_orderDetail->isSettled())
         return;
     const QList<PromotionPtr> &promotions = m_orderDetail->order().promotions;
     if (std::none_of(promotions.begin(), promotions.end(), isUnpaidEMoneyWithAmount)) {
