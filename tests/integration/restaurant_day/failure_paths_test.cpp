@@ -67,6 +67,28 @@ protected:
         return terminal.server.requests().count("POST", "/api/pos/table-payment/");
     }
 
+    // The staff sign-in the shell asks for after a refused sign-in: open, and alone over the
+    // page; null when it never opened.
+    QDialog *signInAskedAlone()
+    {
+        QDialog *dialog = nullptr;
+        if (!waitUntil([&] { return (dialog = SignInTerminal::openDialog()) != nullptr; })) {
+            ADD_FAILURE() << "no sign-in: " << dialogTexts().join("|").toStdString();
+            return nullptr;
+        }
+        pumpEvents(300);
+        EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
+        return dialog;
+    }
+    // The cashier signs in on that sign-in: a new token, and the sign-in closed.
+    bool cashierSignedInAgain(const QString &oldToken)
+    {
+        return enterPassword(QStringLiteral("3333")) && waitUntil([&] {
+                   return signedInCode() == "S03" && terminal.auth().state().token != oldToken &&
+                          SignInTerminal::openDialog() == nullptr;
+               });
+    }
+
     // Cash keyed on the screen shown now and applied.
     static bool keyCash(const QString &cash, const QString &field)
     {
@@ -184,12 +206,9 @@ TEST_F(FailuresAtTheTill, AServerRestartMidOrderEndsAtTheSignInAndTheLinesGoAfte
     // The store server restarts: it keeps its orders and forgets every sign-in.
     terminal.server.restart();
     ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
-    QDialog *dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = SignInTerminal::openDialog()) != nullptr; }))
-        << dialogTexts().join("|").toStdString();
-    pumpEvents(300);
     // Told once, on the staff sign-in itself, over the order with its unsent lines.
-    EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
+    QDialog *dialog = signInAskedAlone();
+    ASSERT_NE(dialog, nullptr);
     auto *pad = dialog->findChild<InputPassword *>();
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->errorMessage(),
@@ -201,11 +220,7 @@ TEST_F(FailuresAtTheTill, AServerRestartMidOrderEndsAtTheSignInAndTheLinesGoAfte
     EXPECT_TRUE(hall3Items().empty());
     shot(QStringLiteral("failure_sign_in_refused"));
 
-    ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
-    ASSERT_TRUE(waitUntil([&] {
-        return signedInCode() == "S03" && terminal.auth().state().token != before &&
-               SignInTerminal::openDialog() == nullptr;
-    }));
+    ASSERT_TRUE(cashierSignedInAgain(before));
     pumpEvents(100);
     ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
     ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs)) << dialogTexts().join("|").toStdString();
@@ -384,11 +399,8 @@ TEST_P(RefusedTap, TheTappedTableGoesOnAfterTheSignInAndNotAfterACancel)
         terminal.server.restart();
         ASSERT_TRUE(tap(QStringLiteral("guestDialogOkButton")));
     }
-    QDialog *dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = SignInTerminal::openDialog()) != nullptr; }))
-        << dialogTexts().join("|").toStdString();
-    pumpEvents(300);
-    EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
+    QDialog *dialog = signInAskedAlone();
+    ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(topRoute(), Routes::order);
     auto *screen = page<OrdersScreen>();
     ASSERT_NE(screen, nullptr);
@@ -397,11 +409,7 @@ TEST_P(RefusedTap, TheTappedTableGoesOnAfterTheSignInAndNotAfterACancel)
     const size_t readsBefore = reads();
 
     if (!c.cancel) {
-        ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
-        ASSERT_TRUE(waitUntil([&] {
-            return signedInCode() == "S03" && terminal.auth().state().token != before &&
-                   SignInTerminal::openDialog() == nullptr;
-        }));
+        ASSERT_TRUE(cashierSignedInAgain(before));
         // No second tap: the order screen comes with the table's order and the catalog.
         ASSERT_TRUE(waitUntil([&] {
             return screen->tableBloc().order().has_value() &&
