@@ -74,6 +74,7 @@ QCoro::Task<Json> TableRepository::openTableRequest(QList<Table> tables, qint64 
                                                     std::shared_ptr<Reservation> reservation)
 {
     m_failed = false;
+    m_refused = false;
     Json codes = Json::array();
     for (const Table &table : tables)
         codes.push_back(table.id ? *table.id : Json(nullptr));
@@ -95,6 +96,7 @@ QCoro::Task<Json> TableRepository::openTableRequest(QList<Table> tables, qint64 
         reply = co_await client.post(QStringLiteral("/pos/tables/"), body);
     } catch (const ApiException &e) {
         m_failed = true;
+        m_refused = e.statusCode() == 401;
         printErrorResponse(e);
         co_return Json::object();
     }

@@ -10,6 +10,7 @@
 #include "app/printing/printer_util.h"
 #include "app/repositories/order_repository.h"
 #include "app/repositories/receipt_repository.h"
+#include "app/repositories/table_repository.h"
 
 #include <QScopeGuard>
 #include <QVariantMap>
@@ -275,11 +276,68 @@ QCoro::Task<> ReceiptBloc::recallReceipt(RecallReceiptRequest event, Emitter &em
     m_selectedReceipt.reset();
     m_reasonMessage.reset();
     keep(printDeletedReceiptSlip(m_pos, receipt));
+    {
+        ScopedBusy clearing(QString::fromLatin1(kRecalling));
+        co_await dropVoidedPayments(receipt.storeCode, *header.orderCode, header.openDate);
+    }
+    if (isClosed())
+        co_return;
     RecallRequestSuccess success;
     success.openDate = header.openDate;
     success.table = header.table.value_or(Table{});
     success.orderCode = *header.orderCode;
     emit(std::move(success));
+}
+
+namespace {
+
+// Takes every payment off `order` (cash, cards, e-money, vouchers, amounts left unpaid and the
+// tips); reductions stay. True when the order held any.
+bool dropPayments(Order &order)
+{
+    const auto isPayment = [](const PromotionPtr &p) {
+        return p && (p->isType(PaymentType::Cash) || p->isType(PaymentType::Credit) ||
+                     p->isType(PaymentType::EMoney) || p->isType(PaymentType::Voucher) ||
+                     p->isType(PaymentType::Unpaid));
+    };
+    const bool held = std::any_of(order.promotions.cbegin(), order.promotions.cend(), isPayment) ||
+                      order.cashReceived != 0 || order.cashAmount != 0 || order.cashTip != 0 ||
+                      order.creditTip != 0 || order.credit != 0 || order.emoney != 0 ||
+                      order.coupon != 0 || order.accountReceivable != 0;
+    order.promotions.removeIf(isPayment);
+    order.cashReceived = 0;
+    order.cashAmount = 0;
+    order.change = 0;
+    order.cashTip = 0;
+    order.creditTip = 0;
+    order.credit = 0;
+    order.emoney = 0;
+    order.coupon = 0;
+    order.accountReceivable = 0;
+    return held;
+}
+
+} // namespace
+
+QCoro::Task<> ReceiptBloc::dropVoidedPayments(QString storeCode, qint64 orderCode, QString openDate)
+{
+    // The reopened order is paid afresh: a store server may keep the voided receipt's payments
+    // on it, which would show the bill as paid on every terminal that opens it. They are taken
+    // off on the server (the payment choices a printed check keeps); reductions stay.
+    const QVariantMap keys{{QStringLiteral("store_code"), storeCode},
+                           {QStringLiteral("order_sequence"), orderCode},
+                           {QStringLiteral("open_date"), openDate}};
+    try {
+        OrderRepository orders;
+        Order order = co_await orders.loadOrderItems(keys);
+        if (!dropPayments(order))
+            co_return;
+        TableRepository tables;
+        co_await tables.updatePayment(std::move(order));
+    } catch (const std::exception &e) {
+        // Told by the REST client; the payment screen then shows the old payments, removable.
+        qCWarning(lcApplication).noquote() << "recalled order's payments not cleared:" << e.what();
+    }
 }
 
 QCoro::Task<> ReceiptBloc::prepare(bool forRecall, Emitter &emit)

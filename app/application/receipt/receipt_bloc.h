@@ -58,6 +58,8 @@ private:
     QCoro::Task<> fetchReceiptDetail(FetchReceiptDetail event, Emitter &emit);
     QCoro::Task<> deleteReceipt(DeleteReceiptRequest event, Emitter &emit);
     QCoro::Task<> recallReceipt(RecallReceiptRequest event, Emitter &emit);
+    // Takes the payments of the voided receipt off the recalled order on the server.
+    QCoro::Task<> dropVoidedPayments(QString storeCode, qint64 orderCode, QString openDate);
     QCoro::Task<> prepare(bool forRecall, Emitter &emit);
     QCoro::Task<> rePrint(Emitter &emit);
     QCoro::Task<> updateTip(UpdateTipRequest event, Emitter &emit);

@@ -368,6 +368,8 @@ void TableOrderBloc::fail(Emitter &emit, const QString &message)
 QCoro::Task<> TableOrderBloc::openTable(OpenTableRequested event, Emitter &emit)
 {
     emit(snapshot<TableOrderLoading>());
+    m_refusedOpening.reset();
+    const OpenTableRequested asked = event;
     m_customer = event.customer;
     std::shared_ptr<Customer> customer =
         event.customer ? std::make_shared<Customer>(*event.customer) : nullptr;
@@ -377,9 +379,9 @@ QCoro::Task<> TableOrderBloc::openTable(OpenTableRequested event, Emitter &emit)
         // overlay says so and holds the taps.
         ScopedBusy busy(QStringLiteral("Opening table..."));
         try {
-            reply = co_await m_tables.openTableRequest(
-                event.tables, event.guest == 0 ? 1 : event.guest, m_regionCode, customer,
-                event.isDesktop);
+            reply =
+                co_await m_tables.openTableRequest(event.tables, event.guest == 0 ? 1 : event.guest,
+                                                   m_regionCode, customer, event.isDesktop);
         } catch (const DecodeError &e) {
             // Answered without the order it opened: nothing the screen can work on.
             qCWarning(lcApplication).noquote() << "table opening reply not read:" << e.what();
@@ -391,6 +393,9 @@ QCoro::Task<> TableOrderBloc::openTable(OpenTableRequested event, Emitter &emit)
     if (!reply.is_object() || reply.empty() || !json::find(reply, "order_sequence")) {
         OpenTableRequestFailure failure = snapshot<OpenTableRequestFailure>();
         failure.reported = m_tables.lastRequestFailed();
+        failure.refused = m_tables.lastRequestRefused();
+        if (failure.refused)
+            m_refusedOpening = asked;
         emit(std::move(failure));
         co_return;
     }

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace brevane {
 
@@ -60,6 +61,12 @@ public:
     const QString &posCode() const { return m_posCode; }
     const std::optional<QString> &openDate() const { return m_openDate; }
     std::optional<qint64> orderSequence() const { return m_orderSequence; }
+    // The opening of the table the server refused for the sign-in (OpenTableRequestFailure with
+    // `refused`), handed over once: the screen adds it again after the next sign-in.
+    std::optional<OpenTableRequested> takeRefusedOpening()
+    {
+        return std::exchange(m_refusedOpening, {});
+    }
 
     // Counted stock. The catalog's remaining quantity of a product is what the server has left;
     // the order's unsent lines take from it. `StockLookup` answers the catalog's count of a
@@ -148,6 +155,7 @@ private:
                                                QString openDate, bool missingAsNone,
                                                bool showsFailures = true);
 
+    std::optional<OpenTableRequested> m_refusedOpening;
     QString m_pendingRegionCode;
     QString m_regionCode;
     QString m_storeCode;

@@ -36,6 +36,9 @@ struct OpenTableRequestFailure : TableOrderStateFields
     // The REST client has already told the staff (or the server refused the token, which is
     // never shown): the screen adds no alert of its own.
     bool reported = false;
+    // The server refused the signed-in staff member's sign-in: the opening is kept and goes
+    // again once somebody signs in (`takeRefusedOpening`).
+    bool refused = false;
 };
 // Start and end of the customer look-up while the order loads.
 struct EmitLoadingScreen : TableOrderStateFields

@@ -8,6 +8,7 @@
 #include "app/view_desktop/shell/desktop_bloc_observer.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/authorization/sign_in_watch.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
 
@@ -110,6 +111,12 @@ void AppView::onTokenRefused(const std::optional<QString> &token)
         m_signInAgain = AuthorizationDialogs::showSwitchStaffDialog(
             holder.data(), this, {}, {},
             brevane::tr(QStringLiteral("clientError.signInNoLongerAccepted")));
+        // Closed without a sign-in: a page holding back its action for it drops the action.
+        if (m_signInAgain)
+            connect(m_signInAgain.data(), &QDialog::finished, this, [holder] {
+                if (!holder || holder->state().status != AuthenticationStatus::authenticated)
+                    announceSignInAgainCancelled();
+            });
     });
     authentication->add(AuthenticationLogoutRequested{false});
 }

@@ -5,6 +5,8 @@
 #include <QPointer>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace brevane {
 
@@ -25,6 +27,42 @@ void watchSignIns(AuthenticationBloc &holder, QObject *context, std::function<vo
                          if (turned && signedIn)
                              signedIn();
                      });
+}
+
+namespace {
+
+struct CancelWatch
+{
+    QPointer<QObject> context;
+    std::function<void()> cancelled;
+};
+
+std::vector<CancelWatch> &cancelWatches()
+{
+    static std::vector<CancelWatch> watches;
+    return watches;
+}
+
+} // namespace
+
+void announceSignInAgainCancelled()
+{
+    // A watcher may start or end watches while it is told: the list is taken first.
+    std::vector<CancelWatch> watches = std::exchange(cancelWatches(), {});
+    for (const CancelWatch &watch : watches) {
+        if (watch.context)
+            cancelWatches().push_back(watch);
+    }
+    for (const CancelWatch &watch : watches) {
+        if (watch.context && watch.cancelled)
+            watch.cancelled();
+    }
+}
+
+void watchSignInAgainCancelled(QObject *context, std::function<void()> cancelled)
+{
+    std::erase_if(cancelWatches(), [](const CancelWatch &watch) { return !watch.context; });
+    cancelWatches().push_back(CancelWatch{context, std::move(cancelled)});
 }
 
 } // namespace brevane

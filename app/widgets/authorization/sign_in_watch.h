@@ -15,4 +15,11 @@ class AuthenticationBloc;
 // refused for its sign-in reads again this way.
 void watchSignIns(AuthenticationBloc &holder, QObject *context, std::function<void()> signedIn);
 
+// The staff sign-in a shell asks for again after the server refused the signed-in staff
+// member's token was closed without a sign-in: the shell that asked announces it, and a page
+// that held back an action for that sign-in drops it (`watchSignInAgainCancelled`, for as long
+// as `context` lives).
+void announceSignInAgainCancelled();
+void watchSignInAgainCancelled(QObject *context, std::function<void()> cancelled);
+
 } // namespace brevane

@@ -358,6 +358,58 @@ TEST_F(Floor, ARefusedSignInAsksForItOverTheFloorWhichGoesOnOnceSignedInAgain)
     }
 }
 
+// The store server restarts while the waiter chooses the guests of a free table: OK's opening is
+// refused and the staff sign-in opens over the guest screen. Signed in again, the table opens for
+// those guests without a second OK; cancelled, nothing is opened.
+TEST_F(Floor, AFreeTablesOpeningRefusedForTheSignInGoesOnOnceSignedInAgain)
+{
+    for (const bool signInAgain : {true, false}) {
+        SCOPED_TRACE(signInAgain ? "signed in again" : "cancelled");
+        restart();
+        opened.clear();
+        mobile::OutletScreen &floor = open();
+        // A free table of its own each time: the first pass opens its table.
+        const QString code = signInAgain ? QStringLiteral("H01") : QStringLiteral("H02");
+        click(tile(floor, code));
+        ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::CreateTableScreen>() != nullptr; }));
+        auto *guests = pageAs<mobile::CreateTableScreen>();
+        keyClicks(guests->numberField(), "3");
+        server.restart();
+        const size_t opens = count("POST", "/api/pos/tables/");
+        click(guests->okButton());
+        QDialog *pad = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<QDialog *> open = openDialogs(QStringLiteral("staff_password_dialog"));
+            pad = open.isEmpty() ? nullptr : open.first();
+            return pad != nullptr;
+        }));
+        pumpEvents(200);
+        EXPECT_EQ(count("POST", "/api/pos/tables/"), opens + 1);
+        EXPECT_EQ(openDialogs().size(), 1) << "the sign-in alone";
+        EXPECT_EQ(page(), guests);
+        auto *form = pad->findChild<InputPassword *>();
+        ASSERT_NE(form, nullptr);
+        if (!signInAgain) {
+            click(pad->findChild<QWidget *>(QStringLiteral("input_password_cancel")));
+            ASSERT_TRUE(waitForOnly<UserLoginScreen>());
+            pumpEvents(200);
+            EXPECT_EQ(count("POST", "/api/pos/tables/"), opens + 1) << "nothing opened again";
+            EXPECT_TRUE(opened.empty());
+            continue;
+        }
+        keyClicks(form->passwordField(), QStringLiteral("1111"));
+        click(pad->findChild<QWidget *>(QStringLiteral("input_password_ok")));
+        // No second OK: the table opens and its order shows.
+        ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
+        EXPECT_EQ(opened[0].request.key.tableCode, code);
+        EXPECT_EQ(count("POST", "/api/pos/tables/"), opens + 2);
+        const Json sent = server.requests().last("POST", "/api/pos/tables/")->json();
+        EXPECT_EQ(sent.value("guest", 0), 3);
+        pumpEvents(100);
+        EXPECT_TRUE(openDialogs().isEmpty());
+    }
+}
+
 TEST_F(Floor, ATapActsByStatus)
 {
     mobile::OutletScreen &floor = open();

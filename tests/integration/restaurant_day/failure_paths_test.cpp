@@ -67,6 +67,28 @@ protected:
         return terminal.server.requests().count("POST", "/api/pos/table-payment/");
     }
 
+    // The staff sign-in the shell asks for after a refused sign-in: open, and alone over the
+    // page; null when it never opened.
+    QDialog *signInAskedAlone()
+    {
+        QDialog *dialog = nullptr;
+        if (!waitUntil([&] { return (dialog = SignInTerminal::openDialog()) != nullptr; })) {
+            ADD_FAILURE() << "no sign-in: " << dialogTexts().join("|").toStdString();
+            return nullptr;
+        }
+        pumpEvents(300);
+        EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
+        return dialog;
+    }
+    // The cashier signs in on that sign-in: a new token, and the sign-in closed.
+    bool cashierSignedInAgain(const QString &oldToken)
+    {
+        return enterPassword(QStringLiteral("3333")) && waitUntil([&] {
+                   return signedInCode() == "S03" && terminal.auth().state().token != oldToken &&
+                          SignInTerminal::openDialog() == nullptr;
+               });
+    }
+
     // Cash keyed on the screen shown now and applied.
     static bool keyCash(const QString &cash, const QString &field)
     {
@@ -184,12 +206,9 @@ TEST_F(FailuresAtTheTill, AServerRestartMidOrderEndsAtTheSignInAndTheLinesGoAfte
     // The store server restarts: it keeps its orders and forgets every sign-in.
     terminal.server.restart();
     ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
-    QDialog *dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = SignInTerminal::openDialog()) != nullptr; }))
-        << dialogTexts().join("|").toStdString();
-    pumpEvents(300);
     // Told once, on the staff sign-in itself, over the order with its unsent lines.
-    EXPECT_EQ(DialogService::contexts().size(), 1) << dialogTexts().join("|").toStdString();
+    QDialog *dialog = signInAskedAlone();
+    ASSERT_NE(dialog, nullptr);
     auto *pad = dialog->findChild<InputPassword *>();
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->errorMessage(),
@@ -201,11 +220,7 @@ TEST_F(FailuresAtTheTill, AServerRestartMidOrderEndsAtTheSignInAndTheLinesGoAfte
     EXPECT_TRUE(hall3Items().empty());
     shot(QStringLiteral("failure_sign_in_refused"));
 
-    ASSERT_TRUE(enterPassword(QStringLiteral("3333")));
-    ASSERT_TRUE(waitUntil([&] {
-        return signedInCode() == "S03" && terminal.auth().state().token != before &&
-               SignInTerminal::openDialog() == nullptr;
-    }));
+    ASSERT_TRUE(cashierSignedInAgain(before));
     pumpEvents(100);
     ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
     ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs)) << dialogTexts().join("|").toStdString();
@@ -332,6 +347,109 @@ INSTANTIATE_TEST_SUITE_P(
                       RestartCase{"OnTheFloor_Cancelled", true, true}),
     [](const ::testing::TestParamInfo<RestartCase> &info) { return std::string(info.param.name); });
 
+// The store server restarts while the floor shows: the tapped table's first request is
+// refused and the staff sign-in opens over the order screen. Signed in, the tap goes on by itself
+// (the free table opens for the guests chosen, the table's order is read); cancelled, nothing
+// goes on and the floor shows again.
+struct RetapCase
+{
+    const char *name;
+    bool tableHasOrder;
+    bool cancel;
+};
+
+void PrintTo(const RetapCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RefusedTap : public FailuresAtTheTill, public ::testing::WithParamInterface<RetapCase>
+{
+};
+
+TEST_P(RefusedTap, TheTappedTableGoesOnAfterTheSignInAndNotAfterACancel)
+{
+    const RetapCase c = GetParam();
+    if (c.tableHasOrder) {
+        ASSERT_NE(typedOrder(), nullptr);
+        ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+        ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs));
+        ASSERT_EQ(hall3Items().size(), 2u);
+    } else {
+        ASSERT_TRUE(cashierToTheFloor());
+    }
+    TableCell *cell = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        cell = cellOf(QStringLiteral("Hall 3"));
+        return cell && (cell->label() == QStringLiteral("Order")) == c.tableHasOrder;
+    }));
+    const QString before = terminal.auth().state().token;
+    const auto opens = [&] { return terminal.server.requests().count("POST", "/api/pos/tables/"); };
+    const auto reads = [&] { return terminal.server.requests().count("GET", "/api/pos/order/"); };
+    if (c.tableHasOrder) {
+        terminal.server.restart();
+        click(cell);
+        ASSERT_TRUE(waitForRoute(Routes::order));
+    } else {
+        // The guest count is chosen, then the server restarts before OK.
+        click(cell);
+        ASSERT_TRUE(waitForRoute(Routes::order));
+        ASSERT_TRUE(tap(QStringLiteral("caculatorButtonGuess_2")));
+        pumpEvents(50);
+        terminal.server.restart();
+        ASSERT_TRUE(tap(QStringLiteral("guestDialogOkButton")));
+    }
+    QDialog *dialog = signInAskedAlone();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(topRoute(), Routes::order);
+    auto *screen = page<OrdersScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->tableBloc().order().has_value());
+    const size_t opensBefore = opens();
+    const size_t readsBefore = reads();
+
+    if (!c.cancel) {
+        ASSERT_TRUE(cashierSignedInAgain(before));
+        // No second tap: the order screen comes with the table's order and the catalog.
+        ASSERT_TRUE(waitUntil([&] {
+            return screen->tableBloc().order().has_value() &&
+                   find(QStringLiteral("category_0")) != nullptr;
+        })) << dialogTexts().join("|").toStdString();
+        pumpEvents(200);
+        EXPECT_EQ(topRoute(), Routes::order);
+        EXPECT_EQ(screen->tableBloc().order()->items.size(), c.tableHasOrder ? 2 : 0);
+        EXPECT_EQ(opens(), opensBefore + (c.tableHasOrder ? 0 : 1)) << "opened once more";
+        if (!c.tableHasOrder) {
+            ASSERT_EQ(serverOrders().size(), 1u);
+            EXPECT_EQ(serverOrders()[0].value("guest", 0), 2);
+        }
+        EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+        shot(QStringLiteral("refused_tap_signed_in_") + QLatin1String(c.name));
+    } else {
+        auto *pad = dialog->findChild<InputPassword *>();
+        ASSERT_NE(pad, nullptr);
+        click(pad->findChild<QWidget *>(QStringLiteral("input_password_cancel")));
+        ASSERT_TRUE(waitUntil([] { return SignInTerminal::openDialog() == nullptr; }));
+        ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs))
+            << dialogTexts().join("|").toStdString();
+        pumpEvents(300);
+        EXPECT_TRUE(signedInCode().isEmpty());
+        EXPECT_EQ(opens(), opensBefore) << "nothing opened";
+        EXPECT_EQ(reads(), readsBefore) << "nothing read";
+        EXPECT_EQ(serverOrders().size(), c.tableHasOrder ? 1u : 0u);
+        EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedTap,
+                         ::testing::Values(RetapCase{"FreeTable_SignedIn", false, false},
+                                           RetapCase{"FreeTable_Cancelled", false, true},
+                                           RetapCase{"TableWithOrder_SignedIn", true, false},
+                                           RetapCase{"TableWithOrder_Cancelled", true, true}),
+                         [](const ::testing::TestParamInfo<RetapCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(FailuresAtTheTill, APaymentAnsweredTooLateShowsOneAlertNoReceiptAndPayingAgainPaysOnce)
 {
     OrdersScreen *screen = typedOrder();
@@ -419,6 +537,144 @@ TEST_F(FailuresAtTheTill,
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
     shot(QStringLiteral("failure_printer_reprinted"));
 }
+
+// A paid receipt recalled from the receipt list: its order opens for another payment, whether
+// the store server keeps the voided payment on the reopened order or takes it off. The payment
+// screen starts with nothing paid (due the whole bill), and the bill is paid again by cash or by
+// card, posted and printed as that payment alone.
+struct RecallCase
+{
+    const char *name;
+    const char *serverKeeps; // "kept" or "cleared"
+    bool byCard;
+};
+
+void PrintTo(const RecallCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RecalledReceipt : public FailuresAtTheTill, public ::testing::WithParamInterface<RecallCase>
+{
+};
+
+TEST_P(RecalledReceipt, ItsOrderIsPaidAfreshWithoutTheVoidedPayment)
+{
+    const RecallCase c = GetParam();
+    addOwner(terminal.server.data());
+    terminal.server.data().update("recall_payments", [&](Json &choice) {
+        choice = c.serverKeeps;
+        return 0;
+    });
+    OrdersScreen *screen = typedOrder();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(cashTyped(QStringLiteral("130000")));
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs));
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    ASSERT_EQ(serverOrders()[0].value("is_paid", false), true);
+    const qint64 voided = serverOrders()[0].value("check_number", qint64(0));
+
+    // The receipt list, the receipt, recall (a level-90 password), its reason.
+    auto *floor = page<TablesScreen>();
+    ASSERT_NE(floor, nullptr);
+    click(floor->footer()->menuWrapper());
+    ASSERT_TRUE(waitUntil([&] { return floor->drawer()->isOpen(); }));
+    ASSERT_TRUE(waitForAnimations());
+    ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
+    ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
+    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(voided)));
+    pumpEvents(100);
+    ASSERT_TRUE(tap(QStringLiteral("recallButton")));
+    ASSERT_TRUE(enterPassword(QStringLiteral("9999")));
+    ASSERT_TRUE(tap(QStringLiteral("okButton")));
+    ASSERT_TRUE(tap(QStringLiteral("reason_message_button_R02")));
+    ASSERT_TRUE(tap(QStringLiteral("submit_reason_code_dialog_button")));
+    ASSERT_TRUE(waitForRoute(Routes::order, kDayWaitMs)) << dialogTexts().join("|").toStdString();
+    auto *recalled = page<OrdersScreen>();
+    ASSERT_NE(recalled, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return recalled->tableBloc().order() && recalled->tableBloc().order()->items.size() == 2;
+    }));
+    EXPECT_EQ(serverOrders()[0].value("cash_received", 0.0), 0) << "taken off on the server";
+
+    // The payment starts with nothing paid: the whole bill is due.
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, kDayWaitMs));
+    auto *payment = page<PaymentScreen>();
+    ASSERT_NE(payment, nullptr);
+    PaymentBloc *bill = payment->paymentBloc();
+    ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }));
+    pumpEvents(100);
+    EXPECT_EQ(bill->cashReceived(), 0);
+    EXPECT_EQ(bill->due(), 130000);
+    EXPECT_TRUE(bill->currentOrder().creditPromotions().isEmpty());
+    shot(QStringLiteral("recalled_payment_") + QLatin1String(c.name));
+    if (c.byCard) {
+        ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Credit")));
+        ASSERT_TRUE(waitUntil(
+            [] { return find(QStringLiteral("promotion_widget_Credit_VISA")) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0; }));
+        pumpEvents(50);
+        ASSERT_TRUE(tap(QStringLiteral("promotion_widget_Credit_VISA")));
+        ASSERT_TRUE(waitUntil([&] { return !bill->currentOrder().creditPromotions().isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0; }));
+        pumpEvents(50);
+    } else {
+        ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
+        ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
+        pumpEvents(100);
+        for (QChar digit : QStringLiteral("130000")) {
+            ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + digit));
+            pumpEvents(50);
+        }
+        ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
+        ASSERT_TRUE(waitUntil([&] { return bill->cashReceived() == 130000; }));
+        pumpEvents(50);
+    }
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(waitUntil([&] { return payments() == 2; }));
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return serverOrders()[0].value("is_paid", false) == true; }))
+        << dialogTexts().join("|").toStdString();
+    const auto posted = terminal.server.requests().matching("POST", "/pos/table-payment/");
+    ASSERT_EQ(posted.back().status, 200);
+    const Json sent = posted.back().json();
+    EXPECT_EQ(sent.value("cash_received", -1.0), c.byCard ? 0 : 130000);
+    EXPECT_EQ(sent.value("credit", -1.0), c.byCard ? 130000 : 0);
+    int cashRows = 0;
+    for (const Json &promotion : sent.value("promotions", Json::array()))
+        cashRows += promotion.value("payment_type", "") == "Cash" ? 1 : 0;
+    EXPECT_EQ(cashRows, 0) << sent.value("promotions", Json::array()).dump();
+    // The new receipt: the bill paid once more, by this payment alone.
+    Json receipt;
+    for (const Json &r : serverReceipts()) {
+        if (r.value("check_number", qint64(0)) != voided && !r.value("is_deleted", false))
+            receipt = r;
+    }
+    ASSERT_TRUE(receipt.is_object()) << serverReceipts().dump();
+    EXPECT_EQ(receipt.value("cash_received", -1.0), c.byCard ? 0 : 130000);
+    EXPECT_EQ(receipt.value("credit", -1.0), c.byCard ? 130000 : 0);
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    const QList<PrinterJob> jobs = printer.jobs();
+    EXPECT_EQ(
+        std::count_if(jobs.begin(), jobs.end(), [](const PrinterJob &j) { return j.isCut(); }), 1)
+        << "one receipt";
+    pumpEvents(100);
+    EXPECT_TRUE(DialogService::contexts().isEmpty() || find(QStringLiteral("change_dialog_ok")))
+        << dialogTexts().join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecalledReceipt,
+                         ::testing::Values(RecallCase{"ServerKeepsPayment_Cash", "kept", false},
+                                           RecallCase{"ServerKeepsPayment_Card", "kept", true},
+                                           RecallCase{"ServerClearsPayment_Cash", "cleared", false},
+                                           RecallCase{"ServerClearsPayment_Card", "cleared", true}),
+                         [](const ::testing::TestParamInfo<RecallCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(FailuresAtTheTill, PayTappedFiveTimesIn50MsRecordsOnePayment)
 {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace brevane::test::receipt_routes {
@@ -244,6 +245,27 @@ StoreReply inputTip(const StoreRequest &request, StoreServer &server)
     });
 }
 
+// A store server that reopens an order may keep the voided payment on it or take it off: the
+// document "recall_payments" chooses ("kept", the default, or "cleared"). Cleared, the order
+// loses its payments (cash, cards, e-money, vouchers, amounts left unpaid, tips) and keeps its
+// reductions.
+void clearPayments(Json &order)
+{
+    static const std::set<std::string> paymentTypes = {"Cash", "Credit", "EMoney", "Voucher",
+                                                       "Unpaid"};
+    Json kept = Json::array();
+    for (const Json &promotion : order.value("promotions", Json::array())) {
+        if (!paymentTypes.count(text(promotion.value("payment_type", Json()))))
+            kept.push_back(promotion);
+    }
+    order["promotions"] = kept;
+    for (const char *key : {"cash_received", "cash_change", "cash", "cashtip", "credittip",
+                            "credit", "emoney", "coupon", "account_receivable"}) {
+        if (order.contains(key))
+            order[key] = 0;
+    }
+}
+
 // POST /pos/recall-receipt/: the receipt is voided and its order (with the orders joined to it) is
 // open again on its table; the answer is the order's header.
 StoreReply recallReceipt(const StoreRequest &request, StoreServer &server)
@@ -271,6 +293,8 @@ StoreReply recallReceipt(const StoreRequest &request, StoreServer &server)
         (*order)["is_paid"] = false;
         (*order)["is_check"] = false;
         (*order)["is_deleted"] = false;
+        if (text(documents.value("recall_payments", Json("kept"))) == "cleared")
+            clearPayments(*order);
         // The bill paid the lines of the orders joined to the order too: they are open again
         // with it, still joined to it.
         for (Json *joined : ordersJoinedTo(documents, *order)) {

@@ -1,6 +1,7 @@
 #include "app/view_desktop/screens/order/orders_screen.h"
 
 #include "app/application/app_feature/app_feature_bloc.h"
+#include "app/application/authentication/authentication_bloc.h"
 #include "app/application/catalog/catalog_bloc.h"
 #include "app/application/customer/customer_bloc.h"
 #include "app/application/keyboard/keyboard_bloc.h"
@@ -33,6 +34,8 @@
 #include "app/view_desktop/shell/app.h"
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/view_desktop/view_desktop_log.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/authorization/sign_in_watch.h"
 #include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
@@ -102,6 +105,10 @@ OrdersScreen::OrdersScreen(OrderScreenArguments arguments, QWidget *parent)
         const Product *product = catalog ? catalog->findProduct(code) : nullptr;
         return product ? product->remainingQuantity : std::nullopt;
     });
+
+    if (AuthenticationBloc *authentication = AuthorizationDialogs::appAuthenticationBloc())
+        watchSignIns(*authentication, this, [this] { goOnAfterSignIn(); });
+    watchSignInAgainCancelled(this, [this] { dropAfterCancelledSignIn(); });
 
     keepWhileAlive(this, start());
     m_catalogBloc->add(FetchingAllCategoriesRequested{});
@@ -340,6 +347,39 @@ void OrdersScreen::setSizeOfGuest(const QVariantList &values)
     Q_EMIT headerChanged();
 }
 
+bool OrdersScreen::loadsAnOrder() const
+{
+    return (m_arguments.isFromOrderList && m_arguments.orderCode != 0) ||
+           (!m_arguments.isFromOrderList && m_table.order);
+}
+
+void OrdersScreen::goOnAfterSignIn()
+{
+    if (m_closing)
+        return;
+    if (m_catalogBloc->categories().isEmpty())
+        m_catalogBloc->add(FetchingAllCategoriesRequested{});
+    if (std::optional<OpenTableRequested> opening = m_tableBloc->takeRefusedOpening()) {
+        m_tableBloc->add(std::move(*opening));
+        return;
+    }
+    // The read of the tapped table's order was refused: it goes again, as the tap asked.
+    if (m_started && loadsAnOrder() && !m_tableBloc->order() &&
+        !holds_alternative<TableOrderLoading>(m_tableBloc->state()))
+        isInitTable();
+}
+
+void OrdersScreen::dropAfterCancelledSignIn()
+{
+    if (m_closing)
+        return;
+    const bool refusedOpening = m_tableBloc->takeRefusedOpening().has_value();
+    const bool orderMissing = m_started && loadsAnOrder() && !m_tableBloc->order();
+    // Nothing was opened or read for the tap: the floor (or list) it came from, as it was.
+    if (refusedOpening || orderMissing)
+        closeScreen({});
+}
+
 void OrdersScreen::setRegionCode(const QString &code)
 {
     m_regionCode = code;
@@ -494,7 +534,10 @@ void OrdersScreen::onTableOrderState()
         if (const std::optional<Order> &order = m_tableBloc->order())
             setSizeOfGuest(ordersScreenHeaderOf(*order));
     } else if (const auto *failure = get_if<OpenTableRequestFailure>(&state)) {
-        if (failure->reported) {
+        if (failure->refused) {
+            // The sign-in was refused: the shell asks for it over this screen, and the table
+            // opens once somebody signs in (goOnAfterSignIn); cancelled, the screen leaves.
+        } else if (failure->reported) {
             // The REST client's alert says what went wrong (a refused token says nothing): the
             // floor comes back under it, ready to open the table again.
             closeScreen({});

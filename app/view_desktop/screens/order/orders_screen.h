@@ -112,6 +112,13 @@ private:
     void buildLayout();
     QCoro::Task<> start();
     void isInitTable();
+    // The table's order is to be read from the server (a table with an order, a recalled one).
+    bool loadsAnOrder() const;
+    // Signed in again after the server refused the sign-in: what it refused goes again (the
+    // table's opening, the order's read, the catalog); cancelled, the screen leaves when it has
+    // no order to show.
+    void goOnAfterSignIn();
+    void dropAfterCancelledSignIn();
     void fetchGeneralInformationTable();
     void openGuestDialog();
     void onTableOrderState();

@@ -10,6 +10,7 @@
 #include "app/view_mobile/common/common_style.h"
 #include "app/view_mobile/routes/order_detail_opener.h"
 #include "app/view_mobile/shell/app.h"
+#include "app/widgets/authorization/sign_in_watch.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/snack_bar.h"
 
@@ -57,7 +58,8 @@ CreateTableScreen::CreateTableScreen(QList<Table> tables, qint64 guest, QString 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new AppBar(brevane::tr(QStringLiteral("title.guestInformation")), false, this));
+    column->addWidget(
+        new AppBar(brevane::tr(QStringLiteral("title.guestInformation")), false, this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -119,6 +121,12 @@ CreateTableScreen::CreateTableScreen(QList<Table> tables, qint64 guest, QString 
     connect(m_tableOrder.get(), &BlocBase::stateChanged, this,
             &CreateTableScreen::onTableOrderState);
     connect(m_update.get(), &BlocBase::stateChanged, this, &CreateTableScreen::onUpdateState);
+    // The opening the server refused for the sign-in goes again once the waiter has signed in
+    // over this page: OK is not asked a second time.
+    watchSignIns(App::instance().authenticationBloc(), this, [this] {
+        if (std::optional<OpenTableRequested> opening = m_tableOrder->takeRefusedOpening())
+            m_tableOrder->add(std::move(*opening));
+    });
     onRegionState();
 }
 
@@ -221,8 +229,11 @@ void CreateTableScreen::onTableOrderState()
         request.key.orderCode = OrderKey::fromOrder(order).orderCode;
         request.isCleaning = false;
         openOrderDetail(*navigator, request, true, m_onOrderClosed);
-    } else if (holds_alternative<OpenTableRequestFailure>(state)) {
-        SnackBarUtil::createSnackBar(brevane::tr(QStringLiteral("openTableFailed")))->showOn(window());
+    } else if (const auto *failure = get_if<OpenTableRequestFailure>(&state)) {
+        // A refused sign-in is the shell's to tell: the staff sign-in opens over this page.
+        if (!failure->refused)
+            SnackBarUtil::createSnackBar(brevane::tr(QStringLiteral("openTableFailed")))
+                ->showOn(window());
     }
 }
 
