@@ -82,8 +82,16 @@ protected:
     void sweep(const QString &name)
     {
         EXPECT_TRUE(settle()) << name.toStdString() << ": still busy";
+        // A list that grows its scroll bar lays its rows out again; what stays wrong once the
+        // layout has come to rest is a finding.
+        QStringList found;
+        waitUntil(
+            [&] {
+                found = ScreenSweep::findings(frame.get());
+                return found.isEmpty();
+            },
+            2000);
         saveShot(*frame, QStringLiteral("sweep_") + name, false);
-        const QStringList found = ScreenSweep::findings(frame.get());
         EXPECT_TRUE(found.isEmpty())
             << name.toStdString() << ":\n  " << found.join(QStringLiteral("\n  ")).toStdString();
     }
