@@ -12,6 +12,16 @@ namespace brevane {
 
 QCoro::Task<QList<Reservation>> TablecheckRepository::fetchAllFromTablecheck(Json parameters)
 {
+    try {
+        co_return co_await searchReservations(std::move(parameters));
+    } catch (const ApiException &e) {
+        qCInfo(lcRepositories).noquote() << "Reservations not available:" << e.message();
+    }
+    co_return QList<Reservation>{};
+}
+
+QCoro::Task<QList<Reservation>> TablecheckRepository::searchReservations(Json parameters)
+{
     Json body = Json::object();
     body["store_code"] = json::str(getStoreNo());
     body["by_date"] =
@@ -20,16 +30,11 @@ QCoro::Task<QList<Reservation>> TablecheckRepository::fetchAllFromTablecheck(Jso
         for (const auto &[key, value] : parameters.items())
             body[key] = value;
     }
-    ApiResponse reply;
-    try {
-        ApiClient client = co_await createClient();
-        // A read sent with a body: it may go again when its idle connection was closed.
-        client.setReadsOnly(true);
-        reply = co_await client.post(QStringLiteral("/pos/table-check/reservation/search/"), body);
-    } catch (const ApiException &e) {
-        qCInfo(lcRepositories).noquote() << "Reservations not available:" << e.message();
-        co_return QList<Reservation>{};
-    }
+    ApiClient client = co_await createClient();
+    // A read sent with a body: it may go again when its idle connection was closed.
+    client.setReadsOnly(true);
+    const ApiResponse reply =
+        co_await client.post(QStringLiteral("/pos/table-check/reservation/search/"), body);
     const Json *list = json::find(reply.data, "reservations");
     if (!list)
         json::missing("reservations");

@@ -25,6 +25,9 @@ public:
     // "reservations", in reply order. A failed request (already shown by the REST client) gives
     // an empty list; a reply without a list under "reservations" throws DecodeError.
     QCoro::Task<QList<Reservation>> fetchAllFromTablecheck(Json parameters);
+    // The same search, whose failed request throws its ApiException (after the REST client
+    // has told it), so that a caller can tell a failed search from a day without reservations.
+    QCoro::Task<QList<Reservation>> searchReservations(Json parameters);
     // GET /pos/table-check/shops/ with store_code: the shops, the registered shop, its webhook
     // and the gateway; none when the request failed.
     QCoro::Task<std::optional<ResponseShop>> fetchAllTCShop();

@@ -30,14 +30,18 @@ QCoro::Task<> TablecheckBloc::fetch(const ETablecheckGet &event, Emitter &emit)
     parameters["before_minus"] = event.beforeMinus;
     parameters["after_minus"] = event.afterMinus;
     QList<Reservation> reservations;
+    m_lastFetchFailed = false;
     try {
-        reservations = co_await m_repository.fetchAllFromTablecheck(parameters);
+        reservations = co_await m_repository.searchReservations(parameters);
     } catch (const std::exception &e) {
-        // A reply without its list shows as no reservations rather than a screen left loading.
-        qCWarning(lcApplication).noquote() << "Reservation search reply not readable:" << e.what();
+        // A failed search (told by the REST client) or a reply without its list shows as an
+        // empty list rather than a screen left loading; the screen tells it from a day without
+        // reservations.
+        qCWarning(lcApplication).noquote() << "Reservation search failed:" << e.what();
+        m_lastFetchFailed = true;
     }
     m_reservations = reservations;
-    emit(STablecheckLoaded{std::move(reservations)});
+    emit(STablecheckLoaded{std::move(reservations), m_lastFetchFailed});
 }
 
 void TablecheckBloc::filter(const ETablecheckListFilter &event, Emitter &emit)
@@ -45,7 +49,7 @@ void TablecheckBloc::filter(const ETablecheckListFilter &event, Emitter &emit)
     emit(STablecheckLoading{});
     m_statusFilter = event.statuses;
     if (m_statusFilter.isEmpty()) {
-        emit(STablecheckLoaded{m_reservations});
+        emit(STablecheckLoaded{m_reservations, m_lastFetchFailed});
         return;
     }
     const bool all = m_statusFilter.contains(QStringLiteral("all"));
@@ -54,7 +58,7 @@ void TablecheckBloc::filter(const ETablecheckListFilter &event, Emitter &emit)
         if (all || m_statusFilter.contains(reservation.status))
             kept.append(reservation);
     }
-    emit(STablecheckLoaded{std::move(kept)});
+    emit(STablecheckLoaded{std::move(kept), m_lastFetchFailed});
 }
 
 } // namespace brevane

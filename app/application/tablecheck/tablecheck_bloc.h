@@ -12,9 +12,9 @@ namespace brevane {
 
 // The day's reservations of the reservation service with a status filter. The handheld frame
 // keeps one for the reservation screen; the create-order screen makes its own. Every request
-// shows loading first and always ends loaded: a failed or unreadable search shows an empty list.
-// A fetch replaces the kept list and shows it whole; the filter applies to the kept list when
-// the next ETablecheckListFilter arrives.
+// shows loading first and always ends loaded: a failed or unreadable search shows an empty list
+// and is told by lastFetchFailed(). A fetch replaces the kept list and shows it whole; the filter
+// applies to the kept list when the next ETablecheckListFilter arrives.
 class TablecheckBloc : public Bloc<TablecheckEvent, TablecheckState>
 {
 public:
@@ -23,6 +23,8 @@ public:
     // The complete list of the last fetch.
     const QList<Reservation> &reservations() const { return m_reservations; }
     const QStringList &statusFilter() const { return m_statusFilter; }
+    // Whether the last fetch failed: the list is then empty until a fetch succeeds.
+    bool lastFetchFailed() const { return m_lastFetchFailed; }
 
 private:
     QCoro::Task<> fetch(const ETablecheckGet &event, Emitter &emit);
@@ -31,6 +33,7 @@ private:
     TablecheckRepository m_repository;
     QList<Reservation> m_reservations;
     QStringList m_statusFilter;
+    bool m_lastFetchFailed = false;
 };
 
 } // namespace brevane

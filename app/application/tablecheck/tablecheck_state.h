@@ -19,6 +19,8 @@ struct STablecheckLoading
 struct STablecheckLoaded
 {
     QList<Reservation> reservations;
+    // The last search failed: the list is empty for that, not for a day without reservations.
+    bool readFailed = false;
     bool operator==(const STablecheckLoaded &) const = default;
 };
 

@@ -280,31 +280,43 @@ TEST_F(HandheldOrderList, NewOpensTheNewOrderScreenWithoutAReservationAndReturni
     EXPECT_EQ(count("GET", "/pos/order/list/"), 3u);
 }
 
-TEST_F(HandheldOrderList, AFailedLoadKeepsTheIndicatorAfterOneAlertUntilALoadSucceeds)
+// A failed load says so in place of the list once its one alert is up; a refresh that fails
+// again keeps the rows a good load listed, and the next one lists again.
+TEST_F(HandheldOrderList, AFailedLoadSaysSoAfterOneAlertUntilALoadSucceeds)
 {
+    const QString loadFailed = tr(QStringLiteral("clientError.orderListLoadFailed"));
     server.setFault("GET", "/pos/order/list/", RouteFault::error(500, "serverError").times(1));
     OrderListScreen &screen = open();
     ASSERT_TRUE(waitUntil([] { return errorDialogs().size() == 1; }));
-    EXPECT_TRUE(screen.list()->isBusy());
+    ASSERT_TRUE(waitIdle(screen));
+    EXPECT_FALSE(screen.list()->isBusy());
+    EXPECT_EQ(screen.list()->message(), loadFailed);
     EXPECT_TRUE(screen.list()->rows().isEmpty());
     saveOrderListShot(*frame, QStringLiteral("07_failed_load"));
     errorDialogs().first()->reject();
-    // A refresh that fails again keeps the indicator, with one more alert; the next one lists.
+    click(screen.refreshButton());
+    ASSERT_TRUE(waitIdle(screen));
+    EXPECT_EQ(screen.list()->message(), QString());
+    EXPECT_EQ(sequences(screen), kDefaultList);
+
     server.setFault("GET", "/pos/order/list/", RouteFault::error(500, "serverError").times(1));
     click(screen.refreshButton());
     ASSERT_TRUE(waitIdle(screen));
     ASSERT_TRUE(waitUntil([] { return errorDialogs().size() == 1; }));
-    EXPECT_TRUE(screen.list()->isBusy());
+    EXPECT_FALSE(screen.list()->isBusy());
+    EXPECT_EQ(screen.list()->message(), QString());
+    EXPECT_EQ(sequences(screen), kDefaultList);
+    EXPECT_EQ(errorDialogs().size(), 1);
     errorDialogs().first()->reject();
     click(screen.refreshButton());
     ASSERT_TRUE(waitIdle(screen));
-    EXPECT_FALSE(screen.list()->isBusy());
     EXPECT_EQ(sequences(screen), kDefaultList);
     EXPECT_TRUE(errorDialogs().isEmpty());
 }
 
 // The server refuses the list for the sign-in it carried (it restarted): the staff sign-in
-// opens over the list, and once signed in the list is read again without a tap on Refresh.
+// opens over the list, which says it could not read the orders, never the server's text; once
+// signed in the list is read again without a tap on Refresh.
 TEST_F(HandheldOrderList, AListRefusedForItsSignInIsReadAgainOnceSignedIn)
 {
     server.setFault("GET", "/pos/order/list/",
@@ -316,13 +328,18 @@ TEST_F(HandheldOrderList, AListRefusedForItsSignInIsReadAgainOnceSignedIn)
         pad = open.isEmpty() ? nullptr : open.first();
         return pad != nullptr;
     }));
-    EXPECT_TRUE(screen.list()->isBusy());
+    ASSERT_TRUE(waitIdle(screen));
+    EXPECT_FALSE(screen.list()->isBusy());
+    EXPECT_EQ(screen.list()->message(), tr(QStringLiteral("clientError.orderListLoadFailed")));
+    EXPECT_EQ(openDialogs().size(), 1) << "the sign-in alone";
     auto *form = pad->findChild<InputPassword *>();
     ASSERT_NE(form, nullptr);
     keyClicks(form->passwordField(), QStringLiteral("1111"));
     click(pad->findChild<QWidget *>(QStringLiteral("input_password_ok")));
-    ASSERT_TRUE(waitUntil([&] { return !screen.list()->isBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen.list()->rows().isEmpty(); }));
+    ASSERT_TRUE(waitIdle(screen));
     EXPECT_EQ(page(), &screen);
+    EXPECT_EQ(screen.list()->message(), QString());
     EXPECT_EQ(sequences(screen), kDefaultList);
     EXPECT_EQ(count("GET", "/pos/order/list/"), 2u);
     EXPECT_TRUE(openDialogs().isEmpty());

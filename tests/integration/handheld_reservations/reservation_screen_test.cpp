@@ -261,7 +261,8 @@ TEST_F(ReservationScreenTest, OpeningListsTheWindowOfTheSettingsSortedWithTheRow
     EXPECT_EQ(navigator().depth(), 2) << "the memo opens no order";
 }
 
-TEST_F(ReservationScreenTest, ALoadShowsTheProgressOverTheOldRowsAndAFailedSearchShowsNoData)
+// A failed search empties the list and says it could not be read, not that the day has none.
+TEST_F(ReservationScreenTest, ALoadShowsTheProgressOverTheOldRowsAndAFailedSearchSaysSo)
 {
     signIn();
     mobile::ReservationScreen *screen = openList();
@@ -285,7 +286,7 @@ TEST_F(ReservationScreenTest, ALoadShowsTheProgressOverTheOldRowsAndAFailedSearc
     EXPECT_TRUE(screen->list()->rows().isEmpty());
     EXPECT_TRUE(screen->list()->noData()->isVisible());
     EXPECT_EQ(screen->list()->noData()->text(),
-              brevane::tr(QStringLiteral("noData.noDataToDisplay")));
+              brevane::tr(QStringLiteral("clientError.reservationLoadFailed")));
     for (QDialog *dialog : openDialogs())
         dialog->reject();
 }

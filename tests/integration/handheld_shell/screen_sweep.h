@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLabel>
+#include <QMovie>
 #include <QScroller>
 #include <QStringList>
 #include <QTabBar>
@@ -14,8 +16,9 @@ namespace brevane::test {
 
 // What a person sees wrong on a page: a text cut short without room to show it whole (also one
 // shortened before it was shown, ending in an ellipsis, and a text laid out with no room at all),
-// a widget out of the window (or out of a scroll area that cannot be scrolled sideways), and a
-// label that would read staff or server text as markup. One line per finding, naming the widget.
+// a label given room but left empty (a value or a figure that never came), a widget out of the
+// window (or out of a scroll area that cannot be scrolled sideways), and a label that would read
+// staff or server text as markup. One line per finding, naming the widget.
 class ScreenSweep
 {
 public:
@@ -33,6 +36,8 @@ public:
                     found << name(widget) + QStringLiteral(": text without room: ") + text;
                 continue;
             }
+            if (showsText(widget) && text.trimmed().isEmpty())
+                found << name(widget) + QStringLiteral(": empty");
             if (endsInEllipsis(text))
                 found << name(widget) + QStringLiteral(": text shortened: ") + text;
             const QString cut = cutText(widget);
@@ -47,6 +52,27 @@ public:
         }
         found.removeDuplicates();
         return found;
+    }
+
+    // Every text shown now in `window` and the dialogs over it, one a line.
+    static QStringList shownTexts(QWidget *window)
+    {
+        QStringList texts;
+        QList<QWidget *> roots{window};
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top != window && top->isVisible())
+                roots.append(top);
+        }
+        for (QWidget *root : std::as_const(roots)) {
+            for (QWidget *widget : root->findChildren<QWidget *>()) {
+                if (!widget->isVisible())
+                    continue;
+                const QString text = shownText(widget);
+                if (!text.isEmpty())
+                    texts << text;
+            }
+        }
+        return texts;
     }
 
     static QString name(const QWidget *widget)
@@ -73,6 +99,15 @@ public:
         if (auto *button = qobject_cast<QAbstractButton *>(widget))
             return button->text();
         return {};
+    }
+
+    // Whether the widget is there to show a text: a text element, or a label without a picture.
+    static bool showsText(QWidget *widget)
+    {
+        if (qobject_cast<TextElement *>(widget))
+            return true;
+        auto *label = qobject_cast<QLabel *>(widget);
+        return label && label->pixmap().isNull() && !label->movie();
     }
 
     // A text cut before it was shown ends in the ellipsis ("tripleDots" or its one character).

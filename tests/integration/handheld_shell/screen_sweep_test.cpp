@@ -17,6 +17,7 @@
 #include "app/view_mobile/screens/reservation/reservation_screen.h"
 #include "app/view_mobile/screens/top/function_list.h"
 #include "app/view_mobile/screens/top/top_screen.h"
+#include "app/widgets/authorization/input_password.h"
 #include "tests/integration/handheld_shell/handheld_fixture.h"
 #include "tests/integration/handheld_shell/screen_sweep.h"
 #include "tests/support/store_server/demo_day.h"
@@ -81,8 +82,16 @@ protected:
     void sweep(const QString &name)
     {
         EXPECT_TRUE(settle()) << name.toStdString() << ": still busy";
+        // A list that grows its scroll bar lays its rows out again; what stays wrong once the
+        // layout has come to rest is a finding.
+        QStringList found;
+        waitUntil(
+            [&] {
+                found = ScreenSweep::findings(frame.get());
+                return found.isEmpty();
+            },
+            2000);
         saveShot(*frame, QStringLiteral("sweep_") + name, false);
-        const QStringList found = ScreenSweep::findings(frame.get());
         EXPECT_TRUE(found.isEmpty())
             << name.toStdString() << ":\n  " << found.join(QStringLiteral("\n  ")).toStdString();
     }
@@ -105,6 +114,56 @@ protected:
         while (navigator().depth() > 1)
             navigator().pop();
         ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
+    }
+
+    // The order list from the top screen, its rows read.
+    bool openOrderList(mobile::TopScreen &top)
+    {
+        openTile(top, "ORDER_LIST_SCREEN");
+        return waitUntil(
+            [&] { return !frame->findChildren<mobile::order_list::OrderRow *>().isEmpty(); });
+    }
+
+    // Lists the paid orders too, through the list's filter dialog, left open.
+    bool choosePaidOrders()
+    {
+        click(pageAs<mobile::OrderListScreen>()->filterButton());
+        if (!waitUntil([&] { return !openDialogs().isEmpty(); }))
+            return false;
+        for (auto *chip : openDialogs().first()->findChildren<mobile::order_list::FilterChip *>()) {
+            if (chip->entry().name == QStringLiteral("Paid"))
+                click(chip);
+        }
+        return true;
+    }
+
+    // The first row of the list shown now that `wanted` picks; none when none does.
+    mobile::order_list::OrderRow *
+    rowOfList(const std::function<bool(const mobile::order_list::OrderRow &)> &wanted)
+    {
+        for (auto *row : frame->findChildren<mobile::order_list::OrderRow *>()) {
+            if (wanted(*row))
+                return row;
+        }
+        return nullptr;
+    }
+
+    // Taps a row of the list as a waiter does, scrolled into view first.
+    void tapRow(mobile::order_list::OrderRow *row)
+    {
+        pageAs<mobile::OrderListScreen>()->findChild<QScrollArea *>()->ensureWidgetVisible(row);
+        pumpEvents(10);
+        click(row);
+    }
+
+    static bool isOpenOnTerrace(const mobile::order_list::OrderRow &row)
+    {
+        return row.header().tableName.value_or(QString()).startsWith(QStringLiteral("Terrace")) &&
+               !mobile::order_list::OrderRow::opensReceipt(row.header());
+    }
+    static bool isPaid(const mobile::order_list::OrderRow &row)
+    {
+        return mobile::order_list::OrderRow::opensReceipt(row.header());
     }
 };
 
@@ -132,22 +191,12 @@ TEST_F(HandheldSweep, EveryPageFromTheTopScreenAndTheDrawerShowsItsTextsWholeIns
     }
 
     // An open order of the order list: its detail.
-    openTile(top, "ORDER_LIST_SCREEN");
-    ASSERT_TRUE(waitUntil(
-        [&] { return !frame->findChildren<mobile::order_list::OrderRow *>().isEmpty(); }));
+    ASSERT_TRUE(openOrderList(top));
     settle();
     // The open order on a terrace table, with its lines.
-    mobile::order_list::OrderRow *open = nullptr;
-    for (auto *row : frame->findChildren<mobile::order_list::OrderRow *>()) {
-        if (!open &&
-            row->header().tableName.value_or(QString()).startsWith(QStringLiteral("Terrace")) &&
-            !mobile::order_list::OrderRow::opensReceipt(row->header()))
-            open = row;
-    }
+    mobile::order_list::OrderRow *open = rowOfList(isOpenOnTerrace);
     ASSERT_NE(open, nullptr);
-    pageAs<mobile::OrderListScreen>()->findChild<QScrollArea *>()->ensureWidgetVisible(open);
-    pumpEvents(10);
-    click(open);
+    tapRow(open);
     ASSERT_TRUE(waitUntil([&] { return navigator().depth() == 3; }));
     auto *detail = pageAs<mobile::OrderDetailScreen>();
     ASSERT_NE(detail, nullptr);
@@ -170,34 +219,15 @@ TEST_F(HandheldSweep, EveryPageFromTheTopScreenAndTheDrawerShowsItsTextsWholeIns
     backToTop();
 
     // The paid order of the list (paid orders are listed once chosen): its receipt.
-    openTile(top, "ORDER_LIST_SCREEN");
-    ASSERT_TRUE(waitUntil(
-        [&] { return !frame->findChildren<mobile::order_list::OrderRow *>().isEmpty(); }));
-    click(pageAs<mobile::OrderListScreen>()->filterButton());
-    ASSERT_TRUE(waitUntil([&] { return !openDialogs().isEmpty(); }));
-    for (auto *chip : openDialogs().first()->findChildren<mobile::order_list::FilterChip *>()) {
-        if (chip->entry().name == QStringLiteral("Paid"))
-            click(chip);
-    }
+    ASSERT_TRUE(openOrderList(top));
+    ASSERT_TRUE(choosePaidOrders());
     sweep(QStringLiteral("order_list_filter"));
     click(openDialogs().first()->findChild<QPushButton *>(QStringLiteral("orderListFilterClose")));
-    ASSERT_TRUE(waitUntil([&] {
-        for (auto *row : frame->findChildren<mobile::order_list::OrderRow *>()) {
-            if (mobile::order_list::OrderRow::opensReceipt(row->header()))
-                return true;
-        }
-        return false;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return rowOfList(isPaid) != nullptr; }));
     settle();
-    mobile::order_list::OrderRow *paid = nullptr;
-    for (auto *row : frame->findChildren<mobile::order_list::OrderRow *>()) {
-        if (!paid && mobile::order_list::OrderRow::opensReceipt(row->header()))
-            paid = row;
-    }
+    mobile::order_list::OrderRow *paid = rowOfList(isPaid);
     ASSERT_NE(paid, nullptr);
-    pageAs<mobile::OrderListScreen>()->findChild<QScrollArea *>()->ensureWidgetVisible(paid);
-    pumpEvents(10);
-    click(paid);
+    tapRow(paid);
     ASSERT_TRUE(waitUntil([&] {
         auto *receipt = pageAs<mobile::ReceiptDetailScreen>();
         return receipt &&
@@ -262,6 +292,197 @@ TEST_F(HandheldSweep, EveryPageFromTheTopScreenAndTheDrawerShowsItsTextsWholeIns
     ASSERT_TRUE(waitForOnly<UserLoginScreen>());
     sweep(QStringLiteral("sign_in"));
 }
+
+// How a page's read fails, as a store server fails it: it refuses the read (its text naming its
+// own trouble), the connection closes without a reply, or it no longer accepts the sign-in the
+// read carried (it restarted).
+enum class ReadFailure { Refused, Dropped, SignInRefused };
+
+// The texts the server sends with a failure; no page or dialog ever shows them.
+const char *const kRefusedDetail = "Backend pool exhausted (db-7)";
+const char *const kRefusedToken = "Invalid token.";
+
+// A page reached as a waiter reaches it: `feature` is the top screen's tile that opens it, or
+// that opens the order list a row of which (an open order, or the paid one) opens it. `reads`
+// are the requests whose failure is the page's failed read; `message` what the page says of it.
+struct FailedRead
+{
+    const char *name;
+    const char *feature;
+    enum Reach { Tile, OpenOrderRow, PaidOrderRow } reach;
+    std::vector<std::pair<std::string, std::string>> reads; // method, path below "/api"
+    const char *message;
+};
+
+std::string readFailureName(ReadFailure failure)
+{
+    switch (failure) {
+    case ReadFailure::Refused:
+        return "refused";
+    case ReadFailure::Dropped:
+        return "dropped";
+    case ReadFailure::SignInRefused:
+        return "sign_in_refused";
+    }
+    return {};
+}
+
+const FailedRead kFailedReads[] = {
+    {"order_list",
+     "ORDER_LIST_SCREEN",
+     FailedRead::Tile,
+     {{"GET", "/pos/order/list/"}},
+     "clientError.orderListLoadFailed"},
+    {"floor",
+     "TABLE_LIST_SCREEN",
+     FailedRead::Tile,
+     {{"GET", "/pos/tables/"}, {"GET", "/pos/get_all_table_area/"}},
+     "clientError.tableLoadFailed"},
+    {"reservations",
+     "RESERVATION_SCREEN",
+     FailedRead::Tile,
+     {{"POST", "/pos/table-check/reservation/search/"}},
+     "clientError.reservationLoadFailed"},
+    {"order_detail",
+     "ORDER_LIST_SCREEN",
+     FailedRead::OpenOrderRow,
+     {{"GET", "/pos/order/"}},
+     "apiError.common"},
+    {"receipt_detail",
+     "ORDER_LIST_SCREEN",
+     FailedRead::PaidOrderRow,
+     {{"GET", "/pos/receipts/"}},
+     "clientError.fetchReceiptDetailFailed"},
+};
+
+class HandheldFailedReadSweep
+    : public HandheldSweep,
+      public ::testing::WithParamInterface<std::tuple<FailedRead, ReadFailure>>
+{
+protected:
+    size_t readsMade(const FailedRead &page)
+    {
+        size_t made = 0;
+        for (const auto &[method, path] : page.reads)
+            made += server.requests().count(method, "/api" + path);
+        return made;
+    }
+
+    std::string requestsMade()
+    {
+        std::string made;
+        for (const RecordedRequest &request : server.requests().all())
+            made += request.method + " " + request.path + ", ";
+        return made;
+    }
+
+    // Sets the failure on the page's reads and opens the page as a waiter does.
+    void openFailing(mobile::TopScreen &top, const FailedRead &page, ReadFailure failure)
+    {
+        auto fail = [&] {
+            for (const auto &[method, path] : page.reads) {
+                if (failure == ReadFailure::Refused)
+                    server.setFault(method, path, RouteFault::error(500, kRefusedDetail));
+                else if (failure == ReadFailure::Dropped)
+                    server.setFault(method, path, RouteFault::drop());
+            }
+            if (failure == ReadFailure::SignInRefused)
+                server.revokeTokens();
+        };
+        if (page.reach == FailedRead::Tile) {
+            fail();
+            openTile(top, page.feature);
+            return;
+        }
+        ASSERT_TRUE(openOrderList(top));
+        if (page.reach == FailedRead::PaidOrderRow) {
+            ASSERT_TRUE(choosePaidOrders());
+            click(openDialogs().first()->findChild<QPushButton *>(
+                QStringLiteral("orderListFilterClose")));
+        }
+        auto wanted = page.reach == FailedRead::PaidOrderRow ? isPaid : isOpenOnTerrace;
+        ASSERT_TRUE(waitUntil([&] { return rowOfList(wanted) != nullptr; }));
+        settle();
+        fail();
+        tapRow(rowOfList(wanted));
+    }
+
+    // No text shown on the page or over it is one the server sent.
+    void expectNoServerText(const char *when)
+    {
+        for (const QString &text : ScreenSweep::shownTexts(frame.get())) {
+            EXPECT_FALSE(text.contains(QLatin1String(kRefusedDetail)) ||
+                         text.contains(QLatin1String(kRefusedToken)))
+                << when << ": " << text.toStdString();
+        }
+    }
+
+    bool pageSays(const QString &message)
+    {
+        for (QWidget *widget : page()->findChildren<QWidget *>()) {
+            if (widget->isVisible() && ScreenSweep::shownText(widget) == message)
+                return true;
+        }
+        return false;
+    }
+};
+
+// A page whose read failed says so in its own words once the one alert of the failure is closed,
+// with nothing busy, nothing empty and nothing of the server's text; a read refused for its
+// sign-in asks for the sign-in alone, and the page reads again once signed in.
+TEST_P(HandheldFailedReadSweep, APageWhoseReadFailedSaysSoInItsOwnWords)
+{
+    const auto &[page, failure] = GetParam();
+    const QString shot = QString::fromLatin1(page.name) + QLatin1Char('_') +
+                         QString::fromStdString(readFailureName(failure));
+    mobile::TopScreen &top = open();
+    const size_t before = readsMade(page);
+    openFailing(top, page, failure);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([&] { return navigator().depth() >= 2 && readsMade(page) > before; }))
+        << "the page's read was never made; it asked: " << requestsMade();
+
+    const QString dialogName = failure == ReadFailure::SignInRefused
+                                   ? QStringLiteral("staff_password_dialog")
+                                   : QStringLiteral("mobileConfirmDialog");
+    ASSERT_TRUE(waitUntil([&] { return !openDialogs(dialogName).isEmpty(); }));
+    EXPECT_TRUE(settle()) << "still busy under the dialog";
+    EXPECT_EQ(openDialogs().size(), 1) << "one dialog for one failed read";
+    expectNoServerText("with the dialog up");
+
+    QDialog *dialog = openDialogs(dialogName).first();
+    const size_t failedReads = readsMade(page);
+    if (failure == ReadFailure::SignInRefused) {
+        auto *form = dialog->findChild<InputPassword *>();
+        ASSERT_NE(form, nullptr);
+        keyClicks(form->passwordField(), QStringLiteral("4444"));
+        click(dialog->findChild<QWidget *>(QStringLiteral("input_password_ok")));
+        ASSERT_TRUE(waitUntil([&] { return readsMade(page) > failedReads; }))
+            << "not read again once signed in";
+    } else {
+        click(dialog->findChild<QPushButton *>(QStringLiteral("action.ok")));
+    }
+    ASSERT_TRUE(waitUntil([] { return openDialogs().isEmpty(); }));
+    sweep(shot);
+    expectNoServerText("once the dialog is closed");
+    EXPECT_TRUE(openDialogs().isEmpty());
+    const QString message = brevane::tr(QString::fromLatin1(page.message));
+    if (failure == ReadFailure::SignInRefused)
+        EXPECT_FALSE(pageSays(message)) << "read again, the page no longer tells the failure";
+    else
+        EXPECT_TRUE(pageSays(message)) << "the page does not say " << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HandheldFailedReadSweep,
+    ::testing::Combine(::testing::ValuesIn(kFailedReads),
+                       ::testing::Values(ReadFailure::Refused, ReadFailure::Dropped,
+                                         ReadFailure::SignInRefused)),
+    [](const ::testing::TestParamInfo<std::tuple<FailedRead, ReadFailure>> &info) {
+        return std::string(std::get<0>(info.param).name) + "_" +
+               readFailureName(std::get<1>(info.param));
+    });
 
 } // namespace
 } // namespace brevane::test

@@ -104,29 +104,36 @@ Bottom::Bottom(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Bottom"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);
-    auto *label = new QLabel(QStringLiteral("Total: "), this);
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QStringLiteral("bottomTotalLabel"));
-    label->setFont(NotoSansText::font(22, 700));
+    m_label = new QLabel(QStringLiteral("Total: "), this);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setObjectName(QStringLiteral("bottomTotalLabel"));
+    m_label->setFont(NotoSansText::font(22, 700));
     m_total = new QLabel(this);
     m_total->setTextFormat(Qt::PlainText);
     m_total->setObjectName(QStringLiteral("bottomTotal"));
     m_total->setFont(NotoSansText::font(22, 700));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(label);
+    row->addWidget(m_label);
     row->addStretch(1);
     row->addWidget(m_total);
     setTotal(0, 0);
+    // The bar keeps its height while it shows no amount.
+    setMinimumHeight(sizeHint().height());
 }
 
 void Bottom::setTotal(double total, int decimalDigits)
 {
     m_total->setText(Pipe::currencyFormat(total, decimalDigits));
+    m_label->show();
+    m_total->show();
 }
 
 void Bottom::clearTotal()
 {
+    // No caption over an empty figure: the bar stays blank until an amount is read.
     m_total->clear();
+    m_label->hide();
+    m_total->hide();
 }
 
 QString Bottom::totalText() const

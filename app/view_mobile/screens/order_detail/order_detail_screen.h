@@ -42,11 +42,12 @@ class Bottom : public QWidget
 public:
     explicit Bottom(QWidget *parent = nullptr);
     void setTotal(double total, int decimalDigits);
-    // No amount while the order is being read.
+    // No amount while the order is being read, nor after a read that failed.
     void clearTotal();
     QString totalText() const;
 
 private:
+    QLabel *m_label;
     QLabel *m_total;
 };
 

@@ -149,11 +149,7 @@ void OrderListItem::onState()
     if (!m_orders)
         return;
     const OrderListState &state = m_orders->state();
-    // A failed fetch ends without a list of its own: the indicator stays until one succeeds.
-    const bool waiting = holds_alternative<OrderListInitial>(state) ||
-                         holds_alternative<OrderListLoading>(state) ||
-                         (holds_alternative<OrderListLoaded>(state) && m_orders->lastFetchFailed());
-    if (waiting) {
+    if (holds_alternative<OrderListInitial>(state) || holds_alternative<OrderListLoading>(state)) {
         m_busy->show();
         return;
     }
@@ -163,7 +159,11 @@ void OrderListItem::onState()
     clearRows();
     const QList<OrderHeader> headers = sorted(loaded->orderHeaders);
     if (headers.isEmpty()) {
-        m_message->setText(brevane::tr(QStringLiteral("noData.noOrder")));
+        // A failed fetch keeps the orders held before it; with none held, the list says it
+        // could not read them rather than that the day has none (its alert told why).
+        m_message->setText(brevane::tr(m_orders->lastFetchFailed()
+                                           ? QStringLiteral("clientError.orderListLoadFailed")
+                                           : QStringLiteral("noData.noOrder")));
         m_message->show();
         return;
     }
@@ -226,7 +226,7 @@ OrderListScreen::OrderListScreen(QWidget *parent)
     connect(m_filter.get(), &BlocBase::stateChanged, this, &OrderListScreen::applyFilter);
     applyFilter();
     // A list whose read failed (its sign-in refused among others) is read again by the staff
-    // member signed in now; until then its indicator stays.
+    // member signed in now.
     watchSignIns(App::instance().authenticationBloc(), this, [this] {
         if (m_orders->lastFetchFailed())
             handleRefresh();

@@ -10,6 +10,7 @@
 #include "app/view_mobile/screens/order_detail/top.h"
 #include "app/view_mobile/shell/app.h"
 #include "app/view_mobile/shell/theme.h"
+#include "app/widgets/authorization/sign_in_watch.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/vector_icon.h"
@@ -132,8 +133,8 @@ MenuRow::MenuRow(const ReceiptMainItem &line, int decimalDigits, QWidget *parent
     amounts->addWidget(m_unitAmount);
     if (const double discount = line.totalItemDiscountValue(); discount != 0) {
         // A reduction: shown with its minus, as the paper shows it.
-        m_discountAmount = receiptText(Pipe::currencyFormat(-std::abs(discount), decimalDigits), 13, 400,
-                                       QColor(CommonColor::red500), this, right);
+        m_discountAmount = receiptText(Pipe::currencyFormat(-std::abs(discount), decimalDigits), 13,
+                                       400, QColor(CommonColor::red500), this, right);
         m_discountAmount->setObjectName(QStringLiteral("receiptDiscountAmount"));
         amounts->addWidget(m_discountAmount);
     }
@@ -270,10 +271,21 @@ ReceiptDetailScreen::ReceiptDetailScreen(OrderKey key, QWidget *parent)
 
     connect(m_receiptBloc.get(), &BlocBase::stateChanged, this, &ReceiptDetailScreen::onState);
     onState();
-    m_receiptBloc->add(FetchReceiptDetail{m_key.openDate, m_key.checkNumber, m_key.posId});
+    fetch();
+    // A read that failed (its sign-in refused among others) is made again by the staff member
+    // signed in now.
+    watchSignIns(App::instance().authenticationBloc(), this, [this] {
+        if (holds_alternative<FetchReceiptDetailFailed>(m_receiptBloc->state()))
+            fetch();
+    });
 }
 
 ReceiptDetailScreen::~ReceiptDetailScreen() = default;
+
+void ReceiptDetailScreen::fetch()
+{
+    m_receiptBloc->add(FetchReceiptDetail{m_key.openDate, m_key.checkNumber, m_key.posId});
+}
 
 QString ReceiptDetailScreen::title() const
 {

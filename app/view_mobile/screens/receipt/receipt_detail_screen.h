@@ -127,6 +127,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void fetch();
     void onState();
     void clearBody();
 

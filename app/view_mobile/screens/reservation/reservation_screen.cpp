@@ -17,6 +17,7 @@
 #include "app/view_mobile/screens/receipt/receipt_detail_screen.h"
 #include "app/view_mobile/screens/reservation/reservation_status.h"
 #include "app/view_mobile/shell/app.h"
+#include "app/widgets/authorization/sign_in_watch.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/overlay_dialog.h"
@@ -341,6 +342,7 @@ ReservationList::ReservationList(Refresh refresh, QWidget *parent)
     m_noData->setTextFormat(Qt::PlainText);
     m_noData->setObjectName(QStringLiteral("reservationNoData"));
     m_noData->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_noData->setWordWrap(true);
     m_noData->setContentsMargins(0, 50, 0, 0);
     m_rowsLayout->addWidget(m_noData);
     m_rowsLayout->addStretch(1);
@@ -378,6 +380,7 @@ void ReservationList::onState()
     const TablecheckState &state = App::instance().tablecheckBloc().state();
     if (const auto *loaded = get_if<STablecheckLoaded>(&state)) {
         m_shown = visible(loaded->reservations);
+        m_readFailed = loaded->readFailed;
         m_loading = false;
         rebuild();
         return;
@@ -401,6 +404,9 @@ void ReservationList::rebuild()
         m_rowsLayout->insertWidget(index++, row);
         m_rows.append(row);
     }
+    // A search that failed is not a day without reservations (its alert told why).
+    m_noData->setText(brevane::tr(m_readFailed ? QStringLiteral("clientError.reservationLoadFailed")
+                                               : QStringLiteral("noData.noDataToDisplay")));
     m_noData->setVisible(m_shown.isEmpty());
     m_progress->setVisible(m_loading);
     m_progress->raise();
@@ -547,8 +553,7 @@ ReservationScreen::ReservationScreen(QWidget *parent)
     const MobileSettingData &settings = App::instance().mobileSettingBloc().data();
     m_before = double(settings.beforeMinus);
     m_after = double(settings.afterMinus);
-    App::instance().tablecheckBloc().add(
-        ETablecheckGet{std::nullopt, qint64(m_before), qint64(m_after)});
+    fetchReservations();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -604,9 +609,21 @@ ReservationScreen::ReservationScreen(QWidget *parent)
     // The filter's choice goes to the list holder now and after each change of it.
     connect(m_filterBloc.get(), &BlocBase::stateChanged, this, &ReservationScreen::followFilter);
     followFilter();
+    // A read that failed (its sign-in refused among others) is made again by the staff member
+    // signed in now.
+    watchSignIns(App::instance().authenticationBloc(), this, [this] {
+        if (App::instance().tablecheckBloc().lastFetchFailed())
+            fetchReservations();
+    });
 }
 
 ReservationScreen::~ReservationScreen() = default;
+
+void ReservationScreen::fetchReservations()
+{
+    App::instance().tablecheckBloc().add(
+        ETablecheckGet{std::nullopt, qint64(m_before), qint64(m_after)});
+}
 
 void ReservationScreen::followFilter()
 {
@@ -619,7 +636,7 @@ void ReservationScreen::handleRefresh()
     const qint64 after = qint64(m_after);
     App::instance().mobileSettingBloc().add(
         EMobileSettingChange{Json{{"beforeMinus", before}, {"afterMinus", after}}});
-    App::instance().tablecheckBloc().add(ETablecheckGet{std::nullopt, before, after});
+    fetchReservations();
 }
 
 QDialog *ReservationScreen::openFilterDialog()

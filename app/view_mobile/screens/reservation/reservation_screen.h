@@ -102,6 +102,7 @@ private:
 
     Refresh m_refresh;
     bool m_loading = true;
+    bool m_readFailed = false;
     QList<Reservation> m_shown;
     QScrollArea *m_scroll;
     QWidget *m_rowsHost;
@@ -153,6 +154,8 @@ public:
     void navigateToOrderDetail(const Reservation &reservation);
 
 private:
+    // Reads the reservations of the time window chosen now.
+    void fetchReservations();
     void followFilter();
 
     BlocPtr<ReservationListFilterBloc> m_filterBloc;
