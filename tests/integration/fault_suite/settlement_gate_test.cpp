@@ -52,6 +52,7 @@ enum class Way {
     PayLostThenRestarted,
     CheckBillSplitSecondRefusedThenBack,
     PayLostThenRestartedThenPaymentScreen,
+    PaidElsewhereBeforeThePaymentScreenOpens,
 };
 
 const char *wayName(Way way)
@@ -87,6 +88,8 @@ const char *wayName(Way way)
         return "CheckBillPay_SplitSecondRefusedThenBack";
     case Way::PayLostThenRestartedThenPaymentScreen:
         return "Pay_LostThenRestartedThenPaymentScreen";
+    case Way::PaidElsewhereBeforeThePaymentScreenOpens:
+        return "Pay_PaidElsewhereBeforeThePaymentScreenOpens";
     }
     return "?";
 }
@@ -867,6 +870,24 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         }
         return;
     }
+    case Way::PaidElsewhereBeforeThePaymentScreenOpens: {
+        // The order sent, then open on the till while another terminal takes its payment.
+        ASSERT_TRUE(typedOrder());
+        ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+        ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+        ASSERT_NE(openTable(QStringLiteral("Hall 3"), 2), nullptr);
+        ASSERT_EQ(anotherStaffPosts(terminal.server, "S03", QString::fromLatin1(kPayment),
+                                    hall3Bill(150000)),
+                  200);
+        ASSERT_EQ(hall3().value("is_paid", false), true);
+        printer.clear();
+        proxy.clearLog();
+        // Payment: said once, nothing to pay, the floor; nothing printed or posted.
+        ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+        ASSERT_NO_FATAL_FAILURE(expectPaidElsewhere(kPayment));
+        EXPECT_EQ(hall3Receipts("Normal").size(), 1u);
+        return;
+    }
     }
 }
 
@@ -881,7 +902,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Way::PayResetBeforeThenAnotherStaffPaidTheSameAmounts,
                       Way::CheckBillPayResetBeforeThenPaidElsewhere, Way::PayLostThenRestarted,
                       Way::CheckBillSplitSecondRefusedThenBack,
-                      Way::PayLostThenRestartedThenPaymentScreen),
+                      Way::PayLostThenRestartedThenPaymentScreen,
+                      Way::PaidElsewhereBeforeThePaymentScreenOpens),
     [](const ::testing::TestParamInfo<Way> &info) { return std::string(wayName(info.param)); });
 
 // The floor as the way back: a payment whose reply was lost, the screen left while the server
