@@ -807,6 +807,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
             << dialogTexts().join("|").toStdString();
         EXPECT_EQ(alerts(), 1) << "the refusal, once: " << dialogTexts().join("|").toStdString();
         EXPECT_EQ(topRoute(), Routes::checkBill);
+        shot(QStringLiteral("gate_split_second_bill_refused"));
         ASSERT_EQ(receiptOf(first).value("status", ""), "Normal") << "the pho's bill accepted";
         ASSERT_EQ(receiptOf(second).value("status", ""), "CheckBill") << "the bun cha's refused";
         pumpEvents(300);
@@ -884,6 +885,8 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         proxy.clearLog();
         // Payment: said once, nothing to pay, the floor; nothing printed or posted.
         ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+        ASSERT_TRUE(settled([&] { return alerts() > 0 && topRoute() == Routes::table; }));
+        shot(QStringLiteral("gate_paid_elsewhere_before_payment"));
         ASSERT_NO_FATAL_FAILURE(expectPaidElsewhere(kPayment));
         EXPECT_EQ(hall3Receipts("Normal").size(), 1u);
         return;
