@@ -133,6 +133,11 @@ QCoro::Task<> PaymentBloc::openScreen(FetchCategoryPromotionsRequest event, Emit
         emit(makeState<FetchCategoryPromotionsFailure>());
         co_return;
     }
+    // Paid at another terminal since the order was read: nothing is left to pay here.
+    if (m_orders.size() == 1 && currentOrder().isPaid) {
+        finishPaidElsewhere(emit);
+        co_return;
+    }
     initDetailBill();
     emit(makeState<FetchCategoryPromotionsSuccess>());
 }

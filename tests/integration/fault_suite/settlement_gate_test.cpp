@@ -52,6 +52,7 @@ enum class Way {
     PayLostThenRestarted,
     CheckBillSplitSecondRefusedThenBack,
     PayLostThenRestartedThenPaymentScreen,
+    PaidElsewhereBeforeThePaymentScreenOpens,
 };
 
 const char *wayName(Way way)
@@ -87,6 +88,8 @@ const char *wayName(Way way)
         return "CheckBillPay_SplitSecondRefusedThenBack";
     case Way::PayLostThenRestartedThenPaymentScreen:
         return "Pay_LostThenRestartedThenPaymentScreen";
+    case Way::PaidElsewhereBeforeThePaymentScreenOpens:
+        return "Pay_PaidElsewhereBeforeThePaymentScreenOpens";
     }
     return "?";
 }
@@ -804,6 +807,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
             << dialogTexts().join("|").toStdString();
         EXPECT_EQ(alerts(), 1) << "the refusal, once: " << dialogTexts().join("|").toStdString();
         EXPECT_EQ(topRoute(), Routes::checkBill);
+        shot(QStringLiteral("gate_split_second_bill_refused"));
         ASSERT_EQ(receiptOf(first).value("status", ""), "Normal") << "the pho's bill accepted";
         ASSERT_EQ(receiptOf(second).value("status", ""), "CheckBill") << "the bun cha's refused";
         pumpEvents(300);
@@ -867,6 +871,26 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         }
         return;
     }
+    case Way::PaidElsewhereBeforeThePaymentScreenOpens: {
+        // The order sent, then open on the till while another terminal takes its payment.
+        ASSERT_TRUE(typedOrder());
+        ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
+        ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+        ASSERT_NE(openTable(QStringLiteral("Hall 3"), 2), nullptr);
+        ASSERT_EQ(anotherStaffPosts(terminal.server, "S03", QString::fromLatin1(kPayment),
+                                    hall3Bill(150000)),
+                  200);
+        ASSERT_EQ(hall3().value("is_paid", false), true);
+        printer.clear();
+        proxy.clearLog();
+        // Payment: said once, nothing to pay, the floor; nothing printed or posted.
+        ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+        ASSERT_TRUE(settled([&] { return alerts() > 0 && topRoute() == Routes::table; }));
+        shot(QStringLiteral("gate_paid_elsewhere_before_payment"));
+        ASSERT_NO_FATAL_FAILURE(expectPaidElsewhere(kPayment));
+        EXPECT_EQ(hall3Receipts("Normal").size(), 1u);
+        return;
+    }
     }
 }
 
@@ -881,7 +905,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Way::PayResetBeforeThenAnotherStaffPaidTheSameAmounts,
                       Way::CheckBillPayResetBeforeThenPaidElsewhere, Way::PayLostThenRestarted,
                       Way::CheckBillSplitSecondRefusedThenBack,
-                      Way::PayLostThenRestartedThenPaymentScreen),
+                      Way::PayLostThenRestartedThenPaymentScreen,
+                      Way::PaidElsewhereBeforeThePaymentScreenOpens),
     [](const ::testing::TestParamInfo<Way> &info) { return std::string(wayName(info.param)); });
 
 // The floor as the way back: a payment whose reply was lost, the screen left while the server
