@@ -265,8 +265,8 @@ QCoro::Task<> ReceiptBloc::recallReceipt(RecallReceiptRequest event, Emitter &em
         emit(makeState<ReceiptLoaded>(m_selectedReceipt));
         co_return;
     }
-    busy.dismiss();
     if (!header.orderCode) {
+        busy.dismiss();
         ReceiptRequestFailure failure;
         failure.message = requestFailureText();
         emit(std::move(failure));
@@ -276,10 +276,9 @@ QCoro::Task<> ReceiptBloc::recallReceipt(RecallReceiptRequest event, Emitter &em
     m_selectedReceipt.reset();
     m_reasonMessage.reset();
     keep(printDeletedReceiptSlip(m_pos, receipt));
-    {
-        ScopedBusy clearing(QString::fromLatin1(kRecalling));
-        co_await dropVoidedPayments(receipt.storeCode, *header.orderCode, header.openDate);
-    }
+    // Still "Recalling...": the order screen opens on the order as it is to be paid.
+    co_await dropVoidedPayments(receipt.storeCode, *header.orderCode, header.openDate);
+    busy.dismiss();
     if (isClosed())
         co_return;
     RecallRequestSuccess success;

@@ -527,6 +527,19 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
                (topRoute() == Routes::table || alerts() > 0 ||
                 (page<OrdersScreen>() && page<OrdersScreen>()->tableBloc().order().has_value() &&
                  find(QStringLiteral("category_0")) != nullptr)));
+        if (cell.fault == Fault::Status401) {
+            // Signed in again, the tap goes on by itself: the table opens for the guests chosen.
+            OrdersScreen *screen = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                screen = page<OrdersScreen>();
+                return screen && screen->tableBloc().order().has_value() &&
+                       find(QStringLiteral("category_0")) != nullptr;
+            })) << dialogTexts().join("|").toStdString();
+            EXPECT_EQ(sent(cell.moment), 2u) << "asked again once, after the sign-in";
+            EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+            EXPECT_TRUE(addProduct(screen, 0, QStringLiteral("F102"))) << "the order screen works";
+            return;
+        }
         EXPECT_EQ(sent(cell.moment), 1u) << "one open asked for";
         EXPECT_EQ(alerts(), success ? 0 : alertsFor(cell.fault))
             << dialogTexts().join("|").toStdString();

@@ -373,6 +373,9 @@ TEST_F(Floor, AFreeTablesOpeningRefusedForTheSignInGoesOnOnceSignedInAgain)
         click(tile(floor, code));
         ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::CreateTableScreen>() != nullptr; }));
         auto *guests = pageAs<mobile::CreateTableScreen>();
+        // The screen's own read (the regions) is in before the server goes away.
+        ASSERT_TRUE(waitUntil([&] { return !guests->regionRows().isEmpty(); }));
+        pumpEvents(100);
         keyClicks(guests->numberField(), "3");
         server.restart();
         const size_t opens = count("POST", "/api/pos/tables/");
