@@ -136,9 +136,10 @@ TEST_F(SoldOutScreenTest, AHugeNameIsCutToWhatItsRowShows)
         return screen && screen->list()->rows().size() == 3 &&
                screen->soldOutBloc()->runningHandlers() == 0;
     }));
+    ASSERT_NE(row(code.c_str()), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return row(code.c_str())->isVisible(); }));
     paintedPicture(window, QStringLiteral("sold-out-list"));
     EXPECT_LT(shown.elapsed(), kHugeNameShownMs);
-    ASSERT_NE(row(code.c_str()), nullptr);
     EXPECT_EQ(row(code.c_str())->entry().menuName.size(), kHugeNameLength);
 
     shown.restart();

@@ -650,9 +650,16 @@ TEST_F(FloorScreen, AHugeTableNameIsCutToWhatItsCellShows)
     paintedPicture(window, QStringLiteral("floor"));
     EXPECT_LT(shown.elapsed(), kHugeNameShownMs);
     const QList<TableCell *> cells = screen->content()->cells();
-    EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](TableCell *cell) {
+    const auto huge = std::find_if(cells.begin(), cells.end(), [](TableCell *cell) {
         return cell->isVisible() && cell->name().size() == qsizetype(kHugeNameLength);
-    })) << "the name itself is kept whole, on a cell shown";
+    });
+    ASSERT_NE(huge, cells.end()) << "the name itself is kept whole, on a cell shown";
+
+    // Painted afresh at another size, as when the window is resized: one card's paint.
+    (*huge)->resize((*huge)->size() + QSize(1, 1));
+    shown.restart();
+    (*huge)->grab();
+    EXPECT_LT(shown.elapsed(), kHugeNamePaintMs);
 }
 
 TEST_F(FloorScreen, AnAreaShownAgainShowsATableChangedMeanwhile)

@@ -65,9 +65,9 @@ QList<QDialog *> errorDialogs()
 const QList<qint64> kDefaultList = {15, 14, 13, 12, 11, 10, 9, 8, 7, 5, 2, 1};
 
 // A table and customer name of millions of characters from the server (a damaged or forged
-// order) show as fast as any other: the row's title lays out only its two lines, the last ending
-// in an ellipsis.
-TEST_F(HandheldOrderList, AHugeNameInATitleIsCutToTheRowsTwoLines)
+// order) show as fast as any other: the row's title lays out only its one line, ending in an
+// ellipsis.
+TEST_F(HandheldOrderList, AHugeNameInATitleIsCutToTheRowsLine)
 {
     OrderListScreen &screen = open();
     server.data().updateAll([](Json &documents) {
@@ -82,11 +82,14 @@ TEST_F(HandheldOrderList, AHugeNameInATitleIsCutToTheRowsTwoLines)
     QElapsedTimer shown;
     shown.start();
     click(screen.refreshButton());
-    ASSERT_TRUE(waitUntil([&] {
-        OrderRow *row = rowOf(screen, 1);
-        return waitIdle(screen) && row && row->header().fullName &&
-               row->header().fullName->size() == qsizetype(kHugeNameLength);
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            OrderRow *row = rowOf(screen, 1);
+            return screen.orderListBloc().runningHandlers() == 0 && row &&
+                   row->header().fullName &&
+                   row->header().fullName->size() == qsizetype(kHugeNameLength);
+        },
+        int(kHugeNameShownMs)));
     OrderRow *row = rowOf(screen, 1);
     ASSERT_NE(row, nullptr);
     screen.list()->scrollArea()->ensureWidgetVisible(row);
@@ -94,7 +97,7 @@ TEST_F(HandheldOrderList, AHugeNameInATitleIsCutToTheRowsTwoLines)
     EXPECT_LT(shown.elapsed(), kHugeNameShownMs);
     EXPECT_EQ(row->title()->text(), row->header().getOrderTitle()) << "kept whole";
     const QStringList lines = row->title()->visibleLines();
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.back().endsWith(QChar(0x2026)));
 }
 

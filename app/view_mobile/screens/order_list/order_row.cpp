@@ -75,9 +75,9 @@ OrderRow::OrderRow(OrderHeader header, std::function<void()> onClosed, QWidget *
     auto *middle = new QVBoxLayout;
     middle->setContentsMargins(0, 6, 0, 6);
     middle->setSpacing(2);
-    // The title wraps onto a second line and ends in an ellipsis beyond it: a title of any
-    // length is laid out only as far as those lines show.
-    m_title = NotoSansText::createNormalText(m_header.getOrderTitle(), 18, {.maxLines = 2});
+    // The title takes one line and ends in an ellipsis beyond it: a title of any length is laid
+    // out only as far as that line shows.
+    m_title = NotoSansText::createNormalText(m_header.getOrderTitle(), 18, {.maxLines = 1});
     m_title->setParent(this);
     m_title->setObjectName(QStringLiteral("orderRowTitle"));
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
