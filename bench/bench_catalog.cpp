@@ -2,6 +2,7 @@
 // sub-categories, each a 4 × 5 grid of 20 products with two option groups (one item carrying a
 // nested group), laid out for the desktop.
 
+#include "app/core/json_parse.h"
 #include "app/domain/catalog/category.h"
 
 #include <benchmark/benchmark.h>
@@ -155,12 +156,29 @@ void BM_CatalogDecode(benchmark::State &state)
 }
 BENCHMARK(BM_CatalogDecode)->Unit(benchmark::kMillisecond);
 
-// The whole road from the reply's text: parsing and decoding.
+// Reading the reply's text as the REST client reads it, without decoding: a reply of this size
+// should take less than a frame (16 ms) per megabyte.
+void BM_CatalogRead(benchmark::State &state)
+{
+    const std::string text = catalog().dump();
+    for (auto _ : state) {
+        Json value = brevane::json::parse(text.data(), text.data() + text.size());
+        if (value.size() != 50) {
+            state.SkipWithError("the catalog was not read whole");
+            return;
+        }
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_CatalogRead)->Unit(benchmark::kMillisecond);
+
+// The whole road from the reply's text, read as the REST client reads it: parsing and decoding.
 void BM_CatalogParseAndDecode(benchmark::State &state)
 {
     const std::string text = catalog().dump();
     for (auto _ : state)
-        decodeCatalog(Json::parse(text), state);
+        decodeCatalog(brevane::json::parse(text.data(), text.data() + text.size()), state);
     state.SetItemsProcessed(state.iterations() * 50 * 10 * 20);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }

@@ -6,14 +6,15 @@
 #include <limits>
 #include <string>
 #include <system_error>
-#include <unordered_map>
+#include <functional>
 #include <utility>
 #include <vector>
 
 namespace brevane::json {
 
 TextReader::TextReader(const char *begin, const char *end)
-    : m_at(reinterpret_cast<const unsigned char *>(begin)),
+    : m_begin(reinterpret_cast<const unsigned char *>(begin)),
+      m_at(m_begin),
       m_end(reinterpret_cast<const unsigned char *>(end))
 {
 }
@@ -78,70 +79,136 @@ bool TextReader::literal(const char *word, std::ptrdiff_t size)
     return true;
 }
 
+std::string_view TextReader::keyOf(const Member &member) const
+{
+    const char *base = member.spelled ? m_spelled.data() : reinterpret_cast<const char *>(m_begin);
+    return {base + member.at, member.size};
+}
+
+bool TextReader::memberKey(Member &member)
+{
+    // A key without escapes is viewed where it stands; one with escapes is spelled out after the
+    // keys spelled before it. Both are kept as places, since m_spelled grows as keys are read.
+    const unsigned char *start = m_at + 1;
+    const unsigned char *at = start;
+    while (at != m_end && *at >= 0x20 && *at < 0x80 && *at != '"' && *at != '\\')
+        ++at;
+    // Keys are measured in 32 bits: one of 4 GiB or more (no reply holds such a key) is refused.
+    constexpr std::size_t kLongestKey = std::numeric_limits<std::uint32_t>::max();
+    if (at != m_end && *at == '"') {
+        if (std::size_t(at - start) > kLongestKey)
+            return false;
+        member.at = std::size_t(start - m_begin);
+        member.size = std::uint32_t(at - start);
+        member.spelled = false;
+        m_at = at + 1;
+        return true;
+    }
+    const std::size_t from = m_spelled.size();
+    if (!string(m_spelled) || m_spelled.size() - from > kLongestKey)
+        return false;
+    member.at = from;
+    member.size = std::uint32_t(m_spelled.size() - from);
+    member.spelled = true;
+    return true;
+}
+
 bool TextReader::object(Json &out, int depth)
 {
     if (depth > kMaxDepth)
         return false;
     ++m_at; // '{'
-    const std::size_t mark = m_members.size();
-    // The place in m_members of each key, once the object has more than kScannedKeys of them.
-    std::unordered_map<std::string, std::size_t> keys;
     skipSpace();
     if (m_at != m_end && *m_at == '}') {
         ++m_at;
         out = Json(Json::value_t::object);
         return true;
     }
+    // What this object adds to the reader's stacks is taken off again when it is done, read or
+    // not: its members, its spelled-out keys and its index.
+    const std::size_t mark = m_members.size();
+    const std::size_t spelledMark = m_spelled.size();
+    const std::size_t slotBase = m_slots.size();
+    const auto leave = [&](bool read) {
+        m_members.resize(mark);
+        m_spelled.resize(spelledMark);
+        m_slots.resize(slotBase);
+        return read;
+    };
+    // The index of an object of more than kScannedKeys keys: open addressing over `indexSize`
+    // places from slotBase, each the member's place after `mark` plus one (0 is free), never
+    // more than half full. Objects read inside this one put theirs above it and take them off
+    // before this one goes on, so this one's is always on top when it grows.
+    std::size_t indexSize = 0;
+    const auto place = [&](std::string_view key) {
+        std::size_t at = std::hash<std::string_view>{}(key) & (indexSize - 1);
+        while (m_slots[slotBase + at] != 0 &&
+               keyOf(m_members[mark + m_slots[slotBase + at] - 1]) != key)
+            at = (at + 1) & (indexSize - 1);
+        return slotBase + at;
+    };
+    const auto index = [&](std::size_t size) {
+        indexSize = size;
+        std::fill(m_slots.begin() + std::ptrdiff_t(slotBase), m_slots.end(), 0);
+        m_slots.resize(slotBase + indexSize, 0);
+        for (std::size_t i = mark; i < m_members.size(); ++i)
+            m_slots[place(keyOf(m_members[i]))] = std::uint32_t(i - mark + 1);
+    };
     for (;;) {
         if (m_at == m_end || *m_at != '"')
-            return dropFrom(mark, m_members);
-        std::string key;
-        if (!string(key))
-            return dropFrom(mark, m_members);
+            return leave(false);
+        Member member;
+        if (!memberKey(member))
+            return leave(false);
         skipSpace();
         if (m_at == m_end || *m_at != ':')
-            return dropFrom(mark, m_members);
+            return leave(false);
         ++m_at;
         skipSpace();
-        Json member;
-        if (!value(member, depth))
-            return dropFrom(mark, m_members);
+        if (!value(member.value, depth))
+            return leave(false);
         // A key met again keeps its first place and takes the later value. The keys of a
-        // small object are compared one by one; a larger one looks them up in an index, so
+        // small object are compared one by one; a larger one looks them up in its index, so
         // that an object of any size is read in time linear in its size.
+        const std::string_view key = keyOf(member);
         std::size_t seen = m_members.size();
-        const std::size_t count = m_members.size() - mark;
-        if (count <= kScannedKeys) {
+        std::size_t free = 0;
+        if (indexSize == 0) {
             for (std::size_t i = mark; i < m_members.size(); ++i) {
-                if (m_members[i].first == key) {
+                if (keyOf(m_members[i]) == key) {
                     seen = i;
                     break;
                 }
             }
-            if (seen == m_members.size() && count == kScannedKeys) {
-                for (std::size_t i = mark; i < m_members.size(); ++i)
-                    keys.emplace(m_members[i].first, i);
+            if (seen == m_members.size() && m_members.size() - mark == kScannedKeys)
+                index(4 * kScannedKeys);
+        }
+        if (indexSize != 0) {
+            free = place(key);
+            if (m_slots[free] != 0) {
+                seen = mark + m_slots[free] - 1;
+            } else if (2 * (m_members.size() - mark + 1) > indexSize) {
+                index(2 * indexSize);
+                free = place(key);
             }
-        } else if (const auto found = keys.find(key); found != keys.end()) {
-            seen = found->second;
         }
         if (seen != m_members.size()) {
-            m_members[seen].second = std::move(member);
+            m_members[seen].value = std::move(member.value);
         } else {
-            if (count >= kScannedKeys)
-                keys.emplace(key, m_members.size());
-            m_members.emplace_back(std::move(key), std::move(member));
+            if (indexSize != 0)
+                m_slots[free] = std::uint32_t(m_members.size() - mark + 1);
+            m_members.push_back(std::move(member));
         }
         skipSpace();
         if (m_at == m_end)
-            return dropFrom(mark, m_members);
+            return leave(false);
         if (*m_at == ',') {
             ++m_at;
             skipSpace();
             continue;
         }
         if (*m_at != '}')
-            return dropFrom(mark, m_members);
+            return leave(false);
         ++m_at;
         break;
     }
@@ -149,9 +216,8 @@ bool TextReader::object(Json &out, int depth)
     auto &members = *out.get_ptr<Json::object_t *>();
     members.reserve(m_members.size() - mark);
     for (std::size_t i = mark; i < m_members.size(); ++i)
-        members.emplace_back(std::move(m_members[i].first), std::move(m_members[i].second));
-    m_members.resize(mark);
-    return true;
+        members.emplace_back(std::string(keyOf(m_members[i])), std::move(m_members[i].value));
+    return leave(true);
 }
 
 bool TextReader::array(Json &out, int depth)

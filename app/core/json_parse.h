@@ -3,6 +3,7 @@
 #include "app/core/json_support.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,11 +78,28 @@ private:
     bool number(Json &out);
     static bool overflows(const unsigned char *start, const unsigned char *end);
 
+    // A member of an object being read: its key, as a place in the text or (when the key holds
+    // escapes) in m_spelled, and its value.
+    struct Member
+    {
+        std::size_t at = 0;
+        std::uint32_t size = 0;
+        bool spelled = false;
+        Json value;
+    };
+    std::string_view keyOf(const Member &member) const;
+    // The key at the reader (at its opening quote).
+    bool memberKey(Member &member);
+
+    const unsigned char *m_begin;
     const unsigned char *m_at;
     const unsigned char *m_end;
-    // The members and items of the objects and arrays being read, innermost last.
-    std::vector<std::pair<std::string, Json>> m_members;
+    // The members and items of the objects and arrays being read, innermost last; the keys with
+    // escapes of those members, spelled out; and the key indexes of the larger of those objects.
+    std::vector<Member> m_members;
     std::vector<Json> m_items;
+    std::string m_spelled;
+    std::vector<std::uint32_t> m_slots;
 };
 
 } // namespace brevane::json

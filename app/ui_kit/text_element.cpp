@@ -57,6 +57,12 @@ qsizetype shownLength(const QString &text, int width, int lines)
     return room;
 }
 
+QString shownText(const QString &text, int width, int lines)
+{
+    const qsizetype length = shownLength(text, width, lines);
+    return length < text.size() ? text.left(length) + QChar(0x2026) : text;
+}
+
 // A screen makes and draws its texts in a handful of fonts. Equal fonts have equal keys, and
 // comparing two fonts costs a small part of spelling one out.
 QString keyOfFont(const QFont &font)

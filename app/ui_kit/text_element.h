@@ -145,6 +145,10 @@ private:
 // cut never splits a surrogate pair.
 constexpr qsizetype kLongestLaidOut = 20000;
 qsizetype shownLength(const QString &text, int width, int lines);
+// `text` as far as `lines` lines of `width` pixels can show it (shownLength()), ending in an
+// ellipsis where it was cut: what a label measures, fits, elides and draws in place of a text
+// that may be far longer than it can ever show.
+QString shownText(const QString &text, int width, int lines = 1);
 
 // QFont::key() of `font`, kept for the fonts last asked for: spelling a key out costs about as
 // much as drawing a short line from its kept shape.

@@ -20,8 +20,11 @@ QFont NotoSansText::fittedFont(const QString &text, qreal size, int weight, qrea
 {
     const qreal least = size * leastScale;
     QFont fitted = font(size, weight);
+    // A text longer than the width could ever show is measured only that far: it is too wide
+    // at any size all the same.
+    const QString measured = shownText(text, int(std::ceil(std::max<qreal>(width, 0))), 1);
     for (qreal current = size;
-         QFontMetricsF(fitted).horizontalAdvance(text) > width && current > least;) {
+         QFontMetricsF(fitted).horizontalAdvance(measured) > width && current > least;) {
         current = std::max(least, current - 1);
         fitted = font(current, weight);
     }

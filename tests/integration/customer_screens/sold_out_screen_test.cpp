@@ -15,6 +15,7 @@
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/navigation/navigator.h"
 #include "tests/integration/customer_screens/customer_screens_support.h"
+#include "tests/support/huge_name.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -111,6 +112,42 @@ protected:
     Navigator *navigator = nullptr;
     QPointer<SoldOutScreen> screen;
 };
+
+// A name of millions of characters from the server (a damaged or forged record) shows as fast as
+// any other: its row lays out only what its two lines show, ending in an ellipsis; picked, the
+// entry shows it the same way.
+TEST_F(SoldOutScreenTest, AHugeNameIsCutToWhatItsRowShows)
+{
+    std::string code;
+    terminal.server.data().updateAll([&](Json &documents) {
+        Json &first = documents["inventories"][0];
+        first["menu_name"] = hugeName();
+        code = first["menu_code"].get<std::string>();
+        return 0;
+    });
+    // Left and opened again, the list is read afresh.
+    click(screen->header()->findChild<QAbstractButton *>(QStringLiteral("soldOutBack")));
+    ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
+    QElapsedTimer shown;
+    shown.start();
+    screen = qobject_cast<SoldOutScreen *>(navigator->pushNamed(Routes::soldOut));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen && screen->list()->rows().size() == 3 &&
+               screen->soldOutBloc()->runningHandlers() == 0;
+    }));
+    ASSERT_NE(row(code.c_str()), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return row(code.c_str())->isVisible(); }));
+    paintedPicture(window, QStringLiteral("sold-out-list"));
+    EXPECT_LT(shown.elapsed(), kHugeNameShownMs);
+    EXPECT_EQ(row(code.c_str())->entry().menuName.size(), kHugeNameLength);
+
+    shown.restart();
+    tapRow(code.c_str());
+    ASSERT_TRUE(waitUntil([&] { return screen->inputGroup()->menuNameText().size() > 0; }));
+    paintedPicture(window, QStringLiteral("sold-out-picked"));
+    EXPECT_LT(shown.elapsed(), kHugeNameShownMs);
+}
 
 TEST_F(SoldOutScreenTest, LoadsTheListAfterTheCatalogAndAppliesAnUntouchedPickAsSoldOutToday)
 {

@@ -385,6 +385,7 @@ TEST_F(EPaymentDialog, PaidPagesMoveOnAndTheLastClosesWithSuccessOnce)
 // and a status read that keeps failing is alerted once, not once a second, until one succeeds.
 TEST_F(EPaymentDialog, AFailingStatusReadIsAlertedOnceWhileItKeepsFailing)
 {
+    setEPayments([](Json &e) { e["status_script"] = Json::array({"1"}); }); // always waiting
     openDialog();
     tapOn(panel()->scanToPaymentControl());
     ASSERT_TRUE(content()->countdown(0));
@@ -409,6 +410,18 @@ TEST_F(EPaymentDialog, AFailingStatusReadIsAlertedOnceWhileItKeepsFailing)
         ASSERT_NO_FATAL_FAILURE(tick(polls));
     EXPECT_EQ(alerts.settle().size(), 1u) << "five failed reads, one alert";
     EXPECT_TRUE(content()->countdown(0)) << "the page keeps counting";
+
+    // The server answers again, "waiting": the countdown goes on showing the time and asking,
+    // and the run of failures stays one alert.
+    server.clearFault("POST", "/pos/epayment-status/");
+    ASSERT_NO_FATAL_FAILURE(tick(7));
+    ASSERT_TRUE(content()->countdown(0));
+    const QString shown = content()->countdown(0)->timeText();
+    ASSERT_NO_FATAL_FAILURE(tick(8));
+    ASSERT_TRUE(content()->countdown(0));
+    EXPECT_TRUE(content()->countdown(0)->isTicking());
+    EXPECT_NE(content()->countdown(0)->timeText(), shown) << "the time left still counts down";
+    EXPECT_EQ(alerts.settle().size(), 1u);
 }
 
 TEST_F(EPaymentDialog, APaidPageAndAFailedRequest)

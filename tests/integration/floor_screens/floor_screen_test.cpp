@@ -26,6 +26,7 @@
 #include "app/widgets/keypad/key_button.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
+#include "tests/support/huge_name.h"
 #include "tests/support/input_events.h"
 #include "tests/support/navigator_window.h"
 #include "tests/support/second_display_simulator.h"
@@ -41,6 +42,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -634,6 +637,31 @@ TEST_F(FloorScreen, CellsFollowTheShownAreaWhenAreasAreSwitchedBackAndForth)
 // An area shown again takes its cards from those painted before, but a table changed while
 // another area showed must show its new state: its card is drawn as a new card of its content
 // would be.
+// A table name of millions of characters from the server (a damaged or forged floor) shows as
+// fast as any other: its cell measures and draws only what it can show, ending in an ellipsis.
+TEST_F(FloorScreen, AHugeTableNameIsCutToWhatItsCellShows)
+{
+    terminal.server.data().update("tables", [&](Json &floorDoc) {
+        floorDoc["tables"][0]["table_name"] = hugeName();
+    });
+    QElapsedTimer shown;
+    shown.start();
+    TablesScreen *screen = openFloor();
+    paintedPicture(window, QStringLiteral("floor"));
+    EXPECT_LT(shown.elapsed(), kHugeNameShownMs);
+    const QList<TableCell *> cells = screen->content()->cells();
+    const auto huge = std::find_if(cells.begin(), cells.end(), [](TableCell *cell) {
+        return cell->isVisible() && cell->name().size() == qsizetype(kHugeNameLength);
+    });
+    ASSERT_NE(huge, cells.end()) << "the name itself is kept whole, on a cell shown";
+
+    // Painted afresh at another size, as when the window is resized: one card's paint.
+    (*huge)->resize((*huge)->size() + QSize(1, 1));
+    shown.restart();
+    (*huge)->grab();
+    EXPECT_LT(shown.elapsed(), kHugeNamePaintMs);
+}
+
 TEST_F(FloorScreen, AnAreaShownAgainShowsATableChangedMeanwhile)
 {
     TablesScreen *screen = openFloor();

@@ -303,6 +303,20 @@ TEST_F(PaymentEmoneyTest, OneStatusRequestInFlightAndARepeatedFailureAlertedOnce
     pumpEvents(50);
     EXPECT_EQ(openDialogs().size(), 1);
     EXPECT_TRUE(shown()->countdown()) << "the page keeps counting";
+
+    // The server answers again, "waiting": the countdown goes on showing the time and asking,
+    // and the run of failures stays one alert.
+    server.clearFault("POST", "/pos/epayment-status/");
+    tick();
+    ASSERT_TRUE(shown()->countdown());
+    const QString time = shown()->countdown()->timeText();
+    tick();
+    EXPECT_EQ(statusRequests(), 9u);
+    ASSERT_TRUE(shown()->countdown());
+    EXPECT_TRUE(countdownTicking());
+    EXPECT_NE(shown()->countdown()->timeText(), time) << "the time left still counts down";
+    pumpEvents(50);
+    EXPECT_EQ(openDialogs().size(), 1);
 }
 
 TEST_F(PaymentEmoneyTest, ARefusedPaymentStaysWithItsMessageAndBackClosesWithTrue)

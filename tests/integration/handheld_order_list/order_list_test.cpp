@@ -7,6 +7,8 @@
 #include "app/core/constants.h"
 #include "app/view_mobile/screens/receipt/receipt_detail_screen.h"
 #include "app/widgets/authorization/input_password.h"
+#include "tests/support/huge_name.h"
+#include "tests/support/store_server/order_state.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +63,43 @@ QList<QDialog *> errorDialogs()
 }
 
 const QList<qint64> kDefaultList = {15, 14, 13, 12, 11, 10, 9, 8, 7, 5, 2, 1};
+
+// A table and customer name of millions of characters from the server (a damaged or forged
+// order) show as fast as any other: the row's title lays out only its one line, ending in an
+// ellipsis.
+TEST_F(HandheldOrderList, AHugeNameInATitleIsCutToTheRowsLine)
+{
+    OrderListScreen &screen = open();
+    server.data().updateAll([](Json &documents) {
+        for (Json &order : order_state::orderList(documents)) {
+            if (order.value("order_sequence", Json()) == Json(1)) {
+                order["table_name"] = hugeName();
+                order["full_name"] = hugeName();
+            }
+        }
+        return 0;
+    });
+    QElapsedTimer shown;
+    shown.start();
+    click(screen.refreshButton());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            OrderRow *row = rowOf(screen, 1);
+            return screen.orderListBloc().runningHandlers() == 0 && row &&
+                   row->header().fullName &&
+                   row->header().fullName->size() == qsizetype(kHugeNameLength);
+        },
+        int(kHugeNameShownMs)));
+    OrderRow *row = rowOf(screen, 1);
+    ASSERT_NE(row, nullptr);
+    screen.list()->scrollArea()->ensureWidgetVisible(row);
+    paintedPicture(*screen.window(), QStringLiteral("handheld-order-list"));
+    EXPECT_LT(shown.elapsed(), kHugeNameShownMs);
+    EXPECT_EQ(row->title()->text(), row->header().getOrderTitle()) << "kept whole";
+    const QStringList lines = row->title()->visibleLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.back().endsWith(QChar(0x2026)));
+}
 
 TEST_F(HandheldOrderList, OpensFromTheTopScreenWithOneLoadAndListsTheDefaultStatusesByNumber)
 {

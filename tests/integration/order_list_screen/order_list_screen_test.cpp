@@ -19,12 +19,14 @@
 #include "app/widgets/authorization/input_password.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
+#include "tests/support/huge_name.h"
 #include "tests/support/input_events.h"
 #include "tests/support/navigator_window.h"
 #include "tests/support/second_display_simulator.h"
 #include "tests/support/shown_widgets.h"
 #include "tests/support/signin_test_support.h"
 #include "tests/support/store_server/order_list_demo_day.h"
+#include "tests/support/store_server/order_state.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -207,6 +209,32 @@ TEST_F(OrderListScreenTest, AnOrderOpenedAtTheTillShowsItsStaffAndItsTime)
         << cell(screen, sequence, OrderHeaderDataTableSource::Time).toStdString();
     const int apart = std::abs(shown.secsTo(QTime(before.hour(), before.minute())));
     EXPECT_TRUE(apart <= 60 || apart >= 24 * 3600 - 60) << "a minute apart, also over midnight";
+}
+
+// Names of millions of characters from the server (a damaged or forged order) show as fast as
+// any other: each cell lays out only what it can show, ending in an ellipsis.
+TEST_F(OrderListScreenTest, HugeNamesAreCutToWhatTheirCellsShow)
+{
+    terminal.signIn(QStringLiteral("9999"));
+    terminal.server.data().updateAll([](Json &documents) {
+        for (Json &order : order_state::orderList(documents)) {
+            if (order.value("order_sequence", Json()) == Json(1)) {
+                order["table_name"] = hugeName();
+                order["staff_name"] = hugeName();
+            }
+        }
+        return 0;
+    });
+    QElapsedTimer shown;
+    shown.start();
+    OrderListScreen *screen = open();
+    const QImage picture = paintedPicture(window, QStringLiteral("order-list"));
+    EXPECT_LT(shown.elapsed(), kHugeNameShownMs);
+    EXPECT_FALSE(picture.isNull());
+    const int row = rowOf(screen, 1);
+    EXPECT_EQ(cell(screen, 1, OrderHeaderDataTableSource::Table).size(), kHugeNameLength)
+        << "the name itself is kept whole";
+    EXPECT_FALSE(grid(screen)->cellReadsWhole(row, OrderHeaderDataTableSource::Staff));
 }
 
 TEST_F(OrderListScreenTest, TickingCountsRowsHoldsTheRefreshAndANewListStartsAtZero)

@@ -113,6 +113,21 @@ TEST(JsonParse, ReadsEveryFormAsTheGeneralReader)
         many += "\"" + std::string(key) + "\":\"again\",";
     many += "\"k16\":[{\"k16\":1,\"k16\":2}]}";
     EXPECT_TRUE(readsAsTheGeneralReader(many));
+
+    // Large objects inside large objects, some keys written with escapes: each object finds its
+    // own keys again, before and after the ones inside it are read and after its own index grows.
+    const auto members = [](int from, int to) {
+        std::string text;
+        for (int i = from; i < to; ++i)
+            text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        return text;
+    };
+    const std::string innermost = "{" + members(0, 30) + R"("k\u0031":"one","k29":"last"})";
+    const std::string inner = "{" + members(0, 20) + "\"list\":[" + innermost + "," + innermost +
+                              "]," + members(20, 50) + R"("\u006b3":"three","k0":"zero"})";
+    const std::string outer = "{" + members(0, 20) + "\"inner\":" + inner + "," +
+                              members(20, 90) + R"("k\u0030":"again","k89":)" + inner + "}";
+    EXPECT_TRUE(readsAsTheGeneralReader(outer));
 }
 
 // Deeper than the limit, a document is refused whole, however deep and wherever the depth is:

@@ -8,6 +8,7 @@
 #include "app/domain/data_request.h"
 #include "app/domain/models/data_table/order_header_data_table_source.h"
 #include "app/ui_kit/owned_task.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/order/lines/order_lines_context.h"
 #include "app/view_desktop/view_desktop_log.h"
@@ -68,9 +69,9 @@ public:
             const OrderHeader &h = m_table->source()->header(row);
             painter->fillRect(option.rect.adjusted(2, 2, -2, -2),
                               QColor::fromRgba(h.getOrderStatusColor()));
-            const QString text = index.data().toString();
             // Scaled down until the name fits the cell, cut only when it still does not.
             const qreal room = option.rect.width() - 8;
+            const QString text = shownText(index.data().toString(), int(room));
             const QFont font =
                 NotoSansText::fittedFont(text, option.font.pixelSize(), option.font.weight(), room);
             painter->setFont(font);
@@ -131,6 +132,11 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        // The style lays out and elides the whole text of a cell: a text far longer than the
+        // cell shows (a name of millions of characters) is cut to what its lines can hold.
+        const int lines = std::max(1, option->rect.height() / std::max(1, option->fontMetrics.lineSpacing()));
+        option->text = option->rect.width() > 0 ? shownText(option->text, option->rect.width(), lines)
+                                                : shownText(option->text, 0, 0);
         if (index.column() != OrderHeaderDataTableSource::OrderNo)
             return;
         // An order number with its delivery code ("7 (GRAB-12)") may take two lines beside the

@@ -2,6 +2,7 @@
 
 #include "app/application/sold_out/sold_out_bloc.h"
 #include "app/core/common_color.h"
+#include "app/ui_kit/text_element.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -15,6 +16,8 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace brevane {
 
 namespace {
@@ -22,12 +25,14 @@ namespace {
 constexpr int kSoldOutRowHeight = 65;
 
 // `text` in `box`, at most `lines` lines, the last cut with an ellipsis.
-void drawSoldOutText(QPainter &painter, const QRectF &box, const QString &text, int flags,
+void drawSoldOutText(QPainter &painter, const QRectF &box, const QString &whole, int flags,
                      int lines)
 {
     const QFontMetricsF metrics(painter.font());
-    QString shown = text;
     const qreal room = box.width();
+    // Laid out and elided only as far as the lines can show.
+    const QString text = shownText(whole, int(std::ceil(room)), std::max(1, lines));
+    QString shown = text;
     if (lines <= 1) {
         shown = metrics.elidedText(text, Qt::ElideRight, room);
         painter.drawText(box, flags | Qt::TextSingleLine, shown);

@@ -98,7 +98,9 @@ void TableCell::paintEvent(QPaintEvent *)
     if (m_picture.isNull() || m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio ||
         m_pictureScale != scale) {
         m_pictureScale = scale;
-        const QString key = QStringList{QString::number(m_color.rgba()), m_label, m_name,
+        // The name as far as the card could show it: names alike that far paint alike.
+        const QString key = QStringList{QString::number(m_color.rgba()), m_label,
+                                        shownText(m_name, width()),
                                         QString::number(m_guest), m_startTime,
                                         QString::number(int(m_framed)),
                                         QString::number(pixels.width()),
@@ -210,8 +212,10 @@ void TableCell::paintCard(QPainter &p) const
     const QFont nameFont = NotoSansText::font(WindowHelper::adaptiveSizePro(kNameDesignSize));
     const QFontMetricsF metrics(nameFont);
     // The advance and line height, not the tight ink box: glyph bearings must stay inside.
-    const QRectF natural(0, 0, metrics.horizontalAdvance(m_name) * 1.1, metrics.height());
-    if (!m_name.isEmpty() && natural.width() > 0 && natural.height() > 0 && nameArea.height() > 0) {
+    // A name longer than the area could show at any scale is measured and drawn only that far.
+    const QString name = shownText(m_name, int(std::ceil(nameArea.width())));
+    const QRectF natural(0, 0, metrics.horizontalAdvance(name) * 1.1, metrics.height());
+    if (!name.isEmpty() && natural.width() > 0 && natural.height() > 0 && nameArea.height() > 0) {
         const double scale =
             std::min(nameArea.width() / natural.width(), nameArea.height() / natural.height());
         p.save();
@@ -221,7 +225,7 @@ void TableCell::paintCard(QPainter &p) const
         p.setPen(Qt::black);
         p.drawText(
             QRectF(-natural.width() / 2, -natural.height() / 2, natural.width(), natural.height()),
-            Qt::AlignCenter, m_name);
+            Qt::AlignCenter, name);
         p.restore();
     }
 

@@ -75,9 +75,12 @@ OrderRow::OrderRow(OrderHeader header, std::function<void()> onClosed, QWidget *
     auto *middle = new QVBoxLayout;
     middle->setContentsMargins(0, 6, 0, 6);
     middle->setSpacing(2);
-    m_title = orderRowText(m_header.getOrderTitle(), 18, 400, this);
+    // The title takes one line and ends in an ellipsis beyond it: a title of any length is laid
+    // out only as far as that line shows.
+    m_title = NotoSansText::createNormalText(m_header.getOrderTitle(), 18, {.maxLines = 1});
+    m_title->setParent(this);
     m_title->setObjectName(QStringLiteral("orderRowTitle"));
-    m_title->setWordWrap(true);
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QString start = shortTime(m_header.startAt.value_or(QString()));
     const QString finish = m_header.getFinishTime().isEmpty()
                                ? QString()

@@ -10,6 +10,10 @@
 
 class QLabel;
 
+namespace brevane {
+class TextElement;
+}
+
 namespace brevane::mobile {
 
 // The order list's own parts: other screens have rows and items of these names too.
@@ -29,7 +33,7 @@ public:
 
     const OrderHeader &header() const { return m_header; }
     QLabel *number() const { return m_number; }
-    QLabel *title() const { return m_title; }
+    TextElement *title() const { return m_title; }
     QLabel *times() const { return m_times; }
     QLabel *total() const { return m_total; }
     QLabel *amount() const { return m_amount; }
@@ -52,7 +56,7 @@ private:
     OrderHeader m_header;
     std::function<void()> m_onClosed;
     QLabel *m_number;
-    QLabel *m_title;
+    TextElement *m_title;
     QLabel *m_times;
     QLabel *m_total;
     QLabel *m_amount;

@@ -79,9 +79,10 @@ void TableX::paintEvent(QPaintEvent *)
                        card.bottom() - strip.bottom());
     // Size 25, or less where the tile is too low or the name too wide for it.
     const qreal size = std::min(kNameSize, below.height() * 0.7);
-    painter.setFont(NotoSansText::fittedFont(m_name, size, 700, below.width(), 0.4));
+    const QString name = shownText(m_name, int(below.width()));
+    painter.setFont(NotoSansText::fittedFont(name, size, 700, below.width(), 0.4));
     painter.drawText(below, Qt::AlignCenter,
-                     painter.fontMetrics().elidedText(m_name, Qt::ElideRight, int(below.width())));
+                     painter.fontMetrics().elidedText(name, Qt::ElideRight, int(below.width())));
 
     if (m_selected)
         boxDecorationSelectCommon().paint(painter, QRectF(rect()).adjusted(1, 1, -1, -1));
