@@ -295,7 +295,7 @@ void FaultProxy::handle(const httplib::Request &req, httplib::Response &res)
         res.set_chunked_content_provider(
             "application/json; charset=utf-8", [this](size_t offset, httplib::DataSink &sink) {
                 constexpr size_t kBound = size_t(1) << 30;
-                static const std::string filler(64 * 1024, ' ');
+                static const std::string filler(256 * 1024, ' ');
                 if (offset >= kBound || stopping()) {
                     sink.done();
                     return true;

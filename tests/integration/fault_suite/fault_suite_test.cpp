@@ -7,6 +7,7 @@
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/core/translator.h"
+#include "app/network/api_client.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
@@ -168,7 +169,13 @@ protected:
     FaultSuite() : FaultCells(true), proxy(terminal.server.port())
     {
         settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
-        settings.repository([](BasePosRepository::Settings &s) { s.replyTimeout = kReplyTimeout; });
+        // A reply that keeps coming is cut off at the size limit, well within the usual reply
+        // time-out: the short one here would end it first on a loaded machine.
+        const std::chrono::milliseconds replyTimeout = GetParam().fault == Fault::Oversized
+                                                           ? ApiClient::kDefaultReplyTimeout
+                                                           : kReplyTimeout;
+        settings.repository(
+            [replyTimeout](BasePosRepository::Settings &s) { s.replyTimeout = replyTimeout; });
     }
     ~FaultSuite() override
     {
@@ -808,6 +815,11 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         ASSERT_TRUE(waitUntil([&] { return !busy(); }, 10000));
         pumpEvents(300);
         EXPECT_EQ(alerts(), told) << dialogTexts().join("|").toStdString();
+        // What went wrong with the read is said; a reply of the wrong shape the floor tells in
+        // its own words.
+        if (told > 0 && cell.fault != Fault::WrongShape) {
+            EXPECT_EQ(dialogTexts(), QStringList{brevane::tr(alertKeyFor(cell.fault))});
+        }
         EXPECT_EQ(sent(cell.moment), readAgain || cell.fault == Fault::DoubleTap ? 2u : 1u);
         EXPECT_EQ(int(floor->floor().tablesByArea().size()), areas) << "the areas stay";
         EXPECT_NE(cellOf(QStringLiteral("Hall 3")), nullptr) << "the tables stay";
