@@ -81,8 +81,14 @@ protected:
     void sweep(const QString &name)
     {
         EXPECT_TRUE(settle()) << name.toStdString() << ": still busy";
+        // A page lays out its rows over several turns of the event loop, later when the machine
+        // is slow: what is still wrong once it has had the time is a finding.
+        QStringList found;
+        waitUntil([&] {
+            found = ScreenSweep::findings(frame.get());
+            return found.isEmpty();
+        });
         saveShot(*frame, QStringLiteral("sweep_") + name, false);
-        const QStringList found = ScreenSweep::findings(frame.get());
         EXPECT_TRUE(found.isEmpty())
             << name.toStdString() << ":\n  " << found.join(QStringLiteral("\n  ")).toStdString();
     }
