@@ -151,8 +151,8 @@ struct Failure
     std::optional<int> status; // when a reply arrived
     Json body;
     HttpErrorType type = HttpErrorType::other;
-    QString text; // the transport's own description of the failure
-    bool unreadable = false; // a successful reply whose body could not be read
+    QString text;            // the transport's own description of the failure
+    bool unreadable = false; // a reply whose body could not be read (a success's, or one cut off)
 };
 
 ApiClient::TokenRefusedListener &tokenRefusedListener()
@@ -236,7 +236,7 @@ ApiException resolveError(const Failure &failure, bool shown, const QString &pat
         }
     }
     if (failure.unreadable) {
-        // Not JSON, or nested too deep to be taken in: the request itself went through.
+        // Not JSON, nested too deep or too large to be taken in: the request itself went through.
         report(QStringLiteral("apiError.replyNotRead"), {}, failure.type);
         return ApiException(failure.text, failure.status, failure.type);
     }
@@ -305,6 +305,72 @@ struct RequestDeadlines
         QObject::connect(&replyTimer, &QTimer::timeout, reply, expire);
         connectTimer.start();
     }
+};
+
+// Takes a reply's body in as it arrives: into `sink` when one is given, else kept for the caller.
+// With a `limit` (0: none), the reply is cut off as soon as its body, announced or arriving,
+// passes that many bytes, and nothing past it is held: Qt stops reading the connection while
+// kReadAhead bytes wait to be taken, so a body that keeps coming never piles up unread.
+class BodyReader
+{
+public:
+    static constexpr qint64 kReadAhead = 1024 * 1024;
+
+    BodyReader(QNetworkReply *reply, qint64 limit, QIODevice *sink)
+        : m_reply(reply), m_limit(limit), m_sink(sink)
+    {
+        reply->setReadBufferSize(kReadAhead);
+        QObject::connect(reply, &QNetworkReply::readyRead, &m_context, [this] { take(); });
+        if (limit > 0) {
+            QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_context, [this] {
+                if (m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_limit)
+                    cutOff();
+            });
+        }
+    }
+    BodyReader(const BodyReader &) = delete;
+    BodyReader &operator=(const BodyReader &) = delete;
+
+    // Takes what is left once the reply has finished.
+    void finish() { take(); }
+    bool tooLarge() const { return m_tooLarge; }
+    bool sinkFailed() const { return m_sinkFailed; }
+    qint64 received() const { return m_received; }
+    QByteArray takeBytes() { return std::exchange(m_bytes, QByteArray()); }
+
+private:
+    void take()
+    {
+        if (m_tooLarge || !m_reply->isOpen())
+            return;
+        const QByteArray part = m_reply->readAll();
+        m_received += part.size();
+        if (m_limit > 0 && m_received > m_limit) {
+            cutOff();
+            return;
+        }
+        if (!m_sink)
+            m_bytes += part;
+        else if (m_sink->write(part) != part.size())
+            m_sinkFailed = true;
+    }
+    // Aborting finishes the reply at once, and the request's coroutine may go on (and end) before
+    // abort() returns: nothing of this object is touched after it.
+    void cutOff()
+    {
+        m_tooLarge = true;
+        m_bytes = QByteArray();
+        m_reply->abort();
+    }
+
+    QObject m_context;
+    QNetworkReply *m_reply;
+    qint64 m_limit;
+    QIODevice *m_sink;
+    QByteArray m_bytes;
+    qint64 m_received = 0;
+    bool m_tooLarge = false;
+    bool m_sinkFailed = false;
 };
 
 // A manager for the calling thread: the main thread's lives as long as the application, another
@@ -500,35 +566,13 @@ QCoro::Task<QByteArray> fetchOutside(QUrl url, QIODevice *sink,
         downloadManagerOverride() ? *downloadManagerOverride() : threadNetworkManager();
     const ReplyHolder reply(manager.get(request));
     RequestDeadlines deadlines(reply.get(), connectTimeout, replyTimeout);
-    qint64 written = 0;
-    bool sinkFailed = false;
-    // A body beyond the limit, announced or arriving, is not taken in.
-    bool tooLarge = false;
-    if (limit > 0) {
-        const auto check = [r = reply.get(), limit, &tooLarge](qint64 size) {
-            if (size > limit && !tooLarge) {
-                tooLarge = true;
-                r->abort();
-            }
-        };
-        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadlines.replyTimer,
-                         [r = reply.get(), check] {
-                             check(r->header(QNetworkRequest::ContentLengthHeader).toLongLong());
-                         });
-        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &deadlines.replyTimer,
-                         [check](qint64 received, qint64) { check(received); });
-    }
+    BodyReader reader(reply.get(), limit, sink);
     if (sink) {
         QTimer *idle = &deadlines.replyTimer;
-        QObject::connect(reply.get(), &QNetworkReply::readyRead, idle,
-                         [r = reply.get(), sink, idle, &deadlines, &written, &sinkFailed] {
-                             const QByteArray part = r->readAll();
-                             if (sink->write(part) != part.size())
-                                 sinkFailed = true;
-                             written += part.size();
-                             if (deadlines.connected)
-                                 idle->start();
-                         });
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, idle, [idle, &deadlines] {
+            if (deadlines.connected)
+                idle->start();
+        });
     }
     co_await qCoro(reply.get()).waitForFinished();
     if (!reply.get()) {
@@ -539,24 +583,22 @@ QCoro::Task<QByteArray> fetchOutside(QUrl url, QIODevice *sink,
     const std::optional<int> status =
         statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
     const QNetworkReply::NetworkError error = reply->error();
-    if (tooLarge) {
+    reader.finish();
+    if (reader.tooLarge()) {
         qCInfo(lcNetwork).noquote() << "download refused: larger than" << limit << "bytes";
         throw ApiException(QStringLiteral("The download is larger than %1 bytes").arg(limit),
                            status, HttpErrorType::other);
     }
     if (error == QNetworkReply::NoError && (!status || (*status >= 200 && *status < 300))) {
         if (!sink)
-            co_return reply->readAll();
-        const QByteArray rest = reply->readAll();
-        if (sink->write(rest) != rest.size())
-            sinkFailed = true;
-        written += rest.size();
+            co_return reader.takeBytes();
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (sinkFailed)
+        if (reader.sinkFailed())
             throw ApiException(QStringLiteral("The download could not be stored"), status,
                                HttpErrorType::other);
-        if (announced > 0 && written != announced) {
-            qCInfo(lcNetwork).noquote() << "download incomplete:" << written << "of" << announced;
+        if (announced > 0 && reader.received() != announced) {
+            qCInfo(lcNetwork).noquote()
+                << "download incomplete:" << reader.received() << "of" << announced;
             throw ApiException(QStringLiteral("The download ended early"), status,
                                HttpErrorType::badResponse);
         }
@@ -661,6 +703,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     }
     const ReplyHolder reply(sent);
     RequestDeadlines deadlines(reply.get(), m_connectTimeout, m_replyTimeout);
+    BodyReader reader(reply.get(), kMaxReplyBytes, nullptr);
     co_await qCoro(reply.get()).waitForFinished();
     if (!reply.get()) {
         // The thread's manager went first (the application is closing): nobody is left to show
@@ -672,12 +715,14 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const std::optional<int> status =
         statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
-    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
+    reader.finish();
+    const QByteArray bytes = reader.takeBytes();
+    const bool tooLarge = reader.tooLarge();
     const QNetworkReply::NetworkError error = reply->error();
     if (status)
         ++replyCount();
 
-    if (status && *status >= 200 && *status < 300 && error == QNetworkReply::NoError) {
+    if (status && *status >= 200 && *status < 300 && error == QNetworkReply::NoError && !tooLarge) {
         ApiResponse response;
         response.statusCode = *status;
         if (bytes.isEmpty()) {
@@ -706,7 +751,14 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     failure.status = status;
     failure.body = lenientBody(bytes);
     failure.text = reply->errorString();
-    if (deadlines.timedOut)
+    if (tooLarge) {
+        // Cut off unread: its status still counts, whatever its body said is unknown.
+        failure.unreadable = true;
+        failure.text =
+            QStringLiteral("the reply of %1 is larger than %2 bytes").arg(path).arg(kMaxReplyBytes);
+        failure.type = status && (*status < 200 || *status >= 300) ? HttpErrorType::badResponse
+                                                                   : HttpErrorType::other;
+    } else if (deadlines.timedOut)
         failure.type = HttpErrorType::connectionTimeout;
     else if (status && (*status < 200 || *status >= 300))
         failure.type = HttpErrorType::badResponse;

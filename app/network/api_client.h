@@ -59,6 +59,12 @@ class ApiClient
 public:
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{60000};
     static constexpr std::chrono::milliseconds kDefaultReplyTimeout{60000};
+    // The most a reply from the store server may hold. The largest real ones, the catalog and
+    // the day's receipts, are tens of kilobytes in the demo store and a few megabytes in a
+    // large one; the benchmarks' catalog of 10,000 products with options (about 54 MB) still
+    // fits. A reply that announces more, or keeps coming past it, is cut off at once,
+    // nothing past it held, and fails as a reply that could not be read.
+    static constexpr qint64 kMaxReplyBytes = 64 * 1024 * 1024;
 
     // A client for the store server. Its base URL is `url` when given, else (on a handheld) the
     // stored HOST unless it is empty, else the configured API_BASE_URL. The bearer token is read

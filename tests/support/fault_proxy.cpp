@@ -195,6 +195,12 @@ void FaultProxy::update(size_t index, bool forwarded, int status)
     }
 }
 
+bool FaultProxy::stopping() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stopping;
+}
+
 bool FaultProxy::hold(int ms)
 {
     std::unique_lock lock(m_mutex);
@@ -293,6 +299,22 @@ void FaultProxy::handle(const httplib::Request &req, httplib::Response &res)
         res.status = 200;
         res.set_content((fault.body.is_null() ? Json{{"message", "ok"}} : fault.body).dump(),
                         "application/json; charset=utf-8");
+        update(index, false, 200);
+        return;
+    case ProxyFault::Kind::Endless:
+        // An opening brace, then white space as fast as the client takes it, until the client
+        // closes the connection; bounded, so the proxy stops by itself should nobody close it.
+        res.status = 200;
+        res.set_chunked_content_provider(
+            "application/json; charset=utf-8", [this](size_t offset, httplib::DataSink &sink) {
+                constexpr size_t kBound = size_t(1) << 30;
+                static const std::string filler(256 * 1024, ' ');
+                if (offset >= kBound || stopping()) {
+                    sink.done();
+                    return true;
+                }
+                return offset == 0 ? sink.write("{", 1) : sink.write(filler.data(), filler.size());
+            });
         update(index, false, 200);
         return;
     case ProxyFault::Kind::Delay:

@@ -30,6 +30,7 @@ struct ProxyFault
         StatusAfter, // the server does the work, then a gateway answers `status` with `body`
         Malformed,   // answers 200 with a JSON content type and a body that is not JSON
         WrongShape,  // answers 200 with valid JSON of a shape no route gives (`body`)
+        Endless,     // answers 200 with a JSON content type and a body that never ends
         Delay,       // passes the request on after `delayMs`
         Held,        // passes the request on once `release` is called (its client may be gone);
                      // clearing the faults does not drop it
@@ -131,6 +132,7 @@ private:
     bool forward(const httplib::Request &req, httplib::Response &res);
     // Waits `ms` or until the proxy stops or its faults are cleared; false when cut short.
     bool hold(int ms);
+    bool stopping() const;
 
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;

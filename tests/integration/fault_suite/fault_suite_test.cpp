@@ -7,6 +7,7 @@
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/core/translator.h"
+#include "app/network/api_client.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
@@ -50,6 +51,7 @@ enum class Fault {
     ResetBefore,
     ResetAfter,
     Malformed,
+    Oversized,
     WrongShape,
     Slow,
     DoubleTap,
@@ -99,6 +101,8 @@ const char *faultName(Fault fault)
         return "ResetAfter";
     case Fault::Malformed:
         return "Malformed";
+    case Fault::Oversized:
+        return "Oversized";
     case Fault::WrongShape:
         return "WrongShape";
     case Fault::Slow:
@@ -165,7 +169,13 @@ protected:
     FaultSuite() : FaultCells(true), proxy(terminal.server.port())
     {
         settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
-        settings.repository([](BasePosRepository::Settings &s) { s.replyTimeout = kReplyTimeout; });
+        // A reply that keeps coming is cut off at the size limit, well within the usual reply
+        // time-out: the short one here would end it first on a loaded machine.
+        const std::chrono::milliseconds replyTimeout = GetParam().fault == Fault::Oversized
+                                                           ? ApiClient::kDefaultReplyTimeout
+                                                           : kReplyTimeout;
+        settings.repository(
+            [replyTimeout](BasePosRepository::Settings &s) { s.replyTimeout = replyTimeout; });
     }
     ~FaultSuite() override
     {
@@ -201,6 +211,8 @@ protected:
             return ProxyFault::of(Kind::ResetAfter);
         case Fault::Malformed:
             return ProxyFault::of(Kind::Malformed);
+        case Fault::Oversized:
+            return ProxyFault::of(Kind::Endless);
         case Fault::WrongShape:
             return ProxyFault::of(Kind::WrongShape);
         case Fault::Slow:
@@ -230,6 +242,7 @@ protected:
         case Fault::NoAnswer:
             return QStringLiteral("apiError.requestTimeout");
         case Fault::Malformed:
+        case Fault::Oversized:
             return QStringLiteral("apiError.replyNotRead");
         default:
             return QStringLiteral("apiError.common");
@@ -799,19 +812,27 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
                 },
                 15000));
         }
-        // A server that never answers is given up on after the reply time-out.
-        const int patience = cell.fault == Fault::NoAnswer ? int(kReplyTimeout.count()) + 500 : 0;
-        SETTLE(sent(cell.moment) >= 1);
-        pumpEvents(patience);
-        ASSERT_TRUE(waitUntil([&] { return !busy(); }, 10000));
         // A read whose connection drops goes again on a fresh one and brings the floor, told to
         // nobody; two taps on the refresh button are two reads; a refused token is read again as
         // soon as the staff have signed in. Nothing changes on the server either way. Every
         // other failure is told once (a refused token by the sign-in).
         const bool readAgain = cell.fault == Fault::ResetBefore || cell.fault == Fault::ResetAfter ||
                                cell.fault == Fault::Status401;
-        EXPECT_EQ(alerts(), success || readAgain ? 0 : alertsFor(cell.fault))
+        const int told = success || readAgain ? 0 : alertsFor(cell.fault);
+        SETTLE(sent(cell.moment) >= 1);
+        // The floor reads in the background, with no busy sign: its alert comes when the read
+        // has failed (a server that never answers is given up on after the reply time-out; a
+        // reply that never ends, at the size limit).
+        ASSERT_TRUE(waitUntil([&] { return alerts() >= told; }, 15000))
             << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !busy(); }, 10000));
+        pumpEvents(300);
+        EXPECT_EQ(alerts(), told) << dialogTexts().join("|").toStdString();
+        // What went wrong with the read is said; a reply of the wrong shape the floor tells in
+        // its own words.
+        if (told > 0 && cell.fault != Fault::WrongShape) {
+            EXPECT_EQ(dialogTexts(), QStringList{brevane::tr(alertKeyFor(cell.fault))});
+        }
         EXPECT_EQ(sent(cell.moment), readAgain || cell.fault == Fault::DoubleTap ? 2u : 1u);
         EXPECT_EQ(int(floor->floor().tablesByArea().size()), areas) << "the areas stay";
         EXPECT_NE(cellOf(QStringLiteral("Hall 3")), nullptr) << "the tables stay";
@@ -941,8 +962,8 @@ std::vector<Cell> allCells()
          {Moment::OpenTable, Moment::Send, Moment::Pay, Moment::DeleteReceipt, Moment::Settle,
           Moment::RefreshFloor, Moment::CheckBillPay, Moment::BillCheck}) {
         for (Fault fault : {Fault::Status500, Fault::Status401, Fault::NoAnswer, Fault::ResetBefore,
-                            Fault::ResetAfter, Fault::Malformed, Fault::WrongShape, Fault::Slow,
-                            Fault::DoubleTap})
+                            Fault::ResetAfter, Fault::Malformed, Fault::Oversized,
+                            Fault::WrongShape, Fault::Slow, Fault::DoubleTap})
             cells.push_back(Cell{moment, fault});
     }
     return cells;

@@ -82,15 +82,13 @@ protected:
     void sweep(const QString &name)
     {
         EXPECT_TRUE(settle()) << name.toStdString() << ": still busy";
-        // A list that grows its scroll bar lays its rows out again; what stays wrong once the
-        // layout has come to rest is a finding.
+        // A page lays out its rows over several turns of the event loop, later when the machine
+        // is slow: what is still wrong once it has had the time is a finding.
         QStringList found;
-        waitUntil(
-            [&] {
-                found = ScreenSweep::findings(frame.get());
-                return found.isEmpty();
-            },
-            2000);
+        waitUntil([&] {
+            found = ScreenSweep::findings(frame.get());
+            return found.isEmpty();
+        });
         saveShot(*frame, QStringLiteral("sweep_") + name, false);
         EXPECT_TRUE(found.isEmpty())
             << name.toStdString() << ":\n  " << found.join(QStringLiteral("\n  ")).toStdString();

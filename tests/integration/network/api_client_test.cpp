@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -82,6 +83,88 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QByteArrayList m_requests;
+};
+
+// A peer that answers every request with `head` and then a body that keeps coming: white space
+// after an opening '{', written as fast as the connection takes it, until the client closes the
+// connection or `bound` bytes have gone (the peer then closes it itself). With `holdAt`, it stops
+// writing once that much has gone, until released.
+class StreamingPeer
+{
+public:
+    StreamingPeer(QByteArray head, bool chunked, qint64 bound, qint64 holdAt = -1)
+        : m_head(std::move(head)), m_chunked(chunked), m_bound(bound), m_holdAt(holdAt)
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                m_socket = socket;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    readHeads(socket, m_pending, [&](const QByteArray &) {
+                        socket->write(m_head);
+                        write(socket, "{");
+                        pump(socket);
+                    });
+                });
+                QObject::connect(socket, &QTcpSocket::bytesWritten, socket,
+                                 [this, socket] { pump(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket,
+                                 [this] { m_closed = true; });
+                QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
+                                 [this] { m_closed = true; });
+            }
+        });
+        if (!m_server.listen(QHostAddress::LocalHost))
+            ADD_FAILURE() << "the streaming peer cannot listen";
+    }
+
+    QString baseUrl() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+    // Body bytes handed to the connection so far.
+    qint64 written() const { return m_written; }
+    bool held() const { return m_holdAt >= 0 && m_written >= m_holdAt; }
+    // Whether the connection is gone, closed by either side.
+    bool closed() const { return m_closed; }
+    void release()
+    {
+        m_holdAt = -1;
+        if (m_socket)
+            pump(m_socket);
+    }
+
+private:
+    static constexpr qint64 kStep = 64 * 1024;
+
+    void write(QTcpSocket *socket, const QByteArray &bytes)
+    {
+        if (m_chunked)
+            socket->write(QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n");
+        else
+            socket->write(bytes);
+        m_written += bytes.size();
+    }
+    void pump(QTcpSocket *socket)
+    {
+        while (!m_closed && !held() && socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < 4 * kStep) {
+            if (m_written >= m_bound) {
+                socket->disconnectFromHost();
+                return;
+            }
+            write(socket, QByteArray(kStep, ' '));
+        }
+    }
+
+    QByteArray m_head;
+    bool m_chunked;
+    qint64 m_bound;
+    qint64 m_holdAt;
+    QTcpServer m_server;
+    QPointer<QTcpSocket> m_socket;
+    QByteArray m_pending;
+    qint64 m_written = 0;
+    bool m_closed = false;
 };
 
 class ApiClientTest : public ::testing::Test
@@ -429,6 +512,104 @@ TEST_F(ApiClientTest, RunningOutOfEitherTimeLimitIsOneRequestTimeout)
         EXPECT_EQ(items[0].type, HttpErrorType::connectionTimeout);
         if (c.peer) {
             EXPECT_EQ(c.peer->requests().size(), 1);
+        }
+    }
+}
+
+// A reply that never ends, or announces more than any the store server gives, is cut off at the
+// size limit: one alert that the reply could not be read, nothing taken in past the limit, and
+// the terminal goes on answering meanwhile.
+TEST_F(ApiClientTest, AReplyPastTheSizeLimitIsCutOffAndToldOnce)
+{
+    constexpr qint64 limit = ApiClient::kMaxReplyBytes;
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray head;
+        bool chunked;
+        bool streamed; // the body is read until the limit, not refused at its head
+    };
+    const Case cases[] = {
+        {"no length, never ends", head + "\r\n", false, true},
+        {"chunked, never ends", head + "Transfer-Encoding: chunked\r\n\r\n", true, true},
+        {"announces more than the limit",
+         head + "Content-Length: " + QByteArray::number(4 * limit) + "\r\n\r\n", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        StreamingPeer peer(c.head, c.chunked, 4 * limit, c.streamed ? limit / 2 : -1);
+        ApiClient api = client(peer.baseUrl());
+        std::optional<ApiException> failure;
+        bool finished = false;
+        auto request = [&]() -> QCoro::Task<> {
+            try {
+                co_await api.get(QStringLiteral("/pos/receipts/"));
+            } catch (const ApiException &e) {
+                failure = e;
+            }
+            finished = true;
+        };
+        auto running = request();
+        if (c.streamed) {
+            // Half the limit in, the stream is held: the terminal still answers everything else.
+            ASSERT_TRUE(waitUntil([&] { return peer.held(); }, 20000)) << peer.written();
+            EXPECT_EQ(awaitTask(client().get(QStringLiteral("/echo/meanwhile/"))).data["id"],
+                      "meanwhile");
+            EXPECT_FALSE(finished);
+            peer.release();
+        }
+        ASSERT_TRUE(waitUntil([&] { return finished; }, 20000)) << peer.written();
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->statusCode().value_or(0), 200);
+        EXPECT_EQ(failure->type(), HttpErrorType::other);
+        const auto &items = errors.settle();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].message, "apiError.replyNotRead");
+        // The connection is dropped at the limit, with no more written than the connection
+        // itself holds; a body refused at its head is not read at all.
+        ASSERT_TRUE(waitUntil([&] { return peer.closed(); })) << peer.written();
+        if (c.streamed) {
+            EXPECT_GT(peer.written(), limit);
+            EXPECT_LT(peer.written(), limit + 16 * 1024 * 1024);
+        } else {
+            EXPECT_LT(peer.written(), limit / 2);
+        }
+    }
+}
+
+// Up to the limit a reply is taken whole; one byte more, announced, is refused.
+TEST_F(ApiClientTest, AReplyUpToTheSizeLimitIsTakenWhole)
+{
+    for (const qint64 size : {ApiClient::kMaxReplyBytes, ApiClient::kMaxReplyBytes + 1}) {
+        SCOPED_TRACE(size);
+        errors.clear();
+        std::string text(std::size_t(size), ' ');
+        text.front() = '"';
+        text.back() = '"';
+        // Under a content type with a parameter the stand-in server sends it uncompressed, as it
+        // is counted.
+        server.setFault("GET", "/echo/{id}/",
+                        RouteFault::raw(200, text, "application/json; charset=utf-8"));
+        text = std::string();
+        ApiClient api = client();
+        qint64 taken = -1;
+        api.setTextReader([&taken](const char *begin, const char *end) {
+            taken = end - begin;
+            return true;
+        });
+        if (size <= ApiClient::kMaxReplyBytes) {
+            awaitTask(api.get(QStringLiteral("/echo/big/")), 20000);
+            EXPECT_EQ(taken, size);
+            EXPECT_TRUE(errors.settle().empty());
+        } else {
+            const ApiException e = failureOf(api.get(QStringLiteral("/echo/big/")), 20000);
+            EXPECT_EQ(e.statusCode().value_or(0), 200);
+            EXPECT_EQ(taken, -1);
+            const auto &items = errors.settle();
+            ASSERT_EQ(items.size(), 1u);
+            EXPECT_EQ(items[0].message, "apiError.replyNotRead");
         }
     }
 }
