@@ -303,7 +303,7 @@ void OrderDetailBloc::registerLineHandlers()
             const auto *refused = dynamic_cast<const ApiException *>(&error);
             const QString key = refused && refused->statusCode() == 401
                                     ? QStringLiteral("clientError.signInNoLongerAccepted")
-                                    : QStringLiteral("apiError.common");
+                                    : QStringLiteral("clientError.orderLoadFailed");
             auto failed = withMessage<order_detail::Error>(brevane::tr(key));
             failed.readFailed = true;
             emit(failed);

@@ -345,7 +345,7 @@ const FailedRead kFailedReads[] = {
      "ORDER_LIST_SCREEN",
      FailedRead::OpenOrderRow,
      {{"GET", "/pos/order/"}},
-     "apiError.common"},
+     "clientError.orderLoadFailed"},
     {"receipt_detail",
      "ORDER_LIST_SCREEN",
      FailedRead::PaidOrderRow,
