@@ -249,6 +249,17 @@ protected:
         ASSERT_TRUE(waitUntil(
             [&] { return !dialogs().isEmpty() && settled(*payment->orderDetailBloc()); }));
     }
+    // finishOutwaited, its alert closed, the late payment on the server and the usual reply
+    // time-out back for what follows.
+    void outwaitedAndRecordedLate(PaymentScreen *&payment)
+    {
+        ASSERT_NO_FATAL_FAILURE(finishOutwaited(payment));
+        closeAlerts();
+        ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
+        env.settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+        });
+    }
 
     size_t payments() { return count("POST", "/api/pos/table-payment/"); }
     size_t paymentsRecorded()
@@ -439,11 +450,7 @@ TEST_P(HandheldLateRecord, APaymentRecordedLateIsFinishedByTheWayBackFromThePaym
     }
     const Json order = addHandheldDetailOrder(server);
     PaymentScreen *payment = nullptr;
-    ASSERT_NO_FATAL_FAILURE(finishOutwaited(payment));
-    closeAlerts();
-    ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
-    env.settings.repository(
-        [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+    ASSERT_NO_FATAL_FAILURE(outwaitedAndRecordedLate(payment));
     ASSERT_TRUE(tap(QStringLiteral("backButton")));
     ASSERT_NO_FATAL_FAILURE(expectPaidOnceOnTheFloor(order, kDetailOrderBill));
     pumpEvents(300);
@@ -465,11 +472,7 @@ TEST_F(HandheldFailures, APaymentRecordedLateIsFinishedByTheFloorsTapAfterAResta
 {
     const Json order = addHandheldDetailOrder(server);
     PaymentScreen *payment = nullptr;
-    ASSERT_NO_FATAL_FAILURE(finishOutwaited(payment));
-    closeAlerts();
-    ASSERT_TRUE(waitUntil([&] { return paymentsRecorded() == 1; }));
-    env.settings.repository(
-        [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+    ASSERT_NO_FATAL_FAILURE(outwaitedAndRecordedLate(payment));
     pumpEvents(100);
     ASSERT_TRUE(printer.jobs().isEmpty());
 

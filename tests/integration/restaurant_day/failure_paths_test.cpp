@@ -623,14 +623,7 @@ TEST_P(RecalledReceipt, ItsOrderIsPaidAfreshWithoutTheVoidedPayment)
         ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0; }));
         pumpEvents(50);
     } else {
-        ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
-        ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
-        pumpEvents(100);
-        for (QChar digit : QStringLiteral("130000")) {
-            ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + digit));
-            pumpEvents(50);
-        }
-        ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
+        ASSERT_TRUE(keyCash(QStringLiteral("130000"), QStringLiteral("cashReceived")));
         ASSERT_TRUE(waitUntil([&] { return bill->cashReceived() == 130000; }));
         pumpEvents(50);
     }
@@ -682,14 +675,7 @@ TEST_F(FailuresAtTheTill, PayTappedFiveTimesIn50MsRecordsOnePayment)
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
     ASSERT_TRUE(waitForRoute(Routes::payment, kDayWaitMs));
-    ASSERT_TRUE(tap(QStringLiteral("category_promotion_widget_Cash")));
-    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }));
-    pumpEvents(100);
-    for (QChar digit : QStringLiteral("130000")) {
-        ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + digit));
-        pumpEvents(50);
-    }
-    ASSERT_TRUE(tap(QStringLiteral("number_apply_button")));
+    ASSERT_TRUE(keyCash(QStringLiteral("130000"), QStringLiteral("cashReceived")));
     pumpEvents(50);
     // Five taps on the pay control, 10 ms apart, wherever it stands now.
     for (int i = 0; i < 5; ++i) {
