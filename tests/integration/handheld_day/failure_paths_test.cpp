@@ -261,6 +261,19 @@ protected:
         });
     }
 
+    // ← from a payment page of an order paid elsewhere: its detail, shown paid (no Add, no
+    // Payment).
+    void backToTheDetailShownPaid()
+    {
+        ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
+        auto *detail = waitForPage<OrderDetailScreen>();
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return detail->orderDetailBloc().isSettled(); }));
+        pumpEvents(200);
+        EXPECT_FALSE(find(QStringLiteral("sendOrAddButton"))->isEnabled()) << "no lines for it";
+        EXPECT_FALSE(find(QStringLiteral("action.payment"))->isEnabled());
+    }
+
     size_t payments() { return count("POST", "/api/pos/table-payment/"); }
     size_t paymentsRecorded()
     {
@@ -556,13 +569,7 @@ TEST_F(HandheldFailures, AnOrderPaidAtAnotherTerminalIsShownPaidAndNeverPaidAgai
     EXPECT_FALSE(find(QStringLiteral("action.next"))->isEnabled());
     EXPECT_FALSE(find(QStringLiteral("action.billCheck"))->isEnabled());
     EXPECT_EQ(checkBill->orderDetailBloc().order().due, 0);
-    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
-    auto *detail = waitForPage<OrderDetailScreen>();
-    ASSERT_NE(detail, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return detail->orderDetailBloc().isSettled(); }));
-    pumpEvents(200);
-    EXPECT_FALSE(find(QStringLiteral("sendOrAddButton"))->isEnabled()) << "no lines for it";
-    EXPECT_FALSE(find(QStringLiteral("action.payment"))->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(backToTheDetailShownPaid());
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
     EXPECT_EQ(payments(), 1u);
     EXPECT_TRUE(printer.jobs().isEmpty());
@@ -601,13 +608,7 @@ TEST_F(HandheldFailures, AnOrderPaidElsewhereBeforeItsPaymentOpensSaysSoAndTakes
     EXPECT_TRUE(printer.jobs().isEmpty());
     closeAlerts();
 
-    ASSERT_TRUE(tapUncovered(QStringLiteral("backButton")));
-    auto *detail = waitForPage<OrderDetailScreen>();
-    ASSERT_NE(detail, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return detail->orderDetailBloc().isSettled(); }));
-    pumpEvents(200);
-    EXPECT_FALSE(find(QStringLiteral("sendOrAddButton"))->isEnabled()) << "no lines for it";
-    EXPECT_FALSE(find(QStringLiteral("action.payment"))->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(backToTheDetailShownPaid());
 }
 
 // Two terminals on one order: the cashier's till adds a line while the waiter's payment screen is
