@@ -4,6 +4,8 @@
 #include "tests/support/printer_simulator.h"
 #include "tests/support/receipt_marks.h"
 
+#include <gtest/gtest.h>
+
 #include <QList>
 #include <QString>
 
@@ -92,6 +94,20 @@ inline std::ostream &operator<<(std::ostream &out, const PrintedAmounts &a)
 {
     return out << "total " << a.total << ", cash " << a.cash << ", change " << a.change
                << ", other " << a.otherPayments;
+}
+
+// The receipts the printer received are `pieces` pieces of the server's `recorded` receipt:
+// together they hold its total, cash and change, and none is empty or gives back more change
+// than its cash.
+inline void expectPiecesOf(const Json &recorded, const PrinterSimulator &printer, int pieces)
+{
+    const QList<PrintedAmounts> printed = printedReceipts(printer);
+    ASSERT_EQ(printed.size(), pieces);
+    EXPECT_EQ(addedUp(printed), receiptAmounts(recorded));
+    for (const PrintedAmounts &each : printed) {
+        EXPECT_GT(each.total, 0) << each;
+        EXPECT_LE(each.change, each.cash) << each;
+    }
 }
 
 } // namespace brevane::test

@@ -183,13 +183,7 @@ TEST_P(SplitByTaxSettlement, ReceiptsAddUpToTheServersReceipt)
     const Json receipt = recorded();
     ASSERT_TRUE(receipt.is_object());
     EXPECT_EQ(receiptAmounts(receipt).cash, 200000);
-    const QList<PrintedAmounts> printed = printedReceipts(printer);
-    ASSERT_EQ(printed.size(), 2);
-    EXPECT_EQ(addedUp(printed), receiptAmounts(receipt));
-    for (const PrintedAmounts &each : printed) {
-        EXPECT_GT(each.total, 0) << each;
-        EXPECT_LE(each.change, each.cash) << each;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectPiecesOf(receipt, printer, 2));
     const QString check = QStringLiteral("check %1").arg(receipt.value("check_number", qint64(-1)),
                                                          6, 10, QLatin1Char('0'));
     for (const PrinterJob &job : printer.jobs()) {

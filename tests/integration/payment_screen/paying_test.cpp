@@ -576,13 +576,7 @@ TEST_F(PaymentScreenTest, ReceiptsSplitByTaxAddUpToTheServersReceipt)
         }
         ASSERT_TRUE(recorded.is_object());
         EXPECT_EQ(receiptAmounts(recorded).cash, 100000);
-        const QList<PrintedAmounts> printed = printedReceipts(printer);
-        ASSERT_EQ(printed.size(), 2);
-        EXPECT_EQ(addedUp(printed), receiptAmounts(recorded));
-        for (const PrintedAmounts &receipt : printed) {
-            EXPECT_GT(receipt.total, 0) << receipt;
-            EXPECT_LE(receipt.change, receipt.cash) << receipt;
-        }
+        ASSERT_NO_FATAL_FAILURE(expectPiecesOf(recorded, printer, 2));
     }
 }
 
