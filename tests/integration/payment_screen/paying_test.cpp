@@ -41,6 +41,18 @@ QString changeTextOf(QDialog *dialog)
     return text ? text->text() : QString();
 }
 
+// Every demo order waits to be paid again.
+void unpayOrders(StoreData &data)
+{
+    data.updateAll([](Json &documents) {
+        for (Json &order : documents["orders"]) {
+            order["is_paid"] = false;
+            order["order_status"] = "Order";
+        }
+        return 0;
+    });
+}
+
 QPushButton *buttonIn(QDialog *dialog, const char *name)
 {
     return dialog ? dialog->findChild<QPushButton *>(name) : nullptr;
@@ -459,14 +471,7 @@ TEST_F(PaymentScreenTest, EveryReceiptOfAPaymentIsAConnectionOfItsOwn)
         SCOPED_TRACE(c.name);
         navigator->popUntil(Navigator::withName(Routes::top));
         pumpEvents(20);
-        // The demo orders wait to be paid again.
-        terminal.server.data().updateAll([](Json &documents) {
-            for (Json &order : documents["orders"]) {
-                order["is_paid"] = false;
-                order["order_status"] = "Order";
-            }
-            return 0;
-        });
+        unpayOrders(terminal.server.data());
         printer.clear();
         settings.receipt([](ReceiptConfig::Settings &s) { s.numberOfCopies = 1; });
         settings.config([&](FileReader::Settings &s) { s.isSplitBill = c.splitByTax; });
@@ -521,13 +526,7 @@ TEST_F(PaymentScreenTest, ReceiptsSplitByTaxAddUpToTheServersReceipt)
         SCOPED_TRACE(notes ? "cash counted as notes" : "cash typed");
         navigator->popUntil(Navigator::withName(Routes::top));
         pumpEvents(20);
-        terminal.server.data().updateAll([](Json &documents) {
-            for (Json &order : documents["orders"]) {
-                order["is_paid"] = false;
-                order["order_status"] = "Order";
-            }
-            return 0;
-        });
+        unpayOrders(terminal.server.data());
         printer.clear();
         PaymentScreen *screen = openPayment(2);
         ASSERT_NE(screen, nullptr);
