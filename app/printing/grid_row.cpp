@@ -76,7 +76,8 @@ void GridRow::place()
             x = right - width;
         else if (cell.alignment & Qt::AlignHCenter)
             x = left + (cellWidth - width) / 2;
-        cell.content->setGeometry(x, std::max(0, (rowHeight - h) / 2), width, h);
+        const int y = (cell.alignment & Qt::AlignTop) ? 0 : std::max(0, (rowHeight - h) / 2);
+        cell.content->setGeometry(x, y, width, h);
     }
 }
 

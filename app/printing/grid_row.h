@@ -7,8 +7,8 @@ namespace brevane {
 
 // A row of cells of given widths in dots, placed left to right at their exact (fractional)
 // positions on the 40-column grid, so 40 cells of 13.75 dots span the 550-dot paper exactly.
-// Each cell holds one element, placed inside the cell by its alignment and centred vertically;
-// the row is as tall as its tallest cell.
+// Each cell holds one element, placed inside the cell by its alignment and centred vertically
+// (at the top for Qt::AlignTop); the row is as tall as its tallest cell.
 class GridRow : public QWidget
 {
 public:

@@ -72,6 +72,18 @@ std::unique_ptr<TextElement> styledText(const QString &text, const QFont &font,
     return element;
 }
 
+// The lines a printed line's name takes at most, as the order and payment screens cut names to
+// their lines: a name longer than that (up to millions of characters from a damaged reply) ends
+// in an ellipsis there instead of running on down the paper.
+constexpr int kNameLines = 3;
+
+std::unique_ptr<TextElement> nameText(const QString &text)
+{
+    auto element = styledText(text, PrinterUtil::printFont(24), Qt::AlignLeft, kNameLines);
+    element->setOverflow(TextElement::Overflow::Ellipsis);
+    return element;
+}
+
 std::unique_ptr<TextElement> aligned(std::unique_ptr<TextElement> text, Qt::Alignment alignment)
 {
     text->setTextAlignment(alignment);
@@ -403,11 +415,12 @@ PrintRows PrinterUtil::addItemWidget(const QString &name, double unitPrice, qint
         prefix = QStringLiteral("    >>");
     else if (subTopping)
         prefix = QStringLiteral("    ") + QStringLiteral("t") + QStringLiteral("  >");
+    // The tax rate stands beside the name's first line, however many lines the name takes.
     auto first = std::make_unique<GridRow>();
     first->addCell(aligned(createText(taxRateText(taxRate)), Qt::AlignRight).release(), 4 * w,
-                   Qt::AlignRight);
+                   Qt::AlignRight | Qt::AlignTop);
     first->addCell(nullptr, w);
-    first->addCell(createText(prefix + name).release(), 35 * w);
+    first->addCell(nameText(prefix + name).release(), 35 * w, Qt::AlignLeft | Qt::AlignTop);
     rows.push_back(std::move(first));
 
     if (!translatedName.isEmpty()) {
@@ -418,7 +431,7 @@ PrintRows PrinterUtil::addItemWidget(const QString &name, double unitPrice, qint
             open = QStringLiteral("        (");
         auto second = std::make_unique<GridRow>();
         second->addCell(nullptr, 5 * w);
-        second->addCell(createText(open + translatedName + QStringLiteral(")")).release(), 35 * w);
+        second->addCell(nameText(open + translatedName + QStringLiteral(")")).release(), 35 * w);
         rows.push_back(std::move(second));
     }
 

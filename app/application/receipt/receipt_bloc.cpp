@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <cmath>
 
 namespace brevane {
 
@@ -277,7 +278,7 @@ QCoro::Task<> ReceiptBloc::recallReceipt(RecallReceiptRequest event, Emitter &em
     m_reasonMessage.reset();
     keep(printDeletedReceiptSlip(m_pos, receipt));
     // Still "Recalling...": the order screen opens on the order as it is to be paid.
-    co_await dropVoidedPayments(receipt.storeCode, *header.orderCode, header.openDate);
+    co_await dropVoidedPayments(receipt, *header.orderCode, header.openDate);
     busy.dismiss();
     if (isClosed())
         co_return;
@@ -290,46 +291,117 @@ QCoro::Task<> ReceiptBloc::recallReceipt(RecallReceiptRequest event, Emitter &em
 
 namespace {
 
-// Takes every payment off `order` (cash, cards, e-money, vouchers, amounts left unpaid and the
-// tips); reductions stay. True when the order held any.
-bool dropPayments(Order &order)
+bool isPayment(const PromotionPtr &p)
 {
-    const auto isPayment = [](const PromotionPtr &p) {
-        return p && (p->isType(PaymentType::Cash) || p->isType(PaymentType::Credit) ||
-                     p->isType(PaymentType::EMoney) || p->isType(PaymentType::Voucher) ||
-                     p->isType(PaymentType::Unpaid));
+    return p && (p->isType(PaymentType::Cash) || p->isType(PaymentType::Credit) ||
+                 p->isType(PaymentType::EMoney) || p->isType(PaymentType::Voucher) ||
+                 p->isType(PaymentType::Unpaid));
+}
+
+// The receipts that still pay part of the order: live paid receipts of the same order, the
+// voided one aside (an order paid in a split has one receipt per bill).
+QList<Receipt> liveReceiptsOf(const QList<Receipt> &receipts, const Receipt &voided)
+{
+    QList<Receipt> live;
+    for (const Receipt &r : receipts) {
+        if (r.checkNumber != voided.checkNumber && !r.isDeleted &&
+            r.status == ReceiptStatus::Normal && r.orderSequence == voided.orderSequence &&
+            r.storeCode == voided.storeCode)
+            live.append(r);
+    }
+    return live;
+}
+
+// Takes off `order` the payments that no live receipt of it holds: those of the voided receipt
+// (cash, cards, e-money, vouchers, amounts left unpaid, tips); reductions stay. A payment row
+// stays while a live receipt holds a row of its kind, name and amount, one row for one; each
+// amount is cut to what the live receipts hold together, the cash to the cash they kept (what
+// was handed over less the change given back), so the bill due is the voided receipt's. Without
+// other receipts every payment goes. True when the order held anything to take off.
+bool takeOffVoidedPayments(Order &order, const QList<Receipt> &live, int decimalDigits)
+{
+    const double half = 0.5 / std::pow(10.0, decimalDigits);
+    QList<ReceiptItemDiscount> rows;
+    double cash = 0, cashTip = 0, creditTip = 0, credit = 0, coupon = 0, emoney = 0, unpaid = 0;
+    for (const Receipt &r : live) {
+        for (const ReceiptItemDiscount &row : r.promotions) {
+            rows.append(row);
+            if (row.paymentType == toWire(PaymentType::EMoney))
+                emoney += row.monetaryValue;
+            else if (row.paymentType == toWire(PaymentType::Unpaid))
+                unpaid += row.monetaryValue;
+        }
+        cash += r.cash;
+        cashTip += r.cashtip;
+        creditTip += r.credittip;
+        credit += r.credit;
+        coupon += r.coupon;
+    }
+    bool held = false;
+    order.promotions.removeIf([&](const PromotionPtr &p) {
+        if (!isPayment(p))
+            return false;
+        const auto kept = std::find_if(rows.begin(), rows.end(), [&](const ReceiptItemDiscount &r) {
+            return r.paymentType == p->type && r.paymentName == p->name &&
+                   std::abs(r.monetaryValue - p->applyValueInclude) < half;
+        });
+        if (kept != rows.end()) {
+            rows.erase(kept);
+            return false;
+        }
+        held = true;
+        return true;
+    });
+    const auto cut = [&](double &amount, double liveAmount) {
+        const double kept = std::max(0.0, liveAmount);
+        if (amount > kept + half) {
+            amount = kept;
+            held = true;
+        }
     };
-    const bool held = std::any_of(order.promotions.cbegin(), order.promotions.cend(), isPayment) ||
-                      order.cashReceived != 0 || order.cashAmount != 0 || order.cashTip != 0 ||
-                      order.creditTip != 0 || order.credit != 0 || order.emoney != 0 ||
-                      order.coupon != 0 || order.accountReceivable != 0;
-    order.promotions.removeIf(isPayment);
-    order.cashReceived = 0;
-    order.cashAmount = 0;
-    order.change = 0;
-    order.cashTip = 0;
-    order.creditTip = 0;
-    order.credit = 0;
-    order.emoney = 0;
-    order.coupon = 0;
-    order.accountReceivable = 0;
+    cut(order.cashReceived, cash);
+    cut(order.cashAmount, cash);
+    cut(order.cashTip, cashTip);
+    cut(order.creditTip, creditTip);
+    cut(order.credit, credit);
+    cut(order.emoney, emoney);
+    cut(order.coupon, coupon);
+    cut(order.accountReceivable, unpaid);
+    if (held)
+        order.change = 0; // the cash left is what the live receipts kept
     return held;
 }
 
 } // namespace
 
-QCoro::Task<> ReceiptBloc::dropVoidedPayments(QString storeCode, qint64 orderCode, QString openDate)
+QCoro::Task<> ReceiptBloc::dropVoidedPayments(Receipt voided, qint64 orderCode, QString openDate)
 {
-    // The reopened order is paid afresh: a store server may keep the voided receipt's payments
-    // on it, which would show the bill as paid on every terminal that opens it. They are taken
-    // off on the server (the payment choices a printed check keeps); reductions stay.
-    const QVariantMap keys{{QStringLiteral("store_code"), storeCode},
+    // The reopened order is paid afresh, as far as the voided receipt paid it: a store server may
+    // keep that receipt's payments on it, which would show its bill as paid on every terminal
+    // that opens it. They are taken off on the server (the payment choices a printed check
+    // keeps); reductions stay, and so do the payments of the order's other live receipts (an
+    // order paid in a split), so the bill due is the voided receipt's.
+    const QVariantMap keys{{QStringLiteral("store_code"), voided.storeCode},
                            {QStringLiteral("order_sequence"), orderCode},
                            {QStringLiteral("open_date"), openDate}};
     try {
         OrderRepository orders;
         Order order = co_await orders.loadOrderItems(keys);
-        if (!dropPayments(order))
+        const bool paid = std::any_of(order.promotions.cbegin(), order.promotions.cend(),
+                                      isPayment) ||
+                          order.cashReceived != 0 || order.cashAmount != 0 || order.cashTip != 0 ||
+                          order.creditTip != 0 || order.credit != 0 || order.emoney != 0 ||
+                          order.coupon != 0 || order.accountReceivable != 0;
+        if (!paid)
+            co_return;
+        // The order's receipts as the server holds them now, under the POS they were filed on.
+        // (Plain locals around co_await: GCC 12 mishandles temporaries of a conditional there.)
+        std::optional<QString> posCode;
+        if (!voided.posno.isEmpty())
+            posCode = voided.posno;
+        ReceiptRepository receipts;
+        const ReceiptResponse day = co_await receipts.getReceiptList(openDate, posCode);
+        if (!takeOffVoidedPayments(order, liveReceiptsOf(day.items, voided), decimalDigits()))
             co_return;
         TableRepository tables;
         co_await tables.updatePayment(std::move(order));

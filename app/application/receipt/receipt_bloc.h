@@ -58,8 +58,9 @@ private:
     QCoro::Task<> fetchReceiptDetail(FetchReceiptDetail event, Emitter &emit);
     QCoro::Task<> deleteReceipt(DeleteReceiptRequest event, Emitter &emit);
     QCoro::Task<> recallReceipt(RecallReceiptRequest event, Emitter &emit);
-    // Takes the payments of the voided receipt off the recalled order on the server.
-    QCoro::Task<> dropVoidedPayments(QString storeCode, qint64 orderCode, QString openDate);
+    // Takes the payments of the voided receipt off the recalled order on the server; those of
+    // the order's other live receipts stay.
+    QCoro::Task<> dropVoidedPayments(Receipt voided, qint64 orderCode, QString openDate);
     QCoro::Task<> prepare(bool forRecall, Emitter &emit);
     QCoro::Task<> rePrint(Emitter &emit);
     QCoro::Task<> updateTip(UpdateTipRequest event, Emitter &emit);

@@ -162,58 +162,75 @@ TEST_F(ReceiptHolderTest, ARefusedOrFailedDeletionSaysSoOnceAndNeverPrints)
     EXPECT_FALSE(serverReceipt(4).value("is_deleted", false));
 }
 
-TEST_F(ReceiptHolderTest, RecallSendsTheReceiptsStatusAndOrderAndReopensTheOrder)
+// A recall of a checked bill and of a paid one, each a case of its own: one that fails leaves
+// the other to run.
+struct RecallCase
 {
-    struct Case
-    {
-        int checkNumber;
-        const char *status;
-        qint64 orderSequence;
-        const char *tableCode;
-    };
-    for (const Case c : {Case{2, "1", 1, "T03"}, Case{1, "0", 3, "H06"}}) {
-        SCOPED_TRACE(c.checkNumber);
-        openList();
-        select(c.checkNumber);
-        send(ReceiptSelectReasonRequest{reason(QStringLiteral("R03"))});
-        const size_t from = seen->size();
-        notifier.events.clear();
-        send(RecallReceiptRequest{kReceiptDay});
-        const Json body = server.requests().last("POST", "/pos/recall-receipt/")->json();
-        EXPECT_EQ(keysOf(body),
-                  (std::vector<std::string>{"pos_code", "store_code", "open_date", "reason_code",
-                                            "check_number", "status", "odseq"}));
-        EXPECT_EQ(body["status"], c.status);
-        EXPECT_EQ(body["odseq"], c.orderSequence);
-        ASSERT_EQ(namesSince(from),
-                  (std::vector<std::string>{"ReceiptLoading", "RecallRequestSuccess"}));
-        const auto &success = get<RecallRequestSuccess>(bloc->state());
-        EXPECT_EQ(success.orderCode, c.orderSequence);
-        EXPECT_EQ(success.openDate, kReceiptDay);
-        EXPECT_EQ(success.table.idText(), QString::fromLatin1(c.tableCode));
-        EXPECT_FALSE(bloc->selectedReceipt());
-        EXPECT_FALSE(bloc->reasonMessage());
-        EXPECT_EQ(notifier.events.filter(QStringLiteral("Recalling")),
-                  (QStringList{QStringLiteral("busy:Recalling..."),
-                               QStringLiteral("done:Recalling...")}));
-        EXPECT_TRUE(serverReceipt(c.checkNumber).value("is_deleted", false));
-        ASSERT_TRUE(printer.waitForJobs(1, 10000));
-        ASSERT_TRUE(printer.waitForIdle(10000));
-        // The deletion slip ends later; the selection made meanwhile stays.
-        select(4);
-        pumpEvents(50);
-        EXPECT_TRUE(bloc->selectedReceipt());
-        printer.clear();
-    }
+    int checkNumber;
+    const char *status;
+    qint64 orderSequence;
+    const char *tableCode;
+};
+
+void PrintTo(const RecallCase &c, std::ostream *os)
+{
+    *os << "receipt " << c.checkNumber;
+}
+
+class RecallOfAReceipt : public ReceiptHolderTest, public ::testing::WithParamInterface<RecallCase>
+{
+};
+
+TEST_P(RecallOfAReceipt, SendsTheReceiptsStatusAndOrderAndReopensTheOrder)
+{
+    const RecallCase c = GetParam();
+    openList();
+    select(c.checkNumber);
+    send(ReceiptSelectReasonRequest{reason(QStringLiteral("R03"))});
+    const size_t from = seen->size();
+    notifier.events.clear();
+    send(RecallReceiptRequest{kReceiptDay});
+    const auto request = server.requests().last("POST", "/pos/recall-receipt/");
+    ASSERT_TRUE(request.has_value());
+    const Json body = request->json();
+    EXPECT_EQ(keysOf(body),
+              (std::vector<std::string>{"pos_code", "store_code", "open_date", "reason_code",
+                                        "check_number", "status", "odseq"}));
+    EXPECT_EQ(body["status"], c.status);
+    EXPECT_EQ(body["odseq"], c.orderSequence);
+    ASSERT_EQ(namesSince(from), (std::vector<std::string>{"ReceiptLoading", "RecallRequestSuccess"}));
+    ASSERT_TRUE(holds_alternative<RecallRequestSuccess>(bloc->state()));
+    const auto &success = get<RecallRequestSuccess>(bloc->state());
+    EXPECT_EQ(success.orderCode, c.orderSequence);
+    EXPECT_EQ(success.openDate, kReceiptDay);
+    EXPECT_EQ(success.table.idText(), QString::fromLatin1(c.tableCode));
+    EXPECT_FALSE(bloc->selectedReceipt());
+    EXPECT_FALSE(bloc->reasonMessage());
+    EXPECT_EQ(notifier.events.filter(QStringLiteral("Recalling")),
+              (QStringList{QStringLiteral("busy:Recalling..."), QStringLiteral("done:Recalling...")}));
+    EXPECT_TRUE(serverReceipt(c.checkNumber).value("is_deleted", false));
+    ASSERT_TRUE(printer.waitForJobs(1, 10000));
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    // The deletion slip ends later; the selection made meanwhile stays.
+    select(4);
+    pumpEvents(50);
+    EXPECT_TRUE(bloc->selectedReceipt());
     Json reopened;
     for (const Json &order : server.data().get("orders")) {
-        if (order["order_sequence"] == 3)
+        if (order["order_sequence"] == c.orderSequence)
             reopened = order;
     }
+    ASSERT_TRUE(reopened.is_object()) << "order " << c.orderSequence;
     EXPECT_EQ(reopened["order_status"], "Order");
     EXPECT_EQ(reopened["is_paid"], false);
     EXPECT_TRUE(alerts.settle().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(CheckedAndPaid, RecallOfAReceipt,
+                         ::testing::Values(RecallCase{2, "1", 1, "T03"}, RecallCase{1, "0", 3, "H06"}),
+                         [](const ::testing::TestParamInfo<RecallCase> &info) {
+                             return "Receipt" + std::to_string(info.param.checkNumber);
+                         });
 
 TEST_F(ReceiptHolderTest, ARecallWithoutReasonOrThatFailsLeavesTheListAsItWas)
 {

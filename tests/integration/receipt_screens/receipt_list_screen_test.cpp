@@ -10,7 +10,10 @@
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+#include "app/application/payment/payment_bloc.h"
+#include "app/application/table_order/table_order_bloc.h"
 #include "app/view_desktop/screens/order/orders_screen.h"
+#include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/screens/receipt_list/input_tip_widget.h"
 #include "app/view_desktop/screens/receipt_list/receipt_detail_widget.h"
 #include "app/view_desktop/screens/receipt_list/receipt_items_widget.h"
@@ -416,8 +419,9 @@ TEST_F(ReceiptListScreenTest, RecallOpensTheOrderAndItsClosingRefreshesTheList)
     EXPECT_EQ(argument.value("orderCode").toLongLong(), 1);
     EXPECT_EQ(argument.value("openDate").toString(), "20260115");
     EXPECT_TRUE(argument.value("isFromOrderList").toBool());
-    EXPECT_EQ(terminal.server.requests().last("POST", "/api/pos/recall-receipt/")->json()["status"],
-              "1");
+    const auto recall = terminal.server.requests().last("POST", "/api/pos/recall-receipt/");
+    ASSERT_TRUE(recall.has_value());
+    EXPECT_EQ(recall->json()["status"], "1");
 
     const size_t lists = terminal.server.requests().count("GET", "/api/pos/receipts/");
     navigator->pop();
@@ -429,6 +433,127 @@ TEST_F(ReceiptListScreenTest, RecallOpensTheOrderAndItsClosingRefreshesTheList)
     pumpEvents(20);
     EXPECT_EQ(cell(2, 0), "D-C");
 }
+
+// The demo's Hall 5 of the 14th was paid in a split, one receipt per bill: the pho by Visa
+// (receipt 1, 60,000) and the coffee in cash (receipt 2, 33,000 of 50,000 handed over). Recalling
+// one receipt reopens the order with the other receipt's payment still on it, so the payment
+// screen asks for the recalled bill alone, whether the store server keeps the voided payments on
+// the order or takes them off.
+struct SplitRecallCase
+{
+    const char *name;
+    const char *serverKeeps; // "kept" or "cleared"
+    qint64 recalled;         // the receipt recalled; the other stays
+    double due;              // the recalled bill
+    bool cardStays;          // the other receipt paid by card, else in cash
+};
+
+void PrintTo(const SplitRecallCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RecallOfASplitBill : public ReceiptListScreenTest,
+                           public ::testing::WithParamInterface<SplitRecallCase>
+{
+protected:
+    // The order as the server holds it.
+    Json splitOrder()
+    {
+        for (const Json &order : terminal.server.data().get("orders")) {
+            if (order.value("order_sequence", 0) == 16)
+                return order;
+        }
+        return Json();
+    }
+};
+
+TEST_P(RecallOfASplitBill, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalledBill)
+{
+    const SplitRecallCase c = GetParam();
+    const qint64 other = c.recalled == 1 ? 2 : 1;
+    terminal.server.data().update("recall_payments", [&](Json &choice) {
+        choice = c.serverKeeps;
+        return 0;
+    });
+    // The till is still on the business day of the split.
+    terminal.server.data().update("pos", [](Json &list) {
+        for (Json &record : list) {
+            if (record.value("pos_no", "") == "01")
+                record["open_date"] = "20260114";
+        }
+        return 0;
+    });
+    App::instance().posBloc().add(GetPosInfo{});
+    ASSERT_TRUE(waitUntil(
+        [] { return App::instance().posBloc().pos().currentOpenDate == "20260114"; }));
+    openScreen();
+    ASSERT_NE(row(c.recalled), nullptr);
+    ASSERT_NE(row(other), nullptr);
+
+    // Recall, OK, a reason.
+    select(c.recalled);
+    tap(footer("recallButton"));
+    QDialog *confirm = visibleDialog(QStringLiteral("confirmReceiptDialog"));
+    ASSERT_NE(confirm, nullptr);
+    tap(confirm->findChild<QPushButton *>(QStringLiteral("okButton")));
+    ASSERT_TRUE(
+        waitUntil([] { return visibleDialog(QStringLiteral("reasonMessageDialog")) != nullptr; }));
+    QDialog *reasons = visibleDialog(QStringLiteral("reasonMessageDialog"));
+    ASSERT_TRUE(waitUntil([&] { return reasons->findChild<ReasonGrid *>()->tileCount() == 3; }));
+    tap(shownChild(reasons, QStringLiteral("reason_message_button_R02")));
+    tap(reasons->findChild<QPushButton *>(QStringLiteral("submit_reason_code_dialog_button")));
+    ASSERT_TRUE(waitUntil([&] { return navigator->currentRoute().name == Routes::order; }, 10000));
+    auto *order = qobject_cast<OrdersScreen *>(navigator->currentPage());
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return order->tableBloc().order() && order->tableBloc().order()->items.size() == 2;
+    }, 10000));
+
+    // On the server: the recalled receipt void, the other one live, its payment on the order.
+    Json voided, kept;
+    for (const Json &r : terminal.server.data().get("receipts")) {
+        if (r.value("open_date", "") != "20260114")
+            continue;
+        (r.value("check_number", qint64(0)) == c.recalled ? voided : kept) = r;
+    }
+    ASSERT_TRUE(voided.is_object() && kept.is_object());
+    EXPECT_TRUE(voided.value("is_deleted", false));
+    EXPECT_FALSE(kept.value("is_deleted", true));
+    const Json reopened = splitOrder();
+    ASSERT_TRUE(reopened.is_object());
+    int cards = 0;
+    for (const Json &promotion : reopened.value("promotions", Json::array()))
+        cards += promotion.value("payment_type", "") == "Credit" ? 1 : 0;
+    EXPECT_EQ(cards, c.cardStays ? 1 : 0) << reopened.value("promotions", Json()).dump();
+    EXPECT_EQ(reopened.value("credit", -1.0), c.cardStays ? 60000 : 0);
+    EXPECT_EQ(reopened.value("cash_received", -1.0), c.cardStays ? 0 : 33000);
+
+    // The payment screen of the reopened order: the other bill paid, the recalled one due.
+    click(order->findChild<QWidget *>(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitUntil([&] { return navigator->currentRoute().name == Routes::payment; }, 10000));
+    auto *payment = qobject_cast<PaymentScreen *>(navigator->currentPage());
+    ASSERT_NE(payment, nullptr);
+    PaymentBloc *bill = payment->paymentBloc();
+    ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }, 10000));
+    pumpEvents(100);
+    EXPECT_EQ(bill->total(), 93000);
+    EXPECT_EQ(bill->due(), c.due);
+    EXPECT_EQ(bill->currentOrder().creditPromotions().size(), c.cardStays ? 1 : 0);
+    EXPECT_EQ(bill->cashReceived(), c.cardStays ? 0 : 33000);
+    shot(QStringLiteral("recalled-split-") + QLatin1String(c.name));
+    EXPECT_TRUE(terminal.errors.settle().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecallOfASplitBill,
+    ::testing::Values(SplitRecallCase{"ServerKeeps_CardRecalled", "kept", 1, 60000, false},
+                      SplitRecallCase{"ServerKeeps_CashRecalled", "kept", 2, 33000, true},
+                      SplitRecallCase{"ServerClears_CardRecalled", "cleared", 1, 60000, false},
+                      SplitRecallCase{"ServerClears_CashRecalled", "cleared", 2, 33000, true}),
+    [](const ::testing::TestParamInfo<SplitRecallCase> &info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(ReceiptListScreenTest, PayingACheckedBillOpensTheCheckBillScreenWithItsOrder)
 {

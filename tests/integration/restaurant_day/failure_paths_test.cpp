@@ -573,6 +573,7 @@ TEST_P(RecalledReceipt, ItsOrderIsPaidAfreshWithoutTheVoidedPayment)
     ASSERT_TRUE(waitForRoute(Routes::table, kDayWaitMs)) << dialogTexts().join("|").toStdString();
     ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs));
     ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    ASSERT_EQ(serverOrders().size(), 1u) << "Hall 3's order alone";
     ASSERT_EQ(serverOrders()[0].value("is_paid", false), true);
     const qint64 voided = serverOrders()[0].value("check_number", qint64(0));
 
@@ -633,6 +634,7 @@ TEST_P(RecalledReceipt, ItsOrderIsPaidAfreshWithoutTheVoidedPayment)
     ASSERT_TRUE(waitUntil([&] { return serverOrders()[0].value("is_paid", false) == true; }))
         << dialogTexts().join("|").toStdString();
     const auto posted = terminal.server.requests().matching("POST", "/pos/table-payment/");
+    ASSERT_FALSE(posted.empty());
     ASSERT_EQ(posted.back().status, 200);
     const Json sent = posted.back().json();
     EXPECT_EQ(sent.value("cash_received", -1.0), c.byCard ? 0 : 130000);

@@ -245,24 +245,70 @@ StoreReply inputTip(const StoreRequest &request, StoreServer &server)
     });
 }
 
-// A store server that reopens an order may keep the voided payment on it or take it off: the
-// document "recall_payments" chooses ("kept", the default, or "cleared"). Cleared, the order
-// loses its payments (cash, cards, e-money, vouchers, amounts left unpaid, tips) and keeps its
-// reductions.
-void clearPayments(Json &order)
+// A store server that reopens an order may keep the voided receipt's payments on it or take them
+// off: the document "recall_payments" chooses ("kept", the default, or "cleared"). Cleared, the
+// order loses the payments of that receipt (cash, cards, e-money, vouchers, amounts left unpaid,
+// tips) and keeps its reductions and the payments of its other live receipts (an order paid in a
+// split has one receipt per bill): each payment row of the receipt takes one row of its kind,
+// name and amount off the order, and each amount loses the receipt's. An order without another
+// live receipt loses every payment.
+bool isPaymentRow(const Json &row)
 {
     static const std::set<std::string> paymentTypes = {"Cash", "Credit", "EMoney", "Voucher",
                                                        "Unpaid"};
+    return paymentTypes.count(text(row.value("payment_type", Json()))) > 0;
+}
+
+void clearPayments(Json &documents, Json &order, const Json &voided)
+{
+    static const char *const amounts[] = {"cash_received", "cash_change", "cash",   "cashtip",
+                                          "credittip",     "credit",      "emoney", "coupon",
+                                          "account_receivable"};
+    bool split = false;
+    for (const Json &receipt : receiptList(documents)) {
+        split = split || (&receipt != &voided && receipt.value("is_deleted", false) != true &&
+                          text(receipt.value("status", Json("Normal"))) == "Normal" &&
+                          payment_routes::sameOrderReceipt(receipt, order));
+    }
+    Json voidedRows = Json::array();
+    std::map<std::string, double> taken;
+    for (const char *key : {"cash_received", "cash_change", "cash", "cashtip", "credittip",
+                            "credit", "coupon"})
+        taken[key] = number(voided.value(key, Json(0)));
+    for (const Json &row : voided.value("promotions", Json::array())) {
+        if (!isPaymentRow(row))
+            continue;
+        voidedRows.push_back(row);
+        if (text(row.value("payment_type", Json())) == "EMoney")
+            taken["emoney"] += number(row.value("monetary_value", Json(0)));
+        if (text(row.value("payment_type", Json())) == "Unpaid")
+            taken["account_receivable"] += number(row.value("monetary_value", Json(0)));
+    }
     Json kept = Json::array();
     for (const Json &promotion : order.value("promotions", Json::array())) {
-        if (!paymentTypes.count(text(promotion.value("payment_type", Json()))))
+        if (!isPaymentRow(promotion)) {
+            kept.push_back(promotion);
+            continue;
+        }
+        if (!split)
+            continue;
+        const auto same = std::find_if(voidedRows.begin(), voidedRows.end(), [&](const Json &row) {
+            return text(row.value("payment_type", Json())) ==
+                       text(promotion.value("payment_type", Json())) &&
+                   text(row.value("payment_name", Json())) ==
+                       text(promotion.value("payment_name", Json())) &&
+                   number(row.value("monetary_value", Json(0))) ==
+                       number(promotion.value("monetary_value", Json(0)));
+        });
+        if (same != voidedRows.end())
+            voidedRows.erase(same);
+        else
             kept.push_back(promotion);
     }
     order["promotions"] = kept;
-    for (const char *key : {"cash_received", "cash_change", "cash", "cashtip", "credittip",
-                            "credit", "emoney", "coupon", "account_receivable"}) {
+    for (const char *key : amounts) {
         if (order.contains(key))
-            order[key] = 0;
+            order[key] = split ? std::max(0.0, number(order[key]) - taken[key]) : 0.0;
     }
 }
 
@@ -294,7 +340,7 @@ StoreReply recallReceipt(const StoreRequest &request, StoreServer &server)
         (*order)["is_check"] = false;
         (*order)["is_deleted"] = false;
         if (text(documents.value("recall_payments", Json("kept"))) == "cleared")
-            clearPayments(*order);
+            clearPayments(documents, *order, receipt);
         // The bill paid the lines of the orders joined to the order too: they are open again
         // with it, still joined to it.
         for (Json *joined : ordersJoinedTo(documents, *order)) {

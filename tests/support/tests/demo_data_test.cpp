@@ -366,8 +366,10 @@ TEST_F(DemoDataTest, TheDemoDayMovesToTodayWithTheMainPosReadyToOpen)
     const Json orders = server.data().get("orders");
     EXPECT_EQ(orders[0]["open_date"], "20261215");
     EXPECT_EQ(orders[0]["start_at"], "2026-12-15T11:40:00");
+    // The orders keep their places around the day: the split-paid order of the day before stays
+    // the day before.
     for (const Json &order : orders)
-        EXPECT_EQ(order["open_date"], "20261215");
+        EXPECT_EQ(order["open_date"], order["order_sequence"] == 16 ? "20261214" : "20261215");
     const Json reservations = server.data().get("reservations");
     EXPECT_EQ(reservations[0]["start_at"], "2026-12-15T11:30:00+07:00");
     // Phone numbers and bar codes are not dates.
