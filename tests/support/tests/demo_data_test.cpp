@@ -304,8 +304,11 @@ TEST_F(DemoDataTest, OrdersReservationsShopsAndRecommendationsHangTogether)
         }
         const std::int64_t sequence = record["order_sequence"].get<std::int64_t>();
         if (order.isPaid) {
-            ++paid;
-            paidSequence = sequence;
+            // The order of the day before, paid in a split, stands apart from the 15th's.
+            if (record["open_date"] == "20260115") {
+                ++paid;
+                paidSequence = sequence;
+            }
         } else if (order.isDelete) {
             ++deleted;
         } else {
