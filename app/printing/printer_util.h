@@ -135,8 +135,9 @@ public:
     // The heading row of an item block: item, price, quantity, total.
     static std::unique_ptr<QWidget> createHeaderItemList();
     // The two or three rows of one line: tax rate and name; the translated name when there is
-    // one; unit price, quantity and total. A name, and a translated name, take at most three
-    // lines, ending in an ellipsis where cut; the tax rate stays on the name's first line. The option form wins over the sub-topping form.
+    // one; unit price, quantity and total. The option form wins over the sub-topping form. A
+    // name, and a translated name, take at most three lines, ending in an ellipsis where cut;
+    // the tax rate stays on the name's first line.
     static PrintRows addItemWidget(const QString &name, double unitPrice, qint64 quantity,
                                    double totalPrice, bool optionForm, bool subToppingForm,
                                    const std::optional<Currency> &currency,

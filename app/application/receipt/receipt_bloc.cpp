@@ -387,11 +387,11 @@ QCoro::Task<> ReceiptBloc::dropVoidedPayments(Receipt voided, qint64 orderCode, 
     try {
         OrderRepository orders;
         Order order = co_await orders.loadOrderItems(keys);
-        const bool paid = std::any_of(order.promotions.cbegin(), order.promotions.cend(),
-                                      isPayment) ||
-                          order.cashReceived != 0 || order.cashAmount != 0 || order.cashTip != 0 ||
-                          order.creditTip != 0 || order.credit != 0 || order.emoney != 0 ||
-                          order.coupon != 0 || order.accountReceivable != 0;
+        const bool paid =
+            std::any_of(order.promotions.cbegin(), order.promotions.cend(), isPayment) ||
+            order.cashReceived != 0 || order.cashAmount != 0 || order.cashTip != 0 ||
+            order.creditTip != 0 || order.credit != 0 || order.emoney != 0 || order.coupon != 0 ||
+            order.accountReceivable != 0;
         if (!paid)
             co_return;
         // The order's receipts as the server holds them now, under the POS they were filed on.

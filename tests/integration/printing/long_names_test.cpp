@@ -120,7 +120,9 @@ const Paper kPapers[] = {
              .build();
      }},
     {"Bill",
-     [](const QString &n) { return CheckBillContent(orderNamed(n), paperPos(), paperCashier(), 7).build(); }},
+     [](const QString &n) {
+         return CheckBillContent(orderNamed(n), paperPos(), paperCashier(), 7).build();
+     }},
     {"Reprint",
      [](const QString &n) {
          return RePrintContent(receiptNamed(n), paperPos(), QStringLiteral("2"),
@@ -130,7 +132,9 @@ const Paper kPapers[] = {
     {"DeletedReceipt",
      [](const QString &n) { return DeletedReceiptContent(paperPos(), receiptNamed(n)).build(); }},
     {"DeletedOrder",
-     [](const QString &n) { return DeleteOrderContent(paperPos(), paperCashier(), orderNamed(n)).build(); }},
+     [](const QString &n) {
+         return DeleteOrderContent(paperPos(), paperCashier(), orderNamed(n)).build();
+     }},
 };
 
 class LongNamesOnPaper : public ::testing::TestWithParam<Paper>
@@ -157,16 +161,15 @@ protected:
     int printedRows(const QString &lineName, const QString &shotName)
     {
         const int before = int(printer.jobs().size());
-        EXPECT_TRUE(awaitTask(DocumentPrinter::print(GetParam().build(lineName),
-                                                     PrinterUtil::getPrinterInfo()),
-                              30000));
+        EXPECT_TRUE(awaitTask(
+            DocumentPrinter::print(GetParam().build(lineName), PrinterUtil::getPrinterInfo()),
+            30000));
         EXPECT_TRUE(printer.waitForJobs(before + 1, 30000));
         const QImage printed = printer.jobs().value(before).image();
         if (const QString dir = qEnvironmentVariable("BREVANE_SHOTS_DIR"); !dir.isEmpty()) {
             QDir().mkpath(dir + QStringLiteral("/long_names"));
-            printed.save(dir + QStringLiteral("/long_names/") +
-                         QLatin1String(GetParam().name) + QLatin1Char('_') + shotName +
-                         QStringLiteral(".png"));
+            printed.save(dir + QStringLiteral("/long_names/") + QLatin1String(GetParam().name) +
+                         QLatin1Char('_') + shotName + QStringLiteral(".png"));
         }
         return printed.height();
     }
@@ -179,7 +182,8 @@ protected:
 TEST_P(LongNamesOnPaper, ANameTakesAFewLinesEndingInAnEllipsisWithItsTaxRateOnTheFirst)
 {
     const int line = PrinterUtil::createText(QStringLiteral("x"))->linePixelHeight();
-    const QString longName = QStringLiteral("Grilled pork vermicelli with herbs ").repeated(58).left(2000);
+    const QString longName =
+        QStringLiteral("Grilled pork vermicelli with herbs ").repeated(58).left(2000);
     const QString hugeName = QString::fromStdString(test::hugeName());
     const int shortRows = printedRows(QStringLiteral("Chicken pho"), QStringLiteral("short"));
     ASSERT_GT(shortRows, 0);

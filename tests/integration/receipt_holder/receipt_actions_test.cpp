@@ -198,7 +198,8 @@ TEST_P(RecallOfAReceipt, SendsTheReceiptsStatusAndOrderAndReopensTheOrder)
                                         "check_number", "status", "odseq"}));
     EXPECT_EQ(body["status"], c.status);
     EXPECT_EQ(body["odseq"], c.orderSequence);
-    ASSERT_EQ(namesSince(from), (std::vector<std::string>{"ReceiptLoading", "RecallRequestSuccess"}));
+    ASSERT_EQ(namesSince(from),
+              (std::vector<std::string>{"ReceiptLoading", "RecallRequestSuccess"}));
     ASSERT_TRUE(holds_alternative<RecallRequestSuccess>(bloc->state()));
     const auto &success = get<RecallRequestSuccess>(bloc->state());
     EXPECT_EQ(success.orderCode, c.orderSequence);
@@ -206,8 +207,9 @@ TEST_P(RecallOfAReceipt, SendsTheReceiptsStatusAndOrderAndReopensTheOrder)
     EXPECT_EQ(success.table.idText(), QString::fromLatin1(c.tableCode));
     EXPECT_FALSE(bloc->selectedReceipt());
     EXPECT_FALSE(bloc->reasonMessage());
-    EXPECT_EQ(notifier.events.filter(QStringLiteral("Recalling")),
-              (QStringList{QStringLiteral("busy:Recalling..."), QStringLiteral("done:Recalling...")}));
+    EXPECT_EQ(
+        notifier.events.filter(QStringLiteral("Recalling")),
+        (QStringList{QStringLiteral("busy:Recalling..."), QStringLiteral("done:Recalling...")}));
     EXPECT_TRUE(serverReceipt(c.checkNumber).value("is_deleted", false));
     ASSERT_TRUE(printer.waitForJobs(1, 10000));
     ASSERT_TRUE(printer.waitForIdle(10000));
@@ -227,7 +229,8 @@ TEST_P(RecallOfAReceipt, SendsTheReceiptsStatusAndOrderAndReopensTheOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(CheckedAndPaid, RecallOfAReceipt,
-                         ::testing::Values(RecallCase{2, "1", 1, "T03"}, RecallCase{1, "0", 3, "H06"}),
+                         ::testing::Values(RecallCase{2, "1", 1, "T03"},
+                                           RecallCase{1, "0", 3, "H06"}),
                          [](const ::testing::TestParamInfo<RecallCase> &info) {
                              return "Receipt" + std::to_string(info.param.checkNumber);
                          });

@@ -1,8 +1,10 @@
 // The receipt list as staff use it in a 1280x720 window: the grid, the panels, the footer and its
 // roles, deletion and recall with their dialogs, payment of a checked bill and the tip dialog.
 
+#include "app/application/payment/payment_bloc.h"
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/receipt/receipt_bloc.h"
+#include "app/application/table_order/table_order_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
@@ -10,8 +12,6 @@
 #include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
-#include "app/application/payment/payment_bloc.h"
-#include "app/application/table_order/table_order_bloc.h"
 #include "app/view_desktop/screens/order/orders_screen.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/screens/receipt_list/input_tip_widget.h"
@@ -485,8 +485,8 @@ TEST_P(RecallOfASplitBill, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalledB
         return 0;
     });
     App::instance().posBloc().add(GetPosInfo{});
-    ASSERT_TRUE(waitUntil(
-        [] { return App::instance().posBloc().pos().currentOpenDate == "20260114"; }));
+    ASSERT_TRUE(
+        waitUntil([] { return App::instance().posBloc().pos().currentOpenDate == "20260114"; }));
     openScreen();
     ASSERT_NE(row(c.recalled), nullptr);
     ASSERT_NE(row(other), nullptr);
@@ -506,9 +506,9 @@ TEST_P(RecallOfASplitBill, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalledB
     ASSERT_TRUE(waitUntil([&] { return navigator->currentRoute().name == Routes::order; }, 10000));
     auto *order = qobject_cast<OrdersScreen *>(navigator->currentPage());
     ASSERT_NE(order, nullptr);
-    ASSERT_TRUE(waitUntil([&] {
-        return order->tableBloc().order() && order->tableBloc().order()->items.size() == 2;
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return order->tableBloc().order() && order->tableBloc().order()->items.size() == 2; },
+        10000));
 
     // On the server: the recalled receipt void, the other one live, its payment on the order.
     Json voided, kept;
@@ -531,11 +531,13 @@ TEST_P(RecallOfASplitBill, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalledB
 
     // The payment screen of the reopened order: the other bill paid, the recalled one due.
     click(order->findChild<QWidget *>(QStringLiteral("order_payment_button")));
-    ASSERT_TRUE(waitUntil([&] { return navigator->currentRoute().name == Routes::payment; }, 10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return navigator->currentRoute().name == Routes::payment; }, 10000));
     auto *payment = qobject_cast<PaymentScreen *>(navigator->currentPage());
     ASSERT_NE(payment, nullptr);
     PaymentBloc *bill = payment->paymentBloc();
-    ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }, 10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }, 10000));
     pumpEvents(100);
     EXPECT_EQ(bill->total(), 93000);
     EXPECT_EQ(bill->due(), c.due);

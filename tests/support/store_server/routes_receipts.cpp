@@ -261,9 +261,9 @@ bool isPaymentRow(const Json &row)
 
 void clearPayments(Json &documents, Json &order, const Json &voided)
 {
-    static const char *const amounts[] = {"cash_received", "cash_change", "cash",   "cashtip",
-                                          "credittip",     "credit",      "emoney", "coupon",
-                                          "account_receivable"};
+    static const char *const amounts[] = {"cash_received", "cash_change", "cash",
+                                          "cashtip",       "credittip",   "credit",
+                                          "emoney",        "coupon",      "account_receivable"};
     bool split = false;
     for (const Json &receipt : receiptList(documents)) {
         split = split || (&receipt != &voided && receipt.value("is_deleted", false) != true &&
@@ -272,8 +272,8 @@ void clearPayments(Json &documents, Json &order, const Json &voided)
     }
     Json voidedRows = Json::array();
     std::map<std::string, double> taken;
-    for (const char *key : {"cash_received", "cash_change", "cash", "cashtip", "credittip",
-                            "credit", "coupon"})
+    for (const char *key :
+         {"cash_received", "cash_change", "cash", "cashtip", "credittip", "credit", "coupon"})
         taken[key] = number(voided.value(key, Json(0)));
     for (const Json &row : voided.value("promotions", Json::array())) {
         if (!isPaymentRow(row))
