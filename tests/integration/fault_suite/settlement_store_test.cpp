@@ -185,6 +185,7 @@ TEST_P(SettlementStoreCells, ALostPaymentReplyIsFinishedOnceWithTheStoreUnusable
     ASSERT_TRUE(settled([&] { return proxy.count("POST", kPayment) == 1 && alerts() >= 2; }))
         << dialogTexts().join("|").toStdString();
     EXPECT_LT(stalls.longest(), kLongestStallMs) << "the payment's post";
+    shot(QStringLiteral("store_unusable_notice"));
     const QStringList said = dialogTexts();
     EXPECT_EQ(alerts(), 2) << said.join("|").toStdString();
     EXPECT_EQ(said.count(notice), 1) << said.join("|").toStdString();
