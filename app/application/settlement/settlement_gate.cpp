@@ -466,6 +466,10 @@ QCoro::Task<> tellLoss()
 void storePosts(const QString &key, const Posts &posts)
 {
     Record &kept = record();
+    // Nothing kept of the order, here or in the store: nothing to change.
+    if (posts.isEmpty() && kept.loaded && !kept.orders.contains(key) &&
+        !kept.storedUnder.contains(key))
+        return;
     kept.orders.insert(key, posts);
     kept.unwritten.insert(key);
     if (syncStore(kept) || posts.isEmpty() || kept.lossTold)
