@@ -380,8 +380,8 @@ void readStore(Record &kept, DatabaseHandler &store)
         kept.storedUnder[key].append(storeKey);
         std::optional<Posts> posts = postsOf(text);
         if (!posts) {
-            qCWarning(lcApplication).noquote() << "unreadable settlement record dropped:"
-                                               << storeKey;
+            qCWarning(lcApplication).noquote()
+                << "unreadable settlement record dropped:" << storeKey;
             kept.unwritten.insert(key);
             continue;
         }

@@ -227,7 +227,8 @@ TEST_P(UnusableStore, UnreadableFromTheStartKeepsThisProcesssPosts)
     storeKeys();
     SettlementGate::readStoreAgain();
     ASSERT_NO_FATAL_FAILURE(breakStore());
-    quick("the record read", [&] { EXPECT_FALSE(SettlementGate::isPending(orderWithSequence(12))); });
+    quick("the record read",
+          [&] { EXPECT_FALSE(SettlementGate::isPending(orderWithSequence(12))); });
     quick("a post kept", [&] { kept(orderWithSequence(12)); });
     EXPECT_TRUE(SettlementGate::isPending(orderWithSequence(12)));
     EXPECT_EQ(alerts.texts.size(), 1);
