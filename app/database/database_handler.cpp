@@ -78,7 +78,8 @@ QString DatabaseHandler::defaultPath()
     return QDir(AppPaths::documentsDir()).filePath(QStringLiteral("brevane.db"));
 }
 
-DatabaseHandler::DatabaseHandler(QString path) : m_path(std::move(path))
+DatabaseHandler::DatabaseHandler(QString path, std::optional<int> busyTimeoutMs)
+    : m_path(std::move(path)), m_busyTimeoutMs(busyTimeoutMs)
 {
     static std::atomic<quint64> counter{0};
     m_connectionName = QStringLiteral("brevane.db#%1").arg(++counter);
@@ -107,6 +108,8 @@ QSqlDatabase DatabaseHandler::getDb()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(m_path);
+        if (m_busyTimeoutMs)
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(*m_busyTimeoutMs));
         try {
             if (!db.open())
                 fail(QStringLiteral("Could not open %1").arg(m_path), db.lastError());
@@ -266,6 +269,17 @@ void DatabaseHandler::deletePendingSettlement(const QString &orderKey)
         openedDb(), QStringLiteral("DELETE FROM \"pending_settlement\" WHERE \"orderKey\" = ?"));
     query.addBindValue(orderKey);
     run(query);
+}
+
+QList<std::pair<QString, QString>> DatabaseHandler::pendingSettlements()
+{
+    QSqlQuery query = prepared(
+        openedDb(), QStringLiteral("SELECT \"orderKey\", \"record\" FROM \"pending_settlement\""));
+    run(query);
+    QList<std::pair<QString, QString>> rows;
+    while (query.next())
+        rows.append({query.value(0).toString(), query.value(1).toString()});
+    return rows;
 }
 
 void DatabaseHandler::deleteCookingStatusDaysPast()

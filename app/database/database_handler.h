@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace brevane {
 
@@ -32,7 +33,10 @@ public:
     // The database file in the documents folder (where the application keeps its local data).
     static QString defaultPath();
 
-    explicit DatabaseHandler(QString path = defaultPath());
+    // `busyTimeoutMs`: how long a statement waits for a lock another connection or program holds
+    // on the file before it fails; none keeps the driver's (five seconds).
+    explicit DatabaseHandler(QString path = defaultPath(),
+                             std::optional<int> busyTimeoutMs = std::nullopt);
     ~DatabaseHandler();
     DatabaseHandler(const DatabaseHandler &) = delete;
     DatabaseHandler &operator=(const DatabaseHandler &) = delete;
@@ -59,6 +63,8 @@ public:
     // The record stored under `orderKey`, if any.
     std::optional<QString> pendingSettlement(const QString &orderKey);
     void deletePendingSettlement(const QString &orderKey);
+    // Every stored settlement record: its key and its record.
+    QList<std::pair<QString, QString>> pendingSettlements();
 
     // Runs `work` in one transaction: committed when it returns, rolled back when it throws (the
     // error is passed on). Writes made inside join this transaction.
@@ -69,6 +75,7 @@ private:
 
     QString m_path;
     QString m_connectionName;
+    std::optional<int> m_busyTimeoutMs;
     bool m_opened = false;
     bool m_inTransaction = false;
 };

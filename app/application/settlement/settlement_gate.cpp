@@ -155,9 +155,12 @@ bool takeHeldLines(QList<Order> &bills, const Order &held)
     return true;
 }
 
+// The order's key in the settlement record: its open date and its sequence as a number where it
+// is one (a server may give it as 12 or as "000012").
+QString sequenceKey(const QString &sequence);
 QString orderKey(const Order &order)
 {
-    return order.openDate + QLatin1Char('/') + orderSequenceText(order.orderCode);
+    return order.openDate + QLatin1Char('/') + sequenceKey(orderSequenceText(order.orderCode));
 }
 
 // The positions of the bills of each order among `bills`, orders in the order of their first bill
@@ -295,43 +298,185 @@ std::optional<Posts> postsOf(const QString &text)
     return posts;
 }
 
-// The posts live in the terminal's local database, so that a restart finds them: every way back
-// to the order, in this process or the next, reads the same record. Used on the UI thread only.
-Posts storedPosts(const QString &key)
+// ---- The settlement record ----
+//
+// The posts whose outcome is not known live in this process's record, which is the truth while
+// the process lives; the terminal's local database (`brevane.db`) is its durable copy, so that a
+// restart finds them. The store is read into the record once, at its first use; every change is
+// made in the record first, then written through. A store that cannot be used (damaged, locked
+// by another program, unwritable) loses nothing of this process: the record still holds the
+// post, the changes not written are written at the next call that finds the store usable again,
+// and staff are told once that a restart would lose the post. Used on the UI thread only.
+
+// How long a store call waits for a lock another program holds on the file: longer, the call
+// gives up (the record holds the post) rather than hold up the screen.
+constexpr int kStoreBusyMs = 10;
+
+struct Record
 {
-    try {
-        DatabaseHandler local;
-        local.getDb();
-        if (const std::optional<QString> text = local.pendingSettlement(key)) {
-            if (std::optional<Posts> posts = postsOf(*text))
-                return *posts;
-            qCWarning(lcApplication).noquote() << "unreadable settlement record dropped:" << key;
-            local.deletePendingSettlement(key);
-        }
-    } catch (const DatabaseError &e) {
-        qCWarning(lcApplication).noquote() << "settlement record not read:" << e.what();
+    // The store this record is the memory of.
+    QString path;
+    // The store's records have been read in.
+    bool loaded = false;
+    // A read failed: the next write tries again (a read alone does not, to stay cheap).
+    bool loadFailed = false;
+    // The posts of each order, by order key. An order this process forgot before the store
+    // could be read is kept as an empty list, so that the store's copy does not bring it back.
+    QHash<QString, Posts> orders;
+    // The store keys each order's posts are stored under (a record written under another form
+    // of the order's sequence, by an earlier version, too).
+    QHash<QString, QStringList> storedUnder;
+    // The orders whose posts the store does not hold as the record does.
+    QSet<QString> unwritten;
+    // Staff have been told that the store cannot keep a post.
+    bool lossTold = false;
+};
+
+Record &record()
+{
+    static Record kept;
+    // The store is the documents folder's: another folder is another store (and record).
+    const QString path = DatabaseHandler::defaultPath();
+    if (kept.path != path) {
+        kept = Record{};
+        kept.path = path;
     }
-    return {};
+    return kept;
 }
 
-// Stores `posts` under `key`; none drops the record.
-void storePosts(const QString &key, const Posts &posts)
+// An order's sequence as its key: 12 and "000012" name the same order.
+QString sequenceKey(const QString &sequence)
+{
+    bool whole = false;
+    const qint64 number = sequence.trimmed().toLongLong(&whole);
+    return whole ? QString::number(number) : sequence;
+}
+
+// The order key of a record stored under `storeKey` ("open date/sequence", the sequence as the
+// order carried it when it was written).
+QString keyOfStored(const QString &storeKey)
+{
+    const qsizetype slash = storeKey.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return storeKey;
+    return storeKey.left(slash + 1) + sequenceKey(storeKey.mid(slash + 1));
+}
+
+QString recordText(const Posts &posts)
+{
+    Json list = Json::array();
+    for (const Pending &post : posts)
+        list.push_back(postJson(post));
+    return QString::fromStdString(Json{{kPostsKey, list}}.dump());
+}
+
+// Reads the store's records into `kept`; orders this process has kept or forgotten keep what
+// the record says. Throws DatabaseError.
+void readStore(Record &kept, DatabaseHandler &store)
+{
+    QHash<QString, Posts> found;
+    for (const auto &[storeKey, text] : store.pendingSettlements()) {
+        const QString key = keyOfStored(storeKey);
+        kept.storedUnder[key].append(storeKey);
+        std::optional<Posts> posts = postsOf(text);
+        if (!posts) {
+            qCWarning(lcApplication).noquote()
+                << "unreadable settlement record dropped:" << storeKey;
+            kept.unwritten.insert(key);
+            continue;
+        }
+        found[key].append(*posts);
+    }
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        if (kept.orders.contains(it.key()))
+            continue;
+        // Oldest first, also where two records of one order are merged.
+        Posts &posts = it.value();
+        std::stable_sort(posts.begin(), posts.end(), [](const Pending &a, const Pending &b) {
+            return a.postedAt < b.postedAt;
+        });
+        kept.orders.insert(it.key(), std::move(posts));
+    }
+    kept.loaded = true;
+    kept.loadFailed = false;
+}
+
+// Opens the store, reads it in when it has not been, and writes every order whose posts it does
+// not hold as the record does. False when the store could not be used (logged).
+bool syncStore(Record &kept)
 {
     try {
-        DatabaseHandler local;
-        local.getDb();
-        if (posts.isEmpty()) {
-            local.deletePendingSettlement(key);
-            return;
+        DatabaseHandler store(kept.path, kStoreBusyMs);
+        store.getDb();
+        if (!kept.loaded)
+            readStore(kept, store);
+        if (kept.unwritten.isEmpty())
+            return true;
+        store.inTransaction([&] {
+            for (const QString &key : std::as_const(kept.unwritten)) {
+                for (const QString &storeKey : kept.storedUnder.value(key)) {
+                    if (storeKey != key)
+                        store.deletePendingSettlement(storeKey);
+                }
+                const Posts posts = kept.orders.value(key);
+                if (posts.isEmpty())
+                    store.deletePendingSettlement(key);
+                else
+                    store.savePendingSettlement(key, recordText(posts));
+            }
+        });
+        for (const QString &key : std::as_const(kept.unwritten)) {
+            if (kept.orders.value(key).isEmpty()) {
+                kept.storedUnder.remove(key);
+                kept.orders.remove(key);
+            } else {
+                kept.storedUnder[key] = QStringList{key};
+            }
         }
-        Json list = Json::array();
-        for (const Pending &post : posts)
-            list.push_back(postJson(post));
-        local.savePendingSettlement(key,
-                                    QString::fromStdString(Json{{kPostsKey, list}}.dump()));
+        kept.unwritten.clear();
+        kept.lossTold = false;
+        return true;
     } catch (const DatabaseError &e) {
-        qCWarning(lcApplication).noquote() << "settlement record not written:" << e.what();
+        if (!kept.loaded)
+            kept.loadFailed = true;
+        qCWarning(lcApplication).noquote() << "the local store cannot be used:" << e.what();
+        return false;
     }
+}
+
+// The posts of the order kept by this process (the store read in at the first use).
+Posts storedPosts(const QString &key)
+{
+    Record &kept = record();
+    if (!kept.loaded && !kept.loadFailed)
+        syncStore(kept);
+    return kept.orders.value(key);
+}
+
+// Shows the alert without holding up the caller.
+QCoro::Task<> tellLoss()
+{
+    co_await UserNotifier::instance().showAlert(
+        brevane::tr(QStringLiteral("clientError.settlementNotStored")));
+}
+
+// Keeps `posts` as the order's (none: nothing is kept), in the record, then in the store. A post
+// the store cannot keep is still kept by the record; staff are told once that a restart would
+// lose it.
+void storePosts(const QString &key, const Posts &posts)
+{
+    Record &kept = record();
+    // Nothing kept of the order, here or in the store: nothing to change.
+    if (posts.isEmpty() && kept.loaded && !kept.orders.contains(key) &&
+        !kept.storedUnder.contains(key))
+        return;
+    kept.orders.insert(key, posts);
+    kept.unwritten.insert(key);
+    if (syncStore(kept) || posts.isEmpty() || kept.lossTold)
+        return;
+    kept.lossTold = true;
+    qCWarning(lcApplication).noquote() << "settlement record kept in memory only:" << key;
+    tellLoss();
 }
 
 // The post named `id` among the stored ones of `key`, or -1.
@@ -700,6 +845,11 @@ void SettlementGate::unreadable(SettlementKind kind, const QList<Order> &bills,
 bool SettlementGate::isPending(const Order &order)
 {
     return !storedPosts(orderKey(order)).isEmpty();
+}
+
+void SettlementGate::readStoreAgain()
+{
+    record() = Record{};
 }
 
 void SettlementGate::forget(const Order &order)

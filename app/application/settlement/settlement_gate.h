@@ -38,8 +38,10 @@ struct RecordedBill
 //
 // 1. `prepare` reads the order before a post and tells whether the bills are still the order's
 //    bills (the one comparison of a bill with the server's order), or the order is paid already.
-// 2. `post` writes what it sends (the kind, the bills, the staff member, the time) to the
-//    terminal's local store before sending it, per order. An answer drops it; while the outcome
+// 2. `post` keeps what it sends (the kind, the bills, the staff member, the time) before
+//    sending it, per order: in this process's record, and in the terminal's local store, its
+//    durable copy (a store that cannot be used loses nothing before a restart, and staff are told
+//    once that a restart would). An answer drops it; while the outcome
 //    is unknown (no reply, a reset, a time-out, a server or gateway error, a reply of the wrong
 //    shape) or the post was refused because the order is settled already, it stays, across a
 //    restart too.
@@ -107,8 +109,12 @@ public:
     // Whether the server refused a post because the order is settled already (a retry of a
     // post it recorded meanwhile, or another terminal's payment): `resume` tells which.
     static bool refusedAsSettled(const ApiException &error);
-    // Whether a post of `order` still waits for the server's word.
+    // Whether a post of `order` still waits for the server's word. Read from this process's
+    // record (the local store is read into it once, at its first use): cheap enough for a tap.
     static bool isPending(const Order &order);
+    // Drops this process's record: the next call reads the local store again, as the next
+    // start of the program does.
+    static void readStoreAgain();
     // The caller has finished what the server recorded of the post of `order` (or learnt it is
     // another terminal's payment): the record goes.
     static void forget(const Order &order);

@@ -550,6 +550,11 @@ QCoro::Task<> floorAlert(QString text)
 
 } // namespace
 
+bool TableBloc::hasPendingSettlement(const TableRef &table) const
+{
+    return table && table->order && SettlementGate::isPending(*table->order);
+}
+
 QCoro::Task<> TableBloc::finishPendingSettlement(FinishPendingSettlement event, Emitter &emit)
 {
     const TableRef table = event.table;

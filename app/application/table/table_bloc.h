@@ -42,6 +42,10 @@ public:
     const TableList &keepTables() const { return m_keepTables; }
     const TableList &unkeepTables() const { return m_unkeepTables; }
     const std::optional<TableEvent> &lastEvent() const { return m_lastEvent; }
+    // Whether a settling post of the table's order waits for the server's word: a tap on the
+    // table finishes it first (FinishPendingSettlement). Read from the settlement record kept
+    // in memory, never from the local store.
+    bool hasPendingSettlement(const TableRef &table) const;
 
 protected:
     void onEventAdded(const TableEvent &event) override { m_lastEvent = event; }

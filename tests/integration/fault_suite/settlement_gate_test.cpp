@@ -448,6 +448,8 @@ protected:
         pumpEvents(20);
         app.reset();
         pumpEvents(20);
+        // What the till kept in memory goes with it; the local store stays.
+        SettlementGate::readStoreAgain();
         App::instance().reset();
         App::instance().setAuthenticationRepository(&frameRepository);
         App::instance().authenticationBloc();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application/push_messaging/broker_push_messaging.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/bloc/bloc.h"
 #include "app/core/app_data.h"
 #include "app/network/api_client.h"
@@ -172,6 +173,8 @@ protected:
     void restart()
     {
         stop();
+        // What the handheld kept in memory goes with it; the local store stays.
+        SettlementGate::readStoreAgain();
         mobile::App::instance().reset();
         repository = std::make_unique<AuthenticationRepository>();
         mobile::App::instance().setAuthenticationRepository(repository.get());

@@ -2,7 +2,6 @@
 
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/second_display/second_display_service.h"
-#include "app/application/settlement/settlement_gate.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_action_button/table_action_button_bloc.h"
 #include "app/core/common_color.h"
@@ -288,7 +287,7 @@ void TablesScreen::onTableTapped(const TableRef &table)
     if (table->status == TableStatus::Check) {
         // A payment of this order whose outcome the till never learned is finished as the
         // server recorded it before the table is offered for cleaning.
-        if (table->order && SettlementGate::isPending(*table->order)) {
+        if (m_floor->hasPendingSettlement(table)) {
             m_floor->add(FinishPendingSettlement{table, App::instance().posBloc().pos()});
             return;
         }

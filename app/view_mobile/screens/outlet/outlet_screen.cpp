@@ -1,6 +1,5 @@
 #include "app/view_mobile/screens/outlet/outlet_screen.h"
 
-#include "app/application/settlement/settlement_gate.h"
 #include "app/application/table/floor_refresh_countdown.h"
 #include "app/application/table/table_bloc.h"
 #include "app/application/table_action_button/table_action_button_bloc.h"
@@ -385,7 +384,7 @@ void OutletScreen::onTap(const TableRef &table)
         // A payment of this order whose outcome this handheld never learned (its reply lost,
         // the program started again since) is finished as the server recorded it first: the
         // order's check-bill page reads the server, prints the recorded receipt and returns.
-        if (table->order && SettlementGate::isPending(*table->order)) {
+        if (m_tables->hasPendingSettlement(table)) {
             finishPendingPayment(table);
             return;
         }
