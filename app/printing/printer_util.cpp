@@ -72,15 +72,10 @@ std::unique_ptr<TextElement> styledText(const QString &text, const QFont &font,
     return element;
 }
 
-// The lines a printed line's name takes at most, as the order and payment screens cut names to
-// their lines: a name longer than that (up to millions of characters from a damaged reply) ends
-// in an ellipsis there instead of running on down the paper.
-constexpr int kNameLines = 3;
-
 std::unique_ptr<TextElement> nameText(const QString &text)
 {
-    auto element = styledText(text, PrinterUtil::printFont(24), Qt::AlignLeft, kNameLines);
-    element->setOverflow(TextElement::Overflow::Ellipsis);
+    auto element = styledText(text, PrinterUtil::printFont(24));
+    PrinterUtil::cutAsName(*element);
     return element;
 }
 
@@ -399,6 +394,17 @@ std::unique_ptr<QWidget> PrinterUtil::createHeaderItemList()
             .release(),
         14 * w, Qt::AlignRight);
     return row;
+}
+
+// The lines a printed line's name takes at most, as the order and payment screens cut names to
+// their lines: a name longer than that (up to millions of characters from a damaged reply) ends
+// in an ellipsis there instead of running on down the paper.
+constexpr int kNameLines = 3;
+
+void PrinterUtil::cutAsName(TextElement &text)
+{
+    text.setMaxLines(kNameLines);
+    text.setOverflow(TextElement::Overflow::Ellipsis);
 }
 
 PrintRows PrinterUtil::addItemWidget(const QString &name, double unitPrice, qint64 quantity,

@@ -132,6 +132,10 @@ public:
 
     // ---- Item blocks ----
 
+    // Cuts a printed line's name (or translated name) as the screens cut names: at most three
+    // lines, ending in an ellipsis where cut. The built-in item rows and the templates' name
+    // texts both print names through it.
+    static void cutAsName(TextElement &text);
     // The heading row of an item block: item, price, quantity, total.
     static std::unique_ptr<QWidget> createHeaderItemList();
     // The two or three rows of one line: tax rate and name; the translated name when there is

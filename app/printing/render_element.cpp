@@ -2,6 +2,7 @@
 #include "app/printing/printing_log.h"
 
 #include "app/printing/print_image.h"
+#include "app/printing/printer_util.h"
 #include "app/printing/qr_code_widget.h"
 #include "app/ui_kit/text_element.h"
 
@@ -88,6 +89,14 @@ QString fillPlaceholders(const QString &value, const Json &params)
     }
     out += value.mid(last);
     return out;
+}
+
+// Whether a text value prints a line's name or translated name (the "name" and "translate"
+// values of the item lists): those are cut on paper as the built-in item rows cut them.
+bool printsName(const QString &value)
+{
+    return value.contains(QLatin1String("{{:name}}")) ||
+           value.contains(QLatin1String("{{:translate}}"));
 }
 
 Qt::Alignment textAlignment(const QString &name)
@@ -268,6 +277,8 @@ TemplateWidgets TextRenderElement::render(const Json &params) const
     text->setColor(Qt::black);
     text->setTextAlignment(textAlignment(textAlign));
     text->setMaxLines(0);
+    if (printsName(value))
+        PrinterUtil::cutAsName(*text);
     if (align == Align::Center) {
         if (const auto w = boxWidth())
             text->setFixedWidth(*w);

@@ -1,6 +1,6 @@
 // A line's name on paper as the screens show it: a few lines at most, ending in "…" where it was
-// cut, with the tax rate beside its first line, on every document that lists lines, however long
-// the name a reply carried.
+// cut, with the tax rate beside its first line, on every document that lists lines, built in or
+// laid out from the store's template, however long the name a reply carried.
 
 #include "app/core/file_reader.h"
 #include "app/core/pipe.h"
@@ -99,20 +99,44 @@ struct Paper
 {
     const char *name;
     std::function<std::unique_ptr<QWidget>(const QString &lineName)> build;
+    // Laid out from the store's JSON template (IS_USE_TEMPLATE) in place of the built-in rows.
+    bool fromTemplate = false;
 };
+
+// A store's template of a document's lines: the rate beside the name, then the translated name
+// and the amounts, each line's values filled in from the document's line list.
+QList<Json> linesTemplate()
+{
+    return {Json::parse(R"json({"type": "list", "key": "orderList", "value": {"type": "column",
+      "values": [
+        {"type": "row", "values": [
+          {"type": "text", "value": "{{:taxValue}}%", "width": 4, "text_align": "right"},
+          {"type": "text", "value": "{{:name}}", "width": 35, "text_align": "left"}]},
+        {"type": "text", "value": "({{:translate}})", "width": 35, "text_align": "left"},
+        {"type": "text", "value": "{{:quantity}} x {{:price}} = {{:totalPrice}}", "width": 40}]}})json")};
+}
 
 void PrintTo(const Paper &p, std::ostream *os)
 {
     *os << p.name;
 }
 
+std::unique_ptr<QWidget> receiptPaper(const QString &lineName)
+{
+    return PrintReceiptContent(paperPos(), orderNamed(lineName), std::nullopt, paperCashier(), 7,
+                               std::nullopt)
+        .build();
+}
+
+std::unique_ptr<QWidget> reprintPaper(const QString &lineName)
+{
+    return RePrintContent(receiptNamed(lineName), paperPos(), QStringLiteral("2"),
+                          QStringLiteral("Hall 5"))
+        .build();
+}
+
 const Paper kPapers[] = {
-    {"Receipt",
-     [](const QString &n) {
-         return PrintReceiptContent(paperPos(), orderNamed(n), std::nullopt, paperCashier(), 7,
-                                    std::nullopt)
-             .build();
-     }},
+    {"Receipt", receiptPaper},
     {"Check",
      [](const QString &n) {
          return PrintCheckContent(orderNamed(n), paperPos(), paperCashier(), QStringLiteral("2"),
@@ -123,18 +147,15 @@ const Paper kPapers[] = {
      [](const QString &n) {
          return CheckBillContent(orderNamed(n), paperPos(), paperCashier(), 7).build();
      }},
-    {"Reprint",
-     [](const QString &n) {
-         return RePrintContent(receiptNamed(n), paperPos(), QStringLiteral("2"),
-                               QStringLiteral("Hall 5"))
-             .build();
-     }},
+    {"Reprint", reprintPaper},
     {"DeletedReceipt",
      [](const QString &n) { return DeletedReceiptContent(paperPos(), receiptNamed(n)).build(); }},
     {"DeletedOrder",
      [](const QString &n) {
          return DeleteOrderContent(paperPos(), paperCashier(), orderNamed(n)).build();
      }},
+    {"ReceiptTemplate", receiptPaper, true},
+    {"ReprintTemplate", reprintPaper, true},
 };
 
 class LongNamesOnPaper : public ::testing::TestWithParam<Paper>
@@ -151,6 +172,13 @@ protected:
         settings.receipt([&](ReceiptConfig::Settings &s) {
             s.printerType = QStringLiteral("0");
             s.printerInfo = printer.address();
+            if (GetParam().fromTemplate) {
+                s.isUseTemplate = true;
+                for (QList<Json> *lines :
+                     {&s.receiptTemplate, &s.printCheckTemplate, &s.checkBillTemplate,
+                      &s.reprintTemplate, &s.deleteReceiptTemplate, &s.deleteOrderTemplate})
+                    *lines = linesTemplate();
+            }
         });
         Pipe::setLocaleOverride(QStringLiteral("en_US"));
         Translator::instance().setLanguage(QStringLiteral("en"));
