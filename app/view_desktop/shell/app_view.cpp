@@ -16,6 +16,8 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace brevane {
 
 AppView::AppView(QWidget *parent)
@@ -30,6 +32,7 @@ AppView::AppView(QWidget *parent)
     App &app = App::instance();
     m_observer = new DesktopBlocObserver(app.authenticationBloc(), this);
     BlocObserver::setInstance(m_observer);
+    connect(&app.posBloc(), &BlocBase::stateChanged, this, &AppView::onPos);
     getPosInfo();
 
     connect(&app.authenticationBloc(), &BlocBase::stateChanged, this, &AppView::onAuthentication);
@@ -55,7 +58,22 @@ AppView::~AppView()
 
 void AppView::getPosInfo()
 {
+    m_startReadPending = true;
     App::instance().posBloc().add(GetPosInfo{});
+    App::instance().appFeatureBloc().add(FetchAppFeature{});
+}
+
+void AppView::onPos()
+{
+    const PosState &state = App::instance().posBloc().state();
+    const bool success = holds_alternative<PosFetchSuccess>(state);
+    if (!success && !holds_alternative<PosFetchFailure>(state))
+        return;
+    // The start-up's read came with its own read of the features.
+    if (std::exchange(m_startReadPending, false) || !success)
+        return;
+    // Any later read of the POS that the server answered: the store may have switched features
+    // on or off since, or the earlier read of them failed (a till started before its server).
     App::instance().appFeatureBloc().add(FetchAppFeature{});
 }
 

@@ -17,7 +17,9 @@ class Navigator;
 // an idle sign-out returns to a fresh top screen. When the server refuses the signed-in staff
 // member's token (it restarted and forgot its sign-ins), the staff member is signed out and the
 // staff sign-in opens over the page they are on, once, saying why; the page keeps what it holds
-// and its work goes on after the sign-in.
+// and its work goes on after the sign-in. The store's features are read again with every read of
+// the POS that brings it (the top screen's reads after a start before the server, at a sign-in,
+// on coming to the front), so the screens opened after it follow the store's switches.
 class AppView : public QWidget
 {
     Q_OBJECT
@@ -32,6 +34,7 @@ protected:
 
 private:
     void getPosInfo();
+    void onPos();
     void onHttpError();
     void onScreenResolution();
     void onAuthentication();
@@ -39,6 +42,8 @@ private:
 
     Navigator *m_navigator;
     DesktopBlocObserver *m_observer;
+    // The start-up's read of the POS is on its way: the features were asked for with it.
+    bool m_startReadPending = false;
     // A refused sign-in is being ended here; the sign-in opens once it has.
     bool m_signInAgainPending = false;
     QMetaObject::Connection m_signedOut;

@@ -147,6 +147,19 @@ void AppView::getAppFeature()
     App::instance().appFeatureBloc().add(FetchAppFeature{});
 }
 
+void AppView::readWhatTheStartMissed()
+{
+    App &app = App::instance();
+    const bool featuresRead =
+        holds_alternative<AppFeatureFetchSuccess>(app.appFeatureBloc().state());
+    // Not before the start-up has asked, nor while a read of the POS is on its way.
+    if (!m_started || (app.posBloc().hasFetchedPos() && featuresRead) ||
+        holds_alternative<PosFetching>(app.posBloc().state()))
+        return;
+    // A record the server answers brings a new read of the features (onPos).
+    getPosInfo();
+}
+
 void AppView::setupFCM()
 {
     PushMessaging *messaging = PushMessaging::instance();
@@ -165,6 +178,8 @@ void AppView::didChangeAppLifecycleState(Qt::ApplicationState state)
     // Leaving the foreground: the next authenticated state starts again from the top screen.
     if (state != Qt::ApplicationActive)
         m_isFirstLoad = true;
+    else
+        readWhatTheStartMissed();
 }
 
 void AppView::onHttpError()
@@ -208,6 +223,9 @@ void AppView::onAuthentication()
     const AuthenticationState current = App::instance().authenticationBloc().state();
     const AuthenticationState previous = std::exchange(m_previous, current);
     const bool authenticated = current.status == AuthenticationStatus::authenticated;
+    // A staff member signed in: the store may answer by now.
+    if (authenticated && previous.status == AuthenticationStatus::unauthenticated)
+        readWhatTheStartMissed();
     if (!current.notKept.isEmpty() && current.notKeptCount != previous.notKeptCount) {
         // Accepted by the server but not kept on this machine: nobody is signed in, the page
         // stays as it is and the message says why.

@@ -63,6 +63,9 @@ private:
     void getPosInfo();
     void getSystemVariable();
     void getAppFeature();
+    // Reads the POS again (and with it the features) when the start-up did not get both: the
+    // handheld started before its server answered.
+    void readWhatTheStartMissed();
     void setupFCM();
     void didChangeAppLifecycleState(Qt::ApplicationState state);
 

@@ -19,6 +19,7 @@
 #include "app/view_mobile/screens/outlet/outlet_screen.h"
 #include "app/view_mobile/screens/payment/payment_emoney.h"
 #include "app/view_mobile/screens/payment/payment_screen.h"
+#include "app/view_mobile/screens/promotion/e_promotion_button.h"
 #include "app/view_mobile/screens/promotion/promotion_list.h"
 #include "app/view_mobile/screens/purchase_product/catalog_groups.h"
 #include "app/view_mobile/screens/purchase_product/purchase_product_screen.h"
@@ -28,6 +29,7 @@
 #include "tests/support/test_env.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 
 #include <algorithm>
@@ -272,6 +274,7 @@ protected:
         pumpEvents(200);
         EXPECT_FALSE(find(QStringLiteral("sendOrAddButton"))->isEnabled()) << "no lines for it";
         EXPECT_FALSE(find(QStringLiteral("action.payment"))->isEnabled());
+        EXPECT_FALSE(find(QStringLiteral("action.orderCheck"))->isEnabled());
     }
 
     size_t payments() { return count("POST", "/api/pos/table-payment/"); }
@@ -604,6 +607,13 @@ TEST_F(HandheldFailures, AnOrderPaidElsewhereBeforeItsPaymentOpensSaysSoAndTakes
     EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
     EXPECT_FALSE(find(QStringLiteral("action.next"))->isEnabled());
     EXPECT_FALSE(find(QStringLiteral("action.billCheck"))->isEnabled());
+    // Nor a voucher, a bill discount or an item discount for it.
+    mobile::check_bill::CategoryGrid *grid = checkBill->categoryGrid();
+    ASSERT_TRUE(waitUntil([&] { return grid->cells().size() >= 3; }));
+    for (QPushButton *cell : grid->cells())
+        EXPECT_FALSE(cell->isEnabled()) << cell->objectName().toStdString();
+    EXPECT_FALSE(checkBill->ePromotionButton()->isEnabled());
+    shot(QStringLiteral("failure_paid_elsewhere_check_bill"));
     EXPECT_EQ(payments(), 1u) << "the other terminal's only";
     EXPECT_TRUE(printer.jobs().isEmpty());
     closeAlerts();

@@ -307,7 +307,7 @@ TEST_F(ReceiptDetailTest, ANegativeLineIsRedAndABillDiscountWithoutItsPromotionI
     Translator::instance().setLanguage(QStringLiteral("en"));
 }
 
-TEST_F(ReceiptDetailTest, AFailedFetchShowsItsTextAndThePlainTitle)
+TEST_F(ReceiptDetailTest, AFailedFetchShowsItsTextAndThePlainTitleAndATapOnItReadsAgain)
 {
     struct Case
     {
@@ -329,6 +329,25 @@ TEST_F(ReceiptDetailTest, AFailedFetchShowsItsTextAndThePlainTitle)
         EXPECT_EQ(screen->title(), tr(QStringLiteral("title.receiptDetailScreen")));
         EXPECT_FALSE(screen->list());
         saveEmoneyShot(*frame, QStringLiteral("13_receipt_failed"));
+        for (QDialog *dialog : openDialogs())
+            dialog->reject();
+        pumpEvents(20);
+
+        // The text says what to tap, and a tap reads the receipt again: shown once the server
+        // has it, the same text again while it has none.
+        const size_t reads = server.requests().count("GET", "/api/pos/receipts/");
+        click(screen->failure());
+        ASSERT_TRUE(waitUntil([&] {
+            return server.requests().count("GET", "/api/pos/receipts/") == reads + 1 &&
+                   !holds_alternative<FetchingReceiptDetail>(screen->receiptBloc().state());
+        }));
+        if (c.serverFails) {
+            ASSERT_TRUE(waitUntil([&] { return screen->list() != nullptr; }));
+            EXPECT_FALSE(screen->failure());
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return screen->failure() != nullptr; }));
+            EXPECT_FALSE(screen->list());
+        }
         for (QDialog *dialog : openDialogs())
             dialog->reject();
         screen->back();

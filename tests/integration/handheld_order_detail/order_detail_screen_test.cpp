@@ -139,10 +139,12 @@ TEST_F(OrderDetailScreenTest, WhileItsOrderIsReadTheScreenShowsItLoadingNotAnEmp
     EXPECT_TRUE(list().isBusy());
     EXPECT_EQ(list().messageText(), QString()) << "not the text of an order without lines";
     EXPECT_EQ(body().bottom()->totalText(), QString()) << "no total of 0";
+    EXPECT_FALSE(body().orderCheckButton()->isEnabled()) << "no order to check yet";
     saveDetailShot(*frame, QStringLiteral("order_being_read"));
 
     server.clearFaults();
     ASSERT_TRUE(waitUntil([&] { return bloc().hasServerOrder() && list().rows().size() == 4; }));
+    EXPECT_TRUE(body().orderCheckButton()->isEnabled());
     EXPECT_FALSE(list().isBusy());
     EXPECT_EQ(body().bottom()->totalText(), QStringLiteral("187,800"));
 }
@@ -171,6 +173,7 @@ TEST_F(OrderDetailScreenTest, AReadRefusedForItsSignInIsMadeAgainOnceSignedIn)
     EXPECT_FALSE(snackTexts().contains(refused)) << snackTexts().join("|").toStdString();
     EXPECT_FALSE(body().paymentButton()->isEnabled());
     EXPECT_FALSE(body().sendButton()->isEnabled());
+    EXPECT_FALSE(body().orderCheckButton()->isEnabled());
     EXPECT_EQ(openDialogs().size(), 1) << "the sign-in alone";
     const size_t reads = orderReads().size();
 
@@ -187,6 +190,7 @@ TEST_F(OrderDetailScreenTest, AReadRefusedForItsSignInIsMadeAgainOnceSignedIn)
     EXPECT_EQ(orderReads().size(), reads + 2) << "the lines and the header, once each";
     EXPECT_TRUE(body().paymentButton()->isEnabled());
     EXPECT_TRUE(body().sendButton()->isEnabled());
+    EXPECT_TRUE(body().orderCheckButton()->isEnabled());
     EXPECT_EQ(body().bottom()->totalText(), QStringLiteral("187,800"));
     EXPECT_TRUE(openDialogs().isEmpty());
 }

@@ -1,11 +1,15 @@
 #include "app/application/count_manage/count_manage_bloc.h"
 #include "app/view_mobile/drawer/app_drawer.h"
+#include "app/view_mobile/login/user_login_screen.h"
 #include "app/view_mobile/routes/mobile_routes.h"
 #include "app/view_mobile/screens/top/function_list.h"
 #include "app/view_mobile/screens/top/top_screen.h"
 #include "app/view_mobile/shell/placeholder_screen.h"
 #include "app/widgets/snack_bar.h"
 #include "tests/integration/handheld_shell/handheld_fixture.h"
+#include "tests/support/shown_widgets.h"
+
+#include <QLineEdit>
 
 namespace brevane::test {
 namespace {
@@ -118,6 +122,42 @@ TEST_F(HandheldTopScreen, NoTilesBeforeTheFeaturesArrive)
     EXPECT_TRUE(top.body()->functionList()->tiles().isEmpty());
     EXPECT_EQ(top.body()->staffName(), QStringLiteral("Mai"));
     ASSERT_TRUE(waitUntil([&] { return !top.body()->functionList()->tiles().isEmpty(); }));
+}
+
+// Started before its server answered: neither the POS nor the features came. The staff member
+// who signs in once the server answers finds the functions the store has switched on.
+TEST_F(HandheldTopScreen, AHandheldStartedBeforeItsServerGetsItsFunctionsAtTheSignIn)
+{
+    storeConnection();
+    server.stop();
+    start();
+    ASSERT_TRUE(waitForOnly<UserLoginScreen>());
+    ASSERT_TRUE(waitUntil(
+        [&] { return shownWidget<QWidget>(QStringLiteral("user_login_retry")) != nullptr; }));
+    for (QDialog *dialog : openDialogs())
+        dialog->reject();
+    EXPECT_FALSE(featuresFetched());
+    EXPECT_FALSE(mobile::App::instance().posBloc().hasFetchedPos());
+
+    server.start();
+    click(shownWidget<QWidget>(QStringLiteral("user_login_retry")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return shownWidget<QWidget>(QStringLiteral("staff_tile_S01")) != nullptr; }));
+    click(shownWidget<QWidget>(QStringLiteral("staff_tile_S01")));
+    QLineEdit *field = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (field =
+                    shownWidget<QLineEdit>(QStringLiteral("loginForm_passwordInput_textField")));
+    }));
+    keyClicks(field, QStringLiteral("1111"));
+    click(shownWidget<QWidget>(QStringLiteral("loginForm_continue_raisedButton")));
+    ASSERT_TRUE(waitForOnly<mobile::TopScreen>());
+    auto &top = *pageAs<mobile::TopScreen>();
+    ASSERT_TRUE(waitUntil([&] { return !top.body()->functionList()->tiles().isEmpty(); }));
+    EXPECT_TRUE(mobile::App::instance().posBloc().hasFetchedPos());
+    EXPECT_TRUE(tileNames(top).contains(QStringLiteral("ORDER_LIST_SCREEN")))
+        << tileNames(top).join(' ').toStdString();
+    saveShot(*frame, QStringLiteral("top_screen_after_a_start_before_the_server"));
 }
 
 TEST_F(HandheldTopScreen, NoTilesAfterAFailedFetch)

@@ -112,6 +112,44 @@ TEST_F(StartedBeforeTheServer, ASignInReadsThePosAtOnce)
     EXPECT_TRUE(DialogService::contexts().isEmpty()) << dialogTexts().join("|").toStdString();
 }
 
+// The store's features come with the POS once the server answers: the order screen shows the
+// line-tap switch beside ✗ and the guest dialog its customer search, without a restart.
+TEST_F(StartedBeforeTheServer, TheStoresFeaturesComeWithThePos)
+{
+    ASSERT_TRUE(waitForRoute(Routes::top));
+    ASSERT_TRUE(waitUntil([&] { return !DialogService::contexts().isEmpty(); }));
+    dismissAlerts();
+    EXPECT_FALSE(App::instance().appFeatureBloc().isActive(QStringLiteral("SEND_TO_KITCHEN")));
+    terminal.server.start();
+    ASSERT_TRUE(waitUntil([&] {
+        tick(1);
+        return enabled(QStringLiteral("order_button"));
+    }));
+    ASSERT_TRUE(cashierToTheFloor());
+
+    // A free table: its guest dialog offers the customer search.
+    TableCell *cell = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (cell = cellOf(QStringLiteral("Hall 1"))) != nullptr; }));
+    click(cell);
+    ASSERT_TRUE(waitForRoute(Routes::order));
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("openTableGuestDialog")) != nullptr; }));
+    EXPECT_NE(find(QStringLiteral("searchCustomerGroup")), nullptr);
+    EXPECT_NE(find(QStringLiteral("customerSearchField")), nullptr);
+    shot(QStringLiteral("guest_dialog_after_a_start_before_the_server"));
+    ASSERT_TRUE(tap(QStringLiteral("caculatorButtonGuess_2")));
+    ASSERT_TRUE(tap(QStringLiteral("guestDialogOkButton")));
+
+    // The order screen: the switch beside ✗ is there.
+    auto *screen = page<OrdersScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->tableBloc().order().has_value() &&
+               find(QStringLiteral("category_0")) != nullptr;
+    }));
+    EXPECT_NE(find(QStringLiteral("toggle_order_item_button")), nullptr);
+    shot(QStringLiteral("order_screen_after_a_start_before_the_server"));
+}
+
 using TopScreenFollowsTheServer = TopScreenRecovery;
 
 // What the server holds changes while the till shows its top screen: the screen follows on its

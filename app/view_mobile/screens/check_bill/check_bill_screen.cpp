@@ -25,6 +25,7 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/snack_bar.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -111,12 +112,13 @@ void CategoryGrid::rebuild()
         auto *inner = new QVBoxLayout(cell);
         inner->setContentsMargins(4, 2, 4, 2);
         inner->addWidget(name, 0, Qt::AlignCenter);
-        cell->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; "
-                                           "border-radius: 5px; } QPushButton:pressed { "
-                                           "background: %3; }")
-                                .arg(QColor(CommonColor::white).name(),
-                                     QColor(CommonColor::grey400).name(),
-                                     QColor(CommonColor::lightBlue).name()));
+        cell->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; border: 1px solid %2; "
+                           "border-radius: 5px; } QPushButton:pressed { "
+                           "background: %3; } QPushButton:disabled { "
+                           "background: %4; }")
+                .arg(QColor(CommonColor::white).name(), QColor(CommonColor::grey400).name(),
+                     QColor(CommonColor::lightBlue).name(), QColor(CommonColor::grey300).name()));
         connect(cell, &QPushButton::clicked, this,
                 [this, category] { Q_EMIT categoryChosen(category); });
         m_grid->addWidget(cell, int(i / kCategoryColumns), int(i % kCategoryColumns));
@@ -263,6 +265,18 @@ void CheckBillScreen::onState()
     m_billCheck->setEnabled(!m_billRecorded && !m_orderDetail->isPaying() &&
                             !m_orderDetail->isSettled());
     m_next->setEnabled(!m_orderDetail->isSettled());
+    // A paid order takes no more promotions, and keeps those it was paid with.
+    const bool changeable = !m_orderDetail->isSettled();
+    m_grid->setEnabled(changeable);
+    for (const PromotionApply::Row &row : m_applied->rows()) {
+        if (row.remove)
+            row.remove->setEnabled(changeable);
+    }
+    if (m_fab) {
+        if (!changeable)
+            m_fab->closeFloatingActionButton();
+        m_fab->setEnabled(changeable);
+    }
     // A page opened over this one (the payment, a promotion page) answers for itself.
     if (!isOnTop())
         return;

@@ -315,6 +315,9 @@ void Body::refreshButtons()
     m_send->setEnabled(bloc.hasServerOrder() && !bloc.isSettled());
     // A paid order is shown as paid: nothing opens its bill check or payment again.
     m_payment->setEnabled(!bloc.order().items.isEmpty() && !bloc.isSettled());
+    // The order check corrects lines of the order the server holds: none before it is read (or
+    // after its read failed), none once it is paid.
+    m_orderCheck->setEnabled(bloc.hasServerOrder() && !bloc.isSettled());
 }
 
 void Body::scrollToEnd()

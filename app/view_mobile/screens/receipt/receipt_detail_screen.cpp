@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace brevane::mobile {
 
@@ -32,10 +35,9 @@ namespace {
 
 constexpr int kQuantityBoxWidth = 44;
 
-QLabel *receiptText(const QString &text, qreal size, int weight, const QColor &colour,
-                    QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+void styleReceiptText(QLabel *label, qreal size, int weight, const QColor &colour,
+                      Qt::Alignment alignment)
 {
-    auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(NotoSansText::font(size, weight));
     label->setAlignment(alignment);
@@ -43,8 +45,45 @@ QLabel *receiptText(const QString &text, qreal size, int weight, const QColor &c
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+}
+
+QLabel *receiptText(const QString &text, qreal size, int weight, const QColor &colour,
+                    QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *label = new QLabel(text, parent);
+    styleReceiptText(label, size, weight, colour, alignment);
     return label;
 }
+
+// The text of a failed read, which reads again when tapped.
+class ReceiptRetryText : public QLabel
+{
+public:
+    ReceiptRetryText(const QString &text, std::function<void()> retry, QWidget *parent)
+        : QLabel(text, parent), m_retry(std::move(retry))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressed = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const bool tapped = std::exchange(m_pressed, false) && event->button() == Qt::LeftButton &&
+                            rect().contains(event->position().toPoint());
+        event->accept();
+        if (tapped && m_retry)
+            m_retry();
+    }
+
+private:
+    std::function<void()> m_retry;
+    bool m_pressed = false;
+};
 
 QString toppingForm(const ReceiptItem &topping)
 {
@@ -337,8 +376,11 @@ void ReceiptDetailScreen::onState()
         return;
     }
     if (holds_alternative<FetchReceiptDetailFailed>(state)) {
-        m_failure = receiptText(brevane::tr(QStringLiteral("clientError.fetchReceiptDetailFailed")),
-                                15, 400, QColor(CommonColor::black), m_body, Qt::AlignCenter);
+        // A tap reads it again (the text goes with the body's next state, later).
+        m_failure = new ReceiptRetryText(
+            brevane::tr(QStringLiteral("clientError.fetchReceiptDetailFailed")),
+            [this] { fetch(); }, m_body);
+        styleReceiptText(m_failure, 15, 400, QColor(CommonColor::black), Qt::AlignCenter);
         m_failure->setObjectName(QStringLiteral("receiptFailure"));
         m_bodyLayout->addWidget(m_failure, 1);
         return;

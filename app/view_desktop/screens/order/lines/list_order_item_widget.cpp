@@ -5,6 +5,7 @@
 #include "app/view_desktop/screens/order/lines/order_item_widget.h"
 #include "app/view_desktop/screens/order/lines/order_line_cell.h"
 #include "app/view_desktop/screens/order/lines/order_lines_column.h"
+#include "app/view_desktop/shell/app.h"
 
 #include <QCoreApplication>
 #include <QEasingCurve>
@@ -80,6 +81,13 @@ ListOrderItemWidget::ListOrderItemWidget(TableOrderBloc *tableOrder, CatalogBloc
 
     if (m_tableOrder) {
         connect(m_tableOrder, &BlocBase::stateChanged, this, &ListOrderItemWidget::onState);
+        // The rows' quantity taps follow the store's switch, which may be read again while the
+        // screen is open.
+        connect(&App::instance().appFeatureBloc(), &BlocBase::stateChanged, this, [this] {
+            if (m_tableOrder)
+                showLines(visit([](const auto &s) -> const QList<OrderItem> & { return s.items; },
+                                m_tableOrder->state()));
+        });
         onState();
     }
 }

@@ -7,7 +7,23 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevane {
+
+namespace {
+
+// A sent line's order time as the screen shows clock times ("09:01"): the server gives it as
+// "HHmm", or kept to the second as "HHmmss".
+QString orderLineClockTime(const QString &orderTime)
+{
+    const bool toTheSecond =
+        orderTime.size() == 6 &&
+        std::all_of(orderTime.cbegin(), orderTime.cend(), [](QChar c) { return c.isDigit(); });
+    return Pipe::timehhmmFormat(toTheSecond ? orderTime.left(4) : orderTime);
+}
+
+} // namespace
 
 OrderItemQuantityWidget::OrderItemQuantityWidget(const OrderItem &line, qsizetype index,
                                                  QWidget *parent)
@@ -24,7 +40,7 @@ OrderItemQuantityWidget::OrderItemQuantityWidget(const OrderItem &line, qsizetyp
         NormalTextOptions options;
         options.color = color;
         options.textAlign = Qt::AlignHCenter;
-        m_time = NotoSansText::createNormalText(Pipe::timehhmmFormat(line.orderTime),
+        m_time = NotoSansText::createNormalText(orderLineClockTime(line.orderTime),
                                                 WindowHelper::adaptiveSizePro(10), options);
         m_time->setFixedWidth(WindowHelper::adaptiveSize(40));
         column->addWidget(m_time, 0, Qt::AlignHCenter);
@@ -42,7 +58,7 @@ void OrderItemQuantityWidget::showLine(const OrderItem &line)
     setLineSelected(line.selected);
     const QColor color(line.isNegative ? OrderLineColor::reduction : OrderLineColor::text);
     if (m_time)
-        showText(m_time, Pipe::timehhmmFormat(line.orderTime), color);
+        showText(m_time, orderLineClockTime(line.orderTime), color);
     showText(m_quantity, QString::number(line.quantity), color);
 }
 
