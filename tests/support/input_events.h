@@ -5,6 +5,7 @@
 // disabled area) receives it, exactly as under a real finger or mouse.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -67,14 +68,21 @@ inline void fingerTap(QWidget *widget, int holdMs = 60)
     }
     const QPointF inWindow = widget->mapTo(top, QPointF(at));
     const QPointF global = widget->mapToGlobal(QPointF(at));
+    // Stamped with the time, as the platform stamps them: what judges taps by their timing (a
+    // double tap, a burst) sees these as it sees a finger's.
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
     QMouseEvent press(QEvent::MouseButtonPress, inWindow, inWindow, global, Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
+    press.setTimestamp(quint64(clock.elapsed()) + 1);
     QApplication::sendEvent(handle, &press);
     pumpEvents(holdMs);
     if (!handle)
         return;
     QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow, global, Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
+    release.setTimestamp(quint64(clock.elapsed()) + 1);
     QApplication::sendEvent(handle, &release);
 }
 

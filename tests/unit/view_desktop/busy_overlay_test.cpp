@@ -165,12 +165,15 @@ TEST(BusyOverlayFrames, ATextDismissedAfterItsFrameWentLeavesTheNextFrameUsable)
     button->show();
     QObject::connect(button, &QPushButton::clicked, [&taps] { ++taps; });
     {
-        ScopedBusy own(QStringLiteral("Processing..."));
+        // The new frame checks its own printer when the old print's check ends.
+        ScopedBusy own(QStringLiteral("Checking printer..."));
         ASSERT_TRUE(BusyOverlay::instance().isShown());
         EXPECT_EQ(BusyOverlay::instance().dialog()->parentWidget(), &second.window);
-        EXPECT_EQ(BusyOverlay::instance().currentText(), QStringLiteral("Processing..."));
+        checking.reset();
+        test::pumpEvents();
+        EXPECT_TRUE(BusyOverlay::instance().isShown()) << "the new frame's check still runs";
+        EXPECT_EQ(BusyOverlay::instance().currentText(), QStringLiteral("Checking printer..."));
     }
-    checking.reset(); // the print's check ends now
     test::pumpEvents();
     EXPECT_FALSE(BusyOverlay::instance().isShown())
         << BusyOverlay::instance().currentText().toStdString();
