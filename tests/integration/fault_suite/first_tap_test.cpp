@@ -196,6 +196,29 @@ TEST_P(FirstTapInTheWizard, NextActsAtItsFirstTapRightAfterEachDialog)
         fingerTap(wizard()->cancelButton());
         ASSERT_TRUE(waitUntil([&] { return wizard() == nullptr; }));
     }
+
+    // A coffee added with its sugar and ice, then its line tapped: the wizard opens on the line,
+    // and its Next acts at the first tap.
+    fingerTap(find(QStringLiteral("product_tap_D101")));
+    ASSERT_TRUE(waitUntil([&] { return wizard() && wizard()->isVisible() && !busy(); }));
+    fingerTap(find(QStringLiteral("topping_OP_SUGAR_LESS")));
+    ASSERT_TRUE(turnedTo(1));
+    fingerTap(find(QStringLiteral("topping_OP_ICE_NO")));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("toppingSelected_OP_ICE_NO")); }));
+    fingerTap(wizard()->okButton());
+    ASSERT_TRUE(waitUntil([&] {
+        return wizard() == nullptr && screen->tableBloc().order()->items.size() == 1;
+    }));
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        pumpEvents(50);
+        fingerTap(find(QStringLiteral("order_item_1_name")));
+        ASSERT_TRUE(waitUntil([&] { return wizard() && wizard()->isVisible() && !busy(); }));
+        fingerTap(wizard()->nextButton(0));
+        EXPECT_TRUE(turnedTo(1)) << "Next right after the wizard opened on the line";
+        fingerTap(wizard()->cancelButton());
+        ASSERT_TRUE(waitUntil([&] { return wizard() == nullptr; }));
+    }
 }
 
 // The order screen's ✗ on a sent line selected after the list was scrolled: the line's tap
