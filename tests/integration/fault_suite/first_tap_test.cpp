@@ -206,9 +206,8 @@ TEST_P(FirstTapInTheWizard, NextActsAtItsFirstTapRightAfterEachDialog)
     fingerTap(find(QStringLiteral("topping_OP_ICE_NO")));
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("toppingSelected_OP_ICE_NO")); }));
     fingerTap(wizard()->okButton());
-    ASSERT_TRUE(waitUntil([&] {
-        return wizard() == nullptr && screen->tableBloc().order()->items.size() == 1;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return wizard() == nullptr && screen->tableBloc().order()->items.size() == 1; }));
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         pumpEvents(50);
