@@ -55,12 +55,6 @@ void BusyOverlay::dismissAllOf(const void *owner)
     update();
 }
 
-void BusyOverlay::dismissAll()
-{
-    m_texts.clear();
-    update();
-}
-
 bool BusyOverlay::isShown() const
 {
     return m_dialog && m_dialog->isVisible();

@@ -25,7 +25,6 @@ public:
     // Dismisses the text of `owner` shown last with these words.
     void dismiss(const QString &text, const void *owner);
     void dismissAllOf(const void *owner);
-    void dismissAll();
 
     bool isShown() const;
     QString currentText() const;
