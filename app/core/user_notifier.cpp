@@ -37,9 +37,11 @@ void UserNotifier::setInstance(UserNotifier *notifier)
     s_notifier = notifier;
 }
 
-ScopedBusy::ScopedBusy(QString text) : m_text(std::move(text))
+ScopedBusy::ScopedBusy(QString text)
+    : m_text(std::move(text)), m_notifier(&UserNotifier::instance()),
+      m_notifierLifetime(m_notifier->lifetime())
 {
-    UserNotifier::instance().showBusy(m_text);
+    m_notifier->showBusy(m_text);
 }
 
 ScopedBusy::~ScopedBusy()
@@ -49,8 +51,8 @@ ScopedBusy::~ScopedBusy()
 
 void ScopedBusy::dismiss()
 {
-    if (std::exchange(m_shown, false))
-        UserNotifier::instance().hideBusy(m_text);
+    if (std::exchange(m_shown, false) && !m_notifierLifetime.expired())
+        m_notifier->hideBusy(m_text);
 }
 
 } // namespace brevane

@@ -4,6 +4,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 namespace brevane {
 
 // What code below the screens uses to tell the person at the terminal something: the busy
@@ -13,7 +15,10 @@ namespace brevane {
 class UserNotifier
 {
 public:
+    UserNotifier() = default;
     virtual ~UserNotifier() = default;
+    UserNotifier(const UserNotifier &) = delete;
+    UserNotifier &operator=(const UserNotifier &) = delete;
 
     // Shows the busy overlay with `text`.
     virtual void showBusy(const QString &text) = 0;
@@ -25,10 +30,19 @@ public:
     static UserNotifier &instance();
     // Installs the notifier (not owned); null restores the logging one.
     static void setInstance(UserNotifier *notifier);
+
+    // Expires when this notifier is destroyed: work that outlives a frame (a print still
+    // checking its printer) finds out that the notifier it showed its text on has gone.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
+private:
+    std::shared_ptr<const void> m_lifetime = std::make_shared<char>();
 };
 
 // Shows a busy text for as long as it lives, so the overlay goes on every way out of a
-// coroutine: success, refusal, time-out and thrown error alike.
+// coroutine: success, refusal, time-out and thrown error alike. The text is dismissed on the
+// notifier it was shown on, also when another has been installed meanwhile (a new frame); a
+// notifier that has gone took its texts with it.
 class ScopedBusy
 {
 public:
@@ -42,6 +56,8 @@ public:
 
 private:
     QString m_text;
+    UserNotifier *m_notifier;
+    std::weak_ptr<const void> m_notifierLifetime;
     bool m_shown = true;
 };
 

@@ -17,6 +17,9 @@ const QString kCheckingPrinter = QStringLiteral("Checking printer...");
 
 QCoro::Task<bool> printerAvailable(QString printerType, QString printerInfo)
 {
+    // Told on the frame that asked: a frame gone meanwhile has taken its messages with it.
+    UserNotifier &notifier = UserNotifier::instance();
+    const std::weak_ptr<const void> notifierAlive = notifier.lifetime();
     const std::optional<PrinterModel> printer =
         PrinterService::initPrinter(printerType, printerInfo);
     bool available = false;
@@ -42,8 +45,8 @@ QCoro::Task<bool> printerAvailable(QString printerType, QString printerInfo)
         }
     }
     if (!available) {
-        co_await UserNotifier::instance().showAlert(
-            tr(QStringLiteral("clientError.printerNotAvailable")));
+        if (!notifierAlive.expired())
+            co_await notifier.showAlert(tr(QStringLiteral("clientError.printerNotAvailable")));
     } else if (printer->kind == PrinterKind::Network) {
         co_await PrinterService::disconnectPrinter(printerType, printerInfo);
     }

@@ -32,23 +32,26 @@ BusyOverlay &BusyOverlay::instance()
     return overlay;
 }
 
-void BusyOverlay::show(const QString &text)
+void BusyOverlay::show(const QString &text, const void *owner)
 {
-    m_texts.append(text);
+    m_texts.append({text, owner});
     update();
 }
 
-void BusyOverlay::dismiss(const QString &text)
+void BusyOverlay::dismiss(const QString &text, const void *owner)
 {
-    const qsizetype at = m_texts.lastIndexOf(text);
-    if (at >= 0)
-        m_texts.removeAt(at);
+    for (qsizetype i = m_texts.size() - 1; i >= 0; --i) {
+        if (m_texts[i].owner == owner && m_texts[i].text == text) {
+            m_texts.removeAt(i);
+            break;
+        }
+    }
     update();
 }
 
-void BusyOverlay::dismissAll()
+void BusyOverlay::dismissAllOf(const void *owner)
 {
-    m_texts.clear();
+    m_texts.removeIf([owner](const Text &shown) { return shown.owner == owner; });
     update();
 }
 
@@ -59,7 +62,7 @@ bool BusyOverlay::isShown() const
 
 QString BusyOverlay::currentText() const
 {
-    return m_texts.isEmpty() ? QString() : m_texts.last();
+    return m_texts.isEmpty() ? QString() : m_texts.last().text;
 }
 
 QDialog *BusyOverlay::dialog() const
@@ -96,11 +99,11 @@ void BusyOverlay::update()
         dialog->cardLayout()->addWidget(spinner, 0, Qt::AlignHCenter);
         m_dialog = dialog;
         m_label = label;
-        m_label->setText(m_texts.last());
+        m_label->setText(m_texts.last().text);
         dialog->present();
         return;
     }
-    m_label->setText(m_texts.last());
+    m_label->setText(m_texts.last().text);
     m_dialog->raise();
 }
 

@@ -5,11 +5,14 @@
 // disabled area) receives it, exactly as under a real finger or mouse.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+
+#include "tests/support/test_env.h"
 
 namespace brevane::test {
 
@@ -46,6 +49,41 @@ inline void click(QWidget *widget, std::optional<QPoint> pos = std::nullopt)
     sendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
     if (guard)
         sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+// A tap as a finger gives it: the press, the event loop running while the finger rests for
+// `holdMs`, then the release at the same point of the window, whatever lies there by then. Whatever
+// the program does between the two (a panel rebuilt, the keyboard moved, an overlay closing) meets
+// the tap as it would at the till; `click` sends both at once and misses all of it.
+inline void fingerTap(QWidget *widget, int holdMs = 60)
+{
+    if (!widget)
+        return;
+    const QPoint at = widget->rect().center();
+    QWidget *top = widget->window();
+    QPointer<QWindow> handle = top->windowHandle();
+    if (!widget->isVisible() || !handle) {
+        click(widget, at);
+        return;
+    }
+    const QPointF inWindow = widget->mapTo(top, QPointF(at));
+    const QPointF global = widget->mapToGlobal(QPointF(at));
+    // Stamped with the time, as the platform stamps them: what judges taps by their timing (a
+    // double tap, a burst) sees these as it sees a finger's.
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    QMouseEvent press(QEvent::MouseButtonPress, inWindow, inWindow, global, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    press.setTimestamp(quint64(clock.elapsed()) + 1);
+    QApplication::sendEvent(handle, &press);
+    pumpEvents(holdMs);
+    if (!handle)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow, global, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    release.setTimestamp(quint64(clock.elapsed()) + 1);
+    QApplication::sendEvent(handle, &release);
 }
 
 inline void keyClick(QWidget *widget, int key, const QString &text = QString())

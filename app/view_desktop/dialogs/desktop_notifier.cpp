@@ -43,14 +43,19 @@ private:
 
 } // namespace
 
+DesktopNotifier::~DesktopNotifier()
+{
+    BusyOverlay::instance().dismissAllOf(this);
+}
+
 void DesktopNotifier::showBusy(const QString &text)
 {
-    BusyOverlay::instance().show(text);
+    BusyOverlay::instance().show(text, this);
 }
 
 void DesktopNotifier::hideBusy(const QString &text)
 {
-    BusyOverlay::instance().dismiss(text);
+    BusyOverlay::instance().dismiss(text, this);
 }
 
 QCoro::Task<> DesktopNotifier::showAlert(const QString &text)

@@ -8,6 +8,10 @@ namespace brevane {
 class DesktopNotifier : public UserNotifier
 {
 public:
+    DesktopNotifier() = default;
+    // The texts it shows go with it.
+    ~DesktopNotifier() override;
+
     void showBusy(const QString &text) override;
     void hideBusy(const QString &text) override;
     QCoro::Task<> showAlert(const QString &text) override;

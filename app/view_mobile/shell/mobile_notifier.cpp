@@ -11,14 +11,19 @@
 
 namespace brevane::mobile {
 
+MobileNotifier::~MobileNotifier()
+{
+    BusyOverlay::instance().dismissAllOf(this);
+}
+
 void MobileNotifier::showBusy(const QString &text)
 {
-    BusyOverlay::instance().show(text);
+    BusyOverlay::instance().show(text, this);
 }
 
 void MobileNotifier::hideBusy(const QString &text)
 {
-    BusyOverlay::instance().dismiss(text);
+    BusyOverlay::instance().dismiss(text, this);
 }
 
 QCoro::Task<> MobileNotifier::showAlert(const QString &text)

@@ -9,6 +9,10 @@ namespace brevane::mobile {
 class MobileNotifier : public UserNotifier
 {
 public:
+    MobileNotifier() = default;
+    // The texts it shows go with it.
+    ~MobileNotifier() override;
+
     void showBusy(const QString &text) override;
     void hideBusy(const QString &text) override;
     QCoro::Task<> showAlert(const QString &text) override;

@@ -187,6 +187,16 @@ void KeyboardActionWidget::takeKeyboardIfFree()
     if (!isVisible() || hasFocus())
         return;
     QWidget *top = window();
+    // A button held down keeps the keyboard until it is let go: a button that loses the keyboard
+    // while it is held lets go without a click, and the tap that gave it the keyboard would do
+    // nothing (the back arrow beside the pad, say). The pad takes the keyboard after the release.
+    if (auto *held = qobject_cast<QAbstractButton *>(top->focusWidget()); held && held->isDown()) {
+        connect(
+            held, &QAbstractButton::released, this,
+            [this] { QTimer::singleShot(0, this, &KeyboardActionWidget::takeKeyboardIfFree); },
+            Qt::SingleShotConnection);
+        return;
+    }
     if (QWidget *focused = top->focusWidget();
         focused && focused->isVisible() &&
         (qobject_cast<QLineEdit *>(focused) || qobject_cast<QAbstractSpinBox *>(focused) ||

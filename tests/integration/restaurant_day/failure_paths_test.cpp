@@ -932,9 +932,6 @@ TEST_F(JoinedTablesAtTheTill, AJoinedTableIsPaidInCashAndAnotherByBillCheck)
     EXPECT_EQ(paid.value("status", ""), "Normal");
     EXPECT_EQ(paid.value("items", Json::array()).size(), 2u);
     EXPECT_EQ(paid.value("cash", 0.0), lines);
-    // The paid bill's receipt is printed after the payment: the day ends once it is out, so no
-    // print of this day reaches for a printer that is gone when the next day starts.
-    EXPECT_TRUE(printer.waitForJobs(2, kDayWaitMs)) << "the receipt";
 }
 
 } // namespace

@@ -10,14 +10,19 @@
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/widgets/busy_overlay.h"
 #include "app/widgets/overlay_dialog.h"
+#include "app/widgets/window_helper.h"
 #include "frame_fixture.h"
+#include "tests/support/input_events.h"
 #include "tests/support/scoped_settings.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace brevane {
 namespace {
@@ -38,8 +43,6 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
-        // Texts left by the frames of earlier tests, whose notifier has gone, are not ours.
-        BusyOverlay::instance().dismissAll();
         UserNotifier::setInstance(&notifier);
         CredentialStore::setInstance(&keychain);
         Translator::instance().setLanguage(QStringLiteral("en"));
@@ -64,7 +67,6 @@ protected:
         ApiClient::errorStream().cancel();
         CredentialStore::setInstance(nullptr);
         UserNotifier::setInstance(nullptr);
-        BusyOverlay::instance().dismissAll();
         FrameFixture::TearDown();
     }
 
@@ -117,6 +119,66 @@ TEST_F(BusyOverlayPathsTest, EveryWayOutOfAHolderTakesItsOverlayAway)
         EXPECT_TRUE(DialogService::contexts().isEmpty());
     }
     EXPECT_TRUE(test::waitUntil([this] { return serverErrors == 4; }));
+}
+
+// A frame: a main window whose notifier shows what code below the screens asks for, installed
+// and taken away as the desktop frame does (the notifier goes before the window's children).
+struct Frame
+{
+    Frame()
+    {
+        window.resize(800, 600);
+        WindowHelper::setWindow(&window);
+        window.show();
+        UserNotifier::setInstance(&notifier);
+        test::pumpEvents();
+    }
+    ~Frame()
+    {
+        if (&UserNotifier::instance() == &notifier)
+            UserNotifier::setInstance(nullptr);
+        if (WindowHelper::window() == &window)
+            WindowHelper::setWindow(nullptr);
+    }
+    QMainWindow window;
+    DesktopNotifier notifier;
+};
+
+// Work that outlives its frame (a print still checking its printer) dismisses its busy text after
+// the frame went. The text went with the frame; the late dismissal reaches nothing of the next
+// frame, whose overlay comes and goes with its own texts and whose button acts at the first tap.
+TEST(BusyOverlayFrames, ATextDismissedAfterItsFrameWentLeavesTheNextFrameUsable)
+{
+    std::optional<ScopedBusy> checking;
+    {
+        Frame first;
+        checking.emplace(QStringLiteral("Checking printer..."));
+        ASSERT_TRUE(BusyOverlay::instance().isShown());
+        ASSERT_EQ(BusyOverlay::instance().dialog()->parentWidget(), &first.window);
+    }
+    EXPECT_EQ(BusyOverlay::instance().currentText(), QString()) << "gone with its frame";
+
+    Frame second;
+    int taps = 0;
+    auto *button = new QPushButton(QStringLiteral("Pay"), &second.window);
+    button->setGeometry(20, 20, 120, 48);
+    button->show();
+    QObject::connect(button, &QPushButton::clicked, [&taps] { ++taps; });
+    {
+        // The new frame checks its own printer when the old print's check ends.
+        ScopedBusy own(QStringLiteral("Checking printer..."));
+        ASSERT_TRUE(BusyOverlay::instance().isShown());
+        EXPECT_EQ(BusyOverlay::instance().dialog()->parentWidget(), &second.window);
+        checking.reset();
+        test::pumpEvents();
+        EXPECT_TRUE(BusyOverlay::instance().isShown()) << "the new frame's check still runs";
+        EXPECT_EQ(BusyOverlay::instance().currentText(), QStringLiteral("Checking printer..."));
+    }
+    test::pumpEvents();
+    EXPECT_FALSE(BusyOverlay::instance().isShown())
+        << BusyOverlay::instance().currentText().toStdString();
+    test::click(button);
+    EXPECT_EQ(taps, 1) << "the first tap acts";
 }
 
 // The program's own window holds the frame, and the busy overlay covers the frame while a

@@ -68,6 +68,7 @@ TEST_F(DialogServiceTest, TrackCountsADialogOfAnyKindAndLeavesShowingItToItsMake
 TEST_F(DialogServiceTest, DialogsAreLayersInsideTheMainWindow)
 {
     AuthorizationDialogs::setDialogTracker(&DialogService::track);
+    DesktopNotifier busyNotifier; // its texts go with it
     struct Case
     {
         const char *name;
@@ -91,8 +92,8 @@ TEST_F(DialogServiceTest, DialogsAreLayersInsideTheMainWindow)
          },
          true},
         {"busy overlay",
-         [] {
-             DesktopNotifier().showBusy(QStringLiteral("Processing..."));
+         [&busyNotifier] {
+             busyNotifier.showBusy(QStringLiteral("Processing..."));
              return BusyOverlay::instance().dialog();
          },
          false},
@@ -128,7 +129,7 @@ TEST_F(DialogServiceTest, DialogsAreLayersInsideTheMainWindow)
         if (c.counted)
             DialogService::closeLatestDialog();
         else if (dialog == BusyOverlay::instance().dialog())
-            BusyOverlay::instance().dismissAll();
+            busyNotifier.hideBusy(QStringLiteral("Processing..."));
         else
             dialog->reject();
         test::pumpEvents();
