@@ -130,8 +130,7 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
         QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
         buttons->addWidget(ok);
     } else {
-        QPushButton *cancel =
-            dialogButton(QStringLiteral("action.cancel"), dialog->card(), buttonStyleCommon());
+        QPushButton *cancel = dialogButton(options.cancelKey, dialog->card(), buttonStyleCommon());
         cancel->setFixedSize(buttonSize);
         QObject::connect(cancel, &QPushButton::clicked, dialog,
                          [dialog, onCancel = options.onCancel] {
@@ -140,9 +139,9 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
                              if (then)
                                  then();
                          });
-        QPushButton *ok =
-            dialogButton(QStringLiteral("action.ok"), dialog->card(), buttonStyleCommon());
+        QPushButton *ok = dialogButton(options.okKey, dialog->card(), buttonStyleCommon());
         ok->setFixedSize(buttonSize);
+        ok->setDefault(true);
         QObject::connect(ok, &QPushButton::clicked, dialog,
                          [dialog, onConfirm] { closeThen(dialog, onConfirm); });
         buttons->addWidget(cancel);
