@@ -60,13 +60,17 @@ QStringList heldOptions(const OrderItem &held)
     return out;
 }
 
-// The comments chosen from the list, by code, then the typed comment. A server may keep the
-// typed comment without the blanks around it.
+// The comments chosen from the list, by code, and the typed ones (without a code), by their
+// text; then the line's own comment text. A server may keep a typed text without the blanks
+// around it.
 QStringList commentCodes(const OrderItem &line)
 {
     QStringList out;
-    for (const Comment &comment : line.comments)
-        out.append(comment.code);
+    for (const Comment &comment : line.comments) {
+        out.append(comment.code.isEmpty()
+                       ? QLatin1Char('=') + comment.name.value_or(QString()).trimmed()
+                       : comment.code);
+    }
     out.sort();
     out.append(line.comment.trimmed());
     return out;

@@ -63,6 +63,16 @@ protected:
             s.replyTimeout = std::chrono::milliseconds(2500);
         });
         terminal.server.setLineEcho(GetParam().echo);
+        // Egg coffee (its temperature chosen with it) back on sale.
+        terminal.server.data().updateAll([](Json &documents) {
+            Json kept = Json::array();
+            for (const Json &row : documents["inventories"]) {
+                if (row.value("menu_code", "") != "D103")
+                    kept.push_back(row);
+            }
+            documents["inventories"] = kept;
+            return 0;
+        });
     }
     ~LostSend() override { proxy.clearFaults(); }
 
@@ -89,7 +99,8 @@ protected:
             return false;
         return waitUntil([&] {
             const OrderItem &line = screen->tableBloc().order()->items.back();
-            return line.menuCode == QLatin1String("F102") && line.comment == text;
+            return line.menuCode == QLatin1String("F102") && line.comments.size() == 1 &&
+                   line.comments.front().name == text;
         });
     }
 
@@ -183,7 +194,7 @@ TEST_P(LostSend, TheLinesReachTheKitchenOnceAndOnlyADeliberateAnswerSendsAgain)
         bunCha["menu_code"] = "F103";
         bunCha["menu_name"] = "Bun cha";
         bunCha["pos_code"] = "09";
-        bunCha["comment"] = "";
+        bunCha["comments"] = Json::array();
         fileOnTheServer(Json::array({bunCha}), "09");
         break;
     }

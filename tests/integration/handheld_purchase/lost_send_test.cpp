@@ -37,6 +37,19 @@ struct Cell
 class HandheldLostSend : public PurchaseScreenTest, public ::testing::WithParamInterface<Cell>
 {
 protected:
+    // Egg coffee (its temperature chosen with it) back on sale.
+    void prepareServer() override
+    {
+        server.data().updateAll([](Json &documents) {
+            Json kept = Json::array();
+            for (const Json &row : documents["inventories"]) {
+                if (row.value("menu_code", "") != "D103")
+                    kept.push_back(row);
+            }
+            documents["inventories"] = kept;
+            return 0;
+        });
+    }
     size_t sends() { return server.requests().count("PATCH", "/api/pos/tables/"); }
 
     // The basket's lines on the add screen opened from the detail's add button.

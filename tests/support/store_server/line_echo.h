@@ -14,7 +14,8 @@ enum class LineEcho {
     // Each line keeps the "pos_code" it was sent with (the sending POS when it carries none) and
     // its order time is kept to the second of its arrival ("130512").
     Stored,
-    // As Exact, but a typed comment is kept without the blanks around it.
+    // As Exact, but a typed comment (the line's "comment", or one of its "comments" without a
+    // code) is kept without the blanks around it.
     TrimmedComments,
     // As Exact, but the lines are given back without "order_by".
     NoOrderBy,

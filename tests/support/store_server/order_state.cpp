@@ -262,7 +262,8 @@ std::optional<Json> plainDishOf(const Json &line)
     Json codes = Json::array();
     for (const Json &comment : line.value("comments", Json::array())) {
         if (comment.is_object())
-            codes.push_back(comment.value("code", Json("")));
+            codes.push_back(Json::array({comment.value("code", Json("")),
+                                         comment.value("name", Json(""))}));
     }
     return Json{{"menu_code", line.value("menu_code", Json(""))},
                 {"printout", line.value("printout", Json("Print"))},
@@ -334,8 +335,18 @@ std::int64_t appendLines(Json &order, const Json &lines, const std::string &posC
                     time.get<std::string>() +
                     QTime::currentTime().toString(QStringLiteral("ss")).toStdString();
         }
-        if (echo == LineEcho::TrimmedComments && line.value("comment", Json()).is_string())
-            line["comment"] = trimmed(line["comment"].get<std::string>());
+        if (echo == LineEcho::TrimmedComments) {
+            if (line.value("comment", Json()).is_string())
+                line["comment"] = trimmed(line["comment"].get<std::string>());
+            // A comment typed in (one without a code) keeps its text trimmed too.
+            if (line.value("comments", Json()).is_array()) {
+                for (Json &comment : line["comments"]) {
+                    if (comment.is_object() && shift::text(comment.value("code", Json(""))).empty() &&
+                        comment.value("name", Json()).is_string())
+                        comment["name"] = trimmed(comment["name"].get<std::string>());
+                }
+            }
+        }
         if (echo == LineEcho::NoOrderBy)
             line.erase("order_by");
         keepOptionsAsToppingLines(line);

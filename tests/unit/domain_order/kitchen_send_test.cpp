@@ -62,6 +62,14 @@ Comment comment(const char *code)
     return c;
 }
 
+// A comment typed in: no code, its text as its name.
+Comment typed(const char *text)
+{
+    Comment c;
+    c.name = QString::fromLatin1(text);
+    return c;
+}
+
 } // namespace
 
 // Every field that tells lines apart must agree, in whichever form a store server gives it back;
@@ -106,6 +114,11 @@ TEST(KitchenSendTest, ALineIsTheSendsOwnOnlyWhenEveryTellingFieldAgrees)
         {"a typed comment given back without its trailing blank",
          [](OrderItem &s) { s.comment = QStringLiteral("no onion "); },
          [](OrderItem &h) { h.comment = QStringLiteral("no onion"); }, till, true},
+        {"a comment typed in, given back without its trailing blank",
+         [](OrderItem &s) { s.comments = {typed("no onion ")}; },
+         [](OrderItem &h) { h.comments = {typed("no onion")}; }, till, true},
+        {"another comment typed in", [](OrderItem &s) { s.comments = {typed("no onion")}; },
+         [](OrderItem &h) { h.comments = {typed("no chili")}; }, till, false},
         {"the same comments chosen, in another order",
          [](OrderItem &s) { s.comments = {comment("C2"), comment("C1")}; },
          [](OrderItem &h) { h.comments = {comment("C1"), comment("C2")}; }, till, true},
