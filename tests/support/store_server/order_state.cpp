@@ -262,8 +262,8 @@ std::optional<Json> plainDishOf(const Json &line)
     Json codes = Json::array();
     for (const Json &comment : line.value("comments", Json::array())) {
         if (comment.is_object())
-            codes.push_back(Json::array({comment.value("code", Json("")),
-                                         comment.value("name", Json(""))}));
+            codes.push_back(Json::array({comment.value("menu_code", Json("")),
+                                         comment.value("menu_name", Json(""))}));
     }
     return Json{{"menu_code", line.value("menu_code", Json(""))},
                 {"printout", line.value("printout", Json("Print"))},
@@ -341,9 +341,10 @@ std::int64_t appendLines(Json &order, const Json &lines, const std::string &posC
             // A comment typed in (one without a code) keeps its text trimmed too.
             if (line.value("comments", Json()).is_array()) {
                 for (Json &comment : line["comments"]) {
-                    if (comment.is_object() && shift::text(comment.value("code", Json(""))).empty() &&
-                        comment.value("name", Json()).is_string())
-                        comment["name"] = trimmed(comment["name"].get<std::string>());
+                    if (comment.is_object() &&
+                        shift::text(comment.value("menu_code", Json(""))).empty() &&
+                        comment.value("menu_name", Json()).is_string())
+                        comment["menu_name"] = trimmed(comment["menu_name"].get<std::string>());
                 }
             }
         }
