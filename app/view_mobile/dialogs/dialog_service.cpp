@@ -130,8 +130,17 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
         QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
         buttons->addWidget(ok);
     } else {
+        // Texts other than "action.ok" and "action.cancel" keep the width they need.
+        const auto sizeButton = [&](QPushButton *button, const QString &key, const char *usual) {
+            if (key == QLatin1String(usual)) {
+                button->setFixedSize(buttonSize);
+            } else {
+                button->setMinimumWidth(buttonSize.width());
+                button->setFixedHeight(buttonSize.height());
+            }
+        };
         QPushButton *cancel = dialogButton(options.cancelKey, dialog->card(), buttonStyleCommon());
-        cancel->setFixedSize(buttonSize);
+        sizeButton(cancel, options.cancelKey, "action.cancel");
         QObject::connect(cancel, &QPushButton::clicked, dialog,
                          [dialog, onCancel = options.onCancel] {
                              const std::function<void()> then = onCancel;
@@ -140,7 +149,7 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
                                  then();
                          });
         QPushButton *ok = dialogButton(options.okKey, dialog->card(), buttonStyleCommon());
-        ok->setFixedSize(buttonSize);
+        sizeButton(ok, options.okKey, "action.ok");
         ok->setDefault(true);
         QObject::connect(ok, &QPushButton::clicked, dialog,
                          [dialog, onConfirm] { closeThen(dialog, onConfirm); });

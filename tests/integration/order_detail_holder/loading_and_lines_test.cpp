@@ -489,15 +489,20 @@ TEST_F(OrderDetailLines, ALostSendIsSettledUnderEitherEchoAndStaffDecideWhatTheR
                     [&](Json &order) { order_state::appendLines(order, lines, "01", echo); });
             }
 
+            // Given back under the POS the raised line carried (another terminal's), the raise
+            // alone is not certain to be this send: asked, and left as the server holds it.
+            std::optional<bool> asked = c.asked;
+            if (!asked && echo == LineEcho::Stored && c.sentAgain == 0)
+                asked = false;
             server.requests().clear();
             size_t from = seen->size();
             send(UpdateOrderRequest{});
-            if (c.asked) {
+            if (asked) {
                 EXPECT_EQ(namesSince(from),
                           (std::vector<std::string>{"Loading", "LostSendUnknown", "Loaded"}));
                 EXPECT_TRUE(sends().empty()) << "nothing goes until staff answer";
                 from = seen->size();
-                send(SettleLostSendRequest{*c.asked});
+                send(SettleLostSendRequest{*asked});
             }
             EXPECT_EQ(namesSince(from),
                       (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));

@@ -388,7 +388,7 @@ TEST_F(TableOrderTest, ALostSendingIsSettledAgainstTheServersLinesUnderEitherEch
         {"T01", LineEcho::Exact, ProxyFault::Kind::ResetBefore, "01", {}, 0, {1}},
         {"T02", LineEcho::Stored, ProxyFault::Kind::ResetBefore, "01", {}, 0, {1}},
         {"H06", LineEcho::Exact, ProxyFault::Kind::ResetAfter, "02", false, 0, {1, 1}},
-        {"T03", LineEcho::Exact, ProxyFault::Kind::ResetAfter, "02", true, 1, {1, 1, 1}},
+        {"H07", LineEcho::Exact, ProxyFault::Kind::ResetAfter, "02", true, 1, {1, 1, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.table) + " " + lineEchoName(c.echo));
