@@ -193,13 +193,15 @@ QCoro::Task<std::optional<bool>> OrderDetailBloc::readBeforeSend(Emitter &emit)
     }
     if (!held->tableId.isEmpty())
         takeTableOf(*held);
+    // What the server held before this send: its lines after these may be the send's.
+    m_heldBeforeSend = held->items;
     if (!m_unknownSend)
         co_return false;
     const KitchenSend::Outcome outcome = m_unknownSend->outcomeIn(*held);
     if (outcome == KitchenSend::Outcome::Unknown && !m_unknownSendAnswer) {
         // The read cannot tell whether the lines on the server are that send's: staff say.
         LostSendUnknown asked;
-        asked.lines = m_unknownSend->newLineNames();
+        asked.lines = m_unknownSend->linesThatMayBeIt(*held);
         emit(std::move(asked));
         showSelected(emit);
         co_return std::nullopt;
@@ -226,7 +228,10 @@ QCoro::Task<> OrderDetailBloc::sendToKitchen(Order sending, Emitter &emit)
 {
     TableRepository tables;
     stampOrderTimes(sending.items);
-    KitchenSend send{lastOrderTurn(m_serverOrder), sending.items, tables.getPosNo()};
+    Order before;
+    before.items = m_heldBeforeSend;
+    KitchenSend send{std::max(lastOrderTurn(before), lastOrderTurn(m_serverOrder)), sending.items,
+                     tables.getPosNo(), QStringLiteral("0"), m_heldBeforeSend};
     const std::optional<Json> result = co_await tables.updateOrderTableRequest(sending, m_pos);
     if (isClosed())
         co_return;

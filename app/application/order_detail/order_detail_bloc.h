@@ -146,6 +146,8 @@ private:
     // the next send reads the order first, and takes it as it is when it holds the lines that
     // send carried, compared line by line, instead of sending them again.
     std::optional<KitchenSend> m_unknownSend;
+    // The order's lines as read before the last send.
+    QList<OrderItem> m_heldBeforeSend;
     // Staff's answer when the order read could not tell whether that send arrived: true to send
     // its lines again, false to take the lines on the server for them.
     std::optional<bool> m_unknownSendAnswer;

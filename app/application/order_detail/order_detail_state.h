@@ -36,7 +36,8 @@ struct UpdateOrderSuccess : OrderDetailListState
 };
 // The last send's outcome is unknown and the order read cannot tell: lines of the same dishes
 // are on it, which may be that send's or another terminal's. Its lines are still shown to send;
-// staff answer with SettleLostSendRequest. `lines` as KitchenSend::newLineNames gives them.
+// staff answer with SettleLostSendRequest. `lines`: the server's lines
+// that may be that send, as KitchenSend::linesThatMayBeIt gives them.
 struct LostSendUnknown : OrderDetailListState
 {
     QStringList lines;

@@ -552,6 +552,7 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
         }
     }
     m_turnBeforeSend = lastOrderTurn(*held);
+    m_heldBeforeSend = held->items;
     m_order->storeId = target.storeCode;
     m_order->orderCode = Json(target.orderCode);
     m_order->regionCode = target.regionCode;
@@ -585,7 +586,8 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
     if (!reply && m_tables.lastOutcomeUnknown()) {
         // No answer: the kitchen may have the lines. The next send reads the order first.
         m_unknownSend = KitchenSend{std::max<qint64>(m_turnBeforeSend, 0), sending.items,
-                                    m_tables.getPosNo(), FileReader::settings()->orderByHandy};
+                                    m_tables.getPosNo(), FileReader::settings()->orderByHandy,
+                                    m_heldBeforeSend};
     }
     m_sending = false;
     // Only a 200 with the order under "result" means the server took the lines. Otherwise the
@@ -636,7 +638,7 @@ bool PurchaseProductBloc::settleUnknownSend(const Order &held, Emitter &emit)
         // The read cannot tell whether the lines on the server are that send's: staff say. The
         // basket keeps them meanwhile.
         m_sending = false;
-        emit(purchase_product::LostSendUnknown{m_unknownSend->newLineNames()});
+        emit(purchase_product::LostSendUnknown{m_unknownSend->linesThatMayBeIt(held)});
         recalculateAndShow(emit);
         return false;
     }

@@ -98,6 +98,8 @@ private:
     QString m_pendingNotice;
     // The highest order turn the server held before the next send (-1: not known yet).
     qint64 m_turnBeforeSend = -1;
+    // The order's lines as read before the last send.
+    QList<OrderItem> m_heldBeforeSend;
     // A send got no answer (a dropped connection, a lost reply): the kitchen may have its lines.
     // The next send reads the order first and compares what this one carried, line by line.
     std::optional<KitchenSend> m_unknownSend;

@@ -72,7 +72,8 @@ struct PurchaseSuccess
 
 // The last send's outcome is unknown and the order read cannot tell: lines of the same dishes
 // are on it, which may be that send's or another terminal's. The basket still holds them; staff
-// answer with SettleLostSend. `lines` as KitchenSend::newLineNames gives them.
+// answer with SettleLostSend. `lines`: the server's lines
+// that may be that send, as KitchenSend::linesThatMayBeIt gives them.
 struct LostSendUnknown
 {
     static constexpr bool kAlwaysEmit = true;

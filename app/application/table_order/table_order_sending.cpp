@@ -58,6 +58,7 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
     };
     QList<OrderItem> lines = linesToSend();
     qint64 turnBefore = lastOrderTurn(*m_order);
+    QList<OrderItem> heldBefore = m_order->items;
     // One overlay from the read of the order to the end of the sending.
     std::optional<ScopedBusy> busy;
     if (!lines.isEmpty() || m_lostSend) {
@@ -76,7 +77,7 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
                 // nothing goes until staff say. Its lines stay shown to send.
                 busy->dismiss();
                 LostSendingUnknown asked = snapshot<LostSendingUnknown>();
-                asked.lines = m_lostSend->newLineNames();
+                asked.lines = m_lostSend->linesThatMayBeIt(*held);
                 asked.isPayment = event.isPayment;
                 emit(std::move(asked));
                 emit(snapshot<OrderUpdateSuccess>());
@@ -92,6 +93,7 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
             lines = linesToSend();
         }
         turnBefore = lastOrderTurn(*held);
+        heldBefore = held->items;
         const QList<OverReducedLine> over = overReducedLines(lines, *held);
         if (!over.isEmpty()) {
             busy->dismiss();
@@ -114,7 +116,8 @@ QCoro::Task<> TableOrderBloc::send(UpdateOrderTableRequested event, Emitter &emi
         sending.tableId = m_currentTable ? m_currentTable->idText() : QString();
         sending.taxList.clear();
         sending.items = lines;
-        KitchenSend record{turnBefore, std::move(lines), m_tables.getPosNo()};
+        KitchenSend record{turnBefore, std::move(lines), m_tables.getPosNo(), QStringLiteral("0"),
+                           std::move(heldBefore)};
         std::optional<Json> reply;
         try {
             reply = co_await m_tables.updateOrderTableRequest(sending, m_pos);

@@ -92,7 +92,7 @@ struct UpdateProductToTableRequestSuccess : TableOrderStateFields
 // to send; staff answer with SettleLostSendingRequested.
 struct LostSendingUnknown : TableOrderStateFields
 {
-    // Each new line of that sending as KitchenSend::newLineNames gives it.
+    // The server's lines that may be that sending, as KitchenSend::linesThatMayBeIt gives them.
     QStringList lines;
     bool isPayment = false;
 };

@@ -191,11 +191,14 @@ QDialog *DialogService::showConfirmDialog(QWidget *content, QWidget *context,
     dialog->cardLayout()->addWidget(contentBox(content, width, dialog->card()), 0,
                                     Qt::AlignHCenter);
     auto *row = buttonRow(Qt::AlignHCenter);
-    auto *cancel = new DialogButton(brevane::tr(QStringLiteral("action.cancel")),
+    auto *cancel = new DialogButton(options.cancelText.isEmpty()
+                                        ? brevane::tr(QStringLiteral("action.cancel"))
+                                        : options.cancelText,
                                     DialogButton::Kind::Secondary, dialog->card());
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    auto *ok = new DialogButton(brevane::tr(QStringLiteral("action.ok")),
-                                DialogButton::Kind::Primary, dialog->card());
+    auto *ok = new DialogButton(
+        options.okText.isEmpty() ? brevane::tr(QStringLiteral("action.ok")) : options.okText,
+        DialogButton::Kind::Primary, dialog->card());
     ok->setObjectName(QStringLiteral("okButton"));
     // Enter answers OK, as a tap on it does; Escape closes it as a press outside does.
     ok->setDefault(true);

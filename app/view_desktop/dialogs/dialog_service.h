@@ -29,6 +29,9 @@ public:
         std::optional<double> dialogWidth; // design pixels; 40 % of the screen height by default
         std::function<void()> onDeclineCallback;
         QString title;
+        // The buttons' texts in place of "action.ok" and "action.cancel".
+        QString okText;
+        QString cancelText;
     };
 
     // The open alert, confirmation, notification and no-button dialogs, oldest first.

@@ -130,9 +130,17 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
         QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
         buttons->addWidget(ok);
     } else {
-        QPushButton *cancel =
-            dialogButton(QStringLiteral("action.cancel"), dialog->card(), buttonStyleCommon());
-        cancel->setFixedSize(buttonSize);
+        // Texts other than "action.ok" and "action.cancel" keep the width they need.
+        const auto sizeButton = [&](QPushButton *button, const QString &key, const char *usual) {
+            if (key == QLatin1String(usual)) {
+                button->setFixedSize(buttonSize);
+            } else {
+                button->setMinimumWidth(buttonSize.width());
+                button->setFixedHeight(buttonSize.height());
+            }
+        };
+        QPushButton *cancel = dialogButton(options.cancelKey, dialog->card(), buttonStyleCommon());
+        sizeButton(cancel, options.cancelKey, "action.cancel");
         QObject::connect(cancel, &QPushButton::clicked, dialog,
                          [dialog, onCancel = options.onCancel] {
                              const std::function<void()> then = onCancel;
@@ -140,9 +148,9 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
                              if (then)
                                  then();
                          });
-        QPushButton *ok =
-            dialogButton(QStringLiteral("action.ok"), dialog->card(), buttonStyleCommon());
-        ok->setFixedSize(buttonSize);
+        QPushButton *ok = dialogButton(options.okKey, dialog->card(), buttonStyleCommon());
+        sizeButton(ok, options.okKey, "action.ok");
+        ok->setDefault(true);
         QObject::connect(ok, &QPushButton::clicked, dialog,
                          [dialog, onConfirm] { closeThen(dialog, onConfirm); });
         buttons->addWidget(cancel);

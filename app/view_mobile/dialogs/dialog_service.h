@@ -29,6 +29,9 @@ struct ConfirmDialogOptions
     QWidget *title = nullptr;
     // Called after "action.cancel" closed it (not after a tap outside).
     std::function<void()> onCancel = {};
+    // Translation keys of the buttons' texts in place of "action.ok" and "action.cancel".
+    QString okKey = QStringLiteral("action.ok");
+    QString cancelKey = QStringLiteral("action.cancel");
 };
 
 class DialogService

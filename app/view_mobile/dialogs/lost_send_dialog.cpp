@@ -11,12 +11,17 @@ QDialog *askAboutLostSend(QWidget *context, const QStringList &lines,
 {
     auto *title = NotoSansText::createNormalText(
         brevane::tr(QStringLiteral("clientNotification.lastSendUnknown"),
-                    {lines.join(QStringLiteral(", "))}),
+                    {lines.join(QStringLiteral("; "))}),
         14, {.maxLines = 0, .showFullText = true, .textAlign = Qt::AlignHCenter});
     title->setObjectName(QStringLiteral("lastSendUnknown"));
-    return DialogService::showConfirmDialog(
-        context, [answer] { answer(true); },
-        {.enableIcon = true, .title = title, .onCancel = [answer] { answer(false); }});
+    // The answer in the OK place, the default, sends nothing: a hurried tap never puts the dish
+    // in the kitchen twice. Sending again is the other button.
+    return DialogService::showConfirmDialog(context, [answer] { answer(false); },
+                                            {.enableIcon = true,
+                                             .title = title,
+                                             .onCancel = [answer] { answer(true); },
+                                             .okKey = QStringLiteral("action.sendNothing"),
+                                             .cancelKey = QStringLiteral("action.sendAgain")});
 }
 
 } // namespace brevane::mobile

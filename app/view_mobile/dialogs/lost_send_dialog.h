@@ -10,9 +10,10 @@ class QWidget;
 namespace brevane::mobile {
 
 // Asks staff whether the lines of a send whose outcome is unknown go again, when the order read
-// holds lines of the same dishes that may be that send's or another terminal's: "action.ok"
-// answers true (send again), "action.cancel" false (leave the order as it is); a tap outside
-// answers nothing and the next send asks again. `lines` as the holders name them.
+// holds lines that may be that send's or another terminal's: "action.sendNothing" (in the OK
+// place, the default) answers false (leave the order as it is), "action.sendAgain" true; a tap
+// outside answers nothing and the next send asks again. `lines`: the server's lines that may be
+// the send, as the holders name them.
 QDialog *askAboutLostSend(QWidget *context, const QStringList &lines,
                           std::function<void(bool sendAgain)> answer);
 

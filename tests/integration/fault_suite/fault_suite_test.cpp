@@ -150,22 +150,6 @@ constexpr std::chrono::milliseconds kReplyTimeout{2500};
 class FaultSuite : public FaultCells, public ::testing::WithParamInterface<Cell>
 {
 protected:
-    // After a send whose reply was lost, the lines on the server may be another till's of the
-    // same minute: the next send asks the cashier, who leaves the order as the server holds it.
-    void leaveTheOrderAsHeld(const QString &shotName)
-    {
-        QDialog *asked = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            const QList<QDialog *> open = DialogService::contexts();
-            asked = open.isEmpty() ? nullptr : open.back();
-            return asked && asked->objectName() == QStringLiteral("confirmDialog");
-        })) << dialogTexts().join("|").toStdString();
-        EXPECT_TRUE(dialogText(asked).contains(QStringLiteral("Chicken pho")))
-            << dialogText(asked).toStdString();
-        shot(shotName);
-        click(asked->findChild<QWidget *>(QStringLiteral("cancelButton")));
-    }
-
     FaultSuite() : FaultCells(true), proxy(terminal.server.port())
     {
         settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
@@ -606,9 +590,9 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         dismissAlerts();
         proxy.clearFaults();
         // The cashier sends again: one set of lines reaches the kitchen.
+        // Lines the server holds exactly as sent, alone since the last turn read, are taken as
+        // arrived without a question.
         ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
-        if (recordedDespite(cell.fault))
-            leaveTheOrderAsHeld(QStringLiteral("fault_send_last_send_unknown"));
         ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
         EXPECT_EQ(hall3Lines(), 2u) << "one set of lines";
         // The lines the server took despite the failure are not sent again.
@@ -1016,8 +1000,6 @@ TEST_P(SendRaisedAfterTheFailure, TheNextSendCarriesTheRaise)
     ASSERT_TRUE(tap(QStringLiteral("product_tap_F102")));
     ASSERT_TRUE(waitUntil([&] { return phos() == 2; }));
     ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
-    if (recordedDespite(cell.fault))
-        leaveTheOrderAsHeld(QStringLiteral("fault_send_raised_last_send_unknown"));
     ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
     EXPECT_EQ(unitsOnServer("F102"), 2) << hall3().dump();
     EXPECT_EQ(unitsOnServer("F103"), 1) << hall3().dump();

@@ -12,6 +12,7 @@
 #include "app/view_mobile/screens/order_detail/top_detail.h"
 #include "app/widgets/authorization/input_password.h"
 #include "tests/support/store_server/handheld_order_demo.h"
+#include "tests/support/store_server/order_state.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -280,14 +281,15 @@ TEST_F(OrderDetailScreenTest, ASendAfterATillMovedTheOrderNamesTheTableTheServer
     })) << "the header shows the table the order is on";
 }
 
-// A send whose reply came too late is on the server, but so could be the same raise from another
-// handheld of this POS that minute: the handheld asks, and the staff's OK sends it again, their
-// Cancel leaves the order as the server holds it.
+// A send whose reply came too late is on the server, but another terminal has sent a line since:
+// the raise may be another terminal's too, so the handheld asks. The highlighted answer leaves the
+// order as the server holds it; "Send again" sends the raise again.
 TEST_F(OrderDetailScreenTest, AfterALateReplyStaffChooseWhetherTheLinesGoAgain)
 {
-    open(addHandheldDetailOrder(server));
+    const Json order = addHandheldDetailOrder(server);
+    open(order);
     for (const bool sendAgain : {false, true}) {
-        SCOPED_TRACE(sendAgain ? "OK" : "Cancel");
+        SCOPED_TRACE(sendAgain ? "Send again" : "Send nothing");
         const size_t before = list().rows().size();
         choose(openRowMenu(0), MenuRow::Increase);
         ASSERT_TRUE(
@@ -308,6 +310,13 @@ TEST_F(OrderDetailScreenTest, AfterALateReplyStaffChooseWhetherTheLinesGoAgain)
         ASSERT_TRUE(waitUntil([&] { return loaded() && body().sendButton()->isVisible(); }));
         for (QDialog *dialog : openDialogs())
             dialog->reject();
+        server.data().updateAll([&](Json &documents) {
+            Json *held = order_state::findOrder(documents, order["open_date"].get<std::string>(),
+                                                order["order_sequence"]);
+            if (held)
+                addOtherTerminalsLine(*held);
+            return 0;
+        });
 
         server.requests().clear();
         click(body().sendButton());
@@ -321,14 +330,16 @@ TEST_F(OrderDetailScreenTest, AfterALateReplyStaffChooseWhetherTheLinesGoAgain)
         EXPECT_EQ(bloc().order().items.size(), qsizetype(before + 1)) << "the raise stays to send";
         if (!sendAgain)
             saveShot(*screen->window(), QStringLiteral("order_detail_last_send_unknown"));
-        const QList<QPushButton *> buttons = buttonsOf(asked);
-        ASSERT_EQ(buttons.size(), 2);
-        click(buttons[sendAgain ? 1 : 0]);
+        auto *answer = asked->findChild<QPushButton *>(
+            sendAgain ? QStringLiteral("action.sendAgain") : QStringLiteral("action.sendNothing"));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->isDefault(), !sendAgain);
+        click(answer);
         ASSERT_TRUE(waitUntil(
             [&] { return snackTexts().contains(QStringLiteral("Update order success")); }));
         ASSERT_TRUE(waitUntil([&] { return loaded() && sendLabel() == QStringLiteral("Add"); }));
         EXPECT_EQ(server.requests().count("PATCH", "/api/pos/tables/"), sendAgain ? 1u : 0u);
-        EXPECT_EQ(size_t(list().rows().size()), before + (sendAgain ? 2 : 1));
+        EXPECT_EQ(size_t(list().rows().size()), before + (sendAgain ? 3 : 2));
         SnackBar::hideCurrent(screen->window());
     }
 }

@@ -369,16 +369,12 @@ TEST_F(OrderDetailLines, ASendAnsweredTooLateIsNotSentAgain)
     // The kitchen got it late.
     ASSERT_TRUE(waitUntil([&] { return !sends().empty() && sends().back().status != 0; }));
 
-    // Another raise meanwhile. The raise on the server may be this send's or another
-    // handheld's of the same POS that minute: staff are asked, nothing goes until they answer,
-    // and taken for this send's, only the new raise goes.
+    // Another raise meanwhile. The raise on the server is exactly this send, alone since the
+    // order was read and under this handheld: taken for it without a question, and only the new
+    // raise goes.
     send(IncreOrderItemRequest{{lineOf("D101"), {}}});
     from = seen->size();
     send(UpdateOrderRequest{});
-    EXPECT_EQ(namesSince(from), (std::vector<std::string>{"Loading", "LostSendUnknown", "Loaded"}));
-    ASSERT_EQ(sends().size(), 1u);
-    from = seen->size();
-    send(SettleLostSendRequest{false});
     ASSERT_EQ(sends().size(), 2u);
     const Json body = sends().back().json();
     ASSERT_EQ(body["items"].size(), 1u);
@@ -398,9 +394,8 @@ TEST_F(OrderDetailLines, ASendAnsweredTooLateIsNotSentAgain)
     settings.repository(
         [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
     ASSERT_TRUE(waitUntil([&] { return sends().size() == 3u && sends().back().status != 0; }));
-    send(UpdateOrderRequest{});
     from = seen->size();
-    send(SettleLostSendRequest{false});
+    send(UpdateOrderRequest{});
     EXPECT_EQ(sends().size(), 3u);
     EXPECT_EQ(namesSince(from),
               (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));
@@ -437,8 +432,9 @@ TEST_F(OrderDetailLines, ASendThatNeverArrivedGoesAgainWhateverOthersAddedMeanwh
 }
 
 // A send of unknown outcome is settled against the order read, whichever way the server gives
-// lines back: a raise that never arrived goes again; one on the server, which another handheld of
-// this POS could have sent that minute too, is the staff's to decide, and their answer goes.
+// lines back: a raise that never arrived goes again; one on the server alone after the last turn
+// read is taken as arrived (another handheld of this POS sending the same that minute has the
+// same look); with more filed since, staff decide, and their answer goes.
 TEST_F(OrderDetailLines, ALostSendIsSettledUnderEitherEchoAndStaffDecideWhatTheReadCannotTell)
 {
     ManualClock clock(QDateTime(QDate::currentDate(), QTime(13, 5, 0)));
@@ -453,9 +449,11 @@ TEST_F(OrderDetailLines, ALostSendIsSettledUnderEitherEchoAndStaffDecideWhatTheR
     };
     const Case cases[] = {
         {"the request was lost", false, false, {}, 1, 1},
-        {"the reply was lost", true, false, false, 0, 1},
-        {"lost, another handheld raised the same, sent again", false, true, true, 1, 2},
-        {"lost, another handheld raised the same, left", false, true, false, 0, 1},
+        {"the reply was lost", true, false, {}, 0, 1},
+        {"lost, another handheld of this POS raised the same: its look", false, true, {}, 0, 1},
+        {"the reply was lost, another handheld raised the same, left", true, true, false, 0, 2},
+        {"the reply was lost, another handheld raised the same, sent again", true, true, true, 1,
+         3},
     };
     const auto serverLines = [&] {
         size_t count = 0;
@@ -491,15 +489,20 @@ TEST_F(OrderDetailLines, ALostSendIsSettledUnderEitherEchoAndStaffDecideWhatTheR
                     [&](Json &order) { order_state::appendLines(order, lines, "01", echo); });
             }
 
+            // Given back under the POS the raised line carried (another terminal's), the raise
+            // alone is not certain to be this send: asked, and left as the server holds it.
+            std::optional<bool> asked = c.asked;
+            if (!asked && echo == LineEcho::Stored && c.sentAgain == 0)
+                asked = false;
             server.requests().clear();
             size_t from = seen->size();
             send(UpdateOrderRequest{});
-            if (c.asked) {
+            if (asked) {
                 EXPECT_EQ(namesSince(from),
                           (std::vector<std::string>{"Loading", "LostSendUnknown", "Loaded"}));
                 EXPECT_TRUE(sends().empty()) << "nothing goes until staff answer";
                 from = seen->size();
-                send(SettleLostSendRequest{*c.asked});
+                send(SettleLostSendRequest{*asked});
             }
             EXPECT_EQ(namesSince(from),
                       (std::vector<std::string>{"Loading", "UpdateOrderSuccess", "Loaded"}));

@@ -492,9 +492,9 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
         size_t ours;            // lines of the basket on the server at the end
     };
     const Case cases[] = {
-        {"the reply was lost", ProxyFault::Kind::ResetAfter, false, Other::None, false, 0, 2},
+        {"the reply was lost", ProxyFault::Kind::ResetAfter, false, Other::None, {}, 0, 2},
         {"the reply was lost and a line was added since", ProxyFault::Kind::ResetAfter, true,
-         Other::None, false, 1, 2},
+         Other::None, {}, 1, 2},
         {"the request never reached the server",
          ProxyFault::Kind::ResetBefore,
          false,
@@ -520,11 +520,11 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
          2},
         {"the reply was lost and another terminal added the same products",
          ProxyFault::Kind::ResetAfter, false, Other::AddsTheSame, false, 0, 2},
-        {"the request never reached the server and a handheld of this POS added the same, sent "
-         "again",
-         ProxyFault::Kind::ResetBefore, false, Other::SamePosAddsThe, true, 2, 2},
-        {"the request never reached the server and a handheld of this POS added the same, left",
-         ProxyFault::Kind::ResetBefore, false, Other::SamePosAddsThe, false, 0, 0},
+        {"the reply was lost and another terminal added the same products, sent again",
+         ProxyFault::Kind::ResetAfter, false, Other::AddsTheSame, true, 2, 4},
+        {"the request never reached the server and a handheld of this POS added the same: its "
+         "look",
+         ProxyFault::Kind::ResetBefore, false, Other::SamePosAddsThe, {}, 0, 0},
     };
     for (const LineEcho echo : {LineEcho::Exact, LineEcho::Stored})
         for (const Case &c : cases) {

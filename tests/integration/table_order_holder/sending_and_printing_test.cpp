@@ -153,12 +153,9 @@ TEST_F(TableOrderTest, AfterALostReplyTheNextSendCarriesWhatChangedSince)
         ASSERT_EQ(serverLinesOf(server, sequence).size(), 2u) << "the server took the lines";
         c.change();
         run(UpdateOrderTableRequested{false, false});
-        // The lines on the server may be another terminal's of the same POS and minute: staff
-        // are asked, and take them for the lost sending's.
-        ASSERT_NE(last<LostSendingUnknown>(), nullptr);
-        EXPECT_EQ(last<LostSendingUnknown>()->lines,
-                  (QStringList{QStringLiteral("Pho P001 x 2"), QStringLiteral("Pho P002 x 1")}));
-        run(SettleLostSendingRequested{false, false});
+        // The server holds exactly the lost sending's lines, alone since the last turn read and
+        // under this till: taken for them without a question.
+        EXPECT_EQ(last<LostSendingUnknown>(), nullptr);
         ASSERT_NE(last<UpdateProductToTableRequestSuccess>(), nullptr) << names().size();
         Units units;
         for (const auto &[code, expected] : c.units)
@@ -361,10 +358,11 @@ TEST_F(TableOrderTest, ALineOfAJoinedOrderDeletedAtTwoTerminalsIsDeletedOnce)
 }
 
 // A sending whose outcome the till never learnt is settled against the order read before the
-// next one, whichever way the server gives its lines back. Another till adds the same product in
-// the same minute: under POS 02 its line is told apart from the till's; under the till's own POS
-// code it is not, and neither is the till's own line after a lost reply: staff decide then, and
-// their answer is what reaches the kitchen.
+// next one, whichever way the server gives its lines back. Its lines alone after the last turn
+// read, under the till's POS, are taken as arrived; another till adding the same product in the
+// same minute under POS 02 is told apart from the till's; under the till's own POS code it is
+// not (the same look as the till's own). When other lines were filed too, staff decide, and their
+// answer is what reaches the kitchen.
 TEST_F(TableOrderTest, ALostSendingIsSettledAgainstTheServersLinesUnderEitherEcho)
 {
     // Both tills order within one minute.
@@ -384,11 +382,13 @@ TEST_F(TableOrderTest, ALostSendingIsSettledAgainstTheServersLinesUnderEitherEch
     const Case cases[] = {
         {"H01", LineEcho::Exact, ProxyFault::Kind::ResetBefore, nullptr, {}, 1, {1}},
         {"H02", LineEcho::Stored, ProxyFault::Kind::ResetBefore, nullptr, {}, 1, {1}},
-        {"H03", LineEcho::Exact, ProxyFault::Kind::ResetAfter, nullptr, false, 0, {1}},
-        {"H04", LineEcho::Stored, ProxyFault::Kind::ResetAfter, nullptr, false, 0, {1}},
+        {"H03", LineEcho::Exact, ProxyFault::Kind::ResetAfter, nullptr, {}, 0, {1}},
+        {"H04", LineEcho::Stored, ProxyFault::Kind::ResetAfter, nullptr, {}, 0, {1}},
         {"H05", LineEcho::Stored, ProxyFault::Kind::ResetBefore, "02", {}, 1, {1, 1}},
-        {"T01", LineEcho::Exact, ProxyFault::Kind::ResetBefore, "01", true, 1, {1, 1}},
-        {"T02", LineEcho::Stored, ProxyFault::Kind::ResetBefore, "01", false, 0, {1}},
+        {"T01", LineEcho::Exact, ProxyFault::Kind::ResetBefore, "01", {}, 0, {1}},
+        {"T02", LineEcho::Stored, ProxyFault::Kind::ResetBefore, "01", {}, 0, {1}},
+        {"H06", LineEcho::Exact, ProxyFault::Kind::ResetAfter, "02", false, 0, {1, 1}},
+        {"H07", LineEcho::Exact, ProxyFault::Kind::ResetAfter, "02", true, 1, {1, 1, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.table) + " " + lineEchoName(c.echo));

@@ -1,6 +1,6 @@
 // The stand-in store server as a program, for running the application by hand and for the demo:
 //
-//     brevane-store-server --port N --data DIR [--quiet] [--line-echo exact|stored]
+//     brevane-store-server --port N --data DIR [--quiet] [--line-echo ECHO]
 //
 // Listens on 127.0.0.1:N (0: any free port), serves the seed folder DIR, prints
 // "listening on http://127.0.0.1:PORT" once ready and one line per request (method, path, query,
@@ -28,7 +28,7 @@ int usage(const char *message)
 {
     std::fprintf(stderr,
                  "%s\nusage: brevane-store-server --port N --data DIR [--quiet] "
-                 "[--line-echo exact|stored]\n",
+                 "[--line-echo ECHO]\n",
                  message);
     return 2;
 }
@@ -54,7 +54,8 @@ int main(int argc, char **argv)
         } else if (arg == "--line-echo" && i + 1 < argc) {
             const auto named = brevane::test::lineEchoNamed(argv[++i]);
             if (!named)
-                return usage("--line-echo takes exact or stored");
+                return usage("--line-echo takes exact, stored, trimmed-comments, no-order-by or "
+                             "added-to-earlier");
             echo = *named;
         } else if (arg == "--quiet") {
             quiet = true;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace brevane::test::order_state {
 
@@ -247,6 +249,36 @@ void keepOptionsAsToppingLines(Json &line)
     line["nested_toppings"] = Json::array();
 }
 
+// What makes two lines the same dish for a server that adds a new line to an earlier one: the
+// product, the print choice and the comments; a line with options or one that corrects another
+// is never added to.
+std::optional<Json> plainDishOf(const Json &line)
+{
+    const Json turn = line.value("from_order_turn", Json());
+    const Json toppings = line.value("toppings", Json::array());
+    if ((turn.is_number_integer() && turn.get<std::int64_t>() > 0) ||
+        (toppings.is_array() && !toppings.empty()))
+        return std::nullopt;
+    Json codes = Json::array();
+    for (const Json &comment : line.value("comments", Json::array())) {
+        if (comment.is_object())
+            codes.push_back(Json::array({comment.value("menu_code", Json("")),
+                                         comment.value("menu_name", Json(""))}));
+    }
+    return Json{{"menu_code", line.value("menu_code", Json(""))},
+                {"printout", line.value("printout", Json("Print"))},
+                {"comment", line.value("comment", Json(""))},
+                {"comments", codes}};
+}
+
+std::string trimmed(const std::string &text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 } // namespace
 
 std::int64_t appendLines(Json &order, const Json &lines, const std::string &posCode, LineEcho echo)
@@ -303,9 +335,44 @@ std::int64_t appendLines(Json &order, const Json &lines, const std::string &posC
                     time.get<std::string>() +
                     QTime::currentTime().toString(QStringLiteral("ss")).toStdString();
         }
+        if (echo == LineEcho::TrimmedComments) {
+            if (line.value("comment", Json()).is_string())
+                line["comment"] = trimmed(line["comment"].get<std::string>());
+            // A comment typed in (one without a code) keeps its text trimmed too.
+            if (line.value("comments", Json()).is_array()) {
+                for (Json &comment : line["comments"]) {
+                    if (comment.is_object() &&
+                        shift::text(comment.value("menu_code", Json(""))).empty() &&
+                        comment.value("menu_name", Json()).is_string())
+                        comment["menu_name"] = trimmed(comment["menu_name"].get<std::string>());
+                }
+            }
+        }
+        if (echo == LineEcho::NoOrderBy)
+            line.erase("order_by");
+        keepOptionsAsToppingLines(line);
+        if (echo == LineEcho::AddedToEarlier) {
+            const std::optional<Json> dish = plainDishOf(line);
+            const auto earlier = std::find_if(items.begin(), items.end(), [&](const Json &held) {
+                const Json quantity = held.value("quantity", Json(0));
+                return dish && held.value("order_turn", Json()) != turn &&
+                       quantity.is_number() && quantity.get<double>() > 0 &&
+                       plainDishOf(held) == dish;
+            });
+            if (dish && earlier != items.end()) {
+                Json &held = *earlier;
+                const double quantity = shift::number(held.value("quantity", Json(0))) +
+                                        shift::number(line.value("quantity", Json(0)));
+                held["quantity"] = static_cast<std::int64_t>(quantity);
+                const double price = shift::number(held.value("price", Json(0)));
+                held["total_price"] = price * quantity;
+                held["total_price_exclude_vat"] =
+                    shift::number(held.value("price_exclude_vat", Json(price))) * quantity;
+                continue;
+            }
+        }
         line["order_turn"] = turn;
         line["order_line"] = ++number;
-        keepOptionsAsToppingLines(line);
         for (Json &topping : line["toppings"]) {
             if (!topping.is_object())
                 continue;

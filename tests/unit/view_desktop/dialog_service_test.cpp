@@ -236,7 +236,8 @@ TEST_F(DialogServiceTest, PressOutsideClosesOnlyTheConfirmation)
     int called = 0;
     QPointer<QDialog> confirm =
         DialogService::showConfirmDialog(QStringLiteral("Sure?"), nullptr, [&] { ++called; },
-                                         {std::nullopt, [&] { ++called; }, QString()});
+                                         {std::nullopt, [&] { ++called; }, QString(), QString(),
+                                          QString()});
     pressOutside(confirm);
     EXPECT_TRUE(confirm.isNull());
     EXPECT_EQ(called, 0);
@@ -333,7 +334,7 @@ TEST_F(DialogServiceTest, TypedKeysActAsTheDialogsOwnKeys)
         int declined = 0;
         QPointer<QDialog> confirm = DialogService::showConfirmDialog(
             QStringLiteral("Delete?"), nullptr, [&ok] { ++ok; },
-            {std::nullopt, [&declined] { ++declined; }, QString()});
+            {std::nullopt, [&declined] { ++declined; }, QString(), QString(), QString()});
         test::pumpEvents();
         ASSERT_NE(window->focusWidget(), nullptr);
         test::keyClick(window->focusWidget(), key);

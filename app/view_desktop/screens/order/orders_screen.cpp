@@ -571,12 +571,16 @@ void OrdersScreen::askAboutLostSending(const QStringList &lines, bool isPayment)
         if (holder)
             holder->add(SettleLostSendingRequested{sendAgain, isPayment});
     };
+    // The highlighted answer, the one Enter gives, sends nothing: a hurried tap never puts the
+    // dish in the kitchen twice. Sending again is the other button.
     DialogService::ConfirmOptions options;
-    options.onDeclineCallback = [answer] { answer(false); };
+    options.okText = brevane::tr(QStringLiteral("action.sendNothing"));
+    options.cancelText = brevane::tr(QStringLiteral("action.sendAgain"));
+    options.onDeclineCallback = [answer] { answer(true); };
     DialogService::showConfirmDialog(
         brevane::tr(QStringLiteral("clientNotification.lastSendUnknown"),
-                    {lines.join(QStringLiteral(", "))}),
-        this, [answer] { answer(true); }, std::move(options));
+                    {lines.join(QStringLiteral("; "))}),
+        this, [answer] { answer(false); }, std::move(options));
 }
 
 void OrdersScreen::afterSending()
