@@ -379,7 +379,8 @@ QCoro::Task<> PaymentBloc::settle(Emitter &emit)
         OrderRepository repository;
         reply = co_await SettlementGate::post(
             kind, m_orders, m_user,
-            repository.payment(m_orders, decimalPlaces(), false, promotionTemplateIdToSend()));
+            repository.payment(m_orders, decimalPlaces(), false, promotionTemplateIdToSend(),
+                               SettlementGate::refusalsToldByCaller()));
     } catch (const ApiException &e) {
         failed = e;
     }
