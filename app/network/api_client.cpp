@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -191,9 +192,11 @@ void readServerClock(const QNetworkReply &reply)
     const QByteArray date = reply.rawHeader(QByteArrayLiteral("Date")).trimmed();
     if (date.isEmpty())
         return;
-    const QDateTime at = QDateTime::fromString(QString::fromLatin1(date), Qt::RFC2822Date);
+    QDateTime at = QLocale::c().toDateTime(QString::fromLatin1(date),
+                                           QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
     if (!at.isValid())
         return;
+    at.setTimeSpec(Qt::UTC);
     serverClockAheadMs().store(QDateTime::currentDateTimeUtc().msecsTo(at) + 500);
 }
 

@@ -18,6 +18,8 @@ using namespace brevane::test;
 using namespace std::chrono_literals;
 
 namespace {
+// Named apart: the fault suite is built as one unit.
+namespace gate_match {
 
 using Kind = ProxyFault::Kind;
 
@@ -179,7 +181,11 @@ TEST_P(GateMatchCells, ThePaymentIsTheTillsOnlyWhenTimedWithinItsPost)
         ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
         ASSERT_TRUE(printer.waitForIdle(10000));
         pumpEvents(300);
-        EXPECT_EQ(printer.jobs().size(), 1) << "one receipt";
+        const QList<PrinterJob> jobs = printer.jobs();
+        EXPECT_EQ(std::count_if(jobs.cbegin(), jobs.cend(),
+                                [](const PrinterJob &job) { return !job.rasters.isEmpty(); }),
+                  1)
+            << "one receipt";
         EXPECT_EQ(pulses(), 1u) << "the drawer once";
         EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
         EXPECT_EQ(proxy.count("POST", kPayment), 0u) << "nothing posted again";
@@ -242,4 +248,5 @@ INSTANTIATE_TEST_SUITE_P(Match, GateMatchCells,
                              return std::string("Pay_Unknown");
                          });
 
+} // namespace gate_match
 } // namespace

@@ -444,7 +444,8 @@ TEST_F(ApiClientTest, ARefusalToldByItsCallerIsHiddenForThatClientOnly)
 // The store server's clock is read from its replies' "Date", a failure's reply too.
 TEST_F(ApiClientTest, TheServersClockIsReadFromItsReplies)
 {
-    for (const std::chrono::milliseconds ahead : {-2h, 90min, 0ms}) {
+    const std::chrono::milliseconds aheads[] = {-2h, 90min, 0ms};
+    for (const std::chrono::milliseconds ahead : aheads) {
         SCOPED_TRACE(ahead.count());
         server.setClockAhead(ahead);
         server.setFault("GET", "/echo/{id}/", RouteFault::reply(502));
