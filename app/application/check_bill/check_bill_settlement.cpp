@@ -235,7 +235,8 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
                     co_return;
                 if (refusal) {
                     const SettlementHolder holder = settlementHolder(emit);
-                    const bool finished = co_await holder.afterRefusal(*refusal, m_orders[i]);
+                    const bool finished =
+                        co_await holder.afterRefusal(*refusal, m_orders[i], m_orders);
                     if (finished)
                         co_return;
                 }

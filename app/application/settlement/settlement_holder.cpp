@@ -2,6 +2,9 @@
 
 #include "app/core/translator.h"
 #include "app/domain/order/order_sequence.h"
+#include "app/network/api_client.h"
+
+#include <algorithm>
 
 namespace brevane {
 
@@ -36,12 +39,26 @@ QCoro::Task<bool> SettlementHolder::resume(Order order) const
     co_return finish(resumed);
 }
 
-QCoro::Task<bool> SettlementHolder::afterRefusal(ApiException error, Order order) const
+QCoro::Task<bool> SettlementHolder::afterRefusal(ApiException error, Order order,
+                                                 QList<Order> settling) const
 {
     if (!SettlementGate::refusedAsSettled(error))
         co_return false;
     // The refusal was not shown: it is told here.
     if (!SettlementGate::isPending(order)) {
+        const QString sequence = orderSequenceText(order.orderCode);
+        const bool oneOfSeveral =
+            std::any_of(settling.cbegin(), settling.cend(), [&](const Order &bill) {
+                return bill.openDate != order.openDate ||
+                       orderSequenceText(bill.orderCode) != sequence;
+            });
+        if (oneOfSeveral) {
+            // The others of the settlement stay to be settled here: the refusal is said as it
+            // came.
+            ApiClient::errorStream().add(
+                HttpError{QStringLiteral("apiError.orderClosed"), {sequence}, std::nullopt});
+            co_return false;
+        }
         // Nothing of this till's was on its way: another terminal settled the order first.
         // What the server holds decides.
         QList<Order> bills;
@@ -57,8 +74,7 @@ QCoro::Task<bool> SettlementHolder::afterRefusal(ApiException error, Order order
         if (reading.held == SettlementGate::Held::Unread)
             refuse(std::nullopt);
         else
-            refuse(brevane::tr(QStringLiteral("apiError.orderClosed"),
-                               {orderSequenceText(order.orderCode)}));
+            refuse(brevane::tr(QStringLiteral("apiError.orderClosed"), {sequence}));
         co_return true;
     }
     // Refused as closed while an earlier post of the order was not known: that post most

@@ -241,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Match, GateMatchCells,
                              case Cell::OwnPaymentUnderAServerClockBehind:
                                  return std::string("Pay_OwnPaymentUnderAServerClockBehind");
                              case Cell::AnotherTerminalsPaymentTimedBeforeThePost:
-                                 return std::string("Pay_AnotherTerminalsPaymentTimedBeforeThePost");
+                                 return std::string(
+                                     "Pay_AnotherTerminalsPaymentTimedBeforeThePost");
                              case Cell::TwoTillsPayTogether:
                                  return std::string("Pay_TwoTillsPayTogether");
                              }
