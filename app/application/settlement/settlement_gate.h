@@ -93,10 +93,12 @@ public:
     static std::optional<QString> alertFor(Held held, const QString &total);
 
     // ---- 2. The post ----
-    // Stores the post of `bills` (by `staff`), then awaits `request`. A reply drops the record;
-    // a failure is rethrown, the record kept when its outcome is unknown or the order was
-    // refused as settled already (the caller then resumes), dropped when refused otherwise. A
-    // reply of the wrong shape is the caller's to judge: see `unreadable`.
+    // Stores the post of `bills` (by `staff`, with the time it leaves and the clocks'
+    // difference), then awaits `request`. A reply drops the record; a failure is rethrown, the
+    // record kept with the end of its flight when its outcome is unknown, the post dropped when
+    // refused (a refusal as closed is the caller's to tell: `request` is sent with
+    // `refusalsToldByCaller`). A reply of the wrong shape is the caller's to judge: see
+    // `unreadable`.
     static QCoro::Task<ApiResponse> post(SettlementKind kind, QList<Order> bills,
                                          std::optional<User> staff,
                                          QCoro::Task<ApiResponse> request);
