@@ -9,10 +9,10 @@
 #include "app/network/api_exception.h"
 #include "app/network/network_log.h"
 #include "app/network/pos_http_overwrite.h"
-#include "app/network/refusal_told_by_caller.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace brevane {
@@ -175,10 +176,28 @@ void reportTokenRefused(std::optional<QString> token)
         Qt::QueuedConnection);
 }
 
-QList<std::pair<QString, QString>> &refusalsToldByCaller()
+// The store server's clock ahead of this till's, in milliseconds, from the latest reply's "Date";
+// kNoClockReading until one has been read.
+constexpr qint64 kNoClockReading = std::numeric_limits<qint64>::min();
+std::atomic<qint64> &serverClockAheadMs()
 {
-    static QList<std::pair<QString, QString>> scopes;
-    return scopes;
+    static std::atomic<qint64> ahead{kNoClockReading};
+    return ahead;
+}
+
+// Reads the store server's clock from a reply's "Date" header ("Sun, 06 Nov 1994 08:49:37 GMT"),
+// whole seconds: the middle of that second is taken.
+void readServerClock(const QNetworkReply &reply)
+{
+    const QByteArray date = reply.rawHeader(QByteArrayLiteral("Date")).trimmed();
+    if (date.isEmpty())
+        return;
+    QDateTime at = QLocale::c().toDateTime(QString::fromLatin1(date),
+                                           QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+    if (!at.isValid())
+        return;
+    at.setTimeSpec(Qt::UTC);
+    serverClockAheadMs().store(QDateTime::currentDateTimeUtc().msecsTo(at) + 500);
 }
 
 // Puts the failure on the error stream (a refused token and a refusal its caller tells
@@ -190,8 +209,8 @@ std::atomic<quint64> &replyCount()
     return count;
 }
 
-ApiException resolveError(const Failure &failure, bool shown, const QString &path = QString(),
-                          bool changesData = false)
+ApiException resolveError(const Failure &failure, bool shown,
+                          const QStringList &toldByCaller = {}, bool changesData = false)
 {
     // The status and the transport's description only: never the body, which may echo a
     // password.
@@ -212,7 +231,7 @@ ApiException resolveError(const Failure &failure, bool shown, const QString &pat
         const int status = *failure.status;
         const std::optional<QString> detail = detailOf(failure.body);
         if (status == 400 && detail) {
-            if (!RefusalToldByCaller::covers(path, *detail))
+            if (!toldByCaller.contains(*detail))
                 report(QStringLiteral("apiError.") + *detail, argsOf(failure.body), std::nullopt);
             return ApiException(*detail, status, failure.type);
         }
@@ -527,7 +546,9 @@ QCoro::Task<ApiClient> ApiClient::create(std::optional<QString> url,
 
 QCoro::Task<ApiClient> ApiClient::createCrm(const QString &baseUrl)
 {
-    co_return ApiClient(baseUrl, std::nullopt, kDefaultConnectTimeout, kDefaultReplyTimeout);
+    ApiClient client(baseUrl, std::nullopt, kDefaultConnectTimeout, kDefaultReplyTimeout);
+    client.m_storeServer = false;
+    co_return client;
 }
 
 namespace {
@@ -676,6 +697,8 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     const bool showsFailures = m_showsFailures;
     const TextReader textReader = m_textReader;
     const std::optional<QString> token = m_token;
+    const QStringList toldByCaller = m_refusalsToldByCaller;
+    const bool storeServer = m_storeServer;
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (m_token)
         request.setRawHeader(QByteArrayLiteral("Authorization"),
@@ -721,6 +744,8 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     const QNetworkReply::NetworkError error = reply->error();
     if (status)
         ++replyCount();
+    if (status && storeServer)
+        readServerClock(*reply.get());
 
     if (status && *status >= 200 && *status < 300 && error == QNetworkReply::NoError && !tooLarge) {
         ApiResponse response;
@@ -770,23 +795,15 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         failure.type = HttpErrorType::other;
     if (status == 401)
         reportTokenRefused(token);
-    throw resolveError(failure, showsFailures, path, changesData);
+    throw resolveError(failure, showsFailures, toldByCaller, changesData);
 }
 
-RefusalToldByCaller::RefusalToldByCaller(QString path, QString detail)
-    : m_path(std::move(path)), m_detail(std::move(detail))
+std::optional<std::chrono::milliseconds> ApiClient::serverClockAhead()
 {
-    refusalsToldByCaller().append({m_path, m_detail});
-}
-
-RefusalToldByCaller::~RefusalToldByCaller()
-{
-    refusalsToldByCaller().removeOne(std::make_pair(m_path, m_detail));
-}
-
-bool RefusalToldByCaller::covers(const QString &path, const QString &detail)
-{
-    return refusalsToldByCaller().contains(std::make_pair(path, detail));
+    const qint64 ahead = serverClockAheadMs().load();
+    if (ahead == kNoClockReading)
+        return std::nullopt;
+    return std::chrono::milliseconds(ahead);
 }
 
 } // namespace brevane

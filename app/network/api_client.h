@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 
@@ -129,6 +130,17 @@ public:
     using TextReader = std::function<bool(const char *begin, const char *end)>;
     void setTextReader(TextReader read) { m_textReader = std::move(read); }
 
+    // Refusals (status 400) whose "detail" is one of `details` that the caller of this client's
+    // requests tells itself (where the user typed, or after reading the server): they are thrown
+    // as usual but not put on the error stream. They belong to this client's requests alone, so
+    // no other request, of this screen or another, is hidden by them.
+    void setRefusalsToldByCaller(QStringList details) { m_refusalsToldByCaller = std::move(details); }
+
+    // How far the store server's clock is ahead of this till's (negative: behind), as the "Date"
+    // header of its latest reply that carried one told it (to within a second); none before
+    // such a reply.
+    static std::optional<std::chrono::milliseconds> serverClockAhead();
+
     // The app-wide stream of failures. Its only listener is the HTTP error holder; items added
     // before it subscribes wait for it.
     static EventStream<HttpError> &errorStream();
@@ -160,6 +172,10 @@ private:
     bool m_showsFailures = true;
     bool m_readsOnly = false;
     TextReader m_textReader;
+    QStringList m_refusalsToldByCaller;
+    // Whether the replies come from the store server (not the version server): only its clock
+    // is measured.
+    bool m_storeServer = true;
 };
 
 } // namespace brevane

@@ -65,7 +65,8 @@ QString AuthenticationRepository::cleanPassword(const QString &password)
 
 QCoro::Task<> AuthenticationRepository::logIn(QString password, bool isLogin,
                                               std::optional<QString> loginId,
-                                              bool manageManagerSession)
+                                              bool manageManagerSession,
+                                              QStringList refusalsToldByCaller)
 {
     AuthenticationData data;
     try {
@@ -76,6 +77,7 @@ QCoro::Task<> AuthenticationRepository::logIn(QString password, bool isLogin,
         body = Json(); // the password stays in memory no longer than needed
 
         ApiClient client = co_await ApiClient::create();
+        client.setRefusalsToldByCaller(std::move(refusalsToldByCaller));
         const ApiResponse reply =
             co_await client.post(QStringLiteral("/pos/login/"), RequestBody::encoded(encoded));
 

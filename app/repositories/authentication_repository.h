@@ -3,6 +3,7 @@
 #include "app/domain/user.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -77,10 +78,12 @@ public:
     // POST /pos/login/ with the password (blanks around it and every line feed removed) and
     // the login id (null when none). On success the signed-in staff and token go on the stream.
     // With isLogin false and manageManagerSession true, a staff member whose authority is not a
-    // whole number is refused. Throws LoginError on any failure.
+    // whole number is refused. Throws LoginError on any failure. Refusals whose code is in
+    // `refusalsToldByCaller` (a wrong password said where it was typed) go on no error stream.
     QCoro::Task<> logIn(QString password, bool isLogin = true,
                         std::optional<QString> loginId = std::nullopt,
-                        bool manageManagerSession = false);
+                        bool manageManagerSession = false,
+                        QStringList refusalsToldByCaller = {});
     // Puts a sign-out on the stream.
     void logOut(bool isIdleLogout);
 

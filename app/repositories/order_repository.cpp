@@ -198,19 +198,22 @@ QCoro::Task<> OrderRepository::updateReservation(Order order)
 }
 
 QCoro::Task<ApiResponse> OrderRepository::checkBill(Order order, int decimalPlaces,
-                                                    std::optional<qint64> promotionTemplateId)
+                                                    std::optional<qint64> promotionTemplateId,
+                                                    QStringList refusalsToldByCaller)
 {
     Json body = order.toJson();
     body["store_code"] = json::str(getStoreNo());
     body["pos_code"] = json::str(getPosNo());
     const QueryParameters query = paymentQuery(decimalPlaces, std::nullopt, promotionTemplateId);
     ApiClient client = co_await createClient();
+    client.setRefusalsToldByCaller(std::move(refusalsToldByCaller));
     co_return co_await client.post(QStringLiteral("/pos/submit-checkbill/"), body, query);
 }
 
 QCoro::Task<ApiResponse> OrderRepository::payment(QList<Order> orders, int decimalPlaces,
                                                   bool isCheckBill,
-                                                  std::optional<qint64> promotionTemplateId)
+                                                  std::optional<qint64> promotionTemplateId,
+                                                  QStringList refusalsToldByCaller)
 {
     const QueryParameters query = paymentQuery(decimalPlaces, isCheckBill, promotionTemplateId);
     if (orders.size() == 1) {
@@ -218,12 +221,14 @@ QCoro::Task<ApiResponse> OrderRepository::payment(QList<Order> orders, int decim
         body["store_code"] = json::str(getStoreNo());
         body["pos_code"] = json::str(getPosNo());
         ApiClient client = co_await createClient();
+        client.setRefusalsToldByCaller(std::move(refusalsToldByCaller));
         co_return co_await client.post(QStringLiteral("/pos/table-payment/"), body, query);
     }
     Json bills = Json::array();
     for (Order &order : orders)
         bills.push_back(order.toJson());
     ApiClient client = co_await createClient();
+    client.setRefusalsToldByCaller(std::move(refusalsToldByCaller));
     co_return co_await client.post(QStringLiteral("/pos/splitbill-payment/"), bills, query);
 }
 

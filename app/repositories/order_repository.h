@@ -67,15 +67,19 @@ public:
 
     // POST /pos/submit-checkbill/ with the order under this terminal's store and POS codes; the
     // query carries num_decimal_places and, when given (while promotion printing is on; see
-    // promotionTemplateIdToSend()), promotion_template_id. The reply is the caller's to read.
+    // promotionTemplateIdToSend()), promotion_template_id. The reply is the caller's to read;
+    // so are the refusals whose code is in `refusalsToldByCaller` (none goes on the error stream).
     QCoro::Task<ApiResponse> checkBill(Order order, int decimalPlaces,
-                                       std::optional<qint64> promotionTemplateId);
+                                       std::optional<qint64> promotionTemplateId,
+                                       QStringList refusalsToldByCaller = {});
     // Exactly one order: POST /pos/table-payment/ with that order under this terminal's store and
     // POS codes. Any other number: POST /pos/splitbill-payment/ with the orders' own JSON forms
     // as one array. The query carries num_decimal_places, is_checkbill and, when given (while
-    // promotion printing is on), promotion_template_id.
+    // promotion printing is on), promotion_template_id. Refusals whose code is in
+    // `refusalsToldByCaller` are the caller's to tell (none goes on the error stream).
     QCoro::Task<ApiResponse> payment(QList<Order> orders, int decimalPlaces, bool isCheckBill,
-                                     std::optional<qint64> promotionTemplateId);
+                                     std::optional<qint64> promotionTemplateId,
+                                     QStringList refusalsToldByCaller = {});
     // What the server holds of the order's payment, read with GET /pos/order/ by the order's keys:
     // whether it is paid and, when it is, its check number; whether its bill was checked and waits
     // for payment ("CheckBill"), under which first check number (its "dpseq"). Read before a

@@ -231,6 +231,9 @@ bool FaultProxy::forward(const httplib::Request &req, httplib::Response &res)
     if (!result)
         return false;
     res.status = result->status;
+    // The server's time passes through, as a proxy passes it.
+    if (result->has_header("Date"))
+        res.set_header("Date", result->get_header_value("Date"));
     std::string type = result->get_header_value("Content-Type");
     res.set_content(result->body, type.empty() ? "application/json" : type.c_str());
     return true;

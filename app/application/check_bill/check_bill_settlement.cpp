@@ -208,7 +208,8 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
                 QList<Order> bill;
                 bill.append(m_orders[i]);
                 QCoro::Task<ApiResponse> request =
-                    repository.checkBill(m_orders[i], decimalDigits(), promotionTemplateIdToSend());
+                    repository.checkBill(m_orders[i], decimalDigits(), promotionTemplateIdToSend(),
+                                         SettlementGate::refusalsToldByCaller());
                 const ApiResponse reply = co_await SettlementGate::post(
                     SettlementKind::CheckBillPayment, bill, m_user, std::move(request));
                 accepted = acceptedCheckBillOf(reply.data);
@@ -234,7 +235,8 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
                     co_return;
                 if (refusal) {
                     const SettlementHolder holder = settlementHolder(emit);
-                    const bool finished = co_await holder.afterRefusal(*refusal, m_orders[i]);
+                    const bool finished =
+                        co_await holder.afterRefusal(*refusal, m_orders[i], m_orders);
                     if (finished)
                         co_return;
                 }

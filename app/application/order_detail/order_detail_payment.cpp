@@ -99,8 +99,10 @@ void OrderDetailBloc::registerPaymentHandlers()
             QList<Order> bill;
             bill.append(m_order);
             QCoro::Task<ApiResponse> request =
-                throughCheck ? repository.checkBill(m_order, digits, templateId)
-                             : repository.payment(bill, digits, e.isCheckBill, templateId);
+                throughCheck ? repository.checkBill(m_order, digits, templateId,
+                                                    SettlementGate::refusalsToldByCaller())
+                             : repository.payment(bill, digits, e.isCheckBill, templateId,
+                                                  SettlementGate::refusalsToldByCaller());
             const ApiResponse answer =
                 co_await SettlementGate::post(kind, bill, e.user, std::move(request));
             recorded = recordedBill(answer.data);

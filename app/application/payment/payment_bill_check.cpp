@@ -84,7 +84,8 @@ QCoro::Task<> PaymentBloc::checkBills(Emitter &emit)
             OrderRepository repository;
             const ApiResponse reply = co_await SettlementGate::post(
                 SettlementKind::BillCheck, m_orders, m_user,
-                repository.payment(m_orders, decimalPlaces(), true, promotionTemplateIdToSend()));
+                repository.payment(m_orders, decimalPlaces(), true, promotionTemplateIdToSend(),
+                                   SettlementGate::refusalsToldByCaller()));
             checkNumbers = billCheckNumbers(reply.data, m_orders.size());
             if (!checkNumbers) {
                 // Nothing the till can print a check for: a failure, and what the server made
@@ -107,7 +108,8 @@ QCoro::Task<> PaymentBloc::checkBills(Emitter &emit)
         co_return;
     if (refused) {
         const SettlementHolder holder = settlementHolder(emit);
-        const bool finished = co_await holder.afterRefusal(*refused, m_orders.front());
+        const bool finished =
+            co_await holder.afterRefusal(*refused, m_orders.front(), m_orders);
         if (finished)
             co_return;
     }

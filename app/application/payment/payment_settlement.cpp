@@ -379,7 +379,8 @@ QCoro::Task<> PaymentBloc::settle(Emitter &emit)
         OrderRepository repository;
         reply = co_await SettlementGate::post(
             kind, m_orders, m_user,
-            repository.payment(m_orders, decimalPlaces(), false, promotionTemplateIdToSend()));
+            repository.payment(m_orders, decimalPlaces(), false, promotionTemplateIdToSend(),
+                               SettlementGate::refusalsToldByCaller()));
     } catch (const ApiException &e) {
         failed = e;
     }
@@ -392,7 +393,8 @@ QCoro::Task<> PaymentBloc::settle(Emitter &emit)
         if (isClosed())
             co_return;
         const SettlementHolder holder = settlementHolder(emit);
-        const bool finished = co_await holder.afterRefusal(*failed, m_orders.front());
+        const bool finished =
+            co_await holder.afterRefusal(*failed, m_orders.front(), m_orders);
         if (finished)
             co_return;
         const std::optional<int> status = failed->statusCode();

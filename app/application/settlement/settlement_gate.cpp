@@ -8,7 +8,6 @@
 #include "app/database/database_handler.h"
 #include "app/domain/order/order_sequence.h"
 #include "app/network/api_exception.h"
-#include "app/network/refusal_told_by_caller.h"
 #include "app/repositories/order_repository.h"
 #include "app/repositories/receipt_repository.h"
 
@@ -193,11 +192,18 @@ constexpr auto kKindKey = "kind";
 constexpr auto kBillsKey = "bills";
 constexpr auto kStaffKey = "staff";
 constexpr auto kPostedAtKey = "posted_at";
+constexpr auto kEndedAtKey = "ended_at";
+constexpr auto kClockAheadKey = "server_clock_ahead_ms";
 constexpr auto kIdKey = "id";
 
-// How far the till's clock and the server's may differ: a payment the server timed earlier than
-// this before the post left is not the post's.
-constexpr qint64 kClockAllowanceSecs = 10 * 60;
+// A payment the server timed this much before the post left (by its clock) is still the post's:
+// the server's clock is read to the second, and receipts are timed to the second.
+constexpr qint64 kBeforeFlightMs = 2000;
+// ... and this much after the post's end: the reply the clocks' difference was read from may have
+// waited on a busy till before it was read, so the server's clock may be further ahead than read.
+constexpr qint64 kAfterFlightMs = 30000;
+// How far the clocks may differ where the difference was never read (no reply carried a "Date").
+constexpr qint64 kUnreadClockMs = 10 * 60 * 1000;
 
 struct Pending
 {
@@ -206,6 +212,12 @@ struct Pending
     std::optional<User> staff;
     // When the post left this till (UTC).
     QDateTime postedAt;
+    // When its reply came or the till learnt it failed (UTC); invalid while it is on its way, and
+    // in a record written without it.
+    QDateTime endedAt;
+    // The server's clock ahead of the till's, as last read before the post's end; none when not
+    // read (or in a record written without it).
+    std::optional<qint64> serverClockAheadMs;
     // Names this post among the order's, so that its answer changes only its own record (and
     // those it settles); empty in a record written without one.
     QString id;
@@ -235,6 +247,10 @@ Json postJson(const Pending &post)
                 {kBillsKey, bills},
                 {kStaffKey, post.staff ? post.staff->toJson() : Json()},
                 {kPostedAtKey, post.postedAt.toUTC().toString(Qt::ISODateWithMs).toStdString()}};
+    if (post.endedAt.isValid())
+        record[kEndedAtKey] = post.endedAt.toUTC().toString(Qt::ISODateWithMs).toStdString();
+    if (post.serverClockAheadMs)
+        record[kClockAheadKey] = *post.serverClockAheadMs;
     if (!post.id.isEmpty())
         record[kIdKey] = post.id.toStdString();
     return record;
@@ -275,6 +291,13 @@ std::optional<Pending> postOf(const Json &record)
     if (postedAt.is_string())
         post.postedAt = QDateTime::fromString(QString::fromStdString(postedAt.get<std::string>()),
                                               Qt::ISODateWithMs);
+    const Json endedAt = record.value(kEndedAtKey, Json());
+    if (endedAt.is_string())
+        post.endedAt = QDateTime::fromString(QString::fromStdString(endedAt.get<std::string>()),
+                                             Qt::ISODateWithMs);
+    const Json ahead = record.value(kClockAheadKey, Json());
+    if (ahead.is_number_integer())
+        post.serverClockAheadMs = ahead.get<qint64>();
     const Json id = record.value(kIdKey, Json());
     if (id.is_string())
         post.id = QString::fromStdString(id.get<std::string>());
@@ -489,11 +512,44 @@ qsizetype positionOf(const Posts &posts, const QString &id)
     return -1;
 }
 
+// The server's clock ahead of the till's as last read, in milliseconds.
+std::optional<qint64> clockAheadMs()
+{
+    const std::optional<std::chrono::milliseconds> ahead = ApiClient::serverClockAhead();
+    if (!ahead)
+        return std::nullopt;
+    return qint64(ahead->count());
+}
+
+// The post's end, now: its reply came or its failure is known.
+void endFlight(Pending &post)
+{
+    post.endedAt = QDateTime::currentDateTimeUtc();
+    if (const std::optional<qint64> ahead = clockAheadMs())
+        post.serverClockAheadMs = ahead;
+}
+
 // A new post of the order, named so that its answer finds its own record.
 Pending newPost(SettlementKind kind, const QList<Order> &bills, const std::optional<User> &staff)
 {
-    return Pending{kind, copiesOf(bills), staff, QDateTime::currentDateTimeUtc(),
-                   QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    Pending post{kind, copiesOf(bills), staff, QDateTime::currentDateTimeUtc(), QDateTime(),
+                 std::nullopt, QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    post.serverClockAheadMs = clockAheadMs();
+    return post;
+}
+
+// The post's flight as the match reads it.
+SettlementGate::Flight flightOf(const Pending &post)
+{
+    return SettlementGate::Flight{post.postedAt, post.endedAt, post.serverClockAheadMs};
+}
+
+// The flight of the last answered post of each order, for its caller that finds the answer
+// unreadable (`unreadable`, right after the answer).
+QHash<QString, SettlementGate::Flight> &answeredFlights()
+{
+    static QHash<QString, SettlementGate::Flight> flights;
+    return flights;
 }
 
 // ---- What the server recorded ----
@@ -592,7 +648,7 @@ QCoro::Task<SettlementGate::Resumed> readRecorded(Pending post)
             co_return resumed;
         }
         if (found == receipts.cend() ||
-            !SettlementGate::isOwnPayment(*found, first, post.staff, post.postedAt)) {
+            !SettlementGate::isOwnPayment(*found, first, post.staff, flightOf(post))) {
             resumed.outcome = Outcome::PaidElsewhere;
             co_return resumed;
         }
@@ -631,7 +687,7 @@ QCoro::Task<SettlementGate::Resumed> readRecorded(Pending post)
             const Receipt &receipt = paid[paid.size() - count + k];
             // Another terminal's payment records its own amounts, staff or time.
             if (!SettlementGate::isOwnPayment(receipt, post.bills[group[k]], post.staff,
-                                              post.postedAt)) {
+                                              flightOf(post))) {
                 resumed.rows.clear();
                 resumed.outcome = Outcome::PaidElsewhere;
                 co_return resumed;
@@ -751,8 +807,13 @@ bool SettlementGate::refusedAsSettled(const ApiException &error)
     return error.message() == kOrderClosed;
 }
 
+QStringList SettlementGate::refusalsToldByCaller()
+{
+    return {kOrderClosed};
+}
+
 bool SettlementGate::isOwnPayment(const Receipt &receipt, const Order &bill,
-                                  const std::optional<User> &staff, const QDateTime &postedAt)
+                                  const std::optional<User> &staff, const Flight &flight)
 {
     const bool sameAmounts = sameAmount(receipt.totalAmount, bill.totalAmount) &&
                              sameAmount(receipt.cashReceived, bill.cashReceived) &&
@@ -769,11 +830,24 @@ bool SettlementGate::isOwnPayment(const Receipt &receipt, const Order &bill,
         if (!sameStaff)
             return false;
     }
-    // A payment timed clearly before the post left is an earlier one, not the post's.
-    if (postedAt.isValid() && receipt.timePayment.isValid() &&
-        receipt.timePayment.secsTo(postedAt) > kClockAllowanceSecs)
-        return false;
-    return true;
+    // The server timed the post's payment while the post was on its way, by its own clock: a
+    // payment timed before the post left is an earlier one, one timed after its end a later one.
+    if (!flight.left.isValid() || !receipt.timePayment.isValid())
+        return true;
+    // A post whose end was not written (the till stopped while it was on its way) lasted no
+    // longer than the REST client waits for a reply.
+    const QDateTime ended =
+        flight.ended.isValid()
+            ? flight.ended
+            : flight.left.addMSecs(qint64((ApiClient::kDefaultConnectTimeout +
+                                           ApiClient::kDefaultReplyTimeout)
+                                              .count()));
+    const qint64 ahead = flight.serverClockAheadMs.value_or(0);
+    const qint64 before = flight.serverClockAheadMs ? kBeforeFlightMs : kUnreadClockMs;
+    const qint64 after = flight.serverClockAheadMs ? kAfterFlightMs : kUnreadClockMs;
+    const QDateTime from = flight.left.addMSecs(ahead - before);
+    const QDateTime to = ended.addMSecs(ahead + after);
+    return receipt.timePayment >= from && receipt.timePayment <= to;
 }
 
 QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> bills,
@@ -785,23 +859,23 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
     // Written before the post leaves: whatever happens to the till from here on, the next way
     // back to the order finds what was sent.
     const QString key = orderKey(bills.front());
+    answeredFlights().remove(key);
     const Posts earlier = storedPosts(key);
     const Pending own = newPost(kind, bills, std::move(staff));
     Posts sent = earlier;
     sent.append(own);
     storePosts(key, sent);
-    // With an earlier post still not known, a refusal of the order as closed is most likely that
-    // post landing first: the caller resumes it, and says what it finds, instead of the refusal.
-    std::optional<RefusalToldByCaller> closedToldHere[3];
-    if (!earlier.isEmpty()) {
-        closedToldHere[0].emplace(QStringLiteral("/pos/table-payment/"), kOrderClosed);
-        closedToldHere[1].emplace(QStringLiteral("/pos/splitbill-payment/"), kOrderClosed);
-        closedToldHere[2].emplace(QStringLiteral("/pos/submit-checkbill/"), kOrderClosed);
-    }
+    // A refusal of the order as closed is the caller's to tell (its request is sent so): with an
+    // earlier post still not known it is most likely that post landing first, and the caller
+    // resumes it; with none, another terminal settled the order, and the caller reads it.
     // The record is read again once the answer is in: another screen may have posted the order
     // meanwhile, or finished and forgotten an earlier post. Only what this post settles changes.
     try {
         ApiResponse reply = co_await std::move(request);
+        Pending answered{own.kind, {}, std::nullopt, own.postedAt, QDateTime(),
+                         own.serverClockAheadMs, own.id};
+        endFlight(answered);
+        answeredFlights().insert(key, flightOf(answered));
         // Answered: the server took this post, so none stored before it was recorded; a post
         // sent after it (from another screen, still on its way) stays.
         Posts now = storedPosts(key);
@@ -811,6 +885,16 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
         storePosts(key, now);
         co_return reply;
     } catch (const ApiException &e) {
+        if (unknownOutcome(e.statusCode())) {
+            // Not known: kept, with the end of its flight (a payment the server timed after it is
+            // another one).
+            Posts now = storedPosts(key);
+            const qsizetype at = positionOf(now, own.id);
+            if (at >= 0) {
+                endFlight(now[at]);
+                storePosts(key, now);
+            }
+        }
         // Not known: kept. Refused: this post changed nothing, and goes; the others stay as they
         // are stored now (the caller resumes an earlier one when the order was refused as
         // closed).
@@ -822,10 +906,14 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
             storePosts(key, now);
             // The earlier post this refusal was left to the caller for has been finished
             // meanwhile (by another screen): nothing is left to resume, so it is told here.
+            // Thrown as told, so that no holder takes it for another terminal's payment.
             if (!earlier.isEmpty() && now.isEmpty() && refusedAsSettled(e) &&
-                e.statusCode() == 400)
+                e.statusCode() == 400) {
+                const QString told = QStringLiteral("apiError.") + kOrderClosed;
                 ApiClient::errorStream().add(
-                    HttpError{QStringLiteral("apiError.") + kOrderClosed, {}, std::nullopt});
+                    HttpError{told, {orderSequenceText(bills.front().orderCode)}, std::nullopt});
+                throw ApiException(told, e.statusCode(), e.type());
+            }
         }
         throw;
     }
@@ -838,7 +926,15 @@ void SettlementGate::unreadable(SettlementKind kind, const QList<Order> &bills,
         return;
     const QString key = orderKey(bills.front());
     Posts posts = storedPosts(key);
-    posts.append(newPost(kind, bills, staff));
+    Pending post = newPost(kind, bills, staff);
+    // Its flight is that of the post just answered.
+    if (answeredFlights().contains(key)) {
+        const SettlementGate::Flight answered = answeredFlights().take(key);
+        post.postedAt = answered.left;
+        post.endedAt = answered.ended;
+        post.serverClockAheadMs = answered.serverClockAheadMs;
+    }
+    posts.append(std::move(post));
     storePosts(key, posts);
 }
 

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -51,8 +52,8 @@ struct RecordedBill
 //    the drawer only for cash this till took) and posts nothing again; the caller then `forget`s
 //    the record.
 // 4. A payment the server holds that is not the one this till posted (other amounts, another
-//    staff member, a time before the post) was taken at another terminal: nothing is printed, no
-//    drawer opens, and staff are told so.
+//    staff member, a time outside the post's flight) was taken at another terminal: nothing is
+//    printed, no drawer opens, and staff are told so.
 //
 // Used on the UI thread only.
 class SettlementGate
@@ -94,10 +95,12 @@ public:
     static std::optional<QString> alertFor(Held held, const QString &total);
 
     // ---- 2. The post ----
-    // Stores the post of `bills` (by `staff`), then awaits `request`. A reply drops the record;
-    // a failure is rethrown, the record kept when its outcome is unknown or the order was
-    // refused as settled already (the caller then resumes), dropped when refused otherwise. A
-    // reply of the wrong shape is the caller's to judge: see `unreadable`.
+    // Stores the post of `bills` (by `staff`, with the time it leaves and the clocks'
+    // difference), then awaits `request`. A reply drops the record; a failure is rethrown, the
+    // record kept with the end of its flight when its outcome is unknown, the post dropped when
+    // refused (a refusal as closed is the caller's to tell: `request` is sent with
+    // `refusalsToldByCaller`). A reply of the wrong shape is the caller's to judge: see
+    // `unreadable`.
     static QCoro::Task<ApiResponse> post(SettlementKind kind, QList<Order> bills,
                                          std::optional<User> staff,
                                          QCoro::Task<ApiResponse> request);
@@ -109,6 +112,10 @@ public:
     // Whether the server refused a post because the order is settled already (a retry of a
     // post it recorded meanwhile, or another terminal's payment): `resume` tells which.
     static bool refusedAsSettled(const ApiException &error);
+    // The refusals a post's caller tells itself (its holder's `afterRefusal`): the post's request
+    // is sent with them (OrderRepository's `refusalsToldByCaller`), so the REST client shows them
+    // for no request of a post, and still for every other request.
+    static QStringList refusalsToldByCaller();
     // Whether a post of `order` still waits for the server's word. Read from this process's
     // record (the local store is read into it once, at its first use): cheap enough for a tap.
     static bool isPending(const Order &order);
@@ -141,11 +148,19 @@ public:
     // Reads what the server recorded of the stored post of `order`, under the busy overlay. The
     // record stays until the caller forgets it.
     static QCoro::Task<Resumed> resume(Order order);
+    // When a post was on its way, by this till's clock, and how far the server's clock was ahead
+    // of it then (ApiClient::serverClockAhead).
+    struct Flight
+    {
+        QDateTime left;  // the post left
+        QDateTime ended; // its reply came, or the till learnt it failed; invalid: not known
+        std::optional<qint64> serverClockAheadMs;
+    };
     // Whether `receipt` records the payment this till posted for `bill`: the same total, cash,
-    // card and tips, under the staff member who posted (`staff`), and not timed clearly before
-    // the post left (`postedAt`, allowing for the two clocks to differ).
+    // card and tips, under the staff member who posted (`staff`), and timed by the server within
+    // the post's `flight` (from shortly before it left to its end, by the server's clock).
     static bool isOwnPayment(const Receipt &receipt, const Order &bill,
-                             const std::optional<User> &staff, const QDateTime &postedAt);
+                             const std::optional<User> &staff, const Flight &flight);
     // The alert for a read of a remembered post that failed; none when the REST client has said
     // it already (one alert for one failure).
     static std::optional<QString> alertFor(const Resumed &resumed);

@@ -1,6 +1,10 @@
 #include "app/application/settlement/settlement_holder.h"
 
 #include "app/core/translator.h"
+#include "app/domain/order/order_sequence.h"
+#include "app/network/api_client.h"
+
+#include <algorithm>
 
 namespace brevane {
 
@@ -35,12 +39,46 @@ QCoro::Task<bool> SettlementHolder::resume(Order order) const
     co_return finish(resumed);
 }
 
-QCoro::Task<bool> SettlementHolder::afterRefusal(ApiException error, Order order) const
+QCoro::Task<bool> SettlementHolder::afterRefusal(ApiException error, Order order,
+                                                 QList<Order> settling) const
 {
-    if (!SettlementGate::refusedAsSettled(error) || !SettlementGate::isPending(order))
+    if (!SettlementGate::refusedAsSettled(error))
         co_return false;
+    // The refusal was not shown: it is told here.
+    if (!SettlementGate::isPending(order)) {
+        const QString sequence = orderSequenceText(order.orderCode);
+        const bool oneOfSeveral =
+            std::any_of(settling.cbegin(), settling.cend(), [&](const Order &bill) {
+                return bill.openDate != order.openDate ||
+                       orderSequenceText(bill.orderCode) != sequence;
+            });
+        if (oneOfSeveral) {
+            // The others of the settlement stay to be settled here: the refusal is said as it
+            // came.
+            ApiClient::errorStream().add(
+                HttpError{QStringLiteral("apiError.orderClosed"), {sequence}, std::nullopt});
+            co_return false;
+        }
+        // Nothing of this till's was on its way: another terminal settled the order first.
+        // What the server holds decides.
+        QList<Order> bills;
+        bills.append(order);
+        const SettlementGate::Reading reading = co_await SettlementGate::prepare(std::move(bills));
+        if (isClosed())
+            co_return true;
+        if (reading.held == SettlementGate::Held::Paid) {
+            paidElsewhere();
+            co_return true;
+        }
+        // Closed otherwise, or the read failed (its alert said): the refusal as it came.
+        if (reading.held == SettlementGate::Held::Unread)
+            refuse(std::nullopt);
+        else
+            refuse(brevane::tr(QStringLiteral("apiError.orderClosed"), {sequence}));
+        co_return true;
+    }
     // Refused as closed while an earlier post of the order was not known: that post most
-    // likely landed first. What the server recorded decides (the refusal was not shown).
+    // likely landed first. What the server recorded decides.
     const bool finished = co_await resume(std::move(order));
     if (finished)
         co_return true;

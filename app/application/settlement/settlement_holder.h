@@ -44,9 +44,13 @@ struct SettlementHolder
     // refused once and answers true; so does a holder gone meanwhile (the record stays).
     QCoro::Task<bool> resume(Order order) const;
     // A post of `order` refused with `error`: when the order was refused as closed while an
-    // earlier post of it was not known, that post is resumed and finished (true); false for
-    // any other refusal, which the caller handles as before.
-    QCoro::Task<bool> afterRefusal(ApiException error, Order order) const;
+    // earlier post of it was not known, that post is resumed and finished (true); with nothing
+    // of this till's kept, the order is read and, paid, handled as paid elsewhere (true). False
+    // for any other refusal, which the caller handles as before; so is a refusal as closed of
+    // one of several orders settled together (`settling`, the bills of all of them), told as
+    // the REST client tells it.
+    QCoro::Task<bool> afterRefusal(ApiException error, Order order,
+                                   QList<Order> settling = {}) const;
     // The one finisher of the gate's answer for every holder (both layouts and the floor):
     // finishes what `resumed` says was done, true when that finished the settlement. A read
     // that failed is refused; another terminal's payment is `paidElsewhere`; a recorded post is

@@ -1,7 +1,6 @@
 #include "app/application/staff_password/staff_password_bloc.h"
 
 #include "app/network/api_client.h"
-#include "app/network/refusal_told_by_caller.h"
 
 namespace brevane {
 
@@ -48,9 +47,10 @@ StaffPasswordBloc::StaffPasswordBloc(AuthenticationRepository &authentication, Q
         emit(StaffPasswordState{StaffPasswordStatus::checking});
         try {
             // A wrong password is said in the pad itself (signInRefused), not again in an alert.
-            const RefusalToldByCaller toldHere(QStringLiteral("/pos/login/"),
-                                               QStringLiteral("invalidPassword"));
-            co_await m_authentication.logIn(password, isLogin, std::nullopt, manageManagerSession);
+            QStringList toldHere;
+            toldHere << QStringLiteral("invalidPassword");
+            co_await m_authentication.logIn(password, isLogin, std::nullopt, manageManagerSession,
+                                            std::move(toldHere));
         } catch (const LoginError &e) {
             emit(StaffPasswordState{e.cause() == LoginError::Cause::refused
                                         ? StaffPasswordStatus::signInRefused

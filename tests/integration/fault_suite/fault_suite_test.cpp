@@ -1176,6 +1176,11 @@ TEST_P(LeavingCheckBill, BackAfterALostReplyReadsTheServerAtTheFirstTap)
     if (recorded) {
         EXPECT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
     }
+    ASSERT_TRUE(printer.waitForIdle(10000));
+    pumpEvents(300);
+    // Exactly the recorded payment's receipt and drawer; nothing for a payment never recorded.
+    EXPECT_EQ(receiptsPrinted(), recorded ? 1u : 0u);
+    EXPECT_EQ(drawerPulses(), recorded ? 1u : 0u);
     EXPECT_EQ(sent(Moment::CheckBillPay), 0u) << "nothing paid again";
 }
 

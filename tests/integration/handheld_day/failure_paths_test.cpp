@@ -448,6 +448,84 @@ TEST_F(HandheldFailures, APaymentTimingOutAlertsOnceKeepsTheScreenAndPayingAgain
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
 }
 
+// The payment's reply never arrives in time and Finish is tapped again before the server has
+// recorded it: the second post reaches the server after the first, which the server then records,
+// and is refused as the order is closed. The refusal says nothing of its own: the first payment is
+// finished from the server's record (one receipt, the success, the floor).
+TEST_F(HandheldFailures, APaymentRefusedAsClosedBehindAnOutwaitedOneFinishesTheOutwaitedOne)
+{
+    const Json order = addHandheldDetailOrder(server);
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(payDueInCash(payment));
+    env.settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(500); });
+    // Each post reaches the server late, in the order they were sent.
+    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(4000).times(2));
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    ASSERT_TRUE(
+        waitUntil([&] { return !dialogs().isEmpty() && settled(*payment->orderDetailBloc()); }));
+    closeAlerts();
+    env.settings.repository([](BasePosRepository::Settings &s) {
+        s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+    });
+    ASSERT_EQ(paymentsRecorded(), 0u) << "the first post still waits at the server";
+
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    ASSERT_NO_FATAL_FAILURE(expectPaidOnceOnTheFloor(order, kDetailOrderBill, 2));
+    ASSERT_TRUE(printer.waitForIdle(kHandheldDayWaitMs));
+    pumpEvents(300);
+    const auto posts = server.requests().matching("POST", "/api/pos/table-payment/");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[1].status, 400) << "the second refused as the order is closed";
+    EXPECT_EQ(printer.jobs().size(), 1) << "one receipt";
+    EXPECT_EQ(serverReceipts().size(), 1u);
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+    EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(serverOrder(order["id"]))));
+}
+
+// Another terminal pays the order while the handheld's payment is on its way: the server refuses
+// the handheld's as the order is closed. The first Finish says the order was paid at another
+// terminal, prints nothing, and the payment page shows the order paid with nothing to pay.
+TEST_F(HandheldFailures, APaymentRefusedAsClosedWithNothingKeptIsAnotherTerminalsPayment)
+{
+    const Json order = addHandheldDetailOrder(server);
+    PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(payDueInCash(payment));
+    Json bill = serverOrder(order["id"]);
+    bill["cash_received"] = kDetailOrderBill;
+    bill["cash_change"] = 0;
+    bill["bill_total_price_exclude_promotions_and_include_tax"] = kDetailOrderBill;
+    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(2500).times(1));
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    ASSERT_TRUE(waitUntil([&] { return payments() == 1; }));
+    ASSERT_TRUE(askServerAs("S03", "POST",
+                            QStringLiteral("/api/pos/table-payment/"
+                                           "?num_decimal_places=0&is_checkbill=false"),
+                            bill)
+                    .has_value());
+
+    ASSERT_NE(waitForDialog(SettlementGate::paidElsewhereMessage()), nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] { return settled(*payment->orderDetailBloc()); }));
+    pumpEvents(300);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    const auto posts = server.requests().matching("POST", "/api/pos/table-payment/");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].status, 400) << "the handheld's refused as the order is closed";
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "no receipt for another's payment";
+    EXPECT_EQ(successesShown(), 0);
+    EXPECT_EQ(page(), payment);
+    EXPECT_TRUE(payment->orderDetailBloc()->isSettled());
+    EXPECT_FALSE(payment->finishButton()->isEnabled()) << "nothing pays it again";
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.due")), 0) << "nothing to pay";
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.cash")), 0)
+        << "the cash this handheld keyed was never taken";
+    EXPECT_FALSE(payment->promotionList()->isEnabled()) << "no means of payment offered";
+    EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(serverOrder(order["id"]))));
+    closeAlerts();
+}
+
 // The payment's reply never arrives in time, the server records it late, and the waiter only
 // goes back from the payment page: the check-bill page it returns to finishes the recorded
 // payment there and then (its receipt, the success), with nothing else tapped. The store server

@@ -422,6 +422,40 @@ TEST_F(ApiClientTest, MapsEveryFailureToOneStreamItemAndTheExceptionText)
     }
 }
 
+// A refusal the caller tells itself is hidden for that caller's client alone: the same refusal
+// to another client, of the same path, meanwhile, is told as always.
+TEST_F(ApiClientTest, ARefusalToldByItsCallerIsHiddenForThatClientOnly)
+{
+    server.setFault("POST", "/echo/{id}/", RouteFault::error(400, "orderClosed", Json{"7"}).times(2));
+    ApiClient told = client();
+    told.setRefusalsToldByCaller({QStringLiteral("orderClosed")});
+    ApiClient other = client();
+    QCoro::Task<ApiResponse> first = told.post("/echo/1/", Json::object());
+    QCoro::Task<ApiResponse> second = other.post("/echo/2/", Json::object());
+    EXPECT_EQ(failureOf(std::move(first)).message(), QStringLiteral("orderClosed"));
+    EXPECT_EQ(failureOf(std::move(second)).message(), QStringLiteral("orderClosed"));
+    const auto &items = errors.waitFor(1);
+    ASSERT_EQ(items.size(), 1u) << "the other client's refusal only";
+    EXPECT_EQ(items[0].message, QStringLiteral("apiError.orderClosed"));
+    EXPECT_EQ(items[0].args, QStringList{QStringLiteral("7")});
+    EXPECT_EQ(errors.settle().size(), 1u);
+}
+
+// The store server's clock is read from its replies' "Date", a failure's reply too.
+TEST_F(ApiClientTest, TheServersClockIsReadFromItsReplies)
+{
+    const std::chrono::milliseconds aheads[] = {-2h, 90min, 0ms};
+    for (const std::chrono::milliseconds ahead : aheads) {
+        SCOPED_TRACE(ahead.count());
+        server.setClockAhead(ahead);
+        server.setFault("GET", "/echo/{id}/", RouteFault::reply(502));
+        failureOf(client().get("/echo/1/"));
+        const std::optional<std::chrono::milliseconds> read = ApiClient::serverClockAhead();
+        ASSERT_TRUE(read.has_value());
+        EXPECT_LE(std::chrono::abs(*read - ahead), 2s) << read->count();
+    }
+}
+
 // A JSON reply is offered to the client's text reader first: taken, the response carries no
 // value; declined, the reply is read as always, and text that is not JSON fails as always.
 TEST_F(ApiClientTest, TextReaderTakesAJsonReplyOrLeavesItAsAlways)

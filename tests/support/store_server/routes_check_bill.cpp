@@ -103,7 +103,7 @@ StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
             std::vector<Json *> settled = order_state::ordersJoinedTo(documents, order);
             settled.push_back(&order);
             const std::string payAt =
-                QDateTime::currentDateTime().toString(QStringLiteral("HHmm")).toStdString();
+                shift::now().toString(QStringLiteral("HHmm")).toStdString();
             for (Json *each : settled) {
                 (*each)["order_status"] = "Paid";
                 (*each)["is_paid"] = true;

@@ -207,7 +207,7 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
         for (const auto &[order, total] : billed)
             requireCurrentBill(documents, *order, total, places);
         const std::string paidAt =
-            QDateTime::currentDateTime().toString(QStringLiteral("HHmm")).toStdString();
+            shift::now().toString(QStringLiteral("HHmm")).toStdString();
         const std::string paidAtTime = shift::nowText();
         Json rows = Json::array();
         std::set<Json *> paid;

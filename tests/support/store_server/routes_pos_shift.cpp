@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <atomic>
 #include <cmath>
 #include <map>
 
@@ -51,9 +52,25 @@ double number(const Json &value)
     return value.is_number() ? value.get<double>() : 0.0;
 }
 
+std::atomic<qint64> &clockAheadMs()
+{
+    static std::atomic<qint64> ahead{0};
+    return ahead;
+}
+
+void setClockAheadMs(qint64 ms)
+{
+    clockAheadMs().store(ms);
+}
+
+QDateTime now()
+{
+    return QDateTime::currentDateTime().addMSecs(clockAheadMs().load());
+}
+
 std::string nowText()
 {
-    return QDateTime::currentDateTime()
+    return now()
         .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
         .toStdString();
 }

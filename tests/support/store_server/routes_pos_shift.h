@@ -9,6 +9,8 @@
 
 #include "app/core/json_support.h"
 
+#include <QDateTime>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ Json &shiftDocument(Json &documents);
 // A text from a JSON value that may be a text or a number; "" for anything else.
 std::string text(const Json &value);
 double number(const Json &value);
+// The server's clock: the machine's, ahead by `setClockAheadMs` (negative: behind).
+QDateTime now();
+void setClockAheadMs(qint64 ms);
 // The current local time as the server writes it on cash lines ("yyyy-MM-ddTHH:mm:ss").
 std::string nowText();
 

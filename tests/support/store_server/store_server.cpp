@@ -1,8 +1,11 @@
 #include "tests/support/store_server/store_server.h"
 
 #include "tests/support/store_server/routes.h"
+#include "tests/support/store_server/routes_pos_shift.h"
 
 #include <httplib.h>
+
+#include <QLocale>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -230,6 +233,13 @@ void StoreServer::listen(int port)
     // The library writes a reply's head and body separately; with Nagle's algorithm the body waits
     // for the client's delayed acknowledgement (about 40 ms) on every reused connection.
     m_http->set_tcp_nodelay(true);
+    // Every reply carries the server's time as it is sent, as HTTP servers write it.
+    m_http->set_post_routing_handler([](const httplib::Request &, httplib::Response &res) {
+        res.set_header("Date", QLocale::c()
+                                   .toString(shift::now().toUTC(),
+                                             QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"))
+                                   .toStdString());
+    });
 
     if (port == 0) {
         m_port = m_http->bind_to_any_port("127.0.0.1");
@@ -271,8 +281,16 @@ StoreServer::~StoreServer()
     stop();
 }
 
+void StoreServer::setClockAhead(std::chrono::milliseconds ahead)
+{
+    m_clockSet = true;
+    shift::setClockAheadMs(ahead.count());
+}
+
 void StoreServer::stop()
 {
+    if (std::exchange(m_clockSet, false))
+        shift::setClockAheadMs(0);
     {
         std::lock_guard lock(m_stopMutex);
         m_stopping = true;

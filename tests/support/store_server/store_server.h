@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -141,6 +142,11 @@ public:
     void setLineEcho(LineEcho echo) { m_lineEcho = echo; }
     LineEcho lineEcho() const { return m_lineEcho; }
 
+    // The clock the stand-in times its records and its replies' "Date" by: the machine's, `ahead`
+    // of it (negative: behind), as a store server whose clock differs from the tills'. One clock
+    // for every stand-in of the process; 0 again when this server stops.
+    void setClockAhead(std::chrono::milliseconds ahead);
+
     // Tokens: the sign-in route issues them; tests may issue one directly to act as signed in.
     std::string issueToken(const std::string &staffCode);
     std::optional<std::string> staffForToken(const std::string &token) const;
@@ -186,6 +192,7 @@ private:
     std::condition_variable m_stopSignal;
     std::atomic<bool> m_stopping{false};
     std::atomic<LineEcho> m_lineEcho{LineEcho::Exact};
+    bool m_clockSet = false;
 };
 
 } // namespace brevane::test
