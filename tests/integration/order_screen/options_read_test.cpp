@@ -69,7 +69,7 @@ TEST_F(OptionsRead, AHundredThousandOptionItemsOpenAtOnceAndTheLastOneIsChosen)
     OrdersScreen *screen = openT03();
     const std::string groups = oneGroupOf(kItems);
     terminal.server.setFault("POST", "/pos/categories/",
-                             RouteFault::raw(200, groups, "application/json").times(1));
+                             RouteFault::raw(200, groups, "application/json; charset=utf-8").times(1));
     const qint64 before = residentKb();
     QElapsedTimer timer;
     timer.start();
@@ -106,11 +106,11 @@ TEST_F(OptionsRead, AHundredThousandOptionItemsOpenAtOnceAndTheLastOneIsChosen)
     ASSERT_TRUE(waitUntil([&] {
         auto *shown = qobject_cast<SelectToppingDialog *>(screen->toppingDialog());
         return shown && shown->chips().size() == 1;
-    }));
+    }, int(kOpenBoundMs)));
     wizard = qobject_cast<SelectToppingDialog *>(screen->toppingDialog());
     EXPECT_GT(grid->verticalScrollBar()->value(), 0) << "the grid keeps its place";
     click(wizard->okButton());
-    ASSERT_TRUE(waitUntil([&] { return lineCount(screen) == lines + 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return lineCount(screen) == lines + 1; }, int(kOpenBoundMs)));
     const OrderItem &added = screen->tableBloc().order()->items.last();
     QStringList chosen;
     for (const ProductOption &group : added.toppings)
