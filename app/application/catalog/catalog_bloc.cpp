@@ -428,12 +428,14 @@ QCoro::Task<> CatalogBloc::fetchTopping(FetchToppingRequested event, Emitter &em
         co_return;
     try {
         QList<ProductOption> groups;
+        bool read = false;
         {
             ScopedBusy busy(kFetchingToppings);
             CatalogRepositoty repository;
             groups = co_await repository.fetchToppingProduct(event.openDate, event.product.code);
+            read = optionsRead(repository, event.product, emit);
         }
-        if (emit.isDone())
+        if (emit.isDone() || !read)
             co_return;
         // The wizard's fields are set together when the answer is there, so of two quick taps
         // the later answer sets all of them.
@@ -493,6 +495,9 @@ QCoro::Task<> CatalogBloc::fetchTopping(FetchToppingRequested event, Emitter &em
         else
             emit(FetchToppingSuccess{std::move(view), event.addDirectly.value_or(true)});
         emit(ProductFetchSuccess{fullView()});
+    } catch (const DecodeError &e) {
+        logCatalogException(e);
+        optionsNotRead(event.product, emit);
     } catch (const std::exception &e) {
         logCatalogException(e);
         emit(RegionFetchFailure{{}, QString::fromUtf8(e.what())});
@@ -525,6 +530,11 @@ QCoro::Task<> CatalogBloc::fetchToppingHalfAndHalf(FetchToppingHalfAndHalfReques
             co_await repository.fetchToppingProduct(event.openDate, event.product.code);
         if (emit.isDone())
             co_return;
+        if (!optionsRead(repository, event.product, emit)) {
+            // No second-level wizard opens: the next one is a first-level one again.
+            m_secondLevel = false;
+            co_return;
+        }
         for (ProductOption &group : groups) {
             for (ProductOptionItem &item : group.items) {
                 for (const ProductOptionItem &chosen : std::as_const(m_chosen)) {
@@ -541,10 +551,38 @@ QCoro::Task<> CatalogBloc::fetchToppingHalfAndHalf(FetchToppingHalfAndHalfReques
         view.product = std::move(product);
         emit(OpenDialogSelectTopping{std::move(view), 0});
         emit(ProductFetchSuccess{fullView()});
+    } catch (const DecodeError &e) {
+        logCatalogException(e);
+        m_secondLevel = false;
+        optionsNotRead(event.product, emit);
     } catch (const std::exception &e) {
         logCatalogException(e);
         emit(RegionFetchFailure{{}, QString::fromUtf8(e.what())});
     }
+}
+
+bool CatalogBloc::optionsRead(const CatalogRepositoty &repository, const Product &product,
+                              Emitter &emit)
+{
+    if (repository.lastRequestFailed()) {
+        // The REST client has alerted: the failure ends the tap without a second alert.
+        emit(RegionFetchFailure{fullView(), QStringLiteral("options not read")});
+        return false;
+    }
+    if (repository.lastOptionReadUnanswered()) {
+        optionsNotRead(product, emit);
+        return false;
+    }
+    return true;
+}
+
+void CatalogBloc::optionsNotRead(const Product &product, Emitter &emit)
+{
+    // An empty list would pass for a dish without options: nothing is added or opened.
+    qCWarning(lcApplication).noquote() << "options of" << product.code << "not read";
+    emit(CatalogActionFailure{fullView(),
+                              brevane::tr(QStringLiteral("clientNotification.optionsNotRead"),
+                                          {product.name.isEmpty() ? product.code : product.name})});
 }
 
 void CatalogBloc::selectTopping(const SelectToppingRequested &event, Emitter &emit)

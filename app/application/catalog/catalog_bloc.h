@@ -14,6 +14,8 @@
 
 namespace brevane {
 
+class CatalogRepositoty;
+
 // The catalog state holder of a screen or dialog; each screen that shows catalog data creates its
 // own. It loads the category tree and keeps the selected category, sub-category and grid, loads
 // the guest regions and the delete reasons, runs the option wizard of a product (or of one option
@@ -64,6 +66,10 @@ private:
     QCoro::Task<> fetchReasonMessages(Emitter &emit);
     void selectCategory(const Category &category, Emitter &emit);
     void selectSubCategory(const SubCategory &subCategory, Emitter &emit);
+    // Whether the option read of `repository` answered the product's groups; a failed read ends
+    // the tap with one alert and nothing added.
+    bool optionsRead(const CatalogRepositoty &repository, const Product &product, Emitter &emit);
+    void optionsNotRead(const Product &product, Emitter &emit);
     void selectTopping(const SelectToppingRequested &event, Emitter &emit);
     void removeTopping(const ProductOptionItem &item, Emitter &emit);
     void increaseQuantity(Emitter &emit);

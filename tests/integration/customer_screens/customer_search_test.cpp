@@ -11,7 +11,6 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -103,8 +102,9 @@ TEST_F(CustomerSearch, ChoosingASuggestionSelectsTheCustomerUnderTheSearchingDia
     ASSERT_EQ(search->suggestions()->count(), 1);
     terminal.server.setFault("GET", "/pos/customer/{key}/detail/", RouteFault::delay(300));
     // A tap on the row chooses it.
-    QListWidget *box = search->suggestions();
-    click(box->viewport(), box->visualItemRect(box->item(0)).center());
+    QWidget *row = search->suggestions()->shownRow(0);
+    ASSERT_NE(row, nullptr);
+    click(row, QPoint(40, row->height() / 2));
     ASSERT_TRUE(waitUntil([&] { return searchingShown(); }));
     EXPECT_TRUE(search->searchingDialog()->isModal());
     shot("customer", "searching_dialog");

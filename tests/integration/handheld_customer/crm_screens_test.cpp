@@ -198,8 +198,10 @@ TEST_F(HandheldCrm, TheSearchFromTheTopScreenFindsByKeywordAndClearsOnAnotherTab
     EXPECT_EQ(sent->queryItem("q"), "a");
     EXPECT_EQ(sent->queryItem("brand_id"), kBrand);
     QStringList titles;
-    for (auto *card : all->cards())
+    scrollThroughRows<mobile::crm_customer::ResultCard>(all, [&](auto *card) {
         titles.append(card->titleText() + QLatin1Char('/') + card->nameText());
+        return false;
+    });
     EXPECT_TRUE(titles.contains(QStringLiteral("0901234567/Mai Tanaka")));
     // The walk-in guest has no phone: an empty title.
     EXPECT_TRUE(titles.contains(QStringLiteral("/Walk-in Guest")));

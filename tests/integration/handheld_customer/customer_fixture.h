@@ -12,10 +12,26 @@
 #include <QDate>
 #include <QDir>
 
+#include "app/widgets/lazy_list_view.h"
+
+#include <functional>
 #include <map>
 #include <string>
 
 namespace brevane::test {
+
+// Scrolls the result list of `body` row by row and gives each row as it comes into view to
+// `visit`, until `visit` answers true; that row is returned, in view (null when none).
+template <class Row> Row *scrollThroughRows(QWidget *body, const std::function<bool(Row *)> &visit)
+{
+    auto *list = body->findChild<LazyListView *>();
+    for (int i = 0; list && i < list->count(); ++i) {
+        list->scrollToIndex(i);
+        if (auto *row = qobject_cast<Row *>(list->shownRow(i)); row && visit(row))
+            return row;
+    }
+    return nullptr;
+}
 
 // Saves `widget` to build/dev/shots/handheld_customer/<name>.png for review.
 inline void saveCustomerShot(QWidget &widget, const QString &name)

@@ -162,11 +162,10 @@ TEST_F(HandheldCustomerList, ARowOpensTheProfileOfItsSource)
     mobile::customer_list::Body *all = list->tabWidget()->body(0);
     search(all, QStringLiteral("0"));
     ASSERT_TRUE(waitUntil([&] { return !all->rows().isEmpty(); }));
-    const auto rowOf = [&](const QString &name) -> mobile::customer_list::Row * {
-        for (auto *row : all->rows())
-            if (row->customer().fullName == name)
-                return row;
-        return nullptr;
+    // The row of `name`, scrolled into view.
+    const auto rowOf = [&](const QString &name) {
+        return scrollThroughRows<mobile::customer_list::Row>(
+            all, [&](auto *row) { return row->customer().fullName == name; });
     };
     ASSERT_TRUE(rowOf(QStringLiteral("Kenji Mori")));
     click(rowOf(QStringLiteral("Kenji Mori")), QPoint(40, 20));

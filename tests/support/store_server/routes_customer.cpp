@@ -4,12 +4,57 @@
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
+#include <optional>
+
 namespace brevane::test {
 
 namespace {
 
 // The CRM's customers live in the document "customers": {"customers": [...], "point_histories":
-// {id: [...]}, "payment_histories": {id: [...]}}.
+// {id: [...]}, "payment_histories": {id: [...]}}. A CRM with a large customer base keeps
+// "base_size": N more customers in its own tables: customer i (from 1) is "Guest <i>", phone
+// "09<i in 8 digits>", id "G<i>", unique code "UG-<i>" (i in 8 digits), searched like the others.
+
+constexpr const char *kBaseKey = "base_size";
+
+std::string baseNumber(qint64 i)
+{
+    return QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')).toStdString();
+}
+
+qint64 baseSize(const Json &document)
+{
+    const Json size = document.is_object() ? document.value(kBaseKey, Json()) : Json();
+    return size.is_number_integer() ? std::max<qint64>(0, size.get<qint64>()) : 0;
+}
+
+Json baseCustomer(qint64 i)
+{
+    const std::string number = baseNumber(i);
+    return Json{{"id", "G" + number},
+                {"full_name", "Guest " + number},
+                {"phone_number", "09" + number},
+                {"unique_code", "UG-" + number},
+                {"qr_code", "CRM:UG-" + number},
+                {"crm_source", "CRM"}};
+}
+
+// The base customer a key names, if any.
+std::optional<Json> findBaseCustomer(const Json &document, const std::string &key)
+{
+    const qint64 size = baseSize(document);
+    for (const char *prefix : {"G", "UG-", "09"}) {
+        const std::string p(prefix);
+        if (key.size() != p.size() + 8 || key.compare(0, p.size(), p) != 0)
+            continue;
+        bool ok = false;
+        const qint64 i = QString::fromStdString(key.substr(p.size())).toLongLong(&ok);
+        if (ok && i >= 1 && i <= size)
+            return baseCustomer(i);
+    }
+    return std::nullopt;
+}
 
 std::string text(const Json &value)
 {
@@ -28,7 +73,11 @@ Json published(Json customer)
 std::optional<Json> findCustomer(StoreServer &server, const std::string &key)
 {
     const Json document = server.data().get("customers");
-    if (!document.is_object() || !document.contains("customers"))
+    if (!document.is_object())
+        return std::nullopt;
+    if (std::optional<Json> base = findBaseCustomer(document, key))
+        return base;
+    if (!document.contains("customers"))
         return std::nullopt;
     for (const Json &customer : document["customers"]) {
         if (text(customer.value("id", Json())) == key ||
@@ -57,7 +106,28 @@ StoreReply search(const StoreRequest &request, StoreServer &server)
                 found.push_back(published(customer));
         }
     }
-    return StoreReply::ok(Json{{"customers", found}});
+    const qint64 size = baseSize(document);
+    if (q.empty() || size == 0)
+        return StoreReply::ok(Json{{"customers", found}});
+    // The base is written out as it is read, as a CRM streams a large answer.
+    std::string body = R"({"customers":)" + found.dump();
+    body.pop_back(); // the array's "]"
+    bool first = found.empty();
+    for (qint64 i = 1; i <= size; ++i) {
+        const std::string number = baseNumber(i);
+        const std::string name = "Guest " + number;
+        const std::string phone = "09" + number;
+        if (!contains(name, q) && !contains(phone, q))
+            continue;
+        if (!first)
+            body += ',';
+        first = false;
+        body += baseCustomer(i).dump();
+    }
+    body += "]}";
+    // Sent as it is, as a CRM streams a long list: the HTTP library would otherwise squeeze it
+    // at its strongest compression, which takes it seconds per megabyte.
+    return StoreReply::file(std::move(body), "application/json; charset=utf-8");
 }
 
 StoreReply detail(const StoreRequest &request, StoreServer &server)

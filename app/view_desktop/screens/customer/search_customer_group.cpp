@@ -7,6 +7,7 @@
 #include "app/view_desktop/dialogs/barrier_dialog.h"
 #include "app/widgets/buttons/select_one_toggle_button.h"
 #include "app/widgets/header/text_field_wrapper.h"
+#include "app/widgets/lazy_list_view.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -26,9 +26,9 @@ constexpr int kSuggestionRowHeight = 48;
 constexpr int kSuggestionRowsShown = 5;
 
 // One suggestion: the full name on the left, the phone number on the right, a thin line below.
-QWidget *suggestionRow(const Customer &customer)
+QWidget *suggestionRow(const Customer &customer, QWidget *parent)
 {
-    auto *row = new QWidget;
+    auto *row = new QWidget(parent);
     auto *column = new QVBoxLayout(row);
     column->setContentsMargins(WindowHelper::adaptiveSize(12), 0, WindowHelper::adaptiveSize(12),
                                0);
@@ -93,17 +93,18 @@ SearchCustomerGroup::SearchCustomerGroup(CustomerBloc *customerBloc, QWidget *pa
     m_lengthHint->hide();
     column->addWidget(m_lengthHint);
 
-    m_suggestions = new QListWidget(this);
+    m_suggestions = new LazyListView(this);
     m_suggestions->setObjectName(QStringLiteral("customerSuggestions"));
-    m_suggestions->setSelectionMode(QAbstractItemView::NoSelection);
-    m_suggestions->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_suggestions->setFocusPolicy(Qt::NoFocus);
+    m_suggestions->setRows(WindowHelper::adaptiveSize(kSuggestionRowHeight), 0);
+    m_suggestions->setFactory([this](int index, QWidget *parent) -> QWidget * {
+        return index < m_shown.size() ? suggestionRow(m_shown.at(index), parent) : nullptr;
+    });
     m_suggestions->hide();
     column->addWidget(m_suggestions);
 
     connect(m_field, &QLineEdit::textChanged, this, &SearchCustomerGroup::onTextEdited);
-    connect(m_suggestions, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { chooseSuggestion(m_suggestions->row(item)); });
+    connect(m_suggestions, &LazyListView::rowClicked, this, &SearchCustomerGroup::chooseSuggestion);
     if (m_bloc)
         connect(m_bloc.data(), &BlocBase::stateChanged, this, &SearchCustomerGroup::onHolderState);
 }
@@ -154,17 +155,15 @@ void SearchCustomerGroup::askForSuggestions()
 
 void SearchCustomerGroup::showSuggestions(const QList<Customer> &customers)
 {
-    m_suggestions->clear();
+    // A new answer is shown from its first row.
+    m_shown = customers;
+    m_suggestions->restoreScroll(0);
+    m_suggestions->reset(int(m_shown.size()));
     if (customers.isEmpty()) {
         m_suggestions->hide();
         return;
     }
     const int rowHeight = WindowHelper::adaptiveSize(kSuggestionRowHeight);
-    for (const Customer &customer : customers) {
-        auto *item = new QListWidgetItem(m_suggestions);
-        item->setSizeHint(QSize(0, rowHeight));
-        m_suggestions->setItemWidget(item, suggestionRow(customer));
-    }
     m_suggestions->setFixedHeight(
         rowHeight * std::min<int>(int(customers.size()), kSuggestionRowsShown) + 2);
     m_suggestions->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/domain/customer/customer.h"
+#include "app/widgets/lazy_list_view.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,7 +13,6 @@
 class QDialog;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 
 namespace brevane {
 
@@ -39,8 +39,9 @@ public:
     const QList<Customer> &heldCustomers() const { return m_held; }
     const QString &lastKeyword() const { return m_lastKeyword; }
     QLineEdit *field() const { return m_field; }
-    // The suggestion box; hidden while it has nothing to show.
-    QListWidget *suggestions() const { return m_suggestions; }
+    // The suggestion box; hidden while it has nothing to show. Its rows are made as they are
+    // shown, so a search answered with a whole customer base opens as fast as one with a few.
+    LazyListView *suggestions() const { return m_suggestions; }
     bool isSuggestionBoxShown() const;
     // Chooses suggestion `row` as a tap on it does.
     void chooseSuggestion(int row);
@@ -71,7 +72,9 @@ private:
     SelectOneToggleButton *m_filter = nullptr;
     QLineEdit *m_field = nullptr;
     QLabel *m_lengthHint = nullptr;
-    QListWidget *m_suggestions = nullptr;
+    LazyListView *m_suggestions = nullptr;
+    // The customers the box shows.
+    QList<Customer> m_shown;
     std::unique_ptr<Ticker> m_debounce;
     QPointer<QDialog> m_searching;
 };

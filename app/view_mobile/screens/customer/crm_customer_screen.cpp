@@ -123,18 +123,21 @@ Body::Body(CustomerBloc &holder, bool onlineOnly, QWidget *parent)
     onState();
 }
 
+QList<ResultCard *> Body::cards() const
+{
+    return customer_screens::shownRowsOf<ResultCard>(m_list);
+}
+
 void Body::onState()
 {
-    m_cards.clear();
-    customer_screens::showSearchResults(
+    m_list = customer_screens::showSearchResults(
         this, m_results, m_holder.state(), QMargins(10, 5, 10, 10), 5,
-        [this](const Customer &customer, QWidget *content) {
-            auto *card = new ResultCard(customer, content);
+        [this](const Customer &customer, QWidget *parent) {
+            auto *card = new ResultCard(customer, parent);
             connect(card, &ResultCard::tapped, this, [this, customer] {
                 if (Navigator *navigator = Navigator::of(this))
                     navigator->push(new CRMCustomerDetailScreen(customer));
             });
-            m_cards.append(card);
             return card;
         },
         m_progress, m_notFound);

@@ -4,6 +4,7 @@
 #include "app/bloc/bloc.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +14,10 @@ class QLineEdit;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
+
+namespace brevane {
+class LazyListView;
+}
 
 namespace brevane::mobile {
 
@@ -78,7 +83,8 @@ public:
     Body(CustomerBloc &holder, bool onlineOnly, QWidget *parent = nullptr);
 
     CustomerTextField *textField() const { return m_field; }
-    const QList<ResultCard *> &cards() const { return m_cards; }
+    // The cards made now: those in view.
+    QList<ResultCard *> cards() const;
     QWidget *progress() const { return m_progress; }
     QWidget *notFound() const { return m_notFound; }
     void onState();
@@ -87,7 +93,7 @@ private:
     CustomerBloc &m_holder;
     CustomerTextField *m_field;
     QVBoxLayout *m_results;
-    QList<ResultCard *> m_cards;
+    QPointer<LazyListView> m_list;
     QWidget *m_progress = nullptr;
     QWidget *m_notFound = nullptr;
 };

@@ -202,10 +202,10 @@ bool RefreshList::eventFilter(QObject *watched, QEvent *event)
     return QScrollArea::eventFilter(watched, event);
 }
 
-void showSearchResults(QWidget *owner, QVBoxLayout *results, const CustomerState &state,
-                       QMargins margins, int spacing,
-                       const std::function<QWidget *(const Customer &, QWidget *content)> &makeRow,
-                       QWidget *&progress, QWidget *&notFound)
+LazyListView *showSearchResults(QWidget *owner, QVBoxLayout *results, const CustomerState &state,
+                                QMargins margins, int spacing,
+                                std::function<QWidget *(const Customer &, QWidget *parent)> makeRow,
+                                QWidget *&progress, QWidget *&notFound)
 {
     clearLayout(results);
     progress = nullptr;
@@ -214,31 +214,29 @@ void showSearchResults(QWidget *owner, QVBoxLayout *results, const CustomerState
         holds_alternative<CustomerLoading>(state)) {
         progress = progressIndicator(owner);
         results->addWidget(progress, 1, Qt::AlignCenter);
-        return;
+        return nullptr;
     }
     if (holds_alternative<CustomerNotFound>(state)) {
         notFound = centredText(QStringLiteral("clientError.customerNotFound"), owner);
         results->addWidget(notFound, 1);
-        return;
+        return nullptr;
     }
     const auto *found = get_if<CustomerFound>(&state);
     if (!found)
-        return;
-    auto *scroll = new QScrollArea(owner);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    auto *list = new QVBoxLayout(content);
-    list->setContentsMargins(margins);
-    list->setSpacing(spacing);
-    for (const Customer &customer : found->customers) {
-        if (QWidget *row = makeRow(customer, content))
-            list->addWidget(row);
-    }
-    list->addStretch(1);
-    scroll->setWidget(content);
-    results->addWidget(scroll, 1);
+        return nullptr;
+    auto *list = new LazyListView(owner);
+    list->setObjectName(QStringLiteral("customerResults"));
+    list->setFrameShape(QFrame::NoFrame);
+    list->setContentMargins(margins);
+    list->setRows(0, spacing);
+    // The list shares the holder's customers; each row is made when it comes into view.
+    list->setFactory([customers = found->customers, makeRow = std::move(makeRow)](
+                         int index, QWidget *parent) -> QWidget * {
+        return index < customers.size() ? makeRow(customers.at(index), parent) : nullptr;
+    });
+    list->reset(int(found->customers.size()));
+    results->addWidget(list, 1);
+    return list;
 }
 
 } // namespace brevane::mobile::customer_screens

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application/customer/customer_bloc.h"
+#include "app/widgets/lazy_list_view.h"
 
 #include <QAbstractButton>
 #include <QMargins>
@@ -24,12 +25,25 @@ void clearLayout(QLayout *layout);
 
 // The results of a customer search drawn into `results` (cleared first): a progress while the
 // holder searches or loads, the not-found text, or a scrolling column of the found customers with
-// `makeRow` building each row (a null row is left out). `progress` and `notFound` are set to the
-// shown progress and text, or to null.
-void showSearchResults(QWidget *owner, QVBoxLayout *results, const CustomerState &state,
-                       QMargins margins, int spacing,
-                       const std::function<QWidget *(const Customer &, QWidget *content)> &makeRow,
-                       QWidget *&progress, QWidget *&notFound);
+// `makeRow` building each row as it comes into view (the rows are all as high as the first).
+// `progress` and `notFound` are set to the shown progress and text, or to null; the list is
+// returned (null when none is shown).
+LazyListView *showSearchResults(QWidget *owner, QVBoxLayout *results, const CustomerState &state,
+                                QMargins margins, int spacing,
+                                std::function<QWidget *(const Customer &, QWidget *parent)> makeRow,
+                                QWidget *&progress, QWidget *&notFound);
+// The rows of `list` made now, as `Row`.
+template <class Row> QList<Row *> shownRowsOf(const LazyListView *list)
+{
+    QList<Row *> rows;
+    if (!list)
+        return rows;
+    for (QWidget *shown : list->shownRows()) {
+        if (auto *row = qobject_cast<Row *>(shown))
+            rows.append(row);
+    }
+    return rows;
+}
 
 // The link button of a customer: a chain when the customer is not linked, a broken chain when it
 // is. `filled` draws it white on a blue round ground, else in blue on nothing.
@@ -86,3 +100,4 @@ private:
 };
 
 } // namespace brevane::mobile::customer_screens
+

@@ -107,10 +107,15 @@ Body::Body(CustomerBloc &holder, bool onlineOnly, std::optional<Customer> linked
     onState();
 }
 
+QList<Row *> Body::rows() const
+{
+    return customer_screens::shownRowsOf<Row>(m_list);
+}
+
 void Body::link(const std::optional<Customer> &customer)
 {
     m_linked = customer;
-    for (Row *row : std::as_const(m_rows))
+    for (Row *row : rows())
         row->linkButton()->setLinked(sameUniqueCode(m_linked, row->customer()));
     if (m_onChange)
         m_onChange(customer);
@@ -145,15 +150,13 @@ void Body::open(const Customer &customer)
 
 void Body::onState()
 {
-    m_rows.clear();
-    customer_screens::showSearchResults(
+    m_list = customer_screens::showSearchResults(
         this, m_results, m_holder.state(), QMargins(0, 0, 0, 0), 0,
-        [this](const Customer &customer, QWidget *content) {
+        [this](const Customer &customer, QWidget *parent) {
             auto *row = new Row(customer, m_onlineOnly && customer.isNew(),
-                                sameUniqueCode(m_linked, customer), content);
+                                sameUniqueCode(m_linked, customer), parent);
             connect(row, &Row::linkPressed, this, [this, customer] { link(customer); });
             connect(row, &Row::opened, this, [this, customer] { open(customer); });
-            m_rows.append(row);
             return row;
         },
         m_progress, m_notFound);

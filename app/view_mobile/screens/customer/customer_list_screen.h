@@ -6,6 +6,7 @@
 #include "app/domain/customer/customer.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +16,10 @@ class QLabel;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
+
+namespace brevane {
+class LazyListView;
+}
 
 namespace brevane::mobile {
 
@@ -68,7 +73,8 @@ public:
          CustomerLinkAction onChange, QWidget *parent = nullptr);
 
     CustomerTextField *textField() const { return m_field; }
-    const QList<Row *> &rows() const { return m_rows; }
+    // The rows made now: those in view.
+    QList<Row *> rows() const;
     QWidget *progress() const { return m_progress; }
     QWidget *notFound() const { return m_notFound; }
     const std::optional<Customer> &linked() const { return m_linked; }
@@ -84,7 +90,7 @@ private:
     CustomerLinkAction m_onChange;
     CustomerTextField *m_field;
     QVBoxLayout *m_results;
-    QList<Row *> m_rows;
+    QPointer<LazyListView> m_list;
     QWidget *m_progress = nullptr;
     QWidget *m_notFound = nullptr;
 };

@@ -135,6 +135,37 @@ void OptionGrid::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(CommonColor::grey100));
 }
 
+// --- OptionItemGrid --------------------------------------------------------------------------
+
+OptionItemGrid::OptionItemGrid(int columns, double ratio, QWidget *parent)
+    : LazyListView(parent), m_columns(std::max(1, columns)), m_ratio(ratio > 0 ? ratio : 1.0)
+{
+    setObjectName(QStringLiteral("optionGrid"));
+    setFrameShape(QFrame::NoFrame);
+    QPalette ground = viewport()->palette();
+    ground.setColor(QPalette::Base, QColor(CommonColor::grey100));
+    viewport()->setPalette(ground);
+    setCellsFor([this](int width) {
+        Cells cells;
+        cells.columns = m_columns;
+        const int tileWidth = std::max(1, width / m_columns);
+        cells.size = QSize(tileWidth, std::max(1, int(std::lround(tileWidth / m_ratio))));
+        return cells;
+    });
+}
+
+void OptionItemGrid::setTiles(int count, Factory factory)
+{
+    setFactory(std::move(factory));
+    reset(count);
+}
+
+QSize OptionItemGrid::tileSize() const
+{
+    const int tileWidth = std::max(1, viewport()->width() / m_columns);
+    return {tileWidth, std::max(1, int(std::lround(tileWidth / m_ratio)))};
+}
+
 // --- OptionTile ------------------------------------------------------------------------------
 
 OptionTile::OptionTile(const ProductOptionItem &item, const QString &displayName, double textSize,
@@ -485,25 +516,23 @@ QWidget *ToppingScreen::buildPage(const ProductOption &group, int g, int n)
     header->addWidget(page->pageNumber);
     panel->addLayout(header);
 
-    auto *gridArea = new QScrollArea(page->panel);
-    gridArea->setFrameShape(QFrame::NoFrame);
-    gridArea->setWidgetResizable(true);
-    gridArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    page->grid = new OptionGrid(toppingColumns(), m_tileShape, gridArea);
+    page->grid = new OptionItemGrid(toppingColumns(), m_tileShape, page->panel);
     const double textSize = toppingTextSize();
-    for (int i = 0; i < group.items.size(); ++i) {
+    page->grid->setTiles(int(group.items.size()), [this, group, g, mode, textSize](
+                                                      int i, QWidget *parent) -> QWidget * {
+        if (i >= group.items.size())
+            return nullptr;
         const ProductOptionItem &item = group.items[i];
-        auto *tile = new OptionTile(item, item.displayName(mode), textSize);
+        auto *tile = new OptionTile(item, item.displayName(mode), textSize, parent);
         const bool soldOut = item.isSoldOut;
         connect(tile, &OptionTile::chosen, this, [this, g, i, soldOut] { choose(g, i, soldOut); });
         connect(tile, &OptionTile::cleared, this, [this, g, i] {
             if (m_basket)
                 m_basket->add(purchase_product::CheckToppingProduct{g, i, false});
         });
-        page->grid->addTile(tile);
-    }
-    gridArea->setWidget(page->grid);
-    panel->addWidget(gridArea, 1);
+        return tile;
+    });
+    panel->addWidget(page->grid, 1);
     layout->addWidget(page->panel, 1);
     return page;
 }

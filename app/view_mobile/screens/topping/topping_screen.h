@@ -3,6 +3,7 @@
 #include "app/application/purchase_product/purchase_product_bloc.h"
 #include "app/domain/catalog/product_option.h"
 #include "app/view_mobile/common/option_page_view.h"
+#include "app/widgets/lazy_list_view.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -41,6 +42,28 @@ private:
     int m_columns;
     double m_ratio;
     QList<QWidget *> m_tiles;
+};
+
+// The option items of one group: `columns` a row, each tile `ratio` times as wide as high, on
+// the grid's grey. The tiles are made as they come into view, so a group of any size opens at
+// once.
+class OptionItemGrid : public LazyListView
+{
+    Q_OBJECT
+public:
+    OptionItemGrid(int columns, double ratio, QWidget *parent = nullptr);
+    // `count` tiles, each made by `factory` when it is shown.
+    void setTiles(int count, Factory factory);
+    // The tiles made now.
+    QList<QWidget *> tiles() const { return shownRows(); }
+    int columns() const { return m_columns; }
+    double ratio() const { return m_ratio; }
+    // The size of one tile at the current width.
+    QSize tileSize() const;
+
+private:
+    int m_columns;
+    double m_ratio;
 };
 
 // One option tile: the item's name in black at the menu's text size, struck through when sold
@@ -111,7 +134,7 @@ public:
     QLabel *title = nullptr;
     QLabel *count = nullptr;
     QLabel *pageNumber = nullptr;
-    OptionGrid *grid = nullptr;
+    OptionItemGrid *grid = nullptr;
     QWidget *panel = nullptr;
 
 protected:

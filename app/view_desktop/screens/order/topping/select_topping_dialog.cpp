@@ -9,6 +9,7 @@
 #include "app/view_desktop/screens/order/topping/topping_selected_widget.h"
 #include "app/widgets/buttons/dialog_button.h"
 #include "app/widgets/keypad/key_button.h"
+#include "app/widgets/lazy_list_view.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -174,16 +175,8 @@ void SelectToppingDialog::resizeEvent(QResizeEvent *event)
 
 bool SelectToppingDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize) {
-        if (watched == m_viewport) {
-            placeStrip();
-        } else {
-            for (Page &page : m_pages) {
-                if (page.scroll && watched == page.scroll->viewport())
-                    layoutGrid(page);
-            }
-        }
-    }
+    if (event->type() == QEvent::Resize && watched == m_viewport)
+        placeStrip();
     return BarrierDialog::eventFilter(watched, event);
 }
 
@@ -204,7 +197,14 @@ QWidget *SelectToppingDialog::grid(int index) const
 
 QList<ToppingWidget *> SelectToppingDialog::cells(int index) const
 {
-    return index >= 0 && index < m_pages.size() ? m_pages[index].cells : QList<ToppingWidget *>();
+    QList<ToppingWidget *> cells;
+    if (index < 0 || index >= m_pages.size())
+        return cells;
+    for (QWidget *shown : m_pages[index].grid->shownRows()) {
+        if (auto *cell = qobject_cast<ToppingWidget *>(shown))
+            cells << cell;
+    }
+    return cells;
 }
 
 bool SelectToppingDialog::isTurningPage() const
@@ -366,24 +366,36 @@ SelectToppingDialog::Page SelectToppingDialog::buildPage(int index, int count)
     page.title->setParent(page.page);
     column->addWidget(page.title);
 
-    page.scroll = new QScrollArea(page.page);
-    page.scroll->setFrameShape(QFrame::NoFrame);
-    page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    page.scroll->setWidgetResizable(false);
-    page.scroll->setFixedHeight(static_cast<int>(WindowHelper::parsePercentToHeight(m_body, 40)));
-    // The grid lays its cells out again whenever the room it has changes.
-    page.scroll->viewport()->installEventFilter(this);
-    page.scroll->viewport()->setAutoFillBackground(false);
-    page.grid = new QWidget;
+    // As many columns as cells of at most the largest width need; each twice as wide as high.
+    // The cells are made as they come into view: a group of any size opens at once.
+    page.grid = new LazyListView(page.page);
     page.grid->setObjectName(QStringLiteral("gridview_topping_%1").arg(index + 1));
+    page.grid->setFrameShape(QFrame::NoFrame);
+    page.grid->setFixedHeight(static_cast<int>(WindowHelper::parsePercentToHeight(m_body, 40)));
+    page.grid->viewport()->setAutoFillBackground(false);
+    page.grid->setCellsFor([](int available) {
+        const int gap = WindowHelper::adaptiveSize(kToppingCellGap);
+        const int maxWidth = WindowHelper::adaptiveSize(kToppingCellMaxWidth);
+        LazyListView::Cells cells;
+        cells.columns = std::max(1, (available + gap + maxWidth - 1) / (maxWidth + gap));
+        const int width = std::min(maxWidth, (available - (cells.columns - 1) * gap) / cells.columns);
+        cells.size = QSize(width, width / 2);
+        cells.horizontalGap = gap;
+        cells.verticalGap = gap;
+        return cells;
+    });
     const bool showAndChoose = group.toppingType == ProductOptionType::showAndChoose;
-    for (const ProductOptionItem &item : group.items) {
-        page.cells << new ToppingWidget(item, group, showAndChoose, *m_orderActionButton,
-                                        *m_catalog, m_notifySoldOutItem, page.grid);
-    }
-    page.scroll->setWidget(page.grid);
-    page.grid->setAutoFillBackground(false);
-    column->addWidget(page.scroll);
+    page.grid->setFactory([this, index, showAndChoose](int i, QWidget *parent) -> QWidget * {
+        if (!m_catalog || !m_orderActionButton || index >= m_catalog->toppings().size())
+            return nullptr;
+        const ProductOption &shown = m_catalog->toppings()[index];
+        if (i >= shown.items.size())
+            return nullptr;
+        return new ToppingWidget(shown.items[i], shown, showAndChoose, *m_orderActionButton,
+                                 *m_catalog, m_notifySoldOutItem, parent);
+    });
+    page.grid->reset(int(group.items.size()));
+    column->addWidget(page.grid);
     column->addStretch();
     return page;
 }
@@ -393,7 +405,7 @@ void SelectToppingDialog::rebuildPages()
     // The grids keep their scroll positions across the redraw.
     QList<int> scrolled;
     for (const Page &page : std::as_const(m_pages))
-        scrolled << page.scroll->verticalScrollBar()->value();
+        scrolled << page.grid->verticalScrollBar()->value();
     discardLater(m_strip);
     m_pages.clear();
     m_strip = new QWidget(m_viewport);
@@ -404,7 +416,7 @@ void SelectToppingDialog::rebuildPages()
     m_page = std::clamp(m_page, 0, std::max(0, count - 1));
     placeStrip();
     for (int i = 0; i < m_pages.size() && i < scrolled.size(); ++i)
-        m_pages[i].scroll->verticalScrollBar()->setValue(scrolled[i]);
+        m_pages[i].grid->restoreScroll(scrolled[i]);
     m_strip->show();
 }
 
@@ -417,28 +429,9 @@ void SelectToppingDialog::placeStrip()
     m_strip->resize(width * std::max<qsizetype>(1, m_pages.size()), height);
     for (int i = 0; i < m_pages.size(); ++i) {
         m_pages[i].page->setGeometry(i * width, 0, width, height);
-        layoutGrid(m_pages[i]);
     }
     if (!isTurningPage())
         m_strip->move(-m_page * width, 0);
-}
-
-void SelectToppingDialog::layoutGrid(Page &page)
-{
-    const int gap = WindowHelper::adaptiveSize(kToppingCellGap);
-    const int available = std::max(1, page.scroll->viewport()->width());
-    const int maxWidth = WindowHelper::adaptiveSize(kToppingCellMaxWidth);
-    // As many columns as cells of at most the largest width need; each twice as wide as high.
-    const int columns = std::max(1, (available + gap + maxWidth - 1) / (maxWidth + gap));
-    const int width = std::min(maxWidth, (available - (columns - 1) * gap) / columns);
-    const int height = width / 2;
-    for (qsizetype i = 0; i < page.cells.size(); ++i) {
-        const int row = static_cast<int>(i) / columns;
-        const int col = static_cast<int>(i) % columns;
-        page.cells[i]->setGeometry(col * (width + gap), row * (height + gap), width, height);
-    }
-    const int rows = (static_cast<int>(page.cells.size()) + columns - 1) / columns;
-    page.grid->resize(available, std::max(0, rows * (height + gap) - gap));
 }
 
 SelectToppingDialog *openDialogSelectTopping(QWidget *context, CatalogBloc &catalogBloc,

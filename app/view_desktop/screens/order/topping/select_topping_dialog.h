@@ -17,6 +17,7 @@ namespace brevane {
 
 class CatalogBloc;
 class KeyButton;
+class LazyListView;
 class OrderActionButtonBloc;
 class TableOrderBloc;
 class TextElement;
@@ -43,7 +44,8 @@ public:
     void goToPage(int index);
     bool isTurningPage() const;
 
-    // The controls of page `index`: null where the page has none.
+    // The controls of page `index`: null where the page has none. A grid makes its cells as they
+    // come into view: `cells` are those made now.
     QPushButton *backButton(int index) const;
     QPushButton *nextButton(int index) const;
     QWidget *grid(int index) const;
@@ -70,9 +72,7 @@ private:
         QPushButton *back = nullptr;
         QPushButton *next = nullptr;
         TextElement *title = nullptr;
-        QScrollArea *scroll = nullptr;
-        QWidget *grid = nullptr;
-        QList<ToppingWidget *> cells;
+        LazyListView *grid = nullptr;
     };
 
     void onCatalogState();
@@ -83,7 +83,6 @@ private:
     void rebuildChips();
     void rebuildPages();
     Page buildPage(int index, int count);
-    void layoutGrid(Page &page);
     void placeStrip();
 
     QPointer<CatalogBloc> m_catalog;

@@ -1,0 +1,114 @@
+// The handheld's customer searches answered with a whole customer base, as a CRM with a long list
+// answers them: the results open at once, only the rows in view are made, and a row reached by
+// scrolling to the end acts on its own customer.
+
+#include "tests/integration/handheld_customer/customer_fixture.h"
+
+#include "app/view_mobile/screens/customer/crm_customer_detail_screen.h"
+#include "app/view_mobile/screens/customer/crm_customer_screen.h"
+#include "app/view_mobile/screens/customer/customer_common.h"
+#include "app/view_mobile/screens/customer/customer_list_screen.h"
+#include "app/view_mobile/screens/customer/crm_customer_card.h"
+#include "tests/support/resident_memory.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include <iostream>
+
+namespace brevane::test {
+namespace {
+
+constexpr int kBaseSize = 100000;
+// The bounds hold for the sanitizer build under the suite's parallel load; a column of one
+// widget per row took over a minute and a gigabyte for 80,000 customers.
+constexpr qint64 kOpenBoundMs = 45000;
+constexpr qint64 kGrowthBoundKb = 400 * 1024;
+// The rows a list a page high makes: those in view and one past each edge.
+constexpr int kMostRowsMade = 24;
+
+class HandheldLongCustomerList : public HandheldCustomer
+{
+protected:
+    void SetUp() override
+    {
+        signIn();
+        server.data().update("customers",
+                             [](Json &document) { document["base_size"] = kBaseSize; });
+    }
+
+    // Searches every customer (all phone numbers start with 09) with the search button and waits
+    // for `list` to hold them, within the bound; reports the figures.
+    void searchAll(mobile::CustomerTextField *field, const std::function<LazyListView *()> &list,
+                   const char *what)
+    {
+        const qint64 before = residentKb();
+        QElapsedTimer timer;
+        timer.start();
+        field->field()->setText(QStringLiteral("09"));
+        click(field->searchButton());
+        ASSERT_TRUE(waitUntil(
+            [&] { return list() && list()->count() >= kBaseSize && list()->isVisible(); },
+            int(kOpenBoundMs)));
+        const qint64 openMs = timer.elapsed();
+        pumpEvents(20);
+        const qint64 grownKb = residentKb() - before;
+        std::cout << "[ figures  ] " << what << ", " << kBaseSize << " customers: open " << openMs
+                  << " ms, resident +" << grownKb / 1024 << " MB\n";
+        EXPECT_LT(grownKb, kGrowthBoundKb);
+        EXPECT_GT(list()->shownRows().size(), 0);
+        EXPECT_LE(list()->shownRows().size(), kMostRowsMade);
+        // The end is a scroll away; its row is made when it comes into view.
+        list()->verticalScrollBar()->setValue(list()->verticalScrollBar()->maximum());
+        pumpEvents(20);
+        EXPECT_LE(list()->shownRows().size(), kMostRowsMade);
+        ASSERT_NE(list()->shownRow(list()->count() - 1), nullptr);
+    }
+};
+
+TEST_F(HandheldLongCustomerList, TheOrdersListLinksTheLastOfAHundredThousandCustomers)
+{
+    std::vector<std::optional<Customer>> changes;
+    navigator().push(new mobile::CustomerListScreen(
+        std::nullopt, [&](const std::optional<Customer> &c) { changes.push_back(c); }));
+    auto *screen = waitForPage<mobile::CustomerListScreen>();
+    ASSERT_TRUE(screen);
+    mobile::customer_list::Body *all = screen->tabWidget()->body(0);
+    const auto list = [&] { return all->findChild<LazyListView *>(); };
+    ASSERT_NO_FATAL_FAILURE(searchAll(all->textField(), list, "customer list"));
+    saveCustomerShot(*frame, QStringLiteral("customer_list_long_end"));
+
+    auto *last = qobject_cast<mobile::customer_list::Row *>(list()->shownRow(list()->count() - 1));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text(), QStringLiteral("0900100000 - Guest 00100000"));
+    click(last->linkButton());
+    ASSERT_EQ(changes.size(), 1u);
+    ASSERT_TRUE(changes[0]);
+    EXPECT_EQ(changes[0]->id, QStringLiteral("G00100000"));
+    EXPECT_TRUE(last->linkButton()->isLinked());
+}
+
+TEST_F(HandheldLongCustomerList, TheCrmSearchOpensTheLastOfAHundredThousandCustomers)
+{
+    navigator().push(new mobile::CRMCustomerScreen);
+    auto *screen = waitForPage<mobile::CRMCustomerScreen>();
+    ASSERT_TRUE(screen);
+    mobile::crm_customer::Body *all = screen->widget()->body(0);
+    const auto list = [&] { return all->findChild<LazyListView *>(); };
+    ASSERT_NO_FATAL_FAILURE(searchAll(all->textField(), list, "CRM search"));
+
+    auto *last =
+        qobject_cast<mobile::crm_customer::ResultCard *>(list()->shownRow(list()->count() - 1));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->nameText(), QStringLiteral("Guest 00100000"));
+    click(last);
+    auto *profile = waitForPage<mobile::CRMCustomerDetailScreen>();
+    ASSERT_TRUE(profile);
+    EXPECT_TRUE(waitUntil([&] {
+        return server.requests().count("GET", "/pos/customer/UG-00100000/detail/") == 1;
+    }));
+}
+
+} // namespace
+} // namespace brevane::test
