@@ -307,10 +307,11 @@ struct RequestDeadlines
     }
 };
 
-// Takes a reply's body in as it arrives: into `sink` when one is given, else kept for the caller.
-// With a `limit` (0: none), the reply is cut off as soon as its body, announced or arriving,
-// passes that many bytes, and nothing past it is held: Qt stops reading the connection while
-// kReadAhead bytes wait to be taken, so a body that keeps coming never piles up unread.
+// Takes a reply's body in as it arrives, for every request (reads, changes and downloads): into
+// `sink` when one is given, else kept for the caller. With a `limit` (0: none), the reply is cut
+// off as soon as its body, announced or arriving, passes that many bytes, and nothing past it is
+// held: Qt stops reading the connection while kReadAhead bytes wait to be taken, so a body that
+// keeps coming never piles up unread.
 class BodyReader
 {
 public:
@@ -319,7 +320,19 @@ public:
     BodyReader(QNetworkReply *reply, qint64 limit, QIODevice *sink)
         : m_reply(reply), m_limit(limit), m_sink(sink)
     {
+        // Qt's HTTP stack, on its own thread, learns of the read-ahead only once the request has
+        // started there. A request with a body starts on a later turn of the event loop than
+        // this one, and would be read without any bound: its body arrives faster than this
+        // thread takes it, piling up in Qt's buffers, and no readyRead comes while it does. So
+        // the read-ahead is given again once the request is under way, before its reply.
         reply->setReadBufferSize(kReadAhead);
+        const auto bound = [this] {
+            if (!m_reply->isFinished())
+                m_reply->setReadBufferSize(kReadAhead);
+        };
+        QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &m_context, bound);
+        QObject::connect(reply, &QNetworkReply::requestSent, &m_context, bound);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_context, bound);
         QObject::connect(reply, &QNetworkReply::readyRead, &m_context, [this] { take(); });
         if (limit > 0) {
             QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_context, [this] {
@@ -355,12 +368,16 @@ private:
             m_sinkFailed = true;
     }
     // Aborting finishes the reply at once, and the request's coroutine may go on (and end) before
-    // abort() returns: nothing of this object is touched after it.
+    // abort() returns: nothing of this object is touched after it. A reply is cut off once, and
+    // never one that has finished already.
     void cutOff()
     {
+        if (m_tooLarge)
+            return;
         m_tooLarge = true;
         m_bytes = QByteArray();
-        m_reply->abort();
+        if (!m_reply->isFinished())
+            m_reply->abort();
     }
 
     QObject m_context;
