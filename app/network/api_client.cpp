@@ -745,9 +745,25 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         if (bytes.isEmpty()) {
             response.data = nullptr;
         } else if (isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader))) {
-            if (textReader && textReader(bytes.constBegin(), bytes.constEnd())) {
-                response.data = nullptr;
-                co_return response;
+            // A record the reader finds it cannot hold (a whole number beyond its field, a value
+            // of the wrong kind) makes the reply one that could not be read, as text that is not
+            // JSON does.
+            std::optional<std::string> undecodable;
+            try {
+                if (textReader && textReader(bytes.constBegin(), bytes.constEnd())) {
+                    response.data = nullptr;
+                    co_return response;
+                }
+            } catch (const DecodeError &e) {
+                undecodable = e.what();
+            }
+            if (undecodable) {
+                throw resolveError(Failure{status, nullptr, HttpErrorType::other,
+                                           QStringLiteral("FormatException: the reply of %1 "
+                                                          "could not be read: %2")
+                                               .arg(path, QString::fromStdString(*undecodable)),
+                                           true},
+                                   showsFailures);
             }
             response.data = json::parse(bytes.constBegin(), bytes.constEnd());
             if (response.data.is_discarded()) {

@@ -342,6 +342,17 @@ void FaultProxy::handle(const httplib::Request &req, httplib::Response &res)
         update(index, forwarded, 200);
         return;
     }
+    case ProxyFault::Kind::Edited:
+        if (!forward(req, res)) {
+            drop(false);
+            return;
+        }
+        if (Json body = Json::parse(res.body, nullptr, false); !body.is_discarded()) {
+            fault.edit(body);
+            res.set_content(body.dump(), "application/json; charset=utf-8");
+        }
+        update(index, true, res.status);
+        return;
     case ProxyFault::Kind::Delay:
         hold(fault.delayMs);
         pass();

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +35,7 @@ struct ProxyFault
         Endless,     // answers 200 with a JSON content type and a body that never ends
                      // (chunked, no length), until the client closes the connection
         EndlessAfter, // the server does the work, then the reply is one that never ends
+        Edited,      // the server's JSON reply passed back as `edit` changed it (a forged value)
         Delay,       // passes the request on after `delayMs`
         Held,        // passes the request on once `release` is called (its client may be gone);
                      // clearing the faults does not drop it
@@ -44,6 +46,7 @@ struct ProxyFault
     int delayMs = 0;
     int remaining = 1; // requests it applies to; -1 for every request until cleared
     int passing = 0;   // matching requests passed on unchanged before it applies
+    std::function<void(Json &)> edit;
 
     static ProxyFault reply(int status, Json body)
     {
@@ -63,6 +66,13 @@ struct ProxyFault
     {
         ProxyFault fault = reply(status, std::move(body));
         fault.kind = Kind::StatusAfter;
+        return fault;
+    }
+    static ProxyFault edited(std::function<void(Json &)> edit)
+    {
+        ProxyFault fault;
+        fault.kind = Kind::Edited;
+        fault.edit = std::move(edit);
         return fault;
     }
     static ProxyFault delay(int ms)
