@@ -36,16 +36,29 @@ public:
     // The key (with its enclosing keys) that failed, e.g. "items[2].price".
     const std::string &path() const { return m_path; }
     const std::string &problem() const { return m_problem; }
+    // A value of the right kind that no field can hold (a whole number beyond its field's
+    // type): the reply is as unreadable as one with a number beyond any double, which is not
+    // JSON at all, rather than of the wrong shape.
+    static DecodeError outOfRange(std::string path, const std::string &problem)
+    {
+        DecodeError error(std::move(path), problem);
+        error.m_outOfRange = true;
+        return error;
+    }
+    bool isOutOfRange() const { return m_outOfRange; }
     // The same error seen from the enclosing record.
     DecodeError within(const std::string &outerKey) const
     {
         const bool index = !m_path.empty() && m_path.front() == '[';
-        return DecodeError(outerKey + (index ? "" : ".") + m_path, m_problem);
+        DecodeError error(outerKey + (index ? "" : ".") + m_path, m_problem);
+        error.m_outOfRange = m_outOfRange;
+        return error;
     }
 
 private:
     std::string m_path;
     std::string m_problem;
+    bool m_outOfRange = false;
 };
 
 namespace json {
@@ -189,13 +202,15 @@ template <class T> T wholeNumber(const char *key, const Json &v)
     if (v.is_number_unsigned()) {
         const std::uint64_t n = v.get<std::uint64_t>();
         if (!std::in_range<T>(n))
-            throw DecodeError(key, "whole number " + std::to_string(n) + " out of range");
+            throw DecodeError::outOfRange(key,
+                                          "whole number " + std::to_string(n) + " out of range");
         return static_cast<T>(n);
     }
     if (v.is_number_integer()) {
         const std::int64_t n = v.get<std::int64_t>();
         if (!std::in_range<T>(n))
-            throw DecodeError(key, "whole number " + std::to_string(n) + " out of range");
+            throw DecodeError::outOfRange(key,
+                                          "whole number " + std::to_string(n) + " out of range");
         return static_cast<T>(n);
     }
     wrongKind(key, "whole number", v);

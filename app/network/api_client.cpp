@@ -745,9 +745,9 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         if (bytes.isEmpty()) {
             response.data = nullptr;
         } else if (isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader))) {
-            // A record the reader finds it cannot hold (a whole number beyond its field, a value
-            // of the wrong kind) makes the reply one that could not be read, as text that is not
-            // JSON does.
+            // A value the reader's records cannot hold (a whole number beyond its field) makes
+            // the reply one that could not be read, as a number beyond any double (text that is
+            // not JSON) does. A reply of the wrong shape goes to the caller as it is.
             std::optional<std::string> undecodable;
             try {
                 if (textReader && textReader(bytes.constBegin(), bytes.constEnd())) {
@@ -755,6 +755,8 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
                     co_return response;
                 }
             } catch (const DecodeError &e) {
+                if (!e.isOutOfRange())
+                    throw;
                 undecodable = e.what();
             }
             if (undecodable) {

@@ -35,8 +35,8 @@ QPair<QString, QVariant> copiedParameter(const QVariantMap &parameters, const QS
 QCoro::Task<Order> loadOrder(ApiClient &client, const QString &path, const QueryParameters &query)
 {
     // The order is read from the text, or else from its value, inside the REST client: an order
-    // that does not decode (a whole number beyond its field) fails there as a reply that could
-    // not be read, told once, as text that is not JSON is.
+    // holding a value no field holds (a whole number beyond its field) fails there as a reply
+    // that could not be read, told once, as text that is not JSON is.
     std::optional<Order> read;
     client.setTextReader([&read](const char *begin, const char *end) {
         read = orderOfReplyText(begin, end);

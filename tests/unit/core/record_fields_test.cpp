@@ -196,6 +196,8 @@ TEST(RecordFields, AWrongValueFailsNamingItsKey)
         } catch (const DecodeError &e) {
             EXPECT_EQ(e.path(), c.path) << j.dump();
             EXPECT_EQ(e.problem(), c.problem) << j.dump();
+            // Only a value no field holds makes the reply unreadable; the rest is its shape.
+            EXPECT_EQ(e.isOutOfRange(), c.problem.ends_with("out of range")) << j.dump();
         }
     }
 }
@@ -234,6 +236,7 @@ TEST(RecordFields, AWholeNumberBeyondItsFieldsTypeIsRefused)
             EXPECT_FALSE(expected) << value.dump() << " refused: " << e.what();
             EXPECT_EQ(e.path(), "n");
             EXPECT_EQ(e.problem(), "whole number " + value.dump() + " out of range");
+            EXPECT_TRUE(e.isOutOfRange());
         }
     };
     for (const Row &row : rows) {
