@@ -3,10 +3,12 @@
 // second. Run with --benchmark_filter=ManyKeys; the complexity line should read O(N).
 
 #include "app/core/json_parse.h"
+#include "bench/bench_check.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -27,11 +29,17 @@ std::string objectOfKeys(std::int64_t keys)
 void BM_ManyKeysRead(benchmark::State &state)
 {
     const std::string text = objectOfKeys(state.range(0));
+    // BREVANE_BENCH_FAIL_CHECK set makes the check fail on purpose: the test suite runs the
+    // program so to see that a failed check is reported and fails it.
+    const std::size_t keys =
+        static_cast<std::size_t>(state.range(0)) + (std::getenv("BREVANE_BENCH_FAIL_CHECK") ? 1 : 0);
     for (auto _ : state) {
         brevane::Json value = brevane::json::parse(text.data(), text.data() + text.size());
-        if (value.size() != static_cast<std::size_t>(state.range(0))) {
-            state.SkipWithError("the object was not read whole");
-            return;
+        // Not State::SkipWithError: the library reads the first run of a family with a
+        // complexity line, and crashes when every run of it was skipped (see main.cpp).
+        if (value.size() != keys) {
+            state.counters[brevane::bench::kCheckFailed] = 1;
+            state.SetLabel("the object was not read whole");
         }
         benchmark::DoNotOptimize(value);
     }

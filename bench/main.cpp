@@ -5,6 +5,7 @@
 // measure what one application-wide sheet costs the screens.
 
 #include "app/widgets/app_style.h"
+#include "bench/bench_check.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,6 +36,9 @@ public:
         for (const Run &run : runs) {
             if (run.error_occurred)
                 m_failed.push_back(run.benchmark_name() + ": " + run.error_message);
+            else if (run.run_type == Run::RT_Iteration &&
+                     run.counters.count(brevane::bench::kCheckFailed) > 0)
+                m_failed.push_back(run.benchmark_name() + ": " + run.report_label);
         }
         m_shown->ReportRuns(runs);
     }

@@ -140,10 +140,14 @@ bool TextReader::object(Json &out, int depth)
     // more than half full. Objects read inside this one put theirs above it and take them off
     // before this one goes on, so this one's is always on top when it grows.
     std::size_t indexSize = 0;
+    const auto same = [this](const Member &member, std::string_view key) {
+        ++m_keyComparisons;
+        return keyOf(member) == key;
+    };
     const auto place = [&](std::string_view key) {
         std::size_t at = std::hash<std::string_view>{}(key) & (indexSize - 1);
         while (m_slots[slotBase + at] != 0 &&
-               keyOf(m_members[mark + m_slots[slotBase + at] - 1]) != key)
+               !same(m_members[mark + m_slots[slotBase + at] - 1], key))
             at = (at + 1) & (indexSize - 1);
         return slotBase + at;
     };
@@ -175,7 +179,7 @@ bool TextReader::object(Json &out, int depth)
         std::size_t free = 0;
         if (indexSize == 0) {
             for (std::size_t i = mark; i < m_members.size(); ++i) {
-                if (keyOf(m_members[i]) == key) {
+                if (same(m_members[i], key)) {
                     seen = i;
                     break;
                 }

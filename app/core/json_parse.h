@@ -58,6 +58,11 @@ public:
         return m_at == m_end ? '\0' : static_cast<char>(*m_at);
     }
 
+    // How many times two keys of an object have been compared so far. Reading an object of n
+    // keys compares a number of them that grows with n, not with n squared (the tests hold the
+    // reader to that).
+    std::size_t keyComparisons() const { return m_keyComparisons; }
+
     // Deeper nesting than this is refused.
     static constexpr int kMaxDepth = 200;
     // Objects of more keys than this find a key met again through an index.
@@ -100,6 +105,7 @@ private:
     std::vector<Json> m_items;
     std::string m_spelled;
     std::vector<std::uint32_t> m_slots;
+    std::size_t m_keyComparisons = 0;
 };
 
 } // namespace brevane::json

@@ -3,9 +3,9 @@
 // Reading and writing the JSON forms of records. Records decode missing or null texts as empty,
 // missing numbers as 0 and missing lists as empty; a value of the wrong JSON kind is never
 // coerced and fails the decoding with an error naming the key (an integer is accepted where a
-// number is expected; a fraction is refused where an integer is expected). Enumerations travel by
-// name: a name that is no value of its enumeration fails with an error that quotes it and lists
-// the names it may take.
+// number is expected; a fraction, or a whole number out of the field's range, is refused where an
+// integer is expected). Enumerations travel by name: a name that is no value of its enumeration
+// fails with an error that quotes it and lists the names it may take.
 
 #include "app/core/wire_enum.h"
 
@@ -14,10 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace brevane {
@@ -34,16 +36,29 @@ public:
     // The key (with its enclosing keys) that failed, e.g. "items[2].price".
     const std::string &path() const { return m_path; }
     const std::string &problem() const { return m_problem; }
+    // A value of the right kind that no field can hold (a whole number beyond its field's
+    // type): the reply is as unreadable as one with a number beyond any double, which is not
+    // JSON at all, rather than of the wrong shape.
+    static DecodeError outOfRange(std::string path, const std::string &problem)
+    {
+        DecodeError error(std::move(path), problem);
+        error.m_outOfRange = true;
+        return error;
+    }
+    bool isOutOfRange() const { return m_outOfRange; }
     // The same error seen from the enclosing record.
     DecodeError within(const std::string &outerKey) const
     {
         const bool index = !m_path.empty() && m_path.front() == '[';
-        return DecodeError(outerKey + (index ? "" : ".") + m_path, m_problem);
+        DecodeError error(outerKey + (index ? "" : ".") + m_path, m_problem);
+        error.m_outOfRange = m_outOfRange;
+        return error;
     }
 
 private:
     std::string m_path;
     std::string m_problem;
+    bool m_outOfRange = false;
 };
 
 namespace json {
@@ -178,13 +193,32 @@ inline QString reqString(const Json &j, const char *key)
     return toQString(*v);
 }
 
+// A whole number read into a field of type T. One the field cannot hold (2^63 or more for a
+// qint64, a negative one for an unsigned field, beyond 2^31 for an int) fails as out of range:
+// cast into the field it would wrap and read as another number.
+template <class T> T wholeNumber(const char *key, const Json &v)
+{
+    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+    if (v.is_number_unsigned()) {
+        const std::uint64_t n = v.get<std::uint64_t>();
+        if (!std::in_range<T>(n))
+            throw DecodeError::outOfRange(key,
+                                          "whole number " + std::to_string(n) + " out of range");
+        return static_cast<T>(n);
+    }
+    if (v.is_number_integer()) {
+        const std::int64_t n = v.get<std::int64_t>();
+        if (!std::in_range<T>(n))
+            throw DecodeError::outOfRange(key,
+                                          "whole number " + std::to_string(n) + " out of range");
+        return static_cast<T>(n);
+    }
+    wrongKind(key, "whole number", v);
+}
+
 inline qint64 intValue(const char *key, const Json &v)
 {
-    if (v.is_number_unsigned())
-        return static_cast<qint64>(v.get<std::uint64_t>());
-    if (v.is_number_integer())
-        return v.get<std::int64_t>();
-    wrongKind(key, "whole number", v);
+    return wholeNumber<qint64>(key, v);
 }
 
 inline qint64 optInt(const Json &j, const char *key, qint64 fallback = 0)

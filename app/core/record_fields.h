@@ -11,7 +11,7 @@
 // rules of its own declares its table with BREVANE_RECORD_FIELDS and calls record::decode /
 // record::encode from its own fromJson and toJson. How a field is read and written follows from
 // its member's type (see docs/records.md): QString is a text, an integer type a whole number (a
-// fraction is refused), double a number (a whole number is accepted), bool true or false, a
+// fraction, or one the type cannot hold, is refused), double a number (a whole number is accepted), bool true or false, a
 // BREVANE_WIRE_ENUM its name, a record (a type with fromJson and toJson) a JSON object, QList a
 // JSON list (of objects for records), std::optional and std::shared_ptr a value or null, Json any
 // value as received. An absent or null key leaves the member as the record initialises it, or
@@ -390,7 +390,7 @@ template <class T> T readPresent(const char *key, const Json &v, unsigned flags)
     } else if constexpr (std::is_same_v<T, bool>) {
         return readBool(key, v);
     } else if constexpr (std::is_integral_v<T>) {
-        return static_cast<T>(json::intValue(key, v));
+        return json::wholeNumber<T>(key, v);
     } else if constexpr (std::is_floating_point_v<T>) {
         return json::numberValue(key, v);
     } else if constexpr (WireEnum<T>) {

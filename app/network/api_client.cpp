@@ -326,10 +326,11 @@ struct RequestDeadlines
     }
 };
 
-// Takes a reply's body in as it arrives: into `sink` when one is given, else kept for the caller.
-// With a `limit` (0: none), the reply is cut off as soon as its body, announced or arriving,
-// passes that many bytes, and nothing past it is held: Qt stops reading the connection while
-// kReadAhead bytes wait to be taken, so a body that keeps coming never piles up unread.
+// Takes a reply's body in as it arrives, for every request (reads, changes and downloads): into
+// `sink` when one is given, else kept for the caller. With a `limit` (0: none), the reply is cut
+// off as soon as its body, announced or arriving, passes that many bytes, and nothing past it is
+// held: Qt stops reading the connection while kReadAhead bytes wait to be taken, so a body that
+// keeps coming never piles up unread.
 class BodyReader
 {
 public:
@@ -338,7 +339,19 @@ public:
     BodyReader(QNetworkReply *reply, qint64 limit, QIODevice *sink)
         : m_reply(reply), m_limit(limit), m_sink(sink)
     {
+        // Qt's HTTP stack, on its own thread, learns of the read-ahead only once the request has
+        // started there. A request with a body starts on a later turn of the event loop than
+        // this one, and would be read without any bound: its body arrives faster than this
+        // thread takes it, piling up in Qt's buffers, and no readyRead comes while it does. So
+        // the read-ahead is given again once the request is under way, before its reply.
         reply->setReadBufferSize(kReadAhead);
+        const auto bound = [this] {
+            if (!m_reply->isFinished())
+                m_reply->setReadBufferSize(kReadAhead);
+        };
+        QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &m_context, bound);
+        QObject::connect(reply, &QNetworkReply::requestSent, &m_context, bound);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_context, bound);
         QObject::connect(reply, &QNetworkReply::readyRead, &m_context, [this] { take(); });
         if (limit > 0) {
             QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_context, [this] {
@@ -374,12 +387,16 @@ private:
             m_sinkFailed = true;
     }
     // Aborting finishes the reply at once, and the request's coroutine may go on (and end) before
-    // abort() returns: nothing of this object is touched after it.
+    // abort() returns: nothing of this object is touched after it. A reply is cut off once, and
+    // never one that has finished already.
     void cutOff()
     {
+        if (m_tooLarge)
+            return;
         m_tooLarge = true;
         m_bytes = QByteArray();
-        m_reply->abort();
+        if (!m_reply->isFinished())
+            m_reply->abort();
     }
 
     QObject m_context;
@@ -753,9 +770,27 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         if (bytes.isEmpty()) {
             response.data = nullptr;
         } else if (isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader))) {
-            if (textReader && textReader(bytes.constBegin(), bytes.constEnd())) {
-                response.data = nullptr;
-                co_return response;
+            // A value the reader's records cannot hold (a whole number beyond its field) makes
+            // the reply one that could not be read, as a number beyond any double (text that is
+            // not JSON) does. A reply of the wrong shape goes to the caller as it is.
+            std::optional<std::string> undecodable;
+            try {
+                if (textReader && textReader(bytes.constBegin(), bytes.constEnd())) {
+                    response.data = nullptr;
+                    co_return response;
+                }
+            } catch (const DecodeError &e) {
+                if (!e.isOutOfRange())
+                    throw;
+                undecodable = e.what();
+            }
+            if (undecodable) {
+                throw resolveError(Failure{status, nullptr, HttpErrorType::other,
+                                           QStringLiteral("FormatException: the reply of %1 "
+                                                          "could not be read: %2")
+                                               .arg(path, QString::fromStdString(*undecodable)),
+                                           true},
+                                   showsFailures);
             }
             response.data = json::parse(bytes.constBegin(), bytes.constEnd());
             if (response.data.is_discarded()) {

@@ -126,7 +126,9 @@ public:
     // A successful reply of JSON text is offered to `read` first: when it returns true it has
     // taken the whole reply and the response's data is left null; otherwise the text is read as
     // always (into the data, or a failure when it is not JSON). For a caller that reads its
-    // records straight from the text.
+    // records straight from the text. A DecodeError `read` throws reaches the caller as it is,
+    // except one of a value no field holds (DecodeError::isOutOfRange): that reply failed as one
+    // that could not be read, told as text that is not JSON is.
     using TextReader = std::function<bool(const char *begin, const char *end)>;
     void setTextReader(TextReader read) { m_textReader = std::move(read); }
 

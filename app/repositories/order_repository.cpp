@@ -34,10 +34,19 @@ QPair<QString, QVariant> copiedParameter(const QVariantMap &parameters, const QS
 // Reads the order of a GET reply: straight from the text where it can, else from the value.
 QCoro::Task<Order> loadOrder(ApiClient &client, const QString &path, const QueryParameters &query)
 {
+    // The order is read from the text, or else from its value, inside the REST client: an order
+    // holding a value no field holds (a whole number beyond its field) fails there as a reply
+    // that could not be read, told once, as text that is not JSON is.
     std::optional<Order> read;
     client.setTextReader([&read](const char *begin, const char *end) {
         read = orderOfReplyText(begin, end);
-        return read.has_value();
+        if (!read) {
+            const Json value = json::parse(begin, end);
+            if (value.is_discarded())
+                return false;
+            read = orderOfReply(value);
+        }
+        return true;
     });
     const ApiResponse reply = co_await client.get(path, query);
     if (read)

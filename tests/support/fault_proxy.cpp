@@ -77,6 +77,8 @@ FaultProxy::FaultProxy(int serverPort)
     m_http->set_keep_alive_timeout(1);
     m_http->set_keep_alive_max_count(1000);
     m_http->set_tcp_nodelay(true);
+    // A client that stops taking a reply for a while is not taken for one that closed it.
+    m_http->set_write_timeout(30, 0);
     m_http->new_task_queue = [] { return new httplib::ThreadPool(32); };
     m_port = m_http->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
@@ -195,6 +197,34 @@ void FaultProxy::update(size_t index, bool forwarded, int status)
     }
 }
 
+void FaultProxy::answerEndlessly(size_t index, httplib::Response &res)
+{
+    // An opening brace, then white space as fast as the client takes it, chunked with no length,
+    // until the client closes the connection; bounded, so the proxy stops by itself should
+    // nobody close it.
+    res.status = 200;
+    res.set_chunked_content_provider(
+        "application/json; charset=utf-8",
+        [this, index](size_t offset, httplib::DataSink &sink) {
+            constexpr size_t kBound = size_t(1) << 30;
+            static const std::string filler(256 * 1024, ' ');
+            if (offset >= kBound || stopping()) {
+                sink.done();
+                return true;
+            }
+            const bool written =
+                offset == 0 ? sink.write("{", 1) : sink.write(filler.data(), filler.size());
+            std::lock_guard lock(m_mutex);
+            if (index < m_log.size()) {
+                if (written)
+                    m_log[index].endlessBytes = offset + (offset == 0 ? 1 : filler.size());
+                else
+                    m_log[index].closedByClient = true;
+            }
+            return written;
+        });
+}
+
 bool FaultProxy::stopping() const
 {
     std::lock_guard lock(m_mutex);
@@ -305,20 +335,26 @@ void FaultProxy::handle(const httplib::Request &req, httplib::Response &res)
         update(index, false, 200);
         return;
     case ProxyFault::Kind::Endless:
-        // An opening brace, then white space as fast as the client takes it, until the client
-        // closes the connection; bounded, so the proxy stops by itself should nobody close it.
-        res.status = 200;
-        res.set_chunked_content_provider(
-            "application/json; charset=utf-8", [this](size_t offset, httplib::DataSink &sink) {
-                constexpr size_t kBound = size_t(1) << 30;
-                static const std::string filler(256 * 1024, ' ');
-                if (offset >= kBound || stopping()) {
-                    sink.done();
-                    return true;
-                }
-                return offset == 0 ? sink.write("{", 1) : sink.write(filler.data(), filler.size());
-            });
+        answerEndlessly(index, res);
         update(index, false, 200);
+        return;
+    case ProxyFault::Kind::EndlessAfter: {
+        httplib::Response ignored;
+        const bool forwarded = forward(req, ignored);
+        answerEndlessly(index, res);
+        update(index, forwarded, 200);
+        return;
+    }
+    case ProxyFault::Kind::Edited:
+        if (!forward(req, res)) {
+            drop(false);
+            return;
+        }
+        if (Json body = Json::parse(res.body, nullptr, false); !body.is_discarded()) {
+            fault.edit(body);
+            res.set_content(body.dump(), "application/json; charset=utf-8");
+        }
+        update(index, true, res.status);
         return;
     case ProxyFault::Kind::Delay:
         hold(fault.delayMs);

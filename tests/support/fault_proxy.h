@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +33,9 @@ struct ProxyFault
         Malformed,   // answers 200 with a JSON content type and a body that is not JSON
         WrongShape,  // answers 200 with valid JSON of a shape no route gives (`body`)
         Endless,     // answers 200 with a JSON content type and a body that never ends
+                     // (chunked, no length), until the client closes the connection
+        EndlessAfter, // the server does the work, then the reply is one that never ends
+        Edited,      // the server's JSON reply passed back as `edit` changed it (a forged value)
         Delay,       // passes the request on after `delayMs`
         Held,        // passes the request on once `release` is called (its client may be gone);
                      // clearing the faults does not drop it
@@ -41,6 +46,7 @@ struct ProxyFault
     int delayMs = 0;
     int remaining = 1; // requests it applies to; -1 for every request until cleared
     int passing = 0;   // matching requests passed on unchanged before it applies
+    std::function<void(Json &)> edit;
 
     static ProxyFault reply(int status, Json body)
     {
@@ -60,6 +66,13 @@ struct ProxyFault
     {
         ProxyFault fault = reply(status, std::move(body));
         fault.kind = Kind::StatusAfter;
+        return fault;
+    }
+    static ProxyFault edited(std::function<void(Json &)> edit)
+    {
+        ProxyFault fault;
+        fault.kind = Kind::Edited;
+        fault.edit = std::move(edit);
         return fault;
     }
     static ProxyFault delay(int ms)
@@ -91,6 +104,10 @@ struct ProxiedRequest
     bool faulted = false;   // a fault was applied to it
     bool forwarded = false; // the server received it
     int status = 0;         // answered to the client; -1 when the connection was closed instead
+    // A reply that never ends: the bytes of it written, and whether its client closed the
+    // connection (the proxy's next write failed) rather than the proxy ending it.
+    std::uint64_t endlessBytes = 0;
+    bool closedByClient = false;
 };
 
 // Real HTTP on 127.0.0.1 between the application and the stand-in store server: every request is
@@ -129,6 +146,8 @@ private:
     bool takeFault(const std::string &method, const std::string &path, ProxyFault &fault);
     size_t append(ProxiedRequest entry);
     void update(size_t index, bool forwarded, int status);
+    // Answers with a body that never ends, noting in entry `index` how it went.
+    void answerEndlessly(size_t index, httplib::Response &res);
     bool forward(const httplib::Request &req, httplib::Response &res);
     // Waits `ms` or until the proxy stops or its faults are cleared; false when cut short.
     bool hold(int ms);

@@ -18,6 +18,7 @@
 #include "app/widgets/authorization/input_password.h"
 #include "app/widgets/busy_overlay.h"
 #include "app/widgets/buttons/money_button_widget.h"
+#include "tests/integration/fault_suite/endless_reply_watch.h"
 #include "tests/support/fault_proxy.h"
 #include "tests/support/owner_staff.h"
 
@@ -52,6 +53,7 @@ enum class Fault {
     ResetAfter,
     Malformed,
     Oversized,
+    OversizedAfter, // the server does the work, then its reply never ends
     WrongShape,
     Slow,
     DoubleTap,
@@ -103,6 +105,8 @@ const char *faultName(Fault fault)
         return "Malformed";
     case Fault::Oversized:
         return "Oversized";
+    case Fault::OversizedAfter:
+        return "OversizedAfter";
     case Fault::WrongShape:
         return "WrongShape";
     case Fault::Slow:
@@ -155,11 +159,22 @@ protected:
         settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
         // A reply that keeps coming is cut off at the size limit, well within the usual reply
         // time-out: the short one here would end it first on a loaded machine.
-        const std::chrono::milliseconds replyTimeout = GetParam().fault == Fault::Oversized
-                                                           ? ApiClient::kDefaultReplyTimeout
-                                                           : kReplyTimeout;
+        const std::chrono::milliseconds replyTimeout =
+            endless(GetParam().fault) ? ApiClient::kDefaultReplyTimeout : kReplyTimeout;
         settings.repository(
             [replyTimeout](BasePosRepository::Settings &s) { s.replyTimeout = replyTimeout; });
+    }
+    void SetUp() override
+    {
+        FaultCells::SetUp();
+        if (endless(GetParam().fault))
+            endlessWatch.emplace();
+    }
+    void TearDown() override
+    {
+        if (endlessWatch)
+            endlessWatch->expectCutOffByTheTill(proxy);
+        FaultCells::TearDown();
     }
     ~FaultSuite() override
     {
@@ -197,6 +212,8 @@ protected:
             return ProxyFault::of(Kind::Malformed);
         case Fault::Oversized:
             return ProxyFault::of(Kind::Endless);
+        case Fault::OversizedAfter:
+            return ProxyFault::of(Kind::EndlessAfter);
         case Fault::WrongShape:
             return ProxyFault::of(Kind::WrongShape);
         case Fault::Slow:
@@ -212,7 +229,14 @@ protected:
     }
     // Whether the server did the work of a request the fault ended in failure: only a reply lost
     // after the server acted.
-    static bool recordedDespite(Fault fault) { return fault == Fault::ResetAfter; }
+    static bool recordedDespite(Fault fault)
+    {
+        return fault == Fault::ResetAfter || fault == Fault::OversizedAfter;
+    }
+    static bool endless(Fault fault)
+    {
+        return fault == Fault::Oversized || fault == Fault::OversizedAfter;
+    }
     // A refused token shows no alert (the staff sign in again first, see signInAgain); every
     // other failure one alert.
     static int alertsFor(Fault fault) { return fault == Fault::Status401 ? 0 : 1; }
@@ -227,6 +251,7 @@ protected:
             return QStringLiteral("apiError.requestTimeout");
         case Fault::Malformed:
         case Fault::Oversized:
+        case Fault::OversizedAfter:
             return QStringLiteral("apiError.replyNotRead");
         default:
             return QStringLiteral("apiError.common");
@@ -487,6 +512,8 @@ protected:
     }
 
     FaultProxy proxy;
+    // A reply that never ends is watched: the till's memory, and how its connection ends.
+    std::optional<EndlessReplyWatch> endlessWatch;
 };
 
 // Waits until the request was answered (or failed) and the screens have settled; after a
@@ -947,7 +974,8 @@ std::vector<Cell> allCells()
           Moment::RefreshFloor, Moment::CheckBillPay, Moment::BillCheck}) {
         for (Fault fault : {Fault::Status500, Fault::Status401, Fault::NoAnswer, Fault::ResetBefore,
                             Fault::ResetAfter, Fault::Malformed, Fault::Oversized,
-                            Fault::WrongShape, Fault::Slow, Fault::DoubleTap})
+                            Fault::OversizedAfter, Fault::WrongShape, Fault::Slow,
+                            Fault::DoubleTap})
             cells.push_back(Cell{moment, fault});
     }
     return cells;

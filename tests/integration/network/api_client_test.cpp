@@ -199,6 +199,8 @@ protected:
     {
         return server.requests().all().back().header("Authorization");
     }
+    // A read (GET) or a change (POST) answered by a body that never ends or is too large.
+    void cutOffAtTheSizeLimit(bool change);
 
     TerminalEnv terminal;
     ScopedSettings &settings = terminal.settings;
@@ -552,8 +554,19 @@ TEST_F(ApiClientTest, RunningOutOfEitherTimeLimitIsOneRequestTimeout)
 
 // A reply that never ends, or announces more than any the store server gives, is cut off at the
 // size limit: one alert that the reply could not be read, nothing taken in past the limit, and
-// the terminal goes on answering meanwhile.
+// the terminal goes on answering meanwhile. Reads and changes alike (a change goes out on a
+// connection of its own, see ApiClient::send).
 TEST_F(ApiClientTest, AReplyPastTheSizeLimitIsCutOffAndToldOnce)
+{
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "POST" : "GET");
+        cutOffAtTheSizeLimit(change);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+void ApiClientTest::cutOffAtTheSizeLimit(bool change)
 {
     constexpr qint64 limit = ApiClient::kMaxReplyBytes;
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
@@ -579,7 +592,10 @@ TEST_F(ApiClientTest, AReplyPastTheSizeLimitIsCutOffAndToldOnce)
         bool finished = false;
         auto request = [&]() -> QCoro::Task<> {
             try {
-                co_await api.get(QStringLiteral("/pos/receipts/"));
+                if (change)
+                    co_await api.post(QStringLiteral("/pos/table-payment/"), Json::object());
+                else
+                    co_await api.get(QStringLiteral("/pos/receipts/"));
             } catch (const ApiException &e) {
                 failure = e;
             }

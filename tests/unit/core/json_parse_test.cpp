@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,15 +131,16 @@ TEST(JsonParse, ReadsEveryFormAsTheGeneralReader)
     EXPECT_TRUE(readsAsTheGeneralReader(outer));
 }
 
-// Deeper than the limit, a document is refused whole, however deep and wherever the depth is:
-// copying or freeing such a value would take one nested call per level.
+bool refused(const std::string &text)
+{
+    return brevane::json::parse(text.data(), text.data() + text.size()).is_discarded();
+}
+
+// Deeper than the limit, a document is refused whole, wherever the depth is: copying or freeing
+// such a value would take one nested call per level.
 TEST(JsonParse, RefusesADocumentNestedBeyondTheLimit)
 {
     const int limit = brevane::json::TextReader::kMaxDepth;
-    const auto refused = [](const std::string &text) {
-        return brevane::json::parse(text.data(), text.data() + text.size()).is_discarded();
-    };
-    const std::string deepest = std::string(100000, '[') + std::string(100000, ']');
     const std::string objects = [&] {
         std::string text;
         for (int i = 0; i <= limit; ++i)
@@ -146,9 +148,49 @@ TEST(JsonParse, RefusesADocumentNestedBeyondTheLimit)
         return text + "1" + std::string(limit + 1, '}');
     }();
     for (const std::string &text :
-         {std::string(limit + 1, '[') + std::string(limit + 1, ']'), objects, deepest,
-          "{\"result\":{\"id\":" + deepest + "}}", "\xEF\xBB\xBF" + deepest})
+         {std::string(limit + 1, '[') + std::string(limit + 1, ']'), objects,
+          "{\"result\":{\"id\":" + std::string(limit, '[') + std::string(limit, ']') + "}}"})
         EXPECT_TRUE(refused(text)) << text.substr(0, 40);
+}
+
+// A document nested far deeper, as deep as a forged reply may go, is refused too, however it
+// starts. It is read in a child process: a reader without the limit would recurse until the
+// stack runs out, and that fails this test instead of ending the whole program.
+TEST(JsonParseDeathTest, RefusesADocumentNestedDeeperThanTheStackCouldRead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string deepest = std::string(100000, '[') + std::string(100000, ']');
+    std::string objects;
+    for (int i = 0; i < 100000; ++i)
+        objects += "{\"a\":";
+    objects += "1" + std::string(100000, '}');
+    for (const std::string &text : {deepest, objects, "{\"result\":{\"id\":" + deepest + "}}",
+                                    "\xEF\xBB\xBF" + deepest}) {
+        EXPECT_EXIT(std::_Exit(refused(text) ? 0 : 2), ::testing::ExitedWithCode(0), "")
+            << "not refused (2) or crashed: " << text.substr(0, 40);
+    }
+}
+
+// An object of many distinct keys, or of keys met again, is read comparing keys a number of
+// times that grows with its size, not with its square: past the first few, every key is found
+// through an index of the keys before it.
+TEST(JsonParse, ReadsAnObjectOfManyKeysComparingKeysInLinearTime)
+{
+    for (const int keys : {1000, 20000}) {
+        for (const int distinct : {keys, keys / 2}) {
+            std::string text = "{";
+            for (int i = 0; i < keys; ++i)
+                text += (i > 0 ? ",\"k" : "\"k") + std::to_string(i % distinct) + "\":" +
+                        std::to_string(i);
+            text += "}";
+            brevane::json::TextReader reader(text.data(), text.data() + text.size());
+            Json value;
+            ASSERT_TRUE(reader.document(value));
+            ASSERT_EQ(value.size(), std::size_t(distinct));
+            EXPECT_LE(reader.keyComparisons(), std::size_t(4 * keys))
+                << keys << " keys, " << distinct << " distinct";
+        }
+    }
 }
 
 // The store server's documents the tests run on, whole and with bytes changed, dropped and

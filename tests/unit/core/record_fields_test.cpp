@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -171,6 +172,7 @@ TEST(RecordFields, AWrongValueFailsNamingItsKey)
         {"name", "absent", "name", "required key is missing"},
         {"name", nullptr, "name", "expected text, got null"},
         {"count", 1.5, "count", "expected whole number, got number"},
+        {"count", std::uint64_t(-1), "count", "whole number 18446744073709551615 out of range"},
         {"price", "1", "price", "expected number, got string"},
         {"active", 1, "active", "expected true or false, got number"},
         {"shade", "Dim", "shade", R"(unknown Shade "Dim"; expected one of Light, Dark)"},
@@ -194,6 +196,63 @@ TEST(RecordFields, AWrongValueFailsNamingItsKey)
         } catch (const DecodeError &e) {
             EXPECT_EQ(e.path(), c.path) << j.dump();
             EXPECT_EQ(e.problem(), c.problem) << j.dump();
+            // Only a value no field holds makes the reply unreadable; the rest is its shape.
+            EXPECT_EQ(e.isOutOfRange(), c.problem.ends_with("out of range")) << j.dump();
+        }
+    }
+}
+
+// A whole number is read only into a field that can hold it: one beyond its type (read by the
+// REST client's reader, which gives 0 and above as unsigned) fails as out of range instead of
+// wrapping round to another number.
+TEST(RecordFields, AWholeNumberBeyondItsFieldsTypeIsRefused)
+{
+    struct Row
+    {
+        const char *text;
+        std::optional<int> asInt;
+        std::optional<qint64> asInt64;
+        std::optional<quint64> asUnsigned;
+    };
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    const std::vector<Row> rows = {
+        {"0", 0, 0, 0u},
+        {"-1", -1, -1, std::nullopt},
+        {"2147483647", 2147483647, 2147483647, 2147483647u},
+        {"2147483648", std::nullopt, 2147483648, 2147483648u},
+        {"-2147483648", -2147483647 - 1, -2147483648LL, std::nullopt},
+        {"-2147483649", std::nullopt, -2147483649LL, std::nullopt},
+        {"9223372036854775807", std::nullopt, kMax, quint64(kMax)},
+        {"9223372036854775808", std::nullopt, std::nullopt, quint64(kMax) + 1},
+        {"18446744073709551615", std::nullopt, std::nullopt, ~quint64(0)},
+        {"-9223372036854775808", std::nullopt, kMin, std::nullopt},
+    };
+    const auto check = []<class T>(const Json &value, std::optional<T> expected) {
+        try {
+            const T read = brevane::json::wholeNumber<T>("n", value);
+            EXPECT_EQ(std::optional<T>(read), expected) << value.dump();
+        } catch (const DecodeError &e) {
+            EXPECT_FALSE(expected) << value.dump() << " refused: " << e.what();
+            EXPECT_EQ(e.path(), "n");
+            EXPECT_EQ(e.problem(), "whole number " + value.dump() + " out of range");
+            EXPECT_TRUE(e.isOutOfRange());
+        }
+    };
+    for (const Row &row : rows) {
+        const std::string text = row.text;
+        const Json value = brevane::json::parse(text.data(), text.data() + text.size());
+        ASSERT_TRUE(value.is_number_integer()) << text;
+        check(value, row.asInt);
+        check(value, row.asInt64);
+        check(value, row.asUnsigned);
+        // A record's qint64 field.
+        const std::string sample = R"({"name":"N","count":)" + text + "}";
+        const Json object = brevane::json::parse(sample.data(), sample.data() + sample.size());
+        if (row.asInt64) {
+            EXPECT_EQ(Sample::fromJson(object).count, *row.asInt64) << text;
+        } else {
+            EXPECT_THROW(Sample::fromJson(object), DecodeError) << text;
         }
     }
 }
