@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
+
 #include "tests/support/test_env.h"
 
 namespace brevane::test {
@@ -51,11 +53,12 @@ inline void click(QWidget *widget, std::optional<QPoint> pos = std::nullopt)
         sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
-// A tap as a finger gives it: the press, the event loop running while the finger rests for
-// `holdMs`, then the release at the same point of the window, whatever lies there by then. Whatever
-// the program does between the two (a panel rebuilt, the keyboard moved, an overlay closing) meets
-// the tap as it would at the till; `click` sends both at once and misses all of it.
-inline void fingerTap(QWidget *widget, int holdMs = 60)
+// A tap as a finger gives it: the press, the event loop running while the finger rests and
+// `meanwhile` runs (whatever it waits for arrives then, as at the till), then the release at the
+// same point of the window, whatever lies there by then. Whatever the program does between the two
+// (a panel rebuilt, the keyboard moved, an overlay closing) meets the tap as it would at the till;
+// `click` sends both at once and misses all of it.
+inline void fingerTapWhile(QWidget *widget, const std::function<void()> &meanwhile)
 {
     if (!widget)
         return;
@@ -77,13 +80,19 @@ inline void fingerTap(QWidget *widget, int holdMs = 60)
                       Qt::LeftButton, Qt::NoModifier);
     press.setTimestamp(quint64(clock.elapsed()) + 1);
     QApplication::sendEvent(handle, &press);
-    pumpEvents(holdMs);
+    meanwhile();
     if (!handle)
         return;
     QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow, global, Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     release.setTimestamp(quint64(clock.elapsed()) + 1);
     QApplication::sendEvent(handle, &release);
+}
+
+// A finger's tap resting `holdMs` on `widget`.
+inline void fingerTap(QWidget *widget, int holdMs = 60)
+{
+    fingerTapWhile(widget, [holdMs] { pumpEvents(holdMs); });
 }
 
 inline void keyClick(QWidget *widget, int key, const QString &text = QString())

@@ -6,7 +6,11 @@
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/core/translator.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
+#include "app/application/catalog/catalog_bloc.h"
+#include "app/application/order_action_button/order_action_button_bloc.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
+#include "app/view_desktop/screens/order/left_header/left_header_group_button_widget.h"
+#include "app/view_desktop/screens/order/left_header/sold_out_button_widget.h"
 #include "app/view_desktop/screens/order/lines/list_order_item_widget.h"
 #include "app/view_desktop/screens/order/topping/select_topping_dialog.h"
 
@@ -217,6 +221,59 @@ TEST_P(FirstTapInTheWizard, NextActsAtItsFirstTapRightAfterEachDialog)
         EXPECT_TRUE(turnedTo(1)) << "Next right after the wizard opened on the line";
         fingerTap(wizard()->cancelButton());
         ASSERT_TRUE(waitUntil([&] { return wizard() == nullptr; }));
+    }
+}
+
+// The wizard stays live while the server marks an item sold out, and its answer comes back while
+// the finger rests on Next: Next still turns the page, and the item shows sold out after it.
+TEST_P(FirstTapInTheWizard, NextActsWhenAnAnswerArrivesUnderTheFinger)
+{
+    ASSERT_TRUE(cashierToTheFloor());
+    OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(tap(QStringLiteral("category_1")));
+    CatalogBloc &catalog = screen->catalogBloc();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QWidget *coffee = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (coffee = find(QStringLiteral("product_tap_D101"))); }));
+        fingerTap(coffee);
+        ASSERT_TRUE(waitUntil([&] { return wizard() && wizard()->isVisible() && !busy(); }));
+        auto *soldOut = wizard()->findChild<SoldOutButtonWidget *>(QStringLiteral("soldOutButton"));
+        ASSERT_NE(soldOut, nullptr);
+        fingerTap(soldOut->tapTarget());
+        ASSERT_TRUE(passwordIfAsked());
+        ASSERT_TRUE(waitUntil([&] { return screen->orderActionButtonBloc().isSoldOutMode(); }));
+
+        // A mark answered late; a mark on an item marked already takes it off again.
+        proxy.setFault("POST", "/pos/inventories/", ProxyFault::of(ProxyFault::Kind::Held));
+        const QString item =
+            round % 2 ? QStringLiteral("topping_OP_SUGAR_NORMAL") : QStringLiteral("topping_OP_SUGAR_LESS");
+        const auto soldOutShown = [&] {
+            auto *cell = qobject_cast<ToppingWidget *>(find(item));
+            return cell && cell->item().isSoldOut;
+        };
+        const bool wasSoldOut = soldOutShown();
+        fingerTap(find(item));
+        ASSERT_TRUE(waitUntil([&] { return proxy.count("POST", "/pos/inventories/") == 1; }));
+        fingerTapWhile(wizard()->nextButton(0), [&] {
+            pumpEvents(30);
+            proxy.release();
+            ASSERT_TRUE(waitUntil(
+                [&] { return holds_alternative<ProductFetchSuccess>(catalog.state()); }));
+            pumpEvents(30);
+        });
+        EXPECT_TRUE(turnedTo(1)) << "Next with the answer arriving under the finger";
+        EXPECT_TRUE(waitUntil([&] { return soldOutShown() != wasSoldOut; }))
+            << "the answer drawn once the finger lifted";
+        proxy.clearFaults();
+        proxy.clearLog();
+        fingerTap(wizard()->cancelButton());
+        ASSERT_TRUE(waitUntil([&] { return wizard() == nullptr; }));
+        if (screen->orderActionButtonBloc().isSoldOutMode()) {
+            fingerTap(screen->leftHeader()->soldOutButton()->tapTarget());
+            ASSERT_TRUE(waitUntil([&] { return !screen->orderActionButtonBloc().isSoldOutMode(); }));
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace brevane {
 
@@ -154,6 +156,9 @@ SelectToppingDialog::SelectToppingDialog(QWidget *context, CatalogBloc &catalogB
     column->addLayout(buttons);
 
     connect(m_catalog, &BlocBase::stateChanged, this, &SelectToppingDialog::onCatalogState);
+    // Every press and release in the program passes here first, to know when a finger rests on
+    // one of the wizard's controls.
+    qApp->installEventFilter(this);
     rebuild();
 }
 
@@ -175,7 +180,21 @@ void SelectToppingDialog::resizeEvent(QResizeEvent *event)
 
 bool SelectToppingDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && watched == m_viewport)
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+        watched->isWidgetType()) {
+        auto *pressed = static_cast<QWidget *>(watched);
+        if (pressed == this || isAncestorOf(pressed))
+            m_pressHeld = true;
+    } else if (type == QEvent::MouseButtonRelease && m_pressHeld) {
+        // Any release ends the press. The redraw waits for the control's own handling of this
+        // release (its click) to be over.
+        m_pressHeld = false;
+        if (m_redrawDue)
+            QMetaObject::invokeMethod(this, &SelectToppingDialog::redrawHeldBack,
+                                      Qt::QueuedConnection);
+    }
+    if (type == QEvent::Resize && watched == m_viewport)
         placeStrip();
     return BarrierDialog::eventFilter(watched, event);
 }
@@ -269,16 +288,40 @@ void SelectToppingDialog::onCatalogState()
         accept();
         return;
     }
-    rebuild();
+    std::optional<int> turnTo;
+    if (const auto *selected = get_if<SelectToppingSuccess>(&state); selected && selected->page)
+        turnTo = pageOfGroup(*selected->page);
+    redraw(turnTo);
     if (const auto *incomplete = get_if<IncompleteToppingError>(&state)) {
         DialogService::showAlertDialog(
             brevane::tr(QStringLiteral("clientError.toppingRequestFailed"),
                         {incomplete->group.title}),
             this);
-    } else if (const auto *selected = get_if<SelectToppingSuccess>(&state)) {
-        if (selected->page)
-            goToPage(pageOfGroup(*selected->page));
     }
+}
+
+void SelectToppingDialog::redraw(std::optional<int> turnTo)
+{
+    // Rebuilding under a resting finger would take away the very control it pressed (Next,
+    // Back, an item, a chip) or slide it away, and its release would then click nothing: the
+    // state is drawn once the finger lifts.
+    if (m_pressHeld) {
+        m_redrawDue = true;
+        if (turnTo)
+            m_turnDue = turnTo;
+        return;
+    }
+    rebuild();
+    if (turnTo)
+        goToPage(*turnTo);
+}
+
+void SelectToppingDialog::redrawHeldBack()
+{
+    if (!m_redrawDue || m_pressHeld || m_closing)
+        return;
+    m_redrawDue = false;
+    redraw(std::exchange(m_turnDue, std::nullopt));
 }
 
 void SelectToppingDialog::rebuild()

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QHBoxLayout;
 class QPushButton;
@@ -76,6 +77,10 @@ private:
     };
 
     void onCatalogState();
+    // Draws the holder's latest state, and turns to `turnTo` when set; held back while a finger
+    // rests on a control of the wizard (see eventFilter) and done once it lifts.
+    void redraw(std::optional<int> turnTo);
+    void redrawHeldBack();
     // The page of the group the holder names by its index.
     int pageOfGroup(qint64 groupIndex) const;
     void rebuild();
@@ -109,6 +114,10 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_ok = nullptr;
     bool m_closing = false;
+    // A press on the wizard not yet released, and a redraw (with its page turn) waiting for it.
+    bool m_pressHeld = false;
+    bool m_redrawDue = false;
+    std::optional<int> m_turnDue;
 };
 
 // Opens the option wizard over `context` on the screen's catalog holder, table-order holder and
