@@ -9,8 +9,8 @@ namespace brevane {
 
 AppFeatureBloc::AppFeatureBloc(QObject *parent) : Bloc(AppFeatureInitial{}, parent)
 {
-    on<FetchAppFeature>([](const FetchAppFeature &, Emitter &emit) -> QCoro::Task<> {
-        emit(AppFeatureFetching{});
+    on<FetchAppFeature>([this](const FetchAppFeature &, Emitter &emit) -> QCoro::Task<> {
+        emit(AppFeatureFetching{features()});
         QList<AppFeature> features;
         const FeatureRepository repository;
         try {
@@ -20,6 +20,7 @@ AppFeatureBloc::AppFeatureBloc(QObject *parent) : Bloc(AppFeatureInitial{}, pare
             qCWarning(lcApplication).noquote() << "features: fetch failed:" << e.what();
             co_return;
         }
+        m_fetched = true;
         emit(AppFeatureFetchSuccess{features});
     });
 }
@@ -31,8 +32,6 @@ const QList<AppFeature> &AppFeatureBloc::features() const
 
 bool AppFeatureBloc::isActive(const QString &featureId) const
 {
-    if (!holds_alternative<AppFeatureFetchSuccess>(state()))
-        return false;
     for (const AppFeature &feature : features()) {
         if (feature.featureId == featureId)
             return feature.isActive;

@@ -12,8 +12,9 @@ struct AppFeatureInitial
     QList<AppFeature> features;
     bool operator==(const AppFeatureInitial &) const = default;
 };
-// Every fetch passes through here, so gated controls hide until the new list arrives; a failed
-// fetch stays here.
+// Every fetch passes through here and a failed fetch stays here. It carries the list last fetched
+// (empty before the first answer): the features are read again with every read of the POS, and
+// gated controls keep still meanwhile instead of vanishing under a finger.
 struct AppFeatureFetching
 {
     QList<AppFeature> features;
@@ -31,17 +32,23 @@ struct FetchAppFeature
 };
 using AppFeatureEvent = OneOf<FetchAppFeature>;
 
-// The app-wide holder of the store's feature switches. A feature counts only once a fetch has
-// succeeded: while fetching, and after a failed fetch, every gated control is hidden.
+// The app-wide holder of the store's feature switches. A feature counts once a fetch has
+// succeeded: before that every gated control is hidden; afterwards the list last fetched holds
+// until a new one arrives.
 class AppFeatureBloc : public Bloc<AppFeatureEvent, AppFeatureState>
 {
 public:
     explicit AppFeatureBloc(QObject *parent = nullptr);
 
-    // The features of the current state (empty unless fetched).
+    // The list last fetched (empty before the first answer).
     const QList<AppFeature> &features() const;
-    // Whether the fetched list holds the feature and it is active.
+    // Whether a fetch has been answered since the start.
+    bool hasFetched() const { return m_fetched; }
+    // Whether the list last fetched holds the feature and it is active.
     bool isActive(const QString &featureId) const;
+
+private:
+    bool m_fetched = false;
 };
 
 } // namespace brevane

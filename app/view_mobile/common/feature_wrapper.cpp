@@ -41,14 +41,8 @@ QWidget *FeatureWrapper::shown() const
 void FeatureWrapper::refresh()
 {
     QWidget *show = nullptr;
-    const auto *fetched =
-        m_features ? get_if<AppFeatureFetchSuccess>(&m_features->state()) : nullptr;
-    if (fetched) {
-        const auto first = std::find_if(
-            fetched->features.begin(), fetched->features.end(),
-            [this](const AppFeature &feature) { return feature.featureId == m_featureId; });
-        show = first != fetched->features.end() && first->isActive ? m_child : m_fallback;
-    }
+    if (m_features && m_features->hasFetched())
+        show = m_features->isActive(m_featureId) ? m_child : m_fallback;
     if (m_child)
         m_child->setVisible(show == m_child);
     if (m_fallback)

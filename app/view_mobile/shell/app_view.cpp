@@ -150,8 +150,7 @@ void AppView::getAppFeature()
 void AppView::readWhatTheStartMissed()
 {
     App &app = App::instance();
-    const bool featuresRead =
-        holds_alternative<AppFeatureFetchSuccess>(app.appFeatureBloc().state());
+    const bool featuresRead = app.appFeatureBloc().hasFetched();
     // Not before the start-up has asked, nor while a read of the POS is on its way.
     if (!m_started || (app.posBloc().hasFetchedPos() && featuresRead) ||
         holds_alternative<PosFetching>(app.posBloc().state()))

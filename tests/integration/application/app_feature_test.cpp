@@ -37,11 +37,25 @@ TEST_F(AppFeatureTest, FetchesTheActiveFeaturesOfTheStore)
     EXPECT_FALSE(bloc->isActive("PRINT_ZERO_VALUE_ITEM")) << "the server left the inactive out";
     EXPECT_FALSE(bloc->isActive("NO_SUCH_FEATURE")) << "a feature the store does not list";
 
-    // A second fetch passes through fetching again, hiding the gated controls meanwhile.
+    // A second fetch passes through fetching again; the list last fetched holds meanwhile, so
+    // the gated controls keep still under a finger.
     bloc->add(FetchAppFeature{});
-    EXPECT_FALSE(bloc->isActive("SEND_TO_KITCHEN"));
+    EXPECT_TRUE(bloc->isActive("SEND_TO_KITCHEN"));
     ASSERT_TRUE(waitUntil([&] { return kinds.size() == 4; }));
     EXPECT_EQ(kinds, (QStringList{"fetching", "success", "fetching", "success"}));
+
+    // A fetch that fails keeps the list last fetched: the store's features do not vanish with
+    // one lost read.
+    terminal.server.setFault("GET", "/pos/features/", RouteFault::reply(500));
+    const auto asked = terminal.server.requests().count("GET", "/pos/features/");
+    bloc->add(FetchAppFeature{});
+    ASSERT_TRUE(waitUntil([&] {
+        return terminal.server.requests().count("GET", "/pos/features/") > asked && kinds.size() == 5;
+    }));
+    pumpEvents(50);
+    EXPECT_TRUE(holds_alternative<AppFeatureFetching>(bloc->state()));
+    EXPECT_TRUE(bloc->isActive("SEND_TO_KITCHEN"));
+    EXPECT_FALSE(bloc->isActive("PRINT_ZERO_VALUE_ITEM"));
 }
 
 TEST_F(AppFeatureTest, AnElementWithoutItsCodeFailsTheWholeFetch)

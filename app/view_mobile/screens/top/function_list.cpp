@@ -67,22 +67,31 @@ FunctionList::FunctionList(AppFeatureBloc &features, QWidget *parent)
 
 void FunctionList::rebuild()
 {
+    // The list the store last fetched holds while it is read again; the tiles are made anew only
+    // when the entries change, so a tile under a finger is not taken away by a read.
+    QList<FunctionInApp> shown;
+    if (m_features && m_features->hasFetched()) {
+        QSet<QString> fetchedIds;
+        for (const AppFeature &feature : m_features->features())
+            fetchedIds.insert(feature.featureId);
+        for (const FunctionInApp &entry : functionInAppList()) {
+            if (fetchedIds.contains(entry.featureCode))
+                shown.append(entry);
+        }
+    }
+    QStringList codes;
+    for (const FunctionInApp &entry : std::as_const(shown))
+        codes.append(entry.featureCode);
+    if (codes == m_shownCodes && m_tiles.size() == shown.size())
+        return;
+    m_shownCodes = codes;
     for (FunctionTile *tile : std::as_const(m_tiles)) {
         m_grid->removeWidget(tile);
         tile->hide();
         tile->deleteLater();
     }
     m_tiles.clear();
-    const auto *fetched =
-        m_features ? get_if<AppFeatureFetchSuccess>(&m_features->state()) : nullptr;
-    if (!fetched)
-        return;
-    QSet<QString> fetchedIds;
-    for (const AppFeature &feature : fetched->features)
-        fetchedIds.insert(feature.featureId);
-    for (const FunctionInApp &entry : functionInAppList()) {
-        if (!fetchedIds.contains(entry.featureCode))
-            continue;
+    for (const FunctionInApp &entry : std::as_const(shown)) {
         auto *tile = new FunctionTile(entry, this);
         const int index = int(m_tiles.size());
         m_grid->addWidget(tile, index / 2, index % 2);

@@ -54,6 +54,7 @@ private:
     QPointer<AppFeatureBloc> m_features;
     QGridLayout *m_grid;
     QList<FunctionTile *> m_tiles;
+    QStringList m_shownCodes;
 };
 
 } // namespace brevane::mobile
