@@ -26,11 +26,6 @@ protected:
     }
     ~EndlessSplitPayment() override { proxy.clearFaults(); }
 
-    PaymentBloc *payment() const
-    {
-        auto *screen = page<PaymentScreen>();
-        return screen ? screen->paymentBloc() : nullptr;
-    }
     // Hall 3's pho and bun cha split into two bills, on the payment screen of the two.
     bool splitOnPayment()
     {

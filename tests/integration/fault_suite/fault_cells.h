@@ -2,7 +2,10 @@
 
 #include "tests/integration/restaurant_day/day_rig.h"
 
+#include "app/application/payment/payment_bloc.h"
 #include "app/widgets/busy_overlay.h"
+
+#include <vector>
 
 namespace brevane::test {
 
@@ -40,6 +43,55 @@ protected:
                 return order;
         }
         return Json();
+    }
+    // Hall 3's receipts on the server that stand (not recalled, not deleted).
+    std::vector<Json> hall3Paid()
+    {
+        const Json order = hall3();
+        std::vector<Json> found;
+        for (const Json &receipt : serverReceipts()) {
+            if (receipt.value("order_sequence", Json()) == order.value("order_sequence", Json()) &&
+                receipt.value("status", "") == "Normal" && !receipt.value("is_deleted", false))
+                found.push_back(receipt);
+        }
+        return found;
+    }
+    // The drawer pulses the printer received.
+    size_t pulses() const
+    {
+        size_t count = 0;
+        for (const PrinterJob &job : printer.jobs())
+            count += job.pulses.size();
+        return count;
+    }
+    PaymentBloc *payment() const
+    {
+        auto *screen = page<PaymentScreen>();
+        return screen ? screen->paymentBloc() : nullptr;
+    }
+    // Hall 3 opened with a pho and a bun cha, on the payment screen with `cash` keyed, idle.
+    bool hall3OnPayment(qint64 cash)
+    {
+        if (!cashierToTheFloor() ||
+            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
+            return false;
+        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
+        if (!screen || !addProduct(screen, 0, QStringLiteral("F102")) ||
+            !addProduct(screen, 0, QStringLiteral("F103")) ||
+            !tap(QStringLiteral("order_payment_button")) || !waitForRoute(Routes::payment, 10000) ||
+            !waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }, 10000) ||
+            !tap(QStringLiteral("category_promotion_widget_Cash")) ||
+            !waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }))
+            return false;
+        pumpEvents(100);
+        for (const QChar digit : QString::number(cash)) {
+            if (!tap(QStringLiteral("caculatorButton_") + digit))
+                return false;
+            pumpEvents(30);
+        }
+        return tap(QStringLiteral("number_apply_button")) &&
+               waitUntil([&] { return payment()->cashReceived() == double(cash); }) &&
+               waitUntil([&] { return payment()->runningHandlers() == 0; });
     }
 };
 

@@ -73,54 +73,6 @@ protected:
         pumpEvents(300);
         return held;
     }
-    std::vector<Json> hall3Paid()
-    {
-        const Json order = hall3();
-        std::vector<Json> found;
-        for (const Json &receipt : serverReceipts()) {
-            if (receipt.value("order_sequence", Json()) == order.value("order_sequence", Json()) &&
-                receipt.value("status", "") == "Normal" && !receipt.value("is_deleted", false))
-                found.push_back(receipt);
-        }
-        return found;
-    }
-    size_t pulses() const
-    {
-        size_t count = 0;
-        for (const PrinterJob &job : printer.jobs())
-            count += job.pulses.size();
-        return count;
-    }
-    PaymentBloc *payment() const
-    {
-        auto *screen = page<PaymentScreen>();
-        return screen ? screen->paymentBloc() : nullptr;
-    }
-    // Hall 3 opened with a pho and a bun cha, on the payment screen with the whole bill keyed in
-    // cash, idle.
-    bool onPayment()
-    {
-        if (!cashierToTheFloor() ||
-            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
-            return false;
-        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
-        if (!screen || !addProduct(screen, 0, QStringLiteral("F102")) ||
-            !addProduct(screen, 0, QStringLiteral("F103")) ||
-            !tap(QStringLiteral("order_payment_button")) || !waitForRoute(Routes::payment, 10000) ||
-            !waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }, 10000) ||
-            !tap(QStringLiteral("category_promotion_widget_Cash")) ||
-            !waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }))
-            return false;
-        pumpEvents(100);
-        for (const QChar digit : QString::number(kBill)) {
-            if (!tap(QStringLiteral("caculatorButton_") + digit))
-                return false;
-            pumpEvents(30);
-        }
-        return tap(QStringLiteral("number_apply_button")) &&
-               waitUntil([&] { return payment()->cashReceived() == double(kBill); }) &&
-               waitUntil([&] { return payment()->runningHandlers() == 0; });
-    }
     // The payment's post fails as `kind` says: one alert, dismissed, nothing printed.
     void paymentFails(Kind kind)
     {
@@ -171,7 +123,7 @@ TEST_P(GateMatchCells, ThePaymentIsTheTillsOnlyWhenTimedWithinItsPost)
         // The store server's clock is 45 minutes behind the till's: it times the till's payment
         // 45 minutes "before" the post left, by the till's clock.
         terminal.server.setClockAhead(-45min);
-        ASSERT_TRUE(onPayment());
+        ASSERT_TRUE(hall3OnPayment(kBill));
         ASSERT_NO_FATAL_FAILURE(paymentFails(Kind::ResetAfter));
         ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded, its reply lost";
         // Paid again: the server's record is finished, once, as this till's.
@@ -194,7 +146,7 @@ TEST_P(GateMatchCells, ThePaymentIsTheTillsOnlyWhenTimedWithinItsPost)
         return;
     }
     case Cell::AnotherTerminalsPaymentTimedBeforeThePost: {
-        ASSERT_TRUE(onPayment());
+        ASSERT_TRUE(hall3OnPayment(kBill));
         ASSERT_NO_FATAL_FAILURE(paymentFails(Kind::ResetBefore));
         ASSERT_EQ(hall3().value("is_paid", true), false) << "the till's payment never arrived";
         // The server's clock is set back five minutes (a time sync), then another terminal
@@ -211,7 +163,7 @@ TEST_P(GateMatchCells, ThePaymentIsTheTillsOnlyWhenTimedWithinItsPost)
         return;
     }
     case Cell::TwoTillsPayTogether: {
-        ASSERT_TRUE(onPayment());
+        ASSERT_TRUE(hall3OnPayment(kBill));
         printer.clear();
         proxy.clearLog();
         // The till's payment is on its way when another till pays the same order.

@@ -106,58 +106,11 @@ protected:
         pumpEvents(300);
         return held;
     }
-    PaymentBloc *payment() const
-    {
-        auto *screen = page<PaymentScreen>();
-        return screen ? screen->paymentBloc() : nullptr;
-    }
-    // Hall 3 with a pho and a bun cha on the payment screen, 150,000 cash keyed.
-    bool onPayment()
-    {
-        if (!cashierToTheFloor() ||
-            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
-            return false;
-        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
-        if (!screen || !addProduct(screen, 0, QStringLiteral("F102")) ||
-            !addProduct(screen, 0, QStringLiteral("F103")) ||
-            !tap(QStringLiteral("order_payment_button")) || !waitForRoute(Routes::payment, 10000) ||
-            !waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }, 10000) ||
-            !tap(QStringLiteral("category_promotion_widget_Cash")) ||
-            !waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }))
-            return false;
-        pumpEvents(100);
-        for (const QChar digit : QStringLiteral("150000")) {
-            if (!tap(QStringLiteral("caculatorButton_") + digit))
-                return false;
-            pumpEvents(30);
-        }
-        return tap(QStringLiteral("number_apply_button")) &&
-               waitUntil([&] { return payment()->cashReceived() == 150000.0; }) &&
-               waitUntil([&] { return payment()->runningHandlers() == 0; });
-    }
-    std::vector<Json> hall3Paid()
-    {
-        const Json order = hall3();
-        std::vector<Json> found;
-        for (const Json &receipt : serverReceipts()) {
-            if (receipt.value("order_sequence", Json()) == order.value("order_sequence", Json()) &&
-                receipt.value("status", "") == "Normal" && !receipt.value("is_deleted", false))
-                found.push_back(receipt);
-        }
-        return found;
-    }
     size_t receipts() const
     {
         size_t count = 0;
         for (const PrinterJob &job : printer.jobs())
             count += job.rasters.isEmpty() ? 0 : 1;
-        return count;
-    }
-    size_t pulses() const
-    {
-        size_t count = 0;
-        for (const PrinterJob &job : printer.jobs())
-            count += job.pulses.size();
         return count;
     }
 
@@ -172,7 +125,7 @@ constexpr qint64 kLongestStallMs = 1000;
 TEST_P(SettlementStoreCells, ALostPaymentReplyIsFinishedOnceWithTheStoreUnusable)
 {
     const QString notice = brevane::tr(QStringLiteral("clientError.settlementNotStored"));
-    ASSERT_TRUE(onPayment()) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(hall3OnPayment(150000)) << dialogTexts().join("|").toStdString();
     ASSERT_NO_FATAL_FAILURE(breakStore());
 
     // The payment is recorded by the server and its reply lost: the till says so, and that
