@@ -195,8 +195,11 @@ void OverlayDialog::mousePressEvent(QMouseEvent *event)
 
 void OverlayDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && !m_barrierDismissible) {
+    // The back key acts as Escape does, and neither reaches the page beneath.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
         event->accept();
+        if (m_barrierDismissible)
+            reject();
         return;
     }
     QDialog::keyPressEvent(event);

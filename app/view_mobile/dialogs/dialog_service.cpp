@@ -123,6 +123,7 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
     buttons->setSpacing(0);
     buttons->addStretch(1);
     QPointer<QDialog> guard(dialog);
+    QPushButton *okButton = nullptr;
     if (options.onlyShowMessage) {
         QPushButton *ok =
             dialogButton(QStringLiteral("action.ok"), dialog->card(), buttonStyleCommon());
@@ -148,9 +149,16 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
                              if (then)
                                  then();
                          });
+        // The default answer is drawn highlighted and holds the keyboard: Enter gives it, as a
+        // tap on it does.
         QPushButton *ok = dialogButton(options.okKey, dialog->card(), buttonStyleCommon());
+        const BoxOutline highlight = boxDecorationSelectCommon();
+        ok->setStyleSheet(
+            buttonStyleCommon(QColor(CommonColor::pictonBlue), QColor(CommonColor::white))
+                .styleSheet(&highlight));
         sizeButton(ok, options.okKey, "action.ok");
         ok->setDefault(true);
+        okButton = ok;
         QObject::connect(ok, &QPushButton::clicked, dialog,
                          [dialog, onConfirm] { closeThen(dialog, onConfirm); });
         buttons->addWidget(cancel);
@@ -160,6 +168,8 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
     buttons->addStretch(1);
     card->addLayout(buttons);
     dialog->present();
+    if (okButton)
+        okButton->setFocus(Qt::OtherFocusReason);
     return dialog;
 }
 
