@@ -141,6 +141,9 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
         };
         QPushButton *cancel = dialogButton(options.cancelKey, dialog->card(), buttonStyleCommon());
         sizeButton(cancel, options.cancelKey, "action.cancel");
+        // Enter never answers cancel, though it is first and may hold the focus: the dialog
+        // gives Enter to its default button, OK.
+        cancel->setAutoDefault(false);
         QObject::connect(cancel, &QPushButton::clicked, dialog,
                          [dialog, onCancel = options.onCancel] {
                              const std::function<void()> then = onCancel;
@@ -148,7 +151,9 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
                              if (then)
                                  then();
                          });
-        QPushButton *ok = dialogButton(options.okKey, dialog->card(), buttonStyleCommon());
+        // The default answer is the highlighted one.
+        QPushButton *ok = dialogButton(options.okKey, dialog->card(),
+                                       buttonStyleCommon(QColor(CommonColor::hover)));
         sizeButton(ok, options.okKey, "action.ok");
         ok->setDefault(true);
         QObject::connect(ok, &QPushButton::clicked, dialog,
