@@ -195,8 +195,14 @@ void OverlayDialog::mousePressEvent(QMouseEvent *event)
 
 void OverlayDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && !m_barrierDismissible) {
+    // A handheld's back key is Escape.
+    const bool escape = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back;
+    if (escape && !m_barrierDismissible) {
         event->accept();
+        return;
+    }
+    if (escape) {
+        reject();
         return;
     }
     QDialog::keyPressEvent(event);
