@@ -1,7 +1,11 @@
 #include "app/application/settlement/settlement_gate.h"
 #include "app/core/iso_date_time.h"
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 using namespace brevane;
 
@@ -252,6 +256,38 @@ TEST(SettlementGateMatch, APaymentTimeWithoutAZoneIsTheStoresWallClock)
         ASSERT_TRUE(receipt.timePayment.isValid()) << c.what;
         EXPECT_EQ(SettlementGate::matchOf(receipt, bill, std::nullopt, flight), c.match)
             << c.what << " " << c.written.toStdString();
+    }
+}
+
+// Around the hour a change from summer time repeats, a payment time written without a zone is
+// compared on the store's wall clock, as the flight is: the same reading on both sides, whichever
+// of the two moments that reading names.
+TEST(SettlementGateMatch, APaymentTimeWithoutAZoneComparesOnTheWallClockInTheRepeatedHour)
+{
+    using Match = SettlementGate::Match;
+    const QByteArray zoneBefore = qgetenv("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (zoneBefore.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zoneBefore);
+        tzset();
+    });
+    // 25 October 2026: Berlin's clocks go back from 03:00 to 02:00.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QDateTime firstTime = QDateTime::fromString(QStringLiteral("2026-10-25T00:30:00Z"),
+                                                      Qt::ISODate); // 02:30 summer time
+    const QDateTime secondTime = firstTime.addSecs(3600);             // 02:30 winter time
+    Order bill;
+    bill.totalAmount = 130000;
+    Receipt receipt;
+    receipt.totalAmount = 130000;
+    receipt.timePayment = readIsoDateTime(QStringLiteral("2026-10-25T02:30:05"))->at;
+    for (const QDateTime &left : {firstTime, secondTime}) {
+        const SettlementGate::Flight flight{left, left.addSecs(10), 0};
+        EXPECT_EQ(SettlementGate::matchOf(receipt, bill, std::nullopt, flight), Match::Own)
+            << left.toString(Qt::ISODate).toStdString();
     }
 }
 
