@@ -26,6 +26,12 @@ UserNotifier *s_notifier = nullptr;
 
 } // namespace
 
+QCoro::Task<bool> UserNotifier::ask(const Question &question)
+{
+    qCWarning(lcCore).noquote() << "question:" << question.text << "answered:" << question.safeKey;
+    co_return false;
+}
+
 UserNotifier &UserNotifier::instance()
 {
     static LoggingNotifier fallback;

@@ -27,6 +27,19 @@ public:
     // Shows an alert with an already translated text; completes when it has been closed.
     virtual QCoro::Task<> showAlert(const QString &text) = 0;
 
+    // A question (its text already translated) with two answers (translation keys). `safeKey`
+    // is the default: the one highlighted, the one Enter gives, and the answer of the back key,
+    // Escape and a press outside; `otherKey` is taken only by a tap on it.
+    struct Question
+    {
+        QString text;
+        QString safeKey;
+        QString otherKey;
+    };
+    // Asks `question`; completes with true when the other answer was chosen. Without screens the
+    // safe answer is given (and logged).
+    virtual QCoro::Task<bool> ask(const Question &question);
+
     static UserNotifier &instance();
     // Installs the notifier (not owned); null restores the logging one.
     static void setInstance(UserNotifier *notifier);

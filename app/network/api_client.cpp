@@ -13,11 +13,14 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QLocale>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QThread>
+#include <QTimeZone>
 #include <QTimer>
 #include <QUrl>
 
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -176,28 +180,81 @@ void reportTokenRefused(std::optional<QString> token)
         Qt::QueuedConnection);
 }
 
-// The store server's clock ahead of this till's, in milliseconds, from the latest reply's "Date";
-// kNoClockReading until one has been read.
-constexpr qint64 kNoClockReading = std::numeric_limits<qint64>::min();
-std::atomic<qint64> &serverClockAheadMs()
+// The store server's clock as its own latest reply told it: how far it is ahead of this till's
+// clock, and the offset its "Date" was written in when it named one other than GMT.
+struct ServerClock
 {
-    static std::atomic<qint64> ahead{kNoClockReading};
-    return ahead;
+    std::optional<qint64> aheadMs;
+    std::optional<int> utcOffsetSeconds;
+};
+QMutex &serverClockMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+ServerClock &serverClock()
+{
+    static ServerClock clock;
+    return clock;
 }
 
-// Reads the store server's clock from a reply's "Date" header ("Sun, 06 Nov 1994 08:49:37 GMT"),
-// whole seconds: the middle of that second is taken.
+// A clock further than this from the till's is not believed: a reply that says so was not
+// written by the store server's clock as it stands (a cached page, a machine with a wrong date).
+constexpr qint64 kMostClockAheadMs = 60LL * 60 * 1000;
+
+// Whether a reply of `status` is the store server's own: a gateway in front of it answers 502,
+// 503 or 504 (and may answer any 5xx or a 408 of its own) with its own clock.
+bool answeredByTheStoreServer(int status)
+{
+    return status < 500 && status != 408;
+}
+
+} // namespace
+
+std::optional<ApiClient::ServerDate> ApiClient::readDateHeader(const QByteArray &header)
+{
+    // "Sun, 06 Nov 1994 08:49:37 GMT"; a zone written as an offset ("+0700") is read too.
+    const QString text = QString::fromLatin1(header.trimmed());
+    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return std::nullopt;
+    const QString zone = text.mid(blank + 1);
+    std::optional<int> offset;
+    if (zone != QLatin1String("GMT") && zone != QLatin1String("UTC") &&
+        zone != QLatin1String("UT")) {
+        static const QRegularExpression offsetPattern(
+            QStringLiteral("^([+-])([01][0-9]|2[0-3])([0-5][0-9])$"));
+        const QRegularExpressionMatch match = offsetPattern.match(zone);
+        if (!match.hasMatch())
+            return std::nullopt;
+        const int seconds = match.captured(2).toInt() * 3600 + match.captured(3).toInt() * 60;
+        offset = match.captured(1) == QLatin1String("-") ? -seconds : seconds;
+    }
+    QDateTime at =
+        QLocale::c().toDateTime(text.left(blank), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"));
+    if (!at.isValid())
+        return std::nullopt;
+    at = QDateTime(at.date(), at.time(), QTimeZone(offset.value_or(0))).toUTC();
+    return ServerDate{at, offset};
+}
+
+namespace {
+
+// Reads the store server's clock from the "Date" header of one of its replies, whole seconds:
+// the middle of that second is taken. A clock beyond the bound leaves the last reading as it is.
 void readServerClock(const QNetworkReply &reply)
 {
-    const QByteArray date = reply.rawHeader(QByteArrayLiteral("Date")).trimmed();
-    if (date.isEmpty())
+    const std::optional<ApiClient::ServerDate> date =
+        ApiClient::readDateHeader(reply.rawHeader(QByteArrayLiteral("Date")));
+    if (!date)
         return;
-    QDateTime at = QLocale::c().toDateTime(QString::fromLatin1(date),
-                                           QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
-    if (!at.isValid())
+    const qint64 ahead = QDateTime::currentDateTimeUtc().msecsTo(date->at) + 500;
+    if (std::abs(ahead) > kMostClockAheadMs) {
+        qCWarning(lcNetwork) << "the store server's clock is ignored:" << ahead << "ms ahead";
         return;
-    at.setTimeSpec(Qt::UTC);
-    serverClockAheadMs().store(QDateTime::currentDateTimeUtc().msecsTo(at) + 500);
+    }
+    const QMutexLocker lock(&serverClockMutex());
+    serverClock() = ServerClock{ahead, date->utcOffsetSeconds};
 }
 
 // Puts the failure on the error stream (a refused token and a refusal its caller tells
@@ -543,9 +600,12 @@ QCoro::Task<ApiClient> ApiClient::create(std::optional<QString> url,
 {
     QString baseUrl = FileReader::settings()->apiBaseUrl.value_or(QString());
     std::optional<QString> token;
+    bool storeServer = true;
     if (url) {
-        // An address under test has not been accepted yet, so the stored token is not sent to it.
+        // An address under test has not been accepted yet, so the stored token is not sent to it,
+        // and its replies do not tell the store server's clock.
         baseUrl = *url;
+        storeServer = false;
     } else {
         if (Platform::isHandheld()) {
             // A stored HOST wins on a handheld; an empty one is no address and counts as unset.
@@ -558,7 +618,9 @@ QCoro::Task<ApiClient> ApiClient::create(std::optional<QString> url,
         if (token && token->isEmpty())
             token.reset();
     }
-    co_return ApiClient(baseUrl, token, connectTimeout, replyTimeout);
+    ApiClient client(baseUrl, token, connectTimeout, replyTimeout);
+    client.m_storeServer = storeServer;
+    co_return client;
 }
 
 QCoro::Task<ApiClient> ApiClient::createCrm(const QString &baseUrl)
@@ -761,7 +823,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     const QNetworkReply::NetworkError error = reply->error();
     if (status)
         ++replyCount();
-    if (status && storeServer)
+    if (status && storeServer && answeredByTheStoreServer(*status))
         readServerClock(*reply.get());
 
     if (status && *status >= 200 && *status < 300 && error == QNetworkReply::NoError && !tooLarge) {
@@ -835,10 +897,17 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
 
 std::optional<std::chrono::milliseconds> ApiClient::serverClockAhead()
 {
-    const qint64 ahead = serverClockAheadMs().load();
-    if (ahead == kNoClockReading)
+    const QMutexLocker lock(&serverClockMutex());
+    const std::optional<qint64> ahead = serverClock().aheadMs;
+    if (!ahead)
         return std::nullopt;
-    return std::chrono::milliseconds(ahead);
+    return std::chrono::milliseconds(*ahead);
+}
+
+std::optional<int> ApiClient::serverUtcOffset()
+{
+    const QMutexLocker lock(&serverClockMutex());
+    return serverClock().utcOffsetSeconds;
 }
 
 } // namespace brevane

@@ -5,6 +5,7 @@
 #include "app/network/http_error.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -139,9 +140,21 @@ public:
     void setRefusalsToldByCaller(QStringList details) { m_refusalsToldByCaller = std::move(details); }
 
     // How far the store server's clock is ahead of this till's (negative: behind), as the "Date"
-    // header of its latest reply that carried one told it (to within a second); none before
-    // such a reply.
+    // header of its latest own reply told it (to within a second); none before such a reply.
+    // Only the store server's replies to this client's requests count: not a gateway's error in
+    // front of it (a 5xx, a 408), not an address under test (`create` with a `url`), not another
+    // server; and a clock more than an hour away from the till's is not believed.
     static std::optional<std::chrono::milliseconds> serverClockAhead();
+    // The offset from UTC, in seconds, that the store server's latest own "Date" was written in,
+    // when it named one other than GMT; none otherwise (HTTP servers write GMT).
+    static std::optional<int> serverUtcOffset();
+    // A "Date" header read: the moment, and the offset it was written in when not GMT.
+    struct ServerDate
+    {
+        QDateTime at; // UTC
+        std::optional<int> utcOffsetSeconds;
+    };
+    static std::optional<ServerDate> readDateHeader(const QByteArray &header);
 
     // The app-wide stream of failures. Its only listener is the HTTP error holder; items added
     // before it subscribes wait for it.

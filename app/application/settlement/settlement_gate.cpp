@@ -3,6 +3,7 @@
 #include "app/application/application_log.h"
 #include "app/application/payment/settling_order.h"
 #include "app/core/custom_exception.h"
+#include "app/core/pipe.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/database/database_handler.h"
@@ -681,12 +682,22 @@ QCoro::Task<QList<Receipt>> receiptsOf(Order order)
     co_return kept;
 }
 
+// What the server recorded of one post; `late`: recorded as `resumed` says, but timed after the
+// post's flight (staff decide whether it was taken here).
+struct Read
+{
+    SettlementGate::Resumed resumed;
+    bool late = false;
+};
+
 // The one reader of what the server recorded of a post: the order's state and its receipts.
 // Throws when a read fails.
-QCoro::Task<SettlementGate::Resumed> readRecorded(Pending post)
+QCoro::Task<Read> readRecorded(Pending post)
 {
     using Outcome = SettlementGate::Outcome;
-    SettlementGate::Resumed resumed;
+    using Match = SettlementGate::Match;
+    Read read;
+    SettlementGate::Resumed &resumed = read.resumed;
     resumed.kind = post.kind;
     resumed.bills = post.bills;
     resumed.staff = post.staff;
@@ -699,12 +710,12 @@ QCoro::Task<SettlementGate::Resumed> readRecorded(Pending post)
     case SettlementKind::BillCheck: {
         if (state.paid) {
             resumed.outcome = Outcome::PaidElsewhere;
-            co_return resumed;
+            co_return read;
         }
         // Checked by the post: the order waits under a check it did not have before.
         if (!state.checked || !state.dpseq || state.dpseq == first.dpseq) {
             resumed.outcome = Outcome::NotRecorded;
-            co_return resumed;
+            co_return read;
         }
         for (const Receipt &receipt : receipts) {
             if (receipt.status == ReceiptStatus::CheckBill && receipt.checkNumber >= *state.dpseq)
@@ -713,7 +724,7 @@ QCoro::Task<SettlementGate::Resumed> readRecorded(Pending post)
         if (resumed.rows.size() != post.bills.size())
             throw CustomException(QStringLiteral("apiError.common"));
         resumed.outcome = Outcome::Recorded;
-        co_return resumed;
+        co_return read;
     }
     case SettlementKind::CheckBillPayment: {
         // The check's receipt turns from waiting ("CheckBill") to paid under the same number.
@@ -725,16 +736,20 @@ QCoro::Task<SettlementGate::Resumed> readRecorded(Pending post)
             found != receipts.cend() ? found->status == ReceiptStatus::Normal : state.paid;
         if (!paid) {
             resumed.outcome = Outcome::NotRecorded;
-            co_return resumed;
+            co_return read;
         }
-        if (found == receipts.cend() ||
-            !SettlementGate::isOwnPayment(*found, first, post.staff, flightOf(post))) {
+        const Match match =
+            found == receipts.cend()
+                ? Match::Other
+                : SettlementGate::matchOf(*found, first, post.staff, flightOf(post));
+        if (match == Match::Other) {
             resumed.outcome = Outcome::PaidElsewhere;
-            co_return resumed;
+            co_return read;
         }
+        read.late = match == Match::After;
         resumed.rows.append(rowOf(*found, true));
         resumed.outcome = Outcome::Recorded;
-        co_return resumed;
+        co_return read;
     }
     case SettlementKind::Payment:
     case SettlementKind::SplitPayment:
@@ -742,7 +757,7 @@ QCoro::Task<SettlementGate::Resumed> readRecorded(Pending post)
     }
     if (!state.paid) {
         resumed.outcome = Outcome::NotRecorded;
-        co_return resumed;
+        co_return read;
     }
     // Each order's last receipts are those of the payment, in the order of its bills (bills of
     // several orders may be paid together).
@@ -761,22 +776,72 @@ QCoro::Task<SettlementGate::Resumed> readRecorded(Pending post)
         if (paid.size() < count) {
             resumed.rows.clear();
             resumed.outcome = Outcome::PaidElsewhere;
-            co_return resumed;
+            co_return read;
         }
         for (qsizetype k = 0; k < count; ++k) {
             const Receipt &receipt = paid[paid.size() - count + k];
             // Another terminal's payment records its own amounts, staff or time.
-            if (!SettlementGate::isOwnPayment(receipt, post.bills[group[k]], post.staff,
-                                              flightOf(post))) {
+            const Match match =
+                SettlementGate::matchOf(receipt, post.bills[group[k]], post.staff, flightOf(post));
+            if (match == Match::Other) {
                 resumed.rows.clear();
                 resumed.outcome = Outcome::PaidElsewhere;
-                co_return resumed;
+                co_return read;
             }
+            read.late = read.late || match == Match::After;
             resumed.rows[group[k]] = rowOf(receipt, true);
         }
     }
     resumed.outcome = Outcome::Recorded;
-    co_return resumed;
+    co_return read;
+}
+
+// The question about a payment recorded after its post's flight, naming its figures, the staff
+// member and the time: "not taken here" (nothing printed, no drawer) is the default, "taken
+// here" finishes it as this till's.
+UserNotifier::Question lateQuestion(const SettlementGate::Resumed &late)
+{
+    // Whole amounts are written whole; others with two decimals.
+    const auto figure = [](double amount) {
+        return Pipe::currencyFormat(amount, std::abs(amount - std::round(amount)) < 0.005 ? 0 : 2);
+    };
+    QStringList figures;
+    QString staff;
+    QDateTime timed;
+    for (const RecordedBill &row : late.rows) {
+        if (!row.receipt)
+            continue;
+        const Receipt &receipt = *row.receipt;
+        QStringList tenders;
+        if (receipt.cashReceived > 0)
+            tenders << brevane::tr(QStringLiteral("payment.cash")) + QLatin1Char(' ') +
+                           figure(receipt.cashReceived);
+        if (receipt.credit > 0)
+            tenders << brevane::tr(QStringLiteral("payment.credit")) + QLatin1Char(' ') +
+                           figure(receipt.credit);
+        if (receipt.cashtip + receipt.credittip > 0)
+            tenders << brevane::tr(QStringLiteral("payment.tip")) + QLatin1Char(' ') +
+                           figure(receipt.cashtip + receipt.credittip);
+        QString text = figure(receipt.totalAmount);
+        if (!tenders.isEmpty())
+            text += QStringLiteral(" (") + tenders.join(QStringLiteral(", ")) + QLatin1Char(')');
+        figures << text;
+        if (staff.isEmpty())
+            staff = receipt.staffName;
+        if (receipt.timePayment.isValid() && (!timed.isValid() || receipt.timePayment > timed))
+            timed = receipt.timePayment;
+    }
+    if (staff.isEmpty() && late.staff)
+        staff = late.staff->displayName.isEmpty() ? late.staff->name : late.staff->displayName;
+    // A time written without its zone is the store's clock, shown as written.
+    const QDateTime shown = timed.timeSpec() == Qt::LocalTime ? timed : timed.toLocalTime();
+    UserNotifier::Question question;
+    question.text = brevane::tr(
+        QStringLiteral("clientNotification.paymentRecordedLate"),
+        {figures.join(QStringLiteral("; ")), staff, shown.toString(QStringLiteral("HH:mm"))});
+    question.safeKey = QStringLiteral("action.notTakenHere");
+    question.otherKey = QStringLiteral("action.takenHere");
+    return question;
 }
 
 } // namespace
@@ -892,8 +957,9 @@ QStringList SettlementGate::refusalsToldByCaller()
     return {kOrderClosed};
 }
 
-bool SettlementGate::isOwnPayment(const Receipt &receipt, const Order &bill,
-                                  const std::optional<User> &staff, const Flight &flight)
+SettlementGate::Match SettlementGate::matchOf(const Receipt &receipt, const Order &bill,
+                                              const std::optional<User> &staff,
+                                              const Flight &flight)
 {
     const bool sameAmounts = sameAmount(receipt.totalAmount, bill.totalAmount) &&
                              sameAmount(receipt.cashReceived, bill.cashReceived) &&
@@ -901,19 +967,21 @@ bool SettlementGate::isOwnPayment(const Receipt &receipt, const Order &bill,
                              sameAmount(receipt.cashtip, bill.cashTip) &&
                              sameAmount(receipt.credittip, bill.creditTip);
     if (!sameAmounts)
-        return false;
+        return Match::Other;
     // The server records the payment under the staff member whose token posted it.
     if (staff && !receipt.staffName.isEmpty()) {
         const bool sameStaff =
             receipt.staffName == staff->name ||
             (!staff->displayName.isEmpty() && receipt.staffName == staff->displayName);
         if (!sameStaff)
-            return false;
+            return Match::Other;
     }
     // The server timed the post's payment while the post was on its way, by its own clock: a
-    // payment timed before the post left is an earlier one, one timed after its end a later one.
+    // payment timed before the post left is an earlier one. One timed after its end is this
+    // post landing late (a server slow past the till's give-up) or the same staff member paying
+    // the same amounts elsewhere: time cannot tell which.
     if (!flight.left.isValid() || !receipt.timePayment.isValid())
-        return true;
+        return Match::Own;
     // A post whose end was not written (the till stopped while it was on its way) lasted no
     // longer than the REST client waits for a reply.
     const QDateTime ended =
@@ -924,9 +992,28 @@ bool SettlementGate::isOwnPayment(const Receipt &receipt, const Order &bill,
     const qint64 ahead = flight.serverClockAheadMs.value_or(0);
     const qint64 before = flight.serverClockAheadMs ? kBeforeFlightMs : kUnreadClockMs;
     const qint64 after = flight.serverClockAheadMs ? kAfterFlightMs : kUnreadClockMs;
-    const QDateTime from = flight.left.addMSecs(ahead - before);
-    const QDateTime to = ended.addMSecs(ahead + after);
-    return receipt.timePayment >= from && receipt.timePayment <= to;
+    const QDateTime timed = onPaymentClock(receipt.timePayment, receipt.timePayment);
+    if (timed < onPaymentClock(flight.left.addMSecs(ahead - before), receipt.timePayment))
+        return Match::Other;
+    if (timed > onPaymentClock(ended.addMSecs(ahead + after), receipt.timePayment))
+        return Match::After;
+    return Match::Own;
+}
+
+QDateTime SettlementGate::onPaymentClock(const QDateTime &moment, const QDateTime &timePayment)
+{
+    // Written with its zone: a moment, compared as one.
+    if (timePayment.timeSpec() != Qt::LocalTime)
+        return moment.toUTC();
+    // Written without: the store's clock on the wall, in the zone the server's "Date" was written
+    // in when it named one, else this till's (it stands in the store). The moment is taken to
+    // that wall clock, and both are compared as wall-clock readings, whatever the till's zone
+    // makes of them (an hour that a change of summer time skips or repeats included).
+    const std::optional<int> offset = ApiClient::serverUtcOffset();
+    const QDateTime wall = moment.timeSpec() == Qt::LocalTime
+                               ? moment
+                               : (offset ? moment.toOffsetFromUtc(*offset) : moment.toLocalTime());
+    return QDateTime(wall.date(), wall.time(), Qt::UTC);
 }
 
 QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> bills,
@@ -1067,13 +1154,22 @@ QCoro::Task<SettlementGate::Resumed> SettlementGate::resume(Order order)
     resumed.kind = latest.kind;
     resumed.bills = latest.bills;
     resumed.staff = latest.staff;
+    // A payment recorded after its post's flight, when no post of the order explains the
+    // payment better.
+    std::optional<Resumed> late;
     try {
         ScopedBusy busy(QString::fromLatin1(kProcessing));
         for (qsizetype i = posts.size() - 1; i >= 0; --i) {
-            Resumed read = co_await readRecorded(posts[i]);
-            if (i == posts.size() - 1 || read.outcome == Outcome::Recorded)
-                resumed = std::move(read);
-            if (resumed.outcome != Outcome::PaidElsewhere)
+            Read read = co_await readRecorded(posts[i]);
+            if (read.late) {
+                if (!late)
+                    late = std::move(read.resumed);
+                continue;
+            }
+            const bool recorded = read.resumed.outcome == Outcome::Recorded;
+            if (i == posts.size() - 1 || recorded)
+                resumed = std::move(read.resumed);
+            if (recorded || resumed.outcome != Outcome::PaidElsewhere)
                 break;
         }
     } catch (const ApiException &e) {
@@ -1087,10 +1183,22 @@ QCoro::Task<SettlementGate::Resumed> SettlementGate::resume(Order order)
         resumed.outcome = Outcome::Unread;
         co_return resumed;
     }
+    if (late && resumed.outcome != Outcome::Recorded) {
+        // This till's amounts and staff, recorded after the till stopped waiting: its own post
+        // landing late, or the same staff member paying elsewhere. Staff say which; the answer
+        // that prints nothing and opens no drawer is the default.
+        const bool takenHere = co_await UserNotifier::instance().ask(lateQuestion(*late));
+        resumed = std::move(*late);
+        if (!takenHere) {
+            resumed.rows.clear();
+            resumed.outcome = Outcome::PaidElsewhere;
+        }
+    }
     // Kept until the caller has finished what the server recorded (`forget`); a post not
     // recorded yet may still be on its way, so it stays until the order's next post is answered.
     co_return resumed;
 }
+
 
 Order SettlementGate::asRecorded(Order bill, const RecordedBill &row)
 {

@@ -52,8 +52,9 @@ struct RecordedBill
 //    the drawer only for cash this till took) and posts nothing again; the caller then `forget`s
 //    the record.
 // 4. A payment the server holds that is not the one this till posted (other amounts, another
-//    staff member, a time outside the post's flight) was taken at another terminal: nothing is
-//    printed, no drawer opens, and staff are told so.
+//    staff member, a time before the post left) was taken at another terminal: nothing is
+//    printed, no drawer opens, and staff are told so. One with this till's amounts and staff
+//    timed after the post's flight is asked about: staff say whether it was taken here.
 //
 // Used on the UI thread only.
 class SettlementGate
@@ -162,11 +163,26 @@ public:
         QDateTime ended; // its reply came, or the till learnt it failed; invalid: not known
         std::optional<qint64> serverClockAheadMs;
     };
-    // Whether `receipt` records the payment this till posted for `bill`: the same total, cash,
-    // card and tips, under the staff member who posted (`staff`), and timed by the server within
-    // the post's `flight` (from shortly before it left to its end, by the server's clock).
-    static bool isOwnPayment(const Receipt &receipt, const Order &bill,
-                             const std::optional<User> &staff, const Flight &flight);
+    // Whose payment `receipt` is, against what this till posted for `bill`.
+    enum class Match {
+        // The post's: the same total, cash, card and tips, under the staff member who posted
+        // (`staff`), timed by the server within the post's `flight` (from shortly before it left
+        // to its end, by the server's clock).
+        Own,
+        // The same amounts and staff, timed after the flight: the post landing after the till
+        // stopped waiting, or the same staff member paying the same amounts elsewhere. Staff are
+        // asked (`resume` does).
+        After,
+        // Another terminal's: other amounts or staff, or timed before the post left.
+        Other,
+    };
+    static Match matchOf(const Receipt &receipt, const Order &bill,
+                         const std::optional<User> &staff, const Flight &flight);
+    // `moment` as compared with a payment time the server wrote as `timePayment`: with its zone,
+    // the moment itself (UTC); without, the store's wall-clock reading of it (in the zone of
+    // the server's "Date" when it named one, else this till's), held as UTC so that two
+    // readings compare as written. The payment time itself passes through it the same way.
+    static QDateTime onPaymentClock(const QDateTime &moment, const QDateTime &timePayment);
     // The alert for a read of a remembered post that failed; none when the REST client has said
     // it already (one alert for one failure).
     static std::optional<QString> alertFor(const Resumed &resumed);

@@ -1,5 +1,6 @@
 #include "app/view_desktop/dialogs/desktop_notifier.h"
 
+#include "app/core/translator.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/widgets/busy_overlay.h"
 
@@ -62,6 +63,19 @@ QCoro::Task<> DesktopNotifier::showAlert(const QString &text)
 {
     QDialog *dialog = DialogService::showAlertDialog(text, nullptr);
     co_await AlertClosedAwaiter(dialog);
+}
+
+QCoro::Task<bool> DesktopNotifier::ask(const Question &question)
+{
+    auto other = std::make_shared<bool>(false);
+    DialogService::ConfirmOptions options;
+    options.okText = brevane::tr(question.safeKey);
+    options.cancelText = brevane::tr(question.otherKey);
+    options.onDeclineCallback = [other] { *other = true; };
+    QDialog *dialog =
+        DialogService::showConfirmDialog(question.text, nullptr, {}, std::move(options));
+    co_await AlertClosedAwaiter(dialog);
+    co_return *other;
 }
 
 } // namespace brevane

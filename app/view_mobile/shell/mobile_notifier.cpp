@@ -5,9 +5,13 @@
 #include "app/widgets/noto_sans_text.h"
 
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include <QDialog>
 #include <QPointer>
+
+#include <chrono>
+#include <memory>
 
 namespace brevane::mobile {
 
@@ -33,6 +37,27 @@ QCoro::Task<> MobileNotifier::showAlert(const QString &text)
     QPointer<QDialog> dialog = DialogService::showAlertDialog(content, nullptr);
     if (dialog && dialog->isVisible())
         co_await qCoro(dialog.data(), &QDialog::finished);
+}
+
+QCoro::Task<bool> MobileNotifier::ask(const Question &question)
+{
+    auto other = std::make_shared<bool>(false);
+    auto *title = NotoSansText::createNormalText(
+        question.text, 14, {.maxLines = 0, .showFullText = true, .textAlign = Qt::AlignHCenter});
+    title->setObjectName(QStringLiteral("questionText"));
+    QPointer<QDialog> dialog =
+        DialogService::showConfirmDialog(nullptr, {},
+                                         {.enableIcon = true,
+                                          .title = title,
+                                          .onCancel = [other] { *other = true; },
+                                          .okKey = question.safeKey,
+                                          .cancelKey = question.otherKey});
+    if (dialog && dialog->isVisible())
+        co_await qCoro(dialog.data(), &QDialog::finished);
+    // The other answer's button closes the dialog before it answers: its answer is read once the
+    // click has been handled.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_return *other;
 }
 
 } // namespace brevane::mobile

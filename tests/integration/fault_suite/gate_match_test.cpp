@@ -12,6 +12,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPushButton>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -51,6 +52,17 @@ int anotherTerminalPays(StoreServer &server, Json bill)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+// Hall 3's bill (`order`) as the till posts it, the whole bill handed over in cash.
+Json paidInCash(Json bill)
+{
+    bill["cash_received"] = kBill;
+    bill["cash_change"] = 0;
+    if (!bill.value("bill_total_price", Json()).is_number())
+        bill["bill_total_price"] = kBill;
+    bill["bill_total_price_exclude_promotions_and_include_tax"] = kBill;
+    return bill;
+}
+
 class GateMatchCells : public FaultCells, public ::testing::WithParamInterface<Cell>
 {
 protected:
@@ -87,17 +99,7 @@ protected:
         proxy.clearFaults();
         EXPECT_TRUE(printer.jobs().isEmpty());
     }
-    // Hall 3's bill as the till posts it, the whole bill handed over in cash.
-    Json hall3Bill()
-    {
-        Json bill = hall3();
-        bill["cash_received"] = kBill;
-        bill["cash_change"] = 0;
-        if (!bill.value("bill_total_price", Json()).is_number())
-            bill["bill_total_price"] = kBill;
-        bill["bill_total_price_exclude_promotions_and_include_tax"] = kBill;
-        return bill;
-    }
+    Json hall3Bill() { return paidInCash(hall3()); }
     // Another terminal's payment: "This bill was paid at another terminal." once, the floor,
     // nothing printed, no drawer, nothing left waiting.
     void expectPaidElsewhere()
@@ -197,6 +199,176 @@ INSTANTIATE_TEST_SUITE_P(Match, GateMatchCells,
                                      "Pay_AnotherTerminalsPaymentTimedBeforeThePost");
                              case Cell::TwoTillsPayTogether:
                                  return std::string("Pay_TwoTillsPayTogether");
+                             }
+                             return std::string("Pay_Unknown");
+                         });
+
+// A payment recorded after the till stopped waiting for its post's reply: the post held at the
+// proxy past the till's give-up (its reply time-out is short here), then recorded. The server's
+// clock is moved on by the time the post was held, so no test waits that long: what counts is
+// how long after the till's give-up the server timed it. Within half a minute the till finishes
+// it as its own; later it asks, and never calls it another terminal's on its own.
+enum class Late {
+    HeldTenSeconds,            // finished as the till's: one receipt, one drawer, no question
+    HeldFortySecondsTakenHere, // asked; "Taken here": one receipt, one drawer
+    HeldFiveMinutesEnter,      // asked; Enter: nothing printed, no drawer
+    HeldFiveMinutesEscape,     // asked; Escape: the same
+    SameStaffPaysElsewhere,    // the till's post never arrived; the cashier pays the same figures
+                               // at another terminal five minutes later: asked; the highlighted
+                               // answer tapped: nothing printed, no drawer
+};
+
+class LateRecordCells : public FaultCells, public ::testing::WithParamInterface<Late>
+{
+protected:
+    LateRecordCells() : FaultCells(true), proxy(terminal.server.port())
+    {
+        settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
+        settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(2500);
+        });
+    }
+    ~LateRecordCells() override
+    {
+        proxy.clearFaults();
+        terminal.server.setClockAhead(0ms);
+    }
+    bool settled(const std::function<bool()> &condition)
+    {
+        const bool held = waitUntil([&] { return condition() && !busy(); }, 15000);
+        pumpEvents(300);
+        return held;
+    }
+    // The receipts printed (a job with an image), and the drawer pulses.
+    int receiptsPrinted() const
+    {
+        const QList<PrinterJob> jobs = printer.jobs();
+        return int(std::count_if(jobs.cbegin(), jobs.cend(),
+                                 [](const PrinterJob &job) { return !job.rasters.isEmpty(); }));
+    }
+
+    FaultProxy proxy;
+};
+
+TEST_P(LateRecordCells, APaymentRecordedAfterTheTillStoppedWaitingIsAskedAbout)
+{
+    const Late cell = GetParam();
+    ASSERT_TRUE(hall3OnPayment(kBill));
+    printer.clear();
+    proxy.clearLog();
+    const bool held = cell != Late::SameStaffPaysElsewhere;
+    // The post held (or, for the other terminal's payment, lost before the server saw it): the
+    // till gives up, says so once, prints nothing.
+    proxy.setFault("POST", kPayment, ProxyFault::of(held ? Kind::Held : Kind::ResetBefore));
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(settled([&] { return proxy.count("POST", kPayment) >= 1 && alerts() > 0; }))
+        << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(alerts(), 1) << dialogTexts().join("|").toStdString();
+    dismissAlerts();
+    proxy.clearFaults();
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    ASSERT_EQ(hall3().value("is_paid", true), false);
+    ASSERT_TRUE(SettlementGate::isPending(Order::fromJson(hall3())));
+
+    // The server records it this long after the till gave up.
+    const std::chrono::milliseconds after = cell == Late::HeldTenSeconds              ? 10s
+                                            : cell == Late::HeldFortySecondsTakenHere ? 40s
+                                                                                      : 5min;
+    terminal.server.setClockAhead(after);
+    if (held)
+        proxy.release();
+    else
+        ASSERT_EQ(anotherTerminalPays(terminal.server, paidInCash(hall3())), 200);
+    ASSERT_TRUE(waitUntil([&] { return hall3().value("is_paid", false) == true; }));
+    ASSERT_EQ(hall3Paid().size(), 1u);
+    const Json receipt = hall3Paid().front();
+
+    // The way back: Payment again.
+    printer.clear();
+    proxy.clearLog();
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    const bool takenHere = cell == Late::HeldTenSeconds || cell == Late::HeldFortySecondsTakenHere;
+    if (cell != Late::HeldTenSeconds) {
+        QDialog *question = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            question = topDialog();
+            return question && question->objectName() == QStringLiteral("confirmDialog") && !busy();
+        })) << dialogTexts().join("|").toStdString();
+        // It names the figures, the staff member and the time the server recorded.
+        const QString text = dialogText(question);
+        const QDateTime timed = QDateTime::fromString(
+            QString::fromStdString(receipt.value("time_payment", std::string())), Qt::ISODate);
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("A payment of 130,000 (Cash 130,000) by Le Thi Hoa was "
+                                         "recorded at ") +
+                          timed.toString(QStringLiteral("HH:mm")) +
+                          QStringLiteral(", after this till stopped waiting. Was it "
+                                         "taken here?")))
+            << text.toStdString();
+        auto *safe = question->findChild<QPushButton *>(QStringLiteral("okButton"));
+        auto *other = question->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+        ASSERT_TRUE(safe && other);
+        EXPECT_EQ(safe->text(), QStringLiteral("Not taken here"));
+        EXPECT_TRUE(safe->isDefault()) << "the highlighted answer, the one Enter gives";
+        EXPECT_EQ(other->text(), QStringLiteral("Taken here"));
+        shot(QStringLiteral("gate_late_record_question"));
+        EXPECT_TRUE(printer.jobs().isEmpty()) << "nothing until staff answer";
+        switch (cell) {
+        case Late::HeldFortySecondsTakenHere:
+            click(other);
+            break;
+        case Late::HeldFiveMinutesEnter:
+            keyClick(question, Qt::Key_Return);
+            break;
+        case Late::HeldFiveMinutesEscape:
+            keyClick(question, Qt::Key_Escape);
+            break;
+        case Late::SameStaffPaysElsewhere:
+            click(safe);
+            break;
+        case Late::HeldTenSeconds:
+            break;
+        }
+    }
+    if (takenHere) {
+        ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(printer.waitForJobs(1, 10000)) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(printer.waitForIdle(10000));
+        pumpEvents(300);
+        EXPECT_EQ(receiptsPrinted(), 1) << "one receipt";
+        EXPECT_EQ(pulses(), 1u) << "the drawer once";
+        EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+    } else {
+        // Not taken here: another terminal's payment, told as such; nothing printed, no drawer.
+        ASSERT_TRUE(settled([&] { return alerts() > 0 && topRoute() == Routes::table; }))
+            << topRoute().toStdString() << " " << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(dialogTexts(), QStringList{SettlementGate::paidElsewhereMessage()});
+        pumpEvents(500);
+        EXPECT_TRUE(printer.jobs().isEmpty());
+        EXPECT_EQ(pulses(), 0u);
+        dismissAlerts();
+    }
+    EXPECT_EQ(proxy.count("POST", kPayment), 0u) << "nothing posted again";
+    EXPECT_EQ(hall3Paid().size(), 1u);
+    EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(hall3())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Late, LateRecordCells,
+                         ::testing::Values(Late::HeldTenSeconds, Late::HeldFortySecondsTakenHere,
+                                           Late::HeldFiveMinutesEnter, Late::HeldFiveMinutesEscape,
+                                           Late::SameStaffPaysElsewhere),
+                         [](const ::testing::TestParamInfo<Late> &info) {
+                             switch (info.param) {
+                             case Late::HeldTenSeconds:
+                                 return std::string("Pay_HeldTenSecondsThenRecorded");
+                             case Late::HeldFortySecondsTakenHere:
+                                 return std::string("Pay_HeldFortySecondsThenRecordedTakenHere");
+                             case Late::HeldFiveMinutesEnter:
+                                 return std::string("Pay_HeldFiveMinutesThenRecordedEnter");
+                             case Late::HeldFiveMinutesEscape:
+                                 return std::string("Pay_HeldFiveMinutesThenRecordedEscape");
+                             case Late::SameStaffPaysElsewhere:
+                                 return std::string("Pay_SameStaffPaysTheSameElsewhereLater");
                              }
                              return std::string("Pay_Unknown");
                          });

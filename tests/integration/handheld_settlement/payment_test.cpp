@@ -1,12 +1,15 @@
 #include "tests/integration/handheld_settlement/settlement_fixture.h"
 
+#include "app/application/settlement/settlement_gate.h"
 #include "app/domain/money/bill_taxes.h"
 #include "app/network/api_client.h"
 #include "app/printing/receipt_config.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_mobile/screens/payment/payment_emoney.h"
+#include "app/widgets/noto_sans_text.h"
 #include "tests/support/receipt_amounts.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -201,6 +204,140 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param) ? "ANoteTapped" : "CashTyped") +
                (std::get<1>(info.param) ? "ReplyLost" : "Answered");
     });
+
+// A payment the server records well after the handheld stopped waiting for its reply (the post
+// held at the server past the give-up, the server's clock moved on by the time it was held) is
+// asked about, naming the figures, the staff member and the time: "Taken here" prints the
+// receipt once; the highlighted answer, Enter and the back key print nothing, and the order is
+// shown paid elsewhere.
+enum class LateAnswer { TakenHere, Tapped, Enter, Back };
+
+class LatePayment : public Settlement, public ::testing::WithParamInterface<LateAnswer>
+{
+};
+
+TEST_P(LatePayment, IsAskedAboutAndOnlyTakenHerePrints)
+{
+    const LateAnswer answer = GetParam();
+    PrinterSimulator printer;
+    printer.start();
+    AppData::instance().printerType = QStringLiteral("0");
+    AppData::instance().printerInformation = printer.address();
+    const Json order = addHandheldDetailOrder(server);
+    openCheckBill(order);
+    PaymentScreen &screen = openPayment();
+    QPointer<PaymentScreen> guard(&screen);
+    const double due = bloc().order().due;
+    doubleTap(billRow(QStringLiteral("payment.cash")));
+    ASSERT_TRUE(typeAmount(QString::number(qint64(due))));
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(screen.finishButton()->isEnabled());
+
+    // The handheld gives up after half a second; the server takes the post five seconds later.
+    env.settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = std::chrono::milliseconds(500); });
+    server.setFault("POST", "/pos/table-payment/", RouteFault::delay(5000).times(1));
+    click(screen.finishButton());
+    ASSERT_TRUE(waitUntil([&] { return !openDialogs().isEmpty() && idle(); }, 20000));
+    closeDialogs();
+    env.settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+    // By the server's clock the post was held this long.
+    server.setClockAhead(answer == LateAnswer::TakenHere ? std::chrono::seconds(40)
+                                                         : std::chrono::minutes(5));
+    Json receipt;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const Json &r : server.data().get("receipts")) {
+                if (r.value("order_sequence", Json()) == order["order_sequence"] &&
+                    r.value("open_date", Json()) == order["open_date"])
+                    receipt = r;
+            }
+            return receipt.is_object();
+        },
+        20000));
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    ASSERT_TRUE(guard);
+
+    // Finish again: the way back reads the server and asks.
+    click(screen.finishButton());
+    QDialog *question = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QDialog *> open = openDialogs(QStringLiteral("mobileConfirmDialog"));
+        question = open.isEmpty() ? nullptr : open.front();
+        return question != nullptr;
+    }));
+    pumpEvents(50);
+    auto *text = question->findChild<TextElement *>(QStringLiteral("questionText"));
+    ASSERT_TRUE(text);
+    const QDateTime timed = QDateTime::fromString(
+        QString::fromStdString(receipt.value("time_payment", std::string())), Qt::ISODate);
+    const QString figure = QLocale(QStringLiteral("en_US")).toString(qint64(due));
+    EXPECT_EQ(text->text(),
+              QStringLiteral("A payment of %1 (Cash %1) by Nguyen Thi Mai was recorded at %2, "
+                             "after this till stopped waiting. Was it taken here?")
+                  .arg(figure, timed.toString(QStringLiteral("HH:mm"))));
+    auto *safe = question->findChild<QPushButton *>(QStringLiteral("action.notTakenHere"));
+    auto *other = question->findChild<QPushButton *>(QStringLiteral("action.takenHere"));
+    ASSERT_TRUE(safe && other);
+    EXPECT_TRUE(safe->isDefault());
+    saveSettlementShot(*frame, QStringLiteral("late_payment_question"));
+    switch (answer) {
+    case LateAnswer::TakenHere:
+        click(other);
+        break;
+    case LateAnswer::Tapped:
+        click(safe);
+        break;
+    case LateAnswer::Enter:
+        // Where the focus may be: on the first button, the other answer.
+        other->setFocus();
+        keyClick(question, Qt::Key_Return);
+        break;
+    case LateAnswer::Back:
+        keyClick(question, Qt::Key_Back);
+        break;
+    }
+    if (answer == LateAnswer::TakenHere) {
+        ASSERT_TRUE(waitUntil([&] { return !guard && !checkBill; }, 20000));
+        ASSERT_TRUE(printer.waitForJobs(1, 15000));
+        ASSERT_TRUE(printer.waitForIdle(15000));
+        pumpEvents(300);
+        int receipts = 0;
+        for (const PrinterJob &job : printer.jobs())
+            receipts += job.rasters.isEmpty() ? 0 : 1;
+        EXPECT_EQ(receipts, 1) << "one receipt";
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return !openDialogs().isEmpty() && idle(); }, 20000));
+        pumpEvents(300);
+        EXPECT_TRUE(guard) << "the order stays on screen, shown paid";
+        if (guard) {
+            EXPECT_FALSE(screen.finishButton()->isEnabled());
+        }
+        EXPECT_TRUE(printer.jobs().isEmpty()) << "nothing printed";
+        closeDialogs();
+    }
+    EXPECT_EQ(payments(), 1u) << "posted once";
+    EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(order)));
+    server.setClockAhead(std::chrono::milliseconds(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LatePayment,
+                         ::testing::Values(LateAnswer::TakenHere, LateAnswer::Tapped,
+                                           LateAnswer::Enter, LateAnswer::Back),
+                         [](const ::testing::TestParamInfo<LateAnswer> &info) {
+                             switch (info.param) {
+                             case LateAnswer::TakenHere:
+                                 return std::string("TakenHere");
+                             case LateAnswer::Tapped:
+                                 return std::string("DefaultTapped");
+                             case LateAnswer::Enter:
+                                 return std::string("Enter");
+                             case LateAnswer::Back:
+                                 return std::string("BackKey");
+                             }
+                             return std::string("Unknown");
+                         });
 
 TEST_F(Settlement, ATappedNoteKeepsItsTabSoTheNextTapTakesTheSameNote)
 {

@@ -443,18 +443,99 @@ TEST_F(ApiClientTest, ARefusalToldByItsCallerIsHiddenForThatClientOnly)
     EXPECT_EQ(errors.settle().size(), 1u);
 }
 
-// The store server's clock is read from its replies' "Date", a failure's reply too.
-TEST_F(ApiClientTest, TheServersClockIsReadFromItsReplies)
+// The store server's clock is read from the "Date" of its own replies to the REST client's
+// requests, a refusal's too; not from a gateway's error in front of it, not from an address
+// under test, and not when it is more than an hour from the till's.
+TEST_F(ApiClientTest, TheServersClockIsReadFromItsOwnRepliesWithinAnHour)
 {
-    const std::chrono::milliseconds aheads[] = {-2h, 90min, 0ms};
-    for (const std::chrono::milliseconds ahead : aheads) {
-        SCOPED_TRACE(ahead.count());
-        server.setClockAhead(ahead);
-        server.setFault("GET", "/echo/{id}/", RouteFault::reply(502));
-        failureOf(client().get("/echo/1/"));
+    enum class From { Reply, Refusal, Status, TypedUrl };
+    const struct
+    {
+        const char *what;
+        From from;
+        int status; // From::Status
+        std::chrono::milliseconds ahead;
+        bool taken;
+    } cases[] = {
+        {"a reply", From::Reply, 200, 20min, true},
+        {"a refusal", From::Refusal, 400, -20min, true},
+        {"a clock 59 minutes ahead", From::Reply, 200, 59min, true},
+        {"a clock 59 minutes behind", From::Reply, 200, -59min, true},
+        {"a clock two hours ahead", From::Reply, 200, 2h, false},
+        {"a clock 61 minutes behind", From::Reply, 200, -61min, false},
+        {"a gateway's 502", From::Status, 502, 20min, false},
+        {"a gateway's 503", From::Status, 503, 20min, false},
+        {"a gateway's 504", From::Status, 504, 20min, false},
+        {"a 500", From::Status, 500, 20min, false},
+        {"a 408", From::Status, 408, 20min, false},
+        {"a connection test of a typed address", From::TypedUrl, 200, 20min, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Read first from an ordinary reply with the clocks together.
+        server.setClockAhead(0ms);
+        awaitTask(client().get("/echo/0/"));
+        ASSERT_LE(std::chrono::abs(ApiClient::serverClockAhead().value_or(1h)), 2s);
+
+        server.setClockAhead(c.ahead);
+        switch (c.from) {
+        case From::Reply:
+            awaitTask(client().get("/echo/1/"));
+            break;
+        case From::Refusal:
+            server.setFault("GET", "/echo/{id}/", RouteFault::error(400, "notFound"));
+            failureOf(client().get("/echo/1/"));
+            break;
+        case From::Status:
+            server.setFault("GET", "/echo/{id}/", RouteFault::reply(c.status));
+            failureOf(client().get("/echo/1/"));
+            break;
+        case From::TypedUrl:
+            awaitTask(client(server.baseUrl()).get("/echo/1/"));
+            break;
+        }
+        server.clearFaults();
         const std::optional<std::chrono::milliseconds> read = ApiClient::serverClockAhead();
         ASSERT_TRUE(read.has_value());
-        EXPECT_LE(std::chrono::abs(*read - ahead), 2s) << read->count();
+        const std::chrono::milliseconds expected = c.taken ? c.ahead : 0ms;
+        EXPECT_LE(std::chrono::abs(*read - expected), 2s) << read->count();
+    }
+    server.setClockAhead(0ms);
+    awaitTask(client().get("/echo/0/"));
+}
+
+// "Date" as HTTP servers write it (GMT), and with a numeric offset, which names the zone the
+// server writes its times in.
+TEST(ServerDateHeader, ReadsGmtAndNumericOffsets)
+{
+    const QDateTime at = QDateTime::fromString(QStringLiteral("2026-12-17T08:09:07Z"), Qt::ISODate);
+    const struct
+    {
+        const char *header;
+        std::optional<QDateTime> at;
+        std::optional<int> offset;
+    } cases[] = {
+        {"Thu, 17 Dec 2026 08:09:07 GMT", at, std::nullopt},
+        {"  Thu, 17 Dec 2026 08:09:07 GMT ", at, std::nullopt},
+        {"Thu, 17 Dec 2026 08:09:07 UTC", at, std::nullopt},
+        {"Thu, 17 Dec 2026 15:09:07 +0700", at, 7 * 3600},
+        {"Thu, 17 Dec 2026 06:39:07 -0130", at, -(3600 + 1800)},
+        {"Thu, 17 Dec 2026 08:09:07 +0000", at, 0},
+        {"Thu, 17 Dec 2026 08:09:07 PST", std::nullopt, std::nullopt},
+        {"Thu, 17 Dec 2026 08:09:07 +2500", std::nullopt, std::nullopt},
+        {"Thu, 17 Dec 2026 08:09 GMT", std::nullopt, std::nullopt},
+        {"yesterday", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::optional<ApiClient::ServerDate> read =
+            ApiClient::readDateHeader(QByteArray(c.header));
+        ASSERT_EQ(read.has_value(), c.at.has_value()) << c.header;
+        if (!read)
+            continue;
+        EXPECT_EQ(read->at, *c.at) << c.header;
+        EXPECT_EQ(read->at.timeSpec(), Qt::UTC) << c.header;
+        EXPECT_EQ(read->utcOffsetSeconds, c.offset) << c.header;
     }
 }
 
