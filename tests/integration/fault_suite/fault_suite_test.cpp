@@ -353,15 +353,11 @@ protected:
         pumpEvents(50);
         if (!tap(QStringLiteral("order_button")) || !waitForRoute(Routes::table) ||
             !fromTheDrawer(QStringLiteral("title.receiptListScreen")) ||
-            !waitForRoute(Routes::receiptList, 10000) || !tap(receiptRow(checkNumber), 10000))
+            !waitForRoute(Routes::receiptList, 10000) || !tapReceiptRow(checkNumber, 10000))
             return 0;
         pumpEvents(50);
         printer.clear();
         return checkNumber;
-    }
-    static QString receiptRow(qint64 checkNumber)
-    {
-        return QStringLiteral("receiptRow_") + QString::number(checkNumber);
     }
     bool fromTheDrawer(const QString &key)
     {
@@ -689,12 +685,12 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         deleteWithReason(cell.fault);
         if (HasFatalFailure())
             return;
-        SETTLE(sent(cell.moment) >= 1 && find(receiptRow(checkNumber)) != nullptr);
+        SETTLE(sent(cell.moment) >= 1 && showsReceiptRow(checkNumber));
         EXPECT_EQ(sent(cell.moment), 1u) << "one deletion asked for";
         EXPECT_EQ(alerts(), success ? 0 : alertsFor(cell.fault))
             << dialogTexts().join("|").toStdString();
         EXPECT_EQ(topRoute(), Routes::receiptList);
-        EXPECT_NE(find(receiptRow(checkNumber)), nullptr) << "the list stays";
+        EXPECT_TRUE(showsReceiptRow(checkNumber)) << "the list stays";
         // Only a reply lost after the server acted leaves the receipt deleted.
         const bool deleted = receiptDeletedOnServer(checkNumber);
         EXPECT_EQ(deleted, success || recordedDespite(cell.fault));
@@ -710,7 +706,7 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         shot(QStringLiteral("fault_delete_") + QLatin1String(faultName(cell.fault)));
         dismissAlerts();
         proxy.clearFaults();
-        ASSERT_TRUE(tap(receiptRow(checkNumber)));
+        ASSERT_TRUE(tapReceiptRow(checkNumber));
         pumpEvents(50);
         deleteWithReason(Fault::Status500);
         if (HasFatalFailure())

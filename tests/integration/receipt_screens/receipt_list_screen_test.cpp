@@ -18,6 +18,7 @@
 #include "app/view_desktop/screens/order/orders_screen.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/screens/receipt_list/input_tip_widget.h"
+#include "app/view_desktop/screens/receipt_list/receipt_data_table_source.h"
 #include "app/view_desktop/screens/receipt_list/receipt_detail_widget.h"
 #include "app/view_desktop/screens/receipt_list/receipt_items_widget.h"
 #include "app/view_desktop/screens/receipt_list/receipt_list_group_widget.h"
@@ -43,8 +44,12 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -128,21 +133,24 @@ protected:
         return screen;
     }
 
-    QWidget *row(qint64 checkNumber)
-    {
-        for (QWidget *r : screen->list()->rows()) {
-            if (r->objectName() == QStringLiteral("receiptRow_") + QString::number(checkNumber))
-                return r;
-        }
-        return nullptr;
-    }
+    // The grid's row of a check number, or -1.
+    int row(qint64 checkNumber) { return screen->list()->source()->rowOf(checkNumber); }
     QString cell(qint64 checkNumber, int column)
     {
-        QWidget *r = row(checkNumber);
-        auto *label =
-            r ? r->findChild<QLabel *>(QStringLiteral("receiptCell_") + QString::number(column))
-              : nullptr;
-        return label ? label->text() : QStringLiteral("<none>");
+        const int r = row(checkNumber);
+        return r < 0 ? QStringLiteral("<none>")
+                     : screen->list()->source()->index(r, column).data().toString();
+    }
+    // The colour the grid draws a cell on (scrolled into view): a point inside its border.
+    QColor drawnColour(qint64 checkNumber, int column)
+    {
+        const int r = row(checkNumber);
+        screen->list()->showRow(r);
+        QTableView *view = screen->list()->view();
+        const QRect at = view->visualRect(screen->list()->source()->index(r, column));
+        const QImage drawn = view->viewport()->grab(at).toImage();
+        const int inside = int(3 * drawn.devicePixelRatio());
+        return drawn.pixelColor(inside, inside);
     }
     void tap(QWidget *widget)
     {
@@ -151,7 +159,15 @@ protected:
         waitUntil([&] { return screen->receiptBloc().runningHandlers() == 0; });
         pumpEvents(20);
     }
-    void select(qint64 checkNumber) { tap(row(checkNumber)); }
+    // A tap on the row of a check number, scrolled into view first as staff would.
+    void select(qint64 checkNumber)
+    {
+        const QRect at = screen->list()->showRow(row(checkNumber));
+        ASSERT_FALSE(at.isEmpty()) << checkNumber;
+        click(screen->list()->view()->viewport(), at.center());
+        waitUntil([&] { return screen->receiptBloc().runningHandlers() == 0; });
+        pumpEvents(20);
+    }
     QWidget *footer(const char *name)
     {
         return screen->findChild<QWidget *>(QString::fromLatin1(name));
@@ -208,7 +224,7 @@ TEST_F(ReceiptListScreenTest, TheFloorsSideDrawerOpensTheList)
 TEST_F(ReceiptListScreenTest, TheGridShowsStatusTipsAndNetSalesAndARowOpensBothPanels)
 {
     openScreen();
-    ASSERT_EQ(screen->list()->rows().size(), 4);
+    ASSERT_EQ(screen->list()->source()->rowCount(), 4);
     EXPECT_EQ(cell(1, 0), "");
     EXPECT_EQ(cell(2, 0), "C");
     EXPECT_EQ(cell(3, 0), "D");
@@ -216,11 +232,8 @@ TEST_F(ReceiptListScreenTest, TheGridShowsStatusTipsAndNetSalesAndARowOpensBothP
     EXPECT_EQ(cell(1, 3), "10:10");
     EXPECT_EQ(cell(1, 6), "10,000");
     EXPECT_EQ(cell(1, 7), "102,000");
-    const auto cellStyle = [&](qint64 check) {
-        return shownChild<QLabel>(row(check), QStringLiteral("receiptCell_4"))->styleSheet();
-    };
-    EXPECT_TRUE(cellStyle(1).contains(QColor(CommonColor::malachite).name(QColor::HexArgb)));
-    EXPECT_FALSE(cellStyle(4).contains(QColor(CommonColor::malachite).name(QColor::HexArgb)));
+    EXPECT_EQ(drawnColour(1, ReceiptDataTableSource::Table), QColor(CommonColor::malachite));
+    EXPECT_EQ(drawnColour(4, ReceiptDataTableSource::Table), QColor(CommonColor::white));
     // The server's net sale of the day: the live paid receipts, the check waiting for its
     // payment and the deleted receipt left out.
     EXPECT_EQ(screen->list()->netSalesText(),
@@ -256,6 +269,81 @@ TEST_F(ReceiptListScreenTest, TheGridShowsStatusTipsAndNetSalesAndARowOpensBothP
     pumpEvents(20);
     EXPECT_FALSE(screen->items()->isHeaderShown());
     EXPECT_EQ(shownChild<ReceiptDetailWidget>(screen, QStringLiteral("receiptDetail")), nullptr);
+}
+
+// A busy day's list: a tap on a row far down redraws that row and the row it takes the highlight
+// from; no row is made again and the list stays where it was scrolled. Only a list fetched again
+// replaces the rows.
+TEST_F(ReceiptListScreenTest, ATapRedrawsOnlyTheRowsWhoseHighlightChanges)
+{
+    constexpr int kMore = 300;
+    terminal.server.data().update("receipts", [](Json &list) {
+        Json paid;
+        for (const Json &receipt : list) {
+            if (receipt.value("check_number", qint64(0)) == 1 &&
+                receipt.value("open_date", "") == "20260115")
+                paid = receipt;
+        }
+        for (int i = 0; i < kMore; ++i) {
+            Json copy = paid;
+            copy["check_number"] = 1001 + i;
+            copy["receipt_number"] = 1001 + i;
+            list.push_back(copy);
+        }
+        return 0;
+    });
+    openScreen();
+    ReceiptDataTableSource *source = screen->list()->source();
+    ASSERT_EQ(source->rowCount(), 4 + kMore);
+    int resets = 0;
+    int layouts = 0;
+    QList<int> changed;
+    QObject::connect(source, &QAbstractItemModel::modelReset, screen, [&] { ++resets; });
+    QObject::connect(source, &QAbstractItemModel::layoutChanged, screen, [&] { ++layouts; });
+    QObject::connect(source, &QAbstractItemModel::dataChanged, screen,
+                     [&](const QModelIndex &from, const QModelIndex &to) {
+                         for (int r = from.row(); r <= to.row(); ++r)
+                             changed.append(r);
+                     });
+    const auto changedRows = [&] {
+        QList<int> rows = std::exchange(changed, {});
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    QScrollBar *scroll = screen->list()->view()->verticalScrollBar();
+    const QColor grey(CommonColor::greyLight);
+    const QColor white(CommonColor::white);
+
+    const qint64 far = 1001 + kMore - 10;
+    select(far);
+    ASSERT_EQ(screen->receiptBloc().selectedReceipt()->checkNumber, far);
+    const int scrolled = scroll->value();
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(changedRows(), QList<int>{row(far)});
+    EXPECT_EQ(drawnColour(far, ReceiptDataTableSource::Staff), grey);
+
+    const qint64 near = far - 3;
+    select(near);
+    EXPECT_EQ(screen->receiptBloc().selectedReceipt()->checkNumber, near);
+    EXPECT_EQ(changedRows(), (QList<int>{row(near), row(far)}));
+    EXPECT_EQ(scroll->value(), scrolled);
+    EXPECT_EQ(drawnColour(near, ReceiptDataTableSource::Staff), grey);
+    EXPECT_EQ(drawnColour(far, ReceiptDataTableSource::Staff), white);
+    // The same row again changes nothing.
+    select(near);
+    EXPECT_EQ(changedRows(), QList<int>{});
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(layouts, 0);
+    EXPECT_EQ(screen->items()->rowCount(), 2) << "the tapped receipt's lines";
+
+    // A list fetched again is new: its rows replace the old ones, scrolled as they were, none
+    // highlighted until a row is tapped.
+    screen->receiptBloc().add(FetchReceiptList{getOpenDate()});
+    ASSERT_TRUE(waitUntil([&] { return resets == 1; }));
+    waitUntil([&] { return screen->receiptBloc().runningHandlers() == 0; });
+    pumpEvents(20);
+    EXPECT_EQ(scroll->value(), scrolled);
+    EXPECT_EQ(drawnColour(near, ReceiptDataTableSource::Staff), white);
 }
 
 TEST(ReceiptItemsCells, ToppingsTwoLevelsDeepAndItemPromotions)
@@ -530,7 +618,7 @@ protected:
                 [] { return App::instance().posBloc().pos().currentOpenDate == "20260114"; }))
             return nullptr;
         openScreen();
-        if (!row(checkNumber))
+        if (row(checkNumber) < 0)
             return nullptr;
         select(checkNumber);
         tap(footer("recallButton"));

@@ -526,9 +526,8 @@ TEST_F(FailuresAtTheTill,
     ASSERT_TRUE(waitForAnimations());
     ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
     ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
-    const QString row =
-        QStringLiteral("receiptRow_") + QString::number(order.value("check_number", 0));
-    ASSERT_TRUE(tap(row, kDayWaitMs)) << order.value("check_number", 0);
+    ASSERT_TRUE(tapReceiptRow(order.value("check_number", 0), kDayWaitMs))
+        << order.value("check_number", 0);
     pumpEvents(100);
     ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
     ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << dialogTexts().join("|").toStdString();
@@ -585,7 +584,7 @@ TEST_P(RecalledReceipt, ItsOrderIsPaidAfreshWithoutTheVoidedPayment)
     ASSERT_TRUE(waitForAnimations());
     ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
     ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
-    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(voided)));
+    ASSERT_TRUE(tapReceiptRow(voided));
     pumpEvents(100);
     ASSERT_TRUE(tap(QStringLiteral("recallButton")));
     ASSERT_TRUE(enterPassword(QStringLiteral("9999")));
