@@ -3,6 +3,7 @@
 #include "app/application/application_log.h"
 #include "app/application/order_detail/order_summary.h"
 #include "app/core/translator.h"
+#include "app/network/api_client.h"
 #include "app/network/api_exception.h"
 #include "app/repositories/order_repository.h"
 #include "app/repositories/table_repository.h"
@@ -306,6 +307,12 @@ void OrderDetailBloc::registerLineHandlers()
             // transport's text: a refused sign-in is asked again over the page, which reads the
             // order once signed in; any other failure has had its alert.
             const auto *refused = dynamic_cast<const ApiException *>(&error);
+            // An order that came but does not decode (a field out of its range or of the wrong
+            // type) has had no alert: it is told once here, as the REST client tells a reply it
+            // could not read.
+            if (!refused)
+                ApiClient::errorStream().add(
+                    HttpError{QStringLiteral("clientError.orderNotRead"), {}, std::nullopt});
             const QString key = refused && refused->statusCode() == 401
                                     ? QStringLiteral("clientError.signInNoLongerAccepted")
                                     : QStringLiteral("clientError.orderLoadFailed");
