@@ -437,8 +437,8 @@ TEST_F(ReceiptListScreenTest, RecallOpensTheOrderAndItsClosingRefreshesTheList)
 // The demo's Hall 5 of the 14th was paid in a split, one receipt per bill: the pho by Visa
 // (receipt 1, 60,000) and the coffee in cash (receipt 2, 33,000 of 50,000 handed over). Recalling
 // one receipt reopens the order with the other receipt's payment still on it, so the payment
-// screen asks for the recalled bill alone, whether the store server keeps the voided payments on
-// the order or takes them off.
+// screen asks for the recalled bill alone (the other shown as paid before), whether the store
+// server keeps the voided payments on the order or takes them off.
 struct SplitRecallCase
 {
     const char *name;
@@ -539,10 +539,12 @@ TEST_P(RecallOfASplitBill, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalledB
     ASSERT_TRUE(
         waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }, 10000));
     pumpEvents(100);
-    EXPECT_EQ(bill->total(), 93000);
+    // The bill is the recalled one; the other receipt's is shown as paid before, apart.
+    EXPECT_EQ(bill->total(), c.due);
     EXPECT_EQ(bill->due(), c.due);
-    EXPECT_EQ(bill->currentOrder().creditPromotions().size(), c.cardStays ? 1 : 0);
-    EXPECT_EQ(bill->cashReceived(), c.cardStays ? 0 : 33000);
+    EXPECT_EQ(bill->paidBefore().total, 93000 - c.due);
+    EXPECT_TRUE(bill->currentOrder().creditPromotions().isEmpty());
+    EXPECT_EQ(bill->cashReceived(), 0);
     shot(QStringLiteral("recalled-split-") + QLatin1String(c.name));
     EXPECT_TRUE(terminal.errors.settle().empty());
 }
