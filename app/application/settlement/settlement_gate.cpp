@@ -893,6 +893,11 @@ QCoro::Task<SettlementGate::Reading> SettlementGate::prepare(QList<Order> bills)
     co_return reading;
 }
 
+QCoro::Task<QList<Receipt>> SettlementGate::receiptsOf(Order order)
+{
+    co_return co_await brevane::receiptsOf(std::move(order));
+}
+
 bool SettlementGate::sameBill(const QList<Order> &bills, const Order &held)
 {
     return lineTally(bills) == lineTally(QList<Order>{held});

@@ -85,6 +85,9 @@ public:
     static QCoro::Task<Reading> prepare(QList<Order> bills);
     // True when the bills together sell exactly the order's lines.
     static bool sameBill(const QList<Order> &bills, const Order &held);
+    // The receipts the server keeps of `order` today (deleted ones left out), by check number,
+    // from the lists of every POS a receipt of it may be filed under. Throws when a read fails.
+    static QCoro::Task<QList<Receipt>> receiptsOf(Order order);
     // The one message for a changed bill, naming its new total.
     static QString changedMessage(const QString &total);
     // The message for a bill another terminal paid.

@@ -528,10 +528,10 @@ TEST_F(ReceiptListScreenTest, RecallOpensTheOrderAndItsClosingRefreshesTheList)
 // The demo's Hall 5 of the 14th was paid in a split, one receipt per bill: the pho by Visa
 // (receipt 1, 60,000) and the coffee in cash (receipt 2, 33,000 of 50,000 handed over). Recalling
 // one receipt reopens the order with the other receipt's payment still on it, so the payment
-// screen asks for the recalled bill alone, whether the store server keeps the voided payments on
-// the order, takes them off, or takes every payment off; and wherever the other receipt was
-// filed: under the order's POS, or (a server filing under the paying terminal) under POS 02,
-// the order's POS, while this till is POS 01.
+// screen asks for the recalled bill alone (the other shown as paid before), whether the store
+// server keeps the voided payments on the order, takes them off, or takes every payment off; and
+// wherever the other receipt was filed: under the order's POS, or (a server filing under the
+// paying terminal) under POS 02, the order's POS, while this till is POS 01.
 struct SplitRecallCase
 {
     const char *name;
@@ -718,10 +718,13 @@ TEST_P(RecallOfEachReceipt, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalled
     ASSERT_TRUE(alertTexts().isEmpty()) << alertTexts().join(u'|').toStdString();
     PaymentBloc *bill = payment(order);
     ASSERT_NE(bill, nullptr);
-    EXPECT_EQ(bill->total(), 93000);
-    EXPECT_EQ(bill->due(), c.recalled == 1 ? 60000 : 33000);
-    EXPECT_EQ(bill->currentOrder().creditPromotions().size(), cardStays ? 1u : 0u);
-    EXPECT_EQ(bill->cashReceived(), cardStays ? 0 : 33000);
+    // The bill is the recalled one; the other receipt's is shown as paid before, apart.
+    const double due = c.recalled == 1 ? 60000 : 33000;
+    EXPECT_EQ(bill->total(), due);
+    EXPECT_EQ(bill->due(), due);
+    EXPECT_EQ(bill->paidBefore().total, 93000 - due);
+    EXPECT_TRUE(bill->currentOrder().creditPromotions().isEmpty());
+    EXPECT_EQ(bill->cashReceived(), 0);
     shot(QStringLiteral("recalled-split-") + QLatin1String(c.name));
     EXPECT_TRUE(terminal.errors.settle().empty());
 }
