@@ -299,12 +299,11 @@ bool isPayment(const PromotionPtr &p)
                  p->isType(PaymentType::Unpaid));
 }
 
-// A payment row of a receipt that stands for a promotion of the order: cards, e-money, vouchers
-// and amounts left unpaid (cash goes by the cash amounts).
+// A payment row of a receipt: notes of cash, cards, e-money, vouchers, amounts left unpaid.
 bool isRowPayment(const ReceiptItemDiscount &row)
 {
-    for (PaymentType type :
-         {PaymentType::Credit, PaymentType::EMoney, PaymentType::Voucher, PaymentType::Unpaid}) {
+    for (PaymentType type : {PaymentType::Cash, PaymentType::Credit, PaymentType::EMoney,
+                             PaymentType::Voucher, PaymentType::Unpaid}) {
         if (row.paymentType == toWire(type))
             return true;
     }
@@ -442,12 +441,16 @@ bool keepOnlyLivePayments(Order &order, const QList<Receipt> &live,
     return changed;
 }
 
-// The live rows of `live` that `order` does not hold (one order row for one receipt row).
+// The live rows of `live` that `order` does not hold (one order row for one receipt row), cash
+// aside: the cash the live receipts kept goes back by the cash amounts.
 QList<ReceiptItemDiscount> rowsTheOrderLost(const Order &order, const QList<Receipt> &live,
                                             int decimalDigits)
 {
     const double half = 0.5 / std::pow(10.0, decimalDigits);
     QList<ReceiptItemDiscount> rows = paymentRowsOf(live);
+    rows.removeIf([](const ReceiptItemDiscount &row) {
+        return row.paymentType == toWire(PaymentType::Cash);
+    });
     for (const PromotionPtr &p : order.promotions) {
         if (!isPayment(p))
             continue;
