@@ -352,6 +352,19 @@ QList<ReceiptItemDiscount> paymentRowsOf(const QList<Receipt> &live)
     return rows;
 }
 
+// Takes out of `rows` one row of the payment's kind, name and amount; false when none is there.
+bool takeRowOf(QList<ReceiptItemDiscount> &rows, const Promotion &payment, double half)
+{
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const ReceiptItemDiscount &r) {
+        return r.paymentType == payment.type && r.paymentName == payment.name &&
+               std::abs(r.monetaryValue - payment.applyValueInclude) < half;
+    });
+    if (row == rows.end())
+        return false;
+    rows.erase(row);
+    return true;
+}
+
 // The order's promotion for a payment row a live receipt holds that the order lost: the store's
 // payment of that kind and name (its code and how it is shown), else the row as it stands, with
 // the row's amount.
@@ -409,14 +422,8 @@ bool keepOnlyLivePayments(Order &order, const QList<Receipt> &live,
     order.promotions.removeIf([&](const PromotionPtr &p) {
         if (!isPayment(p))
             return false;
-        const auto kept = std::find_if(rows.begin(), rows.end(), [&](const ReceiptItemDiscount &r) {
-            return r.paymentType == p->type && r.paymentName == p->name &&
-                   std::abs(r.monetaryValue - p->applyValueInclude) < half;
-        });
-        if (kept != rows.end()) {
-            rows.erase(kept);
+        if (takeRowOf(rows, *p, half))
             return false;
-        }
         changed = true;
         return true;
     });
@@ -454,12 +461,7 @@ QList<ReceiptItemDiscount> rowsTheOrderLost(const Order &order, const QList<Rece
     for (const PromotionPtr &p : order.promotions) {
         if (!isPayment(p))
             continue;
-        const auto held = std::find_if(rows.begin(), rows.end(), [&](const ReceiptItemDiscount &r) {
-            return r.paymentType == p->type && r.paymentName == p->name &&
-                   std::abs(r.monetaryValue - p->applyValueInclude) < half;
-        });
-        if (held != rows.end())
-            rows.erase(held);
+        takeRowOf(rows, *p, half);
     }
     return rows;
 }
