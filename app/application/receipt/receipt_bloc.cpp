@@ -299,12 +299,11 @@ bool isPayment(const PromotionPtr &p)
                  p->isType(PaymentType::Unpaid));
 }
 
-// A payment row of a receipt that stands for a promotion of the order: cards, e-money, vouchers
-// and amounts left unpaid (cash goes by the cash amounts).
+// A payment row of a receipt: notes of cash, cards, e-money, vouchers, amounts left unpaid.
 bool isRowPayment(const ReceiptItemDiscount &row)
 {
-    for (PaymentType type :
-         {PaymentType::Credit, PaymentType::EMoney, PaymentType::Voucher, PaymentType::Unpaid}) {
+    for (PaymentType type : {PaymentType::Cash, PaymentType::Credit, PaymentType::EMoney,
+                             PaymentType::Voucher, PaymentType::Unpaid}) {
         if (row.paymentType == toWire(type))
             return true;
     }
@@ -351,6 +350,19 @@ QList<ReceiptItemDiscount> paymentRowsOf(const QList<Receipt> &live)
         }
     }
     return rows;
+}
+
+// Takes out of `rows` one row of the payment's kind, name and amount; false when none is there.
+bool takeRowOf(QList<ReceiptItemDiscount> &rows, const Promotion &payment, double half)
+{
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const ReceiptItemDiscount &r) {
+        return r.paymentType == payment.type && r.paymentName == payment.name &&
+               std::abs(r.monetaryValue - payment.applyValueInclude) < half;
+    });
+    if (row == rows.end())
+        return false;
+    rows.erase(row);
+    return true;
 }
 
 // The order's promotion for a payment row a live receipt holds that the order lost: the store's
@@ -410,14 +422,8 @@ bool keepOnlyLivePayments(Order &order, const QList<Receipt> &live,
     order.promotions.removeIf([&](const PromotionPtr &p) {
         if (!isPayment(p))
             return false;
-        const auto kept = std::find_if(rows.begin(), rows.end(), [&](const ReceiptItemDiscount &r) {
-            return r.paymentType == p->type && r.paymentName == p->name &&
-                   std::abs(r.monetaryValue - p->applyValueInclude) < half;
-        });
-        if (kept != rows.end()) {
-            rows.erase(kept);
+        if (takeRowOf(rows, *p, half))
             return false;
-        }
         changed = true;
         return true;
     });
@@ -442,21 +448,20 @@ bool keepOnlyLivePayments(Order &order, const QList<Receipt> &live,
     return changed;
 }
 
-// The live rows of `live` that `order` does not hold (one order row for one receipt row).
+// The live rows of `live` that `order` does not hold (one order row for one receipt row), cash
+// aside: the cash the live receipts kept goes back by the cash amounts.
 QList<ReceiptItemDiscount> rowsTheOrderLost(const Order &order, const QList<Receipt> &live,
                                             int decimalDigits)
 {
     const double half = 0.5 / std::pow(10.0, decimalDigits);
     QList<ReceiptItemDiscount> rows = paymentRowsOf(live);
+    rows.removeIf([](const ReceiptItemDiscount &row) {
+        return row.paymentType == toWire(PaymentType::Cash);
+    });
     for (const PromotionPtr &p : order.promotions) {
         if (!isPayment(p))
             continue;
-        const auto held = std::find_if(rows.begin(), rows.end(), [&](const ReceiptItemDiscount &r) {
-            return r.paymentType == p->type && r.paymentName == p->name &&
-                   std::abs(r.monetaryValue - p->applyValueInclude) < half;
-        });
-        if (held != rows.end())
-            rows.erase(held);
+        takeRowOf(rows, *p, half);
     }
     return rows;
 }
