@@ -486,6 +486,7 @@ TableOrderBloc::loadWith(std::optional<Table> table, bool useGivenKeys,
     } catch (const ApiException &e) {
         qCInfo(lcApplication).noquote() << "order not loaded:" << e.what();
         read.told = true;
+        read.refused = e.statusCode() == 401;
     } catch (const DecodeError &e) {
         // A field out of its range or of the wrong type: the order is not read whole, and
         // nothing of it is taken.
@@ -516,7 +517,9 @@ QCoro::Task<> TableOrderBloc::loadOrder(InitialOrderItemsRequested event, Emitte
         if (!read.told && !event.failureTold)
             ApiClient::errorStream().add(
                 HttpError{QStringLiteral("clientError.orderNotRead"), {}, std::nullopt});
-        emit(snapshot<OrderReadFailure>());
+        OrderReadFailure failure = snapshot<OrderReadFailure>();
+        failure.refused = read.refused;
+        emit(std::move(failure));
         co_return;
     }
     m_orderReadFailed = false;

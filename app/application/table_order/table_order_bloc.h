@@ -161,6 +161,7 @@ private:
     {
         std::optional<Order> order;
         bool told = false;
+        bool refused = false; // answered 401: the sign-in was refused
     };
     QCoro::Task<OrderRead> loadWith(std::optional<Table> table, bool useGivenKeys,
                                     std::optional<qint64> orderSequence, QString openDate,

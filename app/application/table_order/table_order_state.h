@@ -54,6 +54,9 @@ struct TableDetailLoadedSuccess : TableOrderStateFields
 // keeps the order it last read, if any, with nothing to send or pay until a read succeeds.
 struct OrderReadFailure : TableOrderStateFields
 {
+    // The server refused the signed-in staff member's sign-in: the sign-in is asked for over
+    // the screen, and the read goes again once somebody signs in.
+    bool refused = false;
 };
 struct OrderUpdateSuccess : TableOrderStateFields
 {

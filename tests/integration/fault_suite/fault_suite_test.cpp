@@ -1026,11 +1026,21 @@ private:
 class EndlessPayment : public FaultSuite
 {
 protected:
+    // A read's cap as it is: a post read up to it would be read up to 64 MiB.
+    EndlessPayment()
+    {
+        settings.repository(
+            [](BasePosRepository::Settings &s) { s.replyCaps.read = ApiClient::kMaxReplyBytes; });
+    }
+
     // From the tap to the alert, the connection closed and the screens settled: what the till
     // takes for half a megabyte and an alert, with room for a loaded machine.
     static constexpr qint64 kCutWithinMs = 10000;
     // The longest the UI thread may be away from its event loop meanwhile.
     static constexpr qint64 kLongestStretchMs = 1000;
+    // What the proxy may have written past the cap when the till closes the connection: what
+    // the connection's buffers hold on both sides, and Qt's read-ahead.
+    static constexpr qint64 kWrittenPastTheCap = 8 * 1024 * 1024;
 };
 
 TEST_P(EndlessPayment, IsCutToldAndFinishedWithTheUiThreadFree)
@@ -1058,10 +1068,17 @@ TEST_P(EndlessPayment, IsCutToldAndFinishedWithTheUiThreadFree)
     const qint64 took = clock.elapsed();
     const qint64 longest = stretch->longestMs();
     stretch.reset();
+    std::uint64_t written = 0;
+    for (const ProxiedRequest &request : proxy.log())
+        written = std::max(written, request.endlessBytes);
+    // What was written of it: the cap of a change's reply, and what the connection's buffers
+    // may hold past it.
+    EXPECT_LT(written, std::uint64_t(ApiClient::kMaxChangeReplyBytes + kWrittenPastTheCap));
     EXPECT_LT(took, kCutWithinMs) << "cut and told after " << took << " ms";
     EXPECT_LT(longest, kLongestStretchMs) << "the UI thread away for " << longest << " ms";
-    std::cout << "[ measured ] " << faultName(GetParam().fault) << ": told after " << took
-              << " ms, longest UI stretch " << longest << " ms\n";
+    std::cout << "[ measured ] " << faultName(GetParam().fault) << ": " << written / 1024
+              << " KiB written, told after " << took << " ms, longest UI stretch " << longest
+              << " ms\n";
     pumpEvents(300);
     EXPECT_EQ(alerts(), 1) << dialogTexts().join("|").toStdString();
     EXPECT_EQ(dialogTexts(), QStringList{brevane::tr(alertKeyFor(GetParam().fault))});

@@ -533,8 +533,11 @@ void OrdersScreen::onTableOrderState()
     } else if (holds_alternative<TableDetailLoadedSuccess>(state)) {
         if (const std::optional<Order> &order = m_tableBloc->order())
             setSizeOfGuest(ordersScreenHeaderOf(*order));
-    } else if (holds_alternative<OrderReadFailure>(state)) {
-        orderNotRead();
+    } else if (const auto *unread = get_if<OrderReadFailure>(&state)) {
+        // A refused sign-in is asked for over the screen, and the read goes again once somebody
+        // signs in (goOnAfterSignIn); cancelled, the screen leaves.
+        if (!unread->refused)
+            orderNotRead();
     } else if (const auto *failure = get_if<OpenTableRequestFailure>(&state)) {
         if (failure->refused) {
             // The sign-in was refused: the shell asks for it over this screen, and the table
