@@ -3,10 +3,13 @@
 #include "tests/integration/restaurant_day/day_rig.h"
 
 #include "app/application/payment/payment_bloc.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/application/splitbill/splitbill_bloc.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/screens/splitbill_screen/splitbill_content.h"
 #include "app/view_desktop/screens/splitbill_screen/splitbill_screen.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/busy_overlay.h"
 #include "app/widgets/order/order_item_control_button_widnget.h"
 
@@ -40,15 +43,17 @@ protected:
             return enterPassword(QStringLiteral("1111"));
         return true;
     }
-    // Hall 3's order as the server holds it; null when there is none.
-    Json hall3()
+    // The order of the table with this code as the server holds it; null when there is none.
+    Json orderAt(const std::string &tableCode)
     {
         for (const Json &order : serverOrders()) {
-            if (order.value("table_code", "") == "H03")
+            if (order.value("table_code", "") == tableCode)
                 return order;
         }
         return Json();
     }
+    // Hall 3's order as the server holds it; null when there is none.
+    Json hall3() { return orderAt("H03"); }
     // Hall 3's receipts on the server that stand (not recalled, not deleted).
     std::vector<Json> hall3Paid()
     {
@@ -77,10 +82,15 @@ protected:
     // Hall 3 opened with a pho and a bun cha, on the payment screen with `cash` keyed, idle.
     bool hall3OnPayment(qint64 cash)
     {
-        if (!cashierToTheFloor() ||
-            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
+        return cashierToTheFloor() && tableOnPayment(QStringLiteral("Hall 3"), cash);
+    }
+    // From the floor: the free table opened with a pho and a bun cha, on the payment screen with
+    // `cash` keyed, idle.
+    bool tableOnPayment(const QString &table, qint64 cash)
+    {
+        if (!waitUntil([&] { return cellOf(table) != nullptr; }))
             return false;
-        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
+        OrdersScreen *screen = openFreeTable(table, 2);
         if (!screen || !addProduct(screen, 0, QStringLiteral("F102")) ||
             !addProduct(screen, 0, QStringLiteral("F103")) ||
             !tap(QStringLiteral("order_payment_button")) || !waitForRoute(Routes::payment, 10000) ||
@@ -161,6 +171,41 @@ protected:
                    return payment() && payment()->orders().size() == 2 &&
                           payment()->runningHandlers() == 0;
                });
+    }
+    // The till's program ends and starts again (its screens and holders made anew; what it
+    // keeps on disk stays), and the cashier walks back to the floor.
+    bool restartTill()
+    {
+        navigator()->closeAllDialogs();
+        pumpEvents(20);
+        app.reset();
+        pumpEvents(20);
+        // What the till kept in memory goes with it; the local store stays.
+        SettlementGate::readStoreAgain();
+        App::instance().reset();
+        App::instance().setAuthenticationRepository(&frameRepository);
+        App::instance().authenticationBloc();
+        AuthorizationDialogs::setAppAuthenticationBloc(&terminal.auth());
+        app = std::make_unique<DesktopApp>();
+        app->show();
+        waitUntil([&] { return app->isWindowReady(); });
+        app->showNormal();
+        app->resize(1280, 720);
+        pumpEvents(20);
+        if (!waitForRoute(Routes::top))
+            return false;
+        // The staff member's sign-in is the store server's: it may still hold.
+        if (signedInCode() != "S03")
+            return cashierToTheFloor();
+        if (!waitUntil([] {
+                auto *order =
+                    dynamic_cast<AuthorizeWrapper *>(find(QStringLiteral("order_button")));
+                return order && !order->isDisable();
+            }))
+            return false;
+        pumpEvents(100);
+        return tap(QStringLiteral("order_button")) && waitForRoute(Routes::table) &&
+               waitUntil([] { return !shown<TableCell>().isEmpty(); });
     }
 };
 

@@ -7,26 +7,26 @@
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/settlement/settlement_gate.h"
+#include "app/application/splitbill/splitbill_bloc.h"
 #include "app/core/translator.h"
 #include "app/database/database_handler.h"
 #include "app/network/api_client.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
-#include "app/application/splitbill/splitbill_bloc.h"
 #include "app/view_desktop/screens/splitbill_screen/splitbill_content.h"
 #include "app/view_desktop/screens/splitbill_screen/splitbill_screen.h"
-#include "app/widgets/order/order_item_control_button_widnget.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
+#include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/busy_overlay.h"
+#include "app/widgets/order/order_item_control_button_widnget.h"
 #include "tests/support/fault_proxy.h"
 #include "tests/support/owner_staff.h"
 #include "tests/support/receipt_marks.h"
-#include "app/widgets/authorization/authorization_dialogs.h"
-#include "app/widgets/authorization/authorize_wrapper.h"
 
 #include <QNetworkAccessManager>
-#include <QSqlQuery>
 #include <QNetworkReply>
+#include <QSqlQuery>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -440,41 +440,6 @@ protected:
         EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(hall3())));
         dismissAlerts();
     }
-    // The till's program ends and starts again (its screens and holders made anew; what it
-    // keeps on disk stays), and the cashier walks back to the floor.
-    bool restartTill()
-    {
-        navigator()->closeAllDialogs();
-        pumpEvents(20);
-        app.reset();
-        pumpEvents(20);
-        // What the till kept in memory goes with it; the local store stays.
-        SettlementGate::readStoreAgain();
-        App::instance().reset();
-        App::instance().setAuthenticationRepository(&frameRepository);
-        App::instance().authenticationBloc();
-        AuthorizationDialogs::setAppAuthenticationBloc(&terminal.auth());
-        app = std::make_unique<DesktopApp>();
-        app->show();
-        waitUntil([&] { return app->isWindowReady(); });
-        app->showNormal();
-        app->resize(1280, 720);
-        pumpEvents(20);
-        if (!waitForRoute(Routes::top))
-            return false;
-        // The staff member's sign-in is the store server's: it may still hold.
-        if (signedInCode() != "S03")
-            return cashierToTheFloor();
-        if (!waitUntil([] {
-                auto *order = dynamic_cast<AuthorizeWrapper *>(find(QStringLiteral("order_button")));
-                return order && !order->isDisable();
-            }))
-            return false;
-        pumpEvents(100);
-        return tap(QStringLiteral("order_button")) && waitForRoute(Routes::table) &&
-               waitUntil([] { return !shown<TableCell>().isEmpty(); });
-    }
-
     FaultProxy proxy;
 };
 
@@ -705,8 +670,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded behind the gateway";
         // Payment again: the server's record is finished, the change it recorded shown.
         ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
-        ASSERT_TRUE(
-            settled([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }))
+        ASSERT_TRUE(settled([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }))
             << dialogTexts().join("|").toStdString();
         ASSERT_TRUE(tap(QStringLiteral("changeOk")));
         ASSERT_NO_FATAL_FAILURE(expectPaidAndPrintedOnce());
@@ -856,8 +820,7 @@ TEST_P(SettlementGateCells, TheWayBackFinishesWhatTheServerRecordedOnce)
         proxy.clearLog();
         // Payment: the screen finishes the server's record (its change shown), posts nothing.
         ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
-        ASSERT_TRUE(
-            settled([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }))
+        ASSERT_TRUE(settled([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }))
             << topRoute().toStdString() << " " << dialogTexts().join("|").toStdString();
         EXPECT_FALSE(dialogTexts().contains(SettlementGate::paidElsewhereMessage()));
         ASSERT_TRUE(tap(QStringLiteral("changeOk")));

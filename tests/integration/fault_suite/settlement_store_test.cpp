@@ -1,7 +1,9 @@
 // A payment whose reply is lost while the till's local store cannot be used (its file damaged,
 // or locked by another program): the till still knows the post it sent for as long as it runs,
-// says once that a restart would lose it, and the way back finishes the server's record once.
-// No step holds the screens up for the store.
+// says for each such payment, naming its table, that a restart would lose it, and the way back
+// finishes the server's record once. No step holds the screens up for the store. A store held
+// for a while by another program: what it did not take is written once it is free, and what it
+// holds is found once it can be read.
 #include "tests/integration/fault_suite/fault_cells.h"
 
 #include "app/application/payment/payment_bloc.h"
@@ -59,45 +61,66 @@ private:
     qint64 m_longest = 0;
 };
 
-class SettlementStoreCells : public FaultCells, public ::testing::WithParamInterface<Store>
+class StoreCells : public FaultCells
 {
 protected:
-    SettlementStoreCells() : FaultCells(true), proxy(terminal.server.port())
+    StoreCells() : FaultCells(true), proxy(terminal.server.port())
     {
         settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
         settings.repository([](BasePosRepository::Settings &s) {
             s.replyTimeout = std::chrono::milliseconds(2500);
         });
     }
-    ~SettlementStoreCells() override
+    ~StoreCells() override
     {
         proxy.clearFaults();
-        if (QSqlDatabase::contains(kOtherProgram)) {
-            {
-                QSqlDatabase other = QSqlDatabase::database(kOtherProgram, false);
-                other.rollback();
-                other.close();
-            }
-            QSqlDatabase::removeDatabase(kOtherProgram);
-        }
+        freeStore();
     }
 
-    void breakStore()
+    static void damageStore()
     {
-        const QString path = DatabaseHandler::defaultPath();
-        if (GetParam() == Store::Damaged) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QByteArray(16384, '\x5a'));
-            return;
-        }
-        // The file as the till made it, then held by another program.
+        QFile file(DatabaseHandler::defaultPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(16384, '\x5a'));
+    }
+    // Another program opens the file as the till made it and holds it in a write lock.
+    static void holdStore()
+    {
         DatabaseHandler{}.getDb();
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kOtherProgram);
-        other.setDatabaseName(path);
+        other.setDatabaseName(DatabaseHandler::defaultPath());
         ASSERT_TRUE(other.open());
         QSqlQuery lock(other);
         ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    // ... and lets it go.
+    static void freeStore()
+    {
+        if (!QSqlDatabase::contains(kOtherProgram))
+            return;
+        {
+            QSqlDatabase other = QSqlDatabase::database(kOtherProgram, false);
+            other.rollback();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(kOtherProgram);
+    }
+    static QString notStored(const QString &table)
+    {
+        return brevane::tr(QStringLiteral("clientError.settlementNotStored"), {table});
+    }
+    // The payment on the screen is sent and the server records it, its reply lost; once the
+    // REST client has said so (and `notices` more), the faults go.
+    void payWithItsReplyLost(int notices)
+    {
+        printer.clear();
+        proxy.clearLog();
+        proxy.setFault("POST", kPayment, ProxyFault::of(ProxyFault::Kind::ResetAfter));
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        ASSERT_TRUE(settled([&] {
+            return proxy.count("POST", kPayment) == 1 && alerts() >= 1 + notices;
+        })) << dialogTexts().join("|").toStdString();
+        proxy.clearFaults();
     }
 
     bool settled(const std::function<bool()> &condition)
@@ -118,26 +141,26 @@ protected:
     StallProbe stalls;
 };
 
+class SettlementStoreCells : public StoreCells, public ::testing::WithParamInterface<Store>
+{
+protected:
+    void breakStore() { GetParam() == Store::Damaged ? damageStore() : holdStore(); }
+};
+
 // A store call waits 10 ms for a lock. The screens' own work under a loaded, sanitized run
 // stays well below this bound; one store call held the screens five seconds before.
 constexpr qint64 kLongestStallMs = 1000;
 
 TEST_P(SettlementStoreCells, ALostPaymentReplyIsFinishedOnceWithTheStoreUnusable)
 {
-    const QString notice =
-        brevane::tr(QStringLiteral("clientError.settlementNotStored"), {QStringLiteral("Hall 3")});
+    const QString notice = notStored(QStringLiteral("Hall 3"));
     ASSERT_TRUE(hall3OnPayment(150000)) << dialogTexts().join("|").toStdString();
     ASSERT_NO_FATAL_FAILURE(breakStore());
 
     // The payment is recorded by the server and its reply lost: the till says so, and that
     // a restart would lose the post it keeps; nothing is printed.
-    printer.clear();
-    proxy.clearLog();
-    proxy.setFault("POST", kPayment, ProxyFault::of(ProxyFault::Kind::ResetAfter));
     stalls.reset();
-    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
-    ASSERT_TRUE(settled([&] { return proxy.count("POST", kPayment) == 1 && alerts() >= 2; }))
-        << dialogTexts().join("|").toStdString();
+    ASSERT_NO_FATAL_FAILURE(payWithItsReplyLost(1));
     EXPECT_LT(stalls.longest(), kLongestStallMs) << "the payment's post";
     shot(QStringLiteral("store_unusable_notice"));
     const QStringList said = dialogTexts();
@@ -171,6 +194,19 @@ TEST_P(SettlementStoreCells, ALostPaymentReplyIsFinishedOnceWithTheStoreUnusable
     EXPECT_EQ(proxy.count("POST", kPayment), 0u) << "nothing posted again";
     EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
     EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(hall3())));
+
+    // Later, with the store still unusable, Hall 4's payment loses its reply too: it is told as
+    // well, naming its table.
+    ASSERT_TRUE(tableOnPayment(QStringLiteral("Hall 4"), 150000))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_NO_FATAL_FAILURE(payWithItsReplyLost(1));
+    const QStringList again = dialogTexts();
+    EXPECT_EQ(alerts(), 2) << again.join("|").toStdString();
+    EXPECT_EQ(again.count(notStored(QStringLiteral("Hall 4"))), 1) << again.join("|").toStdString();
+    EXPECT_EQ(receipts(), 0u);
+    ASSERT_EQ(orderAt("H04").value("is_paid", false), true) << "recorded, its reply lost";
+    EXPECT_TRUE(SettlementGate::isPending(Order::fromJson(orderAt("H04")))) << "kept in memory";
+    dismissAlerts();
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, SettlementStoreCells,
@@ -179,6 +215,113 @@ INSTANTIATE_TEST_SUITE_P(Store, SettlementStoreCells,
                              return std::string(info.param == Store::Damaged
                                                     ? "Pay_StoreDamagedReplyLost"
                                                     : "Pay_StoreLockedReplyLost");
+                         });
+
+// A store another program holds for a while (a write lock on the file), then lets go.
+enum class Held {
+    WhileAPostIsForgotten, // while the till finishes a payment and forgets its post
+    AtTheFirstLook,        // when the till starts again with a post kept
+};
+
+class HeldStoreCells : public StoreCells, public ::testing::WithParamInterface<Held>
+{
+protected:
+    // Hall 3 paid with 150,000 handed over, the server recording it and its reply lost: the
+    // post is kept, on disk too.
+    void hall3PaidWithItsReplyLost()
+    {
+        ASSERT_TRUE(hall3OnPayment(150000)) << dialogTexts().join("|").toStdString();
+        ASSERT_NO_FATAL_FAILURE(payWithItsReplyLost(0));
+        EXPECT_EQ(alerts(), 1) << "the store kept it: " << dialogTexts().join("|").toStdString();
+        dismissAlerts();
+        ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded, its reply lost";
+        ASSERT_TRUE(SettlementGate::isPending(Order::fromJson(hall3())));
+    }
+    // The floor's tap on the paid Hall 3 offers the cleaning; nothing else is said but `told`.
+    void tapOffersTheCleaning(const QStringList &told)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            TableCell *cell = cellOf(QStringLiteral("Hall 3"));
+            return cell && cell->label() == "Check";
+        }));
+        click(cellOf(QStringLiteral("Hall 3")));
+        ASSERT_TRUE(settled([] { return find(QStringLiteral("cleanDialog")) != nullptr; }))
+            << dialogTexts().join("|").toStdString();
+        QStringList said = dialogTexts();
+        for (const QString &text : told)
+            EXPECT_EQ(said.removeAll(text), 1) << text.toStdString();
+        EXPECT_EQ(said.size(), 1) << "the clean offer only: " << said.join("|").toStdString();
+        ASSERT_TRUE(tap(QStringLiteral("cleanCancel")));
+        dismissAlerts();
+        pumpEvents(300);
+    }
+};
+
+TEST_P(HeldStoreCells, WhatTheStoreDidNotTakeOrHideIsSettledOnceItIsFree)
+{
+    ASSERT_NO_FATAL_FAILURE(hall3PaidWithItsReplyLost());
+    switch (GetParam()) {
+    case Held::WhileAPostIsForgotten: {
+        ASSERT_NO_FATAL_FAILURE(holdStore());
+        // Payment again: the server's record is finished once; the store refuses to forget it.
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        ASSERT_TRUE(settled([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }))
+            << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(tap(QStringLiteral("changeOk")));
+        ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+        ASSERT_TRUE(printer.waitForIdle(10000));
+        pumpEvents(300);
+        EXPECT_EQ(receipts(), 1u);
+        EXPECT_EQ(pulses(), 1u);
+        EXPECT_EQ(alerts(), 0) << "nothing kept in memory only: "
+                               << dialogTexts().join("|").toStdString();
+        // The other program lets go; the till posts nothing more and is closed, then started
+        // again. A tap on the paid table offers the cleaning: no second receipt, no drawer.
+        freeStore();
+        ASSERT_TRUE(restartTill());
+        printer.clear();
+        proxy.clearLog();
+        ASSERT_NO_FATAL_FAILURE(tapOffersTheCleaning({}));
+        EXPECT_TRUE(printer.jobs().isEmpty()) << "the payment came back after the restart";
+        EXPECT_EQ(pulses(), 0u);
+        break;
+    }
+    case Held::AtTheFirstLook: {
+        // The till is closed and started again while another program holds the store.
+        ASSERT_NO_FATAL_FAILURE(holdStore());
+        ASSERT_TRUE(restartTill());
+        printer.clear();
+        proxy.clearLog();
+        // The first look cannot read it: said once; the kept post cannot be seen yet.
+        const QString unreadable =
+            brevane::tr(QStringLiteral("clientError.settlementStoreUnreadable"));
+        ASSERT_NO_FATAL_FAILURE(tapOffersTheCleaning({unreadable}));
+        ASSERT_NO_FATAL_FAILURE(tapOffersTheCleaning({}));
+        EXPECT_TRUE(printer.jobs().isEmpty());
+        // The other program lets go: the next look finds the post, and the tap finishes the
+        // server's record once (one receipt, the drawer once), posting nothing.
+        freeStore();
+        ASSERT_NO_FATAL_FAILURE(tapOffersTheCleaning({}));
+        ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+        ASSERT_TRUE(printer.waitForIdle(10000));
+        pumpEvents(300);
+        EXPECT_EQ(receipts(), 1u) << "one receipt";
+        EXPECT_EQ(pulses(), 1u) << "the drawer once";
+        break;
+    }
+    }
+    EXPECT_EQ(proxy.count("POST", kPayment), 0u) << "nothing posted again";
+    EXPECT_EQ(hall3Paid().size(), 1u) << "one payment on the server";
+    EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(hall3())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, HeldStoreCells,
+                         ::testing::Values(Held::WhileAPostIsForgotten, Held::AtTheFirstLook),
+                         [](const ::testing::TestParamInfo<Held> &info) {
+                             return std::string(info.param == Held::WhileAPostIsForgotten
+                                                    ? "Pay_StoreHeldAtTheForgetThenRestart"
+                                                    : "Pay_RestartWithTheStoreHeldThenFreed");
                          });
 
 } // namespace store_cells
