@@ -266,8 +266,8 @@ std::atomic<quint64> &replyCount()
     return count;
 }
 
-ApiException resolveError(const Failure &failure, bool shown,
-                          const QStringList &toldByCaller = {}, bool changesData = false)
+ApiException resolveError(const Failure &failure, bool shown, const QStringList &toldByCaller = {},
+                          bool changesData = false)
 {
     // The status and the transport's description only: never the body, which may echo a
     // password.
@@ -805,7 +805,8 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
     }
     const ReplyHolder reply(sent);
     RequestDeadlines deadlines(reply.get(), m_connectTimeout, m_replyTimeout);
-    BodyReader reader(reply.get(), kMaxReplyBytes, nullptr);
+    const qint64 replyCap = changesData ? m_replyCaps.change : m_replyCaps.read;
+    BodyReader reader(reply.get(), replyCap, nullptr);
     co_await qCoro(reply.get()).waitForFinished();
     if (!reply.get()) {
         // The thread's manager went first (the application is closing): nobody is left to show
@@ -877,7 +878,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QString path,
         // Cut off unread: its status still counts, whatever its body said is unknown.
         failure.unreadable = true;
         failure.text =
-            QStringLiteral("the reply of %1 is larger than %2 bytes").arg(path).arg(kMaxReplyBytes);
+            QStringLiteral("the reply of %1 is larger than %2 bytes").arg(path).arg(replyCap);
         failure.type = status && (*status < 200 || *status >= 300) ? HttpErrorType::badResponse
                                                                    : HttpErrorType::other;
     } else if (deadlines.timedOut)

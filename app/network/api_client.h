@@ -61,12 +61,23 @@ class ApiClient
 public:
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{60000};
     static constexpr std::chrono::milliseconds kDefaultReplyTimeout{60000};
-    // The most a reply from the store server may hold. The largest real ones, the catalog and
-    // the day's receipts, are tens of kilobytes in the demo store and a few megabytes in a
-    // large one; the benchmarks' catalog of 10,000 products with options (about 54 MB) still
-    // fits. A reply that announces more, or keeps coming past it, is cut off at once,
-    // nothing past it held, and fails as a reply that could not be read.
+    // The most a reply from the store server may hold, by what it answers. A read answers with
+    // lists: the largest real ones, the catalog and the day's receipts, are tens of kilobytes in
+    // the demo store and a few megabytes in a large one; the benchmarks' catalog of 10,000
+    // products with options (about 54 MB) still fits kMaxReplyBytes. A request that changes data
+    // (a payment, a send, a bill check, a settle, a recall) is answered with what was done, a few
+    // kilobytes: kMaxChangeReplyBytes holds hundreds of times that, and cuts one that never ends
+    // within moments, before it has kept the UI thread taking it in. A reply that announces more
+    // than its cap, or keeps coming past it, is cut off at once, nothing past it held, and fails
+    // as a reply that could not be read.
     static constexpr qint64 kMaxReplyBytes = 64 * 1024 * 1024;
+    static constexpr qint64 kMaxChangeReplyBytes = 512 * 1024;
+    struct ReplyCaps
+    {
+        qint64 read = kMaxReplyBytes;         // a GET, or a read sent with a body (readsOnly)
+        qint64 change = kMaxChangeReplyBytes; // every other POST, PUT and PATCH
+        bool operator==(const ReplyCaps &) const = default;
+    };
 
     // A client for the store server. Its base URL is `url` when given, else (on a handheld) the
     // stored HOST unless it is empty, else the configured API_BASE_URL. The bearer token is read
@@ -124,6 +135,9 @@ public:
     // are (see send()).
     void setReadsOnly(bool readsOnly) { m_readsOnly = readsOnly; }
     bool readsOnly() const { return m_readsOnly; }
+    // The caps of this client's replies (tests make them small).
+    void setReplyCaps(ReplyCaps caps) { m_replyCaps = caps; }
+    ReplyCaps replyCaps() const { return m_replyCaps; }
     // A successful reply of JSON text is offered to `read` first: when it returns true it has
     // taken the whole reply and the response's data is left null; otherwise the text is read as
     // always (into the data, or a failure when it is not JSON). For a caller that reads its
@@ -137,7 +151,10 @@ public:
     // requests tells itself (where the user typed, or after reading the server): they are thrown
     // as usual but not put on the error stream. They belong to this client's requests alone, so
     // no other request, of this screen or another, is hidden by them.
-    void setRefusalsToldByCaller(QStringList details) { m_refusalsToldByCaller = std::move(details); }
+    void setRefusalsToldByCaller(QStringList details)
+    {
+        m_refusalsToldByCaller = std::move(details);
+    }
 
     // How far the store server's clock is ahead of this till's (negative: behind), as the "Date"
     // header of its latest own reply told it (to within a second); none before such a reply.
@@ -186,6 +203,7 @@ private:
     std::chrono::milliseconds m_replyTimeout;
     bool m_showsFailures = true;
     bool m_readsOnly = false;
+    ReplyCaps m_replyCaps;
     TextReader m_textReader;
     QStringList m_refusalsToldByCaller;
     // Whether the replies come from the store server (not the version server): only its clock

@@ -28,11 +28,15 @@ public:
     // The kind of transport failure; a reply outside 200..299 is a bad response.
     std::optional<HttpErrorType> type() const { return m_type; }
     // Whether the reply never told what the server did with the request: the connection dropped
-    // or timed out, or a reply arrived that could not be read. A payment sent so may have been
-    // recorded.
-    bool outcomeUnknown() const
+    // or timed out, a reply arrived that could not be read, or a server or gateway error answered
+    // (a gateway's 502, 503 or 504, or a 408, may come after the server acted on the request). A
+    // request made so may have been carried out.
+    bool outcomeUnknown() const { return unknownOutcome(m_statusCode); }
+    // The same for a reply's status (none when no reply arrived).
+    static bool unknownOutcome(std::optional<int> status)
     {
-        return !m_statusCode || (*m_statusCode >= 200 && *m_statusCode < 300);
+        return !status || (*status >= 200 && *status < 300) || *status == 408 ||
+               (*status >= 500 && *status < 600);
     }
 
 private:

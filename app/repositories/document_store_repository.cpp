@@ -15,6 +15,7 @@ QCoro::Task<ApiResponse> postQuietly(QString path, Json body, DocumentRequest ki
     ApiClient client =
         co_await ApiClient::create(std::nullopt, settings->connectTimeout, settings->replyTimeout);
     client.setShowsFailures(false);
+    client.setReplyCaps(settings->replyCaps);
     // A read may go again on a fresh connection when the server closed the one it was written
     // to (as it does to a connection left idle): refused, that read failed without ever
     // reaching the server.

@@ -222,10 +222,10 @@ QCoro::Task<ApiResponse> OrderRepository::checkBill(Order order, int decimalPlac
 QCoro::Task<ApiResponse> OrderRepository::payment(QList<Order> orders, int decimalPlaces,
                                                   bool isCheckBill,
                                                   std::optional<qint64> promotionTemplateId,
-                                                  QStringList refusalsToldByCaller)
+                                                  QStringList refusalsToldByCaller, bool splitBill)
 {
     const QueryParameters query = paymentQuery(decimalPlaces, isCheckBill, promotionTemplateId);
-    if (orders.size() == 1) {
+    if (orders.size() == 1 && !splitBill) {
         Json body = orders.front().toJson();
         body["store_code"] = json::str(getStoreNo());
         body["pos_code"] = json::str(getPosNo());

@@ -77,9 +77,11 @@ public:
     // as one array. The query carries num_decimal_places, is_checkbill and, when given (while
     // promotion printing is on), promotion_template_id. Refusals whose code is in
     // `refusalsToldByCaller` are the caller's to tell (none goes on the error stream).
+    // `splitBill`: one order goes as a bill of a split too (the rest of an order whose other
+    // bills' receipts stand).
     QCoro::Task<ApiResponse> payment(QList<Order> orders, int decimalPlaces, bool isCheckBill,
                                      std::optional<qint64> promotionTemplateId,
-                                     QStringList refusalsToldByCaller = {});
+                                     QStringList refusalsToldByCaller = {}, bool splitBill = false);
     // What the server holds of the order's payment, read with GET /pos/order/ by the order's keys:
     // whether it is paid and, when it is, its check number; whether its bill was checked and waits
     // for payment ("CheckBill"), under which first check number (its "dpseq"). Read before a

@@ -13,6 +13,7 @@ QCoro::Task<ApiClient> quietClient(std::chrono::milliseconds replyTimeout)
     ApiClient client =
         co_await ApiClient::create(std::nullopt, settings->connectTimeout, replyTimeout);
     client.setShowsFailures(false);
+    client.setReplyCaps(settings->replyCaps);
     co_return client;
 }
 

@@ -195,14 +195,11 @@ void OverlayDialog::mousePressEvent(QMouseEvent *event)
 
 void OverlayDialog::keyPressEvent(QKeyEvent *event)
 {
-    // A handheld's back key is Escape.
-    const bool escape = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back;
-    if (escape && !m_barrierDismissible) {
+    // The back key acts as Escape does, and neither reaches the page beneath.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
         event->accept();
-        return;
-    }
-    if (escape) {
-        reject();
+        if (m_barrierDismissible)
+            reject();
         return;
     }
     QDialog::keyPressEvent(event);

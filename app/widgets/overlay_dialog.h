@@ -14,10 +14,11 @@ namespace brevane {
 // it and shows the content in a card in the middle. Being part of the window, it looks the same
 // on every display server (no compositor needed for the dimming), has no frame of its own and
 // follows the window when that is resized. Taps on the dimmed part reach nothing below; one
-// closes the dialog only when it is dismissible, and Escape (a handheld's back key too) follows
-// the same rule. The keyboard stays inside the card while it is open and goes back to where it
-// was when it closes. Without a main window (a program that has none) it becomes a small window
-// of its own in the middle of the screen. It deletes itself once closed.
+// closes the dialog only when it is dismissible, and Escape and the back key follow the same
+// rule (neither reaches the page beneath). The keyboard stays inside the card while it is open
+// and goes back to where it was when it closes. Without a main window (a program that has none)
+// it becomes a small window of its own in the middle of the screen. It deletes itself once
+// closed.
 class OverlayDialog : public QDialog
 {
     Q_OBJECT

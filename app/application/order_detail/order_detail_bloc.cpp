@@ -3,6 +3,7 @@
 #include "app/application/application_log.h"
 #include "app/application/order_detail/order_summary.h"
 #include "app/core/translator.h"
+#include "app/network/api_client.h"
 #include "app/network/api_exception.h"
 #include "app/repositories/order_repository.h"
 #include "app/repositories/table_repository.h"
@@ -140,11 +141,21 @@ void OrderDetailBloc::takeChangedOrder(Order held)
     m_selectedIndex = -1;
 }
 
+QCoro::Task<Order> OrderDetailBloc::loadOrder(QVariantMap parameters)
+{
+    OrderRepository repository;
+    Order loaded = co_await repository.loadOrderItems(std::move(parameters));
+    // Receipts of the order that stand (the other bills of a split, one recalled) keep what
+    // they paid: the order shown and paid here is the rest.
+    const QList<Receipt> standing = co_await PaidBefore::standingReceiptsOf(loaded);
+    m_paidBefore = PaidBefore::takeOff(loaded, standing, decimalPlaces());
+    co_return loaded;
+}
+
 QCoro::Task<std::optional<Order>> OrderDetailBloc::readHeldOrder()
 {
     try {
-        OrderRepository repository;
-        Order held = co_await repository.loadOrderItems(m_parameters.value_or(QVariantMap{}));
+        Order held = co_await loadOrder(m_parameters.value_or(QVariantMap{}));
         co_return held;
     } catch (const std::exception &e) {
         // The REST client has shown a failed request.
@@ -156,8 +167,7 @@ QCoro::Task<std::optional<Order>> OrderDetailBloc::readHeldOrder()
 QCoro::Task<bool> OrderDetailBloc::reload()
 {
     try {
-        OrderRepository repository;
-        Order loaded = co_await repository.loadOrderItems(m_parameters.value_or(QVariantMap{}));
+        Order loaded = co_await loadOrder(m_parameters.value_or(QVariantMap{}));
         if (isClosed())
             co_return false;
         takeServerOrder(std::move(loaded));
@@ -276,8 +286,7 @@ void OrderDetailBloc::registerLineHandlers()
     on<GetOrderDetailList>([this](const GetOrderDetailList &e, Emitter &emit) -> QCoro::Task<> {
         m_parameters = e.parameters;
         try {
-            OrderRepository repository;
-            Order loaded = co_await repository.loadOrderItems(e.parameters);
+            Order loaded = co_await loadOrder(e.parameters);
             if (isClosed())
                 co_return;
             takeLoadedOrder(std::move(loaded));
@@ -306,6 +315,12 @@ void OrderDetailBloc::registerLineHandlers()
             // transport's text: a refused sign-in is asked again over the page, which reads the
             // order once signed in; any other failure has had its alert.
             const auto *refused = dynamic_cast<const ApiException *>(&error);
+            // An order that came but does not decode (a field out of its range or of the wrong
+            // type) has had no alert: it is told once here, as the REST client tells a reply it
+            // could not read.
+            if (!refused)
+                ApiClient::errorStream().add(
+                    HttpError{QStringLiteral("clientError.orderNotRead"), {}, std::nullopt});
             const QString key = refused && refused->statusCode() == 401
                                     ? QStringLiteral("clientError.signInNoLongerAccepted")
                                     : QStringLiteral("clientError.orderLoadFailed");

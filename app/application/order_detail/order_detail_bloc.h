@@ -3,6 +3,7 @@
 #include "app/application/order_detail/order_detail_event.h"
 #include "app/application/order_detail/order_detail_state.h"
 #include "app/application/payment/e_payment_steps.h"
+#include "app/application/payment/paid_before.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/application/settlement/settlement_holder.h"
 #include "app/network/api_exception.h"
@@ -36,6 +37,9 @@ public:
 
     const Order &order() const { return m_order; }
     const Order &serverOrder() const { return m_serverOrder; }
+    // What the order's receipts that stand paid of it (a split bill with one receipt recalled):
+    // their lines and payments are off the order read, which holds what is left to pay.
+    const PaidBefore &paidBefore() const { return m_paidBefore; }
     qsizetype selectedIndex() const { return m_selectedIndex; }
     const std::optional<ReasonMessage> &reason() const { return m_reason; }
     const std::optional<QVariantMap> &parameters() const { return m_parameters; }
@@ -84,6 +88,9 @@ private:
     // it was read, keeping on it what staff entered on the bill (payments, promotions, cash,
     // tips); no line is selected.
     void takeChangedOrder(Order held);
+    // The order the server holds under `parameters`, less what its standing receipts paid (kept
+    // in m_paidBefore). Throws what the REST client throws.
+    QCoro::Task<Order> loadOrder(QVariantMap parameters);
     // The order as the server holds it now, read with the stored parameters; none when the read
     // failed (the REST client has shown it).
     QCoro::Task<std::optional<Order>> readHeldOrder();
@@ -133,6 +140,7 @@ private:
     Pos m_pos;
     Order m_order;
     Order m_serverOrder;
+    PaidBefore m_paidBefore;
     qsizetype m_selectedIndex = -1;
     std::optional<QVariantMap> m_parameters;
     std::optional<ReasonMessage> m_reason;

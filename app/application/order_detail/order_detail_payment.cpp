@@ -84,8 +84,12 @@ void OrderDetailBloc::registerPaymentHandlers()
         // A checked order is paid through its check; a bill check takes no payment, so checking
         // such an order again records a new check.
         const bool throughCheck = m_order.status == kPaidOrderInCheckBill && !e.isCheckBill;
+        // The rest of an order whose other bills' receipts stand goes as a further bill of its
+        // split.
+        const bool splitBill = !m_paidBefore.isEmpty();
         const SettlementKind kind = e.isCheckBill  ? SettlementKind::BillCheck
                                     : throughCheck ? SettlementKind::CheckBillPayment
+                                    : splitBill    ? SettlementKind::SplitPayment
                                                    : SettlementKind::Payment;
         std::optional<RecordedBill> recorded;
         // The server refused the bill as one of an earlier read of the order.
@@ -99,10 +103,11 @@ void OrderDetailBloc::registerPaymentHandlers()
             QList<Order> bill;
             bill.append(m_order);
             QCoro::Task<ApiResponse> request =
-                throughCheck ? repository.checkBill(m_order, digits, templateId,
-                                                    SettlementGate::refusalsToldByCaller())
-                             : repository.payment(bill, digits, e.isCheckBill, templateId,
-                                                  SettlementGate::refusalsToldByCaller());
+                throughCheck
+                    ? repository.checkBill(m_order, digits, templateId,
+                                           SettlementGate::refusalsToldByCaller())
+                    : repository.payment(bill, digits, e.isCheckBill, templateId,
+                                         SettlementGate::refusalsToldByCaller(), splitBill);
             const ApiResponse answer =
                 co_await SettlementGate::post(kind, bill, e.user, std::move(request));
             recorded = recordedBill(answer.data);
@@ -254,7 +259,9 @@ QCoro::Task<bool> OrderDetailBloc::throughGate(std::optional<User> user, Emitter
     // read: a changed bill is shown and staff confirm it again.
     QList<Order> held;
     held.append(m_order);
-    const SettlementGate::Reading reading = co_await SettlementGate::prepare(held);
+    // The lines paid before are the server's too: compared with the order, they go in front.
+    const SettlementGate::Reading reading =
+        co_await SettlementGate::prepare(m_paidBefore.withPaidLines(held));
     if (isClosed())
         co_return false;
     if (reading.held == SettlementGate::Held::Same)

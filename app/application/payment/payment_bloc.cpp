@@ -160,6 +160,12 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
             if (isClosed())
                 co_return false;
             m_orders[m_currentIndex] = std::move(reloaded);
+            // Receipts of the order that stand (the other bills of a split, one recalled) keep
+            // what they paid: the bill here is the rest.
+            const QList<Receipt> standing = co_await PaidBefore::standingReceiptsOf(currentOrder());
+            if (isClosed())
+                co_return false;
+            m_paidBefore = PaidBefore::takeOff(currentOrder(), standing, openingDecimalPlaces);
         }
         takeOverOrderPayments();
 

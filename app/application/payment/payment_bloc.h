@@ -2,6 +2,7 @@
 
 #include "app/application/customer/customer_bloc.h"
 #include "app/application/payment/e_payment_steps.h"
+#include "app/application/payment/paid_before.h"
 #include "app/application/payment/payment_event.h"
 #include "app/application/payment/payment_state.h"
 #include "app/application/payment/settling_bill.h"
@@ -50,6 +51,9 @@ public:
     Order &currentOrder() { return m_orders[m_currentIndex]; }
     const Order &currentOrder() const { return m_orders[m_currentIndex]; }
     const std::optional<Table> &table() const { return m_table; }
+    // What the order's receipts that stand paid of it (a split bill with one receipt recalled):
+    // their lines and payments are not on the bill paid here.
+    const PaidBefore &paidBefore() const { return m_paidBefore; }
     const User &user() const { return m_user; }
     // The staff member signed in now (a forced sign-in may bring another): what is printed from
     // now on names them, as the server records them with the payment.
@@ -162,6 +166,7 @@ private:
     PromotionPagesBySubType m_ePromotionsBySubType;
     PromotionPageMap m_ePromotionPages;
 
+    PaidBefore m_paidBefore;
     std::optional<Customer> m_pendingCustomer;
     std::optional<Customer> m_customer;
     // A payment is being checked or submitted; a settled one is never sent again.

@@ -289,15 +289,18 @@ SettlementHolder PaymentBloc::settlementHolder(Emitter &emit)
 QCoro::Task<bool> PaymentBloc::billStillHeld(Emitter &emit)
 {
     const SettlementHolder holder = settlementHolder(emit);
-    co_return co_await holder.stillHeld(m_orders);
+    // The lines paid before are the server's too: compared with the order, they go in front.
+    co_return co_await holder.stillHeld(m_paidBefore.withPaidLines(m_orders));
 }
 
 void PaymentBloc::takeChangedBills(const SettlementGate::Reading &reading)
 {
-    // The bill that took the change is the one shown, to be paid or checked again.
+    // The bill that took the change is the one shown, to be paid or checked again. The lines
+    // paid before, read in front of the bills, stay as they are.
+    const qsizetype paidLines = reading.bills.size() - m_orders.size();
     for (qsizetype i = 0; i < m_orders.size(); ++i)
-        m_orders[i].items = reading.bills[i].items;
-    m_currentIndex = int(reading.changedBill);
+        m_orders[i].items = reading.bills[i + paidLines].items;
+    m_currentIndex = int(std::max<qsizetype>(0, reading.changedBill - paidLines));
     currentOrder().isPaid = false;
     initDetailBill();
 }
@@ -371,8 +374,9 @@ QCoro::Task<> PaymentBloc::settle(Emitter &emit)
     if (!co_await billStillHeld(emit))
         co_return;
     ScopedBusy busy(QString::fromLatin1(kPaymentProcessing));
-    const SettlementKind kind =
-        m_orders.size() == 1 ? SettlementKind::Payment : SettlementKind::SplitPayment;
+    // The rest of an order whose other bills' receipts stand goes as a further bill of its split.
+    const bool splitBill = m_orders.size() > 1 || !m_paidBefore.isEmpty();
+    const SettlementKind kind = splitBill ? SettlementKind::SplitPayment : SettlementKind::Payment;
     ApiResponse reply;
     std::optional<ApiException> failed;
     try {
@@ -380,7 +384,7 @@ QCoro::Task<> PaymentBloc::settle(Emitter &emit)
         reply = co_await SettlementGate::post(
             kind, m_orders, m_user,
             repository.payment(m_orders, decimalPlaces(), false, promotionTemplateIdToSend(),
-                               SettlementGate::refusalsToldByCaller()));
+                               SettlementGate::refusalsToldByCaller(), splitBill));
     } catch (const ApiException &e) {
         failed = e;
     }
@@ -401,7 +405,8 @@ QCoro::Task<> PaymentBloc::settle(Emitter &emit)
         if (status && *status >= 400 && *status < 500 && *status != 401) {
             // Refused: a bill the server no longer holds (another terminal changed the order)
             // is shown as it holds it now, under the server's own message.
-            const SettlementGate::Reading reading = co_await SettlementGate::prepare(m_orders);
+            const SettlementGate::Reading reading =
+                co_await SettlementGate::prepare(m_paidBefore.withPaidLines(m_orders));
             if (isClosed())
                 co_return;
             if (reading.held == SettlementGate::Held::Changed) {

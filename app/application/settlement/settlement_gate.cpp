@@ -326,34 +326,45 @@ std::optional<Posts> postsOf(const QString &text)
 //
 // The posts whose outcome is not known live in this process's record, which is the truth while
 // the process lives; the terminal's local database (`brevane.db`) is its durable copy, so that a
-// restart finds them. The store is read into the record once, at its first use; every change is
-// made in the record first, then written through. A store that cannot be used (damaged, locked
-// by another program, unwritable) loses nothing of this process: the record still holds the
-// post, the changes not written are written at the next call that finds the store usable again,
-// and staff are told once that a restart would lose the post. Used on the UI thread only.
+// restart finds them. The store is read into the record at the first look that can read it, and
+// every change is made in the record first, then written through. A store that cannot be used
+// (damaged, locked by another program, unwritable) loses nothing of this process: the record
+// still holds the post, and what the store did not take (a post, a change, a forget) is written
+// at the next look at the record that finds the store usable again, a read included, and when
+// the program closes. Staff are told of every post kept in memory only, naming its table, and
+// once of a store that cannot be read at all. Used on the UI thread only.
 
 // How long a store call waits for a lock another program holds on the file: longer, the call
 // gives up (the record holds the post) rather than hold up the screen.
 constexpr int kStoreBusyMs = 10;
+// ... and when the program closes, the last chance to write what the store has not taken.
+constexpr int kStoreBusyAtCloseMs = 2000;
 
 struct Record
 {
     // The store this record is the memory of.
     QString path;
-    // The store's records have been read in.
+    // The store's records have been read in. Until then every look tries to read them.
     bool loaded = false;
-    // A read failed: the next write tries again (a read alone does not, to stay cheap).
-    bool loadFailed = false;
-    // The posts of each order, by order key. An order this process forgot before the store
-    // could be read is kept as an empty list, so that the store's copy does not bring it back.
+    // The posts of each order, by order key. An order whose posts all went before the store could
+    // be read is kept as an empty list, so that what the store holds of it is written over.
     QHash<QString, Posts> orders;
     // The store keys each order's posts are stored under (a record written under another form
     // of the order's sequence, by an earlier version, too).
     QHash<QString, QStringList> storedUnder;
+    // The posts (their ids) the store holds of each order, as last read or written.
+    QHash<QString, QSet<QString>> storedIds;
+    // The orders finished before the store could be read (forgotten, or a post of them answered):
+    // every post the store holds of them is settled, and goes when the store is read.
+    QSet<QString> settled;
     // The orders whose posts the store does not hold as the record does.
     QSet<QString> unwritten;
-    // Staff have been told that the store cannot keep a post.
-    bool lossTold = false;
+    // The posts on their way to the server: their outcome is not known yet, nor told.
+    QSet<QString> inFlight;
+    // The posts staff have been told the store could not keep.
+    QSet<QString> toldKeptInMemory;
+    // Staff have been told that the store could not be read.
+    bool unreadTold = false;
 };
 
 Record &record()
@@ -394,8 +405,23 @@ QString recordText(const Posts &posts)
     return QString::fromStdString(Json{{kPostsKey, list}}.dump());
 }
 
-// Reads the store's records into `kept`; orders this process has kept or forgotten keep what
-// the record says. Throws DatabaseError.
+QSet<QString> idsOf(const Posts &posts)
+{
+    QSet<QString> ids;
+    for (const Pending &post : posts) {
+        if (!post.id.isEmpty())
+            ids.insert(post.id);
+    }
+    return ids;
+}
+
+// The post named `id` among the stored ones of `key`, or -1.
+qsizetype positionOf(const Posts &posts, const QString &id);
+
+// Reads the store's records into `kept`. An order this process has not touched takes the store's
+// posts; one it has posted or changed keeps its own and gains the store's posts it never saw (a
+// read late, after a look that could not read the store, replaces nothing); one it finished drops
+// them. Throws DatabaseError.
 void readStore(Record &kept, DatabaseHandler &store)
 {
     QHash<QString, Posts> found;
@@ -411,26 +437,41 @@ void readStore(Record &kept, DatabaseHandler &store)
         }
         found[key].append(*posts);
     }
-    for (auto it = found.begin(); it != found.end(); ++it) {
-        if (kept.orders.contains(it.key()))
-            continue;
-        // Oldest first, also where two records of one order are merged.
-        Posts &posts = it.value();
+    const auto oldestFirst = [](Posts &posts) {
         std::stable_sort(posts.begin(), posts.end(), [](const Pending &a, const Pending &b) {
             return a.postedAt < b.postedAt;
         });
-        kept.orders.insert(it.key(), std::move(posts));
+    };
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        const QString &key = it.key();
+        Posts &posts = it.value();
+        kept.storedIds[key].unite(idsOf(posts));
+        if (kept.settled.contains(key))
+            continue;
+        const auto own = kept.orders.find(key);
+        if (own == kept.orders.end()) {
+            // Oldest first, also where two records of one order are merged.
+            oldestFirst(posts);
+            kept.orders.insert(key, std::move(posts));
+            continue;
+        }
+        for (const Pending &post : std::as_const(posts)) {
+            if (post.id.isEmpty() || positionOf(*own, post.id) < 0)
+                own->append(post);
+        }
+        oldestFirst(*own);
+        kept.unwritten.insert(key);
     }
+    kept.settled.clear();
     kept.loaded = true;
-    kept.loadFailed = false;
 }
 
 // Opens the store, reads it in when it has not been, and writes every order whose posts it does
 // not hold as the record does. False when the store could not be used (logged).
-bool syncStore(Record &kept)
+bool syncStore(Record &kept, int busyMs = kStoreBusyMs)
 {
     try {
-        DatabaseHandler store(kept.path, kStoreBusyMs);
+        DatabaseHandler store(kept.path, busyMs);
         store.getDb();
         if (!kept.loaded)
             readStore(kept, store);
@@ -450,44 +491,84 @@ bool syncStore(Record &kept)
             }
         });
         for (const QString &key : std::as_const(kept.unwritten)) {
-            if (kept.orders.value(key).isEmpty()) {
+            const Posts posts = kept.orders.value(key);
+            if (posts.isEmpty()) {
                 kept.storedUnder.remove(key);
+                kept.storedIds.remove(key);
                 kept.orders.remove(key);
             } else {
                 kept.storedUnder[key] = QStringList{key};
+                kept.storedIds[key] = idsOf(posts);
             }
         }
         kept.unwritten.clear();
-        kept.lossTold = false;
         return true;
     } catch (const DatabaseError &e) {
-        if (!kept.loaded)
-            kept.loadFailed = true;
         qCWarning(lcApplication).noquote() << "the local store cannot be used:" << e.what();
         return false;
     }
 }
 
-// The posts of the order kept by this process (the store read in at the first use).
+// Shows the alert without holding up the caller.
+QCoro::Task<> tell(QString text)
+{
+    co_await UserNotifier::instance().showAlert(text);
+}
+
+// A look at the record: the store is read in when it has not been, and what it has not taken is
+// written. A store that cannot be read is told once. False when the store could not be used.
+bool lookAtStore(Record &kept)
+{
+    if (syncStore(kept))
+        return true;
+    if (!kept.loaded && !kept.unreadTold) {
+        kept.unreadTold = true;
+        tell(brevane::tr(QStringLiteral("clientError.settlementStoreUnreadable")));
+    }
+    return false;
+}
+
+// The table a notice names for `order`: its name, else its code, else the order's sequence.
+QString tableOf(const Order &order)
+{
+    if (!order.tableName.trimmed().isEmpty())
+        return order.tableName.trimmed();
+    if (!order.tableId.trimmed().isEmpty())
+        return order.tableId.trimmed();
+    return orderSequenceText(order.orderCode);
+}
+
+// Tells staff of every post of the order whose outcome is not known that the store does not hold
+// (each once, naming its table): a restart would lose it.
+void tellKeptInMemory(Record &kept, const QString &key)
+{
+    const QSet<QString> stored = kept.storedIds.value(key);
+    for (const Pending &post : kept.orders.value(key)) {
+        if (post.id.isEmpty() || post.bills.isEmpty() || stored.contains(post.id) ||
+            kept.inFlight.contains(post.id) || kept.toldKeptInMemory.contains(post.id))
+            continue;
+        kept.toldKeptInMemory.insert(post.id);
+        const QString table = tableOf(post.bills.front());
+        qCWarning(lcApplication).noquote()
+            << "settlement record kept in memory only:" << key << "table" << table;
+        tell(brevane::tr(QStringLiteral("clientError.settlementNotStored"), {table}));
+    }
+}
+
+// The posts of the order kept by this process. A look at the record reads the store when it has
+// not been read, and writes what the store has not taken; otherwise the store is not touched.
 Posts storedPosts(const QString &key)
 {
     Record &kept = record();
-    if (!kept.loaded && !kept.loadFailed)
-        syncStore(kept);
+    if (!kept.loaded || !kept.unwritten.isEmpty())
+        lookAtStore(kept);
     return kept.orders.value(key);
 }
 
-// Shows the alert without holding up the caller.
-QCoro::Task<> tellLoss()
-{
-    co_await UserNotifier::instance().showAlert(
-        brevane::tr(QStringLiteral("clientError.settlementNotStored")));
-}
-
-// Keeps `posts` as the order's (none: nothing is kept), in the record, then in the store. A post
-// the store cannot keep is still kept by the record; staff are told once that a restart would
-// lose it.
-void storePosts(const QString &key, const Posts &posts)
+// Keeps `posts` as the order's (none: nothing is kept), in the record, then in the store.
+// `settles`: every earlier post of the order is settled, those the store holds and this process
+// has not read included. A post the store cannot keep is still kept by the record, and told.
+void storePosts(const QString &key, const Posts &posts, bool settles = false)
 {
     Record &kept = record();
     // Nothing kept of the order, here or in the store: nothing to change.
@@ -495,12 +576,11 @@ void storePosts(const QString &key, const Posts &posts)
         !kept.storedUnder.contains(key))
         return;
     kept.orders.insert(key, posts);
+    if (settles && !kept.loaded)
+        kept.settled.insert(key);
     kept.unwritten.insert(key);
-    if (syncStore(kept) || posts.isEmpty() || kept.lossTold)
-        return;
-    kept.lossTold = true;
-    qCWarning(lcApplication).noquote() << "settlement record kept in memory only:" << key;
-    tellLoss();
+    if (!lookAtStore(kept))
+        tellKeptInMemory(kept, key);
 }
 
 // The post named `id` among the stored ones of `key`, or -1.
@@ -533,8 +613,13 @@ void endFlight(Pending &post)
 // A new post of the order, named so that its answer finds its own record.
 Pending newPost(SettlementKind kind, const QList<Order> &bills, const std::optional<User> &staff)
 {
-    Pending post{kind, copiesOf(bills), staff, QDateTime::currentDateTimeUtc(), QDateTime(),
-                 std::nullopt, QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    Pending post{kind,
+                 copiesOf(bills),
+                 staff,
+                 QDateTime::currentDateTimeUtc(),
+                 QDateTime(),
+                 std::nullopt,
+                 QUuid::createUuid().toString(QUuid::WithoutBraces)};
     post.serverClockAheadMs = clockAheadMs();
     return post;
 }
@@ -577,12 +662,7 @@ RecordedBill rowOf(const Receipt &receipt, bool withReceipt)
 QCoro::Task<QList<Receipt>> receiptsOf(Order order)
 {
     ReceiptRepository receipts;
-    QStringList posCodes;
-    if (!order.posId.isEmpty())
-        posCodes.append(order.posId);
-    const QString own = receipts.getPosNo();
-    if (!own.isEmpty() && !posCodes.contains(own))
-        posCodes.append(own);
+    const QStringList posCodes = receipts.filingPosCodes(order);
     const qint64 sequence = orderSequenceText(order.orderCode).toLongLong();
     QList<Receipt> kept;
     for (const QString &posCode : std::as_const(posCodes)) {
@@ -813,6 +893,11 @@ QCoro::Task<SettlementGate::Reading> SettlementGate::prepare(QList<Order> bills)
     co_return reading;
 }
 
+QCoro::Task<QList<Receipt>> SettlementGate::receiptsOf(Order order)
+{
+    co_return co_await brevane::receiptsOf(std::move(order));
+}
+
 bool SettlementGate::sameBill(const QList<Order> &bills, const Order &held)
 {
     return lineTally(bills) == lineTally(QList<Order>{held});
@@ -890,9 +975,9 @@ SettlementGate::Match SettlementGate::matchOf(const Receipt &receipt, const Orde
         return Match::Other;
     // The server records the payment under the staff member whose token posted it.
     if (staff && !receipt.staffName.isEmpty()) {
-        const bool sameStaff = receipt.staffName == staff->name ||
-                               (!staff->displayName.isEmpty() &&
-                                receipt.staffName == staff->displayName);
+        const bool sameStaff =
+            receipt.staffName == staff->name ||
+            (!staff->displayName.isEmpty() && receipt.staffName == staff->displayName);
         if (!sameStaff)
             return Match::Other;
     }
@@ -907,9 +992,8 @@ SettlementGate::Match SettlementGate::matchOf(const Receipt &receipt, const Orde
     const QDateTime ended =
         flight.ended.isValid()
             ? flight.ended
-            : flight.left.addMSecs(qint64((ApiClient::kDefaultConnectTimeout +
-                                           ApiClient::kDefaultReplyTimeout)
-                                              .count()));
+            : flight.left.addMSecs(qint64(
+                  (ApiClient::kDefaultConnectTimeout + ApiClient::kDefaultReplyTimeout).count()));
     const qint64 ahead = flight.serverClockAheadMs.value_or(0);
     const qint64 before = flight.serverClockAheadMs ? kBeforeFlightMs : kUnreadClockMs;
     const qint64 after = flight.serverClockAheadMs ? kAfterFlightMs : kUnreadClockMs;
@@ -951,6 +1035,9 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
     const Pending own = newPost(kind, bills, std::move(staff));
     Posts sent = earlier;
     sent.append(own);
+    // On its way: its outcome is told (where the store cannot keep it) once it is known.
+    record().inFlight.insert(own.id);
+    const auto landed = [&own] { record().inFlight.remove(own.id); };
     storePosts(key, sent);
     // A refusal of the order as closed is the caller's to tell (its request is sent so): with an
     // earlier post still not known it is most likely that post landing first, and the caller
@@ -959,8 +1046,9 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
     // meanwhile, or finished and forgotten an earlier post. Only what this post settles changes.
     try {
         ApiResponse reply = co_await std::move(request);
-        Pending answered{own.kind, {}, std::nullopt, own.postedAt, QDateTime(),
-                         own.serverClockAheadMs, own.id};
+        landed();
+        Pending answered{
+            own.kind, {}, std::nullopt, own.postedAt, QDateTime(), own.serverClockAheadMs, own.id};
         endFlight(answered);
         answeredFlights().insert(key, flightOf(answered));
         // Answered: the server took this post, so none stored before it was recorded; a post
@@ -969,9 +1057,10 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
         const qsizetype at = positionOf(now, own.id);
         if (at >= 0)
             now = now.mid(at + 1);
-        storePosts(key, now);
+        storePosts(key, now, true);
         co_return reply;
     } catch (const ApiException &e) {
+        landed();
         if (unknownOutcome(e.statusCode())) {
             // Not known: kept, with the end of its flight (a payment the server timed after it is
             // another one).
@@ -1002,6 +1091,9 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
                 throw ApiException(told, e.statusCode(), e.type());
             }
         }
+        throw;
+    } catch (...) {
+        landed();
         throw;
     }
 }
@@ -1037,7 +1129,23 @@ void SettlementGate::readStoreAgain()
 
 void SettlementGate::forget(const Order &order)
 {
-    storePosts(orderKey(order), {});
+    storePosts(orderKey(order), {}, true);
+}
+
+bool SettlementGate::sameOrder(const Order &a, const Order &b)
+{
+    return orderKey(a) == orderKey(b);
+}
+
+void SettlementGate::saveBeforeClose()
+{
+    Record &kept = record();
+    // Nothing this process changed, or the store holds the record as it is.
+    if (kept.unwritten.isEmpty())
+        return;
+    if (!syncStore(kept, kStoreBusyAtCloseMs))
+        qCWarning(lcApplication).noquote()
+            << "the local store did not take the settlement record before the program closed";
 }
 
 QCoro::Task<SettlementGate::Resumed> SettlementGate::resume(Order order)

@@ -42,7 +42,7 @@ struct RecordedBill
 // 2. `post` keeps what it sends (the kind, the bills, the staff member, the time) before
 //    sending it, per order: in this process's record, and in the terminal's local store, its
 //    durable copy (a store that cannot be used loses nothing before a restart, and staff are told
-//    once that a restart would). An answer drops it; while the outcome
+//    of each post a restart would lose, naming its table). An answer drops it; while the outcome
 //    is unknown (no reply, a reset, a time-out, a server or gateway error, a reply of the wrong
 //    shape) or the post was refused because the order is settled already, it stays, across a
 //    restart too.
@@ -85,6 +85,9 @@ public:
     static QCoro::Task<Reading> prepare(QList<Order> bills);
     // True when the bills together sell exactly the order's lines.
     static bool sameBill(const QList<Order> &bills, const Order &held);
+    // The receipts the server keeps of `order` today (deleted ones left out), by check number,
+    // from the lists of every POS a receipt of it may be filed under. Throws when a read fails.
+    static QCoro::Task<QList<Receipt>> receiptsOf(Order order);
     // The one message for a changed bill, naming its new total.
     static QString changedMessage(const QString &total);
     // The message for a bill another terminal paid.
@@ -118,8 +121,14 @@ public:
     // for no request of a post, and still for every other request.
     static QStringList refusalsToldByCaller();
     // Whether a post of `order` still waits for the server's word. Read from this process's
-    // record (the local store is read into it once, at its first use): cheap enough for a tap.
+    // record: cheap enough for a tap. The local store is read into it at the first look that can
+    // read it, and what it has not taken is written at every look that finds it usable.
     static bool isPending(const Order &order);
+    // Whether `a` and `b` are one order (its open date and its sequence as a number).
+    static bool sameOrder(const Order &a, const Order &b);
+    // The program closes: what the local store has not taken is written, waiting longer for a
+    // lock than a look does.
+    static void saveBeforeClose();
     // Drops this process's record: the next call reads the local store again, as the next
     // start of the program does.
     static void readStoreAgain();

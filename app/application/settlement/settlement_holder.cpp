@@ -48,10 +48,8 @@ QCoro::Task<bool> SettlementHolder::afterRefusal(ApiException error, Order order
     if (!SettlementGate::isPending(order)) {
         const QString sequence = orderSequenceText(order.orderCode);
         const bool oneOfSeveral =
-            std::any_of(settling.cbegin(), settling.cend(), [&](const Order &bill) {
-                return bill.openDate != order.openDate ||
-                       orderSequenceText(bill.orderCode) != sequence;
-            });
+            std::any_of(settling.cbegin(), settling.cend(),
+                        [&](const Order &bill) { return !SettlementGate::sameOrder(bill, order); });
         if (oneOfSeveral) {
             // The others of the settlement stay to be settled here: the refusal is said as it
             // came.

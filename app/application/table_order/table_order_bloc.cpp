@@ -8,6 +8,7 @@
 #include "app/core/user_notifier.h"
 #include "app/domain/money/line_tree.h"
 #include "app/domain/order/order_sequence.h"
+#include "app/network/api_client.h"
 #include "app/network/api_exception.h"
 
 #include <QDebug>
@@ -439,11 +440,10 @@ QCoro::Task<> TableOrderBloc::openTable(OpenTableRequested event, Emitter &emit)
     emit(std::move(success));
 }
 
-QCoro::Task<std::optional<Order>> TableOrderBloc::loadWith(std::optional<Table> table,
-                                                           bool useGivenKeys,
-                                                           std::optional<qint64> orderSequence,
-                                                           QString openDate, bool missingAsNone,
-                                                           bool showsFailures)
+QCoro::Task<TableOrderBloc::OrderRead>
+TableOrderBloc::loadWith(std::optional<Table> table, bool useGivenKeys,
+                         std::optional<qint64> orderSequence, QString openDate, bool missingAsNone,
+                         bool showsFailures)
 {
     m_currentTable = std::move(table);
     if (useGivenKeys) {
@@ -476,24 +476,51 @@ QCoro::Task<std::optional<Order>> TableOrderBloc::loadWith(std::optional<Table> 
     const QVariantMap parameters{{QStringLiteral("store_code"), m_orders.getStoreNo()},
                                  {QStringLiteral("order_sequence"), sequence},
                                  {QStringLiteral("open_date"), date}};
+    OrderRead read;
     try {
-        co_return co_await m_orders.loadOrderItems(parameters, showsFailures);
+        // Awaited apart from building the result: temporaries inside a co_await expression are
+        // not safe with this compiler.
+        QCoro::Task<Order> loading = m_orders.loadOrderItems(parameters, showsFailures);
+        Order order = co_await std::move(loading);
+        read.order = std::move(order);
     } catch (const ApiException &e) {
         qCInfo(lcApplication).noquote() << "order not loaded:" << e.what();
+        read.told = true;
     } catch (const DecodeError &e) {
+        // A field out of its range or of the wrong type: the order is not read whole, and
+        // nothing of it is taken.
         qCWarning(lcApplication).noquote() << "order reply not read:" << e.what();
     }
-    co_return std::nullopt;
+    co_return read;
+}
+
+bool TableOrderBloc::orderPaid() const
+{
+    return m_order && (m_order->isPaid || m_order->status == QLatin1String("Paid"));
 }
 
 QCoro::Task<> TableOrderBloc::loadOrder(InitialOrderItemsRequested event, Emitter &emit)
 {
-    std::optional<Order> loaded =
-        co_await loadWith(std::move(event.table), event.useGivenKeys, event.orderSequence,
-                          event.openDate, false, !event.failureTold);
-    if (emit.isDone() || !loaded)
+    QCoro::Task<OrderRead> reading =
+        loadWith(std::move(event.table), event.useGivenKeys, event.orderSequence, event.openDate,
+                 false, !event.failureTold);
+    OrderRead read = co_await std::move(reading);
+    if (emit.isDone())
         co_return;
-    m_order = std::move(loaded);
+    if (!read.order) {
+        // The order held stays as last read (none on a new screen); nothing of it goes out
+        // until a read succeeds.
+        m_orderReadFailed = true;
+        // The REST client has told its failures; an order it brought that does not decode is
+        // told here, once, as the client tells a reply it could not read.
+        if (!read.told && !event.failureTold)
+            ApiClient::errorStream().add(
+                HttpError{QStringLiteral("clientError.orderNotRead"), {}, std::nullopt});
+        emit(snapshot<OrderReadFailure>());
+        co_return;
+    }
+    m_orderReadFailed = false;
+    m_order = std::move(read.order);
 
     emit(snapshot<EmitLoadingScreen>());
     std::optional<Customer> orderCustomer;
@@ -538,10 +565,12 @@ QCoro::Task<> TableOrderBloc::loadOrder(InitialOrderItemsRequested event, Emitte
 
 QCoro::Task<> TableOrderBloc::fetchInformation(FetchTableInformationRequested event, Emitter &emit)
 {
-    const std::optional<Order> loaded = co_await loadWith(
-        std::move(event.table), event.useGivenKeys, event.orderSequence, event.openDate, true);
-    if (emit.isDone() || !loaded)
+    QCoro::Task<OrderRead> reading = loadWith(std::move(event.table), event.useGivenKeys,
+                                              event.orderSequence, event.openDate, true);
+    const OrderRead read = co_await std::move(reading);
+    if (emit.isDone() || !read.order)
         co_return;
+    const std::optional<Order> &loaded = read.order;
     if (m_currentTable) {
         m_currentTable->name = loaded->tableName;
         m_currentTable->id = json::str(loaded->tableId);

@@ -56,6 +56,12 @@ public:
     const QString &totalText() const { return m_totalText; }
     qint64 guest() const { return m_guest; }
     bool isPaid() const { return m_isPaid; }
+    // The last read of the order failed: the order held, if any, is the one read before, and
+    // nothing of it is to be sent or paid until a read succeeds.
+    bool orderReadFailed() const { return m_orderReadFailed; }
+    // The order as last read is paid already (here or at another terminal): nothing of it is to
+    // be sent or paid.
+    bool orderPaid() const;
     const QString &storeCode() const { return m_storeCode; }
     const QString &primaryPosCode() const { return m_primaryPosCode; }
     const QString &posCode() const { return m_posCode; }
@@ -149,11 +155,16 @@ private:
     }
     int decimalDigits() const;
     // The order of the current table by the holder's keys (the event's when `useGivenKeys`);
-    // none when the load failed. Without `showsFailures` a failed read is logged, not alerted.
-    QCoro::Task<std::optional<Order>> loadWith(std::optional<Table> table, bool useGivenKeys,
-                                               std::optional<qint64> orderSequence,
-                                               QString openDate, bool missingAsNone,
-                                               bool showsFailures = true);
+    // none when the load failed, with whether the REST client told the failure. Without
+    // `showsFailures` a failed read is logged, not alerted.
+    struct OrderRead
+    {
+        std::optional<Order> order;
+        bool told = false;
+    };
+    QCoro::Task<OrderRead> loadWith(std::optional<Table> table, bool useGivenKeys,
+                                    std::optional<qint64> orderSequence, QString openDate,
+                                    bool missingAsNone, bool showsFailures = true);
 
     std::optional<OpenTableRequested> m_refusedOpening;
     QString m_pendingRegionCode;
@@ -163,6 +174,7 @@ private:
     QString m_posCode;
     std::optional<QString> m_openDate;
     bool m_isPaid = false;
+    bool m_orderReadFailed = false;
     std::optional<qint64> m_orderSequence;
     // A kitchen sending failed without the till learning whether its lines reached the server:
     // what it carried, settled against the server's order before the next sending.

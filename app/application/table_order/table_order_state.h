@@ -50,6 +50,11 @@ struct EmitSuccessLoadingScreen : TableOrderStateFields
 struct TableDetailLoadedSuccess : TableOrderStateFields
 {
 };
+// The order could not be read (or not read whole), and the staff have been told: the holder
+// keeps the order it last read, if any, with nothing to send or pay until a read succeeds.
+struct OrderReadFailure : TableOrderStateFields
+{
+};
 struct OrderUpdateSuccess : TableOrderStateFields
 {
 };
@@ -105,10 +110,11 @@ struct ResendOrderItemRequestFailed : TableOrderStateFields
 
 using TableOrderState =
     OneOf<TableOrderInitial, TableOrderLoading, OpenTableRequestSuccess, OpenTableRequestFailure,
-          EmitLoadingScreen, EmitSuccessLoadingScreen, TableDetailLoadedSuccess, OrderUpdateSuccess,
-          ScrollToBottomState, ClearValueKeyboardBloc, RefreshProductByTableOrderBloc,
-          TableOrderActionFailure, OpenDialogReasonMessageState, SelectedRegionSuccess,
-          ApplyRegionSuccess, ChangPauseScanStatusSuccess, UpdateProductToTableRequestSuccess,
-          LostSendingUnknown, ResendOrderItemRequestSuccess, ResendOrderItemRequestFailed>;
+          EmitLoadingScreen, EmitSuccessLoadingScreen, TableDetailLoadedSuccess, OrderReadFailure,
+          OrderUpdateSuccess, ScrollToBottomState, ClearValueKeyboardBloc,
+          RefreshProductByTableOrderBloc, TableOrderActionFailure, OpenDialogReasonMessageState,
+          SelectedRegionSuccess, ApplyRegionSuccess, ChangPauseScanStatusSuccess,
+          UpdateProductToTableRequestSuccess, LostSendingUnknown, ResendOrderItemRequestSuccess,
+          ResendOrderItemRequestFailed>;
 
 } // namespace brevane

@@ -88,10 +88,14 @@ bool sameNumbers(const OrderItem &a, const OrderItem &b)
     return a.orderCode == b.orderCode && a.orderTurn == b.orderTurn && a.orderLine == b.orderLine;
 }
 
+// The terminal that filed the line, as far as the server tells it: a line without its POS or
+// without who ordered it does not tell a till from a handheld of that POS.
 QString terminalOf(const OrderItem &line)
 {
     if (line.posId.isEmpty())
         return brevane::tr(QStringLiteral("clientNotification.lostSendNoTerminal"));
+    if (!line.orderByKnown)
+        return brevane::tr(QStringLiteral("clientNotification.lostSendPosOnly"), {line.posId});
     return brevane::tr(line.orderBy == QLatin1String("0")
                            ? QStringLiteral("clientNotification.lostSendTill")
                            : QStringLiteral("clientNotification.lostSendHandheld"),
@@ -122,9 +126,8 @@ bool isOwnSentLine(const OrderItem &sent, const OrderItem &held, const QString &
     if (!held.posId.isEmpty() && held.posId != posCode &&
         (sent.posId.isEmpty() || held.posId != sent.posId))
         return false;
-    // A line given back without "order_by" reads as "0".
-    if (held.orderBy != sent.orderBy && held.orderBy != orderBy &&
-        held.orderBy != QLatin1String("0"))
+    // Who ordered a line given back without "order_by" is not compared.
+    if (held.orderByKnown && held.orderBy != sent.orderBy && held.orderBy != orderBy)
         return false;
     return sent.orderTime.isEmpty() || held.orderTime.isEmpty() ||
            orderMinute(sent.orderTime) == orderMinute(held.orderTime);
@@ -190,16 +193,25 @@ std::optional<KitchenSend::Match> KitchenSend::match(const Order &held) const
     for (const auto &turn : turns)
         candidates.append(turn.second);
     candidates.append(QList<qsizetype>{});
+    // A turn that holds the new lines and lines of its own (a server may file the parts of a set
+    // with them) is taken only when no turn holds exactly the new lines.
+    std::optional<Match> withOthers;
     for (const QList<qsizetype> &filed : candidates) {
         Match found;
         std::map<qsizetype, qint64> left = gained;
         qsizetype next = 0;
+        qsizetype others = 0;
         bool same = true;
         for (qsizetype k = 0; same && k < added.size(); ++k) {
             const OrderItem &sent = *added[k];
-            if (next < filed.size() &&
-                isOwnSentLine(sent, held.items[filed[next]], posCode, orderBy)) {
-                found.positions.append(filed[next++]);
+            qsizetype at = next;
+            while (at < filed.size() &&
+                   !isOwnSentLine(sent, held.items[filed[at]], posCode, orderBy))
+                ++at;
+            if (at < filed.size()) {
+                others += at - next;
+                next = at + 1;
+                found.positions.append(filed[at]);
                 found.added.append(0);
                 continue;
             }
@@ -214,19 +226,25 @@ std::optional<KitchenSend::Match> KitchenSend::match(const Order &held) const
                 }
             }
         }
-        if (!same || next != filed.size() || (filed.isEmpty() && added.isEmpty()))
+        others += filed.size() - next;
+        if (!same || (filed.isEmpty() && added.isEmpty()))
             continue;
+        if (others > 0) {
+            if (!withOthers)
+                withOthers = std::move(found);
+            continue;
+        }
         // Certain only when nothing else happened after the send began and every line names
-        // this terminal.
+        // this terminal: its POS and who ordered it, both given back.
         found.certain = turns.size() == 1 && gained.empty();
         for (qsizetype k = 0; k < found.positions.size(); ++k) {
             const OrderItem &line = held.items[found.positions[k]];
-            found.certain = found.certain && line.posId == posCode &&
+            found.certain = found.certain && line.posId == posCode && line.orderByKnown &&
                             (line.orderBy == added[k]->orderBy || line.orderBy == orderBy);
         }
         return found;
     }
-    return std::nullopt;
+    return withOthers;
 }
 
 std::optional<QList<qsizetype>> KitchenSend::filedNewLines(const Order &held) const
@@ -246,10 +264,11 @@ QStringList KitchenSend::linesThatMayBeIt(const Order &held) const
         const OrderItem &line = held.items[found->positions[k]];
         const QString name = line.product ? line.product->name : line.menuName;
         const QString quantity = QString::number(line.quantity);
+        // The server does not tell when and from where the units added to a line came: the
+        // line's own time and terminal are its first units'.
         out.append(found->added[k] > 0
                        ? brevane::tr(QStringLiteral("clientNotification.lostSendLineAdded"),
-                                     {name, quantity, QString::number(found->added[k]),
-                                      timeOf(line), terminalOf(line)})
+                                     {name, quantity, QString::number(found->added[k])})
                        : brevane::tr(QStringLiteral("clientNotification.lostSendLine"),
                                      {name, quantity, timeOf(line), terminalOf(line)}));
     }
@@ -290,8 +309,7 @@ KitchenSend::Outcome KitchenSend::outcomeIn(const Order &held) const
     return found->certain ? Outcome::Arrived : Outcome::Unknown;
 }
 
-std::optional<qint64> sentLineLeft(const Order &order, qint64 sequence, qint64 turn,
-                                          qint64 line)
+std::optional<qint64> sentLineLeft(const Order &order, qint64 sequence, qint64 turn, qint64 line)
 {
     bool found = false;
     qint64 left = 0;

@@ -45,28 +45,31 @@ struct KitchenSend
         // Not on the server: its lines are still to be sent.
         NotArrived,
         // On the server for certain: every changed line it names has the print choice sent, and
-        // its new lines are all that was filed after `turnBefore`, as one turn, each under this
-        // terminal's POS and "order_by" (see filedNewLines).
+        // its new lines are all that was filed after `turnBefore`, as one turn, each given back
+        // under this terminal's POS and "order_by" (see filedNewLines).
         Arrived,
         // The server holds lines that are its new lines in a form a store server may give them
-        // back, but something else leaves it open: other lines filed after `turnBefore`, lines
-        // given back under another POS, or without this terminal's "order_by", or the quantity
-        // added to a line of the same dish. They may be another terminal's: staff decide.
+        // back, but something else leaves it open: other lines filed after `turnBefore` (in
+        // their turn or in another), lines given back under another POS or without one, without
+        // "order_by" or under another's, or the quantity added to a line of the same dish. They
+        // may be another terminal's: staff decide.
         Unknown,
     };
     Outcome outcomeIn(const Order &held) const;
     // The new lines it carried (the ones the server numbers), in the order sent.
     QList<OrderItem> newLines() const;
     // The positions among `held.items` of the send's new lines, in the order they were sent: the
-    // line of the one turn after `turnBefore` that holds exactly the new lines, line by line by
-    // isOwnSentLine, or for a line a server added to a line of the same dish it held before, that
-    // line; none when no turn does. Lines other terminals added meanwhile, even of the same
+    // line of the one turn after `turnBefore` that holds the new lines, line by line by
+    // isOwnSentLine (exactly them where a turn does, else with lines of its own between), or for
+    // a line a server added to a line of the same dish it held before, that line; none when no
+    // turn does. Lines other terminals added meanwhile, even of the same
     // product and quantity, are not taken for them wherever their POS, their "order_by", their
     // minute, options, comments or print choice tell them apart.
     std::optional<QList<qsizetype>> filedNewLines(const Order &held) const;
-    // The server's lines that may be the send, as staff read them when asked: dish, quantity
-    // (with the units added, for a line the send may have added to), order time and the
-    // terminal that filed it: "Pho x 1, 13:05, till 02".
+    // The server's lines that may be the send, as staff read them when asked: dish, quantity,
+    // order time and the terminal that filed it, as far as the server tells them ("Pho x 1,
+    // 13:05, till 02"; "POS 02, terminal not known" without "order_by"); for a line the send
+    // may have added to, the units added, whose time and terminal the server does not tell.
     QStringList linesThatMayBeIt(const Order &held) const;
 
 private:

@@ -123,6 +123,18 @@ Json writePrintout(const OrderItem &it)
     return json::str(it.printoutTemp);
 }
 
+// Who ordered the line; a line given back without it reads as "0".
+void readOrderBy(OrderItem &it, const Json *v)
+{
+    record::read(it.orderBy, "order_by", v);
+    it.orderByKnown = v && !v->is_null();
+}
+
+Json writeOrderBy(const OrderItem &it)
+{
+    return record::write(it.orderBy);
+}
+
 Json writeReasonCode(const OrderItem &it)
 {
     return json::str(it.reasonMessage ? it.reasonMessage->reasonCode : QString());
@@ -153,8 +165,8 @@ BREVANE_RECORD_FIELDS(
     custom<OrderItem>("menu_name", readMenuName, writeMenuName),
     field(&OrderItem::totalDiscount, "total_discount"),
     field(&OrderItem::totalDiscountExcludeVat, "total_discount_exclude_vat"),
-    field(&OrderItem::orderBy, "order_by"), field(&OrderItem::promotions, "promotions"),
-    field(&OrderItem::menuType, "menu_type"),
+    custom<OrderItem>("order_by", readOrderBy, writeOrderBy),
+    field(&OrderItem::promotions, "promotions"), field(&OrderItem::menuType, "menu_type"),
     custom<OrderItem>("printout", readPrintout, writePrintout),
     field(&OrderItem::toppingItems, "toppings", Compared),
     field(&OrderItem::toppingType, "topping_type"),

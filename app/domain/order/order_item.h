@@ -65,6 +65,9 @@ struct OrderItem
     double totalDiscount = 0; // the line's share of bill discounts
     double totalDiscountExcludeVat = 0;
     QString orderBy = QStringLiteral("0");
+    // False for a line read back without "order_by": who ordered it is not known, though
+    // `orderBy` then reads "0" as the till's.
+    bool orderByKnown = true;
     // Item promotions; copies of a line share the records, so the money engine's results on a
     // copy show on the line it came from.
     QList<PromotionPtr> promotions;

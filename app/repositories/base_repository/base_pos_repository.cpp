@@ -55,8 +55,10 @@ QString BasePosRepository::getTerminalBrandNo() const
 QCoro::Task<ApiClient> BasePosRepository::createClient()
 {
     const std::shared_ptr<const Settings> values = settings();
-    co_return co_await ApiClient::create(std::nullopt, values->connectTimeout,
-                                         values->replyTimeout);
+    ApiClient client =
+        co_await ApiClient::create(std::nullopt, values->connectTimeout, values->replyTimeout);
+    client.setReplyCaps(values->replyCaps);
+    co_return client;
 }
 
 std::shared_ptr<const BasePosRepository::Settings> BasePosRepository::settings()

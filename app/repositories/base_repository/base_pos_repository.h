@@ -47,6 +47,8 @@ public:
         std::chrono::milliseconds connectTimeout = ApiClient::kDefaultConnectTimeout;
         // Once connected, the time allowed for the whole reply; tests shorten it too.
         std::chrono::milliseconds replyTimeout = ApiClient::kDefaultReplyTimeout;
+        // The most a reply may hold, by what it answers; tests make them small.
+        ApiClient::ReplyCaps replyCaps;
     };
     // The current value; the snapshot keeps its values while it is held.
     static std::shared_ptr<const Settings> settings();
@@ -71,7 +73,7 @@ public:
     QCoro::Task<Json> getSetting() const;
 
     // The REST client of one operation: the store server's address and the bearer token, as
-    // ApiClient::create gives them, with connectTimeout and replyTimeout.
+    // ApiClient::create gives them, with connectTimeout, replyTimeout and replyCaps.
     static QCoro::Task<ApiClient> createClient();
 };
 

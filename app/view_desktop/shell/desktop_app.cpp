@@ -1,6 +1,7 @@
 #include "app/view_desktop/shell/desktop_app.h"
 
 #include "app/application/screen_resolution/screen_resolution_bloc.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/bloc/hydrated_storage.h"
 #include "app/core/user_notifier.h"
 #include "app/view_desktop/dialogs/desktop_notifier.h"
@@ -27,6 +28,8 @@ DesktopApp::DesktopApp(QWidget *parent)
 
 DesktopApp::~DesktopApp()
 {
+    // The program closes: the settlement record's last chance to reach the local store.
+    SettlementGate::saveBeforeClose();
     if (&UserNotifier::instance() == m_notifier)
         UserNotifier::setInstance(nullptr);
     AuthorizationDialogs::setDialogTracker({});

@@ -123,6 +123,7 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
     buttons->setSpacing(0);
     buttons->addStretch(1);
     QPointer<QDialog> guard(dialog);
+    QPushButton *okButton = nullptr;
     if (options.onlyShowMessage) {
         QPushButton *ok =
             dialogButton(QStringLiteral("action.ok"), dialog->card(), buttonStyleCommon());
@@ -141,9 +142,6 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
         };
         QPushButton *cancel = dialogButton(options.cancelKey, dialog->card(), buttonStyleCommon());
         sizeButton(cancel, options.cancelKey, "action.cancel");
-        // Enter never answers cancel, though it is first and may hold the focus: the dialog
-        // gives Enter to its default button, OK.
-        cancel->setAutoDefault(false);
         QObject::connect(cancel, &QPushButton::clicked, dialog,
                          [dialog, onCancel = options.onCancel] {
                              const std::function<void()> then = onCancel;
@@ -151,11 +149,16 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
                              if (then)
                                  then();
                          });
-        // The default answer is the highlighted one.
-        QPushButton *ok = dialogButton(options.okKey, dialog->card(),
-                                       buttonStyleCommon(QColor(CommonColor::hover)));
+        // The default answer is drawn highlighted and holds the keyboard: Enter gives it, as a
+        // tap on it does.
+        QPushButton *ok = dialogButton(options.okKey, dialog->card(), buttonStyleCommon());
+        const BoxOutline highlight = boxDecorationSelectCommon();
+        ok->setStyleSheet(
+            buttonStyleCommon(QColor(CommonColor::pictonBlue), QColor(CommonColor::white))
+                .styleSheet(&highlight));
         sizeButton(ok, options.okKey, "action.ok");
         ok->setDefault(true);
+        okButton = ok;
         QObject::connect(ok, &QPushButton::clicked, dialog,
                          [dialog, onConfirm] { closeThen(dialog, onConfirm); });
         buttons->addWidget(cancel);
@@ -165,6 +168,8 @@ QDialog *DialogService::showConfirmDialog(QWidget *context, std::function<void()
     buttons->addStretch(1);
     card->addLayout(buttons);
     dialog->present();
+    if (okButton)
+        okButton->setFocus(Qt::OtherFocusReason);
     return dialog;
 }
 

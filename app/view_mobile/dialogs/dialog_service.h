@@ -39,9 +39,10 @@ class DialogService
 public:
     using ConfirmDialogOptions = mobile::ConfirmDialogOptions;
 
-    // A tap outside closes it. A title row, the content, then "action.cancel" (closes, then
-    // `options.onCancel`) and "action.ok" (closes, then `onConfirm`); with onlyShowMessage one
-    // "action.ok" that only closes.
+    // A tap outside (or Escape, or the back key) closes it. A title row, the content, then
+    // "action.cancel" (closes, then `options.onCancel`) and "action.ok" (closes, then
+    // `onConfirm`), the default: drawn highlighted and holding the keyboard, so Enter gives it;
+    // with onlyShowMessage one "action.ok" that only closes.
     static QDialog *showConfirmDialog(QWidget *context, std::function<void()> onConfirm,
                                       ConfirmDialogOptions options = {});
 

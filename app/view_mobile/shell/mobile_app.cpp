@@ -2,6 +2,7 @@
 
 #include "app/application/document_store/server_document_store.h"
 #include "app/application/push_messaging/broker_push_messaging.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/core/document_store.h"
 #include "app/core/local_notifications.h"
 #include "app/core/push_messaging.h"
@@ -45,6 +46,8 @@ MobileApp::~MobileApp()
     // The shell goes first: its push reception follows the services below.
     delete m_view;
     m_view = nullptr;
+    // The program closes: the settlement record's last chance to reach the local store.
+    SettlementGate::saveBeforeClose();
     if (LocalNotifications::instance() == m_notifications.get())
         LocalNotifications::setInstance(nullptr);
     if (DocumentStore::instance() == m_documents.get())

@@ -9,10 +9,10 @@
 #include "tests/support/resident_memory.h"
 
 #include <QElapsedTimer>
-#include <iostream>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <iostream>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -66,14 +66,16 @@ TEST_F(LongCustomerList, AHundredThousandCustomersOpenAtOnceAndTheLastRowChooses
 
     LazyListView *box = search->suggestions();
     ASSERT_GE(box->count(), kBaseSize);
-    EXPECT_GT(box->shownRows().size(), 0);
-    EXPECT_LE(box->shownRows().size(), kMostRowsMade);
+    // A wrong count stops the test here: scrolled on, a box of one widget per row would run
+    // past any time limit.
+    ASSERT_GT(box->shownRows().size(), 0);
+    ASSERT_LE(box->shownRows().size(), kMostRowsMade);
     shot("customer", "search_long_list");
 
     // The end of the list is a scroll away, and its row is made when it comes into view.
     box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
     pumpEvents(20);
-    EXPECT_LE(box->shownRows().size(), kMostRowsMade);
+    ASSERT_LE(box->shownRows().size(), kMostRowsMade);
     QWidget *last = box->shownRow(box->count() - 1);
     ASSERT_NE(last, nullptr);
     click(last, QPoint(40, last->height() / 2));

@@ -6,9 +6,11 @@
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/database/database_handler.h"
+#include "app/network/api_exception.h"
 
 #include "tests/support/test_env.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
@@ -36,11 +38,12 @@ public:
     QStringList texts;
 };
 
-Order orderWithSequence(const Json &sequence)
+Order orderWithSequence(const Json &sequence, const QString &table = QStringLiteral("Hall 3"))
 {
     Order order;
     order.openDate = QStringLiteral("2026-03-01");
     order.orderCode = sequence;
+    order.tableName = table;
     order.totalAmount = 130000;
     order.cashReceived = 150000;
     return order;
@@ -49,12 +52,44 @@ Order orderWithSequence(const Json &sequence)
 class SettlementRecord : public ::testing::Test
 {
 protected:
-    SettlementRecord() { SettlementGate::readStoreAgain(); }
+    SettlementRecord()
+    {
+        Translator::instance().setLanguage(QStringLiteral("en"));
+        SettlementGate::readStoreAgain();
+    }
     ~SettlementRecord() override { SettlementGate::readStoreAgain(); }
 
     static void kept(const Order &bill)
     {
         SettlementGate::unreadable(SettlementKind::Payment, {bill}, std::nullopt);
+    }
+    // A post of `bill` answered `status` (none: answered), its reply's outcome known.
+    static void answered(const Order &bill, std::optional<int> status)
+    {
+        auto request = [](std::optional<int> status) -> QCoro::Task<ApiResponse> {
+            if (status)
+                throw ApiException(QStringLiteral("invalidParameter"), status, std::nullopt);
+            co_return ApiResponse{200, Json::object()};
+        };
+        auto posting = [](QCoro::Task<ApiResponse> sent) -> QCoro::Task<> {
+            try {
+                co_await std::move(sent);
+            } catch (const ApiException &) {
+            }
+        }(SettlementGate::post(SettlementKind::Payment, QList<Order>() << bill, std::nullopt,
+                                                         request(status)));
+        while (!posting.isReady())
+            QCoreApplication::processEvents();
+    }
+    // The posts the store holds of the order stored under `key`.
+    int storedPosts(const QString &key)
+    {
+        DatabaseHandler store;
+        store.getDb();
+        const std::optional<QString> text = store.pendingSettlement(key);
+        if (!text)
+            return 0;
+        return int(Json::parse(text->toStdString()).value("posts", Json::array()).size());
     }
     // The keys the store holds.
     QStringList storeKeys()
@@ -188,13 +223,22 @@ protected:
         EXPECT_LT(timer.elapsed(), 250) << what;
     }
 
+    static QString notStored(const QString &table)
+    {
+        return brevane::tr(QStringLiteral("clientError.settlementNotStored"), {table});
+    }
+    static QString unreadable()
+    {
+        return brevane::tr(QStringLiteral("clientError.settlementStoreUnreadable"));
+    }
+
     static constexpr auto kOther = "another program";
 };
 
-TEST_P(UnusableStore, LosesNothingBeforeARestartAndSaysSoOnce)
+TEST_P(UnusableStore, LosesNothingBeforeARestartAndTellsEachPostItCannotKeep)
 {
-    const Order first = orderWithSequence(12);
-    const Order second = orderWithSequence(14);
+    const Order first = orderWithSequence(12, QStringLiteral("Hall 3"));
+    const Order second = orderWithSequence(14, QStringLiteral("Terrace 5"));
     // The store has been used by this process before it fails.
     ASSERT_FALSE(SettlementGate::isPending(first));
     ASSERT_NO_FATAL_FAILURE(breakStore());
@@ -202,25 +246,57 @@ TEST_P(UnusableStore, LosesNothingBeforeARestartAndSaysSoOnce)
     quick("a post kept", [&] { kept(first); });
     quick("the record read", [&] { EXPECT_TRUE(SettlementGate::isPending(first)); });
     quick("another post kept", [&] { kept(second); });
-    EXPECT_EQ(alerts.texts,
-              QStringList{brevane::tr(QStringLiteral("clientError.settlementNotStored"))})
-        << "said once: " << alerts.texts.join("|").toStdString();
+    // Each post a restart would lose is told, naming its table; the store's state once read is
+    // no news.
+    EXPECT_EQ(alerts.texts, (QStringList{notStored(QStringLiteral("Hall 3")),
+                                         notStored(QStringLiteral("Terrace 5"))}))
+        << alerts.texts.join("|").toStdString();
+    EXPECT_TRUE(alerts.texts.value(1).contains(QStringLiteral("Terrace 5")));
     quick("a post forgotten", [&] { SettlementGate::forget(first); });
     EXPECT_FALSE(SettlementGate::isPending(first));
     EXPECT_TRUE(SettlementGate::isPending(second));
 
-    // The store usable again: the next call writes what the record holds, so a restart finds
-    // the post still kept and not the one forgotten.
+    // The store usable again: the next look at the record, a read, writes what it holds, so a
+    // restart finds the post still kept and not the one forgotten.
     repair();
-    kept(orderWithSequence(16));
+    EXPECT_FALSE(SettlementGate::isPending(orderWithSequence(16)));
     SettlementGate::readStoreAgain();
     EXPECT_FALSE(SettlementGate::isPending(first));
     EXPECT_TRUE(SettlementGate::isPending(second));
-    EXPECT_TRUE(SettlementGate::isPending(orderWithSequence(16)));
-    EXPECT_EQ(alerts.texts.size(), 1);
+    EXPECT_EQ(alerts.texts.size(), 2);
 }
 
-// A store that cannot be read at the first use: the posts of this process are still kept.
+// A post finished while the store refused to forget it never comes back after a restart: the
+// forget is written at the next look once the store is free, or when the program closes.
+TEST_P(UnusableStore, AForgetTheStoreRefusedIsWrittenOnceItIsFree)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> then;
+    } cases[] = {
+        {"a read", [] { SettlementGate::isPending(orderWithSequence(16)); }},
+        {"the program closing", [] { SettlementGate::saveBeforeClose(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Order order = orderWithSequence(12);
+        kept(order);
+        ASSERT_EQ(storeKeys(), QStringList{QStringLiteral("2026-03-01/12")});
+        ASSERT_NO_FATAL_FAILURE(breakStore());
+        SettlementGate::forget(order);
+        EXPECT_FALSE(SettlementGate::isPending(order));
+        repair();
+        c.then();
+        SettlementGate::readStoreAgain();
+        EXPECT_FALSE(SettlementGate::isPending(order)) << "came back after a restart";
+        EXPECT_TRUE(storeKeys().isEmpty());
+        EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join("|").toStdString();
+    }
+}
+
+// A store that cannot be read at the first look after a start: said once; the posts of this
+// process are still kept (and each told), and every later look tries to read it again.
 TEST_P(UnusableStore, UnreadableFromTheStartKeepsThisProcesssPosts)
 {
     // The file exists with its tables before it fails.
@@ -229,9 +305,56 @@ TEST_P(UnusableStore, UnreadableFromTheStartKeepsThisProcesssPosts)
     ASSERT_NO_FATAL_FAILURE(breakStore());
     quick("the record read",
           [&] { EXPECT_FALSE(SettlementGate::isPending(orderWithSequence(12))); });
+    quick("read again", [&] { EXPECT_FALSE(SettlementGate::isPending(orderWithSequence(12))); });
     quick("a post kept", [&] { kept(orderWithSequence(12)); });
     EXPECT_TRUE(SettlementGate::isPending(orderWithSequence(12)));
-    EXPECT_EQ(alerts.texts.size(), 1);
+    // A store that refuses writes is read all the same.
+    QStringList told{notStored(QStringLiteral("Hall 3"))};
+    if (GetParam() != StoreFault::RefusesWrites)
+        told.prepend(unreadable());
+    EXPECT_EQ(alerts.texts, told) << alerts.texts.join("|").toStdString();
+}
+
+// A store held by another program at the first look after a restart (it cannot be read, and
+// keeps its posts).
+class StoreHeldAtStart : public UnusableStore
+{
+};
+
+// A store that could not be read at the first look after a restart, read at a later look: the
+// posts it kept are found, and merged with what this process did to the order meanwhile.
+TEST_P(StoreHeldAtStart, AStoreReadLateKeepsThePostsItHolds)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const Order &)> meanwhile;
+        int posts; // of the order, once the store is read
+    } cases[] = {
+        {"nothing", [](const Order &) {}, 1},
+        {"another post kept", [](const Order &order) { kept(order); }, 2},
+        {"another post refused", [](const Order &order) { answered(order, 400); }, 1},
+        {"another post answered", [](const Order &order) { answered(order, std::nullopt); }, 0},
+        {"the order finished", [](const Order &order) { SettlementGate::forget(order); }, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Order order = orderWithSequence(12);
+        kept(order);
+        // The program starts again with the store held.
+        SettlementGate::readStoreAgain();
+        ASSERT_NO_FATAL_FAILURE(breakStore());
+        EXPECT_FALSE(SettlementGate::isPending(order)) << "hidden while the store is held";
+        c.meanwhile(order);
+        repair();
+        EXPECT_EQ(SettlementGate::isPending(order), c.posts > 0) << "the next look";
+        EXPECT_EQ(storedPosts(QStringLiteral("2026-03-01/12")), c.posts);
+        SettlementGate::readStoreAgain();
+        EXPECT_EQ(SettlementGate::isPending(order), c.posts > 0) << "after a restart";
+        SettlementGate::forget(order);
+        SettlementGate::readStoreAgain();
+        alerts.texts.clear();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, UnusableStore,
@@ -247,6 +370,11 @@ INSTANTIATE_TEST_SUITE_P(Store, UnusableStore,
                                  return std::string("RefusesWrites");
                              }
                              return std::string("?");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreHeldAtStart, ::testing::Values(StoreFault::Locked),
+                         [](const ::testing::TestParamInfo<StoreFault> &) {
+                             return std::string("Locked");
                          });
 
 } // namespace settlement_record

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/network/api_client.h"
+#include "app/repositories/base_repository/base_pos_repository.h"
 #include "tests/support/fault_proxy.h"
 #include "tests/support/test_env.h"
 
@@ -20,8 +21,9 @@ namespace brevane::test {
 // Watches a cell whose request is answered by a reply that never ends: how much memory the
 // process takes on top of what it held when the watch began, and whether Qt's reply was failed
 // more than once. At the end of the cell, every such reply must have been cut off by the till:
-// its connection closed by the till (not ended by the proxy) soon after the size limit, the
-// memory bounded, and no reply failed twice.
+// its connection closed by the till (not ended by the proxy) soon after the cap of what it
+// answers (a read's or a change's, as the repositories' settings hold them), the memory bounded,
+// and no reply failed twice.
 class EndlessReplyWatch
 {
 public:
@@ -48,6 +50,18 @@ public:
     EndlessReplyWatch(const EndlessReplyWatch &) = delete;
     EndlessReplyWatch &operator=(const EndlessReplyWatch &) = delete;
 
+    // The till may take a while to reach the cap on a loaded machine: this is what it does,
+    // waited for, not a time it must keep.
+    static constexpr int kCutOffWaitMs = 60000;
+
+    // The cap of a reply to `method`: every endless reply of the cells answers a GET (a read)
+    // or a change.
+    static std::uint64_t capOf(const std::string &method)
+    {
+        const ApiClient::ReplyCaps caps = BasePosRepository::settings()->replyCaps;
+        return std::uint64_t(method == "GET" ? caps.read : caps.change);
+    }
+
     void expectCutOffByTheTill(const FaultProxy &proxy)
     {
         const auto endlessReplies = [&] {
@@ -65,7 +79,7 @@ public:
                        std::all_of(replies.begin(), replies.end(),
                                    [](const ProxiedRequest &r) { return r.closedByClient; });
             },
-            15000);
+            kCutOffWaitMs);
         m_peak = std::max(m_peak, residentBytes());
         const std::vector<ProxiedRequest> replies = endlessReplies();
         if (replies.empty()) {
@@ -77,9 +91,8 @@ public:
                                   "ends";
         for (const ProxiedRequest &reply : replies) {
             EXPECT_TRUE(reply.closedByClient) << reply.method << " " << reply.path;
-            EXPECT_LT(reply.endlessBytes,
-                      std::uint64_t(ApiClient::kMaxReplyBytes) + kWrittenPastTheLimit)
-                << reply.method << " " << reply.path << ": read on past the limit";
+            EXPECT_LT(reply.endlessBytes, capOf(reply.method) + kWrittenPastTheLimit)
+                << reply.method << " " << reply.path << ": read on past the cap";
         }
         EXPECT_LT(m_peak - m_baseline, kMemoryBound)
             << "memory taken while the reply never ended: " << (m_peak - m_baseline) / 1048576

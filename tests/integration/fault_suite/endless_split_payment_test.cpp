@@ -26,48 +26,6 @@ protected:
     }
     ~EndlessSplitPayment() override { proxy.clearFaults(); }
 
-    // Hall 3's pho and bun cha split into two bills, on the payment screen of the two.
-    bool splitOnPayment()
-    {
-        if (!cashierToTheFloor() ||
-            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
-            return false;
-        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
-        if (!screen || !addProduct(screen, 0, QStringLiteral("F102")) ||
-            !addProduct(screen, 0, QStringLiteral("F103")) ||
-            !tap(QStringLiteral("order_payment_button")) ||
-            !waitForRoute(Routes::payment, 10000) ||
-            !waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }))
-            return false;
-        pumpEvents(50);
-        if (!tap(QStringLiteral("splitBillButton")) || !waitForRoute(Routes::splitBill, 10000))
-            return false;
-        SplitbillContent *split = page<SplitbillScreen>()->content();
-        if (!waitUntil([&] {
-                return split->split().isOrderLoaded() && split->split().runningHandlers() == 0 &&
-                       split->split().state().mainOrder.items.size() == 2;
-            }))
-            return false;
-        pumpEvents(50);
-        if (!tap(QStringLiteral("splitNewButton")) || !waitUntil([&] {
-                return split->cards().size() == 1 && split->mainMoveCells().size() == 2 &&
-                       split->split().runningHandlers() == 0;
-            }))
-            return false;
-        pumpEvents(50);
-        click(split->mainMoveCells()[0]->moveAllButton());
-        if (!waitUntil([&] {
-                const SplitbillState &state = split->split().state();
-                return state.subOrders.size() == 1 && state.mainOrder.items.size() == 1 &&
-                       split->split().runningHandlers() == 0;
-            }))
-            return false;
-        return tap(QStringLiteral("orderPaymentButton")) && waitForRoute(Routes::payment, 10000) &&
-               waitUntil([&] {
-                   return payment() && payment()->orders().size() == 2 &&
-                          payment()->runningHandlers() == 0;
-               });
-    }
     // The bill shown paid in cash, its exact amount handed over.
     bool cashExactly()
     {
@@ -83,8 +41,7 @@ protected:
                 return false;
             pumpEvents(30);
         }
-        return tap(QStringLiteral("number_apply_button")) &&
-               waitUntil([&] {
+        return tap(QStringLiteral("number_apply_button")) && waitUntil([&] {
                    return bill->cashReceived() == double(due) && bill->runningHandlers() == 0;
                }) &&
                (pumpEvents(50), true);
@@ -105,7 +62,7 @@ protected:
 // bill.
 TEST_P(EndlessSplitPayment, IsCutOffOnceAndPayingAgainFinishesTheRecordedPayment)
 {
-    ASSERT_TRUE(splitOnPayment()) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(hall3SplitOnPayment()) << dialogTexts().join("|").toStdString();
     PaymentBloc *bills = payment();
     // The first bill: nothing goes to the server until the last is paid.
     ASSERT_TRUE(cashExactly());
@@ -148,8 +105,7 @@ TEST_P(EndlessSplitPayment, IsCutOffOnceAndPayingAgainFinishesTheRecordedPayment
 }
 
 // Named for the fault suite's entry that runs it (paying).
-INSTANTIATE_TEST_SUITE_P(Endless, EndlessSplitPayment,
-                         ::testing::Values("Pay_SplitOversizedAfter"),
+INSTANTIATE_TEST_SUITE_P(Endless, EndlessSplitPayment, ::testing::Values("Pay_SplitOversizedAfter"),
                          [](const ::testing::TestParamInfo<const char *> &info) {
                              return std::string(info.param);
                          });

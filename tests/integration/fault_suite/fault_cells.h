@@ -3,7 +3,12 @@
 #include "tests/integration/restaurant_day/day_rig.h"
 
 #include "app/application/payment/payment_bloc.h"
+#include "app/application/splitbill/splitbill_bloc.h"
+#include "app/view_desktop/screens/payment/payment_screen.h"
+#include "app/view_desktop/screens/splitbill_screen/splitbill_content.h"
+#include "app/view_desktop/screens/splitbill_screen/splitbill_screen.h"
 #include "app/widgets/busy_overlay.h"
+#include "app/widgets/order/order_item_control_button_widnget.h"
 
 #include <vector>
 
@@ -79,9 +84,16 @@ protected:
         if (!screen || !addProduct(screen, 0, QStringLiteral("F102")) ||
             !addProduct(screen, 0, QStringLiteral("F103")) ||
             !tap(QStringLiteral("order_payment_button")) || !waitForRoute(Routes::payment, 10000) ||
-            !waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }, 10000) ||
-            !tap(QStringLiteral("category_promotion_widget_Cash")) ||
-            !waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }))
+            !waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }, 10000))
+            return false;
+        return cashKeyed(cash);
+    }
+    // On the payment screen: the Cash category opened and `cash` keyed, the holder idle.
+    bool cashKeyed(qint64 cash)
+    {
+        if (!tap(QStringLiteral("category_promotion_widget_Cash")) ||
+            !waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }) ||
+            !waitUntil([&] { return payment()->runningHandlers() == 0; }))
             return false;
         pumpEvents(100);
         for (const QChar digit : QString::number(cash)) {
@@ -91,7 +103,64 @@ protected:
         }
         return tap(QStringLiteral("number_apply_button")) &&
                waitUntil([&] { return payment()->cashReceived() == double(cash); }) &&
-               waitUntil([&] { return payment()->runningHandlers() == 0; });
+               waitUntil([&] { return payment()->runningHandlers() == 0; }) &&
+               (pumpEvents(50), true);
+    }
+    // On the payment screen: the Visa card paying what is due, the holder idle.
+    bool visaPays()
+    {
+        if (!tap(QStringLiteral("category_promotion_widget_Credit")) || !waitUntil([] {
+                return find(QStringLiteral("promotion_widget_Credit_VISA")) != nullptr;
+            }) ||
+            !waitUntil([&] { return payment()->runningHandlers() == 0; }))
+            return false;
+        pumpEvents(50);
+        return tap(QStringLiteral("promotion_widget_Credit_VISA")) &&
+               waitUntil([&] { return !payment()->currentOrder().creditPromotions().isEmpty(); }) &&
+               waitUntil([&] { return payment()->runningHandlers() == 0; }) &&
+               (pumpEvents(50), true);
+    }
+    // Hall 3's pho and bun cha split into two bills (the pho on the first), on the payment
+    // screen of the two.
+    bool hall3SplitOnPayment()
+    {
+        if (!cashierToTheFloor() ||
+            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
+            return false;
+        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
+        if (!screen || !addProduct(screen, 0, QStringLiteral("F102")) ||
+            !addProduct(screen, 0, QStringLiteral("F103")) ||
+            !tap(QStringLiteral("order_payment_button")) || !waitForRoute(Routes::payment, 10000) ||
+            !waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }))
+            return false;
+        pumpEvents(50);
+        if (!tap(QStringLiteral("splitBillButton")) || !waitForRoute(Routes::splitBill, 10000))
+            return false;
+        SplitbillContent *split = page<SplitbillScreen>()->content();
+        if (!waitUntil([&] {
+                return split->split().isOrderLoaded() && split->split().runningHandlers() == 0 &&
+                       split->split().state().mainOrder.items.size() == 2;
+            }))
+            return false;
+        pumpEvents(50);
+        if (!tap(QStringLiteral("splitNewButton")) || !waitUntil([&] {
+                return split->cards().size() == 1 && split->mainMoveCells().size() == 2 &&
+                       split->split().runningHandlers() == 0;
+            }))
+            return false;
+        pumpEvents(50);
+        click(split->mainMoveCells()[0]->moveAllButton());
+        if (!waitUntil([&] {
+                const SplitbillState &state = split->split().state();
+                return state.subOrders.size() == 1 && state.mainOrder.items.size() == 1 &&
+                       split->split().runningHandlers() == 0;
+            }))
+            return false;
+        return tap(QStringLiteral("orderPaymentButton")) && waitForRoute(Routes::payment, 10000) &&
+               waitUntil([&] {
+                   return payment() && payment()->orders().size() == 2 &&
+                          payment()->runningHandlers() == 0;
+               });
     }
 };
 

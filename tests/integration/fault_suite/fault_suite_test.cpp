@@ -22,9 +22,13 @@
 #include "tests/support/fault_proxy.h"
 #include "tests/support/owner_staff.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
+#include <iostream>
+#include <optional>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -150,6 +154,8 @@ Route routeOf(Moment moment)
 // The client waits this long for a reply here; a server that never answers is given up on
 // after it.
 constexpr std::chrono::milliseconds kReplyTimeout{2500};
+// The cap of a read's reply in the cells whose reply never ends.
+constexpr qint64 kEndlessReadCap = 8 * 1024 * 1024;
 
 class FaultSuite : public FaultCells, public ::testing::WithParamInterface<Cell>
 {
@@ -161,8 +167,14 @@ protected:
         // time-out: the short one here would end it first on a loaded machine.
         const std::chrono::milliseconds replyTimeout =
             endless(GetParam().fault) ? ApiClient::kDefaultReplyTimeout : kReplyTimeout;
-        settings.repository(
-            [replyTimeout](BasePosRepository::Settings &s) { s.replyTimeout = replyTimeout; });
+        // A read's cap small too: the cell is about what the till does at the cap, not about
+        // how fast this machine moves 64 MiB through the proxy.
+        const bool endlessRead = endless(GetParam().fault);
+        settings.repository([replyTimeout, endlessRead](BasePosRepository::Settings &s) {
+            s.replyTimeout = replyTimeout;
+            if (endlessRead)
+                s.replyCaps.read = kEndlessReadCap;
+        });
     }
     void SetUp() override
     {
@@ -237,6 +249,9 @@ protected:
     {
         return fault == Fault::Oversized || fault == Fault::OversizedAfter;
     }
+    // How long a cell waits for the till to settle after its fault: a reply that never ends is
+    // read up to its cap first, which a loaded machine may take long over. A bound, not a pace.
+    int settleWaitMs() const { return endless(GetParam().fault) ? 60000 : 15000; }
     // A refused token shows no alert (the staff sign in again first, see signInAgain); every
     // other failure one alert.
     static int alertsFor(Fault fault) { return fault == Fault::Status401 ? 0 : 1; }
@@ -353,15 +368,11 @@ protected:
         pumpEvents(50);
         if (!tap(QStringLiteral("order_button")) || !waitForRoute(Routes::table) ||
             !fromTheDrawer(QStringLiteral("title.receiptListScreen")) ||
-            !waitForRoute(Routes::receiptList, 10000) || !tap(receiptRow(checkNumber), 10000))
+            !waitForRoute(Routes::receiptList, 10000) || !tapReceiptRow(checkNumber, 10000))
             return 0;
         pumpEvents(50);
         printer.clear();
         return checkNumber;
-    }
-    static QString receiptRow(qint64 checkNumber)
-    {
-        return QStringLiteral("receiptRow_") + QString::number(checkNumber);
     }
     bool fromTheDrawer(const QString &key)
     {
@@ -519,7 +530,7 @@ protected:
 // Waits until the request was answered (or failed) and the screens have settled; after a
 // refused token the staff sign in again.
 #define SETTLE(condition)                                                                          \
-    ASSERT_TRUE(waitUntil([&] { return (condition) && !busy(); }, 15000))                          \
+    ASSERT_TRUE(waitUntil([&] { return (condition) && !busy(); }, settleWaitMs()))                 \
         << "busy: " << busy() << " alerts: " << dialogTexts().join("|").toStdString();             \
     pumpEvents(300);                                                                               \
     if (GetParam().fault == Fault::Status401) {                                                    \
@@ -689,12 +700,12 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         deleteWithReason(cell.fault);
         if (HasFatalFailure())
             return;
-        SETTLE(sent(cell.moment) >= 1 && find(receiptRow(checkNumber)) != nullptr);
+        SETTLE(sent(cell.moment) >= 1 && showsReceiptRow(checkNumber));
         EXPECT_EQ(sent(cell.moment), 1u) << "one deletion asked for";
         EXPECT_EQ(alerts(), success ? 0 : alertsFor(cell.fault))
             << dialogTexts().join("|").toStdString();
         EXPECT_EQ(topRoute(), Routes::receiptList);
-        EXPECT_NE(find(receiptRow(checkNumber)), nullptr) << "the list stays";
+        EXPECT_TRUE(showsReceiptRow(checkNumber)) << "the list stays";
         // Only a reply lost after the server acted leaves the receipt deleted.
         const bool deleted = receiptDeletedOnServer(checkNumber);
         EXPECT_EQ(deleted, success || recordedDespite(cell.fault));
@@ -710,7 +721,7 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         shot(QStringLiteral("fault_delete_") + QLatin1String(faultName(cell.fault)));
         dismissAlerts();
         proxy.clearFaults();
-        ASSERT_TRUE(tap(receiptRow(checkNumber)));
+        ASSERT_TRUE(tapReceiptRow(checkNumber));
         pumpEvents(50);
         deleteWithReason(Fault::Status500);
         if (HasFatalFailure())
@@ -827,8 +838,8 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         // nobody; two taps on the refresh button are two reads; a refused token is read again as
         // soon as the staff have signed in. Nothing changes on the server either way. Every
         // other failure is told once (a refused token by the sign-in).
-        const bool readAgain = cell.fault == Fault::ResetBefore || cell.fault == Fault::ResetAfter ||
-                               cell.fault == Fault::Status401;
+        const bool readAgain = cell.fault == Fault::ResetBefore ||
+                               cell.fault == Fault::ResetAfter || cell.fault == Fault::Status401;
         const int told = success || readAgain ? 0 : alertsFor(cell.fault);
         SETTLE(sent(cell.moment) >= 1);
         // The floor reads in the background, with no busy sign: its alert comes when the read
@@ -972,16 +983,102 @@ std::vector<Cell> allCells()
     for (Moment moment :
          {Moment::OpenTable, Moment::Send, Moment::Pay, Moment::DeleteReceipt, Moment::Settle,
           Moment::RefreshFloor, Moment::CheckBillPay, Moment::BillCheck}) {
-        for (Fault fault : {Fault::Status500, Fault::Status401, Fault::NoAnswer, Fault::ResetBefore,
-                            Fault::ResetAfter, Fault::Malformed, Fault::Oversized,
-                            Fault::OversizedAfter, Fault::WrongShape, Fault::Slow,
-                            Fault::DoubleTap})
+        for (Fault fault :
+             {Fault::Status500, Fault::Status401, Fault::NoAnswer, Fault::ResetBefore,
+              Fault::ResetAfter, Fault::Malformed, Fault::Oversized, Fault::OversizedAfter,
+              Fault::WrongShape, Fault::Slow, Fault::DoubleTap})
             cells.push_back(Cell{moment, fault});
     }
     return cells;
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, FaultSuite, ::testing::ValuesIn(allCells()),
+                         [](const ::testing::TestParamInfo<Cell> &info) {
+                             return std::string(momentName(info.param.moment)) + "_" +
+                                    faultName(info.param.fault);
+                         });
+
+// The UI thread's longest stretch away from its event loop while it lives: the largest gap
+// between the ticks of a 10 ms timer.
+class LongestStretch
+{
+public:
+    LongestStretch()
+    {
+        m_ticks.setInterval(10);
+        QObject::connect(&m_ticks, &QTimer::timeout, &m_ticks,
+                         [this] { m_longest = std::max(m_longest, m_since.restart()); });
+        m_since.start();
+        m_ticks.start();
+    }
+    qint64 longestMs() const { return std::max(m_longest, m_since.elapsed()); }
+
+private:
+    QTimer m_ticks;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+// A payment whose reply never ends: cut at the small cap of a change's reply, told, and
+// finished from the server's record within the bounds below, the UI thread answering all along
+// ("Processing..." repaints, a tap is taken). Before its own cap a post's reply was read up to
+// the 64 MiB of a list, with seconds at a stretch spent outside the event loop.
+class EndlessPayment : public FaultSuite
+{
+protected:
+    // From the tap to the alert, the connection closed and the screens settled: what the till
+    // takes for half a megabyte and an alert, with room for a loaded machine.
+    static constexpr qint64 kCutWithinMs = 10000;
+    // The longest the UI thread may be away from its event loop meanwhile.
+    static constexpr qint64 kLongestStretchMs = 1000;
+};
+
+TEST_P(EndlessPayment, IsCutToldAndFinishedWithTheUiThreadFree)
+{
+    ASSERT_NE(typedOrder(), nullptr) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(cashTyped());
+    printer.clear();
+    proxy.clearLog();
+    const Route route = routeOf(Moment::Pay);
+    proxy.setFault(route.method, route.path, faultFor(GetParam().fault));
+    const auto closedByTheTill = [&] {
+        for (const ProxiedRequest &request : proxy.log()) {
+            if (request.faulted && request.endlessBytes > 0 && request.closedByClient)
+                return true;
+        }
+        return false;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<LongestStretch> stretch(std::in_place);
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(
+        waitUntil([&] { return closedByTheTill() && alerts() > 0 && !busy(); }, settleWaitMs()))
+        << dialogTexts().join("|").toStdString();
+    const qint64 took = clock.elapsed();
+    const qint64 longest = stretch->longestMs();
+    stretch.reset();
+    EXPECT_LT(took, kCutWithinMs) << "cut and told after " << took << " ms";
+    EXPECT_LT(longest, kLongestStretchMs) << "the UI thread away for " << longest << " ms";
+    std::cout << "[ measured ] " << faultName(GetParam().fault) << ": told after " << took
+              << " ms, longest UI stretch " << longest << " ms\n";
+    pumpEvents(300);
+    EXPECT_EQ(alerts(), 1) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(dialogTexts(), QStringList{brevane::tr(alertKeyFor(GetParam().fault))});
+    EXPECT_EQ(sent(Moment::Pay), 1u);
+    EXPECT_EQ(printer.jobs().size(), 0u) << "no receipt, no drawer, for a payment not known";
+    dismissAlerts();
+    proxy.clearFaults();
+    // The cashier pays again: what the server recorded is finished, nothing is paid twice.
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(serverReceipts().size(), 1u) << "one payment";
+    EXPECT_EQ(sent(Moment::Pay), recordedDespite(GetParam().fault) ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endless, EndlessPayment,
+                         ::testing::Values(Cell{Moment::Pay, Fault::Oversized},
+                                           Cell{Moment::Pay, Fault::OversizedAfter}),
                          [](const ::testing::TestParamInfo<Cell> &info) {
                              return std::string(momentName(info.param.moment)) + "_" +
                                     faultName(info.param.fault);

@@ -1,8 +1,11 @@
-// A reply forged as a damaged or hostile store server might: a whole number no field holds.
+// An order read that cannot be read whole, forged as a damaged or hostile store server might send
+// it, or cut at the reply cap: one alert, and the order screen never shows an empty order.
 #include "tests/integration/fault_suite/fault_cells.h"
 
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/core/translator.h"
+#include "app/repositories/base_repository/base_pos_repository.h"
+#include "app/view_desktop/screens/order/bottom/bottom_group_widget.h"
 #include "tests/support/fault_proxy.h"
 
 #include <limits>
@@ -12,63 +15,204 @@ using namespace brevane::test;
 
 namespace {
 
-class ForgedNumbers : public FaultCells, public ::testing::WithParamInterface<const char *>
+using Kind = ProxyFault::Kind;
+
+// One way Hall 3's order read fails, and the alert that says so.
+struct UnreadCase
+{
+    const char *name;
+    std::function<ProxyFault()> fault;
+    const char *alertKey;
+};
+
+ProxyFault firstLine(std::function<void(Json &line)> edit)
+{
+    return ProxyFault::edited([edit](Json &reply) { edit(reply["result"]["items"][0]); });
+}
+
+const UnreadCase kUnreadCases[] = {
+    // A whole number no field holds: refused by the REST client as a reply it could not read,
+    // instead of a quantity that wraps to -1 and a bill below zero.
+    {"QuantityBeyond",
+     [] {
+         return firstLine(
+             [](Json &line) { line["quantity"] = std::numeric_limits<std::uint64_t>::max(); });
+     },
+     "apiError.replyNotRead"},
+    {"QuantityBelow", [] { return firstLine([](Json &line) { line["quantity"] = -1e19; }); },
+     "clientError.orderNotRead"},
+    {"QuantityFraction", [] { return firstLine([](Json &line) { line["quantity"] = 1.5; }); },
+     "clientError.orderNotRead"},
+    {"PriceNaN", [] { return firstLine([](Json &line) { line["price"] = "NaN"; }); },
+     "clientError.orderNotRead"},
+    {"LineOfWrongType",
+     [] { return ProxyFault::edited([](Json &reply) { reply["result"]["items"][0] = "pho"; }); },
+     "clientError.orderNotRead"},
+    {"CutAtTheCap", [] { return ProxyFault::of(Kind::Endless); }, "apiError.replyNotRead"},
+};
+
+void PrintTo(const UnreadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// The cap of a read's reply here: the cell is about what the till does at it.
+constexpr qint64 kReadCap = 1024 * 1024;
+
+// The till through a fault proxy, with Hall 3's order read as a cell scripts it.
+class OrderReads : public FaultCells
 {
 protected:
-    ForgedNumbers() : FaultCells(true), proxy(terminal.server.port())
+    OrderReads() : FaultCells(true), proxy(terminal.server.port())
     {
         settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
+        settings.repository([](BasePosRepository::Settings &s) { s.replyCaps.read = kReadCap; });
     }
-    ~ForgedNumbers() override { proxy.clearFaults(); }
+    ~OrderReads() override { proxy.clearFaults(); }
+
+    // Hall 3 with a pho sent, back on the floor with the table shown as ordered.
+    TableCell *hall3Ordered()
+    {
+        if (!cashierToTheFloor() ||
+            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
+            return nullptr;
+        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
+        if (!screen || !addProduct(screen, 0, QStringLiteral("F102")) ||
+            !tap(QStringLiteral("order_send_button")) || !waitForRoute(Routes::table, 10000))
+            return nullptr;
+        TableCell *cell = nullptr;
+        waitUntil([&] {
+            cell = cellOf(QStringLiteral("Hall 3"));
+            return cell && cell->label() == tableStatusLabel(TableStatus::Order);
+        });
+        return cell;
+    }
+    // Nothing was sent to the kitchen or paid since the log was cleared.
+    void expectNothingSentOrPaid()
+    {
+        EXPECT_EQ(proxy.count("PATCH", "/pos/tables/"), 0u) << "nothing sent";
+        EXPECT_EQ(proxy.count("POST", "/pos/table-payment/"), 0u) << "nothing paid";
+        EXPECT_EQ(proxy.count("POST", "/pos/submit-checkbill/"), 0u) << "nothing paid";
+        EXPECT_EQ(hall3().value("items", Json::array()).size(), 1u) << hall3().dump();
+        EXPECT_FALSE(hall3().value("is_paid", false));
+    }
+    void expectOneAlert(const char *key)
+    {
+        // A reply that never ends is read up to the cap first: a loaded machine may take a
+        // while. What is waited for is the alert.
+        ASSERT_TRUE(waitUntil([&] { return alerts() > 0 && !busy(); }, 60000))
+            << dialogTexts().join("|").toStdString();
+        pumpEvents(300);
+        EXPECT_EQ(dialogTexts(), QStringList{brevane::tr(QLatin1String(key))});
+    }
+
+    // A tap on a control that is off, as staff may try.
+    static void tapOff(const QString &name)
+    {
+        QWidget *control = find(name);
+        ASSERT_NE(control, nullptr) << name.toStdString();
+        click(control);
+    }
 
     FaultProxy proxy;
 };
 
-// Hall 3's order read with a pho of 2^64 - 1 is refused as unreadable, one alert, instead of a
-// quantity that wraps to -1 and a bill below zero.
-TEST_P(ForgedNumbers, AQuantityNoWholeNumberHoldsRefusesTheReadOnce)
+class UnreadableOrder : public OrderReads, public ::testing::WithParamInterface<UnreadCase>
 {
-    ASSERT_TRUE(cashierToTheFloor());
-    ASSERT_TRUE(waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }));
-    OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
-    ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(addProduct(screen, 0, QStringLiteral("F102")));
-    ASSERT_TRUE(tap(QStringLiteral("order_send_button")));
-    ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+};
 
+// Tapped on the floor: one alert, and the floor stays, with no order screen of an empty order;
+// the next tap, the server's reply read whole again, opens the order as it stands.
+TEST_P(UnreadableOrder, TappedOnTheFloorTheFloorStaysUntilARead)
+{
+    TableCell *cell = hall3Ordered();
+    ASSERT_NE(cell, nullptr) << dialogTexts().join("|").toStdString();
     proxy.clearLog();
-    proxy.setFault("GET", "/pos/order/", ProxyFault::edited([](Json &reply) {
-                       reply["result"]["items"][0]["quantity"] =
-                           std::numeric_limits<std::uint64_t>::max();
-                   }));
-    TableCell *cell = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        cell = cellOf(QStringLiteral("Hall 3"));
-        return cell && cell->label() == tableStatusLabel(TableStatus::Order);
-    }));
+    proxy.setFault("GET", "/pos/order/", GetParam().fault());
     click(cell);
-    ASSERT_TRUE(waitUntil([&] { return alerts() > 0 && !busy(); }, 15000))
-        << dialogTexts().join("|").toStdString();
-    pumpEvents(300);
+    expectOneAlert(GetParam().alertKey);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(proxy.count("GET", "/pos/order/"), 1u);
-    EXPECT_EQ(dialogTexts(), QStringList{brevane::tr(QStringLiteral("apiError.replyNotRead"))});
-    if (auto *order = page<OrdersScreen>()) {
-        if (order->tableBloc().order()) {
-            for (const OrderItem &line : order->tableBloc().order()->items)
-                EXPECT_GT(line.quantity, 0) << "no line of a forged quantity is shown";
-        }
-    }
-    shot(QStringLiteral("fault_order_read_quantity_beyond_whole_numbers"));
+    EXPECT_TRUE(waitForRoute(Routes::table, 5000)) << "the floor stays";
+    EXPECT_EQ(page<OrdersScreen>(), nullptr) << "no order screen of an empty order";
+    shot(QStringLiteral("fault_order_read_") + QLatin1String(GetParam().name));
     dismissAlerts();
     pumpEvents(300);
     EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
     EXPECT_EQ(proxy.count("GET", "/pos/order/"), 1u) << "not read again by itself";
+    expectNothingSentOrPaid();
+
+    proxy.clearFaults();
+    OrdersScreen *screen = openTable(QStringLiteral("Hall 3"), 1);
+    ASSERT_NE(screen, nullptr) << dialogTexts().join("|").toStdString();
+    EXPECT_TRUE(screen->bottomGroup()->isSendEnabled());
+    EXPECT_TRUE(screen->bottomGroup()->isPayDrawnEnabled());
 }
 
-// Named for the fault suite's entry that runs it (opening a table's order).
-INSTANTIATE_TEST_SUITE_P(Forged, ForgedNumbers, ::testing::Values("OpenTable_OrderQuantityBeyond"),
-                         [](const ::testing::TestParamInfo<const char *> &info) {
-                             return std::string(info.param);
+// Read again under an open order (the cashier back from the payment screen): one alert, and the
+// order stays as last read, with nothing to send or pay.
+TEST_P(UnreadableOrder, ReadAgainUnderTheOrderItStaysAsReadWithNothingToSendOrPay)
+{
+    ASSERT_NE(hall3Ordered(), nullptr) << dialogTexts().join("|").toStdString();
+    OrdersScreen *screen = openTable(QStringLiteral("Hall 3"), 1);
+    ASSERT_NE(screen, nullptr) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, 10000)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }, 10000));
+    proxy.clearLog();
+    proxy.setFault("GET", "/pos/order/", GetParam().fault());
+    ASSERT_TRUE(tap(QStringLiteral("payment_back_button")));
+    ASSERT_TRUE(waitForRoute(Routes::order, 10000)) << dialogTexts().join("|").toStdString();
+    expectOneAlert(GetParam().alertKey);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(topRoute(), Routes::order);
+    ASSERT_TRUE(screen->tableBloc().order().has_value());
+    EXPECT_EQ(screen->tableBloc().order()->items.size(), 1) << "the order as last read";
+    EXPECT_TRUE(screen->tableBloc().orderReadFailed());
+    EXPECT_FALSE(screen->bottomGroup()->isSendEnabled());
+    EXPECT_FALSE(screen->bottomGroup()->isPayDrawnEnabled());
+    dismissAlerts();
+    proxy.clearFaults();
+    // Taps on them do nothing.
+    tapOff(QStringLiteral("order_payment_button"));
+    tapOff(QStringLiteral("order_send_button"));
+    pumpEvents(500);
+    EXPECT_EQ(topRoute(), Routes::order);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+    expectNothingSentOrPaid();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forged, UnreadableOrder, ::testing::ValuesIn(kUnreadCases),
+                         [](const ::testing::TestParamInfo<UnreadCase> &info) {
+                             return std::string("OpenTable_Order") + info.param.name;
                          });
+
+// Another terminal paid the order after the floor was last read, which still shows it ordered:
+// the order read shows it paid, and it opens as paid, with nothing to send or pay.
+TEST_F(OrderReads, AnOrderReadAsPaidOpensAsPaid)
+{
+    ASSERT_NE(hall3Ordered(), nullptr) << dialogTexts().join("|").toStdString();
+    proxy.clearLog();
+    proxy.setFault("GET", "/pos/order/", ProxyFault::edited([](Json &reply) {
+                       reply["result"]["is_paid"] = true;
+                       reply["result"]["order_status"] = "Paid";
+                   }));
+    OrdersScreen *screen = openTable(QStringLiteral("Hall 3"), 1);
+    ASSERT_NE(screen, nullptr) << dialogTexts().join("|").toStdString();
+    pumpEvents(300);
+    EXPECT_TRUE(screen->tableBloc().orderPaid());
+    EXPECT_FALSE(screen->bottomGroup()->isSendEnabled());
+    EXPECT_FALSE(screen->bottomGroup()->isPayDrawnEnabled());
+    ASSERT_TRUE(addProduct(screen, 0, QStringLiteral("F103")));
+    EXPECT_FALSE(screen->bottomGroup()->isSendEnabled()) << "a paid order takes nothing to send";
+    tapOff(QStringLiteral("order_payment_button"));
+    tapOff(QStringLiteral("order_send_button"));
+    pumpEvents(500);
+    EXPECT_EQ(topRoute(), Routes::order);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+    expectNothingSentOrPaid();
+}
 
 } // namespace

@@ -124,7 +124,8 @@ constexpr qint64 kLongestStallMs = 1000;
 
 TEST_P(SettlementStoreCells, ALostPaymentReplyIsFinishedOnceWithTheStoreUnusable)
 {
-    const QString notice = brevane::tr(QStringLiteral("clientError.settlementNotStored"));
+    const QString notice =
+        brevane::tr(QStringLiteral("clientError.settlementNotStored"), {QStringLiteral("Hall 3")});
     ASSERT_TRUE(hall3OnPayment(150000)) << dialogTexts().join("|").toStdString();
     ASSERT_NO_FATAL_FAILURE(breakStore());
 

@@ -4,11 +4,11 @@
 
 #include "tests/integration/handheld_customer/customer_fixture.h"
 
+#include "app/view_mobile/screens/customer/crm_customer_card.h"
 #include "app/view_mobile/screens/customer/crm_customer_detail_screen.h"
 #include "app/view_mobile/screens/customer/crm_customer_screen.h"
 #include "app/view_mobile/screens/customer/customer_common.h"
 #include "app/view_mobile/screens/customer/customer_list_screen.h"
-#include "app/view_mobile/screens/customer/crm_customer_card.h"
 #include "tests/support/resident_memory.h"
 
 #include <QElapsedTimer>
@@ -48,21 +48,23 @@ protected:
         timer.start();
         field->field()->setText(QStringLiteral("09"));
         click(field->searchButton());
-        ASSERT_TRUE(waitUntil(
-            [&] { return list() && list()->count() >= kBaseSize && list()->isVisible(); },
-            int(kOpenBoundMs)));
+        ASSERT_TRUE(
+            waitUntil([&] { return list() && list()->count() >= kBaseSize && list()->isVisible(); },
+                      int(kOpenBoundMs)));
         const qint64 openMs = timer.elapsed();
         pumpEvents(20);
         const qint64 grownKb = residentKb() - before;
         std::cout << "[ figures  ] " << what << ", " << kBaseSize << " customers: open " << openMs
                   << " ms, resident +" << grownKb / 1024 << " MB\n";
         EXPECT_LT(grownKb, kGrowthBoundKb);
-        EXPECT_GT(list()->shownRows().size(), 0);
-        EXPECT_LE(list()->shownRows().size(), kMostRowsMade);
+        // A wrong count stops the test here: scrolled on, a list of one widget per row would run
+        // past any time limit.
+        ASSERT_GT(list()->shownRows().size(), 0);
+        ASSERT_LE(list()->shownRows().size(), kMostRowsMade);
         // The end is a scroll away; its row is made when it comes into view.
         list()->verticalScrollBar()->setValue(list()->verticalScrollBar()->maximum());
         pumpEvents(20);
-        EXPECT_LE(list()->shownRows().size(), kMostRowsMade);
+        ASSERT_LE(list()->shownRows().size(), kMostRowsMade);
         ASSERT_NE(list()->shownRow(list()->count() - 1), nullptr);
     }
 };
@@ -105,9 +107,8 @@ TEST_F(HandheldLongCustomerList, TheCrmSearchOpensTheLastOfAHundredThousandCusto
     click(last);
     auto *profile = waitForPage<mobile::CRMCustomerDetailScreen>();
     ASSERT_TRUE(profile);
-    EXPECT_TRUE(waitUntil([&] {
-        return server.requests().count("GET", "/pos/customer/UG-00100000/detail/") == 1;
-    }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return server.requests().count("GET", "/pos/customer/UG-00100000/detail/") == 1; }));
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "app/application/purchase_product/purchase_product_bloc.h"
 #include "app/application/table/floor_refresh_countdown.h"
 #include "app/application/table/table_bloc.h"
+#include "app/core/app_data.h"
 #include "app/core/pipe.h"
+#include "app/printing/receipt_config.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_mobile/common/gradient_button_mb.h"
 #include "app/view_mobile/screens/check_bill/check_bill_screen.h"
@@ -25,7 +27,9 @@
 #include "app/view_mobile/screens/purchase_product/purchase_product_screen.h"
 #include "app/view_mobile/screens/top/function_list.h"
 #include "app/widgets/snack_bar.h"
+#include "tests/support/receipt_amounts.h"
 #include "tests/support/store_server/handheld_order_demo.h"
+#include "tests/support/store_server/order_state.h"
 #include "tests/support/test_env.h"
 
 #include <QLineEdit>
@@ -1025,6 +1029,236 @@ TEST_F(HandheldFailures, ThePushBrokerStoppedShowsNoBannerAndTheCookingListReloa
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
     shot(QStringLiteral("failure_09_cooking_refreshed"));
 }
+
+// An order of H02 paid at the till in a split (the chicken pho 60,000 in cash, the bun cha 70,000
+// by Visa), one receipt recalled there: the handheld's payment page asks for that bill alone,
+// shows the other as paid before, and a 100,000 note pays it with its own change; the post, the
+// receipt and the day's net sales are this payment alone, the other receipt stays as it was.
+struct HandheldRecallCase
+{
+    const char *name;
+    const char *recallForm; // the stand-in's "recall_payments"
+    bool cardRecalled;      // the card bill's receipt recalled, else the cash bill's
+};
+
+void PrintTo(const HandheldRecallCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HandheldRecalledSplit : public HandheldFailures,
+                              public ::testing::WithParamInterface<HandheldRecallCase>
+{
+protected:
+    // The receipts print their amounts for the test to read back (the handheld's own switch,
+    // once it has started).
+    HandheldRecalledSplit() : m_templateBefore(AppData::instance().isUseTemplate)
+    {
+        env.settings.receipt([](ReceiptConfig::Settings &s) {
+            s.receiptTemplate = amountsReceiptTemplate();
+            s.numberOfCopies = 0;
+        });
+    }
+    ~HandheldRecalledSplit() override { AppData::instance().isUseTemplate = m_templateBefore; }
+    const bool m_templateBefore;
+
+    // The order's line of `code` as the server holds it.
+    static Json lineOf(const Json &order, const std::string &code)
+    {
+        for (const Json &line : order.value("items", Json::array())) {
+            if (line.value("menu_code", std::string()) == code)
+                return line;
+        }
+        return Json();
+    }
+    // The bill of `line` alone, as the till posts it: paid in cash (exactly) or by Visa.
+    static Json billOf(const Json &order, const Json &line, bool byCard)
+    {
+        const double price = line.value("price", 0.0);
+        Json bill = order;
+        bill.erase("id");
+        bill["pos_code"] = "01";
+        bill["items"] = Json::array({line});
+        bill["guest"] = 1;
+        bill["bill_total_price"] = price;
+        bill["bill_total_price_exclude_promotions_and_include_tax"] = price;
+        bill["tax_on_not_taxed_items"] = 0;
+        bill["cash_received"] = byCard ? 0.0 : price;
+        bill["cash"] = byCard ? 0.0 : price;
+        bill["cash_change"] = 0;
+        bill["credit"] = byCard ? price : 0.0;
+        bill["promotions"] = Json::array();
+        if (byCard) {
+            bill["promotions"].push_back(Json{{"payment_type", "Credit"},
+                                              {"payment_code", "VISA"},
+                                              {"payment_name", "Visa"},
+                                              {"value_type", "money"},
+                                              {"quantity", 1},
+                                              {"payment_value", 0},
+                                              {"monetary_value", price}});
+        }
+        return bill;
+    }
+    // The day's net sales as the server reckons them from the receipts of POS `pos`.
+    double netSales(const Json &order)
+    {
+        const Json day =
+            serverGet(QStringLiteral("/pos/receipts/?pos_code=%1&store_code=%2&open_date=%3")
+                          .arg(QString::fromStdString(order.value("pos_code", std::string())),
+                               QString::fromStdString(order.value("store_code", std::string())),
+                               QString::fromStdString(order.value("open_date", std::string()))));
+        return day.value("net_sales", -1.0);
+    }
+    // The order's receipts that stand.
+    std::vector<Json> standing(const Json &order)
+    {
+        std::vector<Json> found;
+        for (const Json &r : serverReceipts()) {
+            if (r.value("order_sequence", Json()) == order.value("order_sequence", Json()) &&
+                r.value("open_date", Json()) == order.value("open_date", Json()) &&
+                r.value("status", "") == "Normal" && !r.value("is_deleted", false))
+                found.push_back(r);
+        }
+        return found;
+    }
+};
+
+TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsToNothingKept)
+{
+    const HandheldRecallCase c = GetParam();
+    server.data().updateAll([&](Json &documents) {
+        documents["recall_payments"] = c.recallForm;
+        return 0;
+    });
+    const Json created = addHandheldEmptyOrder(server);
+    server.data().updateAll([&](Json &documents) {
+        Json *order = order_state::findOrder(documents, created.value("open_date", std::string()),
+                                             created["order_sequence"]);
+        const Json lines = Json::array({Json{{"menu_code", "F102"},
+                                             {"menu_name", "Chicken pho"},
+                                             {"quantity", 1},
+                                             {"price", 60000},
+                                             {"tax_type", "price_after_tax"},
+                                             {"tax_code", "10"},
+                                             {"tax_name", "VAT 10%"},
+                                             {"tax_value", 10},
+                                             {"printout", "Print"},
+                                             {"is_new", "__all__"}},
+                                        Json{{"menu_code", "F103"},
+                                             {"menu_name", "Bun cha"},
+                                             {"quantity", 1},
+                                             {"price", 70000},
+                                             {"tax_type", "price_after_tax"},
+                                             {"tax_code", "10"},
+                                             {"tax_name", "VAT 10%"},
+                                             {"tax_value", 10},
+                                             {"printout", "Print"},
+                                             {"is_new", "__all__"}}});
+        order_state::appendLines(*order, lines);
+        order_state::recomputeTotals(*order, 0);
+        return 0;
+    });
+    // The split paid at the till.
+    const Json order = serverOrder(created["id"]);
+    const Json cashBill = billOf(order, lineOf(order, "F102"), false);
+    const Json cardBill = billOf(order, lineOf(order, "F103"), true);
+    ASSERT_TRUE(askServerAs("S03", "POST",
+                            QStringLiteral("/api/pos/splitbill-payment/"
+                                           "?num_decimal_places=0&is_checkbill=false"),
+                            Json::array({cashBill, cardBill}))
+                    .has_value());
+    const std::vector<Json> split = standing(order);
+    ASSERT_EQ(split.size(), 2u);
+    const double salesOfTheSplit = netSales(order);
+    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
+    const Json recalled = byCard(split[0]) == c.cardRecalled ? split[0] : split[1];
+    const Json other = byCard(split[0]) == c.cardRecalled ? split[1] : split[0];
+    const double due = recalled.value("total_amount", 0.0);
+    // Recalled at the till; keeping the voided payment, the server leaves the till's recall to
+    // take it off (it leaves the other bill's payment).
+    ASSERT_TRUE(askServerAs("S03", "POST", QStringLiteral("/api/pos/recall-receipt/"),
+                            Json{{"store_code", order["store_code"]},
+                                 {"open_date", order["open_date"]},
+                                 {"check_number", recalled["check_number"]},
+                                 {"odseq", order["order_sequence"]},
+                                 {"reason_code", "R02"},
+                                 {"status", "0"}})
+                    .has_value());
+    if (std::string(c.recallForm) == "kept") {
+        const Json &kept = c.cardRecalled ? cashBill : cardBill;
+        Json payments = serverOrder(created["id"]);
+        for (const char *key : {"promotions", "cash_received", "cash", "credit"})
+            payments[key] = kept[key];
+        ASSERT_TRUE(askServerAs("S03", "POST", QStringLiteral("/api/pos/update-payment/"), payments)
+                        .has_value());
+    }
+
+    startSignedIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(toTheFloor());
+    ASSERT_NE(openOrderOf(QStringLiteral("H02")), nullptr);
+    PaymentScreen *payment = openPayment();
+    ASSERT_NE(payment, nullptr);
+    OrderDetailBloc &bloc = *payment->orderDetailBloc();
+    shot(QStringLiteral("failure_recalled_split_") + QLatin1String(c.name));
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.total")), due);
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.due")), due);
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.cash")), 0);
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.credit")), 0);
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.paidBefore")),
+              other.value("total_amount", -1.0));
+
+    // One note of 100,000: more than the due, the rest back as change.
+    ASSERT_TRUE(tapPaymentButton(payment, QStringLiteral("CASH100K")));
+    ASSERT_TRUE(waitUntil([&] { return settled(bloc) && bloc.order().cashReceived == 100000; }));
+    pumpEvents(50);
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.due")), 0);
+    EXPECT_EQ(billRow(payment, QStringLiteral("payment.change")), 100000 - due);
+    ASSERT_TRUE(payment->finishButton()->isEnabled());
+    server.requests().clear();
+    printer.clear();
+    AppData::instance().isUseTemplate = true;
+    ASSERT_TRUE(tap(QStringLiteral("action.finish")));
+    ASSERT_TRUE(waitForPage<OutletScreen>()) << dialogsSaid();
+    ASSERT_TRUE(printer.waitForJobs(1, kHandheldDayWaitMs));
+    ASSERT_TRUE(printer.waitForIdle(kHandheldDayWaitMs));
+    pumpEvents(100);
+
+    const auto posted = server.requests().matching("POST", "/api/pos/splitbill-payment/");
+    ASSERT_EQ(posted.size(), 1u) << dialogsSaid();
+    EXPECT_EQ(count("POST", "/api/pos/table-payment/"), 0u);
+    const Json sent = posted[0].json();
+    ASSERT_TRUE(sent.is_array() && sent.size() == 1) << sent.dump();
+    ASSERT_EQ(sent[0].value("items", Json::array()).size(), 1u);
+    EXPECT_EQ(sent[0]["items"][0].value("menu_code", std::string()),
+              recalled["items"][0].value("menu_code", std::string()));
+    EXPECT_EQ(sent[0].value("cash_received", -1.0), 100000);
+    EXPECT_EQ(sent[0].value("cash_change", -1.0), 100000 - due);
+    EXPECT_EQ(sent[0].value("credit", -1.0), 0);
+
+    const std::vector<Json> after = standing(order);
+    ASSERT_EQ(after.size(), 2u);
+    const Json &kept = after[0]["check_number"] == other["check_number"] ? after[0] : after[1];
+    const Json &paid = &kept == &after[0] ? after[1] : after[0];
+    EXPECT_EQ(kept, other);
+    const PrintedAmounts taken{due, 100000, 100000 - due, 0};
+    EXPECT_EQ(receiptAmounts(paid), taken);
+    EXPECT_EQ(netSales(order), salesOfTheSplit);
+    const QList<PrintedAmounts> printed = printedReceipts(printer);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0], taken);
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recall, HandheldRecalledSplit,
+    ::testing::Values(HandheldRecallCase{"Kept_CardRecalled", "kept", true},
+                      HandheldRecallCase{"Kept_CashRecalled", "kept", false},
+                      HandheldRecallCase{"Cleared_CardRecalled", "cleared", true},
+                      HandheldRecallCase{"Cleared_CashRecalled", "cleared", false}),
+    [](const ::testing::TestParamInfo<HandheldRecallCase> &info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace
 } // namespace brevane::test

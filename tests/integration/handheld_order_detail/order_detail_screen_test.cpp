@@ -11,6 +11,7 @@
 #include "app/view_mobile/screens/order_detail/menu_row.h"
 #include "app/view_mobile/screens/order_detail/top_detail.h"
 #include "app/widgets/authorization/input_password.h"
+#include "tests/support/network_test_support.h"
 #include "tests/support/store_server/handheld_order_demo.h"
 #include "tests/support/store_server/order_state.h"
 
@@ -398,6 +399,41 @@ TEST_F(OrderDetailScreenTest, TheAddScreenReloadsWithTheThreeKeysWhateverItsResu
         EXPECT_NE(read.queryItem("cleaning"), "true");
         EXPECT_TRUE(waitUntil([&] { return !body().isAddedNewOrderItem(); }));
     }
+}
+
+// The order read again after the add screen (or first) comes with a line the till cannot read
+// whole: a quantity of 1.5. One alert says so; the page shows no lines of it, and nothing is sent
+// or paid until a read succeeds.
+TEST_F(OrderDetailScreenTest, AnOrderNotReadWholeIsToldOnceWithNothingToSendOrPay)
+{
+    ErrorStreamProbe errors;
+    open(addHandheldDetailOrder(server));
+    ASSERT_TRUE(body().sendButton()->isEnabled());
+    Json forged = Json{{"result", orderJson}};
+    forged["result"]["items"][0]["quantity"] = 1.5;
+    server.setFault("GET", "/pos/order/",
+                    RouteFault::raw(200, forged.dump(), "application/json; charset=utf-8"));
+    click(body().sendButton());
+    ASSERT_TRUE(waitUntil([&] { return purchaseScreen() != nullptr; }));
+    server.requests().clear();
+    navigator().pop();
+    ASSERT_TRUE(
+        waitUntil([&] { return bloc().lastReadFailed() && bloc().runningHandlers() == 0; }));
+    const std::vector<HttpError> &told = errors.waitFor(1);
+    pumpEvents(200);
+    ASSERT_EQ(told.size(), 1u) << "one alert";
+    EXPECT_EQ(told[0].message, QStringLiteral("clientError.orderNotRead"));
+    EXPECT_EQ(brevane::tr(told[0].message), QStringLiteral("The order could not be read."));
+    EXPECT_NE(list().messageText(), QStringLiteral("No items")) << "not an empty order";
+    EXPECT_FALSE(body().sendButton()->isEnabled());
+    EXPECT_FALSE(body().paymentButton()->isEnabled());
+    EXPECT_FALSE(body().orderCheckButton()->isEnabled());
+    click(body().sendButton());
+    click(body().paymentButton());
+    pumpEvents(300);
+    EXPECT_EQ(purchaseScreen(), nullptr);
+    EXPECT_TRUE(checkBillKeys.empty()) << "nothing to pay";
+    EXPECT_EQ(server.requests().count("PATCH", "/api/pos/tables/"), 0u) << "nothing sent";
 }
 
 TEST_F(OrderDetailScreenTest, AnEmptyOrderOffersOnlyToAddLines)

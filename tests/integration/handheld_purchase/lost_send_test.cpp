@@ -4,53 +4,43 @@
 // answer sends again.
 #include "tests/integration/handheld_purchase/purchase_screen_fixture.h"
 
-#include "app/network/api_client.h"
-#include "app/repositories/base_repository/base_pos_repository.h"
+#include "app/core/preference_keys.h"
+#include "app/core/shared_preferences_data.h"
+#include "app/view_mobile/screens/comment/comment_screen.h"
+#include "tests/support/lost_send_rig.h"
 #include "tests/support/store_server/line_echo.h"
-#include "tests/support/store_server/order_state.h"
+
+#include <QPlainTextEdit>
+#include <QTabBar>
 
 namespace brevane::test {
 namespace {
-
-enum class Meanwhile {
-    Nothing,
-    // Another terminal (POS 09) sends a bun cha.
-    OtherLine,
-    // A terminal of this POS and kind sends, that minute, the same lines but the egg coffee
-    // without its option.
-    LookAlikeWithoutOptions,
-    // The same lines with the same option, from this POS, the minute before.
-    LookAlikeMinuteBefore,
-};
-
-enum class Settled { Arrived, SentAgain, AskedDefault, AskedSendAgain };
 
 struct Cell
 {
     const char *name;
     LineEcho echo;
-    bool replyLost; // else the request is lost
+    Lost lost;
     Meanwhile meanwhile;
+    bool comment; // the pho carries a typed comment with a trailing blank
     Settled settled;
 };
 
 class HandheldLostSend : public PurchaseScreenTest, public ::testing::WithParamInterface<Cell>
 {
 protected:
-    // Egg coffee (its temperature chosen with it) back on sale.
-    void prepareServer() override
+    // A till of the handheld's POS sends as "order_by" "0".
+    HandheldLostSend() : rig(server, "0") {}
+    // The push reception's poll waiting at the server through the proxy ends now, not at its
+    // time limit.
+    ~HandheldLostSend() override { server.pushBroker().shutdown(); }
+
+    // The handheld talks to the server through the rig's proxy.
+    void SetUp() override
     {
-        server.data().updateAll([](Json &documents) {
-            Json kept = Json::array();
-            for (const Json &row : documents["inventories"]) {
-                if (row.value("menu_code", "") != "D103")
-                    kept.push_back(row);
-            }
-            documents["inventories"] = kept;
-            return 0;
-        });
+        PurchaseScreenTest::SetUp();
+        awaitTask(SharedPreferencesData::save(PreferenceKeys::HOST, rig.proxy.baseUrl()));
     }
-    size_t sends() { return server.requests().count("PATCH", "/api/pos/tables/"); }
 
     // The basket's lines on the add screen opened from the detail's add button.
     void openAdd()
@@ -61,54 +51,53 @@ protected:
         }));
         pumpEvents(20);
         click(detail->body()->sendButton());
-        ASSERT_TRUE(waitUntil([&] {
-            return (screen = pageAs<mobile::PurchaseProductScreen>()) != nullptr;
-        }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return (screen = pageAs<mobile::PurchaseProductScreen>()) != nullptr; }));
         ASSERT_TRUE(waitForCatalog());
         pumpEvents(10);
     }
-    void fileOnTheServer(const Json &lines, const std::string &posCode)
+
+    // Types `text` on the comment page's keyboard tab for the basket's first line.
+    void typeComment(const QString &text)
     {
-        server.data().updateAll([&](Json &documents) {
-            Json *held = order_state::findOrder(documents, orderJson["open_date"].get<std::string>(),
-                                                orderJson["order_sequence"]);
-            EXPECT_TRUE(held);
-            if (held)
-                order_state::appendLines(*held, lines, posCode, server.lineEcho());
-            return 0;
+        mobile::PurchaseMenuList *list = body().menuList();
+        ASSERT_TRUE(waitUntil([&] { return !list->rows().isEmpty(); }));
+        click(list->rows()[0]);
+        ASSERT_TRUE(waitUntil([&] { return selected() == 0; }));
+        click(body().commentButton());
+        mobile::CommentScreen *comments = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (comments = pageAs<mobile::CommentScreen>()) != nullptr; }));
+        pumpEvents(20);
+        click(comments->tabs(), comments->tabs()->tabRect(1).center());
+        ASSERT_TRUE(waitUntil([&] { return comments->tabs()->currentIndex() == 1; }));
+        QPlainTextEdit *field = comments->keyinComment()->field();
+        ASSERT_TRUE(waitUntil([&] { return field->isVisible(); }));
+        click(field);
+        keyClicks(field, text);
+        ASSERT_EQ(field->toPlainText(), text);
+        click(comments->keyinComment()->okButton());
+        ASSERT_TRUE(waitUntil([&] {
+            if (pageAs<mobile::PurchaseProductScreen>() != screen || !loaded())
+                return false;
+            const QList<Comment> &typed = loaded()->order.items.front().comments;
+            return typed.size() == 1 && typed.front().name == text;
+        }));
+    }
+
+    // The question asked at the send, once it shows.
+    static QDialog *question()
+    {
+        QDialog *shownNow = nullptr;
+        waitUntil([&] {
+            const QList<QDialog *> open = openDialogs(QStringLiteral("mobileConfirmDialog"));
+            shownNow = open.isEmpty() ? nullptr : open.back();
+            return shownNow && shownNow->findChild<QWidget *>(QStringLiteral("lastSendUnknown"));
         });
+        return shownNow;
     }
-    Json serverOrder()
-    {
-        Json found;
-        server.data().updateAll([&](Json &documents) {
-            if (Json *held = order_state::findOrder(
-                    documents, orderJson["open_date"].get<std::string>(),
-                    orderJson["order_sequence"]))
-                found = *held;
-            return 0;
-        });
-        return found;
-    }
-    // Units of `code` on the server, and the lines of it the lost send made (its minute, POS 01,
-    // for the egg coffee with its hot option).
-    std::pair<qint64, int> onServer(const char *code, const std::string &minute)
-    {
-        qint64 units = 0;
-        int ours = 0;
-        for (const Json &line : serverOrder().value("items", Json::array())) {
-            if (line.value("menu_code", "") != code)
-                continue;
-            units += line.value("quantity", qint64(0));
-            bool hot = false;
-            for (const Json &topping : line.value("toppings", Json::array()))
-                hot = hot || topping.value("menu_code", "") == "OP_TEMP_HOT";
-            if (line.value("order_time", std::string()).rfind(minute, 0) == 0 &&
-                line.value("pos_code", "") == "01" && (std::string(code) != "D103" || hot))
-                ++ours;
-        }
-        return {units, ours};
-    }
+
+    LostSendRig rig;
 };
 
 TEST_P(HandheldLostSend, TheBasketReachesTheKitchenOnceAndOnlyADeliberateAnswerSendsAgain)
@@ -126,108 +115,120 @@ TEST_P(HandheldLostSend, TheBasketReachesTheKitchenOnceAndOnlyADeliberateAnswerS
 
     // Another pho and an egg coffee (its temperature chosen with it); the send is lost.
     add(QStringLiteral("F102"), 1);
+    if (cell.comment) {
+        typeComment(QStringLiteral("no onion "));
+        if (HasFatalFailure())
+            return;
+    }
     showCategory(QStringLiteral("Drinks"));
     add(QStringLiteral("D103"), 2);
-    server.requests().clear();
-    if (cell.replyLost) {
-        server.setFault("PATCH", "/pos/tables/", RouteFault::delay(2500).times(1));
-        env.settings.repository([](BasePosRepository::Settings &s) {
-            s.replyTimeout = std::chrono::milliseconds(500);
-        });
-    } else {
-        server.setFault("PATCH", "/pos/tables/", RouteFault::drop().times(1));
-    }
+    rig.loseTheNextSend(cell.lost);
     click(body().sendButton());
-    ASSERT_TRUE(waitUntil([&] {
-        const auto sent = server.requests().matching("PATCH", "/api/pos/tables/");
-        return !sent.empty() && sent.back().status != 0 && loaded() && !openDialogs().isEmpty();
-    }));
-    env.settings.repository(
-        [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+    ASSERT_TRUE(
+        waitUntil([&] { return rig.sends() == 1 && loaded() && !openDialogs().isEmpty(); }));
     for (QDialog *dialog : openDialogs())
         dialog->reject();
-    Json sent = server.requests().matching("PATCH", "/api/pos/tables/").back().json()["items"];
+    rig.proxy.clearFaults();
+    const Json order = orderJson;
+    const Json sent = rig.lastSentLines();
     ASSERT_EQ(sent.size(), 2u);
     ASSERT_FALSE(sent[1]["nested_toppings"].empty()) << "the egg coffee goes with its option";
-    const std::string minute = sent[0]["order_time"].get<std::string>().substr(0, 4);
+    if (cell.comment) {
+        EXPECT_EQ(sent[0]["comments"][0].value("menu_name", Json()), "no onion ")
+            << "the comment goes with its trailing blank";
+    }
+    const std::string minute = LostSendRig::minuteOf(sent);
+    EXPECT_EQ(rig.onServer(order, "D103", minute).second, filedDespite(cell.lost) ? 1 : 0);
+    rig.fileMeanwhile(order, cell.meanwhile, sent);
 
-    switch (cell.meanwhile) {
-    case Meanwhile::Nothing:
-        break;
-    case Meanwhile::OtherLine: {
-        Json bunCha = sent[0];
-        bunCha["menu_code"] = "F103";
-        bunCha["menu_name"] = "Bun cha";
-        fileOnTheServer(Json::array({bunCha}), "09");
-        break;
-    }
-    case Meanwhile::LookAlikeWithoutOptions:
-        sent[1]["nested_toppings"] = Json::array();
-        fileOnTheServer(sent, "01");
-        break;
-    case Meanwhile::LookAlikeMinuteBefore: {
-        const QTime at = QTime::fromString(QString::fromStdString(minute), QStringLiteral("HHmm"));
-        for (Json &line : sent)
-            line["order_time"] = at.addSecs(-60).toString(QStringLiteral("HHmm")).toStdString();
-        fileOnTheServer(sent, "01");
-        break;
-    }
-    }
-
-    server.requests().clear();
+    rig.proxy.clearLog();
     click(body().sendButton());
-    const bool asked = cell.settled == Settled::AskedDefault ||
-                       cell.settled == Settled::AskedSendAgain;
-    if (asked) {
-        QDialog *question = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            const QList<QDialog *> open = openDialogs(QStringLiteral("mobileConfirmDialog"));
-            question = open.isEmpty() ? nullptr : open.back();
-            return question && question->findChild<QWidget *>(QStringLiteral("lastSendUnknown"));
-        }));
-        const QString text = textsUnder(question).join(QLatin1Char('|'));
+    if (asked(cell.settled)) {
+        QDialog *asking = question();
+        ASSERT_TRUE(asking);
+        const QString text = textsUnder(asking).join(QLatin1Char('|'));
         EXPECT_TRUE(text.contains(QStringLiteral("Chicken pho x ")) &&
                     text.contains(QStringLiteral("Egg coffee x 1, ")) &&
                     text.contains(QStringLiteral(" 01")))
             << text.toStdString();
-        EXPECT_EQ(sends(), 0u) << "nothing goes until staff answer";
+        EXPECT_EQ(rig.sends(), 0u) << "nothing goes until staff answer";
+        const LostSendAnswers answers(asking);
+        EXPECT_TRUE(answers.defaultSendsNothing(asking));
         savePurchaseShot(*frame, QStringLiteral("lost_send_") + QString::fromLatin1(cell.name));
-        auto *answer = question->findChild<QPushButton *>(cell.settled == Settled::AskedDefault
-                                                              ? QStringLiteral("action.sendNothing")
-                                                              : QStringLiteral("action.sendAgain"));
-        ASSERT_TRUE(answer);
-        if (cell.settled == Settled::AskedDefault) {
-            EXPECT_TRUE(answer->isDefault()) << "the highlighted answer sends nothing";
+        switch (cell.settled) {
+        case Settled::AskedDefault:
+            click(answers.sendNothing);
+            break;
+        case Settled::AskedEnter:
+            keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : asking,
+                     Qt::Key_Return);
+            break;
+        case Settled::AskedTapWhereOkIs:
+            click(LostSendAnswers::whereOkIs(asking));
+            break;
+        case Settled::AskedBack: {
+            // The question closes unanswered and the page under it stays: nothing goes, the
+            // basket keeps its lines, and the next send asks again.
+            keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : asking,
+                     Qt::Key_Back);
+            ASSERT_TRUE(waitUntil([&] { return openDialogs().isEmpty(); }));
+            pumpEvents(100);
+            EXPECT_EQ(pageAs<mobile::PurchaseProductScreen>(), screen);
+            EXPECT_EQ(lines().size(), 2);
+            EXPECT_EQ(rig.sends(), 0u);
+            click(body().sendButton());
+            QDialog *again = question();
+            ASSERT_TRUE(again);
+            click(LostSendAnswers(again).sendNothing);
+            break;
         }
-        click(answer);
+        case Settled::AskedSendAgain:
+            click(answers.sendAgain);
+            break;
+        case Settled::Arrived:
+        case Settled::SentAgain:
+            break;
+        }
     }
     ASSERT_TRUE(waitUntil([&] { return pageAs<mobile::OrderDetailScreen>() == detail; }))
         << textsUnder(frame.get()).join(QLatin1Char('|')).toStdString();
     pumpEvents(100);
     EXPECT_TRUE(openDialogs().isEmpty());
 
-    const bool again = cell.settled == Settled::SentAgain || cell.settled == Settled::AskedSendAgain;
-    EXPECT_EQ(sends(), again ? 1u : 0u);
-    const int copies = cell.settled == Settled::AskedSendAgain ? 2 : 1;
-    EXPECT_EQ(onServer("D103", minute).second, copies) << serverOrder().dump();
-    const bool lookAlike = cell.meanwhile == Meanwhile::LookAlikeWithoutOptions ||
-                           cell.meanwhile == Meanwhile::LookAlikeMinuteBefore;
-    EXPECT_EQ(onServer("F102", minute).first, 1 + copies + (lookAlike ? 1 : 0))
-        << serverOrder().dump();
+    EXPECT_EQ(rig.sends(), sentAgain(cell.settled) ? 1u : 0u);
+    rig.expectOnTheServer(order, minute, cell.meanwhile, cell.settled);
 }
 
 const Cell kCells[] = {
-    {"OneTerminal", LineEcho::Exact, true, Meanwhile::Nothing, Settled::Arrived},
-    {"Stored", LineEcho::Stored, true, Meanwhile::Nothing, Settled::Arrived},
-    {"TrimmedComments", LineEcho::TrimmedComments, true, Meanwhile::Nothing, Settled::Arrived},
-    // Without "order_by" the lines may be a till's of this POS: asked.
-    {"NoOrderBy", LineEcho::NoOrderBy, true, Meanwhile::Nothing, Settled::AskedDefault},
-    {"AddedToEarlier", LineEcho::AddedToEarlier, true, Meanwhile::Nothing, Settled::AskedDefault},
-    {"OtherLineSendAgain", LineEcho::Exact, true, Meanwhile::OtherLine, Settled::AskedSendAgain},
-    {"LookAlikeWithoutOptions", LineEcho::Exact, false, Meanwhile::LookAlikeWithoutOptions,
-     Settled::SentAgain},
-    {"LookAlikeMinuteBefore", LineEcho::Stored, false, Meanwhile::LookAlikeMinuteBefore,
-     Settled::SentAgain},
+    {"OneTerminal", LineEcho::Exact, Lost::Reply, Meanwhile::Nothing, false, Settled::Arrived},
+    {"Stored", LineEcho::Stored, Lost::Reply, Meanwhile::Nothing, false, Settled::Arrived},
+    {"TrimmedComments", LineEcho::TrimmedComments, Lost::Reply, Meanwhile::Nothing, true,
+     Settled::Arrived},
+    // A gateway's error after the server filed the send tells nothing of it.
+    {"GatewayTimeout", LineEcho::Exact, Lost::GatewayTimeout, Meanwhile::Nothing, false,
+     Settled::Arrived},
+    {"BadGateway", LineEcho::Stored, Lost::BadGateway, Meanwhile::Nothing, true, Settled::Arrived},
+    // Without "order_by" the lines may be a till's of this POS: asked; the highlighted answer,
+    // Enter, a tap where OK is and the back key send nothing.
+    {"NoOrderBy", LineEcho::NoOrderBy, Lost::Reply, Meanwhile::Nothing, false,
+     Settled::AskedDefault},
+    {"NoOrderByEnter", LineEcho::NoOrderBy, Lost::GatewayTimeout, Meanwhile::Nothing, false,
+     Settled::AskedEnter},
+    {"NoOrderByTapWhereOkIs", LineEcho::NoOrderBy, Lost::Reply, Meanwhile::Nothing, false,
+     Settled::AskedTapWhereOkIs},
+    {"NoOrderByBack", LineEcho::NoOrderBy, Lost::Reply, Meanwhile::Nothing, false,
+     Settled::AskedBack},
+    // The request lost while a till set to the handheld's POS sends the same lines.
+    {"TillOnTheSamePos", LineEcho::NoOrderBy, Lost::Request, Meanwhile::SameLinesFromTheOtherKind,
+     false, Settled::AskedSendAgain},
+    {"AddedToEarlier", LineEcho::AddedToEarlier, Lost::Reply, Meanwhile::Nothing, false,
+     Settled::AskedDefault},
+    {"OtherLineSendAgain", LineEcho::Exact, Lost::Reply, Meanwhile::OtherLine, false,
+     Settled::AskedSendAgain},
+    {"LookAlikeWithoutOptions", LineEcho::Exact, Lost::Request, Meanwhile::LookAlikeWithoutOptions,
+     false, Settled::SentAgain},
+    {"LookAlikeMinuteBefore", LineEcho::Stored, Lost::Request, Meanwhile::LookAlikeMinuteBefore,
+     false, Settled::SentAgain},
 };
 
 INSTANTIATE_TEST_SUITE_P(Echoes, HandheldLostSend, ::testing::ValuesIn(kCells),

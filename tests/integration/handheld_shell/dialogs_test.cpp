@@ -111,7 +111,7 @@ TEST_F(HandheldDialogs, ConfirmDialogsCloseFirstAndConfirmOnlyByTheirOk)
         const char *name;
         bool onlyShowMessage;
         bool enableIcon;
-        const char *press; // "ok", "cancel" or "outside"
+        const char *press; // "ok", "cancel", "outside", or the keys "enter" and "back"
         QStringList buttons;
         int confirmations;
     };
@@ -122,6 +122,9 @@ TEST_F(HandheldDialogs, ConfirmDialogsCloseFirstAndConfirmOnlyByTheirOk)
         {"confirm, ok", false, true, "ok", {cancel, ok}, 1},
         {"confirm, cancel", false, true, "cancel", {cancel, ok}, 0},
         {"confirm, tap outside", false, false, "outside", {cancel, ok}, 0},
+        // OK, the default, holds the keyboard: Enter gives it; the back key closes the dialog.
+        {"confirm, Enter", false, true, "enter", {cancel, ok}, 1},
+        {"confirm, the back key", false, true, "back", {cancel, ok}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,8 +151,17 @@ TEST_F(HandheldDialogs, ConfirmDialogsCloseFirstAndConfirmOnlyByTheirOk)
             saveShot(*frame, QStringLiteral("confirm_dialog"));
         if (std::string(c.name) == "confirm, tap outside")
             saveShot(*frame, QStringLiteral("confirm_dialog_without_icon_or_title"));
-        if (std::string(c.press) == "outside")
+        const std::string press = c.press;
+        QWidget *keyboard = QApplication::focusWidget();
+        if (press == "enter" || press == "back") {
+            ASSERT_TRUE(keyboard && dialog->isAncestorOf(keyboard));
+        }
+        if (press == "outside")
             click(dialog, QPoint(4, 4));
+        else if (press == "enter")
+            keyClick(keyboard, Qt::Key_Return);
+        else if (press == "back")
+            keyClick(keyboard, Qt::Key_Back);
         else
             click(buttons.at(std::string(c.press) == "ok" ? buttons.size() - 1 : 0));
         EXPECT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));

@@ -428,7 +428,8 @@ TEST_F(ApiClientTest, MapsEveryFailureToOneStreamItemAndTheExceptionText)
 // to another client, of the same path, meanwhile, is told as always.
 TEST_F(ApiClientTest, ARefusalToldByItsCallerIsHiddenForThatClientOnly)
 {
-    server.setFault("POST", "/echo/{id}/", RouteFault::error(400, "orderClosed", Json{"7"}).times(2));
+    server.setFault("POST", "/echo/{id}/",
+                    RouteFault::error(400, "orderClosed", Json{"7"}).times(2));
     ApiClient told = client();
     told.setRefusalsToldByCaller({QStringLiteral("orderClosed")});
     ApiClient other = client();
@@ -649,7 +650,10 @@ TEST_F(ApiClientTest, AReplyPastTheSizeLimitIsCutOffAndToldOnce)
 
 void ApiClientTest::cutOffAtTheSizeLimit(bool change)
 {
-    constexpr qint64 limit = ApiClient::kMaxReplyBytes;
+    // A cap of its own, as small as the connection's buffers allow telling the cases apart: the
+    // default caps are held by the tests below, and a stream of 64 MiB beside other programs
+    // would only measure the machine.
+    constexpr qint64 limit = 16 * 1024 * 1024;
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
     struct Case
     {
@@ -669,6 +673,7 @@ void ApiClientTest::cutOffAtTheSizeLimit(bool change)
         errors.clear();
         StreamingPeer peer(c.head, c.chunked, 4 * limit, c.streamed ? limit / 2 : -1);
         ApiClient api = client(peer.baseUrl());
+        api.setReplyCaps({limit, limit});
         std::optional<ApiException> failure;
         bool finished = false;
         auto request = [&]() -> QCoro::Task<> {
@@ -707,6 +712,55 @@ void ApiClientTest::cutOffAtTheSizeLimit(bool change)
         } else {
             EXPECT_LT(peer.written(), limit / 2);
         }
+    }
+}
+
+// A reply is capped by what it answers: a read's at the list cap, a change's (a payment, a send)
+// at the small one. Both announced, so each side of a cap is told at the reply's head.
+TEST_F(ApiClientTest, EachReplyIsCappedByWhatItAnswers)
+{
+    struct Case
+    {
+        const char *method;
+        qint64 size;
+        bool taken;
+    };
+    constexpr qint64 change = ApiClient::kMaxChangeReplyBytes;
+    const Case cases[] = {
+        {"POST", change, true},       {"POST", change + 1, false}, {"PUT", change + 1, false},
+        {"PATCH", change + 1, false}, {"GET", change + 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.size));
+        errors.clear();
+        std::string text(std::size_t(c.size), ' ');
+        text.front() = '"';
+        text.back() = '"';
+        server.setFault(c.method, "/echo/{id}/",
+                        RouteFault::raw(200, text, "application/json; charset=utf-8"));
+        ApiClient api = client();
+        const auto request = [&]() -> QCoro::Task<ApiResponse> {
+            const QString path = QStringLiteral("/echo/capped/");
+            if (c.method == std::string("GET"))
+                return api.get(path);
+            if (c.method == std::string("PUT"))
+                return api.put(path, Json::object());
+            if (c.method == std::string("PATCH"))
+                return api.patch(path, Json::object());
+            return api.post(path, Json::object());
+        };
+        if (c.taken) {
+            const ApiResponse reply = awaitTask(request(), 20000);
+            EXPECT_EQ(reply.data.get<std::string>().size(), std::size_t(c.size) - 2);
+            EXPECT_TRUE(errors.settle().empty());
+        } else {
+            const ApiException e = failureOf(request(), 20000);
+            EXPECT_EQ(e.statusCode().value_or(0), 200);
+            const auto &items = errors.settle();
+            ASSERT_EQ(items.size(), 1u);
+            EXPECT_EQ(items[0].message, "apiError.replyNotRead");
+        }
+        server.clearFault(c.method, "/echo/{id}/");
     }
 }
 

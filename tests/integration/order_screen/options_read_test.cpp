@@ -68,8 +68,9 @@ TEST_F(OptionsRead, AHundredThousandOptionItemsOpenAtOnceAndTheLastOneIsChosen)
 {
     OrdersScreen *screen = openT03();
     const std::string groups = oneGroupOf(kItems);
-    terminal.server.setFault("POST", "/pos/categories/",
-                             RouteFault::raw(200, groups, "application/json; charset=utf-8").times(1));
+    terminal.server.setFault(
+        "POST", "/pos/categories/",
+        RouteFault::raw(200, groups, "application/json; charset=utf-8").times(1));
     const qint64 before = residentKb();
     QElapsedTimer timer;
     timer.start();
@@ -83,30 +84,34 @@ TEST_F(OptionsRead, AHundredThousandOptionItemsOpenAtOnceAndTheLastOneIsChosen)
     const qint64 openMs = timer.elapsed();
     pumpEvents(20);
     const qint64 grownKb = residentKb() - before;
-    std::cout << "[ figures  ] " << kItems << " option items: open " << openMs
-              << " ms, resident +" << grownKb / 1024 << " MB\n";
+    std::cout << "[ figures  ] " << kItems << " option items: open " << openMs << " ms, resident +"
+              << grownKb / 1024 << " MB\n";
     EXPECT_LT(grownKb, kGrowthBoundKb);
 
     auto *wizard = qobject_cast<SelectToppingDialog *>(screen->toppingDialog());
     auto *grid = qobject_cast<LazyListView *>(wizard->grid(0));
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->count(), kItems);
-    EXPECT_LE(wizard->cells(0).size(), kMostCellsMade);
+    // A wrong count stops the test here: scrolled on, a grid of one widget per item would run
+    // past any time limit.
+    ASSERT_EQ(grid->count(), kItems);
+    ASSERT_LE(wizard->cells(0).size(), kMostCellsMade);
 
     // The last item is a scroll away, made when it comes into view; choosing it and OK add the
     // dish with it.
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
     pumpEvents(20);
-    EXPECT_LE(wizard->cells(0).size(), kMostCellsMade);
+    ASSERT_LE(wizard->cells(0).size(), kMostCellsMade);
     auto *last = qobject_cast<ToppingWidget *>(grid->shownRow(kItems - 1));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->item().code, QStringLiteral("OP_100000"));
     const qsizetype lines = lineCount(screen);
     click(last->button());
-    ASSERT_TRUE(waitUntil([&] {
-        auto *shown = qobject_cast<SelectToppingDialog *>(screen->toppingDialog());
-        return shown && shown->chips().size() == 1;
-    }, int(kOpenBoundMs)));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto *shown = qobject_cast<SelectToppingDialog *>(screen->toppingDialog());
+            return shown && shown->chips().size() == 1;
+        },
+        int(kOpenBoundMs)));
     wizard = qobject_cast<SelectToppingDialog *>(screen->toppingDialog());
     EXPECT_GT(grid->verticalScrollBar()->value(), 0) << "the grid keeps its place";
     click(wizard->okButton());

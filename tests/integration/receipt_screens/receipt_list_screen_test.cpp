@@ -8,13 +8,17 @@
 #include "app/core/common_color.h"
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
+#include "app/core/user_notifier.h"
 #include "app/printing/receipt_config.h"
 #include "app/ui_kit/text_element.h"
+#include "app/view_desktop/dialogs/desktop_notifier.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/order/orders_screen.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/screens/receipt_list/input_tip_widget.h"
+#include "app/view_desktop/screens/receipt_list/receipt_data_table_source.h"
 #include "app/view_desktop/screens/receipt_list/receipt_detail_widget.h"
 #include "app/view_desktop/screens/receipt_list/receipt_items_widget.h"
 #include "app/view_desktop/screens/receipt_list/receipt_list_group_widget.h"
@@ -40,8 +44,12 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -125,21 +133,24 @@ protected:
         return screen;
     }
 
-    QWidget *row(qint64 checkNumber)
-    {
-        for (QWidget *r : screen->list()->rows()) {
-            if (r->objectName() == QStringLiteral("receiptRow_") + QString::number(checkNumber))
-                return r;
-        }
-        return nullptr;
-    }
+    // The grid's row of a check number, or -1.
+    int row(qint64 checkNumber) { return screen->list()->source()->rowOf(checkNumber); }
     QString cell(qint64 checkNumber, int column)
     {
-        QWidget *r = row(checkNumber);
-        auto *label =
-            r ? r->findChild<QLabel *>(QStringLiteral("receiptCell_") + QString::number(column))
-              : nullptr;
-        return label ? label->text() : QStringLiteral("<none>");
+        const int r = row(checkNumber);
+        return r < 0 ? QStringLiteral("<none>")
+                     : screen->list()->source()->index(r, column).data().toString();
+    }
+    // The colour the grid draws a cell on (scrolled into view): a point inside its border.
+    QColor drawnColour(qint64 checkNumber, int column)
+    {
+        const int r = row(checkNumber);
+        screen->list()->showRow(r);
+        QTableView *view = screen->list()->view();
+        const QRect at = view->visualRect(screen->list()->source()->index(r, column));
+        const QImage drawn = view->viewport()->grab(at).toImage();
+        const int inside = int(3 * drawn.devicePixelRatio());
+        return drawn.pixelColor(inside, inside);
     }
     void tap(QWidget *widget)
     {
@@ -148,7 +159,15 @@ protected:
         waitUntil([&] { return screen->receiptBloc().runningHandlers() == 0; });
         pumpEvents(20);
     }
-    void select(qint64 checkNumber) { tap(row(checkNumber)); }
+    // A tap on the row of a check number, scrolled into view first as staff would.
+    void select(qint64 checkNumber)
+    {
+        const QRect at = screen->list()->showRow(row(checkNumber));
+        ASSERT_FALSE(at.isEmpty()) << checkNumber;
+        click(screen->list()->view()->viewport(), at.center());
+        waitUntil([&] { return screen->receiptBloc().runningHandlers() == 0; });
+        pumpEvents(20);
+    }
     QWidget *footer(const char *name)
     {
         return screen->findChild<QWidget *>(QString::fromLatin1(name));
@@ -205,7 +224,7 @@ TEST_F(ReceiptListScreenTest, TheFloorsSideDrawerOpensTheList)
 TEST_F(ReceiptListScreenTest, TheGridShowsStatusTipsAndNetSalesAndARowOpensBothPanels)
 {
     openScreen();
-    ASSERT_EQ(screen->list()->rows().size(), 4);
+    ASSERT_EQ(screen->list()->source()->rowCount(), 4);
     EXPECT_EQ(cell(1, 0), "");
     EXPECT_EQ(cell(2, 0), "C");
     EXPECT_EQ(cell(3, 0), "D");
@@ -213,11 +232,8 @@ TEST_F(ReceiptListScreenTest, TheGridShowsStatusTipsAndNetSalesAndARowOpensBothP
     EXPECT_EQ(cell(1, 3), "10:10");
     EXPECT_EQ(cell(1, 6), "10,000");
     EXPECT_EQ(cell(1, 7), "102,000");
-    const auto cellStyle = [&](qint64 check) {
-        return shownChild<QLabel>(row(check), QStringLiteral("receiptCell_4"))->styleSheet();
-    };
-    EXPECT_TRUE(cellStyle(1).contains(QColor(CommonColor::malachite).name(QColor::HexArgb)));
-    EXPECT_FALSE(cellStyle(4).contains(QColor(CommonColor::malachite).name(QColor::HexArgb)));
+    EXPECT_EQ(drawnColour(1, ReceiptDataTableSource::Table), QColor(CommonColor::malachite));
+    EXPECT_EQ(drawnColour(4, ReceiptDataTableSource::Table), QColor(CommonColor::white));
     // The server's net sale of the day: the live paid receipts, the check waiting for its
     // payment and the deleted receipt left out.
     EXPECT_EQ(screen->list()->netSalesText(),
@@ -253,6 +269,81 @@ TEST_F(ReceiptListScreenTest, TheGridShowsStatusTipsAndNetSalesAndARowOpensBothP
     pumpEvents(20);
     EXPECT_FALSE(screen->items()->isHeaderShown());
     EXPECT_EQ(shownChild<ReceiptDetailWidget>(screen, QStringLiteral("receiptDetail")), nullptr);
+}
+
+// A busy day's list: a tap on a row far down redraws that row and the row it takes the highlight
+// from; no row is made again and the list stays where it was scrolled. Only a list fetched again
+// replaces the rows.
+TEST_F(ReceiptListScreenTest, ATapRedrawsOnlyTheRowsWhoseHighlightChanges)
+{
+    constexpr int kMore = 300;
+    terminal.server.data().update("receipts", [](Json &list) {
+        Json paid;
+        for (const Json &receipt : list) {
+            if (receipt.value("check_number", qint64(0)) == 1 &&
+                receipt.value("open_date", "") == "20260115")
+                paid = receipt;
+        }
+        for (int i = 0; i < kMore; ++i) {
+            Json copy = paid;
+            copy["check_number"] = 1001 + i;
+            copy["receipt_number"] = 1001 + i;
+            list.push_back(copy);
+        }
+        return 0;
+    });
+    openScreen();
+    ReceiptDataTableSource *source = screen->list()->source();
+    ASSERT_EQ(source->rowCount(), 4 + kMore);
+    int resets = 0;
+    int layouts = 0;
+    QList<int> changed;
+    QObject::connect(source, &QAbstractItemModel::modelReset, screen, [&] { ++resets; });
+    QObject::connect(source, &QAbstractItemModel::layoutChanged, screen, [&] { ++layouts; });
+    QObject::connect(source, &QAbstractItemModel::dataChanged, screen,
+                     [&](const QModelIndex &from, const QModelIndex &to) {
+                         for (int r = from.row(); r <= to.row(); ++r)
+                             changed.append(r);
+                     });
+    const auto changedRows = [&] {
+        QList<int> rows = std::exchange(changed, {});
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    QScrollBar *scroll = screen->list()->view()->verticalScrollBar();
+    const QColor grey(CommonColor::greyLight);
+    const QColor white(CommonColor::white);
+
+    const qint64 far = 1001 + kMore - 10;
+    select(far);
+    ASSERT_EQ(screen->receiptBloc().selectedReceipt()->checkNumber, far);
+    const int scrolled = scroll->value();
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(changedRows(), QList<int>{row(far)});
+    EXPECT_EQ(drawnColour(far, ReceiptDataTableSource::Staff), grey);
+
+    const qint64 near = far - 3;
+    select(near);
+    EXPECT_EQ(screen->receiptBloc().selectedReceipt()->checkNumber, near);
+    EXPECT_EQ(changedRows(), (QList<int>{row(near), row(far)}));
+    EXPECT_EQ(scroll->value(), scrolled);
+    EXPECT_EQ(drawnColour(near, ReceiptDataTableSource::Staff), grey);
+    EXPECT_EQ(drawnColour(far, ReceiptDataTableSource::Staff), white);
+    // The same row again changes nothing.
+    select(near);
+    EXPECT_EQ(changedRows(), QList<int>{});
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(layouts, 0);
+    EXPECT_EQ(screen->items()->rowCount(), 2) << "the tapped receipt's lines";
+
+    // A list fetched again is new: its rows replace the old ones, scrolled as they were, none
+    // highlighted until a row is tapped.
+    screen->receiptBloc().add(FetchReceiptList{getOpenDate()});
+    ASSERT_TRUE(waitUntil([&] { return resets == 1; }));
+    waitUntil([&] { return screen->receiptBloc().runningHandlers() == 0; });
+    pumpEvents(20);
+    EXPECT_EQ(scroll->value(), scrolled);
+    EXPECT_EQ(drawnColour(near, ReceiptDataTableSource::Staff), white);
 }
 
 TEST(ReceiptItemsCells, ToppingsTwoLevelsDeepAndItemPromotions)
@@ -437,15 +528,16 @@ TEST_F(ReceiptListScreenTest, RecallOpensTheOrderAndItsClosingRefreshesTheList)
 // The demo's Hall 5 of the 14th was paid in a split, one receipt per bill: the pho by Visa
 // (receipt 1, 60,000) and the coffee in cash (receipt 2, 33,000 of 50,000 handed over). Recalling
 // one receipt reopens the order with the other receipt's payment still on it, so the payment
-// screen asks for the recalled bill alone, whether the store server keeps the voided payments on
-// the order or takes them off.
+// screen asks for the recalled bill alone (the other shown as paid before), whether the store
+// server keeps the voided payments on the order, takes them off, or takes every payment off; and
+// wherever the other receipt was filed: under the order's POS, or (a server filing under the
+// paying terminal) under POS 02, the order's POS, while this till is POS 01.
 struct SplitRecallCase
 {
     const char *name;
-    const char *serverKeeps; // "kept" or "cleared"
-    qint64 recalled;         // the receipt recalled; the other stays
-    double due;              // the recalled bill
-    bool cardStays;          // the other receipt paid by card, else in cash
+    const char *form;  // "kept", "cleared" or "cleared-all"
+    qint64 recalled;   // the receipt recalled; the other stays
+    bool otherAtPos02; // the order and the other receipt at POS 02
 };
 
 void PrintTo(const SplitRecallCase &c, std::ostream *os)
@@ -453,10 +545,19 @@ void PrintTo(const SplitRecallCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class RecallOfASplitBill : public ReceiptListScreenTest,
-                           public ::testing::WithParamInterface<SplitRecallCase>
+class RecallOfASplitBill : public ReceiptListScreenTest
 {
 protected:
+    // Alerts shown as the till shows them.
+    RecallOfASplitBill() { UserNotifier::setInstance(&notifier); }
+    ~RecallOfASplitBill() override
+    {
+        for (QDialog *dialog : DialogService::contexts())
+            dialog->reject();
+        pumpEvents(20);
+        UserNotifier::setInstance(nullptr);
+    }
+
     // The order as the server holds it.
     Json splitOrder()
     {
@@ -466,49 +567,129 @@ protected:
         }
         return Json();
     }
+    void setRecallForm(const char *form)
+    {
+        terminal.server.data().update("recall_payments", [&](Json &choice) {
+            choice = form;
+            return 0;
+        });
+    }
+    // The order was opened at POS 02 and `other` paid there, on a server filing each receipt
+    // under the terminal that paid it.
+    void fileAtPos02(qint64 other)
+    {
+        terminal.server.data().update("receipt_filing", [](Json &filing) {
+            filing = "paying_pos";
+            return 0;
+        });
+        terminal.server.data().update("orders", [](Json &orders) {
+            for (Json &order : orders) {
+                if (order.value("order_sequence", 0) == 16)
+                    order["pos_code"] = "02";
+            }
+            return 0;
+        });
+        fileReceipt(other, "02");
+    }
+    void fileReceipt(qint64 checkNumber, const char *posCode)
+    {
+        terminal.server.data().update("receipts", [&](Json &list) {
+            for (Json &receipt : list) {
+                if (receipt.value("open_date", "") == "20260114" &&
+                    receipt.value("check_number", qint64(0)) == checkNumber)
+                    receipt["posno"] = posCode;
+            }
+            return 0;
+        });
+    }
+    // The receipt list of the 14th (the till still on the business day of the split), the
+    // receipt recalled for a reason; the order screen it opens, once it holds the order.
+    OrdersScreen *recall(qint64 checkNumber)
+    {
+        terminal.server.data().update("pos", [](Json &list) {
+            for (Json &record : list) {
+                if (record.value("pos_no", "") == "01")
+                    record["open_date"] = "20260114";
+            }
+            return 0;
+        });
+        App::instance().posBloc().add(GetPosInfo{});
+        if (!waitUntil(
+                [] { return App::instance().posBloc().pos().currentOpenDate == "20260114"; }))
+            return nullptr;
+        openScreen();
+        if (row(checkNumber) < 0)
+            return nullptr;
+        select(checkNumber);
+        tap(footer("recallButton"));
+        QDialog *confirm = visibleDialog(QStringLiteral("confirmReceiptDialog"));
+        if (!confirm)
+            return nullptr;
+        tap(confirm->findChild<QPushButton *>(QStringLiteral("okButton")));
+        if (!waitUntil([] { return visibleDialog(QStringLiteral("reasonMessageDialog")); }))
+            return nullptr;
+        QDialog *reasons = visibleDialog(QStringLiteral("reasonMessageDialog"));
+        auto *grid = reasons->findChild<ReasonGrid *>();
+        if (!grid || !waitUntil([&] { return grid->tileCount() == 3; }))
+            return nullptr;
+        tap(shownChild(reasons, QStringLiteral("reason_message_button_R02")));
+        tap(reasons->findChild<QPushButton *>(QStringLiteral("submit_reason_code_dialog_button")));
+        if (!waitUntil([&] { return navigator->currentRoute().name == Routes::order; }, 10000))
+            return nullptr;
+        auto *order = qobject_cast<OrdersScreen *>(navigator->currentPage());
+        if (!order || !waitUntil(
+                          [&] {
+                              return order->tableBloc().order() &&
+                                     order->tableBloc().order()->items.size() == 2;
+                          },
+                          10000))
+            return nullptr;
+        return order;
+    }
+    // The payment screen of the reopened order, once its bill is worked out.
+    PaymentBloc *payment(OrdersScreen *order)
+    {
+        click(order->findChild<QWidget *>(QStringLiteral("order_payment_button")));
+        if (!waitUntil([&] { return navigator->currentRoute().name == Routes::payment; }, 10000))
+            return nullptr;
+        auto *screen = qobject_cast<PaymentScreen *>(navigator->currentPage());
+        if (!screen)
+            return nullptr;
+        PaymentBloc *bill = screen->paymentBloc();
+        if (!waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }, 10000))
+            return nullptr;
+        pumpEvents(100);
+        return bill;
+    }
+    // The texts of the alerts open now.
+    static QStringList alertTexts()
+    {
+        QStringList texts;
+        for (QDialog *dialog : DialogService::contexts()) {
+            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("dialogText")))
+                texts << label->text();
+        }
+        return texts;
+    }
+
+    DesktopNotifier notifier;
 };
 
-TEST_P(RecallOfASplitBill, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalledBill)
+class RecallOfEachReceipt : public RecallOfASplitBill,
+                            public ::testing::WithParamInterface<SplitRecallCase>
+{
+};
+
+TEST_P(RecallOfEachReceipt, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalledBill)
 {
     const SplitRecallCase c = GetParam();
     const qint64 other = c.recalled == 1 ? 2 : 1;
-    terminal.server.data().update("recall_payments", [&](Json &choice) {
-        choice = c.serverKeeps;
-        return 0;
-    });
-    // The till is still on the business day of the split.
-    terminal.server.data().update("pos", [](Json &list) {
-        for (Json &record : list) {
-            if (record.value("pos_no", "") == "01")
-                record["open_date"] = "20260114";
-        }
-        return 0;
-    });
-    App::instance().posBloc().add(GetPosInfo{});
-    ASSERT_TRUE(
-        waitUntil([] { return App::instance().posBloc().pos().currentOpenDate == "20260114"; }));
-    openScreen();
-    ASSERT_NE(row(c.recalled), nullptr);
-    ASSERT_NE(row(other), nullptr);
-
-    // Recall, OK, a reason.
-    select(c.recalled);
-    tap(footer("recallButton"));
-    QDialog *confirm = visibleDialog(QStringLiteral("confirmReceiptDialog"));
-    ASSERT_NE(confirm, nullptr);
-    tap(confirm->findChild<QPushButton *>(QStringLiteral("okButton")));
-    ASSERT_TRUE(
-        waitUntil([] { return visibleDialog(QStringLiteral("reasonMessageDialog")) != nullptr; }));
-    QDialog *reasons = visibleDialog(QStringLiteral("reasonMessageDialog"));
-    ASSERT_TRUE(waitUntil([&] { return reasons->findChild<ReasonGrid *>()->tileCount() == 3; }));
-    tap(shownChild(reasons, QStringLiteral("reason_message_button_R02")));
-    tap(reasons->findChild<QPushButton *>(QStringLiteral("submit_reason_code_dialog_button")));
-    ASSERT_TRUE(waitUntil([&] { return navigator->currentRoute().name == Routes::order; }, 10000));
-    auto *order = qobject_cast<OrdersScreen *>(navigator->currentPage());
+    const bool cardStays = other == 1;
+    setRecallForm(c.form);
+    if (c.otherAtPos02)
+        fileAtPos02(other);
+    OrdersScreen *order = recall(c.recalled);
     ASSERT_NE(order, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] { return order->tableBloc().order() && order->tableBloc().order()->items.size() == 2; },
-        10000));
 
     // On the server: the recalled receipt void, the other one live, its payment on the order.
     Json voided, kept;
@@ -523,39 +704,129 @@ TEST_P(RecallOfASplitBill, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalledB
     const Json reopened = splitOrder();
     ASSERT_TRUE(reopened.is_object());
     int cards = 0;
-    for (const Json &promotion : reopened.value("promotions", Json::array()))
-        cards += promotion.value("payment_type", "") == "Credit" ? 1 : 0;
-    EXPECT_EQ(cards, c.cardStays ? 1 : 0) << reopened.value("promotions", Json()).dump();
-    EXPECT_EQ(reopened.value("credit", -1.0), c.cardStays ? 60000 : 0);
-    EXPECT_EQ(reopened.value("cash_received", -1.0), c.cardStays ? 0 : 33000);
+    for (const Json &promotion : reopened.value("promotions", Json::array())) {
+        if (promotion.value("payment_type", "") == "Credit") {
+            ++cards;
+            EXPECT_EQ(promotion.value("payment_code", ""), "VISA");
+        }
+    }
+    EXPECT_EQ(cards, cardStays ? 1 : 0) << reopened.value("promotions", Json()).dump();
+    EXPECT_EQ(reopened.value("credit", -1.0), cardStays ? 60000 : 0);
+    EXPECT_EQ(reopened.value("cash_received", -1.0), cardStays ? 0 : 33000);
 
     // The payment screen of the reopened order: the other bill paid, the recalled one due.
-    click(order->findChild<QWidget *>(QStringLiteral("order_payment_button")));
-    ASSERT_TRUE(
-        waitUntil([&] { return navigator->currentRoute().name == Routes::payment; }, 10000));
-    auto *payment = qobject_cast<PaymentScreen *>(navigator->currentPage());
-    ASSERT_NE(payment, nullptr);
-    PaymentBloc *bill = payment->paymentBloc();
-    ASSERT_TRUE(
-        waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }, 10000));
-    pumpEvents(100);
-    EXPECT_EQ(bill->total(), 93000);
-    EXPECT_EQ(bill->due(), c.due);
-    EXPECT_EQ(bill->currentOrder().creditPromotions().size(), c.cardStays ? 1 : 0);
-    EXPECT_EQ(bill->cashReceived(), c.cardStays ? 0 : 33000);
+    ASSERT_TRUE(alertTexts().isEmpty()) << alertTexts().join(u'|').toStdString();
+    PaymentBloc *bill = payment(order);
+    ASSERT_NE(bill, nullptr);
+    // The bill is the recalled one; the other receipt's is shown as paid before, apart.
+    const double due = c.recalled == 1 ? 60000 : 33000;
+    EXPECT_EQ(bill->total(), due);
+    EXPECT_EQ(bill->due(), due);
+    EXPECT_EQ(bill->paidBefore().total, 93000 - due);
+    EXPECT_TRUE(bill->currentOrder().creditPromotions().isEmpty());
+    EXPECT_EQ(bill->cashReceived(), 0);
     shot(QStringLiteral("recalled-split-") + QLatin1String(c.name));
     EXPECT_TRUE(terminal.errors.settle().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RecallOfASplitBill,
-    ::testing::Values(SplitRecallCase{"ServerKeeps_CardRecalled", "kept", 1, 60000, false},
-                      SplitRecallCase{"ServerKeeps_CashRecalled", "kept", 2, 33000, true},
-                      SplitRecallCase{"ServerClears_CardRecalled", "cleared", 1, 60000, false},
-                      SplitRecallCase{"ServerClears_CashRecalled", "cleared", 2, 33000, true}),
+    Cases, RecallOfEachReceipt,
+    ::testing::Values(SplitRecallCase{"Kept_CardRecalled", "kept", 1, false},
+                      SplitRecallCase{"Kept_CashRecalled", "kept", 2, false},
+                      SplitRecallCase{"Cleared_CardRecalled", "cleared", 1, false},
+                      SplitRecallCase{"Cleared_CashRecalled", "cleared", 2, false},
+                      SplitRecallCase{"ClearedAll_CardRecalled", "cleared-all", 1, false},
+                      SplitRecallCase{"ClearedAll_CashRecalled", "cleared-all", 2, false},
+                      SplitRecallCase{"AtPos02_Kept_CardRecalled", "kept", 1, true},
+                      SplitRecallCase{"AtPos02_Kept_CashRecalled", "kept", 2, true},
+                      SplitRecallCase{"AtPos02_Cleared_CardRecalled", "cleared", 1, true},
+                      SplitRecallCase{"AtPos02_Cleared_CashRecalled", "cleared", 2, true},
+                      SplitRecallCase{"AtPos02_ClearedAll_CardRecalled", "cleared-all", 1, true},
+                      SplitRecallCase{"AtPos02_ClearedAll_CashRecalled", "cleared-all", 2, true}),
     [](const ::testing::TestParamInfo<SplitRecallCase> &info) {
         return std::string(info.param.name);
     });
+
+// On a list the till reads, a receipt of another order with the same sequence: POS 01's own
+// order 16, opened at another time on another table and paid by a 60,000 card. It is not taken
+// for the split order's: the card of the split stays only as its own receipt holds it.
+TEST_F(RecallOfASplitBill, AReceiptOfAnotherOrderWithTheSameSequenceIsNotTakenForItsOwn)
+{
+    setRecallForm("kept");
+    fileAtPos02(1);
+    terminal.server.data().update("receipts", [](Json &list) {
+        Json stranger;
+        for (const Json &receipt : list) {
+            if (receipt.value("open_date", "") == "20260114" &&
+                receipt.value("check_number", qint64(0)) == 1)
+                stranger = receipt;
+        }
+        stranger["posno"] = "01";
+        stranger["check_number"] = 7;
+        stranger["receipt_number"] = 7;
+        stranger["open_at"] = "1130";
+        stranger["table_code"] = "T02";
+        stranger["table_name"] = "Terrace 2";
+        list.push_back(stranger);
+        return 0;
+    });
+    OrdersScreen *order = recall(2);
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(alertTexts().isEmpty()) << alertTexts().join(u'|').toStdString();
+    PaymentBloc *bill = payment(order);
+    ASSERT_NE(bill, nullptr);
+    EXPECT_EQ(bill->due(), 33000);
+    EXPECT_EQ(bill->currentOrder().creditPromotions().size(), 1u);
+}
+
+// Where the other receipt cannot be read, or is filed where the till does not look (under POS
+// 02 while the order is POS 01's), nothing is taken off the order and staff are told so.
+struct UnseenReceiptCase
+{
+    const char *name;
+    bool unreadable; // POS 02's list cannot be read; else the order stays POS 01's
+};
+
+void PrintTo(const UnseenReceiptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RecallBesideAnUnseenReceipt : public RecallOfASplitBill,
+                                    public ::testing::WithParamInterface<UnseenReceiptCase>
+{
+};
+
+TEST_P(RecallBesideAnUnseenReceipt, NothingIsTakenOffAndStaffAreTold)
+{
+    const UnseenReceiptCase c = GetParam();
+    setRecallForm("kept");
+    if (c.unreadable) {
+        fileAtPos02(1);
+        RouteFault fault = RouteFault::error(500, "internalError");
+        fault.queryMatch = {{"pos_code", "02"}};
+        terminal.server.setFault("GET", "/pos/receipts/", fault);
+    } else {
+        fileReceipt(1, "02");
+    }
+    OrdersScreen *order = recall(2);
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }));
+    EXPECT_EQ(alertTexts(),
+              QStringList{brevane::tr(QStringLiteral("clientNotification.recallPaymentsLeft"))});
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/update-payment/"), 0u);
+    const Json reopened = splitOrder();
+    EXPECT_EQ(reopened.value("credit", -1.0), 60000);
+    EXPECT_EQ(reopened.value("cash_received", -1.0), 50000);
+    EXPECT_TRUE(terminal.errors.settle().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecallBesideAnUnseenReceipt,
+                         ::testing::Values(UnseenReceiptCase{"Pos02Unreadable", true},
+                                           UnseenReceiptCase{"FiledOutOfReach", false}),
+                         [](const ::testing::TestParamInfo<UnseenReceiptCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ReceiptListScreenTest, PayingACheckedBillOpensTheCheckBillScreenWithItsOrder)
 {

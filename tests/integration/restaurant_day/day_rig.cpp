@@ -7,6 +7,8 @@
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/comment/comment_screen_product.h"
 #include "app/view_desktop/screens/order_list/order_data_table.h"
+#include "app/view_desktop/screens/receipt_list/receipt_data_table_source.h"
+#include "app/view_desktop/screens/receipt_list/receipt_list_group_widget.h"
 #include "app/view_desktop/screens/table/tables_screen_refresh.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/authorization/input_password.h"
@@ -18,6 +20,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QTableView>
 
 namespace brevane::test {
 
@@ -114,6 +117,23 @@ bool RestaurantDay::tap(const QString &name, int timeoutMs)
     if (!target)
         return false;
     click(target);
+    pumpEvents(20);
+    return true;
+}
+
+bool RestaurantDay::showsReceiptRow(qint64 checkNumber)
+{
+    const auto *list = find<ReceiptListGroupWidget>(QString());
+    return list && list->isListShown() && list->source()->rowOf(checkNumber) >= 0;
+}
+
+bool RestaurantDay::tapReceiptRow(qint64 checkNumber, int timeoutMs)
+{
+    if (!waitUntil([&] { return showsReceiptRow(checkNumber); }, timeoutMs))
+        return false;
+    auto *list = find<ReceiptListGroupWidget>(QString());
+    const QRect row = list->showRow(list->source()->rowOf(checkNumber));
+    click(list->view()->viewport(), row.center());
     pumpEvents(20);
     return true;
 }

@@ -82,6 +82,11 @@ protected:
     static bool tap(const QString &name, int timeoutMs = kDayWaitMs);
     // Waits until no animation of any window runs (a page turning, a panel sliding in).
     static bool waitForAnimations(int timeoutMs = kDayWaitMs);
+    // Whether the receipt list shows its grid and the row of that check number in it.
+    static bool showsReceiptRow(qint64 checkNumber);
+    // Waits for the receipt list to show the row of that check number, scrolls it into view and
+    // taps it; false when it did not show up.
+    static bool tapReceiptRow(qint64 checkNumber, int timeoutMs = kDayWaitMs);
     // The alert, confirmation or notice on top, or null.
     static QDialog *topDialog();
     static QString dialogText(QDialog *dialog);

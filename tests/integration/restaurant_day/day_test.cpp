@@ -30,6 +30,7 @@
 #include "app/view_desktop/screens/payment/payment_center_item_disc.h"
 #include "app/view_desktop/screens/payment/payment_center_split_bill.h"
 #include "app/view_desktop/screens/payment/payment_list_order_item_widget.h"
+#include "app/view_desktop/screens/receipt_list/receipt_data_table_source.h"
 #include "app/view_desktop/screens/receipt_list/receipt_list_group_widget.h"
 #include "app/view_desktop/screens/settle_pos_screen/settle_pos_screen.h"
 #include "app/view_desktop/screens/settle_pos_screen/settle_pos_summary.h"
@@ -572,7 +573,7 @@ void DayAtTheTill::reprintTheReceipt()
     printer.clear();
     openFromTheDrawer(QStringLiteral("title.receiptListScreen"));
     ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
-    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(checkNumber), kDayWaitMs));
+    ASSERT_TRUE(tapReceiptRow(checkNumber, kDayWaitMs));
     pumpEvents(100);
     shot(QStringLiteral("08a_receipt_list"));
     ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
@@ -887,12 +888,12 @@ void DayAtTheTill::seeTheReceiptStatus(qint64 checkNumber, const QString &status
 {
     openFromTheDrawer(QStringLiteral("title.receiptListScreen"));
     ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
-    const QString rowName = QStringLiteral("receiptRow_") + QString::number(checkNumber);
-    ASSERT_TRUE(waitUntil([&] { return find(rowName) != nullptr; }, kDayWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return showsReceiptRow(checkNumber); })) << checkNumber;
     pumpEvents(50);
-    auto *cell = find(rowName)->findChild<QLabel *>(QStringLiteral("receiptCell_0"));
-    ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->text(), status) << checkNumber;
+    const auto *list = find<ReceiptListGroupWidget>(QString());
+    const int row = list->source()->rowOf(checkNumber);
+    EXPECT_EQ(list->source()->index(row, ReceiptDataTableSource::Status).data().toString(), status)
+        << checkNumber;
     ASSERT_TRUE(tap(QStringLiteral("exitButton")));
     ASSERT_TRUE(waitForRoute(Routes::table));
 }
@@ -1088,7 +1089,7 @@ void DayAtTheTill::reprintAndDeleteSplitReceipts()
     ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
 
     printer.clear();
-    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(first), kDayWaitMs));
+    ASSERT_TRUE(tapReceiptRow(first));
     pumpEvents(50);
     ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
     ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << dialogTexts().join("|").toStdString();
@@ -1100,7 +1101,7 @@ void DayAtTheTill::reprintAndDeleteSplitReceipts()
         << "the reprint is the pho's receipt";
 
     printer.clear();
-    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(second)));
+    ASSERT_TRUE(tapReceiptRow(second));
     pumpEvents(50);
     ASSERT_TRUE(tap(QStringLiteral("deleteButton")));
     ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("confirmReceiptDialog")) != nullptr; }));

@@ -526,9 +526,8 @@ TEST_F(FailuresAtTheTill,
     ASSERT_TRUE(waitForAnimations());
     ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
     ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
-    const QString row =
-        QStringLiteral("receiptRow_") + QString::number(order.value("check_number", 0));
-    ASSERT_TRUE(tap(row, kDayWaitMs)) << order.value("check_number", 0);
+    ASSERT_TRUE(tapReceiptRow(order.value("check_number", 0), kDayWaitMs))
+        << order.value("check_number", 0);
     pumpEvents(100);
     ASSERT_TRUE(tap(QStringLiteral("reprintButton")));
     ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << dialogTexts().join("|").toStdString();
@@ -545,7 +544,7 @@ TEST_F(FailuresAtTheTill,
 struct RecallCase
 {
     const char *name;
-    const char *serverKeeps; // "kept" or "cleared"
+    const char *serverKeeps; // "kept", "cleared" or "cleared-all"
     bool byCard;
 };
 
@@ -585,7 +584,7 @@ TEST_P(RecalledReceipt, ItsOrderIsPaidAfreshWithoutTheVoidedPayment)
     ASSERT_TRUE(waitForAnimations());
     ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
     ASSERT_TRUE(waitForRoute(Routes::receiptList, kDayWaitMs));
-    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") + QString::number(voided)));
+    ASSERT_TRUE(tapReceiptRow(voided));
     pumpEvents(100);
     ASSERT_TRUE(tap(QStringLiteral("recallButton")));
     ASSERT_TRUE(enterPassword(QStringLiteral("9999")));
@@ -666,7 +665,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecalledReceipt,
                          ::testing::Values(RecallCase{"ServerKeepsPayment_Cash", "kept", false},
                                            RecallCase{"ServerKeepsPayment_Card", "kept", true},
                                            RecallCase{"ServerClearsPayment_Cash", "cleared", false},
-                                           RecallCase{"ServerClearsPayment_Card", "cleared", true}),
+                                           RecallCase{"ServerClearsPayment_Card", "cleared", true},
+                                           RecallCase{"ServerClearsAll_Cash", "cleared-all", false},
+                                           RecallCase{"ServerClearsAll_Card", "cleared-all", true}),
                          [](const ::testing::TestParamInfo<RecallCase> &info) {
                              return std::string(info.param.name);
                          });

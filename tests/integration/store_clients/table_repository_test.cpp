@@ -199,6 +199,42 @@ TEST_F(TableRepositoryTest, LinesSentToTheKitchenAreComputedWithTheCurrencyDigit
     EXPECT_TRUE(console.lines().contains("error response: apiError.internalServerError"));
 }
 
+// A send's failure is of unknown outcome where the server may have filed the lines all the same:
+// no reply, or a server's or a gateway's error; a refusal tells they were not filed.
+TEST_F(TableRepositoryTest, ASendsOutcomeIsUnknownUnlessTheServerRefusedIt)
+{
+    ASSERT_EQ(open({tableCoded("H01")}), 1);
+    TableRepository repository;
+    const struct
+    {
+        RouteFault fault;
+        bool unknown;
+    } cases[] = {
+        {RouteFault::drop(), true},
+        {RouteFault::error(400, "orderItemAlreadyReduced"), false},
+        {RouteFault::error(404, "notFound"), false},
+        {RouteFault::error(409, "conflict"), false},
+        {RouteFault::error(408, "requestTimeout"), true},
+        {RouteFault::error(500, "serverError"), true},
+        {RouteFault::reply(502), true},
+        {RouteFault::raw(503, "<html>busy</html>", "text/html"), true},
+        {RouteFault::reply(504), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault.status);
+        server.setFault("PATCH", "/pos/tables/", RouteFault(c.fault).times(1));
+        Order order = kitchenOrder();
+        EXPECT_EQ(awaitTask(repository.updateOrderTableRequest(order, posWithCents())),
+                  std::nullopt);
+        EXPECT_TRUE(repository.lastRequestFailed());
+        EXPECT_EQ(repository.lastOutcomeUnknown(), c.unknown);
+    }
+    // A plain success is known.
+    Order order = kitchenOrder();
+    EXPECT_TRUE(awaitTask(repository.updateOrderTableRequest(order, posWithCents())));
+    EXPECT_FALSE(repository.lastOutcomeUnknown());
+}
+
 TEST_F(TableRepositoryTest, KeptTablesGetTheirOrdersUntilReleased)
 {
     TableRepository repository;

@@ -86,15 +86,45 @@ TEST_F(TableOrderTest, OpeningThatGivesNoTableFails)
     EXPECT_EQ(names(), (Names{"Loading", "OpenTableRequestFailure"}));
 }
 
+// A load that fails, or brings an order that does not decode whole, keeps the order held, is
+// told once (by the REST client, or by the holder for an order it cannot read) and leaves
+// nothing to send or pay until a load succeeds.
 TEST_F(TableOrderTest, FailedLoadKeepsThePreviousOrder)
 {
-    openAndLoad();
-    run(AddProductToOrder{product(), 1});
-    server.setFault("GET", "/pos/order/", RouteFault::error(500, "serverError"));
-    run(InitialOrderItemsRequested{holder->currentTable(), false, std::nullopt, {}});
-    EXPECT_TRUE(seen.empty());
-    ASSERT_EQ(lines().size(), 1);
-    EXPECT_TRUE(lines()[0].isNew);
+    struct Case
+    {
+        const char *name;
+        const char *table;
+        RouteFault fault;
+        const char *told;
+    };
+    Json fraction = Json::parse(
+        R"({"result":{"store_code":"ST01","table_code":"H01","open_date":"20260115",)"
+        R"("order_sequence":1,"items":[{"menu_code":"P001","quantity":1.5,"price":50000}]}})");
+    const Case cases[] = {
+        {"answered 500", "H01", RouteFault::error(500, "serverError"),
+         "apiError.internalServerError"},
+        {"a quantity of 1.5", "H02", RouteFault::reply(200, fraction), "clientError.orderNotRead"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearFaults();
+        openAndLoad(c.table);
+        run(AddProductToOrder{product(), 1});
+        alerts.clear();
+        server.setFault("GET", "/pos/order/", c.fault);
+        run(InitialOrderItemsRequested{holder->currentTable(), false, std::nullopt, {}});
+        EXPECT_EQ(names(), (std::vector<std::string>{"OrderReadFailure"}));
+        ASSERT_EQ(lines().size(), 1);
+        EXPECT_TRUE(lines()[0].isNew);
+        EXPECT_TRUE(holder->orderReadFailed());
+        const std::vector<HttpError> &told = alerts.settle();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].message, QLatin1String(c.told));
+        server.clearFaults();
+        reload();
+        EXPECT_FALSE(holder->orderReadFailed()) << "until a load succeeds";
+    }
 }
 
 TEST_F(TableOrderTest, EventsOnTheOrderAreIgnoredUntilItIsLoaded)

@@ -35,6 +35,7 @@ inline const char *tableOrderStateName(const TableOrderState &s)
         "EmitLoadingScreen",
         "EmitSuccessLoadingScreen",
         "TableDetailLoadedSuccess",
+        "OrderReadFailure",
         "OrderUpdateSuccess",
         "ScrollToBottomState",
         "ClearValueKeyboardBloc",

@@ -107,10 +107,26 @@ double billedLinesTotal(const Json &bill)
     return amountOf(bill, "bill_total_price");
 }
 
+// What the order's paid receipts that stand sold of its lines. An order paid in a split has one
+// receipt per bill; with one of them recalled the others stand, and a payment of the order bills
+// the lines still due: each unit is sold once.
+double standingLinesTotal(const Json &documents, const Json &order)
+{
+    double total = 0;
+    for (const Json &receipt : documents.value("receipts", Json::array())) {
+        if (receipt.value("is_deleted", false) != true &&
+            text(receipt.value("status", Json("Normal"))) == "Normal" &&
+            sameOrderReceipt(receipt, order))
+            total += amountOf(receipt, "subtotal");
+    }
+    return total;
+}
+
 void requireCurrentBill(Json &documents, const Json &order, double billedTotal, int places)
 {
-    if (std::abs(order_state::linesTotalAsRead(documents, order, places) - billedTotal) >=
-        halfUnit(places))
+    const double due = order_state::linesTotalAsRead(documents, order, places) -
+                       standingLinesTotal(documents, order);
+    if (std::abs(due - billedTotal) >= halfUnit(places))
         throw StoreError(400, "orderChanged", Json::array({text(order.value("order_sequence", Json()))}));
 }
 
@@ -190,7 +206,9 @@ void addSplitAmounts(Json &order, const Json &bill)
 //
 // A bill must be of the order as the server holds it: a bill computed from an earlier read is
 // refused ("orderChanged"), as is a payment whose payments do not cover its bill
-// ("paymentNotCovered"). The bills of a split bill come to the order's lines together.
+// ("paymentNotCovered"). The bills of a split bill come to the order's lines together, less the
+// lines its receipts that stand have sold: beside them (an order paid in a split, one receipt
+// recalled) a bill is a further one of the split, added to the order's amounts.
 StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
                     const std::string &staffCode, int places)
 {
@@ -218,7 +236,11 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
                 addSplitAmounts(order, bills[i]);
             } else {
                 receipt_routes::dropChecksOf(documents, order);
-                takeAmounts(order, bills[i]);
+                // Beside receipts that stand, the bill is a further one of the order's split.
+                if (standingLinesTotal(documents, order) > 0)
+                    addSplitAmounts(order, bills[i]);
+                else
+                    takeAmounts(order, bills[i]);
                 std::vector<Json *> settled = ordersJoinedTo(documents, order);
                 settled.push_back(&order);
                 for (Json *each : settled) {

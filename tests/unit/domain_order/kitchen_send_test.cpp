@@ -85,6 +85,10 @@ TEST(KitchenSendTest, ALineIsTheSendsOwnOnlyWhenEveryTellingFieldAgrees)
         bool own;
     };
     const auto none = [](OrderItem &) {};
+    const auto givenBackWithoutOrderBy = [](OrderItem &h) {
+        h.orderBy = QStringLiteral("0");
+        h.orderByKnown = false;
+    };
     const QString till = QStringLiteral("0");
     const QString handy = QStringLiteral("HANDY");
     const Case cases[] = {
@@ -102,15 +106,18 @@ TEST(KitchenSendTest, ALineIsTheSendsOwnOnlyWhenEveryTellingFieldAgrees)
         {"the send's order_by written over the line's", none,
          [](OrderItem &h) { h.orderBy = QStringLiteral("HANDY"); }, handy, true},
         {"a handheld's line given back without order_by",
+         [](OrderItem &s) { s.orderBy = QStringLiteral("HANDY"); }, givenBackWithoutOrderBy, handy,
+         true},
+        {"a handheld's line given back as the till's",
          [](OrderItem &s) { s.orderBy = QStringLiteral("HANDY"); },
-         [](OrderItem &h) { h.orderBy = QStringLiteral("0"); }, handy, true},
+         [](OrderItem &h) { h.orderBy = QStringLiteral("0"); }, handy, false},
         {"the next minute", none, [](OrderItem &h) { h.orderTime = QStringLiteral("130601"); },
          till, false},
         {"the minute before, with seconds", none,
          [](OrderItem &h) { h.orderTime = QStringLiteral("130459"); }, till, false},
         {"another quantity", none, [](OrderItem &h) { h.quantity = 2; }, till, false},
-        {"another typed comment", none, [](OrderItem &h) { h.comment = QStringLiteral("no onion"); },
-         till, false},
+        {"another typed comment", none,
+         [](OrderItem &h) { h.comment = QStringLiteral("no onion"); }, till, false},
         {"a typed comment given back without its trailing blank",
          [](OrderItem &s) { s.comment = QStringLiteral("no onion "); },
          [](OrderItem &h) { h.comment = QStringLiteral("no onion"); }, till, true},
@@ -120,8 +127,13 @@ TEST(KitchenSendTest, ALineIsTheSendsOwnOnlyWhenEveryTellingFieldAgrees)
         {"another comment typed in", [](OrderItem &s) { s.comments = {typed("no onion")}; },
          [](OrderItem &h) { h.comments = {typed("no chili")}; }, till, false},
         {"the same comments chosen, in another order",
-         [](OrderItem &s) { s.comments = {comment("C2"), comment("C1")}; },
-         [](OrderItem &h) { h.comments = {comment("C1"), comment("C2")}; }, till, true},
+         [](OrderItem &s) {
+             s.comments = {comment("C2"), comment("C1")};
+         },
+         [](OrderItem &h) {
+             h.comments = {comment("C1"), comment("C2")};
+         },
+         till, true},
         {"another comment chosen", [](OrderItem &s) { s.comments = {comment("C1")}; },
          [](OrderItem &h) { h.comments = {comment("C2")}; }, till, false},
         {"a comment chosen that the server line lacks",
@@ -129,8 +141,8 @@ TEST(KitchenSendTest, ALineIsTheSendsOwnOnlyWhenEveryTellingFieldAgrees)
          [](OrderItem &h) { h.comments.clear(); }, till, false},
         {"the options chosen kept as topping lines", [](OrderItem &s) { chooseOption(s, 1); },
          [](OrderItem &h) { toppingLine(h, 1); }, till, true},
-        {"options chosen, none on the server line", [](OrderItem &s) { chooseOption(s, 1); },
-         none, till, false},
+        {"options chosen, none on the server line", [](OrderItem &s) { chooseOption(s, 1); }, none,
+         till, false},
         {"another quantity of the option", [](OrderItem &s) { chooseOption(s, 1); },
          [](OrderItem &h) { toppingLine(h, 2); }, till, false},
         {"a topping line the send did not choose", none, [](OrderItem &h) { toppingLine(h, 1); },
@@ -233,27 +245,58 @@ TEST(KitchenSendTest, TheOutcomeOfASendFromTheOrderRead)
         };
     };
     const auto unchanged = [](OrderItem &) {};
+    const auto withoutOrderBy = [](OrderItem &h) {
+        h.orderBy = QStringLiteral("0");
+        h.orderByKnown = false;
+    };
     const Case cases[] = {
-        {"nothing after the last turn known", none, [](Lines &, const OrderItem &) {},
-         Outcome::NotArrived, {}},
+        {"nothing after the last turn known",
+         none,
+         [](Lines &, const OrderItem &) {},
+         Outcome::NotArrived,
+         {}},
         {"exactly the send, under this till", none, filed(unchanged), Outcome::Arrived, {}},
         {"the send under the order's POS the line carried", none,
          filed([](OrderItem &h) { h.posId = QStringLiteral("01"); }), Outcome::Unknown,
          QStringLiteral("Pho x 1, 13:05, till 01")},
         {"the send with its typed comment trimmed",
          [](OrderItem &s) { s.comment = QStringLiteral("no onion "); },
-         filed([](OrderItem &h) { h.comment = QStringLiteral("no onion"); }), Outcome::Arrived,
+         filed([](OrderItem &h) { h.comment = QStringLiteral("no onion"); }),
+         Outcome::Arrived,
          {}},
-        {"a handheld's send given back without order_by", handheld,
-         filed([](OrderItem &h) { h.orderBy = QStringLiteral("0"); }), Outcome::Unknown,
-         QStringLiteral("Pho x 1, 13:05, till 02")},
+        {"a handheld's send given back without order_by", handheld, filed(withoutOrderBy),
+         Outcome::Unknown, QStringLiteral("Pho x 1, 13:05, POS 02, till or handheld not known")},
+        // A handheld set to the till's POS may have sent the same lines.
+        {"the till's send given back without order_by", none, filed(withoutOrderBy),
+         Outcome::Unknown, QStringLiteral("Pho x 1, 13:05, POS 02, till or handheld not known")},
+        {"the send given back without its POS", none, filed([](OrderItem &h) { h.posId.clear(); }),
+         Outcome::Unknown, QStringLiteral("Pho x 1, 13:05, terminal not given")},
         {"a handheld's send with its order_by", handheld, filed(unchanged), Outcome::Arrived, {}},
+        {"a handheld's send given back as the till's",
+         handheld,
+         filed([](OrderItem &h) { h.orderBy = QStringLiteral("0"); }),
+         Outcome::NotArrived,
+         {}},
+        // The earlier line's time and terminal are its first unit's, not the added one's.
         {"its quantity added to the earlier line of the dish", none,
          [](Lines &lines, const OrderItem &) { lines[0].quantity = 2; }, Outcome::Unknown,
-         QStringLiteral("Pho x 2 (1 added), 12:40, till 01")},
+         QStringLiteral("Pho x 2 (1 added to the line: when and by which terminal not known)")},
         {"more added to the earlier line than the send carried", none,
          [](Lines &lines, const OrderItem &) { lines[0].quantity = 3; }, Outcome::Unknown,
-         QStringLiteral("Pho x 3 (1 added), 12:40, till 01")},
+         QStringLiteral("Pho x 3 (1 added to the line: when and by which terminal not known)")},
+        {"the send's turn holding a line of the server's own (a set's part)", none,
+         [](Lines &lines, const OrderItem &) {
+             OrderItem part = echoedLine(2);
+             part.menuCode = QStringLiteral("P009");
+             part.orderLine = 1;
+             part.posId.clear();
+             part.orderByKnown = false;
+             OrderItem ours = echoedLine(2);
+             ours.orderLine = 2;
+             lines.append(part);
+             lines.append(ours);
+         },
+         Outcome::Unknown, QStringLiteral("Pho x 1, 13:05, till 02")},
         {"the send and another terminal's turn", none,
          [](Lines &lines, const OrderItem &) {
              OrderItem other = echoedLine(2);
@@ -263,16 +306,26 @@ TEST(KitchenSendTest, TheOutcomeOfASendFromTheOrderRead)
              lines.append(echoedLine(3));
          },
          Outcome::Unknown, QStringLiteral("Pho x 1, 13:05, till 02")},
-        {"another terminal's look-alike in another minute", none,
-         filed([](OrderItem &h) { h.orderTime = QStringLiteral("1304"); }), Outcome::NotArrived,
+        {"another terminal's look-alike in another minute",
+         none,
+         filed([](OrderItem &h) { h.orderTime = QStringLiteral("1304"); }),
+         Outcome::NotArrived,
          {}},
-        {"the dish without the options sent", [](OrderItem &s) { chooseOption(s, 1); },
-         filed(unchanged), Outcome::NotArrived, {}},
-        {"the send with its options", [](OrderItem &s) { chooseOption(s, 1); },
-         filed([](OrderItem &h) { toppingLine(h, 1); }), Outcome::Arrived, {}},
+        {"the dish without the options sent",
+         [](OrderItem &s) { chooseOption(s, 1); },
+         filed(unchanged),
+         Outcome::NotArrived,
+         {}},
+        {"the send with its options",
+         [](OrderItem &s) { chooseOption(s, 1); },
+         filed([](OrderItem &h) { toppingLine(h, 1); }),
+         Outcome::Arrived,
+         {}},
         {"a line with options is never taken as added to an earlier one",
          [](OrderItem &s) { chooseOption(s, 1); },
-         [](Lines &lines, const OrderItem &) { lines[0].quantity = 2; }, Outcome::NotArrived, {}},
+         [](Lines &lines, const OrderItem &) { lines[0].quantity = 2; },
+         Outcome::NotArrived,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,8 +368,8 @@ TEST(KitchenSendTest, LinesFiledAndAddedAreFoundEach)
     OrderItem bun = tillLine();
     bun.menuCode = QStringLiteral("P002");
     bun.menuName = QStringLiteral("Bun");
-    const KitchenSend send{1, {tillLine(), bun}, QStringLiteral("02"), QStringLiteral("0"),
-                           {earlier}};
+    const KitchenSend send{
+        1, {tillLine(), bun}, QStringLiteral("02"), QStringLiteral("0"), {earlier}};
     Order held;
     held.items = {earlier};
     held.items[0].quantity = 2;

@@ -61,6 +61,33 @@ TEST(OrderItemDecode, ASentLineAsTheServerHoldsIt)
     EXPECT_EQ(it.orderNo(), QStringLiteral("2-5"));
 }
 
+// A line given back without who ordered it reads as the till's ("0") but says it is not known;
+// it is sent on as "0".
+TEST(OrderItemDecode, WhoOrderedALineIsKnownOnlyWhenGivenBack)
+{
+    const struct
+    {
+        Json orderBy; // discarded: the key left out
+        const char *read;
+        bool known;
+    } cases[] = {
+        {Json(Json::value_t::discarded), "0", false},
+        {Json(nullptr), "0", false},
+        {Json("0"), "0", true},
+        {Json("H1"), "H1", true},
+    };
+    for (const auto &c : cases) {
+        Json j = sentLine();
+        if (!c.orderBy.is_discarded())
+            j["order_by"] = c.orderBy;
+        const OrderItem it = OrderItem::fromJson(j);
+        EXPECT_EQ(it.orderBy, QString::fromLatin1(c.read)) << j.dump();
+        EXPECT_EQ(it.orderByKnown, c.known) << j.dump();
+        EXPECT_EQ(it.toJson().value("order_by", Json()), Json(c.read)) << j.dump();
+    }
+    EXPECT_TRUE(OrderItem().orderByKnown) << "a line made here";
+}
+
 TEST(OrderItemDecode, PricesWithoutTaxBelowOneInSizeAreFilledIn)
 {
     const struct

@@ -23,7 +23,8 @@ std::string lineForm(const OrderItem &line)
 {
     std::string out = line.toJson().dump();
     out += "|" + line.printoutTemp.toStdString() + "|" + std::to_string(line.isNegative) + "|" +
-           std::to_string(line.isNew) + "|" + line.menuName.toStdString();
+           std::to_string(line.isNew) + "|" + std::to_string(line.orderByKnown) + "|" +
+           line.menuName.toStdString();
     if (line.product)
         out += "|" + line.product->toJson().dump();
     for (const OrderItem &topping : line.toppingItems)
@@ -149,6 +150,9 @@ TEST(OrderReplyText, ReadsEveryFormAsTheValue)
         R"({"result":{"items":[null]}})", R"({"result":{"items":[[]]}})",
         R"({"result":{"taxList":{"10":1.5,"8":2}}})", R"({"result":{"taxList":{"10":"x"}}})",
         R"({"result":{"customer":{"code":"C1"},"promotions":[{"id":1}]}})",
+        // Who ordered a line: given, null, absent.
+        R"({"result":{"items":[)" + l.substr(0, l.size() - 1) + R"(,"order_by":"H1"},)" +
+            l.substr(0, l.size() - 1) + R"(,"order_by":null},)" + l + "]}}",
         // Replies without an order, and text that is not JSON.
         "{}", "[]", "null", R"({"result":null})", R"({"result":[]})", R"({"result":"x"})",
         minimal + "x", minimal + " {}", minimal.substr(0, 40), "", R"({"result":{"items":[]},})",

@@ -533,6 +533,8 @@ void OrdersScreen::onTableOrderState()
     } else if (holds_alternative<TableDetailLoadedSuccess>(state)) {
         if (const std::optional<Order> &order = m_tableBloc->order())
             setSizeOfGuest(ordersScreenHeaderOf(*order));
+    } else if (holds_alternative<OrderReadFailure>(state)) {
+        orderNotRead();
     } else if (const auto *failure = get_if<OpenTableRequestFailure>(&state)) {
         if (failure->refused) {
             // The sign-in was refused: the shell asks for it over this screen, and the table
@@ -562,6 +564,16 @@ void OrdersScreen::onTableOrderState()
         }
     }
     afterSending();
+}
+
+void OrdersScreen::orderNotRead()
+{
+    // The holder keeps the order as last read, with nothing to send or pay (the bottom group
+    // asks it) until a read succeeds. With no order read before there is nothing to show: the
+    // screen goes, and the floor (or the order list) it was opened from comes back under the
+    // alert, ready for another tap.
+    if (!m_tableBloc->order())
+        closeScreen({});
 }
 
 void OrdersScreen::askAboutLostSending(const QStringList &lines, bool isPayment)

@@ -123,6 +123,9 @@ private:
     void openGuestDialog();
     void onTableOrderState();
     // Staff decide whether the lines of a sending of unknown outcome go again (LostSendingUnknown).
+    // The order could not be read (and the staff were told): without an order read before, the
+    // screen leaves.
+    void orderNotRead();
     void askAboutLostSending(const QStringList &lines, bool isPayment);
     void afterSending();
     void onCatalogState();

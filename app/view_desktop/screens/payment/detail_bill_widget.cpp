@@ -45,6 +45,11 @@ DetailBillWidget::DetailBillWidget(PaymentBloc &payment, QWidget *parent) : QWid
     add(new BillRow(QStringLiteral("total"), billLabel("payment.total"), payment.strTotal(),
                     {.bold = true, .color = QColor(CommonColor::pictonBlue)}, this));
     column->addWidget(createBillDivider(this));
+    // What the order's receipts that stand paid: not part of the bill paid here.
+    if (const PaidBefore &paid = payment.paidBefore(); !paid.isEmpty()) {
+        add(new BillRow(QStringLiteral("paidBefore"), billLabel("payment.paidBefore"),
+                        Pipe::currencyFormat(paid.total, decimals), {}, this));
+    }
     add(new BillRow(QStringLiteral("tip"), billLabel("payment.tip"), payment.strTip(), {}, this));
     add(new BillRow(QStringLiteral("due"), billLabel("payment.due"), payment.strDue(), {}, this));
     add(new BillRow(QStringLiteral("change"), billLabel("payment.change"),

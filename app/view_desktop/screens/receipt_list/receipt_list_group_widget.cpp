@@ -3,78 +3,86 @@
 #include "app/application/receipt/receipt_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
+#include "app/view_desktop/screens/receipt_list/receipt_data_table_source.h"
 #include "app/view_desktop/screens/receipt_list/receipt_list_util.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace brevane {
 
 namespace {
 
-struct ReceiptColumn
+QString receiptGridCellStyle(QRgb background)
 {
-    const char *headerKey;
-    int flex;
-};
-
-constexpr ReceiptColumn kReceiptColumns[] = {
-    {"status", 1}, {"checkNo", 1}, {"staff", 2},       {"time", 2},
-    {"table", 2},  {"guest", 1},   {"payment.tip", 2}, {"payment.total", 3},
-};
-
-QLabel *receiptGridCell(const QString &text, QRgb background, QWidget *parent)
-{
-    auto *cell = new QLabel(text, parent);
-    cell->setTextFormat(Qt::PlainText);
-    cell->setAlignment(Qt::AlignCenter);
-    cell->setFixedHeight(WindowHelper::adaptiveSize(40));
-    cell->setMinimumWidth(1);
-    cell->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(14)));
-    cell->setStyleSheet(QStringLiteral("QLabel{border:1px solid %1;background:%2;color:%3;}")
-                            .arg(QColor(CommonColor::greyLight).name(),
-                                 QColor(background).name(QColor::HexArgb),
-                                 QColor(CommonColor::textColor).name()));
-    cell->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return cell;
+    return QStringLiteral("QLabel{border:1px solid %1;background:%2;color:%3;}")
+        .arg(QColor(CommonColor::greyLight).name(), QColor(background).name(QColor::HexArgb),
+             QColor(CommonColor::textColor).name());
 }
 
-// One receipt of the grid: a tap (touch or mouse) anywhere on it selects it.
-class ReceiptGridRow : public QWidget
+// Draws a cell of the grid as the header's cells are drawn: the text centred on the cell's
+// background inside a thin grey border.
+class ReceiptGridDelegate : public QStyledItemDelegate
 {
 public:
-    ReceiptGridRow(std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent), m_onTap(std::move(onTap))
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
     {
-        // A touch reaches it as the mouse press and release the platform makes of it.
-        setCursor(Qt::PointingHandCursor);
+        const QRect cell = option.rect;
+        painter->save();
+        painter->fillRect(cell, index.data(Qt::BackgroundRole).value<QColor>());
+        painter->setPen(QColor(CommonColor::greyLight));
+        painter->drawRect(cell.adjusted(0, 0, -1, -1));
+        const QRect inside = cell.adjusted(1, 1, -1, -1);
+        painter->setClipRect(inside);
+        painter->setFont(option.font);
+        painter->setPen(QColor(CommonColor::textColor));
+        painter->drawText(inside, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
+
+// The grid's rows, with the columns sharing the width of what the rows can use by their flex.
+class ReceiptGridView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+    void fitColumns()
+    {
+        int total = 0;
+        for (int c = 0; c < ReceiptDataTableSource::ColumnCount; ++c)
+            total += ReceiptDataTableSource::flex(c);
+        const int width = viewport()->width();
+        int shares = 0;
+        int left = 0;
+        for (int c = 0; c < ReceiptDataTableSource::ColumnCount; ++c) {
+            shares += ReceiptDataTableSource::flex(c);
+            const int right = width * shares / total;
+            setColumnWidth(c, right - left);
+            left = right;
+        }
     }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override
+    void resizeEvent(QResizeEvent *event) override
     {
-        m_pressed = event->button() == Qt::LeftButton;
+        QTableView::resizeEvent(event);
+        fitColumns();
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        const bool tapped = m_pressed && rect().contains(event->position().toPoint());
-        m_pressed = false;
-        if (tapped && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-    bool m_pressed = false;
 };
 
 } // namespace
@@ -83,6 +91,16 @@ ReceiptListGroupWidget::ReceiptListGroupWidget(ReceiptBloc &bloc, QWidget *paren
     : QWidget(parent), m_bloc(&bloc)
 {
     setObjectName(QStringLiteral("receiptListGroup"));
+    QPointer<ReceiptListGroupWidget> self(this);
+    m_source = new ReceiptDataTableSource(
+        [self](int row) {
+            if (!self || row < 0 || row >= self->m_source->rowCount())
+                return;
+            // A copy: the tap may bring a new list.
+            const Receipt receipt = self->m_source->receipt(row);
+            Q_EMIT self->rowTapped(receipt);
+        },
+        this);
     m_pages = new QStackedLayout(this);
 
     m_spinner = new QWidget(this);
@@ -95,6 +113,8 @@ ReceiptListGroupWidget::ReceiptListGroupWidget(ReceiptBloc &bloc, QWidget *paren
     spinnerLayout->addWidget(bar, 0, Qt::AlignCenter);
     m_pages->addWidget(m_spinner);
 
+    const QFont cellFont = NotoSansText::font(WindowHelper::adaptiveSizePro(14));
+    const int cellHeight = WindowHelper::adaptiveSize(40);
     m_listPage = new QWidget(this);
     auto *listLayout = new QVBoxLayout(m_listPage);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -103,18 +123,48 @@ ReceiptListGroupWidget::ReceiptListGroupWidget(ReceiptBloc &bloc, QWidget *paren
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(0);
-    for (const ReceiptColumn &column : kReceiptColumns)
-        headerRow->addWidget(receiptGridCell(brevane::tr(QString::fromLatin1(column.headerKey)),
-                                             CommonColor::greyLight, header),
-                             column.flex);
+    for (int c = 0; c < ReceiptDataTableSource::ColumnCount; ++c) {
+        auto *cell = new QLabel(
+            brevane::tr(QString::fromLatin1(ReceiptDataTableSource::headerKey(c))), header);
+        cell->setTextFormat(Qt::PlainText);
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setFixedHeight(cellHeight);
+        cell->setMinimumWidth(1);
+        cell->setFont(cellFont);
+        cell->setStyleSheet(receiptGridCellStyle(CommonColor::greyLight));
+        headerRow->addWidget(cell, ReceiptDataTableSource::flex(c));
+    }
     listLayout->addWidget(header);
-    m_scroll = new QScrollArea(m_listPage);
-    m_scroll->setObjectName(QStringLiteral("receiptListScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
-    listLayout->addWidget(m_scroll, 1);
+
+    auto *view = new ReceiptGridView(m_listPage);
+    m_view = view;
+    m_view->setObjectName(QStringLiteral("receiptListGrid"));
+    m_view->setModel(m_source);
+    m_view->setItemDelegate(new ReceiptGridDelegate(m_view));
+    m_view->setFont(cellFont);
+    m_view->setShowGrid(false);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->horizontalHeader()->hide();
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(cellHeight);
+    // Below the last row the page shows through, as under a short list of rows.
+    m_view->viewport()->setBackgroundRole(QPalette::Window);
+    m_view->viewport()->setCursor(Qt::PointingHandCursor);
+    QScroller::grabGesture(m_view->viewport(), QScroller::TouchGesture);
+    connect(m_view, &QTableView::clicked, this,
+            [this](const QModelIndex &index) { m_source->tapRow(index.row()); });
+    connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_wantedScroll && m_view->verticalScrollBar()->maximum() >= *m_wantedScroll)
+            m_view->verticalScrollBar()->setValue(*std::exchange(m_wantedScroll, std::nullopt));
+    });
+    listLayout->addWidget(m_view, 1);
+
     m_netSales = new QLabel(m_listPage);
     m_netSales->setTextFormat(Qt::PlainText);
     m_netSales->setObjectName(QStringLiteral("receiptNetSales"));
@@ -133,24 +183,26 @@ ReceiptListGroupWidget::ReceiptListGroupWidget(ReceiptBloc &bloc, QWidget *paren
     refresh();
 }
 
-QString ReceiptListGroupWidget::statusText(const Receipt &receipt)
+void ReceiptListGroupWidget::resizeEvent(QResizeEvent *event)
 {
-    const bool checkBill = receipt.status == ReceiptStatus::CheckBill;
-    if (receipt.isDeleted)
-        return checkBill ? QStringLiteral("D-C") : QStringLiteral("D");
-    return checkBill ? QStringLiteral("C") : QString();
+    QWidget::resizeEvent(event);
+    fitColumns();
 }
 
-QList<QWidget *> ReceiptListGroupWidget::rows() const
+void ReceiptListGroupWidget::fitColumns()
 {
-    QList<QWidget *> out;
-    if (!m_rowsHost)
-        return out;
-    for (QWidget *child : m_rowsHost->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child->objectName().startsWith(QLatin1String("receiptRow_")))
-            out.append(child);
-    }
-    return out;
+    static_cast<ReceiptGridView *>(m_view)->fitColumns();
+}
+
+QRect ReceiptListGroupWidget::showRow(int row)
+{
+    if (row < 0 || row >= m_source->rowCount())
+        return {};
+    const QModelIndex index = m_source->index(row, 0);
+    m_view->scrollTo(index);
+    const QRect first = m_view->visualRect(index);
+    const QRect last = m_view->visualRect(m_source->index(row, ReceiptDataTableSource::Total));
+    return first.united(last);
 }
 
 bool ReceiptListGroupWidget::isSpinning() const
@@ -158,42 +210,14 @@ bool ReceiptListGroupWidget::isSpinning() const
     return m_pages->currentWidget() == m_spinner;
 }
 
+bool ReceiptListGroupWidget::isListShown() const
+{
+    return m_pages->currentWidget() == m_listPage;
+}
+
 QString ReceiptListGroupWidget::netSalesText() const
 {
     return m_netSales->text();
-}
-
-QWidget *ReceiptListGroupWidget::buildRow(const Receipt &receipt, bool selected)
-{
-    QPointer<ReceiptListGroupWidget> self(this);
-    auto *row = new ReceiptGridRow(
-        [self, receipt] {
-            if (self)
-                Q_EMIT self->rowTapped(receipt);
-        },
-        m_rowsHost);
-    row->setObjectName(QStringLiteral("receiptRow_") + QString::number(receipt.checkNumber));
-    auto *cells = new QHBoxLayout(row);
-    cells->setContentsMargins(0, 0, 0, 0);
-    cells->setSpacing(0);
-    const QRgb background = selected ? CommonColor::greyLight : CommonColor::white;
-    const QString texts[] = {statusText(receipt),
-                             QString::number(receipt.checkNumber),
-                             receipt.staffName,
-                             receipt.displayOpenAt(),
-                             receipt.displayTableName(),
-                             QString::number(receipt.guest),
-                             receiptAmount(receipt.tip),
-                             receiptAmount(receipt.billTotalPriceExcludePromotionsAndIncludeTax)};
-    for (int i = 0; i < 8; ++i) {
-        // The table cell turns green once the receipt has a tip.
-        const QRgb cellBackground =
-            (i == 4 && receipt.tip > 0) ? CommonColor::malachite : background;
-        QLabel *cell = receiptGridCell(texts[i], cellBackground, row);
-        cell->setObjectName(QStringLiteral("receiptCell_") + QString::number(i));
-        cells->addWidget(cell, kReceiptColumns[i].flex);
-    }
-    return row;
 }
 
 void ReceiptListGroupWidget::refresh()
@@ -210,25 +234,20 @@ void ReceiptListGroupWidget::refresh()
         m_pages->setCurrentWidget(m_emptyPage);
         return;
     }
-    const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
-    m_rowsHost = new QWidget;
-    m_rowsHost->setObjectName(QStringLiteral("receiptRows"));
-    auto *column = new QVBoxLayout(m_rowsHost);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (const Receipt &receipt : loaded->receipts) {
-        const bool selected = loaded->receipt && *loaded->receipt == receipt;
-        column->addWidget(buildRow(receipt, selected));
+    if (m_source->isShowing(loaded->receipts)) {
+        // The same list with another selection: the rows stay, two of them are redrawn.
+        m_source->show(loaded->receipts, loaded->receipt);
+    } else {
+        // A new list stays scrolled where it was, as far as its length allows.
+        const int scrolled = m_view->verticalScrollBar()->value();
+        m_source->show(loaded->receipts, loaded->receipt);
+        if (scrolled <= m_view->verticalScrollBar()->maximum()) {
+            m_view->verticalScrollBar()->setValue(scrolled);
+            m_wantedScroll.reset();
+        } else {
+            m_wantedScroll = scrolled;
+        }
     }
-    column->addStretch(1);
-    // The old rows go once control is back in the event loop: this may run inside a row's own
-    // tap.
-    if (QWidget *previous = m_scroll->takeWidget()) {
-        previous->hide();
-        previous->deleteLater();
-    }
-    m_scroll->setWidget(m_rowsHost);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
     m_netSales->setText(brevane::tr(QStringLiteral("payment.netSale")) + QStringLiteral(": ") +
                         receiptAmount(loaded->total));
     m_pages->setCurrentWidget(m_listPage);

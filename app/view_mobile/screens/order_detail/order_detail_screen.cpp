@@ -311,13 +311,15 @@ void Body::refreshButtons()
     QWidget *coming = loading ? static_cast<QWidget *>(m_sendBusy) : m_send;
     going->setVisible(false);
     coming->setVisible(true);
-    // Until the server's order is read there is no order to add lines to; a paid one takes none.
-    m_send->setEnabled(bloc.hasServerOrder() && !bloc.isSettled());
+    // Until the server's order is read there is no order to add lines to; a paid one takes none,
+    // nor one whose last read failed (what it holds may be out of date) until a read succeeds.
+    const bool current = bloc.hasServerOrder() && !bloc.lastReadFailed();
+    m_send->setEnabled(current && !bloc.isSettled());
     // A paid order is shown as paid: nothing opens its bill check or payment again.
-    m_payment->setEnabled(!bloc.order().items.isEmpty() && !bloc.isSettled());
+    m_payment->setEnabled(current && !bloc.order().items.isEmpty() && !bloc.isSettled());
     // The order check corrects lines of the order the server holds: none before it is read (or
     // after its read failed), none once it is paid.
-    m_orderCheck->setEnabled(bloc.hasServerOrder() && !bloc.isSettled());
+    m_orderCheck->setEnabled(current && !bloc.isSettled());
 }
 
 void Body::scrollToEnd()

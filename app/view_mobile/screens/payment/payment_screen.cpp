@@ -166,7 +166,7 @@ DetailBill::DetailBill(QWidget *parent) : QWidget(parent)
     m_layout->setSpacing(0);
 }
 
-QList<DetailBill::Row> DetailBill::rowsOf(const Order &order)
+QList<DetailBill::Row> DetailBill::rowsOf(const Order &order, double paidBefore)
 {
     QList<Row> rows;
     const auto add = [&rows](const QString &key, const QString &label, double amount,
@@ -193,6 +193,8 @@ QList<DetailBill::Row> DetailBill::rowsOf(const Order &order)
         add(QStringLiteral("payment.VAT"), vat + QLatin1Char(' ') + rate + QLatin1Char('%'),
             amount);
     named(QStringLiteral("payment.total"), order.totalAmount, std::nullopt, true);
+    if (paidBefore > 0)
+        named(QStringLiteral("payment.paidBefore"), paidBefore);
     named(QStringLiteral("payment.cash"), order.cashReceived, ActionPayment::cash);
     named(QStringLiteral("payment.credit"), order.credit);
     named(QStringLiteral("payment.coupon"), order.coupon);
@@ -205,14 +207,14 @@ QList<DetailBill::Row> DetailBill::rowsOf(const Order &order)
     return rows;
 }
 
-void DetailBill::show(const std::optional<Order> &order)
+void DetailBill::show(const std::optional<Order> &order, double paidBefore)
 {
     qDeleteAll(m_rows);
     m_rows.clear();
     m_data.clear();
     if (!order)
         return;
-    m_data = rowsOf(*order);
+    m_data = rowsOf(*order, paidBefore);
     for (const Row &data : std::as_const(m_data)) {
         auto *row = new AmountRow(data.label, data.amount, data.bold ? QFont::Bold : QFont::Normal,
                                   {}, this);
@@ -452,7 +454,8 @@ void PaymentScreen::onState()
     const bool loading = holds_alternative<order_detail::Loading>(state);
     const bool shown = holds_alternative<order_detail::Loaded>(state) ||
                        holds_alternative<PaymentSuccessState>(state);
-    m_bill->show(shown ? base.order : std::nullopt);
+    m_bill->show(shown ? base.order : std::nullopt,
+                 m_orderDetail ? m_orderDetail->paidBefore().total : 0);
     m_billBusy->setVisible(loading);
     m_finishBar->setVisible(base.order.has_value());
     // A paid order takes no more payments: its means of payment are off with Finish.

@@ -69,13 +69,14 @@ public:
 
     explicit DetailBill(QWidget *parent = nullptr);
 
-    // Shows `order`'s amounts, or nothing without an order.
-    void show(const std::optional<Order> &order);
+    // Shows `order`'s amounts, or nothing without an order; `paidBefore`, when above 0, is what
+    // the order's standing receipts paid (not part of this bill).
+    void show(const std::optional<Order> &order, double paidBefore = 0);
     const QList<AmountRow *> &rows() const { return m_rows; }
     const QList<Row> &rowData() const { return m_data; }
 
     // The rows of `order` in the order they are shown.
-    static QList<Row> rowsOf(const Order &order);
+    static QList<Row> rowsOf(const Order &order, double paidBefore = 0);
 
 Q_SIGNALS:
     void amountAsked(brevane::ActionPayment action, const QString &title);

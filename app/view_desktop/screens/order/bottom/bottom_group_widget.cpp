@@ -1,6 +1,7 @@
 #include "app/view_desktop/screens/order/bottom/bottom_group_widget.h"
 
 #include "app/application/keyboard/keyboard_bloc.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
@@ -289,6 +290,10 @@ void BottomGroupWidget::refreshControls()
             order && index >= 0 && index < order->items.size() && order->items[index].isNew;
         hasOrder = order.has_value() ||
                    (m_tableOrder->currentTable() && m_tableOrder->currentTable()->order);
+        // An order paid already, or shown as last read because the read after failed, has
+        // nothing to send.
+        if (m_tableOrder->orderPaid() || m_tableOrder->orderReadFailed())
+            hasOrder = false;
     }
     m_noteButton->setEnabled(selectedIsNew);
     m_note->setDisable(!selectedIsNew);
@@ -354,6 +359,12 @@ void BottomGroupWidget::send(bool isPayment)
 bool BottomGroupWidget::canPay() const
 {
     if (!m_tableOrder || !m_tableOrder->order() || m_tableOrder->order()->items.isEmpty())
+        return false;
+    // Paid already, or shown as last read because the read after failed: nothing to pay, but
+    // for a payment this till posted whose outcome it has yet to learn (the payment screen
+    // reads the server first and finishes what it recorded, posting nothing again).
+    if ((m_tableOrder->orderPaid() || m_tableOrder->orderReadFailed()) &&
+        !SettlementGate::isPending(*m_tableOrder->order()))
         return false;
     // The money engine works on a copy: the holder's order is only changed by its events.
     Order order = m_tableOrder->order()->copyWith();
