@@ -1204,7 +1204,6 @@ QCoro::Task<SettlementGate::Resumed> SettlementGate::resume(Order order)
     co_return resumed;
 }
 
-
 Order SettlementGate::asRecorded(Order bill, const RecordedBill &row)
 {
     if (!row.receipt)

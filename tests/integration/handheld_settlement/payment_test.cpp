@@ -9,6 +9,7 @@
 #include "app/widgets/noto_sans_text.h"
 #include "tests/support/receipt_amounts.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
@@ -289,11 +290,13 @@ TEST_P(LatePayment, IsAskedAboutAndOnlyTakenHerePrints)
     case LateAnswer::Tapped:
         click(safe);
         break;
-    case LateAnswer::Enter:
-        // Where the focus may be: on the first button, the other answer.
-        other->setFocus();
-        keyClick(question, Qt::Key_Return);
+    case LateAnswer::Enter: {
+        // The key goes where the dialog put the keyboard.
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused && question->isAncestorOf(focused));
+        keyClick(focused, Qt::Key_Return);
         break;
+    }
     case LateAnswer::Back:
         keyClick(question, Qt::Key_Back);
         break;

@@ -278,7 +278,7 @@ TEST(SettlementGateMatch, APaymentTimeWithoutAZoneComparesOnTheWallClockInTheRep
     tzset();
     const QDateTime firstTime = QDateTime::fromString(QStringLiteral("2026-10-25T00:30:00Z"),
                                                       Qt::ISODate); // 02:30 summer time
-    const QDateTime secondTime = firstTime.addSecs(3600);             // 02:30 winter time
+    const QDateTime secondTime = firstTime.addSecs(3600);           // 02:30 winter time
     Order bill;
     bill.totalAmount = 130000;
     Receipt receipt;
