@@ -136,7 +136,10 @@ public:
     // requests tells itself (where the user typed, or after reading the server): they are thrown
     // as usual but not put on the error stream. They belong to this client's requests alone, so
     // no other request, of this screen or another, is hidden by them.
-    void setRefusalsToldByCaller(QStringList details) { m_refusalsToldByCaller = std::move(details); }
+    void setRefusalsToldByCaller(QStringList details)
+    {
+        m_refusalsToldByCaller = std::move(details);
+    }
 
     // How far the store server's clock is ahead of this till's (negative: behind), as the "Date"
     // header of its latest reply that carried one told it (to within a second); none before

@@ -823,8 +823,8 @@ TEST_P(FaultSuite, OneAlertNothingLostNothingSentTwiceAndTheRetrySucceedsOnce)
         // nobody; two taps on the refresh button are two reads; a refused token is read again as
         // soon as the staff have signed in. Nothing changes on the server either way. Every
         // other failure is told once (a refused token by the sign-in).
-        const bool readAgain = cell.fault == Fault::ResetBefore || cell.fault == Fault::ResetAfter ||
-                               cell.fault == Fault::Status401;
+        const bool readAgain = cell.fault == Fault::ResetBefore ||
+                               cell.fault == Fault::ResetAfter || cell.fault == Fault::Status401;
         const int told = success || readAgain ? 0 : alertsFor(cell.fault);
         SETTLE(sent(cell.moment) >= 1);
         // The floor reads in the background, with no busy sign: its alert comes when the read

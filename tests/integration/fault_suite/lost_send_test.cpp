@@ -236,7 +236,8 @@ TEST_P(LostSend, TheLinesReachTheKitchenOnceAndOnlyADeliberateAnswerSendsAgain)
     pumpEvents(200);
     EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
 
-    const bool again = cell.settled == Settled::SentAgain || cell.settled == Settled::AskedSendAgain;
+    const bool again =
+        cell.settled == Settled::SentAgain || cell.settled == Settled::AskedSendAgain;
     EXPECT_EQ(sends(), again ? 1u : 0u);
     // Ours, once, whatever else is on the order; twice only when staff sent them again.
     const int copies = cell.settled == Settled::AskedSendAgain ? 2 : 1;

@@ -466,7 +466,8 @@ protected:
         if (signedInCode() != "S03")
             return cashierToTheFloor();
         if (!waitUntil([] {
-                auto *order = dynamic_cast<AuthorizeWrapper *>(find(QStringLiteral("order_button")));
+                auto *order =
+                    dynamic_cast<AuthorizeWrapper *>(find(QStringLiteral("order_button")));
                 return order && !order->isDisable();
             }))
             return false;

@@ -70,8 +70,8 @@ protected:
     void fileOnTheServer(const Json &lines, const std::string &posCode)
     {
         server.data().updateAll([&](Json &documents) {
-            Json *held = order_state::findOrder(documents, orderJson["open_date"].get<std::string>(),
-                                                orderJson["order_sequence"]);
+            Json *held = order_state::findOrder(
+                documents, orderJson["open_date"].get<std::string>(), orderJson["order_sequence"]);
             EXPECT_TRUE(held);
             if (held)
                 order_state::appendLines(*held, lines, posCode, server.lineEcho());
@@ -206,7 +206,8 @@ TEST_P(HandheldLostSend, TheBasketReachesTheKitchenOnceAndOnlyADeliberateAnswerS
     pumpEvents(100);
     EXPECT_TRUE(openDialogs().isEmpty());
 
-    const bool again = cell.settled == Settled::SentAgain || cell.settled == Settled::AskedSendAgain;
+    const bool again =
+        cell.settled == Settled::SentAgain || cell.settled == Settled::AskedSendAgain;
     EXPECT_EQ(sends(), again ? 1u : 0u);
     const int copies = cell.settled == Settled::AskedSendAgain ? 2 : 1;
     EXPECT_EQ(onServer("D103", minute).second, copies) << serverOrder().dump();

@@ -428,7 +428,8 @@ TEST_F(ApiClientTest, MapsEveryFailureToOneStreamItemAndTheExceptionText)
 // to another client, of the same path, meanwhile, is told as always.
 TEST_F(ApiClientTest, ARefusalToldByItsCallerIsHiddenForThatClientOnly)
 {
-    server.setFault("POST", "/echo/{id}/", RouteFault::error(400, "orderClosed", Json{"7"}).times(2));
+    server.setFault("POST", "/echo/{id}/",
+                    RouteFault::error(400, "orderClosed", Json{"7"}).times(2));
     ApiClient told = client();
     told.setRefusalsToldByCaller({QStringLiteral("orderClosed")});
     ApiClient other = client();

@@ -68,8 +68,9 @@ TEST_F(OptionsRead, AHundredThousandOptionItemsOpenAtOnceAndTheLastOneIsChosen)
 {
     OrdersScreen *screen = openT03();
     const std::string groups = oneGroupOf(kItems);
-    terminal.server.setFault("POST", "/pos/categories/",
-                             RouteFault::raw(200, groups, "application/json; charset=utf-8").times(1));
+    terminal.server.setFault(
+        "POST", "/pos/categories/",
+        RouteFault::raw(200, groups, "application/json; charset=utf-8").times(1));
     const qint64 before = residentKb();
     QElapsedTimer timer;
     timer.start();

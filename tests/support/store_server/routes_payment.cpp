@@ -111,7 +111,8 @@ void requireCurrentBill(Json &documents, const Json &order, double billedTotal, 
 {
     if (std::abs(order_state::linesTotalAsRead(documents, order, places) - billedTotal) >=
         halfUnit(places))
-        throw StoreError(400, "orderChanged", Json::array({text(order.value("order_sequence", Json()))}));
+        throw StoreError(400, "orderChanged",
+                         Json::array({text(order.value("order_sequence", Json()))}));
 }
 
 void requirePaidInFull(const Json &order, const Json &bill, int places)

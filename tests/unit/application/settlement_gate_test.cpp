@@ -101,7 +101,8 @@ TEST(SettlementGateMatch, AmountsAndStaffTellThisTillsPaymentFromAnother)
 TEST(SettlementGateMatch, OnlyAPaymentTimedWithinThePostsFlightIsThePosts)
 {
     // The post left at 11:30:00 by the till's clock and its reply came 20 seconds later.
-    const QDateTime left = QDateTime::fromString(QStringLiteral("2026-01-15T11:30:00Z"), Qt::ISODate);
+    const QDateTime left =
+        QDateTime::fromString(QStringLiteral("2026-01-15T11:30:00Z"), Qt::ISODate);
     const QDateTime ended = left.addSecs(20);
     Order bill;
     bill.totalAmount = 130000;

@@ -109,8 +109,8 @@ TEST(KitchenSendTest, ALineIsTheSendsOwnOnlyWhenEveryTellingFieldAgrees)
         {"the minute before, with seconds", none,
          [](OrderItem &h) { h.orderTime = QStringLiteral("130459"); }, till, false},
         {"another quantity", none, [](OrderItem &h) { h.quantity = 2; }, till, false},
-        {"another typed comment", none, [](OrderItem &h) { h.comment = QStringLiteral("no onion"); },
-         till, false},
+        {"another typed comment", none,
+         [](OrderItem &h) { h.comment = QStringLiteral("no onion"); }, till, false},
         {"a typed comment given back without its trailing blank",
          [](OrderItem &s) { s.comment = QStringLiteral("no onion "); },
          [](OrderItem &h) { h.comment = QStringLiteral("no onion"); }, till, true},
@@ -120,8 +120,13 @@ TEST(KitchenSendTest, ALineIsTheSendsOwnOnlyWhenEveryTellingFieldAgrees)
         {"another comment typed in", [](OrderItem &s) { s.comments = {typed("no onion")}; },
          [](OrderItem &h) { h.comments = {typed("no chili")}; }, till, false},
         {"the same comments chosen, in another order",
-         [](OrderItem &s) { s.comments = {comment("C2"), comment("C1")}; },
-         [](OrderItem &h) { h.comments = {comment("C1"), comment("C2")}; }, till, true},
+         [](OrderItem &s) {
+             s.comments = {comment("C2"), comment("C1")};
+         },
+         [](OrderItem &h) {
+             h.comments = {comment("C1"), comment("C2")};
+         },
+         till, true},
         {"another comment chosen", [](OrderItem &s) { s.comments = {comment("C1")}; },
          [](OrderItem &h) { h.comments = {comment("C2")}; }, till, false},
         {"a comment chosen that the server line lacks",
@@ -129,8 +134,8 @@ TEST(KitchenSendTest, ALineIsTheSendsOwnOnlyWhenEveryTellingFieldAgrees)
          [](OrderItem &h) { h.comments.clear(); }, till, false},
         {"the options chosen kept as topping lines", [](OrderItem &s) { chooseOption(s, 1); },
          [](OrderItem &h) { toppingLine(h, 1); }, till, true},
-        {"options chosen, none on the server line", [](OrderItem &s) { chooseOption(s, 1); },
-         none, till, false},
+        {"options chosen, none on the server line", [](OrderItem &s) { chooseOption(s, 1); }, none,
+         till, false},
         {"another quantity of the option", [](OrderItem &s) { chooseOption(s, 1); },
          [](OrderItem &h) { toppingLine(h, 2); }, till, false},
         {"a topping line the send did not choose", none, [](OrderItem &h) { toppingLine(h, 1); },
