@@ -31,8 +31,8 @@ void BM_ManyKeysRead(benchmark::State &state)
     const std::string text = objectOfKeys(state.range(0));
     // BREVANE_BENCH_FAIL_CHECK set makes the check fail on purpose: the test suite runs the
     // program so to see that a failed check is reported and fails it.
-    const std::size_t keys =
-        static_cast<std::size_t>(state.range(0)) + (std::getenv("BREVANE_BENCH_FAIL_CHECK") ? 1 : 0);
+    const std::size_t keys = static_cast<std::size_t>(state.range(0)) +
+                             (std::getenv("BREVANE_BENCH_FAIL_CHECK") ? 1 : 0);
     for (auto _ : state) {
         brevane::Json value = brevane::json::parse(text.data(), text.data() + text.size());
         // Not State::SkipWithError: the library reads the first run of a family with a

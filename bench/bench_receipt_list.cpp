@@ -4,7 +4,8 @@
 // it shows selected (tap_ms). list_own_open_ms is the grid's share of the open: from the loaded
 // list handed over to the grid painted. Checks of what shows: every receipt a row, the day's net
 // sale, the tapped row drawn selected with its check number, and no more widgets than a screen's
-// worth of rows needs, whatever the number of receipts.
+// worth of rows needs, whatever the number of receipts. grown_mb is the memory the process grew
+// by from before the holder was made (the receipts read, the holder's states and the list).
 
 #include "app/application/receipt/receipt_bloc.h"
 #include "app/core/common_color.h"
@@ -13,6 +14,7 @@
 #include "app/view_desktop/screens/receipt_list/receipt_list_group_widget.h"
 #include "app/view_desktop/screens/receipt_list/receipt_list_util.h"
 #include "bench/demo_till.h"
+#include "tests/support/resident_memory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -107,6 +109,7 @@ void BM_ReceiptListOpenScrollTap(benchmark::State &state)
     });
     brevane::InMemoryCredentialStore keychain;
     brevane::bench::signIn(server, keychain);
+    const qint64 residentBefore = brevane::test::residentKb();
     {
         brevane::Pos pos;
         pos.currentOpenDate = QStringLiteral("20260115");
@@ -201,6 +204,8 @@ void BM_ReceiptListOpenScrollTap(benchmark::State &state)
         state.counters["list_own_open_ms"] = ownMs / rounds;
         state.counters["scroll_page_ms"] = scrollMs / rounds;
         state.counters["tap_ms"] = tapMs / rounds;
+        // What the day's receipts, the holder's states and the list hold once shown.
+        state.counters["grown_mb"] = double(brevane::test::residentKb() - residentBefore) / 1024;
         state.SetItemsProcessed(state.iterations() * count);
     }
     brevane::CredentialStore::setInstance(nullptr);

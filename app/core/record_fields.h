@@ -11,11 +11,11 @@
 // rules of its own declares its table with BREVANE_RECORD_FIELDS and calls record::decode /
 // record::encode from its own fromJson and toJson. How a field is read and written follows from
 // its member's type (see docs/records.md): QString is a text, an integer type a whole number (a
-// fraction, or one the type cannot hold, is refused), double a number (a whole number is accepted), bool true or false, a
-// BREVANE_WIRE_ENUM its name, a record (a type with fromJson and toJson) a JSON object, QList a
-// JSON list (of objects for records), std::optional and std::shared_ptr a value or null, Json any
-// value as received. An absent or null key leaves the member as the record initialises it, or
-// sets the field's fallback.
+// fraction, or one the type cannot hold, is refused), double a number (a whole number is accepted),
+// bool true or false, a BREVANE_WIRE_ENUM its name, a record (a type with fromJson and toJson) a
+// JSON object, QList a JSON list (of objects for records), std::optional and std::shared_ptr a
+// value or null, Json any value as received. An absent or null key leaves the member as the record
+// initialises it, or sets the field's fallback.
 
 #include "app/core/json_parse.h"
 #include "app/core/json_support.h"

@@ -42,7 +42,8 @@ public:
     DatabaseHandler &operator=(const DatabaseHandler &) = delete;
 
     // Opens the file once per handler, creating it with its tables when it is new (a file of an
-    // earlier version gets the tables it lacks); later calls return the same connection. Throws DatabaseError when it cannot be opened.
+    // earlier version gets the tables it lacks); later calls return the same connection. Throws
+    // DatabaseError when it cannot be opened.
     QSqlDatabase getDb();
 
     // Writes the rows in list order. A row whose key is already stored replaces the stored one,

@@ -171,8 +171,9 @@ void TextElement::changed()
 const QString &TextElement::fontKey() const
 {
     if (m_fontKey.isEmpty()) {
-        m_fontKey = keyOfFont(m_font) + QLatin1Char('\x1f') + m_font.families().join(QLatin1Char(',')) +
-                    QLatin1Char('\x1f') + QString::number(int(m_font.hintingPreference())) +
+        m_fontKey = keyOfFont(m_font) + QLatin1Char('\x1f') +
+                    m_font.families().join(QLatin1Char(',')) + QLatin1Char('\x1f') +
+                    QString::number(int(m_font.hintingPreference())) +
                     QString::number(int(m_font.kerning()));
     }
     return m_fontKey;
@@ -288,8 +289,8 @@ QSize TextElement::sizeHint() const
         // A text too long for any width is measured as far as it could show.
         const qsizetype length = shownLength(m_text, 0, 0);
         const QString measured = m_text.left(length);
-        const QString sharedKey = fontKey() + QLatin1Char(length < m_text.size() ? '\x1e' : '\x1f') +
-                                  measured;
+        const QString sharedKey =
+            fontKey() + QLatin1Char(length < m_text.size() ? '\x1e' : '\x1f') + measured;
         if (const SharedNaturalWidth *shared = sharedNaturalWidths().object(sharedKey)) {
             m_naturalWidth = shared->width;
             m_textAdvance = shared->advance;
@@ -434,7 +435,8 @@ void TextElement::paintEvent(QPaintEvent *)
                      sep + m_text;
     }
     const QString &look = m_faceLook;
-    painter.drawPixmap(0, 0, cachedFacePicture(*this, look, m_ground, [this, &shown](QPainter &face) {
+    painter.drawPixmap(0, 0,
+                       cachedFacePicture(*this, look, m_ground, [this, &shown](QPainter &face) {
                            // As a painter on the element starts: its direction, and the font
                            // resolved against the element's own.
                            face.setLayoutDirection(layoutDirection());

@@ -566,7 +566,7 @@ bool CatalogBloc::optionsRead(const CatalogRepositoty &repository, const Product
 {
     if (repository.lastRequestFailed()) {
         // The REST client has alerted: the failure ends the tap without a second alert.
-        emit(RegionFetchFailure{fullView(), QStringLiteral("options not read")});
+        emit(FetchToppingFailure{fullView(), QStringLiteral("options not read")});
         return false;
     }
     if (repository.lastOptionReadUnanswered()) {

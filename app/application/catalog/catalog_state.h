@@ -101,6 +101,13 @@ struct FetchToppingSuccess : CatalogView
     bool addDirectly = true;
     BREVANE_CATALOG_STATE_EQUALITY(FetchToppingSuccess)
 };
+// The option groups of a tapped product could not be read (refused or unreadable; the REST
+// client has told staff): nothing is added and no wizard opens.
+struct FetchToppingFailure : CatalogView
+{
+    QString error;
+    BREVANE_CATALOG_STATE_EQUALITY(FetchToppingFailure)
+};
 struct OpenDialogSelectTopping : CatalogView
 {
     qint64 quantity = 0;
@@ -153,7 +160,7 @@ using CatalogState =
     OneOf<CatalogInitial, CatalogFetching, CatalogFetchSuccess, CatalogFetchFailure,
           ProductFetchSuccess, ProductFetchFailure, CategorySelectRequestSuccess,
           GetListProductByClassRequestedSuccess, RegionFetchSuccess, RegionFetchFailure,
-          FetchToppingSuccess, OpenDialogSelectTopping, SelectToppingSuccess,
+          FetchToppingSuccess, FetchToppingFailure, OpenDialogSelectTopping, SelectToppingSuccess,
           IncompleteToppingError, ApplyToppingToProductRequestedSuccess,
           UpdateToppingToProductRequestedSuccess, UpdateToppingToHalfToppingRequestedSuccess,
           SoldOutProductSuccess, CatalogActionFailure>;

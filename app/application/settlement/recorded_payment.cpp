@@ -16,8 +16,8 @@ namespace brevane {
 
 namespace {
 
-// The receipt of one bill with its copies under `checkNumber`; with `eachEnded` every print is followed by the
-// drawer (when `drawer`) and the printer's disconnection.
+// The receipt of one bill with its copies under `checkNumber`; with `eachEnded` every print is
+// followed by the drawer (when `drawer`) and the printer's disconnection.
 QCoro::Task<bool> printRecordedBill(const RecordedPaymentPrint &job, const Order &bill,
                                     const RecordedBill &row, qint64 checkNumber, bool eachEnded,
                                     bool drawer)

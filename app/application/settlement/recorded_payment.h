@@ -16,9 +16,9 @@ namespace brevane {
 
 // What a payment the server recorded leaves on paper, on every layout (the desktop payment and
 // check-bill screens, the floor, the handheld): each bill's receipt and its copies under the
-// check number and QR code the server gave it (see `checkNumberOfBill`), naming the staff member it recorded, and the
-// drawer for the cash the till took. Everything is held by value: the printing runs on after the
-// screen that started it.
+// check number and QR code the server gave it (see `checkNumberOfBill`), naming the staff member it
+// recorded, and the drawer for the cash the till took. Everything is held by value: the printing
+// runs on after the screen that started it.
 struct RecordedPaymentPrint
 {
     QList<Order> bills; // as paid, in the order they were paid, one row each

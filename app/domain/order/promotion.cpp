@@ -163,11 +163,11 @@ QString Promotion::applyDisplayValue(int d, const QString &symbol, CurrencyPosit
         return promotionMoney(keyed, d, symbol, position);
     case Group::Reduction:
         if (valueType == kPercent)
-            return promotionMoney(applyValueInclude, d) + QStringLiteral(" (") + name + QLatin1Char('[') +
-                   realText(value) + QStringLiteral("%])");
+            return promotionMoney(applyValueInclude, d) + QStringLiteral(" (") + name +
+                   QLatin1Char('[') + realText(value) + QStringLiteral("%])");
         if (valueType == kMoney)
-            return promotionMoney(applyValueInclude, d) + QStringLiteral(" (") + name + QLatin1Char('[') +
-                   promotionMoney(value, d) + QStringLiteral("])");
+            return promotionMoney(applyValueInclude, d) + QStringLiteral(" (") + name +
+                   QLatin1Char('[') + promotionMoney(value, d) + QStringLiteral("])");
         return {};
     case Group::Other:
         break;

@@ -1,5 +1,6 @@
 #include "app/widgets/authorization/authorize_wrapper.h"
 
+#include "app/ui_kit/tap_label.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 
 #include <QKeyEvent>
@@ -7,46 +8,6 @@
 #include <QVBoxLayout>
 
 namespace brevane {
-
-// The transparent layer over the control that takes every pointer event. A tap is a press and a
-// release of the primary button (or a touch) inside the area.
-class AuthorizeWrapper::TapArea : public QWidget
-{
-public:
-    explicit TapArea(AuthorizeWrapper *wrapper) : QWidget(wrapper), m_wrapper(wrapper)
-    {
-        setObjectName(QStringLiteral("authorize_tap_area"));
-        setAttribute(Qt::WA_NoSystemBackground);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_pressed = event->button() == Qt::LeftButton;
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        const bool tapped =
-            m_pressed && event->button() == Qt::LeftButton && rect().contains(event->pos());
-        m_pressed = false;
-        event->accept();
-        if (tapped)
-            m_wrapper->tap();
-    }
-    void mouseDoubleClickEvent(QMouseEvent *event) override
-    {
-        // The second press of a double click is a tap of its own.
-        mousePressEvent(event);
-    }
-    void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
-    void wheelEvent(QWheelEvent *event) override { event->accept(); }
-
-private:
-    AuthorizeWrapper *m_wrapper;
-    bool m_pressed = false;
-};
 
 AuthorizeWrapper::AuthorizeWrapper(QWidget *child, ScreenRoleRequiredName screenRoleRequiredName,
                                    Options options, QWidget *parent)
@@ -62,7 +23,10 @@ AuthorizeWrapper::AuthorizeWrapper(QWidget *child, ScreenRoleRequiredName screen
         m_child->installEventFilter(this);
         setSizePolicy(m_child->sizePolicy());
     }
-    m_tapArea = new TapArea(this);
+    // The transparent layer over the control that takes its taps.
+    m_tapArea = new TapLabel<QWidget>([this] { tap(); }, this);
+    m_tapArea->setObjectName(QStringLiteral("authorize_tap_area"));
+    m_tapArea->setAttribute(Qt::WA_NoSystemBackground);
     m_tapArea->raise();
     setFocusPolicy(Qt::TabFocus);
 }

@@ -62,10 +62,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class TapArea;
-
     QWidget *m_child;
-    TapArea *m_tapArea;
+    QWidget *m_tapArea;
     ScreenRoleRequiredName m_name;
     int m_level;
     Options m_options;

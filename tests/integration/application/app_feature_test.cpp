@@ -50,7 +50,8 @@ TEST_F(AppFeatureTest, FetchesTheActiveFeaturesOfTheStore)
     const auto asked = terminal.server.requests().count("GET", "/pos/features/");
     bloc->add(FetchAppFeature{});
     ASSERT_TRUE(waitUntil([&] {
-        return terminal.server.requests().count("GET", "/pos/features/") > asked && kinds.size() == 5;
+        return terminal.server.requests().count("GET", "/pos/features/") > asked &&
+               kinds.size() == 5;
     }));
     pumpEvents(50);
     EXPECT_TRUE(holds_alternative<AppFeatureFetching>(bloc->state()));

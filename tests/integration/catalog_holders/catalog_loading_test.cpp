@@ -109,7 +109,8 @@ TEST_F(CatalogLoadingTest, SelectingCategoriesAndSubCategories)
     const Category food = bloc->categories()[0];
     bloc->add(GetListProductByClassRequested{food.subCategories[1]});
     ASSERT_TRUE(holds_alternative<GetListProductByClassRequestedSuccess>(bloc->state()));
-    EXPECT_EQ(codesOf(viewOf(bloc->state()).products), (QStringList{"F201", "F202", "F204", "F203"}));
+    EXPECT_EQ(codesOf(viewOf(bloc->state()).products),
+              (QStringList{"F201", "F202", "F204", "F203"}));
     EXPECT_EQ(viewOf(bloc->state()).selectedSubCategory->name, "Rice");
 
     Category empty = food;

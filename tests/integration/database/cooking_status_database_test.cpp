@@ -89,9 +89,9 @@ TEST_F(CookingStatusDatabase, NewFileHasItsTablesAndSurvivesReopening)
     QSqlDatabase db = handler.getDb();
     QStringList tables = db.tables(QSql::Tables);
     tables.sort();
-    EXPECT_EQ(tables, (QStringList{QStringLiteral("cooking_state"),
-                                   QStringLiteral("cooking_status"),
-                                   QStringLiteral("pending_settlement"), QStringLiteral("tables")}));
+    EXPECT_EQ(tables,
+              (QStringList{QStringLiteral("cooking_state"), QStringLiteral("cooking_status"),
+                           QStringLiteral("pending_settlement"), QStringLiteral("tables")}));
     QSqlQuery version(db);
     ASSERT_TRUE(version.exec(QStringLiteral("PRAGMA user_version")) && version.next());
     EXPECT_EQ(version.value(0).toInt(), DatabaseHandler::kSchemaVersion);

@@ -247,8 +247,8 @@ TEST_P(FirstTapInTheWizard, NextActsWhenAnAnswerArrivesUnderTheFinger)
 
         // A mark answered late; a mark on an item marked already takes it off again.
         proxy.setFault("POST", "/pos/inventories/", ProxyFault::of(ProxyFault::Kind::Held));
-        const QString item =
-            round % 2 ? QStringLiteral("topping_OP_SUGAR_NORMAL") : QStringLiteral("topping_OP_SUGAR_LESS");
+        const QString item = round % 2 ? QStringLiteral("topping_OP_SUGAR_NORMAL")
+                                       : QStringLiteral("topping_OP_SUGAR_LESS");
         const auto soldOutShown = [&] {
             auto *cell = qobject_cast<ToppingWidget *>(find(item));
             return cell && cell->item().isSoldOut;
@@ -272,7 +272,8 @@ TEST_P(FirstTapInTheWizard, NextActsWhenAnAnswerArrivesUnderTheFinger)
         ASSERT_TRUE(waitUntil([&] { return wizard() == nullptr; }));
         if (screen->orderActionButtonBloc().isSoldOutMode()) {
             fingerTap(screen->leftHeader()->soldOutButton()->tapTarget());
-            ASSERT_TRUE(waitUntil([&] { return !screen->orderActionButtonBloc().isSoldOutMode(); }));
+            ASSERT_TRUE(
+                waitUntil([&] { return !screen->orderActionButtonBloc().isSoldOutMode(); }));
         }
     }
 }

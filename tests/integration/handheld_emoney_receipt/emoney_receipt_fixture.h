@@ -130,7 +130,8 @@ protected:
         return {};
     }
 
-    // The order paid by MoMo (`momoAmount`) and, unless `withLotus` is false, LotusPay for the rest.
+    // The order paid by MoMo (`momoAmount`) and, unless `withLotus` is false, LotusPay for the
+    // rest.
     void payByEMoney(double momoAmount, bool withLotus = true)
     {
         send(AddPromotionOrderEvent{masterPromotion("MOMO")});

@@ -57,7 +57,8 @@ TEST_F(GuestScreen, TheNumberTakesTwoDigitsAndRefusesEmptyOrZero)
 {
     std::optional<QVariant> result;
     mobile::CreateTableScreen &screen =
-        push([&] { return new mobile::CreateTableScreen({}, 0, QString(), false, std::nullopt); }, &result);
+        push([&] { return new mobile::CreateTableScreen({}, 0, QString(), false, std::nullopt); },
+             &result);
     struct Case
     {
         const char *typed;

@@ -173,8 +173,9 @@ TEST_P(SplitByTaxSettlement, ReceiptsAddUpToTheServersReceipt)
         closeDialogs();
         // The late payment reaches the server; the next Finish finds it recorded.
         ASSERT_TRUE(waitUntil([&] { return recorded().is_object(); }, 20000));
-        env.settings.repository(
-            [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
+        env.settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = ApiClient::kDefaultReplyTimeout;
+        });
         EXPECT_TRUE(printer.jobs().isEmpty());
         ASSERT_TRUE(guard);
     }

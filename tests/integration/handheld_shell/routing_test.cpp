@@ -104,7 +104,8 @@ TEST_F(SignInRouting, ASignInTheKeychainCannotKeepSaysWhyAndStaysOnTheSignInPage
         SCOPED_TRACE(attempt);
         awaitTask(repository->logIn(QStringLiteral("3333")));
         ASSERT_TRUE(waitUntil([&] { return !messages().isEmpty(); }));
-        EXPECT_EQ(messages(), QStringList{tr(QStringLiteral("clientError.signInNotKeptNoKeychain"))});
+        EXPECT_EQ(messages(),
+                  QStringList{tr(QStringLiteral("clientError.signInNotKeptNoKeychain"))});
         EXPECT_EQ(auth().state().status, AuthenticationStatus::unauthenticated);
         EXPECT_EQ(page(), signInPage);
         EXPECT_EQ(navigator().depth(), 1);

@@ -565,9 +565,10 @@ TEST_F(OrderDetailLines, ALineDeletedAtAnotherTerminalIsRefusedAndTheOrderReadAg
 }
 
 // The handheld order is joined by an order on H02 with its own line 1/1 (one of the product of the
-// handheld order's first line, of which that order has more left), which another terminal deletes after the handheld read the order. The
-// handheld's deletion of that line is judged on the order that holds it: refused, told once, and
-// that order holds one deletion while the handheld order's lines stay as they were.
+// handheld order's first line, of which that order has more left), which another terminal deletes
+// after the handheld read the order. The handheld's deletion of that line is judged on the order
+// that holds it: refused, told once, and that order holds one deletion while the handheld order's
+// lines stay as they were.
 TEST_F(OrderDetailLines, ALineOfAJoinedOrderDeletedElsewhereIsDeletedOnce)
 {
     qint64 joined = 0;

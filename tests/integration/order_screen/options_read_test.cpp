@@ -137,15 +137,17 @@ TEST_F(OptionsRead, AFailedReadAddsNothingWithOneAlert)
         size_t clientAlerts;
         bool screenNotice;
         int added;
+        // Whether the holder ends in the failed read's own state.
+        bool readFailed;
     };
     const QString notice = brevane::tr(QStringLiteral("clientNotification.optionsNotRead"),
                                        {QStringLiteral("Beef pho")});
     const std::vector<Case> cases = {
-        {"answered 500", "F101", RouteFault::reply(500), 1, false, 0},
-        {"unreadable", "F101", RouteFault::malformed(), 1, false, 0},
+        {"answered 500", "F101", RouteFault::reply(500), 1, false, 0, true},
+        {"unreadable", "F101", RouteFault::malformed(), 1, false, 0, true},
         {"groups of the wrong shape", "F101",
-         RouteFault::reply(200, Json::array({Json{{"items", "none"}}})), 0, true, 0},
-        {"a dish without options", "F102", std::nullopt, 0, false, 1},
+         RouteFault::reply(200, Json::array({Json{{"items", "none"}}})), 0, true, 0, false},
+        {"a dish without options", "F102", std::nullopt, 0, false, 1, false},
     };
     OrdersScreen *screen = openT03();
     for (const Case &c : cases) {
@@ -167,6 +169,9 @@ TEST_F(OptionsRead, AFailedReadAddsNothingWithOneAlert)
             << dialogTexts().join('|').toStdString();
         EXPECT_EQ(screen->toppingDialog(), nullptr);
         EXPECT_EQ(lineCount(screen), lines + c.added);
+        EXPECT_EQ(holds_alternative<FetchToppingFailure>(screen->catalogBloc().state()),
+                  c.readFailed)
+            << stateText(screen->catalogBloc().state()).toStdString();
         navigator->closeAllDialogs();
         pumpEvents(20);
     }

@@ -103,7 +103,8 @@ public:
         for (const auto &[group, kB] : residentByGroup())
             groups.append(QStringLiteral("%1 %2 kB").arg(group).arg(kB));
         if (!groups.isEmpty())
-            std::printf("Resident by what holds it: %s\n", qPrintable(groups.join(QStringLiteral(", "))));
+            std::printf("Resident by what holds it: %s\n",
+                        qPrintable(groups.join(QStringLiteral(", "))));
         std::fflush(stdout);
     }
 };

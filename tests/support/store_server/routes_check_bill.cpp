@@ -38,11 +38,12 @@ std::vector<const Json *> billsOfTheCheck(Json &documents, const Json &order,
 
 // POST /pos/submit-checkbill/: takes the payment of one bill whose check was printed. The bill
 // names its check by "dpseq" (else the order's own "dpseq" does; an order checked once needs no
-// name), refused with "checkBillNotFound" when it names none of them; that check's receipt becomes the
-// paid receipt, with the check's number and the bill's amounts. An order checked as one bill takes
-// the bill's amounts; the order is paid once none of its checks waits any more, and its tables
-// wait for cleaning. An order never checked is paid as one bill with a receipt of its own. A paid
-// order is refused, so no bill is taken twice. Each accepted bill is listed under "check_bills"
+// name), refused with "checkBillNotFound" when it names none of them; that check's receipt becomes
+// the paid receipt, with the check's number and the bill's amounts. An order checked as one bill
+// takes the bill's amounts; the order is paid once none of its checks waits any more, and its
+// tables wait for cleaning. An order never checked is paid as one bill with a receipt of its own. A
+// paid order is refused, so no bill is taken twice. Each accepted bill is listed under
+// "check_bills"
 // ({"open_date", "order_sequence", "check_number"}); the reply carries the receipt's check number
 // and the text of its QR code. The payments must cover the bill ("paymentNotCovered"), and the
 // bill must be of the lines the order holds now ("orderChanged"): a line added at another
@@ -80,8 +81,8 @@ StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
         if (checks.empty()) {
             payment_routes::takeAmounts(order, bill);
             checkNumber = payment_routes::nextCheckNumber(documents);
-            receipt_routes::addReceipt(documents,
-                                       {order, bill, checkNumber, false, request.staffCode, paidAt});
+            receipt_routes::addReceipt(
+                documents, {order, bill, checkNumber, false, request.staffCode, paidAt});
         } else {
             const Json &list = documents["receipts"];
             auto check = std::find_if(checks.begin(), checks.end(), [&](std::size_t i) {

@@ -127,7 +127,8 @@ void requireCurrentBill(Json &documents, const Json &order, double billedTotal, 
     const double due = order_state::linesTotalAsRead(documents, order, places) -
                        standingLinesTotal(documents, order);
     if (std::abs(due - billedTotal) >= halfUnit(places))
-        throw StoreError(400, "orderChanged", Json::array({text(order.value("order_sequence", Json()))}));
+        throw StoreError(400, "orderChanged",
+                         Json::array({text(order.value("order_sequence", Json()))}));
 }
 
 void requirePaidInFull(const Json &order, const Json &bill, int places)
@@ -135,8 +136,8 @@ void requirePaidInFull(const Json &order, const Json &bill, int places)
     // The bill's total with tax and charges, never below its lines after their discounts (a bill
     // that leaves its total out charges those), and the tips.
     const double unit = 2 * halfUnit(places);
-    const double discounted = billedLinesTotal(bill) - amountOf(bill, "item_discount") -
-                              amountOf(bill, "bill_discount");
+    const double discounted =
+        billedLinesTotal(bill) - amountOf(bill, "item_discount") - amountOf(bill, "bill_discount");
     const double total = std::max(
         amountOf(bill, "bill_total_price_exclude_promotions_and_include_tax"), discounted - unit);
     const double charged = total + amountOf(bill, "cashtip") + amountOf(bill, "credittip");
@@ -224,8 +225,7 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
         }
         for (const auto &[order, total] : billed)
             requireCurrentBill(documents, *order, total, places);
-        const std::string paidAt =
-            shift::now().toString(QStringLiteral("HHmm")).toStdString();
+        const std::string paidAt = shift::now().toString(QStringLiteral("HHmm")).toStdString();
         const std::string paidAtTime = shift::nowText();
         Json rows = Json::array();
         std::set<Json *> paid;

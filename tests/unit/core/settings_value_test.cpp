@@ -23,7 +23,8 @@ TEST(ScopedSettings, ChangesMadeInAScopeAreUndoneWhenItEnds)
         s.idleTime = 60;
     });
     outer.receipt([](ReceiptConfig::Settings &s) { s.printerInfo = QStringLiteral("10.0.0.5"); });
-    outer.repository([](BasePosRepository::Settings &s) { s.currentBrandId = QStringLiteral("B01"); });
+    outer.repository(
+        [](BasePosRepository::Settings &s) { s.currentBrandId = QStringLiteral("B01"); });
     {
         test::ScopedSettings inner;
         inner.config([](FileReader::Settings &s) {

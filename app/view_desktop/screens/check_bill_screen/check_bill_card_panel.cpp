@@ -221,8 +221,9 @@ QWidget *CheckBillCardPanel::buildInformation()
             auto *texts = new QVBoxLayout;
             auto *name =
                 NotoSansText::createBoldText(promotion->name, WindowHelper::adaptiveSizePro(15));
-            auto *value = NotoSansText::createNormalText(promotion->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition()),
-                                                         WindowHelper::adaptiveSizePro(14));
+            auto *value = NotoSansText::createNormalText(
+                promotion->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition()),
+                WindowHelper::adaptiveSizePro(14));
             name->setAttribute(Qt::WA_TransparentForMouseEvents);
             value->setAttribute(Qt::WA_TransparentForMouseEvents);
             texts->addWidget(name);

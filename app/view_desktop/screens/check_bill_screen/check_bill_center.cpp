@@ -172,8 +172,8 @@ CheckBillCenter::CheckBillCenter(CheckBillBloc *bloc, KeyboardBloc *keyboardBloc
             // The voucher panel: an applied value is the value of the voucher in edit.
             if (type == toWire(PaymentType::Voucher)) {
                 if (holds_alternative<KeyboardApply>(typed)) {
-                    m_bloc->add(
-                        CheckBillVoucherValueRequest{keyboardAmount(m_keyboardBloc->appliedValue())});
+                    m_bloc->add(CheckBillVoucherValueRequest{
+                        keyboardAmount(m_keyboardBloc->appliedValue())});
                     m_keyboardBloc->add(SetValue{true, KeyboardValue(qint64(0))});
                 }
                 return;

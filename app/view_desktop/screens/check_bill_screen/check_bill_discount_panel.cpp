@@ -49,7 +49,8 @@ CheckBillDiscountPanel::CheckBillDiscountPanel(CheckBillBloc *bloc, QWidget *par
         box->setMinimumHeight(WindowHelper::adaptiveSize(80));
         auto *texts = new QVBoxLayout(box);
         m_bodyTexts = {applied->name,
-                       QStringLiteral("-") + applied->applyDisplayValue(digits, unit, PaymentDisplay::currencyPosition())};
+                       QStringLiteral("-") + applied->applyDisplayValue(
+                                                 digits, unit, PaymentDisplay::currencyPosition())};
         texts->addWidget(
             NotoSansText::createBoldText(m_bodyTexts[0], WindowHelper::adaptiveSizePro(18)));
         texts->addWidget(

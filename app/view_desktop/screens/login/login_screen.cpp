@@ -12,8 +12,9 @@ namespace brevane {
 
 namespace {
 
-const RouteRegistration loginRoute(Routes::login,
-                                   [](const RouteSettings &) -> QWidget * { return new LoginScreen; });
+const RouteRegistration loginRoute(Routes::login, [](const RouteSettings &) -> QWidget * {
+    return new LoginScreen;
+});
 
 } // namespace
 

@@ -134,9 +134,11 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         // The style lays out and elides the whole text of a cell: a text far longer than the
         // cell shows (a name of millions of characters) is cut to what its lines can hold.
-        const int lines = std::max(1, option->rect.height() / std::max(1, option->fontMetrics.lineSpacing()));
-        option->text = option->rect.width() > 0 ? shownText(option->text, option->rect.width(), lines)
-                                                : shownText(option->text, 0, 0);
+        const int lines =
+            std::max(1, option->rect.height() / std::max(1, option->fontMetrics.lineSpacing()));
+        option->text = option->rect.width() > 0
+                           ? shownText(option->text, option->rect.width(), lines)
+                           : shownText(option->text, 0, 0);
         if (index.column() != OrderHeaderDataTableSource::OrderNo)
             return;
         // An order number with its delivery code ("7 (GRAB-12)") may take two lines beside the

@@ -110,7 +110,8 @@ void BillRow::paintEvent(QPaintEvent *)
     const QString look = QStringLiteral("billRow") + sep + keyOfFont(shown) + sep +
                          QString::number(m_color.rgba()) + sep + QString::number(m_pad) + sep +
                          QString::number(halfWidth()) + sep + m_label + sep + m_amount;
-    painter.drawPixmap(0, 0, cachedFacePicture(*this, look, m_ground, [this, &shown](QPainter &face) {
+    painter.drawPixmap(0, 0,
+                       cachedFacePicture(*this, look, m_ground, [this, &shown](QPainter &face) {
                            // As a painter on the row starts: its direction, and the font resolved
                            // against the row's own.
                            face.setLayoutDirection(layoutDirection());

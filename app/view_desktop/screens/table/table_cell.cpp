@@ -117,7 +117,8 @@ void TableCell::paintEvent(QPaintEvent *)
             paintCard(card);
             card.end();
             const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
-            cardPictures().insert(key, new QPixmap(m_picture), int(std::max<qint64>(1, bytes / 1024)));
+            cardPictures().insert(key, new QPixmap(m_picture),
+                                  int(std::max<qint64>(1, bytes / 1024)));
         }
     }
     QPainter p(this);

@@ -198,8 +198,10 @@ void TablesWidget::layoutContent()
 {
     // A short bar in the middle, as the other lists show their loading: the endless bar repaints
     // every frame while it shows, at a cost that grows with its width.
-    const QSize bar(std::min(width(), WindowHelper::adaptiveSize(160)), WindowHelper::adaptiveSize(6));
-    m_progress->setGeometry(QRect(QPoint((width() - bar.width()) / 2, (height() - bar.height()) / 2), bar));
+    const QSize bar(std::min(width(), WindowHelper::adaptiveSize(160)),
+                    WindowHelper::adaptiveSize(6));
+    m_progress->setGeometry(
+        QRect(QPoint((width() - bar.width()) / 2, (height() - bar.height()) / 2), bar));
     if (m_outletMode) {
         m_scroll->hide();
         if (!m_outlet)

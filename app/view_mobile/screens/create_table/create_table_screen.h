@@ -40,7 +40,10 @@ public:
     ~CreateTableScreen() override;
 
     // Runs when the order detail screen that replaced this one closes (the floor refreshes then).
-    void setOnOrderClosed(Navigator::ResultCallback onClosed) { m_onOrderClosed = std::move(onClosed); }
+    void setOnOrderClosed(Navigator::ResultCallback onClosed)
+    {
+        m_onOrderClosed = std::move(onClosed);
+    }
 
     QLineEdit *numberField() const { return m_number; }
     // The field's message ("" when the value is valid or not yet checked).

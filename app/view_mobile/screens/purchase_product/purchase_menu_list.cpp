@@ -131,8 +131,8 @@ ProductMenuRow::Look ProductMenuRow::lookOf(const OrderItem &line)
                 for (const ProductOptionItem &sub : second.items) {
                     if (sub.actualQuanlity <= 0)
                         continue;
-                    look.details.append(
-                        {basketOptionText(QStringLiteral("    >>"), sub), 14, 0, true, false, g, i});
+                    look.details.append({basketOptionText(QStringLiteral("    >>"), sub), 14, 0,
+                                         true, false, g, i});
                     for (const Comment &c : sub.comments)
                         comment(c, 28);
                 }

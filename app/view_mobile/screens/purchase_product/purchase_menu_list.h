@@ -111,8 +111,9 @@ private:
 // The basket of the order-add screen: one ProductMenuRow per new line while the basket is shown,
 // nothing while it is busy or the option page owns it. Each build brings the selected line into
 // view. Rows are kept, out of sight while nothing is shown, and a row is made again only for a
-// line that looks different, so a change of one line of a long basket redraws that line. A tap on a line selects it and hands its product to the owner; a tap on an option with a
-// second level opens that level's option page.
+// line that looks different, so a change of one line of a long basket redraws that line. A tap on a
+// line selects it and hands its product to the owner; a tap on an option with a second level opens
+// that level's option page.
 class PurchaseMenuList : public QWidget
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "app/core/translator.h"
 #include "app/domain/order/payment_type.h"
 #include "app/printing/documents/receipt_print_values.h"
+#include "app/ui_kit/tap_label.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/screens/order_detail/amount_row.h"
 #include "app/view_mobile/screens/order_detail/top.h"
@@ -54,36 +55,6 @@ QLabel *receiptText(const QString &text, qreal size, int weight, const QColor &c
     styleReceiptText(label, size, weight, colour, alignment);
     return label;
 }
-
-// The text of a failed read, which reads again when tapped.
-class ReceiptRetryText : public QLabel
-{
-public:
-    ReceiptRetryText(const QString &text, std::function<void()> retry, QWidget *parent)
-        : QLabel(text, parent), m_retry(std::move(retry))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_pressed = event->button() == Qt::LeftButton;
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        const bool tapped = std::exchange(m_pressed, false) && event->button() == Qt::LeftButton &&
-                            rect().contains(event->position().toPoint());
-        event->accept();
-        if (tapped && m_retry)
-            m_retry();
-    }
-
-private:
-    std::function<void()> m_retry;
-    bool m_pressed = false;
-};
 
 QString toppingForm(const ReceiptItem &topping)
 {
@@ -377,9 +348,9 @@ void ReceiptDetailScreen::onState()
     }
     if (holds_alternative<FetchReceiptDetailFailed>(state)) {
         // A tap reads it again (the text goes with the body's next state, later).
-        m_failure = new ReceiptRetryText(
-            brevane::tr(QStringLiteral("clientError.fetchReceiptDetailFailed")),
-            [this] { fetch(); }, m_body);
+        m_failure = new TapLabel<QLabel>(
+            [this] { fetch(); },
+            brevane::tr(QStringLiteral("clientError.fetchReceiptDetailFailed")), m_body);
         styleReceiptText(m_failure, 15, 400, QColor(CommonColor::black), Qt::AlignCenter);
         m_failure->setObjectName(QStringLiteral("receiptFailure"));
         m_bodyLayout->addWidget(m_failure, 1);

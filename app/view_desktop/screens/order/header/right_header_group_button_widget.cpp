@@ -144,7 +144,8 @@ void RightHeaderGroupButtonWidget::onGuestKeyboardState()
 
 void RightHeaderGroupButtonWidget::rebuildTableButton()
 {
-    auto *button = new HeaderButtonWidget(QStringLiteral("table.png"), m_arguments.tableName, 0, this);
+    auto *button =
+        new HeaderButtonWidget(QStringLiteral("table.png"), m_arguments.tableName, 0, this);
     connect(button, &HeaderButtonWidget::pressed, this,
             &RightHeaderGroupButtonWidget::openTableChooser);
     button->setObjectName(QStringLiteral("orderTableButton"));

@@ -1,6 +1,7 @@
 #include "app/view_desktop/screens/order/lines/order_item_name_widget.h"
 
 #include "app/core/translator.h"
+#include "app/ui_kit/tap_label.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/window_helper.h"
 
@@ -12,36 +13,6 @@
 namespace brevane {
 
 namespace {
-
-// A row of the name cell that runs its own action on a tap instead of letting the tap reach the
-// line's row.
-class OrderItemNameTapText : public TextElement
-{
-public:
-    explicit OrderItemNameTapText(std::function<void()> onTap) : m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_pressed = event->button() == Qt::LeftButton;
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        const bool tapped = m_pressed && rect().contains(event->pos());
-        m_pressed = false;
-        event->accept();
-        if (tapped && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-    bool m_pressed = false;
-};
 
 QString orderItemNameService(bool flagged)
 {
@@ -168,7 +139,7 @@ OrderItemNameWidget::OrderItemNameWidget(const OrderItem &line, NameAction onNam
     for (const OrderItemNameRow &row : std::as_const(m_rows)) {
         TextElement *element = nullptr;
         if (row.kind == OrderItemNameRow::Kind::Name) {
-            element = new OrderItemNameTapText(onName);
+            element = new TapLabel<TextElement>(onName);
             element->setObjectName(key + QStringLiteral("name"));
             element->setTextFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16)));
         } else {
@@ -181,7 +152,7 @@ OrderItemNameWidget::OrderItemNameWidget(const OrderItem &line, NameAction onNam
                         if (onOption)
                             onOption(x, y);
                     };
-                element = new OrderItemNameTapText(std::move(action));
+                element = new TapLabel<TextElement>(std::move(action));
                 element->setObjectName(key + QStringLiteral("child_") +
                                        QString::number(row.itemIndex));
             } else {

@@ -156,9 +156,9 @@ SelectToppingDialog::SelectToppingDialog(QWidget *context, CatalogBloc &catalogB
     column->addLayout(buttons);
 
     connect(m_catalog, &BlocBase::stateChanged, this, &SelectToppingDialog::onCatalogState);
-    // Every press and release in the program passes here first, to know when a finger rests on
-    // one of the wizard's controls.
-    qApp->installEventFilter(this);
+    // The presses and releases on the wizard's controls pass here first, to know when a finger
+    // rests on one of them.
+    watchPresses(this);
     rebuild();
 }
 
@@ -178,17 +178,32 @@ void SelectToppingDialog::resizeEvent(QResizeEvent *event)
     placeStrip();
 }
 
+void SelectToppingDialog::watchPresses(QWidget *widget)
+{
+    // A widget is watched once however often it is named here.
+    widget->installEventFilter(this);
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
 bool SelectToppingDialog::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
-        watched->isWidgetType()) {
+    if (type == QEvent::ChildAdded) {
+        // The pages, cells and chips are made as the wizard goes.
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType())
+            watchPresses(static_cast<QWidget *>(child));
+    } else if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+               watched->isWidgetType()) {
+        // A window of its own among the wizard's children (an alert without a main window
+        // under it) is not one of its controls.
         auto *pressed = static_cast<QWidget *>(watched);
         if (pressed == this || isAncestorOf(pressed))
             m_pressHeld = true;
     } else if (type == QEvent::MouseButtonRelease && m_pressHeld) {
-        // Any release ends the press. The redraw waits for the control's own handling of this
-        // release (its click) to be over.
+        // The release of a press goes to the widget pressed: one of the wizard's. The redraw waits
+        // for the control's own handling of this release (its click) to be over.
         m_pressHeld = false;
         if (m_redrawDue)
             QMetaObject::invokeMethod(this, &SelectToppingDialog::redrawHeldBack,
@@ -421,7 +436,8 @@ SelectToppingDialog::Page SelectToppingDialog::buildPage(int index, int count)
         const int maxWidth = WindowHelper::adaptiveSize(kToppingCellMaxWidth);
         LazyListView::Cells cells;
         cells.columns = std::max(1, (available + gap + maxWidth - 1) / (maxWidth + gap));
-        const int width = std::min(maxWidth, (available - (cells.columns - 1) * gap) / cells.columns);
+        const int width =
+            std::min(maxWidth, (available - (cells.columns - 1) * gap) / cells.columns);
         cells.size = QSize(width, width / 2);
         cells.horizontalGap = gap;
         cells.verticalGap = gap;

@@ -81,6 +81,9 @@ private:
     // rests on a control of the wizard (see eventFilter) and done once it lifts.
     void redraw(std::optional<int> turnTo);
     void redrawHeldBack();
+    // Has the wizard see the presses and releases on `widget` and its children, and on every
+    // child they get later.
+    void watchPresses(QWidget *widget);
     // The page of the group the holder names by its index.
     int pageOfGroup(qint64 groupIndex) const;
     void rebuild();
