@@ -21,15 +21,28 @@ ReceiptResponse receiptsOfReply(const ApiResponse &reply)
 } // namespace
 
 QCoro::Task<ReceiptResponse> ReceiptRepository::getReceiptList(QString openDate,
-                                                               std::optional<QString> posCode)
+                                                               std::optional<QString> posCode,
+                                                               bool showsFailures)
 {
     QueryParameters query{{QStringLiteral("pos_code"), posCode.value_or(getPosNo())},
                           {QStringLiteral("store_code"), getStoreNo()},
                           {QStringLiteral("open_date"), openDate}};
     appendSubLanguage(query);
     ApiClient client = co_await createClient();
+    client.setShowsFailures(showsFailures);
     const ApiResponse reply = co_await client.get(kReceiptsPath, query);
     co_return receiptsOfReply(reply);
+}
+
+QStringList ReceiptRepository::filingPosCodes(const Order &order) const
+{
+    QStringList posCodes;
+    if (!order.posId.isEmpty())
+        posCodes.append(order.posId);
+    const QString own = getPosNo();
+    if (!own.isEmpty() && !posCodes.contains(own))
+        posCodes.append(own);
+    return posCodes;
 }
 
 QCoro::Task<Receipt> ReceiptRepository::getReceiptByCheckNo(QString openDate, qint64 checkNumber,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/domain/order/order.h"
 #include "app/domain/order_list/order_header.h"
 #include "app/domain/receipt/receipt.h"
 #include "app/domain/receipt/receipt_response.h"
@@ -7,6 +8,7 @@
 #include "app/repositories/base_repository/base_pos_repository.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -32,9 +34,14 @@ class ReceiptRepository : public BasePosRepository
 {
 public:
     // GET /pos/receipts/ with pos_code (this terminal's unless `posCode` names another),
-    // store_code, open_date and, while the multinational switch is on, sub_lang.
+    // store_code, open_date and, while the multinational switch is on, sub_lang. A failure is
+    // the REST client's alert unless `showsFailures` is false.
     QCoro::Task<ReceiptResponse> getReceiptList(QString openDate,
-                                                std::optional<QString> posCode = std::nullopt);
+                                                std::optional<QString> posCode = std::nullopt,
+                                                bool showsFailures = true);
+    // The POS codes whose lists may hold the receipts of `order`: a store server files a receipt
+    // under the order's POS or under the paying terminal's, so the order's and this terminal's.
+    QStringList filingPosCodes(const Order &order) const;
     // GET /pos/receipts/ with the given POS code, the store, open_date and check_number: the
     // first receipt of the reply. Throws ReceiptNotFound when the reply holds none.
     QCoro::Task<Receipt> getReceiptByCheckNo(QString openDate, qint64 checkNumber, QString posCode);

@@ -8,6 +8,7 @@
 #include "app/printing/documents/sales_documents.h"
 #include "app/printing/printer_availability.h"
 #include "app/printing/printer_util.h"
+#include "app/repositories/master_data_repository.h"
 #include "app/repositories/order_repository.h"
 #include "app/repositories/receipt_repository.h"
 #include "app/repositories/table_repository.h"
@@ -298,34 +299,102 @@ bool isPayment(const PromotionPtr &p)
                  p->isType(PaymentType::Unpaid));
 }
 
-// The receipts that still pay part of the order: live paid receipts of the same order, the
-// voided one aside (an order paid in a split has one receipt per bill).
-QList<Receipt> liveReceiptsOf(const QList<Receipt> &receipts, const Receipt &voided)
+// A payment row of a receipt that stands for a promotion of the order: cards, e-money, vouchers
+// and amounts left unpaid (cash goes by the cash amounts).
+bool isRowPayment(const ReceiptItemDiscount &row)
 {
-    QList<Receipt> live;
-    for (const Receipt &r : receipts) {
-        if (r.checkNumber != voided.checkNumber && !r.isDeleted &&
-            r.status == ReceiptStatus::Normal && r.orderSequence == voided.orderSequence &&
-            r.storeCode == voided.storeCode)
-            live.append(r);
+    for (PaymentType type :
+         {PaymentType::Credit, PaymentType::EMoney, PaymentType::Voucher, PaymentType::Unpaid}) {
+        if (row.paymentType == toWire(type))
+            return true;
     }
-    return live;
+    return false;
 }
 
-// Takes off `order` the payments that no live receipt of it holds: those of the voided receipt
-// (cash, cards, e-money, vouchers, amounts left unpaid, tips); reductions stay. A payment row
-// stays while a live receipt holds a row of its kind, name and amount, one row for one; each
-// amount is cut to what the live receipts hold together, the cash to the cash they kept (what
-// was handed over less the change given back), so the bill due is the voided receipt's. Without
-// other receipts every payment goes. True when the order held anything to take off.
-bool takeOffVoidedPayments(Order &order, const QList<Receipt> &live, int decimalDigits)
+bool sameReceipt(const Receipt &a, const Receipt &b)
+{
+    return a.posno == b.posno && a.checkNumber == b.checkNumber;
+}
+
+// A receipt names its order by sequence alone, and a store server may file it under the paying
+// terminal, whose list also holds the receipts of that terminal's own orders: one of another
+// order with the same sequence can stand there. A receipt is taken for `order` when it carries
+// the order's store and sequence and, where both give one, its opening time; what such a
+// receipt still gets wrong, the accounting below refuses.
+bool isReceiptOf(const Receipt &r, const Order &order, qint64 sequence)
+{
+    return r.orderSequence == sequence && r.storeCode == order.storeId &&
+           (r.openAt.isEmpty() || order.startTime.isEmpty() || r.openAt == order.startTime);
+}
+
+// True when the voided receipt and the order's other receipts together make up the order's
+// bill, a unit of rounding per bill aside: then no receipt of the order is missing, and none of
+// another order was taken for one of it.
+bool accountsForTheBill(const Order &order, const Receipt &voided, const QList<Receipt> &others,
+                        int decimalDigits)
+{
+    const double unit = 1.0 / std::pow(10.0, decimalDigits);
+    double billed = voided.totalAmount;
+    for (const Receipt &r : others)
+        billed += r.totalAmount;
+    return std::abs(billed - order.totalAmount) < unit * double(others.size() + 1) + unit / 2;
+}
+
+// The payment rows the `live` receipts hold, one for each row.
+QList<ReceiptItemDiscount> paymentRowsOf(const QList<Receipt> &live)
+{
+    QList<ReceiptItemDiscount> rows;
+    for (const Receipt &r : live) {
+        for (const ReceiptItemDiscount &row : r.promotions) {
+            if (isRowPayment(row))
+                rows.append(row);
+        }
+    }
+    return rows;
+}
+
+// The order's promotion for a payment row a live receipt holds that the order lost: the store's
+// payment of that kind and name (its code and how it is shown), else the row as it stands, with
+// the row's amount.
+PromotionPtr paymentFromRow(const ReceiptItemDiscount &row, const QList<Promotion> &masters)
+{
+    auto payment = std::make_shared<Promotion>();
+    const auto master = std::find_if(masters.cbegin(), masters.cend(), [&](const Promotion &p) {
+        return p.type == row.paymentType && p.name == row.paymentName;
+    });
+    if (master != masters.cend()) {
+        *payment = *master;
+    } else {
+        payment->type = row.paymentType;
+        payment->name = row.paymentName;
+        payment->valueType = row.valueType;
+        payment->parentType = row.paymentType;
+    }
+    payment->value = row.paymentValue;
+    payment->quantity = row.quantity > 0 ? row.quantity : 1;
+    payment->applyValueInclude = row.monetaryValue;
+    payment->applyValueExclude = row.monetaryValue;
+    if (row.paymentType != toWire(PaymentType::Voucher))
+        payment->customizeValue = row.monetaryValue;
+    payment->isPaid = row.paymentType == toWire(PaymentType::EMoney);
+    return payment;
+}
+
+// Gives `order` the payments the `live` receipts hold and no other; reductions stay. A payment
+// row of the order stays while a live receipt holds a row of its kind, name and amount (one for
+// one); the others are the voided receipt's and go. `restored` are the live rows the order lost
+// (a server that took every payment off), put back. Each amount (card, e-money, vouchers,
+// unpaid, tips) becomes what the live receipts hold together, the cash what they kept (handed
+// over less change), so the bill due is the voided receipt's. Without live receipts every
+// payment goes. True when the order changed.
+bool keepOnlyLivePayments(Order &order, const QList<Receipt> &live,
+                          const QList<PromotionPtr> &restored, int decimalDigits)
 {
     const double half = 0.5 / std::pow(10.0, decimalDigits);
-    QList<ReceiptItemDiscount> rows;
+    QList<ReceiptItemDiscount> rows = paymentRowsOf(live);
     double cash = 0, cashTip = 0, creditTip = 0, credit = 0, coupon = 0, emoney = 0, unpaid = 0;
     for (const Receipt &r : live) {
         for (const ReceiptItemDiscount &row : r.promotions) {
-            rows.append(row);
             if (row.paymentType == toWire(PaymentType::EMoney))
                 emoney += row.monetaryValue;
             else if (row.paymentType == toWire(PaymentType::Unpaid))
@@ -337,7 +406,7 @@ bool takeOffVoidedPayments(Order &order, const QList<Receipt> &live, int decimal
         credit += r.credit;
         coupon += r.coupon;
     }
-    bool held = false;
+    bool changed = !restored.isEmpty();
     order.promotions.removeIf([&](const PromotionPtr &p) {
         if (!isPayment(p))
             return false;
@@ -349,65 +418,150 @@ bool takeOffVoidedPayments(Order &order, const QList<Receipt> &live, int decimal
             rows.erase(kept);
             return false;
         }
-        held = true;
+        changed = true;
         return true;
     });
-    const auto cut = [&](double &amount, double liveAmount) {
+    order.promotions.append(restored);
+    const auto set = [&](double &amount, double liveAmount) {
         const double kept = std::max(0.0, liveAmount);
-        if (amount > kept + half) {
+        if (std::abs(amount - kept) >= half) {
             amount = kept;
-            held = true;
+            changed = true;
         }
     };
-    cut(order.cashReceived, cash);
-    cut(order.cashAmount, cash);
-    cut(order.cashTip, cashTip);
-    cut(order.creditTip, creditTip);
-    cut(order.credit, credit);
-    cut(order.emoney, emoney);
-    cut(order.coupon, coupon);
-    cut(order.accountReceivable, unpaid);
-    if (held)
+    set(order.cashReceived, cash);
+    set(order.cashAmount, cash);
+    set(order.cashTip, cashTip);
+    set(order.creditTip, creditTip);
+    set(order.credit, credit);
+    set(order.emoney, emoney);
+    set(order.coupon, coupon);
+    set(order.accountReceivable, unpaid);
+    if (changed)
         order.change = 0; // the cash left is what the live receipts kept
-    return held;
+    return changed;
+}
+
+// The live rows of `live` that `order` does not hold (one order row for one receipt row).
+QList<ReceiptItemDiscount> rowsTheOrderLost(const Order &order, const QList<Receipt> &live,
+                                            int decimalDigits)
+{
+    const double half = 0.5 / std::pow(10.0, decimalDigits);
+    QList<ReceiptItemDiscount> rows = paymentRowsOf(live);
+    for (const PromotionPtr &p : order.promotions) {
+        if (!isPayment(p))
+            continue;
+        const auto held = std::find_if(rows.begin(), rows.end(), [&](const ReceiptItemDiscount &r) {
+            return r.paymentType == p->type && r.paymentName == p->name &&
+                   std::abs(r.monetaryValue - p->applyValueInclude) < half;
+        });
+        if (held != rows.end())
+            rows.erase(held);
+    }
+    return rows;
+}
+
+// The receipts of `order` other than `voided` that still stand (deleted ones left out), read
+// from every list a store server may file them under; nullopt when a list cannot be read. The
+// reads tell nothing themselves: the caller says what a failure means.
+QCoro::Task<std::optional<QList<Receipt>>> otherReceiptsOf(Order order, Receipt voided,
+                                                           qint64 sequence)
+{
+    ReceiptRepository receipts;
+    QStringList posCodes = receipts.filingPosCodes(order);
+    if (!voided.posno.isEmpty() && !posCodes.contains(voided.posno))
+        posCodes.append(voided.posno);
+    QList<Receipt> others;
+    for (const QString &posCode : std::as_const(posCodes)) {
+        ReceiptResponse day;
+        try {
+            day = co_await receipts.getReceiptList(order.openDate, posCode, false);
+        } catch (const std::exception &e) {
+            qCWarning(lcApplication).noquote()
+                << "receipts of POS" << posCode << "not read for a recall:" << e.what();
+            co_return std::nullopt;
+        }
+        for (const Receipt &r : std::as_const(day.items)) {
+            if (r.isDeleted || sameReceipt(r, voided) || !isReceiptOf(r, order, sequence))
+                continue;
+            const bool known = std::any_of(others.cbegin(), others.cend(),
+                                           [&](const Receipt &o) { return sameReceipt(o, r); });
+            if (!known)
+                others.append(r);
+        }
+    }
+    co_return others;
 }
 
 } // namespace
 
 QCoro::Task<> ReceiptBloc::dropVoidedPayments(Receipt voided, qint64 orderCode, QString openDate)
 {
-    // The reopened order is paid afresh, as far as the voided receipt paid it: a store server may
-    // keep that receipt's payments on it, which would show its bill as paid on every terminal
-    // that opens it. They are taken off on the server (the payment choices a printed check
-    // keeps); reductions stay, and so do the payments of the order's other live receipts (an
-    // order paid in a split), so the bill due is the voided receipt's.
+    // The reopened order is paid afresh, as far as the voided receipt paid it. A store server
+    // may keep that receipt's payments on it (its bill would show as paid on every terminal that
+    // opens it), take them off, or take every payment off, the order's other live receipts'
+    // (an order paid in a split) too. The order is posted back (the payment choices a printed
+    // check keeps) with the payments of its other live receipts and no other; reductions stay,
+    // and the bill due is the voided receipt's.
     const QVariantMap keys{{QStringLiteral("store_code"), voided.storeCode},
                            {QStringLiteral("order_sequence"), orderCode},
                            {QStringLiteral("open_date"), openDate}};
+    Order order;
     try {
         OrderRepository orders;
-        Order order = co_await orders.loadOrderItems(keys);
-        const bool paid =
-            std::any_of(order.promotions.cbegin(), order.promotions.cend(), isPayment) ||
-            order.cashReceived != 0 || order.cashAmount != 0 || order.cashTip != 0 ||
-            order.creditTip != 0 || order.credit != 0 || order.emoney != 0 || order.coupon != 0 ||
-            order.accountReceivable != 0;
-        if (!paid)
+        order = co_await orders.loadOrderItems(keys);
+    } catch (const std::exception &e) {
+        // Told by the REST client; the payment screen then shows the old payments, removable.
+        qCWarning(lcApplication).noquote() << "recalled order not read:" << e.what();
+        co_return;
+    }
+    if (order.openDate.isEmpty())
+        order.openDate = openDate;
+    const double half = 0.5 / std::pow(10.0, decimalDigits());
+    QList<Receipt> others;
+    // A bill for less than the order's is one of several: the others still pay the rest, and
+    // they are read wherever the server may have filed them. Where they cannot be read, or do
+    // not make up the rest of the bill, nothing is taken off: a guess would have the guest pay
+    // a bill twice, or not at all.
+    if (order.totalAmount > voided.totalAmount + half) {
+        const std::optional<QList<Receipt>> read =
+            co_await otherReceiptsOf(order, voided, orderCode);
+        if (!read || !accountsForTheBill(order, voided, *read, decimalDigits())) {
+            qCWarning(lcApplication).noquote()
+                << "recalled order" << orderCode << "keeps its payments: its other receipts"
+                << (read ? "do not make up its bill" : "could not be read");
+            keep(alertReceiptProblem(
+                brevane::tr(QStringLiteral("clientNotification.recallPaymentsLeft"))));
             co_return;
-        // The order's receipts as the server holds them now, under the POS they were filed on.
-        // (Plain locals around co_await: GCC 12 mishandles temporaries of a conditional there.)
-        std::optional<QString> posCode;
-        if (!voided.posno.isEmpty())
-            posCode = voided.posno;
-        ReceiptRepository receipts;
-        const ReceiptResponse day = co_await receipts.getReceiptList(openDate, posCode);
-        if (!takeOffVoidedPayments(order, liveReceiptsOf(day.items, voided), decimalDigits()))
+        }
+        for (const Receipt &r : *read) {
+            if (r.status == ReceiptStatus::Normal)
+                others.append(r);
+        }
+    }
+    try {
+        QList<PromotionPtr> restored;
+        const QList<ReceiptItemDiscount> lost = rowsTheOrderLost(order, others, decimalDigits());
+        if (!lost.isEmpty()) {
+            QList<Promotion> masters;
+            QStringList types;
+            for (const ReceiptItemDiscount &row : lost) {
+                if (!types.contains(row.paymentType))
+                    types.append(row.paymentType);
+            }
+            MasterDataRepository masterData;
+            for (const QString &type : std::as_const(types))
+                masters.append(co_await masterData.getPromotions(type));
+            for (const ReceiptItemDiscount &row : lost)
+                restored.append(paymentFromRow(row, masters));
+        }
+        if (!keepOnlyLivePayments(order, others, restored, decimalDigits()))
             co_return;
         TableRepository tables;
         co_await tables.updatePayment(std::move(order));
     } catch (const std::exception &e) {
-        // Told by the REST client; the payment screen then shows the old payments, removable.
-        qCWarning(lcApplication).noquote() << "recalled order's payments not cleared:" << e.what();
+        // Told by the REST client; the payment screen then shows the payments the server holds.
+        qCWarning(lcApplication).noquote() << "recalled order's payments not set:" << e.what();
     }
 }
 

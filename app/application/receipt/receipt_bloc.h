@@ -58,8 +58,9 @@ private:
     QCoro::Task<> fetchReceiptDetail(FetchReceiptDetail event, Emitter &emit);
     QCoro::Task<> deleteReceipt(DeleteReceiptRequest event, Emitter &emit);
     QCoro::Task<> recallReceipt(RecallReceiptRequest event, Emitter &emit);
-    // Takes the payments of the voided receipt off the recalled order on the server; those of
-    // the order's other live receipts stay.
+    // Leaves on the recalled order, on the server, the payments of its other live receipts and
+    // no other (those receipts read under every POS they may be filed under); where they cannot
+    // be read or do not make up the rest of the bill, changes nothing and tells staff so.
     QCoro::Task<> dropVoidedPayments(Receipt voided, qint64 orderCode, QString openDate);
     QCoro::Task<> prepare(bool forRecall, Emitter &emit);
     QCoro::Task<> rePrint(Emitter &emit);

@@ -576,12 +576,7 @@ RecordedBill rowOf(const Receipt &receipt, bool withReceipt)
 QCoro::Task<QList<Receipt>> receiptsOf(Order order)
 {
     ReceiptRepository receipts;
-    QStringList posCodes;
-    if (!order.posId.isEmpty())
-        posCodes.append(order.posId);
-    const QString own = receipts.getPosNo();
-    if (!own.isEmpty() && !posCodes.contains(own))
-        posCodes.append(own);
+    const QStringList posCodes = receipts.filingPosCodes(order);
     const qint64 sequence = orderSequenceText(order.orderCode).toLongLong();
     QList<Receipt> kept;
     for (const QString &posCode : std::as_const(posCodes)) {

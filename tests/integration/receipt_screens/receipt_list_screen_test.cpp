@@ -8,8 +8,11 @@
 #include "app/core/common_color.h"
 #include "app/core/file_reader.h"
 #include "app/core/translator.h"
+#include "app/core/user_notifier.h"
 #include "app/printing/receipt_config.h"
 #include "app/ui_kit/text_element.h"
+#include "app/view_desktop/dialogs/desktop_notifier.h"
+#include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/dialogs/reason_message_button.h"
 #include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/order/orders_screen.h"
@@ -438,14 +441,15 @@ TEST_F(ReceiptListScreenTest, RecallOpensTheOrderAndItsClosingRefreshesTheList)
 // (receipt 1, 60,000) and the coffee in cash (receipt 2, 33,000 of 50,000 handed over). Recalling
 // one receipt reopens the order with the other receipt's payment still on it, so the payment
 // screen asks for the recalled bill alone (the other shown as paid before), whether the store
-// server keeps the voided payments on the order or takes them off.
+// server keeps the voided payments on the order, takes them off, or takes every payment off; and
+// wherever the other receipt was filed: under the order's POS, or (a server filing under the
+// paying terminal) under POS 02, the order's POS, while this till is POS 01.
 struct SplitRecallCase
 {
     const char *name;
-    const char *serverKeeps; // "kept" or "cleared"
-    qint64 recalled;         // the receipt recalled; the other stays
-    double due;              // the recalled bill
-    bool cardStays;          // the other receipt paid by card, else in cash
+    const char *form;  // "kept", "cleared" or "cleared-all"
+    qint64 recalled;   // the receipt recalled; the other stays
+    bool otherAtPos02; // the order and the other receipt at POS 02
 };
 
 void PrintTo(const SplitRecallCase &c, std::ostream *os)
@@ -453,10 +457,19 @@ void PrintTo(const SplitRecallCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class RecallOfASplitBill : public ReceiptListScreenTest,
-                           public ::testing::WithParamInterface<SplitRecallCase>
+class RecallOfASplitBill : public ReceiptListScreenTest
 {
 protected:
+    // Alerts shown as the till shows them.
+    RecallOfASplitBill() { UserNotifier::setInstance(&notifier); }
+    ~RecallOfASplitBill() override
+    {
+        for (QDialog *dialog : DialogService::contexts())
+            dialog->reject();
+        pumpEvents(20);
+        UserNotifier::setInstance(nullptr);
+    }
+
     // The order as the server holds it.
     Json splitOrder()
     {
@@ -466,49 +479,129 @@ protected:
         }
         return Json();
     }
+    void setRecallForm(const char *form)
+    {
+        terminal.server.data().update("recall_payments", [&](Json &choice) {
+            choice = form;
+            return 0;
+        });
+    }
+    // The order was opened at POS 02 and `other` paid there, on a server filing each receipt
+    // under the terminal that paid it.
+    void fileAtPos02(qint64 other)
+    {
+        terminal.server.data().update("receipt_filing", [](Json &filing) {
+            filing = "paying_pos";
+            return 0;
+        });
+        terminal.server.data().update("orders", [](Json &orders) {
+            for (Json &order : orders) {
+                if (order.value("order_sequence", 0) == 16)
+                    order["pos_code"] = "02";
+            }
+            return 0;
+        });
+        fileReceipt(other, "02");
+    }
+    void fileReceipt(qint64 checkNumber, const char *posCode)
+    {
+        terminal.server.data().update("receipts", [&](Json &list) {
+            for (Json &receipt : list) {
+                if (receipt.value("open_date", "") == "20260114" &&
+                    receipt.value("check_number", qint64(0)) == checkNumber)
+                    receipt["posno"] = posCode;
+            }
+            return 0;
+        });
+    }
+    // The receipt list of the 14th (the till still on the business day of the split), the
+    // receipt recalled for a reason; the order screen it opens, once it holds the order.
+    OrdersScreen *recall(qint64 checkNumber)
+    {
+        terminal.server.data().update("pos", [](Json &list) {
+            for (Json &record : list) {
+                if (record.value("pos_no", "") == "01")
+                    record["open_date"] = "20260114";
+            }
+            return 0;
+        });
+        App::instance().posBloc().add(GetPosInfo{});
+        if (!waitUntil(
+                [] { return App::instance().posBloc().pos().currentOpenDate == "20260114"; }))
+            return nullptr;
+        openScreen();
+        if (!row(checkNumber))
+            return nullptr;
+        select(checkNumber);
+        tap(footer("recallButton"));
+        QDialog *confirm = visibleDialog(QStringLiteral("confirmReceiptDialog"));
+        if (!confirm)
+            return nullptr;
+        tap(confirm->findChild<QPushButton *>(QStringLiteral("okButton")));
+        if (!waitUntil([] { return visibleDialog(QStringLiteral("reasonMessageDialog")); }))
+            return nullptr;
+        QDialog *reasons = visibleDialog(QStringLiteral("reasonMessageDialog"));
+        auto *grid = reasons->findChild<ReasonGrid *>();
+        if (!grid || !waitUntil([&] { return grid->tileCount() == 3; }))
+            return nullptr;
+        tap(shownChild(reasons, QStringLiteral("reason_message_button_R02")));
+        tap(reasons->findChild<QPushButton *>(QStringLiteral("submit_reason_code_dialog_button")));
+        if (!waitUntil([&] { return navigator->currentRoute().name == Routes::order; }, 10000))
+            return nullptr;
+        auto *order = qobject_cast<OrdersScreen *>(navigator->currentPage());
+        if (!order || !waitUntil(
+                          [&] {
+                              return order->tableBloc().order() &&
+                                     order->tableBloc().order()->items.size() == 2;
+                          },
+                          10000))
+            return nullptr;
+        return order;
+    }
+    // The payment screen of the reopened order, once its bill is worked out.
+    PaymentBloc *payment(OrdersScreen *order)
+    {
+        click(order->findChild<QWidget *>(QStringLiteral("order_payment_button")));
+        if (!waitUntil([&] { return navigator->currentRoute().name == Routes::payment; }, 10000))
+            return nullptr;
+        auto *screen = qobject_cast<PaymentScreen *>(navigator->currentPage());
+        if (!screen)
+            return nullptr;
+        PaymentBloc *bill = screen->paymentBloc();
+        if (!waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }, 10000))
+            return nullptr;
+        pumpEvents(100);
+        return bill;
+    }
+    // The texts of the alerts open now.
+    static QStringList alertTexts()
+    {
+        QStringList texts;
+        for (QDialog *dialog : DialogService::contexts()) {
+            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("dialogText")))
+                texts << label->text();
+        }
+        return texts;
+    }
+
+    DesktopNotifier notifier;
 };
 
-TEST_P(RecallOfASplitBill, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalledBill)
+class RecallOfEachReceipt : public RecallOfASplitBill,
+                            public ::testing::WithParamInterface<SplitRecallCase>
+{
+};
+
+TEST_P(RecallOfEachReceipt, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalledBill)
 {
     const SplitRecallCase c = GetParam();
     const qint64 other = c.recalled == 1 ? 2 : 1;
-    terminal.server.data().update("recall_payments", [&](Json &choice) {
-        choice = c.serverKeeps;
-        return 0;
-    });
-    // The till is still on the business day of the split.
-    terminal.server.data().update("pos", [](Json &list) {
-        for (Json &record : list) {
-            if (record.value("pos_no", "") == "01")
-                record["open_date"] = "20260114";
-        }
-        return 0;
-    });
-    App::instance().posBloc().add(GetPosInfo{});
-    ASSERT_TRUE(
-        waitUntil([] { return App::instance().posBloc().pos().currentOpenDate == "20260114"; }));
-    openScreen();
-    ASSERT_NE(row(c.recalled), nullptr);
-    ASSERT_NE(row(other), nullptr);
-
-    // Recall, OK, a reason.
-    select(c.recalled);
-    tap(footer("recallButton"));
-    QDialog *confirm = visibleDialog(QStringLiteral("confirmReceiptDialog"));
-    ASSERT_NE(confirm, nullptr);
-    tap(confirm->findChild<QPushButton *>(QStringLiteral("okButton")));
-    ASSERT_TRUE(
-        waitUntil([] { return visibleDialog(QStringLiteral("reasonMessageDialog")) != nullptr; }));
-    QDialog *reasons = visibleDialog(QStringLiteral("reasonMessageDialog"));
-    ASSERT_TRUE(waitUntil([&] { return reasons->findChild<ReasonGrid *>()->tileCount() == 3; }));
-    tap(shownChild(reasons, QStringLiteral("reason_message_button_R02")));
-    tap(reasons->findChild<QPushButton *>(QStringLiteral("submit_reason_code_dialog_button")));
-    ASSERT_TRUE(waitUntil([&] { return navigator->currentRoute().name == Routes::order; }, 10000));
-    auto *order = qobject_cast<OrdersScreen *>(navigator->currentPage());
+    const bool cardStays = other == 1;
+    setRecallForm(c.form);
+    if (c.otherAtPos02)
+        fileAtPos02(other);
+    OrdersScreen *order = recall(c.recalled);
     ASSERT_NE(order, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] { return order->tableBloc().order() && order->tableBloc().order()->items.size() == 2; },
-        10000));
 
     // On the server: the recalled receipt void, the other one live, its payment on the order.
     Json voided, kept;
@@ -523,26 +616,25 @@ TEST_P(RecallOfASplitBill, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalledB
     const Json reopened = splitOrder();
     ASSERT_TRUE(reopened.is_object());
     int cards = 0;
-    for (const Json &promotion : reopened.value("promotions", Json::array()))
-        cards += promotion.value("payment_type", "") == "Credit" ? 1 : 0;
-    EXPECT_EQ(cards, c.cardStays ? 1 : 0) << reopened.value("promotions", Json()).dump();
-    EXPECT_EQ(reopened.value("credit", -1.0), c.cardStays ? 60000 : 0);
-    EXPECT_EQ(reopened.value("cash_received", -1.0), c.cardStays ? 0 : 33000);
+    for (const Json &promotion : reopened.value("promotions", Json::array())) {
+        if (promotion.value("payment_type", "") == "Credit") {
+            ++cards;
+            EXPECT_EQ(promotion.value("payment_code", ""), "VISA");
+        }
+    }
+    EXPECT_EQ(cards, cardStays ? 1 : 0) << reopened.value("promotions", Json()).dump();
+    EXPECT_EQ(reopened.value("credit", -1.0), cardStays ? 60000 : 0);
+    EXPECT_EQ(reopened.value("cash_received", -1.0), cardStays ? 0 : 33000);
 
     // The payment screen of the reopened order: the other bill paid, the recalled one due.
-    click(order->findChild<QWidget *>(QStringLiteral("order_payment_button")));
-    ASSERT_TRUE(
-        waitUntil([&] { return navigator->currentRoute().name == Routes::payment; }, 10000));
-    auto *payment = qobject_cast<PaymentScreen *>(navigator->currentPage());
-    ASSERT_NE(payment, nullptr);
-    PaymentBloc *bill = payment->paymentBloc();
-    ASSERT_TRUE(
-        waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }, 10000));
-    pumpEvents(100);
+    ASSERT_TRUE(alertTexts().isEmpty()) << alertTexts().join(u'|').toStdString();
+    PaymentBloc *bill = payment(order);
+    ASSERT_NE(bill, nullptr);
     // The bill is the recalled one; the other receipt's is shown as paid before, apart.
-    EXPECT_EQ(bill->total(), c.due);
-    EXPECT_EQ(bill->due(), c.due);
-    EXPECT_EQ(bill->paidBefore().total, 93000 - c.due);
+    const double due = c.recalled == 1 ? 60000 : 33000;
+    EXPECT_EQ(bill->total(), due);
+    EXPECT_EQ(bill->due(), due);
+    EXPECT_EQ(bill->paidBefore().total, 93000 - due);
     EXPECT_TRUE(bill->currentOrder().creditPromotions().isEmpty());
     EXPECT_EQ(bill->cashReceived(), 0);
     shot(QStringLiteral("recalled-split-") + QLatin1String(c.name));
@@ -550,14 +642,105 @@ TEST_P(RecallOfASplitBill, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalledB
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RecallOfASplitBill,
-    ::testing::Values(SplitRecallCase{"ServerKeeps_CardRecalled", "kept", 1, 60000, false},
-                      SplitRecallCase{"ServerKeeps_CashRecalled", "kept", 2, 33000, true},
-                      SplitRecallCase{"ServerClears_CardRecalled", "cleared", 1, 60000, false},
-                      SplitRecallCase{"ServerClears_CashRecalled", "cleared", 2, 33000, true}),
+    Cases, RecallOfEachReceipt,
+    ::testing::Values(SplitRecallCase{"Kept_CardRecalled", "kept", 1, false},
+                      SplitRecallCase{"Kept_CashRecalled", "kept", 2, false},
+                      SplitRecallCase{"Cleared_CardRecalled", "cleared", 1, false},
+                      SplitRecallCase{"Cleared_CashRecalled", "cleared", 2, false},
+                      SplitRecallCase{"ClearedAll_CardRecalled", "cleared-all", 1, false},
+                      SplitRecallCase{"ClearedAll_CashRecalled", "cleared-all", 2, false},
+                      SplitRecallCase{"AtPos02_Kept_CardRecalled", "kept", 1, true},
+                      SplitRecallCase{"AtPos02_Kept_CashRecalled", "kept", 2, true},
+                      SplitRecallCase{"AtPos02_Cleared_CardRecalled", "cleared", 1, true},
+                      SplitRecallCase{"AtPos02_Cleared_CashRecalled", "cleared", 2, true},
+                      SplitRecallCase{"AtPos02_ClearedAll_CardRecalled", "cleared-all", 1, true},
+                      SplitRecallCase{"AtPos02_ClearedAll_CashRecalled", "cleared-all", 2, true}),
     [](const ::testing::TestParamInfo<SplitRecallCase> &info) {
         return std::string(info.param.name);
     });
+
+// On a list the till reads, a receipt of another order with the same sequence: POS 01's own
+// order 16, opened at another time on another table and paid by a 60,000 card. It is not taken
+// for the split order's: the card of the split stays only as its own receipt holds it, and the
+// payment screen shows that receipt alone as paid before.
+TEST_F(RecallOfASplitBill, AReceiptOfAnotherOrderWithTheSameSequenceIsNotTakenForItsOwn)
+{
+    setRecallForm("kept");
+    fileAtPos02(1);
+    terminal.server.data().update("receipts", [](Json &list) {
+        Json stranger;
+        for (const Json &receipt : list) {
+            if (receipt.value("open_date", "") == "20260114" &&
+                receipt.value("check_number", qint64(0)) == 1)
+                stranger = receipt;
+        }
+        stranger["posno"] = "01";
+        stranger["check_number"] = 7;
+        stranger["receipt_number"] = 7;
+        stranger["open_at"] = "1130";
+        stranger["table_code"] = "T02";
+        stranger["table_name"] = "Terrace 2";
+        list.push_back(stranger);
+        return 0;
+    });
+    OrdersScreen *order = recall(2);
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(alertTexts().isEmpty()) << alertTexts().join(u'|').toStdString();
+    PaymentBloc *bill = payment(order);
+    ASSERT_NE(bill, nullptr);
+    EXPECT_EQ(bill->due(), 33000);
+    EXPECT_EQ(bill->paidBefore().total, 60000);
+    EXPECT_TRUE(bill->currentOrder().creditPromotions().isEmpty());
+}
+
+// Where the other receipt cannot be read, or is filed where the till does not look (under POS
+// 02 while the order is POS 01's), nothing is taken off the order and staff are told so.
+struct UnseenReceiptCase
+{
+    const char *name;
+    bool unreadable; // POS 02's list cannot be read; else the order stays POS 01's
+};
+
+void PrintTo(const UnseenReceiptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RecallBesideAnUnseenReceipt : public RecallOfASplitBill,
+                                    public ::testing::WithParamInterface<UnseenReceiptCase>
+{
+};
+
+TEST_P(RecallBesideAnUnseenReceipt, NothingIsTakenOffAndStaffAreTold)
+{
+    const UnseenReceiptCase c = GetParam();
+    setRecallForm("kept");
+    if (c.unreadable) {
+        fileAtPos02(1);
+        RouteFault fault = RouteFault::error(500, "internalError");
+        fault.queryMatch = {{"pos_code", "02"}};
+        terminal.server.setFault("GET", "/pos/receipts/", fault);
+    } else {
+        fileReceipt(1, "02");
+    }
+    OrdersScreen *order = recall(2);
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }));
+    EXPECT_EQ(alertTexts(),
+              QStringList{brevane::tr(QStringLiteral("clientNotification.recallPaymentsLeft"))});
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/update-payment/"), 0u);
+    const Json reopened = splitOrder();
+    EXPECT_EQ(reopened.value("credit", -1.0), 60000);
+    EXPECT_EQ(reopened.value("cash_received", -1.0), 50000);
+    EXPECT_TRUE(terminal.errors.settle().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecallBesideAnUnseenReceipt,
+                         ::testing::Values(UnseenReceiptCase{"Pos02Unreadable", true},
+                                           UnseenReceiptCase{"FiledOutOfReach", false}),
+                         [](const ::testing::TestParamInfo<UnseenReceiptCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ReceiptListScreenTest, PayingACheckedBillOpensTheCheckBillScreenWithItsOrder)
 {

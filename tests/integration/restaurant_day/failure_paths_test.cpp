@@ -545,7 +545,7 @@ TEST_F(FailuresAtTheTill,
 struct RecallCase
 {
     const char *name;
-    const char *serverKeeps; // "kept" or "cleared"
+    const char *serverKeeps; // "kept", "cleared" or "cleared-all"
     bool byCard;
 };
 
@@ -666,7 +666,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecalledReceipt,
                          ::testing::Values(RecallCase{"ServerKeepsPayment_Cash", "kept", false},
                                            RecallCase{"ServerKeepsPayment_Card", "kept", true},
                                            RecallCase{"ServerClearsPayment_Cash", "cleared", false},
-                                           RecallCase{"ServerClearsPayment_Card", "cleared", true}),
+                                           RecallCase{"ServerClearsPayment_Card", "cleared", true},
+                                           RecallCase{"ServerClearsAll_Cash", "cleared-all", false},
+                                           RecallCase{"ServerClearsAll_Card", "cleared-all", true}),
                          [](const ::testing::TestParamInfo<RecallCase> &info) {
                              return std::string(info.param.name);
                          });

@@ -246,12 +246,13 @@ StoreReply inputTip(const StoreRequest &request, StoreServer &server)
 }
 
 // A store server that reopens an order may keep the voided receipt's payments on it or take them
-// off: the document "recall_payments" chooses ("kept", the default, or "cleared"). Cleared, the
-// order loses the payments of that receipt (cash, cards, e-money, vouchers, amounts left unpaid,
-// tips) and keeps its reductions and the payments of its other live receipts (an order paid in a
-// split has one receipt per bill): each payment row of the receipt takes one row of its kind,
-// name and amount off the order, and each amount loses the receipt's. An order without another
-// live receipt loses every payment.
+// off: the document "recall_payments" chooses ("kept", the default, "cleared" or "cleared-all").
+// Cleared, the order loses the payments of that receipt (cash, cards, e-money, vouchers, amounts
+// left unpaid, tips) and keeps its reductions and the payments of its other live receipts (an
+// order paid in a split has one receipt per bill): each payment row of the receipt takes one row
+// of its kind, name and amount off the order, and each amount loses the receipt's. An order
+// without another live receipt loses every payment. Cleared-all, the order loses every payment,
+// its other live receipts' too, and keeps its reductions.
 bool isPaymentRow(const Json &row)
 {
     static const std::set<std::string> paymentTypes = {"Cash", "Credit", "EMoney", "Voucher",
@@ -259,14 +260,15 @@ bool isPaymentRow(const Json &row)
     return paymentTypes.count(text(row.value("payment_type", Json()))) > 0;
 }
 
-void clearPayments(Json &documents, Json &order, const Json &voided)
+void clearPayments(Json &documents, Json &order, const Json &voided, bool everyPayment)
 {
     static const char *const amounts[] = {"cash_received", "cash_change", "cash",
                                           "cashtip",       "credittip",   "credit",
                                           "emoney",        "coupon",      "account_receivable"};
     bool split = false;
     for (const Json &receipt : receiptList(documents)) {
-        split = split || (&receipt != &voided && receipt.value("is_deleted", false) != true &&
+        split = split || (!everyPayment && &receipt != &voided &&
+                          receipt.value("is_deleted", false) != true &&
                           text(receipt.value("status", Json("Normal"))) == "Normal" &&
                           payment_routes::sameOrderReceipt(receipt, order));
     }
@@ -339,8 +341,9 @@ StoreReply recallReceipt(const StoreRequest &request, StoreServer &server)
         (*order)["is_paid"] = false;
         (*order)["is_check"] = false;
         (*order)["is_deleted"] = false;
-        if (text(documents.value("recall_payments", Json("kept"))) == "cleared")
-            clearPayments(documents, *order, receipt);
+        const std::string recallPayments = text(documents.value("recall_payments", Json("kept")));
+        if (recallPayments == "cleared" || recallPayments == "cleared-all")
+            clearPayments(documents, *order, receipt, recallPayments == "cleared-all");
         // The bill paid the lines of the orders joined to the order too: they are open again
         // with it, still joined to it.
         for (Json *joined : ordersJoinedTo(documents, *order)) {

@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace brevane::test {
@@ -469,8 +471,8 @@ TEST_F(JoinedOrderRoutesTest, TheDayListCountsAJoinedOrdersLinesOnce)
 // A recalled bill of a main order opens again what it paid: the orders joined to it too.
 TEST_F(JoinedOrderRoutesTest, ARecalledBillOpensItsJoinedOrdersAgain)
 {
-    const Json paid = call("POST", "/pos/table-payment/?num_decimal_places=0&is_checkbill=false",
-                           bill(125000));
+    const Json paid =
+        call("POST", "/pos/table-payment/?num_decimal_places=0&is_checkbill=false", bill(125000));
     const Json checkNumber = paid["data"][0]["check_number"];
     call("POST", "/pos/recall-receipt/",
          Json{{"pos_code", "01"},
@@ -596,6 +598,69 @@ TEST_F(TableRoutesTest, ACorrectionBeyondWhatIsLeftOfALineIsRefusedWhole)
     EXPECT_EQ(quantities, (std::vector<std::int64_t>{2, -1, 1, -2}));
     EXPECT_EQ(order["bill_total_price"], 0);
 }
+
+// The demo's Hall 5 order of the day before is paid in a split: receipt 1 by a 60,000 Visa card,
+// receipt 2 by 33,000 cash (50,000 handed over). A recall reopens it, and the store server keeps
+// the payments on it, takes off the voided receipt's, or takes off every payment.
+struct RecallFormCase
+{
+    const char *form;
+    int recalled;
+    double credit;
+    double cash;
+    double cashReceived;
+    std::size_t cardRows;
+};
+
+class RecallForms : public ::testing::TestWithParam<RecallFormCase>
+{
+protected:
+    StoreServer server{std::string(BREVANE_TEST_FIXTURES) + "/demo"};
+};
+
+TEST_P(RecallForms, TheReopenedOrderKeepsWhatTheFormLeaves)
+{
+    const RecallFormCase c = GetParam();
+    server.data().update("recall_payments", [&](Json &choice) {
+        choice = c.form;
+        return 0;
+    });
+    httplib::Client client("127.0.0.1", server.port());
+    const httplib::Headers headers = {{"Authorization", "Bearer " + server.issueToken("S01")}};
+    const Json body = {
+        {"store_code", "ST01"},       {"pos_code", "01"}, {"open_date", "20260114"}, {"odseq", 16},
+        {"check_number", c.recalled}, {"status", "0"},    {"reason_code", "R01"}};
+    const httplib::Result result =
+        client.Post("/api/pos/recall-receipt/", headers, body.dump(), "application/json");
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200) << result->body;
+    Json order;
+    for (const Json &stored : server.data().get("orders")) {
+        if (stored.value("open_date", "") == "20260114" && stored.value("order_sequence", 0) == 16)
+            order = stored;
+    }
+    ASSERT_TRUE(order.is_object());
+    EXPECT_EQ(order["order_status"], "Order");
+    EXPECT_EQ(order["credit"], c.credit);
+    EXPECT_EQ(order["cash"], c.cash);
+    EXPECT_EQ(order["cash_received"], c.cashReceived);
+    std::size_t cards = 0;
+    for (const Json &row : order.value("promotions", Json::array()))
+        cards += row.value("payment_type", "") == "Credit" ? 1 : 0;
+    EXPECT_EQ(cards, c.cardRows) << order["promotions"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RecallForms,
+                         ::testing::Values(RecallFormCase{"kept", 1, 60000, 33000, 50000, 1},
+                                           RecallFormCase{"cleared", 1, 0, 33000, 50000, 0},
+                                           RecallFormCase{"cleared", 2, 60000, 0, 0, 1},
+                                           RecallFormCase{"cleared-all", 1, 0, 0, 0, 0},
+                                           RecallFormCase{"cleared-all", 2, 0, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<RecallFormCase> &info) {
+                             std::string name = info.param.form;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name + "_Receipt" + std::to_string(info.param.recalled);
+                         });
 
 } // namespace
 } // namespace brevane::test
