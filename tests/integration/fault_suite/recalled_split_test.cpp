@@ -22,7 +22,7 @@ constexpr double kHandedForTheRest = 100000;
 struct RecalledSplitCase
 {
     const char *name;
-    const char *recallForm; // the stand-in's "recall_payments"
+    const char *recallForm; // the stand-in's "recall_payments": "kept", "cleared", "cleared-all"
     bool cardRecalled;      // the card bill's receipt recalled, else the cash bill's
     bool restByCard;        // the rest paid by card, else in cash over the due
 };
@@ -206,7 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
         RecalledSplitCase{"Pay_RecalledSplit_Kept_CardBill_RestByCard", "kept", true, true},
         RecalledSplitCase{"Pay_RecalledSplit_Cleared_CashBill_RestInCash", "cleared", false, false},
         RecalledSplitCase{"Pay_RecalledSplit_Cleared_CardBill_RestByCard", "cleared", true, true},
-        RecalledSplitCase{"Pay_RecalledSplit_Cleared_CardBill_RestInCash", "cleared", true, false}),
+        RecalledSplitCase{"Pay_RecalledSplit_Cleared_CardBill_RestInCash", "cleared", true, false},
+        RecalledSplitCase{"Pay_RecalledSplit_ClearedAll_CashBill_RestByCard", "cleared-all", false,
+                          true},
+        RecalledSplitCase{"Pay_RecalledSplit_ClearedAll_CardBill_RestInCash", "cleared-all", true,
+                          false}),
     [](const ::testing::TestParamInfo<RecalledSplitCase> &info) {
         return std::string(info.param.name);
     });

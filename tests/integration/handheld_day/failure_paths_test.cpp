@@ -1174,8 +1174,9 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
     const Json recalled = byCard(split[0]) == c.cardRecalled ? split[0] : split[1];
     const Json other = byCard(split[0]) == c.cardRecalled ? split[1] : split[0];
     const double due = recalled.value("total_amount", 0.0);
-    // Recalled at the till; keeping the voided payment, the server leaves the till's recall to
-    // take it off (it leaves the other bill's payment).
+    // Recalled at the till. A server keeping the voided payment leaves the till's recall to take
+    // it off, one taking every payment off leaves it to put the other bill's back: either way the
+    // order then holds the other bill's payment alone.
     ASSERT_TRUE(askServerAs("S03", "POST", QStringLiteral("/api/pos/recall-receipt/"),
                             Json{{"store_code", order["store_code"]},
                                  {"open_date", order["open_date"]},
@@ -1184,7 +1185,7 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
                                  {"reason_code", "R02"},
                                  {"status", "0"}})
                     .has_value());
-    if (std::string(c.recallForm) == "kept") {
+    if (std::string(c.recallForm) != "cleared") {
         const Json &kept = c.cardRecalled ? cashBill : cardBill;
         Json payments = serverOrder(created["id"]);
         for (const char *key : {"promotions", "cash_received", "cash", "credit"})
@@ -1255,7 +1256,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HandheldRecallCase{"Kept_CardRecalled", "kept", true},
                       HandheldRecallCase{"Kept_CashRecalled", "kept", false},
                       HandheldRecallCase{"Cleared_CardRecalled", "cleared", true},
-                      HandheldRecallCase{"Cleared_CashRecalled", "cleared", false}),
+                      HandheldRecallCase{"Cleared_CashRecalled", "cleared", false},
+                      HandheldRecallCase{"ClearedAll_CardRecalled", "cleared-all", true},
+                      HandheldRecallCase{"ClearedAll_CashRecalled", "cleared-all", false}),
     [](const ::testing::TestParamInfo<HandheldRecallCase> &info) {
         return std::string(info.param.name);
     });

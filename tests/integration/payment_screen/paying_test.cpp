@@ -48,6 +48,13 @@ void unpayOrders(StoreData &data)
         for (Json &order : documents["orders"]) {
             order["is_paid"] = false;
             order["order_status"] = "Order";
+            // Its receipts go with its payment, as a recall voids them.
+            for (Json &receipt : documents["receipts"]) {
+                if (receipt.value("order_sequence", Json()) ==
+                        order.value("order_sequence", Json()) &&
+                    receipt.value("open_date", Json()) == order.value("open_date", Json()))
+                    receipt["is_deleted"] = true;
+            }
         }
         return 0;
     });

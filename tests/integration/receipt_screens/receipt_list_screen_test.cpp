@@ -749,7 +749,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // On a list the till reads, a receipt of another order with the same sequence: POS 01's own
 // order 16, opened at another time on another table and paid by a 60,000 card. It is not taken
-// for the split order's: the card of the split stays only as its own receipt holds it.
+// for the split order's: the card of the split stays only as its own receipt holds it, and the
+// payment screen shows that receipt alone as paid before.
 TEST_F(RecallOfASplitBill, AReceiptOfAnotherOrderWithTheSameSequenceIsNotTakenForItsOwn)
 {
     setRecallForm("kept");
@@ -776,7 +777,8 @@ TEST_F(RecallOfASplitBill, AReceiptOfAnotherOrderWithTheSameSequenceIsNotTakenFo
     PaymentBloc *bill = payment(order);
     ASSERT_NE(bill, nullptr);
     EXPECT_EQ(bill->due(), 33000);
-    EXPECT_EQ(bill->currentOrder().creditPromotions().size(), 1u);
+    EXPECT_EQ(bill->paidBefore().total, 60000);
+    EXPECT_TRUE(bill->currentOrder().creditPromotions().isEmpty());
 }
 
 // Where the other receipt cannot be read, or is filed where the till does not look (under POS

@@ -124,9 +124,8 @@ double standingLinesTotal(const Json &documents, const Json &order)
 
 void requireCurrentBill(Json &documents, const Json &order, double billedTotal, int places)
 {
-    const double due = order_state::linesTotalAsRead(documents, order, places) -
-                       standingLinesTotal(documents, order);
-    if (std::abs(due - billedTotal) >= halfUnit(places))
+    if (std::abs(order_state::linesTotalAsRead(documents, order, places) - billedTotal) >=
+        halfUnit(places))
         throw StoreError(400, "orderChanged",
                          Json::array({text(order.value("order_sequence", Json()))}));
 }
@@ -224,7 +223,8 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
                 requirePaidInFull(order, bill, places);
         }
         for (const auto &[order, total] : billed)
-            requireCurrentBill(documents, *order, total, places);
+            requireCurrentBill(documents, *order, total + standingLinesTotal(documents, *order),
+                               places);
         const std::string paidAt = shift::now().toString(QStringLiteral("HHmm")).toStdString();
         const std::string paidAtTime = shift::nowText();
         Json rows = Json::array();

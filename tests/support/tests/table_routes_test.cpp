@@ -662,5 +662,83 @@ INSTANTIATE_TEST_SUITE_P(Forms, RecallForms,
                              return name + "_Receipt" + std::to_string(info.param.recalled);
                          });
 
+// After receipt 1 (the pho, by Visa) of that split is recalled, receipt 2 (the coffee) stands: a
+// store server counts each unit once. A payment of the whole order is refused as one of lines
+// it no longer has to sell; the pho's bill alone, posted as a bill of the split, is filed as a
+// receipt of its own, receipt 2 stays as it was, and the day's net sales are what they were.
+TEST_F(RecallForms, BesideAStandingReceiptAPaymentBillsTheLinesStillDue)
+{
+    httplib::Client client("127.0.0.1", server.port());
+    const httplib::Headers headers = {{"Authorization", "Bearer " + server.issueToken("S01")}};
+    const auto post = [&](const std::string &path, const Json &body) {
+        return client.Post(path, headers, body.dump(), "application/json");
+    };
+    const auto receipts = [&] {
+        const httplib::Result day = client.Get(
+            "/api/pos/receipts/?pos_code=01&store_code=ST01&open_date=20260114", headers);
+        return day && day->status == 200 ? Json::parse(day->body) : Json();
+    };
+    const Json before = receipts();
+    Json recalled, standing;
+    for (const Json &r : before.value("items", Json::array())) {
+        if (r.value("order_sequence", 0) == 16 && r.value("check_number", 0) == 1)
+            recalled = r;
+        else if (r.value("order_sequence", 0) == 16 && r.value("check_number", 0) == 2)
+            standing = r;
+    }
+    ASSERT_TRUE(recalled.is_object() && standing.is_object()) << before.dump();
+    const httplib::Result recall = post("/api/pos/recall-receipt/", {{"store_code", "ST01"},
+                                                                     {"pos_code", "01"},
+                                                                     {"open_date", "20260114"},
+                                                                     {"odseq", 16},
+                                                                     {"check_number", 1},
+                                                                     {"status", "0"},
+                                                                     {"reason_code", "R01"}});
+    ASSERT_TRUE(recall && recall->status == 200);
+    const double salesBefore =
+        receipts().value("net_sales", -1.0) + recalled.value("net_sales", 0.0);
+
+    Json order;
+    for (const Json &stored : server.data().get("orders")) {
+        if (stored.value("open_date", "") == "20260114" && stored.value("order_sequence", 0) == 16)
+            order = stored;
+    }
+    ASSERT_TRUE(order.is_object());
+    const double total = recalled.value("total_amount", 0.0);
+    Json bill = order;
+    bill["credit"] = total;
+    bill["cash_received"] = 0;
+    bill["bill_total_price_exclude_promotions_and_include_tax"] = total;
+    bill["tax_on_not_taxed_items"] = recalled["tax_on_not_taxed_items"];
+    const std::string query = "?num_decimal_places=0&is_checkbill=false";
+    const httplib::Result whole = post("/api/pos/table-payment/" + query, bill);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 400) << whole->body;
+
+    Json lines = Json::array();
+    for (const Json &line : order["items"]) {
+        if (line.value("menu_code", "") == recalled["items"][0].value("menu_code", ""))
+            lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    bill["items"] = lines;
+    bill["bill_total_price"] = recalled["subtotal"];
+    const httplib::Result rest = post("/api/pos/splitbill-payment/" + query, Json::array({bill}));
+    ASSERT_TRUE(rest);
+    ASSERT_EQ(rest->status, 200) << rest->body;
+    const Json after = receipts();
+    Json filed;
+    for (const Json &r : after.value("items", Json::array())) {
+        if (r.value("check_number", 0) == standing["check_number"])
+            EXPECT_EQ(r, standing);
+        else if (r.value("order_sequence", 0) == 16 && !r.value("is_deleted", false))
+            filed = r;
+    }
+    ASSERT_TRUE(filed.is_object()) << after.dump();
+    EXPECT_EQ(filed["items"].size(), 1u);
+    EXPECT_EQ(filed.value("credit", 0.0), total);
+    EXPECT_EQ(after.value("net_sales", -1.0), salesBefore);
+}
+
 } // namespace
 } // namespace brevane::test
