@@ -36,7 +36,7 @@ def main():
     entries = {}
     for test in shown["tests"]:
         command = test.get("command", [])
-        if any(arg.startswith("--gtest_filter") for arg in command):
+        if any(arg.startswith(("--gtest_filter", "--gtest_flagfile")) for arg in command):
             entries[test["name"]] = command
     programs = sorted({command[0] for command in entries.values()})
     env_filter = os.environ.pop("GTEST_FILTER", None)
