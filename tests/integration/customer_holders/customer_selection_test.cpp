@@ -13,7 +13,7 @@ namespace {
 
 using CustomerSelection = HolderTest;
 
-Customer customerWithId(const QString &id)
+Customer selectableCustomer(const QString &id)
 {
     Customer c;
     c.id = id;
@@ -59,9 +59,9 @@ TEST_F(CustomerSelection, TheThreeReadsOfASelectionRunTogetherAndAFailedHistoryS
     server.setFault("GET", "/pos/customer/{key}/detail/", RouteFault::delay(400));
     server.setFault("GET", "/pos/customer/{key}/point-history/", RouteFault::delay(400));
     server.setFault("GET", "/pos/customer/{key}/history/", RouteFault::reply(500).after(400));
-    auto bloc = makeBloc<CustomerBloc>(customerWithId("C1001"));
+    auto bloc = makeBloc<CustomerBloc>(selectableCustomer("C1001"));
     auto seen = record(*bloc);
-    bloc->add(SelectCustomerRequest{customerWithId("C9999")});
+    bloc->add(SelectCustomerRequest{selectableCustomer("C9999")});
 
     const auto reads = [this] {
         std::vector<RecordedRequest> all;
@@ -92,7 +92,7 @@ TEST_F(CustomerSelection, AHistoryFetchReadsBothListsTogetherAndSurvivesAFailedP
 {
     server.setFault("GET", "/pos/customer/{key}/point-history/", RouteFault::delay(400));
     server.setFault("GET", "/pos/customer/{key}/history/", RouteFault::reply(500).after(400));
-    auto bloc = makeBloc<CustomerBloc>(customerWithId("C1001"));
+    auto bloc = makeBloc<CustomerBloc>(selectableCustomer("C1001"));
     auto seen = record(*bloc);
     bloc->add(FetchHistoryCustomerRequest{});
     ASSERT_TRUE(waitUntil([&] {
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, OverlappingSearches,
 
 TEST_F(CustomerSelection, ARegisteredCustomerCanBeFoundAndSelectedAndTheSelectionStays)
 {
-    auto bloc = makeBloc<CustomerBloc>(customerWithId("C1001"));
+    auto bloc = makeBloc<CustomerBloc>(selectableCustomer("C1001"));
     auto seen = record(*bloc);
     Customer newcomer;
     newcomer.fullName = QStringLiteral("Hoa Pham");
@@ -197,7 +197,7 @@ TEST_F(CustomerSelection, ARegisteredCustomerCanBeFoundAndSelectedAndTheSelectio
 
 TEST_F(CustomerSelection, ClearingKeepsTheLastResultAndStatesCarryUntouchedInputs)
 {
-    auto bloc = makeBloc<CustomerBloc>(customerWithId("C1001"));
+    auto bloc = makeBloc<CustomerBloc>(selectableCustomer("C1001"));
     auto seen = record(*bloc);
     bloc->add(SearchCustomerByKeyWord{false, QStringLiteral("tanaka"), false});
     ASSERT_TRUE(waitUntil([&] { return seen->size() == 2; }));
@@ -213,7 +213,7 @@ TEST_F(CustomerSelection, ClearingKeepsTheLastResultAndStatesCarryUntouchedInput
     EXPECT_FALSE(bloc->customer());
 
     // The events nobody acts on change nothing.
-    bloc->add(CustomerChange{customerWithId("C1002"), QStringLiteral("O1")});
+    bloc->add(CustomerChange{selectableCustomer("C1002"), QStringLiteral("O1")});
     bloc->add(InputSearchKeywordRequest{QStringLiteral("x")});
     pumpEvents(20);
     EXPECT_EQ(seen->size(), 3u);

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
 #include <gtest/gtest.h>
@@ -100,7 +99,8 @@ protected:
                                     ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
         const ZXing::Result result =
             ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
-        return result.isValid() ? result.text() : std::string();
+        return result.isValid() ? QString::fromStdWString(result.text()).toStdString()
+                                : std::string();
     }
 
     SignInTerminal terminal;

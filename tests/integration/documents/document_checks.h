@@ -6,6 +6,7 @@
 
 #include "app/core/json_support.h"
 #include "tests/support/printed_lines.h"
+#include "tests/unit/domain_records/qt_printers.h"
 
 #include <QImage>
 #include <QString>
@@ -24,9 +25,3 @@ void expectMatchesGoldenImage(const QImage &image, const QString &name);
 void expectMatchesGoldenJson(const Json &values, const QString &name);
 
 } // namespace brevane::test
-
-// Readable failures: texts print as text.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}

@@ -33,7 +33,7 @@ User waiter()
         Json{{"code", "S07"}, {"name", "Mai Tran"}, {"display_name", "Mai"}, {"authority", "50"}});
 }
 
-OrderItem makeLine(const LineSpec &spec)
+OrderItem makeDocumentLine(const DocumentLineSpec &spec)
 {
     OrderItem line;
     const QString code = QStringLiteral("M-") + spec.name.left(4).toUpper();
@@ -100,10 +100,10 @@ PromotionPtr makePromotion(PaymentType type, const QString &name, double value,
 
 Order paidOrder()
 {
-    OrderItem pizza = makeLine({.name = QStringLiteral("Margherita Pizza"),
-                                .price = 12.5,
-                                .quantity = 2,
-                                .translate = QStringLiteral("マルゲリータ")});
+    OrderItem pizza = makeDocumentLine({.name = QStringLiteral("Margherita Pizza"),
+                                        .price = 12.5,
+                                        .quantity = 2,
+                                        .translate = QStringLiteral("マルゲリータ")});
     ProductOption options;
     options.title = QStringLiteral("toppings");
     options.items = {
@@ -113,14 +113,14 @@ Order paidOrder()
     pizza.promotions = {
         makePromotion(PaymentType::ItemDiscount, QStringLiteral("Staff 10%"), 10, "percent")};
 
-    OrderItem lemonade =
-        makeLine({.name = QStringLiteral("Lemonade"), .price = 4, .quantity = 3, .taxValue = 8});
-    OrderItem mint =
-        makeLine({.name = QStringLiteral("Mint"), .price = 0.5, .quantity = 3, .taxValue = 8});
+    OrderItem lemonade = makeDocumentLine(
+        {.name = QStringLiteral("Lemonade"), .price = 4, .quantity = 3, .taxValue = 8});
+    OrderItem mint = makeDocumentLine(
+        {.name = QStringLiteral("Mint"), .price = 0.5, .quantity = 3, .taxValue = 8});
     mint.productParentId = lemonade.menuCode;
     lemonade.toppingItems = {mint};
 
-    OrderItem tiramisu = makeLine({.name = QStringLiteral("Tiramisu"), .price = 6});
+    OrderItem tiramisu = makeDocumentLine({.name = QStringLiteral("Tiramisu"), .price = 6});
     tiramisu.promotions = {makePromotion(PaymentType::ItemDiscount, QStringLiteral("Promo"), 1)};
 
     Order order;

@@ -26,7 +26,7 @@ struct OptionSpec
     QList<OptionSpec> nested = {};
 };
 
-struct LineSpec
+struct DocumentLineSpec
 {
     QString name;
     double price = 0;
@@ -37,7 +37,7 @@ struct LineSpec
     bool serviceFlag = true;
 };
 
-OrderItem makeLine(const LineSpec &spec);
+OrderItem makeDocumentLine(const DocumentLineSpec &spec);
 ProductOptionItem makeOption(const OptionSpec &spec);
 PromotionPtr makePromotion(PaymentType type, const QString &name, double value,
                            const QString &valueType = QStringLiteral("money"), qint64 quantity = 1,

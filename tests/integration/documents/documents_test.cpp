@@ -251,7 +251,7 @@ TEST_F(DocumentsTest, OptionItemsAppearWithTheirOwnAndTheirOptionsPrices)
 {
     // Extra cheese costs 1.50 itself, for 2; the sauce costs nothing itself but its "Hot" option
     // costs 0.50; plain costs nothing at all.
-    OrderItem pizza = makeLine({.name = QStringLiteral("Pizza"), .price = 10});
+    OrderItem pizza = makeDocumentLine({.name = QStringLiteral("Pizza"), .price = 10});
     ProductOption group;
     group.items = {
         makeOption({.name = QStringLiteral("Extra cheese"), .price = 1.5, .quantity = 2}),
@@ -303,10 +303,10 @@ TEST_P(PrintCheckMerge, ListsTheSentLinesMerged)
     check.orderCode = 7;
     check.posId = QStringLiteral("02");
     for (qsizetype i = 0; i < c.quantities.size(); ++i) {
-        OrderItem line = makeLine({.name = QStringLiteral("Soup"),
-                                   .price = c.zeroPrice ? 0.0 : 3.0,
-                                   .quantity = c.quantities[i],
-                                   .isNew = c.lastIsNew && i == c.quantities.size() - 1});
+        OrderItem line = makeDocumentLine({.name = QStringLiteral("Soup"),
+                                           .price = c.zeroPrice ? 0.0 : 3.0,
+                                           .quantity = c.quantities[i],
+                                           .isNew = c.lastIsNew && i == c.quantities.size() - 1});
         line.promotions = {makePromotion(PaymentType::ItemDiscount, QStringLiteral("-1"), 1)};
         check.items.append(line);
     }
@@ -416,7 +416,7 @@ TEST_F(DocumentsTest, AFaultyTemplatePrintsNothingAndSaysSo)
 // under its line with ">>", not as a line of its own.
 TEST_F(DocumentsTest, TheReprintListsTheLinesAsTheReceiptOfThePayment)
 {
-    OrderItem pizza = makeLine({.name = QStringLiteral("Pizza"), .price = 10});
+    OrderItem pizza = makeDocumentLine({.name = QStringLiteral("Pizza"), .price = 10});
     ProductOption group;
     group.items = {
         makeOption({.name = QStringLiteral("Extra cheese"), .price = 1.5, .quantity = 2})};

@@ -16,7 +16,6 @@ namespace {
 
 using mobile::ReceiptDetailScreen;
 using mobile::receipt_detail::Bottom;
-using mobile::receipt_detail::MenuRow;
 
 // Receipts of POS 01 on the demo day beside the demo's own (1 to 4): paid by card alone, paid in
 // cash with exactly the change back, and one with a line taken back and a bill discount that no
@@ -182,7 +181,7 @@ TEST_F(ReceiptDetailTest, LoadsByCheckNumberAndShowsLinesToppingsAndDiscounts)
     ASSERT_TRUE(screen->list());
     // The order header of the receipt, without a change action.
     ASSERT_TRUE(qobject_cast<mobile::Top *>(screen->header()));
-    const QList<MenuRow *> &rows = screen->list()->rows();
+    const QList<mobile::receipt_detail::MenuRow *> &rows = screen->list()->rows();
     ASSERT_EQ(rows.size(), 2);
     QStringList toppings;
     for (QLabel *label : rows[0]->toppings())
@@ -266,7 +265,7 @@ TEST_F(ReceiptDetailTest, ANegativeLineIsRedAndABillDiscountWithoutItsPromotionI
     // In Japanese the translated label and the promotion's type name differ.
     Translator::instance().setLanguage(QStringLiteral("ja"));
     openReceipt(103);
-    const QList<MenuRow *> &rows = screen->list()->rows();
+    const QList<mobile::receipt_detail::MenuRow *> &rows = screen->list()->rows();
     ASSERT_EQ(rows.size(), 2);
     const QColor red(CommonColor::red500);
     EXPECT_EQ(rows[1]->quantity()->text(), "-1");

@@ -8,6 +8,7 @@
 #include "app/view_mobile/drawer/app_drawer.h"
 #include "app/view_mobile/screens/top/top_screen.h"
 #include "tests/integration/handheld_shell/handheld_fixture.h"
+#include "tests/unit/domain_records/qt_printers.h"
 
 #include <QDir>
 #include <QLabel>
@@ -15,12 +16,6 @@
 #include <QToolButton>
 
 #include <ostream>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace brevane::test {
 

@@ -17,6 +17,7 @@
 #include "tests/support/state_recorder.h"
 #include "tests/support/store_server/store_server.h"
 #include "tests/support/test_env.h"
+#include "tests/unit/domain_records/qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-// Readable texts in the failures of these tests.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace brevane::test {
 

@@ -13,9 +13,9 @@ using namespace brevane::test;
 
 namespace {
 
-using Recommendations = OrdersClientTest;
+using RecommendationRequests = OrdersClientTest;
 
-TEST_F(Recommendations, ProductsAreAskedForWithTheTerminalsBrandOr1001)
+TEST_F(RecommendationRequests, ProductsAreAskedForWithTheTerminalsBrandOr1001)
 {
     struct Case
     {
@@ -53,7 +53,7 @@ TEST_F(Recommendations, ProductsAreAskedForWithTheTerminalsBrandOr1001)
     EXPECT_TRUE(errors.settle().empty());
 }
 
-TEST_F(Recommendations, ProductsNeedACustomerAndStatus200WhileCategoriesTakeAnyBody)
+TEST_F(RecommendationRequests, ProductsNeedACustomerAndStatus200WhileCategoriesTakeAnyBody)
 {
     PaymentRepository repository;
     EXPECT_TRUE(awaitTask(repository.getProductRecommend(QString())).isEmpty());
@@ -75,7 +75,7 @@ TEST_F(Recommendations, ProductsNeedACustomerAndStatus200WhileCategoriesTakeAnyB
     EXPECT_TRUE(errors.settle().empty());
 }
 
-TEST_F(Recommendations, CurrenciesNeedAllThreeKeysOfEachEntry)
+TEST_F(RecommendationRequests, CurrenciesNeedAllThreeKeysOfEachEntry)
 {
     CurrencyRepository repository;
     const QList<Currency> currencies = awaitTask(repository.getCurrencies());

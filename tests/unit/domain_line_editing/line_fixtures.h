@@ -5,17 +5,12 @@
 
 #include "app/domain/order/order.h"
 #include "app/domain/order/order_item.h"
+#include "tests/unit/domain_records/qt_printers.h"
 
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace brevane::test {
 

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QLayout>
 
-#define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
 #include <gtest/gtest.h>
@@ -213,5 +212,5 @@ TEST(PrintTemplate, QrCodeDecodesToItsText)
     const ZXing::Result result =
         ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
     ASSERT_TRUE(result.isValid());
-    EXPECT_EQ(result.text(), "https://pay.example/A1B2-0042");
+    EXPECT_EQ(result.text(), L"https://pay.example/A1B2-0042");
 }
