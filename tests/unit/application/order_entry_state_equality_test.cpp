@@ -188,6 +188,7 @@ TEST(OrderEntryStateEquality, TextFormsAreClassNamesSaveTwoCatalogStates)
         {stateText(CatalogState(RegionFetchSuccess{})), "RegionFetchSuccess"},
         {stateText(CatalogState(regionFailure)), "regions unavailable"},
         {stateText(CatalogState(FetchToppingSuccess{})), "FetchToppingSuccess"},
+        {stateText(CatalogState(FetchToppingFailure{})), "FetchToppingFailure"},
         {stateText(CatalogState(OpenDialogSelectTopping{})), "OpenDialogSelectTopping"},
         {stateText(CatalogState(SelectToppingSuccess{})), "SelectToppingSuccess"},
         {stateText(CatalogState(IncompleteToppingError{})), "IncompleteToppingError"},
