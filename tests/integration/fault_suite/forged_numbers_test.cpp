@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Forged, UnreadableOrder, ::testing::ValuesIn(kUnreadCas
 
 // Another terminal paid the order after the floor was last read, which still shows it ordered:
 // the order read shows it paid, and it opens as paid, with nothing to send or pay.
-TEST_F(OrderReads, AnOrderReadAsPaidOpensAsPaid)
+TEST_F(OrderReads, OpenTable_AnOrderReadAsPaidOpensAsPaid)
 {
     ASSERT_NE(hall3Ordered(), nullptr) << dialogTexts().join("|").toStdString();
     proxy.clearLog();

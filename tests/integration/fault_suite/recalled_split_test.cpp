@@ -107,8 +107,7 @@ TEST_P(RecalledSplitBill, AsksForTheRecalledBillAndRecordsThisPaymentAlone)
     ASSERT_TRUE(waitForAnimations());
     ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
     ASSERT_TRUE(waitForRoute(Routes::receiptList));
-    ASSERT_TRUE(tap(QStringLiteral("receiptRow_") +
-                    QString::number(recalled.value("check_number", qint64(0)))));
+    ASSERT_TRUE(tapReceiptRow(recalled.value("check_number", qint64(0))));
     pumpEvents(100);
     ASSERT_TRUE(tap(QStringLiteral("recallButton")));
     ASSERT_TRUE(enterPassword(QStringLiteral("9999")));
