@@ -34,6 +34,20 @@ QCoro::Task<ReceiptResponse> ReceiptRepository::getReceiptList(QString openDate,
     co_return receiptsOfReply(reply);
 }
 
+bool ReceiptRepository::isReceiptOf(const Receipt &receipt, const Order &order, qint64 sequence)
+{
+    return receipt.orderSequence == sequence &&
+           (receipt.storeCode.isEmpty() || order.storeId.isEmpty() ||
+            receipt.storeCode == order.storeId) &&
+           (receipt.openAt.isEmpty() || order.startTime.isEmpty() ||
+            receipt.openAt == order.startTime);
+}
+
+bool ReceiptRepository::sameReceipt(const Receipt &a, const Receipt &b)
+{
+    return a.posno == b.posno && a.checkNumber == b.checkNumber;
+}
+
 QStringList ReceiptRepository::filingPosCodes(const Order &order) const
 {
     QStringList posCodes;

@@ -42,6 +42,13 @@ public:
     // The POS codes whose lists may hold the receipts of `order`: a store server files a receipt
     // under the order's POS or under the paying terminal's, so the order's and this terminal's.
     QStringList filingPosCodes(const Order &order) const;
+    // True when `receipt` is one of the order whose sequence is `sequence`. A receipt names its
+    // order by sequence alone, and the paying terminal's list also holds the receipts of that
+    // terminal's own orders: one of another order with the same sequence can stand there. The
+    // store and, where both give one, the opening time tell them apart.
+    static bool isReceiptOf(const Receipt &receipt, const Order &order, qint64 sequence);
+    // The same receipt: a check number is its terminal's own.
+    static bool sameReceipt(const Receipt &a, const Receipt &b);
     // GET /pos/receipts/ with the given POS code, the store, open_date and check_number: the
     // first receipt of the reply. Throws ReceiptNotFound when the reply holds none.
     QCoro::Task<Receipt> getReceiptByCheckNo(QString openDate, qint64 checkNumber, QString posCode);

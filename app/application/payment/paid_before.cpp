@@ -58,18 +58,10 @@ QCoro::Task<QList<Receipt>> PaidBefore::standingReceiptsOf(Order order)
 {
     if (!mayStand(order))
         co_return QList<Receipt>{};
-    const QString openedAt = order.startTime;
-    const QString store = order.storeId;
     const QList<Receipt> receipts = co_await SettlementGate::receiptsOf(std::move(order));
     QList<Receipt> standing;
     for (const Receipt &receipt : receipts) {
-        // A receipt names its order by sequence alone; the paying terminal's list may hold one
-        // of its own order of that sequence: the store and, where both give one, the opening
-        // time tell them apart.
-        const bool ofTheOrder =
-            (receipt.storeCode.isEmpty() || store.isEmpty() || receipt.storeCode == store) &&
-            (receipt.openAt.isEmpty() || openedAt.isEmpty() || receipt.openAt == openedAt);
-        if (ofTheOrder && !receipt.isDeleted && receipt.status == ReceiptStatus::Normal)
+        if (!receipt.isDeleted && receipt.status == ReceiptStatus::Normal)
             standing.append(receipt);
     }
     co_return standing;

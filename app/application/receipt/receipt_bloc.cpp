@@ -310,22 +310,6 @@ bool isRowPayment(const ReceiptItemDiscount &row)
     return false;
 }
 
-bool sameReceipt(const Receipt &a, const Receipt &b)
-{
-    return a.posno == b.posno && a.checkNumber == b.checkNumber;
-}
-
-// A receipt names its order by sequence alone, and a store server may file it under the paying
-// terminal, whose list also holds the receipts of that terminal's own orders: one of another
-// order with the same sequence can stand there. A receipt is taken for `order` when it carries
-// the order's store and sequence and, where both give one, its opening time; what such a
-// receipt still gets wrong, the accounting below refuses.
-bool isReceiptOf(const Receipt &r, const Order &order, qint64 sequence)
-{
-    return r.orderSequence == sequence && r.storeCode == order.storeId &&
-           (r.openAt.isEmpty() || order.startTime.isEmpty() || r.openAt == order.startTime);
-}
-
 // True when the voided receipt and the order's other receipts together make up the order's
 // bill, a unit of rounding per bill aside: then no receipt of the order is missing, and none of
 // another order was taken for one of it.
@@ -487,10 +471,12 @@ QCoro::Task<std::optional<QList<Receipt>>> otherReceiptsOf(Order order, Receipt 
             co_return std::nullopt;
         }
         for (const Receipt &r : std::as_const(day.items)) {
-            if (r.isDeleted || sameReceipt(r, voided) || !isReceiptOf(r, order, sequence))
+            if (r.isDeleted || ReceiptRepository::sameReceipt(r, voided) ||
+                !ReceiptRepository::isReceiptOf(r, order, sequence))
                 continue;
-            const bool known = std::any_of(others.cbegin(), others.cend(),
-                                           [&](const Receipt &o) { return sameReceipt(o, r); });
+            const bool known = std::any_of(others.cbegin(), others.cend(), [&](const Receipt &o) {
+                return ReceiptRepository::sameReceipt(o, r);
+            });
             if (!known)
                 others.append(r);
         }

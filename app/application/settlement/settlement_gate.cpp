@@ -658,7 +658,7 @@ RecordedBill rowOf(const Receipt &receipt, bool withReceipt)
 
 // The receipts the server keeps of `order` today (deleted ones left out), by check number. A
 // store server files a receipt under the order's POS or under the paying terminal's: both are
-// read.
+// read, and a receipt there of another order with the same sequence is left out.
 QCoro::Task<QList<Receipt>> receiptsOf(Order order)
 {
     ReceiptRepository receipts;
@@ -668,10 +668,10 @@ QCoro::Task<QList<Receipt>> receiptsOf(Order order)
     for (const QString &posCode : std::as_const(posCodes)) {
         const ReceiptResponse day = co_await receipts.getReceiptList(order.openDate, posCode);
         for (const Receipt &receipt : day.items) {
-            if (receipt.orderSequence != sequence || receipt.isDeleted)
+            if (!ReceiptRepository::isReceiptOf(receipt, order, sequence) || receipt.isDeleted)
                 continue;
             const bool known = std::any_of(kept.cbegin(), kept.cend(), [&](const Receipt &r) {
-                return r.checkNumber == receipt.checkNumber;
+                return ReceiptRepository::sameReceipt(r, receipt);
             });
             if (!known)
                 kept.append(receipt);
@@ -946,7 +946,7 @@ bool SettlementGate::unknownOutcome(std::optional<int> status)
 {
     // No reply (reset, time-out), a reply that could not be read, or a server or gateway error:
     // the post may have been recorded all the same.
-    return !status || (*status >= 200 && *status < 300) || (*status >= 500 && *status < 600);
+    return ApiException::unknownOutcome(status);
 }
 
 bool SettlementGate::refusedAsSettled(const ApiException &error)

@@ -11,7 +11,8 @@ using namespace brevane;
 
 namespace {
 
-// What a failed post with each kind of answer leaves: may the server have recorded it?
+// What a failed post with each kind of answer leaves: may the server have recorded it? (A
+// server timing out the request may still have acted on it.)
 TEST(SettlementGateOutcome, UnknownWithoutAnAnswerAndOnAnyServerError)
 {
     const struct
@@ -22,8 +23,8 @@ TEST(SettlementGateOutcome, UnknownWithoutAnAnswerAndOnAnyServerError)
         {std::nullopt, true}, // reset, time-out, refused connection
         {200, true},          // a reply of the wrong shape
         {204, true},          {301, false}, {400, false}, {401, false}, {404, false},
-        {409, false},         {499, false}, {500, true},  {502, true},  {503, true},
-        {504, true},          {599, true},
+        {408, true},          {409, false}, {499, false}, {500, true},  {502, true},
+        {503, true},          {504, true},  {599, true},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(SettlementGate::unknownOutcome(c.status), c.unknown)
@@ -86,8 +87,7 @@ TEST(SettlementGateMatch, AmountsAndStaffTellThisTillsPaymentFromAnother)
         {"no payment time", receipt([](Receipt &r) { r.timePayment = QDateTime(); }), cashier,
          true},
         {"another staff member",
-         receipt([](Receipt &r) { r.staffName = QStringLiteral("Do Van Owner"); }), cashier,
-         false},
+         receipt([](Receipt &r) { r.staffName = QStringLiteral("Do Van Owner"); }), cashier, false},
         {"other total", receipt([](Receipt &r) { r.totalAmount = 140000; }), cashier, false},
         {"other cash", receipt([](Receipt &r) { r.cashReceived = 200000; }), cashier, false},
         {"by card", receipt([](Receipt &r) { r.credit = 130000; }), cashier, false},
