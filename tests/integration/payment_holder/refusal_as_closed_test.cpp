@@ -42,11 +42,13 @@ TEST_F(RefusalAsClosed, OneOrderSettledAloneIsReadWhateverFormItsSequenceTakes)
         holder.paidElsewhere = [] { ADD_FAILURE() << "the order is not paid"; };
         bool handled = true;
         bool done = false;
-        auto refusal = [&]() -> QCoro::Task<> {
+        // The coroutine reads its captures through the lambda: the lambda outlives it.
+        const auto refuse = [&]() -> QCoro::Task<> {
             handled = co_await holder.afterRefusal(
                 ApiException(QStringLiteral("orderClosed"), 400, std::nullopt), order, settling);
             done = true;
-        }();
+        };
+        auto refusal = refuse();
         ASSERT_TRUE(waitUntil([&] { return done; }));
         const std::vector<HttpError> &said = alerts.settle();
         if (c.oneOfSeveral) {
