@@ -130,18 +130,11 @@ protected:
                waitUntil([&] { return payment()->runningHandlers() == 0; }) &&
                (pumpEvents(50), true);
     }
-    // Hall 3's pho and bun cha split into two bills (the pho on the first), on the payment
-    // screen of the two.
-    bool hall3SplitOnPayment()
+    // From the payment screen of a two-line order: the first line split off into a bill of its
+    // own, and back on the payment screen of the two bills, the holder idle.
+    bool firstLineSplitOff()
     {
-        if (!cashierToTheFloor() ||
-            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
-            return false;
-        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
-        if (!screen || !addProduct(screen, 0, QStringLiteral("F102")) ||
-            !addProduct(screen, 0, QStringLiteral("F103")) ||
-            !tap(QStringLiteral("order_payment_button")) || !waitForRoute(Routes::payment, 10000) ||
-            !waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }))
+        if (!waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }))
             return false;
         pumpEvents(50);
         if (!tap(QStringLiteral("splitBillButton")) || !waitForRoute(Routes::splitBill, 10000))
@@ -171,6 +164,19 @@ protected:
                    return payment() && payment()->orders().size() == 2 &&
                           payment()->runningHandlers() == 0;
                });
+    }
+    // Hall 3's pho and bun cha split into two bills (the pho on the first), on the payment
+    // screen of the two.
+    bool hall3SplitOnPayment()
+    {
+        if (!cashierToTheFloor() ||
+            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
+            return false;
+        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
+        return screen && addProduct(screen, 0, QStringLiteral("F102")) &&
+               addProduct(screen, 0, QStringLiteral("F103")) &&
+               tap(QStringLiteral("order_payment_button")) &&
+               waitForRoute(Routes::payment, 10000) && firstLineSplitOff();
     }
     // The till's program ends and starts again (its screens and holders made anew; what it
     // keeps on disk stays), and the cashier walks back to the floor.

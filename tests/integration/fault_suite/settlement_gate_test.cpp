@@ -318,38 +318,8 @@ protected:
     bool splitCheckedOnCheckBill()
     {
         settings.receipt([](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
-        if (!onPayment(std::nullopt) ||
-            !waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }))
-            return false;
-        pumpEvents(50);
-        if (!tap(QStringLiteral("splitBillButton")) || !waitForRoute(Routes::splitBill, 10000))
-            return false;
-        SplitbillContent *split = page<SplitbillScreen>()->content();
-        if (!waitUntil([&] {
-                return split->split().isOrderLoaded() && split->split().runningHandlers() == 0 &&
-                       split->split().state().mainOrder.items.size() == 2;
-            }))
-            return false;
-        pumpEvents(50);
-        if (!tap(QStringLiteral("splitNewButton")) || !waitUntil([&] {
-                return split->cards().size() == 1 && split->mainMoveCells().size() == 2 &&
-                       split->split().runningHandlers() == 0;
-            }))
-            return false;
-        pumpEvents(50);
-        click(split->mainMoveCells()[0]->moveAllButton());
-        if (!waitUntil([&] {
-                const SplitbillState &state = split->split().state();
-                return state.subOrders.size() == 1 && state.mainOrder.items.size() == 1 &&
-                       split->split().runningHandlers() == 0;
-            }))
-            return false;
-        if (!tap(QStringLiteral("orderPaymentButton")) || !waitForRoute(Routes::payment, 10000) ||
-            !waitUntil([&] {
-                return payment() && payment()->orders().size() == 2 &&
-                       payment()->runningHandlers() == 0 &&
-                       find(QStringLiteral("bill_check_button")) != nullptr;
-            }))
+        if (!onPayment(std::nullopt) || !firstLineSplitOff() ||
+            !waitUntil([&] { return find(QStringLiteral("bill_check_button")) != nullptr; }))
             return false;
         pumpEvents(50);
         printer.clear();
