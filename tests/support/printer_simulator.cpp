@@ -75,7 +75,7 @@ QImage PrinterJob::image() const
 // The state of one connection: bytes not yet parsed and the job being filled.
 struct PrinterSimulator::Connection
 {
-    int index = 0;
+    int index = 0; // its slot in m_connectionBytes, from 1; 0: opened before the last clear
     QByteArray pending;
     qint64 received = 0;
     qint64 dropAfter = -1;
@@ -319,6 +319,9 @@ void PrinterSimulator::clear()
 {
     m_jobs.clear();
     m_connectionBytes.clear();
+    // A connection still open keeps printing its jobs, but its bytes belong to before the clear.
+    for (const std::shared_ptr<Connection> &connection : std::as_const(m_sockets))
+        connection->index = 0;
     m_saved.clear();
     m_dropped = 0;
 }
@@ -352,7 +355,8 @@ void PrinterSimulator::onReadyRead(QTcpSocket *socket)
         drop = true;
     }
     connection.received += chunk.size();
-    m_connectionBytes[connection.index - 1].append(chunk);
+    if (connection.index > 0)
+        m_connectionBytes[connection.index - 1].append(chunk);
     connection.pending.append(chunk);
     QList<PrinterJob> done;
     connection.parse(done, false);
