@@ -632,8 +632,12 @@ TEST_P(RecalledReceipt, ItsOrderIsPaidAfreshWithoutTheVoidedPayment)
     ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << dialogTexts().join("|").toStdString();
     ASSERT_TRUE(waitUntil([&] { return serverOrders()[0].value("is_paid", false) == true; }))
         << dialogTexts().join("|").toStdString();
+    // The server's log holds a request's status once its reply is written, after the order.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto log = terminal.server.requests().matching("POST", "/pos/table-payment/");
+        return !log.empty() && log.back().status != 0;
+    }));
     const auto posted = terminal.server.requests().matching("POST", "/pos/table-payment/");
-    ASSERT_FALSE(posted.empty());
     ASSERT_EQ(posted.back().status, 200);
     const Json sent = posted.back().json();
     EXPECT_EQ(sent.value("cash_received", -1.0), c.byCard ? 0 : 130000);
