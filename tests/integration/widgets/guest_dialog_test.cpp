@@ -52,6 +52,9 @@ protected:
     // Opens the dialog; `result` gets what OK hands back.
     void open(qint64 guests, const QString &region, std::optional<Order> order = std::nullopt)
     {
+        // A dialog closed before goes only once its task has ended; until then it would be the
+        // one found here.
+        ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
         running.emplace(openTableGuestDialog(
             &page, guests, region, false,
             [this](const TableGuestResult &r, QWidget *context) {
