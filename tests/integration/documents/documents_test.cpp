@@ -416,10 +416,17 @@ TEST_F(DocumentsTest, AFaultyTemplatePrintsNothingAndSaysSo)
 // under its line with ">>", not as a line of its own.
 TEST_F(DocumentsTest, TheReprintListsTheLinesAsTheReceiptOfThePayment)
 {
+    // An option's own options are part of the price too: the croutons of the side salad, and the
+    // hot flavour of a sauce that costs nothing itself.
     OrderItem pizza = makeDocumentLine({.name = QStringLiteral("Pizza"), .price = 10});
     ProductOption group;
     group.items = {
-        makeOption({.name = QStringLiteral("Extra cheese"), .price = 1.5, .quantity = 2})};
+        makeOption({.name = QStringLiteral("Extra cheese"), .price = 1.5, .quantity = 2}),
+        makeOption({.name = QStringLiteral("Side salad"),
+                    .price = 2,
+                    .nested = {{.name = QStringLiteral("Croutons"), .price = 0.75}}}),
+        makeOption({.name = QStringLiteral("Sauce"),
+                    .nested = {{.name = QStringLiteral("Hot"), .price = 0.5}}})};
     pizza.toppings = {group};
     Order withOption;
     withOption.orderCode = 9;
@@ -427,8 +434,10 @@ TEST_F(DocumentsTest, TheReprintListsTheLinesAsTheReceiptOfThePayment)
     withOption.estimatePro(2);
 
     const QStringList original = lines(PrinterUtil::createItemList(withOption.items, pos));
-    ASSERT_FALSE(original.filter(QStringLiteral(">>Extra cheese")).isEmpty())
-        << original.join('\n').toStdString();
+    for (const char *row : {">>Extra cheese", ">>Side salad", "Croutons", ">>Sauce", "Hot"})
+        ASSERT_FALSE(original.filter(QLatin1String(row)).isEmpty())
+            << row << "\n"
+            << original.join('\n').toStdString();
     EXPECT_EQ(lines(PrinterUtil::createReceiptItemList(storedReceipt(withOption).items, pos)),
               original);
 }
