@@ -513,10 +513,17 @@ PrintRows PrinterUtil::createItemList(const QList<OrderItem> &items, const Pos &
                              line.quantity, line.totalPrice, false, false, currency, line.translate,
                              line.taxValue));
         for (const OrderItem &topping : line.toppingItems) {
-            if (topping.price > 0)
+            // A sent line's options are topping lines, an option's own options (a salad's
+            // croutons) topping lines of it: they print as those of a line not sent yet do.
+            if (topping.price > 0 || !topping.toppingItems.isEmpty())
                 append(addItemWidget(topping.menuName, topping.price, topping.quantity,
                                      topping.totalPrice, true, false, currency, topping.translate,
                                      topping.taxValue));
+            for (const OrderItem &nested : topping.toppingItems)
+                if (nested.price > 0)
+                    append(addItemWidget(nested.menuName, nested.price, nested.quantity,
+                                         nested.totalPrice, false, true, currency, nested.translate,
+                                         nested.taxValue));
         }
         for (const ProductOption &group : line.toppings) {
             for (const ProductOptionItem &option : group.items) {

@@ -428,13 +428,20 @@ TEST_F(DocumentsTest, TheReprintListsTheLinesAsTheReceiptOfThePayment)
         makeOption({.name = QStringLiteral("Sauce"),
                     .nested = {{.name = QStringLiteral("Hot"), .price = 0.5}}})};
     pizza.toppings = {group};
+    // The same as a sent line holds them: topping lines, the croutons a topping line of the salad.
+    OrderItem rice = makeDocumentLine({.name = QStringLiteral("Rice set"), .price = 8});
+    OrderItem salad = makeDocumentLine({.name = QStringLiteral("Green salad"), .price = 1});
+    salad.toppingItems = {
+        makeDocumentLine({.name = QStringLiteral("Sesame croutons"), .price = 0.25})};
+    rice.toppingItems = {salad};
     Order withOption;
     withOption.orderCode = 9;
-    withOption.items = {pizza};
+    withOption.items = {pizza, rice};
     withOption.estimatePro(2);
 
     const QStringList original = lines(PrinterUtil::createItemList(withOption.items, pos));
-    for (const char *row : {">>Extra cheese", ">>Side salad", "Croutons", ">>Sauce", "Hot"})
+    for (const char *row : {">>Extra cheese", ">>Side salad", "Croutons", ">>Sauce", "Hot",
+                            ">>Green salad", "Sesame croutons"})
         ASSERT_FALSE(original.filter(QLatin1String(row)).isEmpty())
             << row << "\n"
             << original.join('\n').toStdString();
