@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -512,17 +513,37 @@ PrintRows PrinterUtil::createItemList(const QList<OrderItem> &items, const Pos &
                              line.quantity, line.totalPrice, false, false, currency, line.translate,
                              line.taxValue));
         for (const OrderItem &topping : line.toppingItems) {
-            if (topping.price > 0)
+            // A sent line's options are topping lines, an option's own options (a salad's
+            // croutons) topping lines of it: they print as those of a line not sent yet do.
+            if (topping.price > 0 || !topping.toppingItems.isEmpty())
                 append(addItemWidget(topping.menuName, topping.price, topping.quantity,
                                      topping.totalPrice, true, false, currency, topping.translate,
                                      topping.taxValue));
+            for (const OrderItem &nested : topping.toppingItems)
+                if (nested.price > 0)
+                    append(addItemWidget(nested.menuName, nested.price, nested.quantity,
+                                         nested.totalPrice, false, true, currency, nested.translate,
+                                         nested.taxValue));
         }
         for (const ProductOption &group : line.toppings) {
             for (const ProductOptionItem &option : group.items) {
-                if (option.price > 0)
+                // An option's own options (a salad's croutons) are part of the line's price: they
+                // print under it, and it prints for them even when it costs nothing itself, as the
+                // stored receipt's reprint lists them.
+                const bool hasOwnOptions =
+                    std::any_of(option.toppings.cbegin(), option.toppings.cend(),
+                                [](const ProductOption &g) { return !g.items.isEmpty(); });
+                if (option.price > 0 || hasOwnOptions)
                     append(addItemWidget(option.name, option.price, option.quantity,
                                          option.price * double(option.quantity), true, false,
                                          currency, option.translate, option.taxValue));
+                for (const ProductOption &nestedGroup : option.toppings)
+                    for (const ProductOptionItem &nested : nestedGroup.items)
+                        if (nested.price > 0)
+                            append(addItemWidget(nested.name, nested.price, nested.quantity,
+                                                 nested.price * double(nested.quantity), false,
+                                                 true, currency, nested.translate,
+                                                 nested.taxValue));
             }
         }
         for (const PromotionPtr &promotion : line.promotions) {

@@ -95,16 +95,17 @@ void OrderDetailBloc::registerPaymentHandlers()
         // The server refused the bill as one of an earlier read of the order.
         bool billStale = false;
         std::optional<ApiException> refusal;
+        // The bill carries the working order's lines: on the check-bill screen, and for a checked
+        // order, that is its summary, with the lines of one product folded into one. A copy of
+        // its own (promotions included), so what is posted and printed is the bill as it left.
+        QList<Order> bill;
+        bill.append(m_order.clone());
         try {
             OrderRepository repository;
             const std::optional<qint64> templateId = promotionTemplateIdToSend();
-            // The bill carries the working order's lines: on the check-bill screen, and for a
-            // checked order, that is its summary, with the lines of one product folded into one.
-            QList<Order> bill;
-            bill.append(m_order);
             QCoro::Task<ApiResponse> request =
                 throughCheck
-                    ? repository.checkBill(m_order, digits, templateId,
+                    ? repository.checkBill(bill.front(), digits, templateId,
                                            SettlementGate::refusalsToldByCaller())
                     : repository.payment(bill, digits, e.isCheckBill, templateId,
                                          SettlementGate::refusalsToldByCaller(), splitBill);
@@ -160,6 +161,8 @@ void OrderDetailBloc::registerPaymentHandlers()
             emit(std::move(unchanged));
             co_return;
         }
+        // Recorded: the receipt is the bill the server took, whatever was tapped meanwhile.
+        m_order = bill.front();
         // The server now holds the order as a checked bill: its payment settles that check.
         if (e.isCheckBill)
             m_order.status = kPaidOrderInCheckBill;

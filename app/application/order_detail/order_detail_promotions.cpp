@@ -44,6 +44,8 @@ void OrderDetailBloc::registerPromotionHandlers()
 {
     on<EnterAmountOrderEvent>(
         [this](const EnterAmountOrderEvent &e, Emitter &emit) -> QCoro::Task<> {
+            if (m_paying)
+                co_return; // the bill on its way to the server takes no change
             emit(makeState<order_detail::Loading>());
             switch (e.action) {
             case ActionPayment::tip:
@@ -64,6 +66,8 @@ void OrderDetailBloc::registerPromotionHandlers()
         });
     on<AddPromotionOrderItemEvent>(
         [this](const AddPromotionOrderItemEvent &e, Emitter &emit) -> QCoro::Task<> {
+            if (m_paying)
+                co_return; // the bill on its way to the server takes no change
             emit(makeState<order_detail::Loading>());
             bool exceeded = false;
             if (m_selectedIndex >= 0 && m_selectedIndex < m_order.items.size() &&
@@ -99,6 +103,8 @@ void OrderDetailBloc::registerPromotionHandlers()
         });
     on<AddPromotionOrderEvent>(
         [this](const AddPromotionOrderEvent &e, Emitter &emit) -> QCoro::Task<> {
+            if (m_paying)
+                co_return; // the bill on its way to the server takes no change
             emit(makeState<order_detail::Loading>());
             if (m_order.items.isEmpty()) {
                 emit(withMessage<order_detail::Error>(QStringLiteral("Order have no order item")));
@@ -135,6 +141,8 @@ void OrderDetailBloc::registerPromotionHandlers()
         });
     on<RemovePromotionOrderEvent>(
         [this](const RemovePromotionOrderEvent &e, Emitter &emit) -> QCoro::Task<> {
+            if (m_paying)
+                co_return; // the bill on its way to the server takes no change
             emit(makeState<order_detail::Loading>());
             // The entries of the removed one's kind, paid or still to pay as it is: removing an
             // entry still to pay never takes a paid one of the same wallet with it.
@@ -157,6 +165,8 @@ void OrderDetailBloc::registerPromotionHandlers()
         });
     on<UpdatePromotionOrderEvent>(
         [this](const UpdatePromotionOrderEvent &e, Emitter &emit) -> QCoro::Task<> {
+            if (m_paying)
+                co_return; // the bill on its way to the server takes no change
             emit(makeState<order_detail::Loading>());
             for (const PromotionPtr &held : m_order.promotions) {
                 if (held && sameKind(*held, e.promotion))

@@ -223,9 +223,14 @@ Receipt storedReceipt(const Order &order, bool deleted)
                                                                nested.quantity, nested.taxValue));
                 item.toppings.append(topping);
             }
-        for (const OrderItem &topping : line.toppingItems)
-            item.toppings.append(receiptTopping(topping.menuName, topping.price, topping.quantity,
-                                                topping.taxValue));
+        for (const OrderItem &topping : line.toppingItems) {
+            ReceiptItem stored =
+                receiptTopping(topping.menuName, topping.price, topping.quantity, topping.taxValue);
+            for (const OrderItem &nested : topping.toppingItems)
+                stored.toppings.append(receiptTopping(nested.menuName, nested.price,
+                                                      nested.quantity, nested.taxValue));
+            item.toppings.append(stored);
+        }
         for (const PromotionPtr &p : line.itemDiscountPromotion())
             item.promotions.append(receiptPromotion(*p, p->applyValueInclude));
         item.hasPromotion = !item.promotions.isEmpty();

@@ -416,19 +416,35 @@ TEST_F(DocumentsTest, AFaultyTemplatePrintsNothingAndSaysSo)
 // under its line with ">>", not as a line of its own.
 TEST_F(DocumentsTest, TheReprintListsTheLinesAsTheReceiptOfThePayment)
 {
+    // An option's own options are part of the price too: the croutons of the side salad, and the
+    // hot flavour of a sauce that costs nothing itself.
     OrderItem pizza = makeDocumentLine({.name = QStringLiteral("Pizza"), .price = 10});
     ProductOption group;
     group.items = {
-        makeOption({.name = QStringLiteral("Extra cheese"), .price = 1.5, .quantity = 2})};
+        makeOption({.name = QStringLiteral("Extra cheese"), .price = 1.5, .quantity = 2}),
+        makeOption({.name = QStringLiteral("Side salad"),
+                    .price = 2,
+                    .nested = {{.name = QStringLiteral("Croutons"), .price = 0.75}}}),
+        makeOption({.name = QStringLiteral("Sauce"),
+                    .nested = {{.name = QStringLiteral("Hot"), .price = 0.5}}})};
     pizza.toppings = {group};
+    // The same as a sent line holds them: topping lines, the croutons a topping line of the salad.
+    OrderItem rice = makeDocumentLine({.name = QStringLiteral("Rice set"), .price = 8});
+    OrderItem salad = makeDocumentLine({.name = QStringLiteral("Green salad"), .price = 1});
+    salad.toppingItems = {
+        makeDocumentLine({.name = QStringLiteral("Sesame croutons"), .price = 0.25})};
+    rice.toppingItems = {salad};
     Order withOption;
     withOption.orderCode = 9;
-    withOption.items = {pizza};
+    withOption.items = {pizza, rice};
     withOption.estimatePro(2);
 
     const QStringList original = lines(PrinterUtil::createItemList(withOption.items, pos));
-    ASSERT_FALSE(original.filter(QStringLiteral(">>Extra cheese")).isEmpty())
-        << original.join('\n').toStdString();
+    for (const char *row : {">>Extra cheese", ">>Side salad", "Croutons", ">>Sauce", "Hot",
+                            ">>Green salad", "Sesame croutons"})
+        ASSERT_FALSE(original.filter(QLatin1String(row)).isEmpty())
+            << row << "\n"
+            << original.join('\n').toStdString();
     EXPECT_EQ(lines(PrinterUtil::createReceiptItemList(storedReceipt(withOption).items, pos)),
               original);
 }

@@ -7,6 +7,8 @@
 #include "app/application/settlement/settlement_gate.h"
 #include "app/core/translator.h"
 
+#include <functional>
+
 using namespace brevane;
 using namespace brevane::test;
 
@@ -263,6 +265,65 @@ TEST_F(OrderDetailPrinting, ReleasedWhileThePaymentIsOnItsWayItsReceiptStillPrin
     ASSERT_TRUE(printer.waitForIdle(10000));
     EXPECT_EQ(receiptsPrinted(), 1);
     EXPECT_EQ(recordedPayments(), 1u);
+}
+
+// A tap on the payment page while the payment is on its way (the second tap of a double tap on
+// Finish lands on a note that the busy page moved under the finger) changes nothing: the order the
+// receipt prints from is the bill the server took, cash and change as recorded.
+TEST_F(OrderDetailPrinting, ATapWhileThePaymentIsOnItsWayChangesNeitherBillNorReceipt)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<OrderDetailListEvent(const Order &)> tap;
+    };
+    const std::vector<Case> cases = {
+        {"more cash keyed",
+         [](const Order &o) {
+             return EnterAmountOrderEvent{o.due + 10000, ActionPayment::cash};
+         }},
+        {"a tip keyed",
+         [](const Order &) {
+             return EnterAmountOrderEvent{5000, ActionPayment::tip};
+         }},
+        {"the cash taken off",
+         [](const Order &) {
+             Promotion cash;
+             cash.type = toWire(PaymentType::Cash);
+             return RemovePromotionOrderEvent{cash};
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        handheldOrder = addHandheldDetailOrder(server);
+        printer.clear();
+        usePrinter();
+        load();
+        const double due = bloc->order().due;
+        send(EnterAmountOrderEvent{due + 1000, ActionPayment::cash});
+        const size_t posted = payments().size();
+        server.setFault("POST", "/pos/table-payment/", RouteFault::delay(500).times(1));
+        bloc->add(PaymentOrderEvent{User{}, false});
+        ASSERT_TRUE(waitUntil([&] { return payments().size() == posted + 1; }));
+        bloc->add(c.tap(bloc->order()));
+        // The page shows the bill on its way as it left.
+        EXPECT_EQ(bloc->order().cashReceived, due + 1000);
+        EXPECT_EQ(bloc->order().cashTip, 0);
+        ASSERT_TRUE(waitUntil([&] { return bloc->runningHandlers() == 0; }, 30000));
+        ASSERT_TRUE(printer.waitForIdle(10000));
+        EXPECT_EQ(receiptsPrinted(), 1);
+        ASSERT_EQ(recordedPayments(), 1u);
+        // What the receipt printed from is what the server recorded.
+        EXPECT_EQ(bloc->order().cashReceived, due + 1000);
+        EXPECT_EQ(bloc->order().cashTip, 0);
+        EXPECT_EQ(bloc->order().change, 1000);
+        for (const Json &receipt : server.data().get("receipts")) {
+            if (receipt.value("order_sequence", Json()) == Json(sequence()) &&
+                receipt.value("open_date", Json()) == Json(openDate())) {
+                EXPECT_EQ(receipt.value("cash_received", Json(0)).get<double>(), due + 1000);
+            }
+        }
+    }
 }
 
 // Two screens of the handheld pay the same order at once (the payment page left while its post

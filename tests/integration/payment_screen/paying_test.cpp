@@ -81,7 +81,11 @@ TEST_F(PaymentScreenTest, CashWithChangeShowsTheChangeAndOkReturnsToTheFloor)
     EXPECT_EQ(navigator->routeStack().last(), Routes::payment);
     // The buttons of the value dialogs are the dialogs' own.
     EXPECT_NE(qobject_cast<DialogButton *>(buttonIn(topDialog(), "changeOk")), nullptr);
-    buttonIn(topDialog(), "changeOk")->click();
+    // Enter answers OK, as in every other message of the till: the keyboard is the dialog's.
+    QWidget *focus = screen->window()->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == topDialog() || topDialog()->isAncestorOf(focus));
+    keyClick(focus, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::table; }));
     EXPECT_EQ(navigator->routeStack(), (QStringList{Routes::top, Routes::table}));
     EXPECT_TRUE(DialogService::contexts().isEmpty());

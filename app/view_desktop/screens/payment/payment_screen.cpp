@@ -522,6 +522,8 @@ QDialog *PaymentScreen::changeNotifyDialog(const QString &changeText,
             onOk(guard);
     });
     ok->setObjectName(QStringLiteral("changeOk"));
+    // Enter answers OK, as a tap on it does.
+    ok->setDefault(true);
     column->addWidget(ok, 0, Qt::AlignHCenter);
     dialog->cardLayout()->addWidget(content);
     DialogService::track(dialog);
