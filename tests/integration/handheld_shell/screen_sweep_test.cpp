@@ -430,7 +430,8 @@ protected:
 // sign-in asks for the sign-in alone, and the page reads again once signed in.
 TEST_P(HandheldFailedReadSweep, APageWhoseReadFailedSaysSoInItsOwnWords)
 {
-    const auto &[page, failure] = GetParam();
+    const FailedRead &page = std::get<0>(GetParam());
+    const ReadFailure failure = std::get<1>(GetParam());
     const QString shot = QString::fromLatin1(page.name) + QLatin1Char('_') +
                          QString::fromStdString(readFailureName(failure));
     mobile::TopScreen &top = open();

@@ -1468,7 +1468,9 @@ TEST_F(NewcomersDay, TheDrawerCountedToWhatItTookBalancesAndOneNetSaleShowsEvery
         {"CASH50K", 50000},   {"CASH20000", 20000}, {"CASH10000", 10000},
         {"CASH5000", 5000},   {"CASH2000", 2000},   {"CASH1000", 1000}};
     qint64 left = drawer;
-    for (const auto &[code, value] : notes) {
+    for (const auto &note : notes) {
+        const char *code = note.first;
+        const qint64 value = note.second;
         if (left < value)
             continue;
         // The grid is drawn anew after each count: the tile is tapped until it is the one

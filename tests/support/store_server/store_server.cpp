@@ -369,8 +369,9 @@ StoreServer::takeFault(const std::string &method, const std::string &path,
                        const std::multimap<std::string, std::string> &query)
 {
     const auto carriesQuery = [&query](const RouteFault &fault) {
-        for (const auto &[name, value] : fault.queryMatch) {
+        for (const auto &[name, wanted] : fault.queryMatch) {
             const auto [first, last] = query.equal_range(name);
+            const std::string &value = wanted;
             if (std::none_of(first, last,
                              [&value](const auto &item) { return item.second == value; }))
                 return false;
