@@ -17,13 +17,11 @@ export BREVANE_DOCUMENTS_DIR="$brevane_scratch/home/Documents"
 # brevane_run_suite BUILD_DIR [JOBS]
 brevane_run_suite() {
   local build_dir="$1"
-  # Two programs per core, and at least eight: a test spends most of its time waiting for the
-  # stand-in server, the printer simulator and its own timers, asleep (tests/support/test_env.cpp);
-  # the fault suite's payment cells use a quarter of one core over their run.
+  # Two programs per core: a test spends much of its time waiting for the stand-in server, the
+  # printer simulator and its own timers, asleep (tests/support/test_env.cpp). Four per core were
+  # tried on two cores: the suite took a minute less, but the tests that open a hundred thousand
+  # rows then shared a core four ways and ran past their limits.
   local jobs="${2:-$(($(nproc) * 2))}"
-  if [ -z "${2:-}" ] && [ "$jobs" -lt 8 ]; then
-    jobs=8
-  fi
   # The credential-store test needs a session bus with an unlocked keyring; every other test
   # runs without one.
   ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -E '^test_integration_keychain$'
