@@ -34,8 +34,8 @@ struct PaidBefore
     // Takes off `order` what `standing` paid and returns it: their lines, unit by unit (a line
     // of the same product, price, half flag and toppings gives up the units a receipt holds; a
     // line left with none goes), their promotions (a row of the same kind, name and amount, one
-    // for one), and the cash received and tips they hold. What is left is the bill still due;
-    // nothing changes without standing receipts.
+    // for one), the cash received and tips they hold, and their guests (never below none).
+    // What is left is the bill still due; nothing changes without standing receipts.
     static PaidBefore takeOff(Order &order, const QList<Receipt> &standing, int decimalDigits);
 
     // `bills` of the order with the lines paid before as a bill of their own in front: together
