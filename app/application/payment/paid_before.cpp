@@ -76,10 +76,9 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
     const double half = 0.5 / std::pow(10.0, decimalDigits);
     QList<ReceiptItemDiscount> rows;
     double cashReceived = 0, cashTip = 0, creditTip = 0;
-    qint64 guests = 0;
     for (const Receipt &receipt : standing) {
         paid.total += receipt.totalAmount + receipt.cashtip + receipt.credittip;
-        guests += receipt.guest;
+        paid.guests += receipt.guest;
         cashReceived += receipt.cashReceived;
         cashTip += receipt.cashtip;
         creditTip += receipt.credittip;
@@ -120,10 +119,15 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
     less(order.cashTip, cashTip);
     less(order.creditTip, creditTip);
     order.change = 0;
-    // The order counts the guests of every bill of its split; those of the bills that stand are
-    // on their receipts already, and the rest's receipt carries the others only.
-    order.guest = std::max<qint64>(0, order.guest - guests);
     return paid;
+}
+
+qint64 PaidBefore::guestsOfTheRest(const Order &order) const
+{
+    // The guests of the bills that stand are on their receipts already.
+    if (isEmpty())
+        return order.guest;
+    return std::max<qint64>(0, order.guest - guests);
 }
 
 QList<Order> PaidBefore::withPaidLines(const QList<Order> &bills) const
