@@ -100,6 +100,8 @@ void OrderDetailBloc::registerPaymentHandlers()
         // its own (promotions included), so what is posted and printed is the bill as it left.
         QList<Order> bill;
         bill.append(m_order.clone());
+        // The rest of a split carries the guests its standing receipts do not.
+        bill.front().guest = m_paidBefore.guestsOfTheRest(m_order);
         try {
             OrderRepository repository;
             const std::optional<qint64> templateId = promotionTemplateIdToSend();

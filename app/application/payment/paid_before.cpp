@@ -78,6 +78,7 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
     double cashReceived = 0, cashTip = 0, creditTip = 0;
     for (const Receipt &receipt : standing) {
         paid.total += receipt.totalAmount + receipt.cashtip + receipt.credittip;
+        paid.guests += receipt.guest;
         cashReceived += receipt.cashReceived;
         cashTip += receipt.cashtip;
         creditTip += receipt.credittip;
@@ -119,6 +120,14 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
     less(order.creditTip, creditTip);
     order.change = 0;
     return paid;
+}
+
+qint64 PaidBefore::guestsOfTheRest(const Order &order) const
+{
+    // The guests of the bills that stand are on their receipts already.
+    if (isEmpty())
+        return order.guest;
+    return std::max<qint64>(0, order.guest - guests);
 }
 
 QList<Order> PaidBefore::withPaidLines(const QList<Order> &bills) const

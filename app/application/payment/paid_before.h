@@ -21,6 +21,8 @@ struct PaidBefore
     QList<OrderItem> items;
     // What they took: their totals with tips.
     double total = 0;
+    // The guests on them.
+    qint64 guests = 0;
 
     bool isEmpty() const { return receipts.isEmpty(); }
 
@@ -35,8 +37,12 @@ struct PaidBefore
     // of the same product, price, half flag and toppings gives up the units a receipt holds; a
     // line left with none goes), their promotions (a row of the same kind, name and amount, one
     // for one), and the cash received and tips they hold. What is left is the bill still due;
-    // nothing changes without standing receipts.
+    // nothing changes without standing receipts. The order keeps its guests: see guestsOfTheRest.
     static PaidBefore takeOff(Order &order, const QList<Receipt> &standing, int decimalDigits);
+
+    // The guests the bill of what is left carries: `order`'s (which counts every bill of its
+    // split) less those on the standing receipts, never below none.
+    qint64 guestsOfTheRest(const Order &order) const;
 
     // `bills` of the order with the lines paid before as a bill of their own in front: together
     // they are what the server holds of the order, as the settlement gate compares them.

@@ -166,6 +166,7 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
             if (isClosed())
                 co_return false;
             m_paidBefore = PaidBefore::takeOff(currentOrder(), standing, openingDecimalPlaces);
+            currentOrder().guest = m_paidBefore.guestsOfTheRest(currentOrder());
         }
         takeOverOrderPayments();
 

@@ -66,6 +66,24 @@ void keepChosen(QList<ProductOption> &groups)
         group.items.removeIf([](const ProductOptionItem &item) { return item.actualQuanlity < 1; });
 }
 
+// An option item comes with its own groups as the catalog has them, nothing in them chosen yet
+// (the quantity an item is included with is no choice): of those only what is chosen stays.
+void keepChosenOwnOptions(QList<ProductOption> &groups)
+{
+    for (ProductOption &group : groups) {
+        for (ProductOptionItem &item : group.items)
+            keepChosen(item.toppings);
+    }
+}
+
+// The chosen items of `groups` with what is chosen of their own groups: a line holds what was
+// chosen for it and nothing else, so that its row, the basket's total and the sent line agree.
+void keepChosenOptions(QList<ProductOption> &groups)
+{
+    keepChosen(groups);
+    keepChosenOwnOptions(groups);
+}
+
 void removeShownGroups(QList<ProductOption> &groups)
 {
     groups.removeIf([](const ProductOption &group) {
@@ -285,6 +303,7 @@ QCoro::Task<> PurchaseProductBloc::addOrderItem(purchase_product::AddOrderItem e
                     group.checkIndex = item.checkOrder;
                 }
             }
+            basket_steps::keepChosenOwnOptions(groups);
             line.toppings = std::move(groups);
         }
         if (!m_order)
@@ -480,6 +499,7 @@ void PurchaseProductBloc::finishTopping(Emitter &emit)
                     item.actualQuanlity *= line->quantity;
                 chosen.append(std::move(copy));
             }
+            basket_steps::keepChosenOwnOptions(chosen);
             basket_steps::removeShownGroups(*target);
             target->append(chosen);
         }
@@ -564,11 +584,7 @@ QCoro::Task<> PurchaseProductBloc::sendOrderItem(purchase_product::SendOrderItem
         line.menuName = line.product ? line.product->name : QString();
         line.isNew = true;
         // The order time stays empty: the line encoder stamps the time of day the line is sent.
-        basket_steps::keepChosen(line.toppings);
-        for (ProductOption &group : line.toppings) {
-            for (ProductOptionItem &item : group.items)
-                basket_steps::keepChosen(item.toppings);
-        }
+        basket_steps::keepChosenOptions(line.toppings);
     }
 
     Order sending = *m_order;

@@ -56,6 +56,16 @@ protected:
                                QString::fromStdString(order.value("open_date", std::string()))));
         return day.value("net_sales", -1.0);
     }
+    // The day's guests as POS 01's daily report counts them.
+    qint64 guestsOfTheDay()
+    {
+        const Json order = hall3();
+        const Json report = serverGet(
+            QStringLiteral("/pos/get_generated_report/?pos_code=01&store_code=%1&open_date=%2")
+                .arg(QString::fromStdString(order.value("store_code", std::string())),
+                     QString::fromStdString(order.value("open_date", std::string()))));
+        return report.value("guest", qint64(-1));
+    }
     static bool leftPayment()
     {
         if (waitUntil([] { return find(QStringLiteral("changeOk")) != nullptr; }, 3000))
@@ -98,6 +108,8 @@ TEST_P(RecalledSplitBill, AsksForTheRecalledBillAndRecordsThisPaymentAlone)
     const double due = recalled.value("total_amount", 0.0);
     const double salesOfTheSplit = netSales();
     ASSERT_GT(salesOfTheSplit, 0);
+    const qint64 guestsOfTheSplit = guestsOfTheDay();
+    ASSERT_EQ(guestsOfTheSplit, 2);
 
     // The receipt list, the receipt, recall (a level-90 password), its reason.
     auto *floor = page<TablesScreen>();
@@ -169,6 +181,8 @@ TEST_P(RecalledSplitBill, AsksForTheRecalledBillAndRecordsThisPaymentAlone)
     EXPECT_EQ(bill.value("cash_received", -1.0), c.restByCard ? 0 : kHandedForTheRest);
     EXPECT_EQ(bill.value("cash_change", -1.0), change);
     EXPECT_EQ(bill.value("credit", -1.0), c.restByCard ? due : 0);
+    // The guests of the recalled bill: the other bill's are on its receipt still.
+    EXPECT_EQ(bill.value("guest", qint64(-1)), recalled.value("guest", qint64(0)));
     int rows = 0;
     for (const Json &promotion : bill.value("promotions", Json::array()))
         rows += promotion.value("payment_type", "") == (c.restByCard ? "Cash" : "Credit") ? 1 : 0;
@@ -186,6 +200,8 @@ TEST_P(RecalledSplitBill, AsksForTheRecalledBillAndRecordsThisPaymentAlone)
                                c.restByCard ? due : 0};
     EXPECT_EQ(receiptAmounts(paid), taken);
     EXPECT_EQ(netSales(), salesOfTheSplit);
+    EXPECT_EQ(paid.value("guest", qint64(-1)), recalled.value("guest", qint64(0)));
+    EXPECT_EQ(guestsOfTheDay(), guestsOfTheSplit);
     EXPECT_EQ(hall3().value("is_paid", false), true);
 
     // The paper and the drawer: this payment, the drawer only for cash taken now.

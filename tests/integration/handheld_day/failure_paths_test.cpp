@@ -470,9 +470,8 @@ TEST_F(HandheldFailures, APaymentRefusedAsClosedBehindAnOutwaitedOneFinishesTheO
     ASSERT_TRUE(
         waitUntil([&] { return !dialogs().isEmpty() && settled(*payment->orderDetailBloc()); }));
     closeAlerts();
-    env.settings.repository([](BasePosRepository::Settings &s) {
-        s.replyTimeout = ApiClient::kDefaultReplyTimeout;
-    });
+    env.settings.repository(
+        [](BasePosRepository::Settings &s) { s.replyTimeout = ApiClient::kDefaultReplyTimeout; });
     ASSERT_EQ(paymentsRecorded(), 0u) << "the first post still waits at the server";
 
     ASSERT_TRUE(tap(QStringLiteral("action.finish")));
@@ -1109,6 +1108,16 @@ protected:
                                QString::fromStdString(order.value("open_date", std::string()))));
         return day.value("net_sales", -1.0);
     }
+    // The day's guests as the daily report of POS `pos` counts them.
+    qint64 guestsOfTheDay(const Json &order)
+    {
+        const Json report = serverGet(
+            QStringLiteral("/pos/get_generated_report/?pos_code=%1&store_code=%2&open_date=%3")
+                .arg(QString::fromStdString(order.value("pos_code", std::string())),
+                     QString::fromStdString(order.value("store_code", std::string())),
+                     QString::fromStdString(order.value("open_date", std::string()))));
+        return report.value("guest", qint64(-1));
+    }
     // The order's receipts that stand.
     std::vector<Json> standing(const Json &order)
     {
@@ -1170,6 +1179,7 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
     const std::vector<Json> split = standing(order);
     ASSERT_EQ(split.size(), 2u);
     const double salesOfTheSplit = netSales(order);
+    const qint64 guestsOfTheSplit = guestsOfTheDay(order);
     const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
     const Json recalled = byCard(split[0]) == c.cardRecalled ? split[0] : split[1];
     const Json other = byCard(split[0]) == c.cardRecalled ? split[1] : split[0];
@@ -1236,6 +1246,8 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
     EXPECT_EQ(sent[0].value("cash_received", -1.0), 100000);
     EXPECT_EQ(sent[0].value("cash_change", -1.0), 100000 - due);
     EXPECT_EQ(sent[0].value("credit", -1.0), 0);
+    // The guests of the recalled bill: the other bill's are on its receipt still.
+    EXPECT_EQ(sent[0].value("guest", qint64(-1)), recalled.value("guest", qint64(0)));
 
     const std::vector<Json> after = standing(order);
     ASSERT_EQ(after.size(), 2u);
@@ -1245,6 +1257,9 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
     const PrintedAmounts taken{due, 100000, 100000 - due, 0};
     EXPECT_EQ(receiptAmounts(paid), taken);
     EXPECT_EQ(netSales(order), salesOfTheSplit);
+    EXPECT_EQ(paid.value("guest", qint64(-1)), recalled.value("guest", qint64(0)));
+    EXPECT_EQ(kept.value("guest", qint64(0)) + paid.value("guest", qint64(0)), 2);
+    EXPECT_EQ(guestsOfTheDay(order), guestsOfTheSplit);
     const QList<PrintedAmounts> printed = printedReceipts(printer);
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0], taken);

@@ -337,6 +337,68 @@ TEST_F(BasketTest, ASecondLevelChoiceChangesOnlyItsOptionItem)
     EXPECT_EQ(selectedLine(), line.arg(QString()));
 }
 
+// What a line costs is what is chosen for it, on its own page and on its option items' pages:
+// the row's price, the basket's total and what the server bills for the sent line agree, and an
+// option item's own options the waiter did not choose (the side salad's croutons) cost nothing.
+TEST_F(BasketTest, TheRowTheTotalAndTheSentLineCostWhatIsChosen)
+{
+    const Json target = serverOrderOn("T03");
+    const SendOrderItemParam param{
+        QStringLiteral("ST01"),
+        QString::fromStdString(target["open_date"].get<std::string>()),
+        target["order_sequence"].get<qint64>(),
+        QStringLiteral("JP"),
+        QStringLiteral("T03"),
+        -1,
+        target["guest"].get<qint64>(),
+        QString::fromStdString(target["primary_pos_code"].get<std::string>())};
+    struct Case
+    {
+        const char *name;
+        qint64 quantity; // of the line, set before the salad's own page
+        int croutons;    // taps on the croutons on the salad's own page
+        double price;    // the line with everything it carries
+    };
+    // The rice set 80,000, brown rice 5,000, the side salad twice 2 x 10,000, croutons 3,000.
+    const Case cases[] = {
+        {"brown rice and the salad twice", 1, 0, 105000},   {"with croutons once", 1, 1, 108000},
+        {"with croutons for each salad", 1, 2, 111000},     {"two sets, no croutons", 2, 0, 210000},
+        {"two sets with croutons once each", 2, 1, 216000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bloc = makeBloc<PurchaseProductBloc>(demoPos());
+        seen = record(*bloc);
+        addAndOpen("F204");
+        check(0, 1);
+        check(1, 0);
+        check(1, 0);
+        run(*bloc, FinishAddToppingToPurchaseProductEvent{});
+        for (qint64 q = 1; q < c.quantity; ++q)
+            run(*bloc, IncreaseQtyOrderItem{});
+        if (c.croutons > 0) {
+            // The salad is item 0 of the line's group 2 (the cutlery and the rice before it).
+            run(*bloc,
+                FetchToppingProductEvent{
+                    QStringLiteral("ST01"), QStringLiteral("OP_SIDE_SALAD"), true, 2, 0, {}});
+            ASSERT_NE(shownToppings(), nullptr);
+            for (int tap = 0; tap < c.croutons; ++tap)
+                check(1, 0);
+            run(*bloc, FinishAddToppingToPurchaseProductEvent{});
+        }
+        run(*bloc, ResumePurchaseProductList{});
+        const OrderItem line = loaded().order.items.value(0);
+        EXPECT_EQ(line.totalPriceWithToppings(), c.price) << describe(line).toStdString();
+        EXPECT_EQ(line.priceWithToppings(), c.price / double(c.quantity));
+        EXPECT_EQ(loaded().order.billTotalPrice, c.price);
+
+        const double before = serverOrderOn("T03").value("bill_total_price", 0.0);
+        run(*bloc, SendOrderItem{param});
+        ASSERT_EQ(names().back(), "PurchaseSuccess");
+        EXPECT_EQ(serverOrderOn("T03").value("bill_total_price", 0.0) - before, c.price);
+    }
+}
+
 // Sending: the target's keys on the order, every line new with the configured order_by, only
 // chosen options. Only a 200 with the order ends the basket; after anything else it stays and a
 // second send posts its lines once.
