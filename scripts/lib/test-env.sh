@@ -17,11 +17,15 @@ export BREVANE_DOCUMENTS_DIR="$brevane_scratch/home/Documents"
 # brevane_run_suite BUILD_DIR [JOBS]
 brevane_run_suite() {
   local build_dir="$1"
-  # Two programs per core: a test spends much of its time waiting for the stand-in server, the
-  # printer simulator and its own timers, asleep (tests/support/test_env.cpp). Four per core were
-  # tried on two cores: the suite took a minute less, but the tests that open a hundred thousand
-  # rows then shared a core four ways and ran past their limits.
+  # Two programs per core, and at least six: a test spends much of its time waiting for the
+  # stand-in server, the printer simulator and its own timers, asleep (tests/support/test_env.cpp),
+  # so on two cores four programs left half a core idle. Four per core were tried there: the suite
+  # took a minute and a half less, but the tests that open a hundred thousand rows then shared a
+  # core four ways and once ran past their limits.
   local jobs="${2:-$(($(nproc) * 2))}"
+  if [ -z "${2:-}" ] && [ "$jobs" -lt 6 ]; then
+    jobs=6
+  fi
   # The credential-store test needs a session bus with an unlocked keyring; every other test
   # runs without one.
   ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -E '^test_integration_keychain$'

@@ -383,6 +383,10 @@ TEST_F(OrderDetailScreenTest, TheAddScreenReloadsWithTheThreeKeysWhateverItsResu
     for (const Case &c : {Case{"nothing sent", QVariant()}, Case{"lines sent", QVariant(true)}}) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(sendLabel(), QStringLiteral("Add"));
+        // The button takes a tap once the page's read is in (a read under way hides it).
+        ASSERT_TRUE(waitUntil([&] {
+            return loaded() && body().sendButton()->isVisible() && body().sendButton()->isEnabled();
+        }));
         click(body().sendButton());
         ASSERT_TRUE(waitUntil([&] { return purchaseScreen() != nullptr; }));
         EXPECT_EQ(purchaseScreen()->param(), SendOrderItemParam::fromOrder(bloc().order()));
