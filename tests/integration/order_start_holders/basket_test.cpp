@@ -337,13 +337,10 @@ TEST_F(BasketTest, ASecondLevelChoiceChangesOnlyItsOptionItem)
     EXPECT_EQ(selectedLine(), line.arg(QString()));
 }
 
-// What a line costs is what is chosen for it, on its own page and on its option items' pages:
-// the row's price, the basket's total and what the server bills for the sent line agree, and an
-// option item's own options the waiter did not choose (the side salad's croutons) cost nothing.
-TEST_F(BasketTest, TheRowTheTotalAndTheSentLineCostWhatIsChosen)
+// The send's target: the server's order on T03 as `target` holds it.
+SendOrderItemParam sendingTo(const Json &target)
 {
-    const Json target = serverOrderOn("T03");
-    const SendOrderItemParam param{
+    return SendOrderItemParam{
         QStringLiteral("ST01"),
         QString::fromStdString(target["open_date"].get<std::string>()),
         target["order_sequence"].get<qint64>(),
@@ -352,6 +349,15 @@ TEST_F(BasketTest, TheRowTheTotalAndTheSentLineCostWhatIsChosen)
         -1,
         target["guest"].get<qint64>(),
         QString::fromStdString(target["primary_pos_code"].get<std::string>())};
+}
+
+// What a line costs is what is chosen for it, on its own page and on its option items' pages:
+// the row's price, the basket's total and what the server bills for the sent line agree, and an
+// option item's own options the waiter did not choose (the side salad's croutons) cost nothing.
+TEST_F(BasketTest, TheRowTheTotalAndTheSentLineCostWhatIsChosen)
+{
+    const Json target = serverOrderOn("T03");
+    const SendOrderItemParam param = sendingTo(target);
     struct Case
     {
         const char *name;
@@ -405,15 +411,7 @@ TEST_F(BasketTest, TheRowTheTotalAndTheSentLineCostWhatIsChosen)
 TEST_F(BasketTest, OnlyTheServerTakingTheLinesEndsTheBasketAndASecondSendPostsThemOnce)
 {
     const Json target = serverOrderOn("T03");
-    const SendOrderItemParam param{
-        QStringLiteral("ST01"),
-        QString::fromStdString(target["open_date"].get<std::string>()),
-        target["order_sequence"].get<qint64>(),
-        QStringLiteral("JP"),
-        QStringLiteral("T03"),
-        -1,
-        target["guest"].get<qint64>(),
-        QString::fromStdString(target["primary_pos_code"].get<std::string>())};
+    const SendOrderItemParam param = sendingTo(target);
     ASSERT_EQ(target["guest"], 3);
     const auto serverLines = [&] { return serverOrderOn("T03")["items"].size(); };
     const QString notSent = QStringLiteral("The lines did not reach the kitchen. Send them again.");
@@ -547,16 +545,21 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
     {
         const char *name;
         ProxyFault::Kind fault;
-        bool addSince;          // a line is added to the basket between the two sends
-        Other otherTerminal;    // what another terminal adds to the order between them
+        bool addSince;             // a line is added to the basket between the two sends
+        Other otherTerminal;       // what another terminal adds to the order between them
         std::optional<bool> asked; // staff's answer when asked (send again); none: not asked
-        size_t secondSendLines; // lines the second PATCH carries (0: no second PATCH)
-        size_t ours;            // lines of the basket on the server at the end
+        size_t secondSendLines;    // lines the second PATCH carries (0: no second PATCH)
+        size_t ours;               // lines of the basket on the server at the end
     };
     const Case cases[] = {
         {"the reply was lost", ProxyFault::Kind::ResetAfter, false, Other::None, {}, 0, 2},
-        {"the reply was lost and a line was added since", ProxyFault::Kind::ResetAfter, true,
-         Other::None, {}, 1, 2},
+        {"the reply was lost and a line was added since",
+         ProxyFault::Kind::ResetAfter,
+         true,
+         Other::None,
+         {},
+         1,
+         2},
         {"the request never reached the server",
          ProxyFault::Kind::ResetBefore,
          false,
@@ -586,7 +589,12 @@ TEST_F(BasketTest, ASendWithoutAnAnswerIsSettledByReadingTheOrderBeforeSendingAg
          ProxyFault::Kind::ResetAfter, false, Other::AddsTheSame, true, 2, 4},
         {"the request never reached the server and a handheld of this POS added the same: its "
          "look",
-         ProxyFault::Kind::ResetBefore, false, Other::SamePosAddsThe, {}, 0, 0},
+         ProxyFault::Kind::ResetBefore,
+         false,
+         Other::SamePosAddsThe,
+         {},
+         0,
+         0},
     };
     for (const LineEcho echo : {LineEcho::Exact, LineEcho::Stored})
         for (const Case &c : cases) {
