@@ -147,8 +147,7 @@ QCoro::Task<Order> OrderDetailBloc::loadOrder(QVariantMap parameters)
     Order loaded = co_await repository.loadOrderItems(std::move(parameters));
     // Receipts of the order that stand (the other bills of a split, one recalled) keep what
     // they paid: the order shown and paid here is the rest.
-    const QList<Receipt> standing = co_await PaidBefore::standingReceiptsOf(loaded);
-    m_paidBefore = PaidBefore::takeOff(loaded, standing, decimalPlaces());
+    m_paidBefore = co_await PaidBefore::applyTo(loaded, decimalPlaces());
     co_return loaded;
 }
 

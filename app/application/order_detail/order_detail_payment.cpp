@@ -200,7 +200,7 @@ void OrderDetailBloc::registerPaymentHandlers()
 }
 
 SettlementHolder OrderDetailBloc::settlementHolder(Emitter &emit,
-                                                  std::optional<SettlementGate::Resumed> &recorded)
+                                                   std::optional<SettlementGate::Resumed> &recorded)
 {
     SettlementHolder holder;
     holder.isClosed = [this] { return isClosed(); };
@@ -258,6 +258,12 @@ QCoro::Task<bool> OrderDetailBloc::throughGate(std::optional<User> user, Emitter
         co_return false;
     if (isSettled()) {
         finishPaidElsewhere(emit);
+        co_return false;
+    }
+    // Receipts of the order may stand that the handheld cannot tell: nothing is taken until a
+    // read tells them.
+    if (m_paidBefore.unknown) {
+        emit(withMessage<order_detail::Error>(PaidBefore::unknownMessage()));
         co_return false;
     }
     // Another terminal may have added or taken back a line, or paid the order, since it was

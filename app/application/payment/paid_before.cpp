@@ -1,6 +1,10 @@
 #include "app/application/payment/paid_before.h"
 
-#include "app/application/settlement/settlement_gate.h"
+#include "app/application/application_log.h"
+#include "app/application/payment/order_receipts.h"
+#include "app/core/translator.h"
+#include "app/domain/order/order_sequence.h"
+#include "app/repositories/receipt_repository.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,17 +58,79 @@ bool PaidBefore::mayStand(const Order &order)
            order.emoney != 0 || order.coupon != 0 || order.accountReceivable != 0;
 }
 
-QCoro::Task<QList<Receipt>> PaidBefore::standingReceiptsOf(Order order)
+bool PaidBefore::payExactly(const Order &order, const QList<Receipt> &receipts, int decimalDigits)
 {
-    if (!mayStand(order))
-        co_return QList<Receipt>{};
-    const QList<Receipt> receipts = co_await SettlementGate::receiptsOf(std::move(order));
-    QList<Receipt> standing;
-    for (const Receipt &receipt : receipts) {
-        if (!receipt.isDeleted && receipt.status == ReceiptStatus::Normal)
+    Order left = order;
+    const PaidBefore paid = takeOff(left, receipts, decimalDigits);
+    return paid.unmatchedUnits == 0 && left.items.isEmpty();
+}
+
+QCoro::Task<PaidBefore> PaidBefore::applyTo(Order &order, int decimalDigits)
+{
+    PaidBefore none;
+    none.heldGuests = order.guest;
+    const std::optional<OrderReceipts::Recall> recall = OrderReceipts::recallOf(order);
+    if (!recall && !mayStand(order))
+        co_return none;
+    QList<Receipt> all;
+    try {
+        all = co_await OrderReceipts::read(order);
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "receipts of the order not read:" << e.what();
+        PaidBefore unread = none;
+        unread.unknown = true;
+        unread.recalled = recall ? std::optional<Receipt>(recall->voided) : std::nullopt;
+        co_return unread;
+    }
+    QList<Receipt> standing, voided;
+    for (const Receipt &receipt : std::as_const(all)) {
+        if (receipt.isDeleted)
+            voided.prepend(receipt); // the last voided first
+        else if (receipt.status == ReceiptStatus::Normal)
             standing.append(receipt);
     }
-    co_return standing;
+    // The bill paid again: the receipt this terminal recalled, else a voided one that, with the
+    // standing receipts, paid exactly the order.
+    std::optional<Receipt> again;
+    if (recall) {
+        again = recall->voided;
+    } else {
+        for (const Receipt &receipt : std::as_const(voided)) {
+            if (payExactly(order, QList<Receipt>(standing) << receipt, decimalDigits)) {
+                again = receipt;
+                break;
+            }
+        }
+    }
+    Order rest = order;
+    PaidBefore paid = takeOff(rest, standing, decimalDigits);
+    paid.heldGuests = order.guest;
+    paid.heldItems = order.items;
+    paid.recalled = again;
+    bool told = paid.unmatchedUnits == 0;
+    if (recall && !recall->toldApart) {
+        // The recall could not tell the order's other receipts: they must make up its bill now.
+        told = told && payExactly(order, QList<Receipt>(standing) << recall->voided, decimalDigits);
+    } else if (!recall && standing.isEmpty()) {
+        // Payments on an order whose voided receipts paid only part of it, and no receipt that
+        // stands to hold them: another receipt may stand where this till does not read.
+        told = voided.isEmpty() || again.has_value();
+    }
+    if (!told) {
+        qCWarning(lcApplication).noquote()
+            << "the standing receipts of order" << orderSequenceText(order.orderCode)
+            << "cannot be told:" << standing.size() << "standing," << voided.size() << "voided,"
+            << paid.unmatchedUnits << "units not on the order";
+        PaidBefore untold = none;
+        untold.unknown = true;
+        untold.receipts = standing;
+        untold.recalled = again;
+        co_return untold;
+    }
+    if (standing.isEmpty())
+        co_return none; // nothing stands: the whole order is due
+    order = std::move(rest);
+    co_return paid;
 }
 
 PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int decimalDigits)
@@ -99,6 +165,7 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
                 line.recaculate();
                 units -= taken;
             }
+            paid.unmatchedUnits += std::max<qint64>(0, units);
         }
     }
     order.items.removeIf([](const OrderItem &line) { return line.quantity == 0; });
@@ -112,9 +179,13 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
         if (row == rows.end())
             return false;
         rows.erase(row);
+        paid.takenRows.append(p);
         return true;
     });
     const auto less = [](double &amount, double by) { amount = std::max(0.0, amount - by); };
+    paid.takenCash = std::min(order.cashReceived, cashReceived);
+    paid.takenCashTip = std::min(order.cashTip, cashTip);
+    paid.takenCreditTip = std::min(order.creditTip, creditTip);
     less(order.cashReceived, cashReceived);
     less(order.cashTip, cashTip);
     less(order.creditTip, creditTip);
@@ -127,6 +198,8 @@ qint64 PaidBefore::guestsOfTheRest(const Order &order) const
     // The guests of the bills that stand are on their receipts already.
     if (isEmpty())
         return order.guest;
+    if (recalled)
+        return std::max<qint64>(0, recalled->guest);
     return std::max<qint64>(0, order.guest - guests);
 }
 
@@ -139,6 +212,25 @@ QList<Order> PaidBefore::withPaidLines(const QList<Order> &bills) const
     QList<Order> all{paidLines};
     all.append(bills);
     return all;
+}
+
+Order PaidBefore::onTheServer(const Order &rest) const
+{
+    if (isEmpty())
+        return rest;
+    Order order = rest;
+    order.items = heldItems;
+    order.guest = heldGuests;
+    order.promotions.append(takenRows);
+    order.cashReceived += takenCash;
+    order.cashTip += takenCashTip;
+    order.creditTip += takenCreditTip;
+    return order;
+}
+
+QString PaidBefore::unknownMessage()
+{
+    return tr(QStringLiteral("clientNotification.standingReceiptsUnknown"));
 }
 
 } // namespace brevane

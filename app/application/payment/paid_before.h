@@ -7,15 +7,19 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace brevane {
 
 // What the order's receipts that still stand paid of it. An order paid in a split has one
 // receipt per bill; with one of them recalled the order is open again while the others stand,
-// and what is left to pay is the order less their lines and their payments. Both layouts pay
-// that rest as a bill of its own: asked for, posted, printed and put in the drawer alone.
+// and what is left to pay is the order less their lines and their payments. Every path that
+// shows, checks, prints or takes payment for an order applies them the same way (`applyTo`), on
+// both layouts: that rest is a bill of its own, asked for, posted, printed and put in the drawer
+// alone, and the order on the server keeps its lines, guests and payment rows.
 struct PaidBefore
 {
-    // The standing receipts, by check number.
+    // The standing receipts.
     QList<Receipt> receipts;
     // The order's lines they paid, unit for unit: copies of the order's own lines.
     QList<OrderItem> items;
@@ -23,15 +27,30 @@ struct PaidBefore
     double total = 0;
     // The guests on them.
     qint64 guests = 0;
+    // The receipt whose bill is paid again (the recalled one), when it is known.
+    std::optional<Receipt> recalled;
+    // The till cannot tell which receipts stand (a list unreadable, receipts that do not add up
+    // to the order, one filed under a terminal it does not know): nothing may be taken.
+    bool unknown = false;
+    // Units of the standing receipts' lines the order does not hold.
+    qint64 unmatchedUnits = 0;
+    // What was taken off the order, to be put back where the order itself is written.
+    QList<PromotionPtr> takenRows;
+    double takenCash = 0, takenCashTip = 0, takenCreditTip = 0;
+    qint64 heldGuests = 0;
+    QList<OrderItem> heldItems;
 
     bool isEmpty() const { return receipts.isEmpty(); }
 
     // Whether `order` is open and shows a payment made before (a payment on it, or the time of
     // one): only then may receipts of it stand beside what is left to pay.
     static bool mayStand(const Order &order);
-    // Reads the paid receipts of `order` that stand (every POS they may be filed under, as the
-    // settlement gate reads them). Throws what the REST client throws.
-    static QCoro::Task<QList<Receipt>> standingReceiptsOf(Order order);
+
+    // The one rule. Reads the receipts of `order` (OrderReceipts) where some may stand, and takes
+    // off `order` what the standing ones paid: what is left is the bill still due, its guests
+    // those of the bill paid again. `unknown` when the receipts cannot be told; `order` is then
+    // left as read. The REST client has told a failed read.
+    static QCoro::Task<PaidBefore> applyTo(Order &order, int decimalDigits);
 
     // Takes off `order` what `standing` paid and returns it: their lines, unit by unit (a line
     // of the same product, price, half flag and toppings gives up the units a receipt holds; a
@@ -40,13 +59,25 @@ struct PaidBefore
     // nothing changes without standing receipts. The order keeps its guests: see guestsOfTheRest.
     static PaidBefore takeOff(Order &order, const QList<Receipt> &standing, int decimalDigits);
 
-    // The guests the bill of what is left carries: `order`'s (which counts every bill of its
-    // split) less those on the standing receipts, never below none.
+    // True when `receipts` together paid exactly `order`'s lines, unit for unit.
+    static bool payExactly(const Order &order, const QList<Receipt> &receipts, int decimalDigits);
+
+    // The guests the bill of what is left carries: those of the bill paid again when it is
+    // known, else `order`'s (which counts every bill of its split) less those on the standing
+    // receipts, never below none.
     qint64 guestsOfTheRest(const Order &order) const;
 
     // `bills` of the order with the lines paid before as a bill of their own in front: together
     // they are what the server holds of the order, as the settlement gate compares them.
     QList<Order> withPaidLines(const QList<Order> &bills) const;
+
+    // The order as it is written back to the server from `rest`, the bill left: its lines, its
+    // guests and the standing receipts' payment rows and cash as the server holds them, with the
+    // rest's own choices. `rest` itself without standing receipts.
+    Order onTheServer(const Order &rest) const;
+
+    // The alert for a bill whose standing receipts cannot be told.
+    static QString unknownMessage();
 };
 
 } // namespace brevane

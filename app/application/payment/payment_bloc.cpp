@@ -162,10 +162,13 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
             m_orders[m_currentIndex] = std::move(reloaded);
             // Receipts of the order that stand (the other bills of a split, one recalled) keep
             // what they paid: the bill here is the rest.
-            const QList<Receipt> standing = co_await PaidBefore::standingReceiptsOf(currentOrder());
+            m_paidBefore = co_await PaidBefore::applyTo(currentOrder(), openingDecimalPlaces);
             if (isClosed())
                 co_return false;
-            m_paidBefore = PaidBefore::takeOff(currentOrder(), standing, openingDecimalPlaces);
+            if (m_paidBefore.unknown) {
+                keep(UserNotifier::instance().showAlert(PaidBefore::unknownMessage()));
+                co_return false;
+            }
             currentOrder().guest = m_paidBefore.guestsOfTheRest(currentOrder());
         }
         takeOverOrderPayments();

@@ -1,6 +1,8 @@
 #include "app/application/receipt/receipt_bloc.h"
 
 #include "app/application/application_log.h"
+#include "app/application/payment/order_receipts.h"
+#include "app/application/payment/paid_before.h"
 #include "app/core/custom_exception.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
@@ -310,19 +312,6 @@ bool isRowPayment(const ReceiptItemDiscount &row)
     return false;
 }
 
-// True when the voided receipt and the order's other receipts together make up the order's
-// bill, a unit of rounding per bill aside: then no receipt of the order is missing, and none of
-// another order was taken for one of it.
-bool accountsForTheBill(const Order &order, const Receipt &voided, const QList<Receipt> &others,
-                        int decimalDigits)
-{
-    const double unit = 1.0 / std::pow(10.0, decimalDigits);
-    double billed = voided.totalAmount;
-    for (const Receipt &r : others)
-        billed += r.totalAmount;
-    return std::abs(billed - order.totalAmount) < unit * double(others.size() + 1) + unit / 2;
-}
-
 // The payment rows the `live` receipts hold, one for each row.
 QList<ReceiptItemDiscount> paymentRowsOf(const QList<Receipt> &live)
 {
@@ -450,38 +439,24 @@ QList<ReceiptItemDiscount> rowsTheOrderLost(const Order &order, const QList<Rece
     return rows;
 }
 
-// The receipts of `order` other than `voided` that still stand (deleted ones left out), read
-// from every list a store server may file them under; nullopt when a list cannot be read. The
-// reads tell nothing themselves: the caller says what a failure means.
-QCoro::Task<std::optional<QList<Receipt>>> otherReceiptsOf(Order order, Receipt voided,
-                                                           qint64 sequence)
+// The receipts of `order` other than `voided` that still stand, as the one reader of an order's
+// receipts reads them (the voided receipt's POS list too); nullopt when a list cannot be read.
+// The reads tell nothing themselves: the caller says what a failure means.
+QCoro::Task<std::optional<QList<Receipt>>> otherReceiptsOf(Order order, Receipt voided)
 {
-    ReceiptRepository receipts;
-    QStringList posCodes = receipts.filingPosCodes(order);
-    if (!voided.posno.isEmpty() && !posCodes.contains(voided.posno))
-        posCodes.append(voided.posno);
-    QList<Receipt> others;
-    for (const QString &posCode : std::as_const(posCodes)) {
-        ReceiptResponse day;
-        try {
-            day = co_await receipts.getReceiptList(order.openDate, posCode, false);
-        } catch (const std::exception &e) {
-            qCWarning(lcApplication).noquote()
-                << "receipts of POS" << posCode << "not read for a recall:" << e.what();
-            co_return std::nullopt;
-        }
-        for (const Receipt &r : std::as_const(day.items)) {
-            if (r.isDeleted || ReceiptRepository::sameReceipt(r, voided) ||
-                !ReceiptRepository::isReceiptOf(r, order, sequence))
-                continue;
-            const bool known = std::any_of(others.cbegin(), others.cend(), [&](const Receipt &o) {
-                return ReceiptRepository::sameReceipt(o, r);
-            });
-            if (!known)
-                others.append(r);
-        }
+    OrderReceipts::seen(order, voided);
+    QList<Receipt> all;
+    try {
+        all = co_await OrderReceipts::read(order, false);
+    } catch (const std::exception &e) {
+        qCWarning(lcApplication).noquote() << "receipts not read for a recall:" << e.what();
+        co_return std::nullopt;
     }
-    co_return others;
+    all.removeIf([&](const Receipt &r) {
+        return r.isDeleted || r.status != ReceiptStatus::Normal ||
+               ReceiptRepository::sameReceipt(r, voided);
+    });
+    co_return all;
 }
 
 } // namespace
@@ -502,22 +477,29 @@ QCoro::Task<> ReceiptBloc::dropVoidedPayments(Receipt voided, qint64 orderCode, 
         OrderRepository orders;
         order = co_await orders.loadOrderItems(keys);
     } catch (const std::exception &e) {
-        // Told by the REST client; the payment screen then shows the old payments, removable.
+        // Told by the REST client. The order's other receipts were not told apart: the payment
+        // screen takes nothing until they make up its bill with the voided one.
         qCWarning(lcApplication).noquote() << "recalled order not read:" << e.what();
+        Order keyOnly;
+        keyOnly.openDate = openDate;
+        keyOnly.orderCode = orderCode;
+        OrderReceipts::recalled(keyOnly, voided, false);
         co_return;
     }
     if (order.openDate.isEmpty())
         order.openDate = openDate;
-    const double half = 0.5 / std::pow(10.0, decimalDigits());
     QList<Receipt> others;
-    // A bill for less than the order's is one of several: the others still pay the rest, and
-    // they are read wherever the server may have filed them. Where they cannot be read, or do
-    // not make up the rest of the bill, nothing is taken off: a guess would have the guest pay
-    // a bill twice, or not at all.
-    if (order.totalAmount > voided.totalAmount + half) {
-        const std::optional<QList<Receipt>> read =
-            co_await otherReceiptsOf(order, voided, orderCode);
-        if (!read || !accountsForTheBill(order, voided, *read, decimalDigits())) {
+    // A bill for part of the order is one of several: the others still pay the rest, and they
+    // are read wherever the server may have filed them. Where they cannot be read, or do not
+    // make up the rest of the order's lines with it, nothing is taken off and the order cannot
+    // be paid until they can be told: a guess would have the guest pay a bill twice, or not at
+    // all. The lines are compared, not the order's total, which a server may grow as the rest of
+    // a split is paid.
+    if (!PaidBefore::payExactly(order, {voided}, decimalDigits())) {
+        const std::optional<QList<Receipt>> read = co_await otherReceiptsOf(order, voided);
+        if (!read ||
+            !PaidBefore::payExactly(order, QList<Receipt>(*read) << voided, decimalDigits())) {
+            OrderReceipts::recalled(order, voided, false);
             qCWarning(lcApplication).noquote()
                 << "recalled order" << orderCode << "keeps its payments: its other receipts"
                 << (read ? "do not make up its bill" : "could not be read");
@@ -525,11 +507,9 @@ QCoro::Task<> ReceiptBloc::dropVoidedPayments(Receipt voided, qint64 orderCode, 
                 brevane::tr(QStringLiteral("clientNotification.recallPaymentsLeft"))));
             co_return;
         }
-        for (const Receipt &r : *read) {
-            if (r.status == ReceiptStatus::Normal)
-                others.append(r);
-        }
+        others = *read;
     }
+    OrderReceipts::recalled(order, voided, true);
     try {
         QList<PromotionPtr> restored;
         const QList<ReceiptItemDiscount> lost = rowsTheOrderLost(order, others, decimalDigits());

@@ -1,5 +1,7 @@
 #include "app/application/settlement/settlement_gate.h"
 
+#include "app/application/payment/order_receipts.h"
+
 #include "app/application/application_log.h"
 #include "app/application/payment/settling_order.h"
 #include "app/core/custom_exception.h"
@@ -656,29 +658,12 @@ RecordedBill rowOf(const Receipt &receipt, bool withReceipt)
     return row;
 }
 
-// The receipts the server keeps of `order` today (deleted ones left out), by check number. A
-// store server files a receipt under the order's POS or under the paying terminal's: both are
-// read, and a receipt there of another order with the same sequence is left out.
+// The receipts the server keeps of `order` today (deleted ones left out), as the one reader of an
+// order's receipts reads them.
 QCoro::Task<QList<Receipt>> receiptsOf(Order order)
 {
-    ReceiptRepository receipts;
-    const QStringList posCodes = receipts.filingPosCodes(order);
-    const qint64 sequence = orderSequenceText(order.orderCode).toLongLong();
-    QList<Receipt> kept;
-    for (const QString &posCode : std::as_const(posCodes)) {
-        const ReceiptResponse day = co_await receipts.getReceiptList(order.openDate, posCode);
-        for (const Receipt &receipt : day.items) {
-            if (!ReceiptRepository::isReceiptOf(receipt, order, sequence) || receipt.isDeleted)
-                continue;
-            const bool known = std::any_of(kept.cbegin(), kept.cend(), [&](const Receipt &r) {
-                return ReceiptRepository::sameReceipt(r, receipt);
-            });
-            if (!known)
-                kept.append(receipt);
-        }
-    }
-    std::sort(kept.begin(), kept.end(),
-              [](const Receipt &a, const Receipt &b) { return a.checkNumber < b.checkNumber; });
+    QList<Receipt> kept = co_await OrderReceipts::read(std::move(order));
+    kept.removeIf([](const Receipt &receipt) { return receipt.isDeleted; });
     co_return kept;
 }
 
