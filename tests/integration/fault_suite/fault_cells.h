@@ -2,16 +2,23 @@
 
 #include "tests/integration/restaurant_day/day_rig.h"
 
+#include "app/application/payment/order_receipts.h"
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/application/splitbill/splitbill_bloc.h"
+#include "app/application/table_order/table_order_bloc.h"
+#include "app/printing/receipt_config.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/screens/splitbill_screen/splitbill_content.h"
 #include "app/view_desktop/screens/splitbill_screen/splitbill_screen.h"
+#include "app/view_desktop/screens/table/drawer_group_widget.h"
+#include "app/view_desktop/screens/table/footer_group_widget.h"
+#include "app/view_desktop/screens/table/tables_screen.h"
 #include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/busy_overlay.h"
 #include "app/widgets/order/order_item_control_button_widnget.h"
+#include "tests/support/receipt_amounts.h"
 
 #include <vector>
 
@@ -188,6 +195,7 @@ protected:
         pumpEvents(20);
         // What the till kept in memory goes with it; the local store stays.
         SettlementGate::readStoreAgain();
+        OrderReceipts::clear();
         App::instance().reset();
         App::instance().setAuthenticationRepository(&frameRepository);
         App::instance().authenticationBloc();
@@ -212,6 +220,106 @@ protected:
         pumpEvents(100);
         return tap(QStringLiteral("order_button")) && waitForRoute(Routes::table) &&
                waitUntil([] { return !shown<TableCell>().isEmpty(); });
+    }
+
+    // ---- Hall 3 paid in a split, its receipts recalled ----
+
+    // The stand-in reopens an order from a recalled receipt in this form: "kept", "cleared" or
+    // "cleared-all".
+    void setRecallForm(const char *form)
+    {
+        terminal.server.data().update("recall_payments", [&](Json &f) {
+            f = form;
+            return 0;
+        });
+    }
+    // Read off POS 01's day on the server: the day's net sales, and the guests its daily report
+    // counts.
+    double netSales()
+    {
+        return dayOfPos01(QStringLiteral("/pos/receipts/")).value("net_sales", -1.0);
+    }
+    qint64 guestsOfTheDay()
+    {
+        return dayOfPos01(QStringLiteral("/pos/get_generated_report/")).value("guest", qint64(-1));
+    }
+    Json dayOfPos01(const QString &path)
+    {
+        const Json order = hall3();
+        return serverGet(path + QStringLiteral("?pos_code=01&store_code=%1&open_date=%2")
+                                    .arg(QString::fromStdString(order.value("store_code", "")),
+                                         QString::fromStdString(order.value("open_date", ""))));
+    }
+    // From now on receipts print their amounts for the test to read back.
+    void receiptsPrintTheirAmounts()
+    {
+        settings.receipt([](ReceiptConfig::Settings &s) {
+            s.isUseTemplate = true;
+            s.receiptTemplate = amountsReceiptTemplate();
+            s.numberOfCopies = 0;
+        });
+    }
+    // The change dialog after a payment in cash, closed where it shows.
+    static bool leftPayment()
+    {
+        if (waitUntil([] { return find(QStringLiteral("changeOk")) != nullptr; }, 3000))
+            tap(QStringLiteral("changeOk"));
+        return true;
+    }
+    // The payment screen's Payment tapped, and back on the floor with the printer idle.
+    bool paidToTheFloor()
+    {
+        return tap(QStringLiteral("paymentButton")) && leftPayment() &&
+               waitForRoute(Routes::table) && printer.waitForIdle(kDayWaitMs);
+    }
+    // Hall 3 split in two bills on the till, the first (a pho) paid by Visa, the second (a bun
+    // cha) in cash as due; back on the floor.
+    bool hall3PaidInASplit()
+    {
+        if (!hall3SplitOnPayment())
+            return false;
+        PaymentBloc *bills = payment();
+        const QString firstCode = bills->currentOrder().items.value(0).menuCode;
+        if (!visaPays() || !tap(QStringLiteral("paymentButton")) || !waitUntil([&] {
+                return bills->runningHandlers() == 0 &&
+                       bills->currentOrder().items.value(0).menuCode != firstCode;
+            }))
+            return false;
+        return cashKeyed(qint64(bills->total())) && paidToTheFloor() && hall3Paid().size() == 2;
+    }
+    // From the floor: the receipt with this check number recalled from the receipt list (a
+    // level-90 password, a reason), on the order screen of the order reopened.
+    bool recalledFromTheFloor(qint64 checkNumber)
+    {
+        auto *floor = page<TablesScreen>();
+        if (!floor)
+            return false;
+        click(floor->footer()->menuWrapper());
+        if (!waitUntil([&] { return floor->drawer()->isOpen(); }) || !waitForAnimations() ||
+            !tap(QStringLiteral("title.receiptListScreen")) || !waitForRoute(Routes::receiptList) ||
+            !tapReceiptRow(checkNumber))
+            return false;
+        pumpEvents(100);
+        return tap(QStringLiteral("recallButton")) && enterPassword(QStringLiteral("9999")) &&
+               tap(QStringLiteral("okButton")) &&
+               tap(QStringLiteral("reason_message_button_R02")) &&
+               tap(QStringLiteral("submit_reason_code_dialog_button")) &&
+               waitForRoute(Routes::order) && waitUntil([this] {
+                   auto *order = page<OrdersScreen>();
+                   return order && order->tableBloc().order() &&
+                          !order->tableBloc().order()->items.isEmpty();
+               });
+    }
+    // From the order screen: the payment screen opened and idle; null when it did not open.
+    PaymentBloc *restOnPayment()
+    {
+        if (!tap(QStringLiteral("order_payment_button")) || !waitForRoute(Routes::payment))
+            return nullptr;
+        PaymentBloc *rest = payment();
+        if (!rest || !waitUntil([&] { return rest->runningHandlers() == 0 && rest->total() > 0; }))
+            return nullptr;
+        pumpEvents(100);
+        return rest;
     }
 };
 

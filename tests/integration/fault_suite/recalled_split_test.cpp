@@ -36,42 +36,6 @@ class RecalledSplitBill : public FaultCells, public ::testing::WithParamInterfac
 {
 protected:
     RecalledSplitBill() : FaultCells(true) {}
-
-    // From now on receipts print their amounts for the test to read back.
-    void receiptsPrintTheirAmounts()
-    {
-        settings.receipt([](ReceiptConfig::Settings &s) {
-            s.isUseTemplate = true;
-            s.receiptTemplate = amountsReceiptTemplate();
-            s.numberOfCopies = 0;
-        });
-    }
-    // The day's net sales as the server reckons them from POS 01's receipts.
-    double netSales()
-    {
-        const Json order = hall3();
-        const Json day =
-            serverGet(QStringLiteral("/pos/receipts/?pos_code=01&store_code=%1&open_date=%2")
-                          .arg(QString::fromStdString(order.value("store_code", std::string())),
-                               QString::fromStdString(order.value("open_date", std::string()))));
-        return day.value("net_sales", -1.0);
-    }
-    // The day's guests as POS 01's daily report counts them.
-    qint64 guestsOfTheDay()
-    {
-        const Json order = hall3();
-        const Json report = serverGet(
-            QStringLiteral("/pos/get_generated_report/?pos_code=01&store_code=%1&open_date=%2")
-                .arg(QString::fromStdString(order.value("store_code", std::string())),
-                     QString::fromStdString(order.value("open_date", std::string()))));
-        return report.value("guest", qint64(-1));
-    }
-    static bool leftPayment()
-    {
-        if (waitUntil([] { return find(QStringLiteral("changeOk")) != nullptr; }, 3000))
-            tap(QStringLiteral("changeOk"));
-        return true;
-    }
 };
 
 // Split on the till (the pho by Visa, the bun cha in cash), one receipt recalled: the payment

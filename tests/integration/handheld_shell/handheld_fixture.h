@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application/push_messaging/broker_push_messaging.h"
+#include "app/application/payment/order_receipts.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/bloc/bloc.h"
 #include "app/core/app_data.h"
@@ -175,6 +176,7 @@ protected:
         stop();
         // What the handheld kept in memory goes with it; the local store stays.
         SettlementGate::readStoreAgain();
+        OrderReceipts::clear();
         mobile::App::instance().reset();
         repository = std::make_unique<AuthenticationRepository>();
         mobile::App::instance().setAuthenticationRepository(repository.get());
