@@ -74,7 +74,8 @@ QCoro::Task<PaidBefore> PaidBefore::applyTo(Order &order, int decimalDigits)
         co_return none;
     QList<Receipt> all;
     try {
-        all = co_await OrderReceipts::read(order);
+        // Told once, by the caller: what cannot be told is named there.
+        all = co_await OrderReceipts::read(order, false);
     } catch (const std::exception &e) {
         qCWarning(lcApplication).noquote() << "receipts of the order not read:" << e.what();
         PaidBefore unread = none;
@@ -129,6 +130,17 @@ QCoro::Task<PaidBefore> PaidBefore::applyTo(Order &order, int decimalDigits)
     }
     if (standing.isEmpty())
         co_return none; // nothing stands: the whole order is due
+    if (recall && !recall->toldApart) {
+        // The recall left the order's payments as the server holds them: the voided receipt's
+        // are no payment of the bill paid again.
+        Receipt payments = recall->voided;
+        payments.items.clear();
+        const PaidBefore voidedPart = takeOff(rest, {payments}, decimalDigits);
+        paid.takenRows.append(voidedPart.takenRows);
+        paid.takenCash += voidedPart.takenCash;
+        paid.takenCashTip += voidedPart.takenCashTip;
+        paid.takenCreditTip += voidedPart.takenCreditTip;
+    }
     order = std::move(rest);
     co_return paid;
 }

@@ -288,6 +288,13 @@ SettlementHolder PaymentBloc::settlementHolder(Emitter &emit)
 
 QCoro::Task<bool> PaymentBloc::billStillHeld(Emitter &emit)
 {
+    // Receipts of the order may stand that the till cannot tell: nothing is paid, checked or
+    // printed as its bill until a read tells them.
+    if (m_paidBefore.unknown) {
+        keep(settlementAlert(PaidBefore::unknownMessage()));
+        emit(makeState<FetchCategoryPromotionsFailure>());
+        co_return false;
+    }
     const SettlementHolder holder = settlementHolder(emit);
     // The lines paid before are the server's too: compared with the order, they go in front.
     co_return co_await holder.stillHeld(m_paidBefore.withPaidLines(m_orders));
@@ -397,8 +404,7 @@ QCoro::Task<> PaymentBloc::settle(Emitter &emit)
         if (isClosed())
             co_return;
         const SettlementHolder holder = settlementHolder(emit);
-        const bool finished =
-            co_await holder.afterRefusal(*failed, m_orders.front(), m_orders);
+        const bool finished = co_await holder.afterRefusal(*failed, m_orders.front(), m_orders);
         if (finished)
             co_return;
         const std::optional<int> status = failed->statusCode();

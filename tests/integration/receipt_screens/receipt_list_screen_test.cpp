@@ -821,6 +821,52 @@ TEST_P(RecallBesideAnUnseenReceipt, NothingIsTakenOffAndStaffAreTold)
     EXPECT_EQ(reopened.value("credit", -1.0), 60000);
     EXPECT_EQ(reopened.value("cash_received", -1.0), 50000);
     EXPECT_TRUE(terminal.errors.settle().empty());
+
+    // The payment screen cannot tell what is due either: it says so once, and Payment takes
+    // nothing.
+    navigator->closeAllDialogs();
+    pumpEvents(50);
+    terminal.server.requests().clear();
+    click(order->findChild<QWidget *>(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitUntil([&] { return navigator->currentRoute().name == Routes::payment; }));
+    auto *screen = qobject_cast<PaymentScreen *>(navigator->currentPage());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }));
+    pumpEvents(300);
+    EXPECT_EQ(alertTexts(), QStringList{brevane::tr(
+                                QStringLiteral("clientNotification.standingReceiptsUnknown"))});
+    navigator->closeAllDialogs();
+    ASSERT_TRUE(waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; }));
+    pumpEvents(50);
+    if (auto *pay = screen->findChild<QWidget *>(QStringLiteral("paymentButton"));
+        pay && pay->isVisible() && pay->isEnabled()) {
+        click(pay);
+        // It says so again, and takes nothing.
+        ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }));
+        EXPECT_EQ(alertTexts(), QStringList{brevane::tr(
+                                    QStringLiteral("clientNotification.standingReceiptsUnknown"))});
+        navigator->closeAllDialogs();
+        ASSERT_TRUE(waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; }));
+    }
+    for (const char *route :
+         {"/api/pos/table-payment/", "/api/pos/splitbill-payment/", "/api/pos/update-payment/"})
+        EXPECT_EQ(terminal.server.requests().count("POST", route), 0u) << route;
+    if (!c.unreadable)
+        return;
+
+    // Once the list can be read, a retry asks for the recalled bill alone.
+    navigator->closeAllDialogs();
+    terminal.server.clearFaults();
+    QPushButton *retry = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        retry = screen->findChild<QPushButton *>(QStringLiteral("payment_retry_button"));
+        return retry && retry->isVisible();
+    }));
+    click(retry);
+    PaymentBloc *bill = screen->paymentBloc();
+    ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0 && bill->total() > 0; }));
+    EXPECT_EQ(bill->due(), 33000);
+    EXPECT_EQ(bill->paidBefore().total, 60000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecallBesideAnUnseenReceipt,
