@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <utility>
 
 namespace brevane {
@@ -568,8 +570,18 @@ void retryStore()
 // The notices of the gate that are open, and what waits for them to be closed.
 struct Notices
 {
-    int open = 0;
+    // Each notice open, with the life of the notifier showing it: one whose notifier has gone
+    // (its frame closed) is open no more.
+    QHash<quint64, std::weak_ptr<const void>> open;
+    quint64 last = 0;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+
+    bool anyOpen()
+    {
+        for (auto it = open.begin(); it != open.end();)
+            it = it.value().expired() ? open.erase(it) : std::next(it);
+        return !open.isEmpty();
+    }
 };
 
 Notices &notices()
@@ -582,12 +594,14 @@ Notices &notices()
 // last one open is closed.
 QCoro::Task<> tell(QString text)
 {
-    ++notices().open;
+    const quint64 notice = ++notices().last;
+    notices().open.insert(notice, UserNotifier::instance().lifetime());
     co_await UserNotifier::instance().showAlert(text);
-    Notices &open = notices();
-    if (--open.open > 0)
+    Notices &kept = notices();
+    kept.open.remove(notice);
+    if (kept.anyOpen())
         co_return;
-    const auto waiting = std::exchange(open.waiting, {});
+    const auto waiting = std::exchange(kept.waiting, {});
     for (const auto &[context, then] : waiting) {
         if (context)
             then();
@@ -1213,18 +1227,20 @@ bool SettlementGate::storeUnread()
 
 void SettlementGate::tellStoreUnread()
 {
-    if (notices().open > 0)
+    if (notices().anyOpen())
         return;
     tell(brevane::tr(QStringLiteral("clientError.settlementStoreUnreadable")));
 }
 
 void SettlementGate::afterNotices(QObject *context, std::function<void()> then)
 {
-    if (notices().open == 0) {
+    Notices &kept = notices();
+    if (!kept.anyOpen()) {
         then();
         return;
     }
-    notices().waiting.append({QPointer<QObject>(context), std::move(then)});
+    kept.waiting.removeIf([](const auto &waiting) { return waiting.first.isNull(); });
+    kept.waiting.append({QPointer<QObject>(context), std::move(then)});
 }
 
 void SettlementGate::readStoreAgain()
