@@ -11,6 +11,7 @@
 #include "app/network/pos_http_overwrite.h"
 #include "app/printing/receipt_config.h"
 #include "app/startup/main_app.h"
+#include "app/startup/signal_close.h"
 #include "app/view_desktop/shell/app.h"
 #include "app/view_mobile/shell/app.h"
 #include "app/widgets/app_style.h"
@@ -90,7 +91,10 @@ std::unique_ptr<QWidget> StartUp::run(std::FILE *console)
     return nullptr;
 }
 
-RunningApplication::RunningApplication(std::unique_ptr<QWidget> frame) : m_frame(frame.release()) {}
+RunningApplication::RunningApplication(std::unique_ptr<QWidget> frame)
+    : m_frame(frame.release()), m_signals(std::make_unique<SignalClose>())
+{
+}
 
 RunningApplication::~RunningApplication()
 {

@@ -10,9 +10,12 @@
 
 namespace brevane {
 
+class SignalClose;
+
 // The application as the host program runs it: the frame the host shows in its window, and the
 // app-wide state holders behind it. Releasing it deletes the frame (wherever the host has put it)
-// and then the holders, while the Qt application still exists.
+// and then the holders, while the Qt application still exists. While it runs, SIGTERM and SIGINT
+// close the program as "Exit Pos" does (SignalClose).
 class RunningApplication
 {
 public:
@@ -26,6 +29,8 @@ public:
 
 private:
     QPointer<QWidget> m_frame;
+    // Released last: a signal during the frame's close is still a close, not a kill.
+    std::unique_ptr<SignalClose> m_signals;
 };
 
 // The application's entry, called by the host program once its QApplication exists, with the

@@ -14,13 +14,20 @@
 #include "app/repositories/order_repository.h"
 #include "app/repositories/receipt_repository.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <utility>
 
 namespace brevane {
 
@@ -332,15 +339,19 @@ std::optional<Posts> postsOf(const QString &text)
 // every change is made in the record first, then written through. A store that cannot be used
 // (damaged, locked by another program, unwritable) loses nothing of this process: the record
 // still holds the post, and what the store did not take (a post, a change, a forget) is written
-// at the next look at the record that finds the store usable again, a read included, and when
-// the program closes. Staff are told of every post kept in memory only, naming its table, and
-// once of a store that cannot be read at all. Used on the UI thread only.
+// at the next look at the record that finds the store usable again, a read included, by the
+// retry that runs while the store has not taken it (or has not been read), and when the program
+// closes. Staff are told of every post kept in memory only, naming its table, and once of a store
+// that cannot be read at all. Used on the UI thread only.
 
 // How long a store call waits for a lock another program holds on the file: longer, the call
 // gives up (the record holds the post) rather than hold up the screen.
 constexpr int kStoreBusyMs = 10;
 // ... and when the program closes, the last chance to write what the store has not taken.
 constexpr int kStoreBusyAtCloseMs = 2000;
+// How often the store is tried again while it has not taken what the record holds, or has not
+// been read: what another program held is written soon after it lets go, with no look needed.
+constexpr int kStoreRetryMs = 500;
 
 struct Record
 {
@@ -369,14 +380,25 @@ struct Record
     bool unreadTold = false;
 };
 
+// The retry of the store (see `retryStore`), on the UI thread; it lives with the application
+// object.
+QPointer<QTimer> &retryTimer()
+{
+    static QPointer<QTimer> timer;
+    return timer;
+}
+
 Record &record()
 {
     static Record kept;
-    // The store is the documents folder's: another folder is another store (and record).
+    // The store is the documents folder's: another folder is another store (and record), which
+    // nothing has looked at yet.
     const QString path = DatabaseHandler::defaultPath();
     if (kept.path != path) {
         kept = Record{};
         kept.path = path;
+        if (retryTimer())
+            retryTimer()->stop();
     }
     return kept;
 }
@@ -469,8 +491,8 @@ void readStore(Record &kept, DatabaseHandler &store)
 }
 
 // Opens the store, reads it in when it has not been, and writes every order whose posts it does
-// not hold as the record does. False when the store could not be used (logged).
-bool syncStore(Record &kept, int busyMs = kStoreBusyMs)
+// not hold as the record does. False when the store could not be used (logged unless `quiet`).
+bool syncStore(Record &kept, int busyMs = kStoreBusyMs, bool quiet = false)
 {
     try {
         DatabaseHandler store(kept.path, busyMs);
@@ -506,19 +528,91 @@ bool syncStore(Record &kept, int busyMs = kStoreBusyMs)
         kept.unwritten.clear();
         return true;
     } catch (const DatabaseError &e) {
-        qCWarning(lcApplication).noquote() << "the local store cannot be used:" << e.what();
+        if (!quiet)
+            qCWarning(lcApplication).noquote() << "the local store cannot be used:" << e.what();
         return false;
     }
 }
 
-// Shows the alert without holding up the caller.
+// Whether the store holds the record as it is: read in, and nothing left unwritten.
+bool inStep(const Record &kept)
+{
+    return kept.loaded && kept.unwritten.isEmpty();
+}
+
+// Tries the store again every kStoreRetryMs until it holds the record as it is, so that what a
+// store held by another program refused is written once it lets go, whether or not anything
+// looks at the record meanwhile. Each try is a look without its notices.
+void retryStore()
+{
+    if (inStep(record())) {
+        if (retryTimer())
+            retryTimer()->stop();
+        return;
+    }
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    if (!retryTimer()) {
+        auto *timer = new QTimer(application);
+        timer->setInterval(kStoreRetryMs);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+            Record &kept = record();
+            // Stopped by `record` when the store is another one now. A failure was logged at the
+            // look that found the store unusable.
+            if (!timer->isActive() || inStep(kept) || syncStore(kept, kStoreBusyMs, true))
+                timer->stop();
+        });
+        retryTimer() = timer;
+    }
+    if (!retryTimer()->isActive())
+        retryTimer()->start();
+}
+
+// The notices of the gate that are open, and what waits for them to be closed.
+struct Notices
+{
+    // Each notice open, with the life of the notifier showing it: one whose notifier has gone
+    // (its frame closed) is open no more.
+    QHash<quint64, std::weak_ptr<const void>> open;
+    quint64 last = 0;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+
+    bool anyOpen()
+    {
+        for (auto it = open.begin(); it != open.end();)
+            it = it.value().expired() ? open.erase(it) : std::next(it);
+        return !open.isEmpty();
+    }
+};
+
+Notices &notices()
+{
+    static Notices kept;
+    return kept;
+}
+
+// Shows the alert without holding up the caller; what waits for the gate's notices runs once the
+// last one open is closed.
 QCoro::Task<> tell(QString text)
 {
+    const quint64 notice = ++notices().last;
+    notices().open.insert(notice, UserNotifier::instance().lifetime());
     co_await UserNotifier::instance().showAlert(text);
+    Notices &kept = notices();
+    kept.open.remove(notice);
+    if (kept.anyOpen())
+        co_return;
+    const auto waiting = std::exchange(kept.waiting, {});
+    for (const auto &[context, then] : waiting) {
+        if (context)
+            then();
+    }
 }
 
 // A look at the record: the store is read in when it has not been, and what it has not taken is
-// written. A store that cannot be read is told once. False when the store could not be used.
+// written. A store that cannot be read is told once. False when the store could not be used; it
+// is then tried again until it takes the record.
 bool lookAtStore(Record &kept)
 {
     if (syncStore(kept))
@@ -527,6 +621,7 @@ bool lookAtStore(Record &kept)
         kept.unreadTold = true;
         tell(brevane::tr(QStringLiteral("clientError.settlementStoreUnreadable")));
     }
+    retryStore();
     return false;
 }
 
@@ -1107,9 +1202,37 @@ bool SettlementGate::isPending(const Order &order)
     return !storedPosts(orderKey(order)).isEmpty();
 }
 
+bool SettlementGate::storeUnread()
+{
+    Record &kept = record();
+    if (!kept.loaded)
+        lookAtStore(kept);
+    return !kept.loaded;
+}
+
+void SettlementGate::tellStoreUnread()
+{
+    if (notices().anyOpen())
+        return;
+    tell(brevane::tr(QStringLiteral("clientError.settlementStoreUnreadable")));
+}
+
+void SettlementGate::afterNotices(QObject *context, std::function<void()> then)
+{
+    Notices &kept = notices();
+    if (!kept.anyOpen()) {
+        then();
+        return;
+    }
+    kept.waiting.removeIf([](const auto &waiting) { return waiting.first.isNull(); });
+    kept.waiting.append({QPointer<QObject>(context), std::move(then)});
+}
+
 void SettlementGate::readStoreAgain()
 {
     record() = Record{};
+    if (retryTimer())
+        retryTimer()->stop();
 }
 
 void SettlementGate::forget(const Order &order)
@@ -1128,9 +1251,11 @@ void SettlementGate::saveBeforeClose()
     // Nothing this process changed, or the store holds the record as it is.
     if (kept.unwritten.isEmpty())
         return;
-    if (!syncStore(kept, kStoreBusyAtCloseMs))
+    if (!syncStore(kept, kStoreBusyAtCloseMs)) {
         qCWarning(lcApplication).noquote()
             << "the local store did not take the settlement record before the program closed";
+        retryStore();
+    }
 }
 
 QCoro::Task<SettlementGate::Resumed> SettlementGate::resume(Order order)

@@ -8,12 +8,14 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace brevane {
@@ -122,12 +124,24 @@ public:
     static QStringList refusalsToldByCaller();
     // Whether a post of `order` still waits for the server's word. Read from this process's
     // record: cheap enough for a tap. The local store is read into it at the first look that can
-    // read it, and what it has not taken is written at every look that finds it usable.
+    // read it, and what it has not taken is written at every look that finds it usable, and by
+    // a retry every half second while it does not hold the record as it is.
     static bool isPending(const Order &order);
+    // Whether the local store has not been read yet (the program started with it held by
+    // another program, or damaged): a post of any order may be kept there unseen. A look is
+    // made first when it has not been read, as `isPending` does.
+    static bool storeUnread();
+    // Says that the local store cannot be read, unless a notice of the gate is open already.
+    static void tellStoreUnread();
+    // Calls `then` once every notice the gate has raised is closed (the store that cannot be
+    // read, a post kept in memory only): at once when none is open; never once `context` has
+    // gone. A question asked after a look is thus never stacked over the notice the look raised.
+    static void afterNotices(QObject *context, std::function<void()> then);
     // Whether `a` and `b` are one order (its open date and its sequence as a number).
     static bool sameOrder(const Order &a, const Order &b);
-    // The program closes: what the local store has not taken is written, waiting longer for a
-    // lock than a look does.
+    // The program closes (its frame goes, or SIGTERM or SIGINT ends it): what the local store has
+    // not taken is written, waiting longer for a lock than a look does. Nothing is written when
+    // the store holds the record as it is, so a second call writes nothing again.
     static void saveBeforeClose();
     // Drops this process's record: the next call reads the local store again, as the next
     // start of the program does.

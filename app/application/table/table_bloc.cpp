@@ -10,6 +10,8 @@
 #include "app/network/api_exception.h"
 #include "app/repositories/table_repository.h"
 
+#include <QPointer>
+
 namespace brevane {
 
 namespace {
@@ -524,6 +526,13 @@ QCoro::Task<> TableBloc::clean(CleanTableRequest event, Emitter &emit)
     const TableRef table = event.table;
     if (!table || !table->order)
         co_return;
+    // A table whose payment this till still keeps (or may keep, in a store it cannot read) is
+    // not cleaned: its payment is finished first.
+    if (hasPendingSettlement(table) || SettlementGate::storeUnread()) {
+        qCInfo(lcApplication) << "a table whose payment is kept is not cleaned";
+        emit(success());
+        co_return;
+    }
     TableRepository repository;
     bool cleaned = false;
     try {
@@ -553,6 +562,26 @@ QCoro::Task<> floorAlert(QString text)
 bool TableBloc::hasPendingSettlement(const TableRef &table) const
 {
     return table && table->order && SettlementGate::isPending(*table->order);
+}
+
+void TableBloc::tapChecked(const TableRef &table, QObject *context,
+                           std::function<void(CheckedTap)> then) const
+{
+    const auto decide = [this, table] {
+        if (hasPendingSettlement(table))
+            return CheckedTap::FinishSettlement;
+        return SettlementGate::storeUnread() ? CheckedTap::Nothing : CheckedTap::OfferCleaning;
+    };
+    // The look (which may raise the notice that the store cannot be read); a store still unread
+    // is said at every tap, the cleaning not offered.
+    if (decide() == CheckedTap::Nothing)
+        SettlementGate::tellStoreUnread();
+    // Decided again once the notices are closed: the store may have been read meanwhile.
+    QPointer<const TableBloc> self(this);
+    SettlementGate::afterNotices(context, [self, decide, then = std::move(then)] {
+        if (self)
+            then(decide());
+    });
 }
 
 QCoro::Task<> TableBloc::finishPendingSettlement(FinishPendingSettlement event, Emitter &emit)

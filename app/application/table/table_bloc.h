@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace brevane {
@@ -46,6 +47,19 @@ public:
     // table finishes it first (FinishPendingSettlement). Read from the settlement record kept
     // in memory, never from the local store.
     bool hasPendingSettlement(const TableRef &table) const;
+    // What a tap on a checked table (its order paid, the table still to be cleaned) goes on to.
+    enum class CheckedTap {
+        FinishSettlement, // a post of its order waits for the server's word: finished first
+        OfferCleaning,    // nothing of its order is kept: the table may be cleaned
+        // The local store cannot be read, so a post of its order may be kept there: staff have
+        // been told, and the table is not offered for cleaning.
+        Nothing,
+    };
+    // Decides the tap on a checked table once every notice of the settlement record is closed
+    // (the tap's own look may raise one: the store cannot be read), then calls `then` with it,
+    // unless `context` has gone. A question is never stacked over a notice.
+    void tapChecked(const TableRef &table, QObject *context,
+                    std::function<void(CheckedTap)> then) const;
 
 protected:
     void onEventAdded(const TableEvent &event) override { m_lastEvent = event; }

@@ -267,7 +267,8 @@ TEST_P(UnusableStore, LosesNothingBeforeARestartAndTellsEachPostItCannotKeep)
 }
 
 // A post finished while the store refused to forget it never comes back after a restart: the
-// forget is written at the next look once the store is free, or when the program closes.
+// forget is written at the next look once the store is free, or when the program closes, or,
+// with nothing looking at the record, by the program running on.
 TEST_P(UnusableStore, AForgetTheStoreRefusedIsWrittenOnceItIsFree)
 {
     const struct
@@ -277,6 +278,11 @@ TEST_P(UnusableStore, AForgetTheStoreRefusedIsWrittenOnceItIsFree)
     } cases[] = {
         {"a read", [] { SettlementGate::isPending(orderWithSequence(16)); }},
         {"the program closing", [] { SettlementGate::saveBeforeClose(); }},
+        {"the program running on, no look",
+         [this] {
+             EXPECT_TRUE(test::waitUntil([this] { return storeKeys().isEmpty(); }, 10000))
+                 << "not written while the program ran";
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,8 +2,9 @@
 // or locked by another program): the till still knows the post it sent for as long as it runs,
 // says for each such payment, naming its table, that a restart would lose it, and the way back
 // finishes the server's record once. No step holds the screens up for the store. A store held
-// for a while by another program: what it did not take is written once it is free, and what it
-// holds is found once it can be read.
+// for a while by another program: what it did not take is written once it is free (also when the
+// till is ended by SIGTERM or SIGINT right after), what it holds is found once it can be read,
+// and while it cannot be read no paid table is offered for cleaning.
 #include "tests/integration/fault_suite/fault_cells.h"
 
 #include "app/application/payment/payment_bloc.h"
@@ -11,7 +12,9 @@
 #include "app/core/translator.h"
 #include "app/database/database_handler.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
+#include "app/startup/signal_close.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
+#include "app/view_desktop/screens/top/top_screen.h"
 #include "tests/support/fault_proxy.h"
 
 #include <QElapsedTimer>
@@ -19,6 +22,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -137,6 +143,84 @@ protected:
         return count;
     }
 
+    // Hall 3 paid with 150,000 handed over, the server recording it and its reply lost: the
+    // post is kept, on disk too.
+    void hall3PaidWithItsReplyLost()
+    {
+        ASSERT_TRUE(hall3OnPayment(150000)) << dialogTexts().join("|").toStdString();
+        ASSERT_NO_FATAL_FAILURE(payWithItsReplyLost(0));
+        EXPECT_EQ(alerts(), 1) << "the store kept it: " << dialogTexts().join("|").toStdString();
+        dismissAlerts();
+        ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded, its reply lost";
+        ASSERT_TRUE(SettlementGate::isPending(Order::fromJson(hall3())));
+    }
+    // With the store held, Payment again finishes the server's record once (one receipt, the
+    // drawer once); the store refuses to forget the post.
+    void hall3FinishedWhileTheStoreIsHeld()
+    {
+        ASSERT_NO_FATAL_FAILURE(holdStore());
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        ASSERT_TRUE(settled([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }))
+            << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(tap(QStringLiteral("changeOk")));
+        ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
+        ASSERT_TRUE(printer.waitForIdle(10000));
+        pumpEvents(300);
+        EXPECT_EQ(receipts(), 1u);
+        EXPECT_EQ(pulses(), 1u);
+        EXPECT_EQ(alerts(), 0) << "nothing kept in memory only: "
+                               << dialogTexts().join("|").toStdString();
+    }
+    // The records the local store holds, as another program reads them.
+    static int storedRecords()
+    {
+        DatabaseHandler store;
+        QSqlQuery rows(store.getDb());
+        if (!rows.exec(QStringLiteral("SELECT COUNT(*) FROM pending_settlement")) || !rows.next())
+            return -1;
+        return rows.value(0).toInt();
+    }
+    void waitForHall3Checked()
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            TableCell *cell = cellOf(QStringLiteral("Hall 3"));
+            return cell && cell->label() == "Check";
+        }));
+    }
+    // The floor's tap on the paid Hall 3 offers the cleaning; nothing else is said but `told`.
+    void tapOffersTheCleaning(const QStringList &told)
+    {
+        ASSERT_NO_FATAL_FAILURE(waitForHall3Checked());
+        click(cellOf(QStringLiteral("Hall 3")));
+        ASSERT_TRUE(settled([] { return find(QStringLiteral("cleanDialog")) != nullptr; }))
+            << dialogTexts().join("|").toStdString();
+        QStringList said = dialogTexts();
+        for (const QString &text : told)
+            EXPECT_EQ(said.removeAll(text), 1) << text.toStdString();
+        EXPECT_EQ(said.size(), 1) << "the clean offer only: " << said.join("|").toStdString();
+        ASSERT_TRUE(tap(QStringLiteral("cleanCancel")));
+        dismissAlerts();
+        pumpEvents(300);
+    }
+    static QString unreadable()
+    {
+        return brevane::tr(QStringLiteral("clientError.settlementStoreUnreadable"));
+    }
+    // The floor's tap on the paid Hall 3 with the store unreadable: the notice alone, and no
+    // cleaning offered over it nor once it is closed.
+    void tapSaysTheStoreIsUnread()
+    {
+        ASSERT_NO_FATAL_FAILURE(waitForHall3Checked());
+        click(cellOf(QStringLiteral("Hall 3")));
+        ASSERT_TRUE(settled([] { return alerts() >= 1; }));
+        EXPECT_EQ(dialogTexts(), QStringList{unreadable()}) << "the notice alone";
+        dismissAlerts();
+        pumpEvents(300);
+        EXPECT_EQ(find(QStringLiteral("cleanDialog")), nullptr) << "offered once it was closed";
+        EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+    }
+
     FaultProxy proxy;
     StallProbe stalls;
 };
@@ -225,36 +309,6 @@ enum class Held {
 
 class HeldStoreCells : public StoreCells, public ::testing::WithParamInterface<Held>
 {
-protected:
-    // Hall 3 paid with 150,000 handed over, the server recording it and its reply lost: the
-    // post is kept, on disk too.
-    void hall3PaidWithItsReplyLost()
-    {
-        ASSERT_TRUE(hall3OnPayment(150000)) << dialogTexts().join("|").toStdString();
-        ASSERT_NO_FATAL_FAILURE(payWithItsReplyLost(0));
-        EXPECT_EQ(alerts(), 1) << "the store kept it: " << dialogTexts().join("|").toStdString();
-        dismissAlerts();
-        ASSERT_EQ(hall3().value("is_paid", false), true) << "recorded, its reply lost";
-        ASSERT_TRUE(SettlementGate::isPending(Order::fromJson(hall3())));
-    }
-    // The floor's tap on the paid Hall 3 offers the cleaning; nothing else is said but `told`.
-    void tapOffersTheCleaning(const QStringList &told)
-    {
-        ASSERT_TRUE(waitUntil([&] {
-            TableCell *cell = cellOf(QStringLiteral("Hall 3"));
-            return cell && cell->label() == "Check";
-        }));
-        click(cellOf(QStringLiteral("Hall 3")));
-        ASSERT_TRUE(settled([] { return find(QStringLiteral("cleanDialog")) != nullptr; }))
-            << dialogTexts().join("|").toStdString();
-        QStringList said = dialogTexts();
-        for (const QString &text : told)
-            EXPECT_EQ(said.removeAll(text), 1) << text.toStdString();
-        EXPECT_EQ(said.size(), 1) << "the clean offer only: " << said.join("|").toStdString();
-        ASSERT_TRUE(tap(QStringLiteral("cleanCancel")));
-        dismissAlerts();
-        pumpEvents(300);
-    }
 };
 
 TEST_P(HeldStoreCells, WhatTheStoreDidNotTakeOrHideIsSettledOnceItIsFree)
@@ -262,20 +316,8 @@ TEST_P(HeldStoreCells, WhatTheStoreDidNotTakeOrHideIsSettledOnceItIsFree)
     ASSERT_NO_FATAL_FAILURE(hall3PaidWithItsReplyLost());
     switch (GetParam()) {
     case Held::WhileAPostIsForgotten: {
-        ASSERT_NO_FATAL_FAILURE(holdStore());
         // Payment again: the server's record is finished once; the store refuses to forget it.
-        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
-        ASSERT_TRUE(settled([] { return find(QStringLiteral("changeNotifyDialog")) != nullptr; }))
-            << dialogTexts().join("|").toStdString();
-        ASSERT_TRUE(tap(QStringLiteral("changeOk")));
-        ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
-        ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
-        ASSERT_TRUE(printer.waitForIdle(10000));
-        pumpEvents(300);
-        EXPECT_EQ(receipts(), 1u);
-        EXPECT_EQ(pulses(), 1u);
-        EXPECT_EQ(alerts(), 0) << "nothing kept in memory only: "
-                               << dialogTexts().join("|").toStdString();
+        ASSERT_NO_FATAL_FAILURE(hall3FinishedWhileTheStoreIsHeld());
         // The other program lets go; the till posts nothing more and is closed, then started
         // again. A tap on the paid table offers the cleaning: no second receipt, no drawer.
         freeStore();
@@ -293,16 +335,26 @@ TEST_P(HeldStoreCells, WhatTheStoreDidNotTakeOrHideIsSettledOnceItIsFree)
         ASSERT_TRUE(restartTill());
         printer.clear();
         proxy.clearLog();
-        // The first look cannot read it: said once; the kept post cannot be seen yet.
-        const QString unreadable =
-            brevane::tr(QStringLiteral("clientError.settlementStoreUnreadable"));
-        ASSERT_NO_FATAL_FAILURE(tapOffersTheCleaning({unreadable}));
-        ASSERT_NO_FATAL_FAILURE(tapOffersTheCleaning({}));
+        // The first look cannot read it: the kept post cannot be seen, so the table is not
+        // offered for cleaning (OK would clean the table of this till's own payment); the tap
+        // says why, every time, and asks nothing over the notice.
+        ASSERT_NO_FATAL_FAILURE(tapSaysTheStoreIsUnread());
+        ASSERT_NO_FATAL_FAILURE(tapSaysTheStoreIsUnread());
         EXPECT_TRUE(printer.jobs().isEmpty());
-        // The other program lets go: the next look finds the post, and the tap finishes the
-        // server's record once (one receipt, the drawer once), posting nothing.
+        // A tap, and the other program lets go while its notice is open: once the notice is
+        // closed the tap finds the post and finishes the server's record once (one receipt,
+        // the drawer once), posting nothing, and only then offers the cleaning.
+        click(cellOf(QStringLiteral("Hall 3")));
+        ASSERT_TRUE(settled([] { return alerts() >= 1; }));
+        EXPECT_EQ(dialogTexts(), QStringList{unreadable()});
         freeStore();
-        ASSERT_NO_FATAL_FAILURE(tapOffersTheCleaning({}));
+        pumpEvents(300);
+        EXPECT_EQ(dialogTexts(), QStringList{unreadable()}) << "nothing stacked over the notice";
+        dismissAlerts();
+        ASSERT_TRUE(settled([] { return find(QStringLiteral("cleanDialog")) != nullptr; }))
+            << dialogTexts().join("|").toStdString();
+        EXPECT_EQ(alerts(), 1) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(tap(QStringLiteral("cleanCancel")));
         ASSERT_TRUE(printer.waitForJobs(1, 10000)) << "the receipt";
         ASSERT_TRUE(printer.waitForIdle(10000));
         pumpEvents(300);
@@ -322,6 +374,52 @@ INSTANTIATE_TEST_SUITE_P(Store, HeldStoreCells,
                              return std::string(info.param == Held::WhileAPostIsForgotten
                                                     ? "Pay_StoreHeldAtTheForgetThenRestart"
                                                     : "Pay_RestartWithTheStoreHeldThenFreed");
+                         });
+
+// A forget the held store refused, the store then let go and the till ended at once by a signal
+// (a system shutdown's SIGTERM, Ctrl+C's SIGINT): the program closes as at "Exit Pos", writing the
+// forget first, and after the restart the paid table is offered for cleaning with nothing printed
+// again.
+class SignalEndCells : public StoreCells, public ::testing::WithParamInterface<int>
+{
+protected:
+    ~SignalEndCells() override
+    {
+        TopScreen::setExitHook([] {});
+    }
+};
+
+TEST_P(SignalEndCells, ARefusedForgetIsWrittenWhenTheTillIsEndedBySignal)
+{
+    ASSERT_NO_FATAL_FAILURE(hall3PaidWithItsReplyLost());
+    ASSERT_NO_FATAL_FAILURE(hall3FinishedWhileTheStoreIsHeld());
+    // The program's own handling of the signals, as its start-up installs it; the rig's "Exit
+    // Pos" ends nothing, and tells what the store held when it was called.
+    SignalClose closeOnSignals;
+    std::optional<int> storedAtExit;
+    TopScreen::setExitHook([&storedAtExit] { storedAtExit = storedRecords(); });
+    freeStore();
+    ASSERT_EQ(::kill(::getpid(), GetParam()), 0);
+    ASSERT_TRUE(waitUntil([&] { return storedAtExit.has_value(); }, 10000))
+        << "the program was not closed as at Exit Pos";
+    EXPECT_EQ(*storedAtExit, 0) << "the forget was not written before the program ended";
+
+    // The program ends (its frame goes) and starts again: a tap on the paid table offers the
+    // cleaning, with no second receipt and no drawer.
+    ASSERT_TRUE(restartTill());
+    printer.clear();
+    proxy.clearLog();
+    ASSERT_NO_FATAL_FAILURE(tapOffersTheCleaning({}));
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "the payment came back after the restart";
+    EXPECT_EQ(pulses(), 0u);
+    EXPECT_EQ(proxy.count("POST", kPayment), 0u) << "nothing posted again";
+    EXPECT_EQ(hall3Paid().size(), 1u) << "one payment on the server";
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, SignalEndCells, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == SIGTERM ? "Pay_EndedBySigterm"
+                                                                      : "Pay_EndedBySigint");
                          });
 
 } // namespace store_cells

@@ -1,11 +1,15 @@
 #include "tests/integration/handheld_floor/floor_fixture.h"
 
+#include "app/database/database_handler.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_mobile/login/user_login_screen.h"
 #include "app/widgets/authorization/input_password.h"
 #include "app/widgets/table_legend/table_example.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QToolButton>
 
 #include <iostream>
@@ -484,6 +488,75 @@ TEST_F(Floor, ACheckTableIsCleanedAfterTheQuestion)
     ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 1; }));
     ASSERT_TRUE(waitForTiles(floor));
     EXPECT_EQ(tile(floor, "P04")->label(), "Ready");
+}
+
+// Another program holds the handheld's local store in a write lock for as long as it lives.
+class HeldLocalStore
+{
+public:
+    HeldLocalStore()
+    {
+        DatabaseHandler{}.getDb();
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        other.setDatabaseName(DatabaseHandler::defaultPath());
+        QSqlQuery lock(other);
+        held = other.open() && lock.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~HeldLocalStore()
+    {
+        {
+            QSqlDatabase other = QSqlDatabase::database(kName, false);
+            other.rollback();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+    bool held = false;
+
+private:
+    static constexpr auto kName = "another program";
+};
+
+// Started with its local store held, the handheld cannot see a payment it may keep there for a
+// paid table: a tap says the store cannot be read and never asks to clean the table, over the
+// notice nor once it is closed. Once the store can be read, the tap asks as before.
+TEST_F(Floor, ACheckTableIsNotOfferedForCleaningWhileTheStoreCannotBeRead)
+{
+    server.data().updateAll([](Json &documents) {
+        for (Json &table : documents["tables"]["tables"]) {
+            if (table["table_code"] == "P04")
+                table["order_key"] = Json{{"open_date", "20260115"}, {"order_sequence", 3}};
+        }
+    });
+    auto store = std::make_unique<HeldLocalStore>();
+    ASSERT_TRUE(store->held);
+    mobile::OutletScreen &floor = open();
+    chooseArea(floor, QStringLiteral("4"));
+    const QString unreadable = tr("clientError.settlementStoreUnreadable");
+    for (int tap = 1; tap <= 2; ++tap) {
+        SCOPED_TRACE(tap);
+        click(tile(floor, "P04"));
+        ASSERT_TRUE(
+            waitUntil([] { return !openDialogs(QStringLiteral("mobileAlertDialog")).isEmpty(); }));
+        pumpEvents(100);
+        QDialog *notice = openDialogs(QStringLiteral("mobileAlertDialog")).first();
+        EXPECT_EQ(openDialogs().size(), 1) << "a question over the notice";
+        bool says = false;
+        for (TextElement *text : notice->findChildren<TextElement *>())
+            says = says || text->text() == unreadable;
+        EXPECT_TRUE(says);
+        click(buttonsOf(notice).first());
+        pumpEvents(300);
+        EXPECT_TRUE(openDialogs().isEmpty()) << "asked once the notice was closed";
+    }
+    EXPECT_EQ(count("POST", "/api/pos/table-cleaning/"), 0u);
+
+    store.reset();
+    click(tile(floor, "P04"));
+    ASSERT_TRUE(waitUntil([] { return !openDialogs("mobileConfirmDialog").isEmpty(); }));
+    EXPECT_EQ(openDialogs().size(), 1);
+    click(buttonsOf(openDialogs("mobileConfirmDialog").first()).first());
+    pumpEvents(100);
 }
 
 TEST_F(Floor, ALongPressKeepsAndReleasesAFreeTableAndOffersNothingElsewhere)

@@ -286,12 +286,18 @@ void TablesScreen::onTableTapped(const TableRef &table)
     }
     if (table->status == TableStatus::Check) {
         // A payment of this order whose outcome the till never learned is finished as the
-        // server recorded it before the table is offered for cleaning.
-        if (m_floor->hasPendingSettlement(table)) {
-            m_floor->add(FinishPendingSettlement{table, App::instance().posBloc().pos()});
-            return;
-        }
-        cleaningNotifyDialog(table);
+        // server recorded it before the table is offered for cleaning; one the till cannot see
+        // (its local store unreadable) keeps the table from being offered. Decided once the
+        // notices the tap raised are closed.
+        QPointer<TablesScreen> self(this);
+        m_floor->tapChecked(table, this, [self, table](TableBloc::CheckedTap tap) {
+            if (!self)
+                return;
+            if (tap == TableBloc::CheckedTap::FinishSettlement)
+                self->m_floor->add(FinishPendingSettlement{table, App::instance().posBloc().pos()});
+            else if (tap == TableBloc::CheckedTap::OfferCleaning)
+                self->cleaningNotifyDialog(table);
+        });
         return;
     }
     if (table->status == TableStatus::CheckBill) {

@@ -380,16 +380,23 @@ void OutletScreen::onTap(const TableRef &table)
     case TableStatus::Ready:
         openGuestScreen({table});
         return;
-    case TableStatus::Check:
+    case TableStatus::Check: {
         // A payment of this order whose outcome this handheld never learned (its reply lost,
         // the program started again since) is finished as the server recorded it first: the
-        // order's check-bill page reads the server, prints the recorded receipt and returns.
-        if (m_tables->hasPendingSettlement(table)) {
-            finishPendingPayment(table);
-            return;
-        }
-        askToClean(table);
+        // order's check-bill page reads the server, prints the recorded receipt and returns. One
+        // it cannot see (its local store unreadable) keeps the table from being offered for
+        // cleaning. Decided once the notices the tap raised are closed.
+        QPointer<OutletScreen> self(this);
+        m_tables->tapChecked(table, this, [self, table](TableBloc::CheckedTap tap) {
+            if (!self)
+                return;
+            if (tap == TableBloc::CheckedTap::FinishSettlement)
+                self->finishPendingPayment(table);
+            else if (tap == TableBloc::CheckedTap::OfferCleaning)
+                self->askToClean(table);
+        });
         return;
+    }
     case TableStatus::Keep:
         return;
     default:
