@@ -2,6 +2,7 @@
 #include "app/application/application_log.h"
 
 #include "app/application/customer/customer_bloc.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/core/clock.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
@@ -498,6 +499,11 @@ TableOrderBloc::loadWith(std::optional<Table> table, bool useGivenKeys,
 bool TableOrderBloc::orderPaid() const
 {
     return m_order && (m_order->isPaid || m_order->status == QLatin1String("Paid"));
+}
+
+bool TableOrderBloc::isPaymentOutcomeUnknown() const
+{
+    return m_order && SettlementGate::isPending(*m_order);
 }
 
 QCoro::Task<> TableOrderBloc::loadOrder(InitialOrderItemsRequested event, Emitter &emit)

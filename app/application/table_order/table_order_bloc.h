@@ -62,6 +62,9 @@ public:
     // The order as last read is paid already (here or at another terminal): nothing of it is to
     // be sent or paid.
     bool orderPaid() const;
+    // A payment of the order this till posted has an outcome it has yet to learn: the payment
+    // screen reads the server first and finishes what it recorded, posting nothing again.
+    bool isPaymentOutcomeUnknown() const;
     const QString &storeCode() const { return m_storeCode; }
     const QString &primaryPosCode() const { return m_primaryPosCode; }
     const QString &posCode() const { return m_posCode; }

@@ -123,11 +123,17 @@ Json writePrintout(const OrderItem &it)
     return json::str(it.printoutTemp);
 }
 
-// Who ordered the line; a line given back without it reads as "0".
+// Who ordered the line; a line given back without it (no key, null or an empty text) reads as
+// "0", not known.
 void readOrderBy(OrderItem &it, const Json *v)
 {
+    if (!v || v->is_null() || (v->is_string() && v->get_ref<const std::string &>().empty())) {
+        it.orderBy = QStringLiteral("0");
+        it.orderByKnown = false;
+        return;
+    }
     record::read(it.orderBy, "order_by", v);
-    it.orderByKnown = v && !v->is_null();
+    it.orderByKnown = true;
 }
 
 Json writeOrderBy(const OrderItem &it)

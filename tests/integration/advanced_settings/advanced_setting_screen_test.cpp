@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -263,11 +262,8 @@ TEST_F(AdvancedSettingScreens, TheSecondDisplayTestBlocksApplyOnlyWhileTheDispla
     tapSwitch(generalRow(screen, "title.secondDisplay"));
     EXPECT_FALSE(apply->isEnabled());
 
-    QElapsedTimer timer;
-    timer.start();
     tap(button(screen, "secondDisplayTestButton"));
-    ASSERT_TRUE(waitUntil([] { return !DialogService::contexts().isEmpty(); }, 2500));
-    EXPECT_LT(timer.elapsed(), 2500);
+    ASSERT_TRUE(waitUntil([] { return !DialogService::contexts().isEmpty(); }));
     EXPECT_EQ(topDialogText(), brevane::tr("apiError.connectFailed"));
     DialogService::closeLatestDialog();
     EXPECT_FALSE(apply->isEnabled());

@@ -212,16 +212,17 @@ protected:
             return;
         }
     }
-    // Runs one call of the gate; fails when it held the caller longer than a store call may.
+    // Runs one call of the gate; fails when it waited for the lock another program holds. The
+    // store waits 10 ms for a lock; a call that waited as the SQLite driver does by itself would
+    // take its five seconds at the least, however fast the machine.
     template <class F> void quick(const char *what, F call)
     {
         QElapsedTimer timer;
         timer.start();
         call();
-        // The store waits 10 ms for a lock; 250 ms leaves room for a loaded, sanitized run and
-        // is far below the five seconds a call waited before.
-        EXPECT_LT(timer.elapsed(), 250) << what;
+        EXPECT_LT(timer.elapsed(), kDriversLockWaitMs) << what;
     }
+    static constexpr qint64 kDriversLockWaitMs = 5000;
 
     static QString notStored(const QString &table)
     {

@@ -215,4 +215,25 @@ TEST_F(OrderReads, OpenTable_AnOrderReadAsPaidOpensAsPaid)
     expectNothingSentOrPaid();
 }
 
+// The same order read as paid, while a payment of it this till posted has an outcome the till has
+// yet to learn: Payment stays on (the payment screen reads the server first and finishes what it
+// recorded), as the order's holder answers.
+TEST_F(OrderReads, OpenTable_AnOrderReadAsPaidStillPaysWhileThisTillsPaymentIsUnknown)
+{
+    ASSERT_NE(hall3Ordered(), nullptr) << dialogTexts().join("|").toStdString();
+    SettlementGate::unreadable(SettlementKind::Payment, {Order::fromJson(hall3())}, std::nullopt);
+    proxy.setFault("GET", "/pos/order/", ProxyFault::edited([](Json &reply) {
+                       reply["result"]["is_paid"] = true;
+                       reply["result"]["order_status"] = "Paid";
+                   }));
+    OrdersScreen *screen = openTable(QStringLiteral("Hall 3"), 1);
+    ASSERT_NE(screen, nullptr) << dialogTexts().join("|").toStdString();
+    pumpEvents(300);
+    EXPECT_TRUE(screen->tableBloc().orderPaid());
+    EXPECT_TRUE(screen->tableBloc().isPaymentOutcomeUnknown());
+    EXPECT_FALSE(screen->bottomGroup()->isSendEnabled());
+    EXPECT_TRUE(screen->bottomGroup()->isPayDrawnEnabled());
+    SettlementGate::forget(Order::fromJson(hall3()));
+}
+
 } // namespace

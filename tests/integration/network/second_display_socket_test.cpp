@@ -146,17 +146,20 @@ TEST(SecondDisplayConnect, FailsWithASocketErrorWhenRefusedOrSilent)
         EXPECT_EQ(e.error(), QAbstractSocket::ConnectionRefusedError);
     }
 
+    // A time limit beyond the default one: waited for in full, it is the one given that ended
+    // the wait, not the default.
     UnconnectablePort silent;
+    const std::chrono::milliseconds limit = kSecondDisplayConnectTimeout + 300ms;
     QElapsedTimer elapsed;
     elapsed.start();
     try {
-        awaitTask(initSocket(QStringLiteral("127.0.0.1"), silent.port(), 300ms));
+        awaitTask(initSocket(QStringLiteral("127.0.0.1"), silent.port(), limit));
         ADD_FAILURE() << "connected to a port that takes no connection";
     } catch (const SocketException &e) {
         EXPECT_EQ(e.error(), QAbstractSocket::SocketTimeoutError);
     }
-    EXPECT_GE(elapsed.elapsed(), 280);
-    EXPECT_LT(elapsed.elapsed(), 2000);
+    // Qt's coarse timers may fire a few percent early.
+    EXPECT_GE(elapsed.elapsed(), limit.count() * 95 / 100);
 }
 
 // The reply side against a display that answers in its own way, byte by byte as scripted.

@@ -286,7 +286,8 @@ TEST(StoreServerLifecycle, StoppingCutsALongDelayShortAndFreesThePort)
         ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
         clock.start();
     }
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Well short of the delay, which a stop that waited for it would take in full.
+    EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_FALSE(pending.get());
     // The same port can be listened on again at once.
     StoreServer again({}, port);

@@ -61,8 +61,8 @@ TEST(OrderItemDecode, ASentLineAsTheServerHoldsIt)
     EXPECT_EQ(it.orderNo(), QStringLiteral("2-5"));
 }
 
-// A line given back without who ordered it reads as the till's ("0") but says it is not known;
-// it is sent on as "0".
+// A line given back without who ordered it (no key, null or an empty text) reads as the till's
+// ("0") but says it is not known; it is sent on as "0".
 TEST(OrderItemDecode, WhoOrderedALineIsKnownOnlyWhenGivenBack)
 {
     const struct
@@ -73,6 +73,7 @@ TEST(OrderItemDecode, WhoOrderedALineIsKnownOnlyWhenGivenBack)
     } cases[] = {
         {Json(Json::value_t::discarded), "0", false},
         {Json(nullptr), "0", false},
+        {Json(""), "0", false},
         {Json("0"), "0", true},
         {Json("H1"), "H1", true},
     };

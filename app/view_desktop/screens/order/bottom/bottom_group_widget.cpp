@@ -1,7 +1,6 @@
 #include "app/view_desktop/screens/order/bottom/bottom_group_widget.h"
 
 #include "app/application/keyboard/keyboard_bloc.h"
-#include "app/application/settlement/settlement_gate.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
@@ -364,7 +363,7 @@ bool BottomGroupWidget::canPay() const
     // for a payment this till posted whose outcome it has yet to learn (the payment screen
     // reads the server first and finishes what it recorded, posting nothing again).
     if ((m_tableOrder->orderPaid() || m_tableOrder->orderReadFailed()) &&
-        !SettlementGate::isPending(*m_tableOrder->order()))
+        !m_tableOrder->isPaymentOutcomeUnknown())
         return false;
     // The money engine works on a copy: the holder's order is only changed by its events.
     Order order = m_tableOrder->order()->copyWith();
