@@ -111,14 +111,14 @@ void OrderDetailBloc::registerPaymentHandlers()
                                            SettlementGate::refusalsToldByCaller())
                     : repository.payment(bill, digits, e.isCheckBill, templateId,
                                          SettlementGate::refusalsToldByCaller(), splitBill);
-            const ApiResponse answer =
-                co_await SettlementGate::post(kind, bill, e.user, std::move(request));
+            const ApiResponse answer = co_await SettlementGate::post(
+                kind, bill, e.user, std::move(request), m_paidBefore.receipts);
             recorded = recordedBill(answer.data);
             if (!recorded) {
                 // Nothing the handheld can print for: a failure, and what the server made of it
                 // is read before the next try.
                 qCWarning(lcApplication) << "payment answered without its check number";
-                SettlementGate::unreadable(kind, bill, e.user);
+                SettlementGate::unreadable(kind, bill, e.user, m_paidBefore.receipts);
                 emit(withMessage<order_detail::Error>(
                     brevane::tr(QStringLiteral("apiError.common"))));
             }

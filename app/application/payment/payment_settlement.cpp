@@ -391,7 +391,8 @@ QCoro::Task<> PaymentBloc::settle(Emitter &emit)
         reply = co_await SettlementGate::post(
             kind, m_orders, m_user,
             repository.payment(m_orders, decimalPlaces(), false, promotionTemplateIdToSend(),
-                               SettlementGate::refusalsToldByCaller(), splitBill));
+                               SettlementGate::refusalsToldByCaller(), splitBill),
+            m_paidBefore.receipts);
     } catch (const ApiException &e) {
         failed = e;
     }
@@ -429,7 +430,7 @@ QCoro::Task<> PaymentBloc::settle(Emitter &emit)
         // Nothing the till can print a receipt for: a failure, and what the server made of it
         // is read before the next try.
         qCWarning(lcApplication) << "payment answered without its receipt rows";
-        SettlementGate::unreadable(kind, m_orders, m_user);
+        SettlementGate::unreadable(kind, m_orders, m_user, m_paidBefore.receipts);
         busy.dismiss();
         if (isClosed())
             co_return;

@@ -205,6 +205,9 @@ constexpr auto kPostedAtKey = "posted_at";
 constexpr auto kEndedAtKey = "ended_at";
 constexpr auto kClockAheadKey = "server_clock_ahead_ms";
 constexpr auto kIdKey = "id";
+constexpr auto kStandingKey = "standing";
+constexpr auto kPosKey = "pos";
+constexpr auto kCheckNumberKey = "check_number";
 
 // A payment the server timed this much before the post left (by its clock) is still the post's:
 // the server's clock is read to the second, and receipts are timed to the second.
@@ -214,6 +217,13 @@ constexpr qint64 kBeforeFlightMs = 2000;
 constexpr qint64 kAfterFlightMs = 30000;
 // How far the clocks may differ where the difference was never read (no reply carried a "Date").
 constexpr qint64 kUnreadClockMs = 10 * 60 * 1000;
+
+// A receipt as its terminal names it: a check number is its POS's own.
+struct ReceiptKey
+{
+    QString pos;
+    qint64 checkNumber = 0;
+};
 
 struct Pending
 {
@@ -231,6 +241,9 @@ struct Pending
     // Names this post among the order's, so that its answer changes only its own record (and
     // those it settles); empty in a record written without one.
     QString id;
+    // The order's receipts the till knew stood when the post left (their POS and check number):
+    // none of them is the post's. Empty in a record written without them.
+    QList<ReceiptKey> standing = {};
 };
 
 // The posts of one order whose outcome is not known, oldest first: a post still on its way when
@@ -263,6 +276,13 @@ Json postJson(const Pending &post)
         record[kClockAheadKey] = *post.serverClockAheadMs;
     if (!post.id.isEmpty())
         record[kIdKey] = post.id.toStdString();
+    if (!post.standing.isEmpty()) {
+        Json standing = Json::array();
+        for (const ReceiptKey &receipt : post.standing)
+            standing.push_back(
+                Json{{kPosKey, receipt.pos.toStdString()}, {kCheckNumberKey, receipt.checkNumber}});
+        record[kStandingKey] = standing;
+    }
     return record;
 }
 
@@ -311,6 +331,16 @@ std::optional<Pending> postOf(const Json &record)
     const Json id = record.value(kIdKey, Json());
     if (id.is_string())
         post.id = QString::fromStdString(id.get<std::string>());
+    const Json standing = record.value(kStandingKey, Json());
+    if (standing.is_array()) {
+        for (const Json &receipt : standing) {
+            if (!receipt.is_object() || !receipt.value(kPosKey, Json()).is_string() ||
+                !receipt.value(kCheckNumberKey, Json()).is_number_integer())
+                return std::nullopt;
+            post.standing.append({QString::fromStdString(receipt[kPosKey].get<std::string>()),
+                                  receipt[kCheckNumberKey].get<qint64>()});
+        }
+    }
     return post;
 }
 
@@ -708,16 +738,18 @@ void endFlight(Pending &post)
 }
 
 // A new post of the order, named so that its answer finds its own record.
-Pending newPost(SettlementKind kind, const QList<Order> &bills, const std::optional<User> &staff)
+Pending newPost(SettlementKind kind, const QList<Order> &bills, const std::optional<User> &staff,
+                const QList<Receipt> &standing)
 {
-    Pending post{kind,
-                 copiesOf(bills),
-                 staff,
-                 QDateTime::currentDateTimeUtc(),
-                 QDateTime(),
-                 std::nullopt,
-                 QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    Pending post;
+    post.kind = kind;
+    post.bills = copiesOf(bills);
+    post.staff = staff;
+    post.postedAt = QDateTime::currentDateTimeUtc();
     post.serverClockAheadMs = clockAheadMs();
+    post.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    for (const Receipt &receipt : standing)
+        post.standing.append({receipt.posno, receipt.checkNumber});
     return post;
 }
 
@@ -760,6 +792,46 @@ QCoro::Task<QList<Receipt>> receiptsOf(Order order)
     QList<Receipt> kept = co_await OrderReceipts::read(std::move(order));
     kept.removeIf([](const Receipt &receipt) { return receipt.isDeleted; });
     co_return kept;
+}
+
+// Whether `receipt` is one the till knew stood beside the bills when the post left.
+bool stoodBefore(const Pending &post, const Receipt &receipt)
+{
+    return std::any_of(post.standing.cbegin(), post.standing.cend(), [&](const ReceiptKey &key) {
+        Receipt stood;
+        stood.posno = key.pos;
+        stood.checkNumber = key.checkNumber;
+        return ReceiptRepository::sameReceipt(stood, receipt);
+    });
+}
+
+// The receipt `bestMatch` chose for a bill, and how it matched.
+struct Chosen
+{
+    qsizetype at = -1;
+    SettlementGate::Match match = SettlementGate::Match::Other;
+};
+
+// Of `receipts` not `taken` (none taken where it is empty), the one that is `bill`'s payment by
+// the post: the first timed within its flight, else the first timed after it; none where every
+// one is another terminal's.
+std::optional<Chosen> bestMatch(const QList<Receipt> &receipts, const QList<bool> &taken,
+                                const Order &bill, const Pending &post)
+{
+    using Match = SettlementGate::Match;
+    std::optional<Chosen> chosen;
+    for (qsizetype at = 0; at < receipts.size(); ++at) {
+        if (at < taken.size() && taken[at])
+            continue;
+        const Match match = SettlementGate::matchOf(receipts[at], bill, post.staff, flightOf(post));
+        if (match == Match::Other ||
+            (chosen && chosen->match == Match::After && match != Match::Own))
+            continue;
+        chosen = Chosen{at, match};
+        if (match == Match::Own)
+            break;
+    }
+    return chosen;
 }
 
 // What the server recorded of one post; `late`: recorded as `resumed` says, but timed after the
@@ -807,27 +879,33 @@ QCoro::Task<Read> readRecorded(Pending post)
         co_return read;
     }
     case SettlementKind::CheckBillPayment: {
-        // The check's receipt turns from waiting ("CheckBill") to paid under the same number.
+        // The check's receipt turns from waiting ("CheckBill") to paid under the same number. A
+        // number is its terminal's own: where several of the order's receipts carry it, the
+        // check is the one under the order's POS when there is one there.
         const qint64 check = first.dpseq.value_or(state.checkNumber.value_or(0));
-        const auto found =
-            std::find_if(receipts.cbegin(), receipts.cend(),
-                         [check](const Receipt &r) { return r.checkNumber == check; });
+        QList<Receipt> named;
+        for (const Receipt &receipt : receipts) {
+            if (receipt.checkNumber == check && !stoodBefore(post, receipt))
+                named.append(receipt);
+        }
+        const auto underOrdersPos = [&first](const Receipt &r) { return r.posno == first.posId; };
+        if (std::any_of(named.cbegin(), named.cend(), underOrdersPos))
+            named.removeIf([&](const Receipt &r) { return !underOrdersPos(r); });
+        const auto isPaid = [](const Receipt &r) { return r.status == ReceiptStatus::Normal; };
         const bool paid =
-            found != receipts.cend() ? found->status == ReceiptStatus::Normal : state.paid;
+            named.isEmpty() ? state.paid : std::any_of(named.cbegin(), named.cend(), isPaid);
         if (!paid) {
             resumed.outcome = Outcome::NotRecorded;
             co_return read;
         }
-        const Match match =
-            found == receipts.cend()
-                ? Match::Other
-                : SettlementGate::matchOf(*found, first, post.staff, flightOf(post));
-        if (match == Match::Other) {
+        named.removeIf([&](const Receipt &r) { return !isPaid(r); });
+        const std::optional<Chosen> chosen = bestMatch(named, {}, first, post);
+        if (!chosen) {
             resumed.outcome = Outcome::PaidElsewhere;
             co_return read;
         }
-        read.late = match == Match::After;
-        resumed.rows.append(rowOf(*found, true));
+        read.late = chosen->match == Match::After;
+        resumed.rows.append(rowOf(named[chosen->at], true));
         resumed.outcome = Outcome::Recorded;
         co_return read;
     }
@@ -839,8 +917,10 @@ QCoro::Task<Read> readRecorded(Pending post)
         resumed.outcome = Outcome::NotRecorded;
         co_return read;
     }
-    // Each order's last receipts are those of the payment, in the order of its bills (bills of
-    // several orders may be paid together).
+    // Each bill's receipt is chosen among the order's paid receipts the post may have made: none
+    // the till knew stood when it left, none taken for another bill, and one that matches what
+    // the bill sent (one the server timed before the post left stood already). Never by its
+    // check number: a number is its terminal's own, and says nothing beside another terminal's.
     resumed.rows.resize(post.bills.size());
     const QList<QList<qsizetype>> groups = billsByOrder(post.bills);
     for (const QList<qsizetype> &group : groups) {
@@ -849,27 +929,21 @@ QCoro::Task<Read> readRecorded(Pending post)
             kept = co_await receiptsOf(post.bills[group.front()]);
         QList<Receipt> paid;
         for (const Receipt &receipt : std::as_const(kept)) {
-            if (receipt.status == ReceiptStatus::Normal)
+            if (receipt.status == ReceiptStatus::Normal && !stoodBefore(post, receipt))
                 paid.append(receipt);
         }
-        const qsizetype count = group.size();
-        if (paid.size() < count) {
-            resumed.rows.clear();
-            resumed.outcome = Outcome::PaidElsewhere;
-            co_return read;
-        }
-        for (qsizetype k = 0; k < count; ++k) {
-            const Receipt &receipt = paid[paid.size() - count + k];
+        QList<bool> taken(paid.size(), false);
+        for (const qsizetype at : group) {
             // Another terminal's payment records its own amounts, staff or time.
-            const Match match =
-                SettlementGate::matchOf(receipt, post.bills[group[k]], post.staff, flightOf(post));
-            if (match == Match::Other) {
+            const std::optional<Chosen> chosen = bestMatch(paid, taken, post.bills[at], post);
+            if (!chosen) {
                 resumed.rows.clear();
                 resumed.outcome = Outcome::PaidElsewhere;
                 co_return read;
             }
-            read.late = read.late || match == Match::After;
-            resumed.rows[group[k]] = rowOf(receipt, true);
+            taken[chosen->at] = true;
+            read.late = read.late || chosen->match == Match::After;
+            resumed.rows[at] = rowOf(paid[chosen->at], true);
         }
     }
     resumed.outcome = Outcome::Recorded;
@@ -1103,7 +1177,8 @@ QDateTime SettlementGate::onPaymentClock(const QDateTime &moment, const QDateTim
 
 QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> bills,
                                               std::optional<User> staff,
-                                              QCoro::Task<ApiResponse> request)
+                                              QCoro::Task<ApiResponse> request,
+                                              QList<Receipt> standing)
 {
     if (bills.isEmpty())
         co_return co_await std::move(request);
@@ -1112,7 +1187,7 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
     const QString key = orderKey(bills.front());
     answeredFlights().remove(key);
     const Posts earlier = storedPosts(key);
-    const Pending own = newPost(kind, bills, std::move(staff));
+    const Pending own = newPost(kind, bills, std::move(staff), standing);
     Posts sent = earlier;
     sent.append(own);
     // On its way: its outcome is told (where the store cannot keep it) once it is known.
@@ -1127,8 +1202,11 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
     try {
         ApiResponse reply = co_await std::move(request);
         landed();
-        Pending answered{
-            own.kind, {}, std::nullopt, own.postedAt, QDateTime(), own.serverClockAheadMs, own.id};
+        Pending answered;
+        answered.kind = own.kind;
+        answered.postedAt = own.postedAt;
+        answered.serverClockAheadMs = own.serverClockAheadMs;
+        answered.id = own.id;
         endFlight(answered);
         answeredFlights().insert(key, flightOf(answered));
         // Answered: the server took this post, so none stored before it was recorded; a post
@@ -1179,13 +1257,13 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
 }
 
 void SettlementGate::unreadable(SettlementKind kind, const QList<Order> &bills,
-                                const std::optional<User> &staff)
+                                const std::optional<User> &staff, const QList<Receipt> &standing)
 {
     if (bills.isEmpty())
         return;
     const QString key = orderKey(bills.front());
     Posts posts = storedPosts(key);
-    Pending post = newPost(kind, bills, staff);
+    Pending post = newPost(kind, bills, staff, standing);
     // Its flight is that of the post just answered.
     if (answeredFlights().contains(key)) {
         const SettlementGate::Flight answered = answeredFlights().take(key);

@@ -106,13 +106,16 @@ public:
     // record kept with the end of its flight when its outcome is unknown, the post dropped when
     // refused (a refusal as closed is the caller's to tell: `request` is sent with
     // `refusalsToldByCaller`). A reply of the wrong shape is the caller's to judge: see
-    // `unreadable`.
+    // `unreadable`. `standing`: the order's receipts the caller knows stand beside the bills (a
+    // split with one receipt recalled); the record keeps their POS and check number, and none
+    // of them is ever taken for the post's.
     static QCoro::Task<ApiResponse> post(SettlementKind kind, QList<Order> bills,
                                          std::optional<User> staff,
-                                         QCoro::Task<ApiResponse> request);
+                                         QCoro::Task<ApiResponse> request,
+                                         QList<Receipt> standing = {});
     // The post of `bills` was answered in a shape that does not say what the server recorded.
     static void unreadable(SettlementKind kind, const QList<Order> &bills,
-                           const std::optional<User> &staff);
+                           const std::optional<User> &staff, const QList<Receipt> &standing = {});
     // Whether a failed post with `status` (none: no reply) may have been recorded all the same.
     static bool unknownOutcome(std::optional<int> status);
     // Whether the server refused a post because the order is settled already (a retry of a

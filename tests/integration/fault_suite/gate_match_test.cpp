@@ -14,6 +14,10 @@
 #include <QNetworkReply>
 #include <QPushButton>
 
+#include <optional>
+#include <string>
+#include <tuple>
+
 using namespace brevane;
 using namespace brevane::test;
 using namespace std::chrono_literals;
@@ -63,7 +67,25 @@ Json paidInCash(Json bill)
     return bill;
 }
 
-class GateMatchCells : public FaultCells, public ::testing::WithParamInterface<Cell>
+// How the store server writes the "Date" of its replies: in GMT, as HTTP servers do, or in its
+// own zone named by a numeric offset (its records' times are then that zone's wall clock).
+enum class DateForm { Gmt, Offset };
+// The store's zone where its "Date" names one: nine hours from the tills' (which run in UTC in
+// the tests, or in the machine's zone).
+constexpr std::chrono::minutes kStoreUtcOffset = 9h;
+
+std::string dateFormName(DateForm form)
+{
+    return form == DateForm::Offset ? "_DateWithOffset" : "";
+}
+
+void PrintTo(DateForm form, std::ostream *os)
+{
+    *os << (form == DateForm::Offset ? "Date with an offset" : "Date in GMT");
+}
+
+class GateMatchCells : public FaultCells,
+                       public ::testing::WithParamInterface<std::tuple<Cell, DateForm>>
 {
 protected:
     GateMatchCells() : FaultCells(true), proxy(terminal.server.port())
@@ -72,11 +94,14 @@ protected:
         settings.repository([](BasePosRepository::Settings &s) {
             s.replyTimeout = std::chrono::milliseconds(2500);
         });
+        if (std::get<DateForm>(GetParam()) == DateForm::Offset)
+            terminal.server.setUtcOffset(kStoreUtcOffset);
     }
     ~GateMatchCells() override
     {
         proxy.clearFaults();
         terminal.server.setClockAhead(0ms);
+        terminal.server.setUtcOffset(std::nullopt);
     }
 
     bool settled(const std::function<bool()> &condition)
@@ -120,7 +145,7 @@ protected:
 
 TEST_P(GateMatchCells, ThePaymentIsTheTillsOnlyWhenTimedWithinItsPost)
 {
-    switch (GetParam()) {
+    switch (std::get<Cell>(GetParam())) {
     case Cell::OwnPaymentUnderAServerClockBehind: {
         // The store server's clock is 45 minutes behind the till's: it times the till's payment
         // 45 minutes "before" the post left, by the till's clock.
@@ -186,22 +211,33 @@ TEST_P(GateMatchCells, ThePaymentIsTheTillsOnlyWhenTimedWithinItsPost)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Match, GateMatchCells,
-                         ::testing::Values(Cell::OwnPaymentUnderAServerClockBehind,
-                                           Cell::AnotherTerminalsPaymentTimedBeforeThePost,
-                                           Cell::TwoTillsPayTogether),
-                         [](const ::testing::TestParamInfo<Cell> &info) {
-                             switch (info.param) {
-                             case Cell::OwnPaymentUnderAServerClockBehind:
-                                 return std::string("Pay_OwnPaymentUnderAServerClockBehind");
-                             case Cell::AnotherTerminalsPaymentTimedBeforeThePost:
-                                 return std::string(
-                                     "Pay_AnotherTerminalsPaymentTimedBeforeThePost");
-                             case Cell::TwoTillsPayTogether:
-                                 return std::string("Pay_TwoTillsPayTogether");
-                             }
-                             return std::string("Pay_Unknown");
-                         });
+std::string cellName(Cell cell)
+{
+    switch (cell) {
+    case Cell::OwnPaymentUnderAServerClockBehind:
+        return "Pay_OwnPaymentUnderAServerClockBehind";
+    case Cell::AnotherTerminalsPaymentTimedBeforeThePost:
+        return "Pay_AnotherTerminalsPaymentTimedBeforeThePost";
+    case Cell::TwoTillsPayTogether:
+        return "Pay_TwoTillsPayTogether";
+    }
+    return "Pay_Unknown";
+}
+
+void PrintTo(Cell cell, std::ostream *os)
+{
+    *os << cellName(cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Match, GateMatchCells,
+    ::testing::Combine(::testing::Values(Cell::OwnPaymentUnderAServerClockBehind,
+                                         Cell::AnotherTerminalsPaymentTimedBeforeThePost,
+                                         Cell::TwoTillsPayTogether),
+                       ::testing::Values(DateForm::Gmt, DateForm::Offset)),
+    [](const ::testing::TestParamInfo<std::tuple<Cell, DateForm>> &info) {
+        return cellName(std::get<Cell>(info.param)) + dateFormName(std::get<DateForm>(info.param));
+    });
 
 // A payment recorded after the till stopped waiting for its post's reply: the post held at the
 // proxy past the till's give-up (its reply time-out is short here), then recorded. The server's
@@ -218,7 +254,8 @@ enum class Late {
                                // answer tapped: nothing printed, no drawer
 };
 
-class LateRecordCells : public FaultCells, public ::testing::WithParamInterface<Late>
+class LateRecordCells : public FaultCells,
+                        public ::testing::WithParamInterface<std::tuple<Late, DateForm>>
 {
 protected:
     LateRecordCells() : FaultCells(true), proxy(terminal.server.port())
@@ -227,11 +264,14 @@ protected:
         settings.repository([](BasePosRepository::Settings &s) {
             s.replyTimeout = std::chrono::milliseconds(2500);
         });
+        if (std::get<DateForm>(GetParam()) == DateForm::Offset)
+            terminal.server.setUtcOffset(kStoreUtcOffset);
     }
     ~LateRecordCells() override
     {
         proxy.clearFaults();
         terminal.server.setClockAhead(0ms);
+        terminal.server.setUtcOffset(std::nullopt);
     }
     bool settled(const std::function<bool()> &condition)
     {
@@ -252,7 +292,7 @@ protected:
 
 TEST_P(LateRecordCells, APaymentRecordedAfterTheTillStoppedWaitingIsAskedAbout)
 {
-    const Late cell = GetParam();
+    const Late cell = std::get<Late>(GetParam());
     ASSERT_TRUE(hall3OnPayment(kBill));
     printer.clear();
     proxy.clearLog();
@@ -353,25 +393,37 @@ TEST_P(LateRecordCells, APaymentRecordedAfterTheTillStoppedWaitingIsAskedAbout)
     EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(hall3())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Late, LateRecordCells,
-                         ::testing::Values(Late::HeldTenSeconds, Late::HeldFortySecondsTakenHere,
-                                           Late::HeldFiveMinutesEnter, Late::HeldFiveMinutesEscape,
-                                           Late::SameStaffPaysElsewhere),
-                         [](const ::testing::TestParamInfo<Late> &info) {
-                             switch (info.param) {
-                             case Late::HeldTenSeconds:
-                                 return std::string("Pay_HeldTenSecondsThenRecorded");
-                             case Late::HeldFortySecondsTakenHere:
-                                 return std::string("Pay_HeldFortySecondsThenRecordedTakenHere");
-                             case Late::HeldFiveMinutesEnter:
-                                 return std::string("Pay_HeldFiveMinutesThenRecordedEnter");
-                             case Late::HeldFiveMinutesEscape:
-                                 return std::string("Pay_HeldFiveMinutesThenRecordedEscape");
-                             case Late::SameStaffPaysElsewhere:
-                                 return std::string("Pay_SameStaffPaysTheSameElsewhereLater");
-                             }
-                             return std::string("Pay_Unknown");
-                         });
+std::string lateName(Late cell)
+{
+    switch (cell) {
+    case Late::HeldTenSeconds:
+        return "Pay_HeldTenSecondsThenRecorded";
+    case Late::HeldFortySecondsTakenHere:
+        return "Pay_HeldFortySecondsThenRecordedTakenHere";
+    case Late::HeldFiveMinutesEnter:
+        return "Pay_HeldFiveMinutesThenRecordedEnter";
+    case Late::HeldFiveMinutesEscape:
+        return "Pay_HeldFiveMinutesThenRecordedEscape";
+    case Late::SameStaffPaysElsewhere:
+        return "Pay_SameStaffPaysTheSameElsewhereLater";
+    }
+    return "Pay_Unknown";
+}
+
+void PrintTo(Late cell, std::ostream *os)
+{
+    *os << lateName(cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Late, LateRecordCells,
+    ::testing::Combine(::testing::Values(Late::HeldTenSeconds, Late::HeldFortySecondsTakenHere,
+                                         Late::HeldFiveMinutesEnter, Late::HeldFiveMinutesEscape,
+                                         Late::SameStaffPaysElsewhere),
+                       ::testing::Values(DateForm::Gmt, DateForm::Offset)),
+    [](const ::testing::TestParamInfo<std::tuple<Late, DateForm>> &info) {
+        return lateName(std::get<Late>(info.param)) + dateFormName(std::get<DateForm>(info.param));
+    });
 
 } // namespace gate_match
 } // namespace

@@ -3,12 +3,16 @@
 
 #include "app/application/payment/payment_bloc.h"
 #include "app/printing/receipt_config.h"
+#include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
 #include "app/view_desktop/screens/table/footer_group_widget.h"
 #include "app/view_desktop/screens/table/tables_screen.h"
+#include "tests/support/fault_proxy.h"
 #include "tests/support/owner_staff.h"
 #include "tests/support/receipt_amounts.h"
+
+#include <algorithm>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -16,6 +20,8 @@ using namespace brevane::test;
 namespace {
 
 constexpr const char *kRestOfSplitPayment = "/api/pos/splitbill-payment/";
+// The same, as the fault proxy names it.
+constexpr const char *kRestPosted = "/pos/splitbill-payment/";
 // Handed over for the rest, more than either bill.
 constexpr double kHandedForTheRest = 100000;
 
@@ -32,10 +38,35 @@ void PrintTo(const RecalledSplitCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class RecalledSplitBill : public FaultCells, public ::testing::WithParamInterface<RecalledSplitCase>
+// The restaurant day's till with what the cells of a recalled split read.
+class RecalledSplitRig : public FaultCells
 {
 protected:
-    RecalledSplitBill() : FaultCells(true) {}
+    RecalledSplitRig() : FaultCells(true) {}
+
+    // Hall 3 split on the till, the pho by Visa and the bun cha in cash, and back on the floor
+    // with the printer idle.
+    void splitPaid() { ASSERT_TRUE(hall3PaidInASplit()) << dialogTexts().join("|").toStdString(); }
+    // From the floor: the receipt of `checkNumber` recalled, on the order screen holding the
+    // order's two lines.
+    void recallOnTheTill(qint64 checkNumber)
+    {
+        ASSERT_TRUE(recalledFromTheFloor(checkNumber)) << dialogTexts().join("|").toStdString();
+        auto *order = page<OrdersScreen>();
+        ASSERT_TRUE(waitUntil([&] {
+            return order->tableBloc().order() && order->tableBloc().order()->items.size() == 2;
+        }));
+    }
+    // From the order screen: the payment screen of what is left to pay, idle.
+    void restShown()
+    {
+        ASSERT_NE(restOnPayment(), nullptr) << dialogTexts().join("|").toStdString();
+    }
+};
+
+class RecalledSplitBill : public RecalledSplitRig,
+                          public ::testing::WithParamInterface<RecalledSplitCase>
+{
 };
 
 // Split on the till (the pho by Visa, the bun cha in cash), one receipt recalled: the payment
@@ -50,20 +81,7 @@ TEST_P(RecalledSplitBill, AsksForTheRecalledBillAndRecordsThisPaymentAlone)
         form = c.recallForm;
         return 0;
     });
-    ASSERT_TRUE(hall3SplitOnPayment()) << dialogTexts().join("|").toStdString();
-    PaymentBloc *bills = payment();
-    const QString firstCode = bills->currentOrder().items.value(0).menuCode;
-    ASSERT_TRUE(visaPays());
-    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
-    ASSERT_TRUE(waitUntil([&] {
-        return bills->runningHandlers() == 0 &&
-               bills->currentOrder().items.value(0).menuCode != firstCode;
-    })) << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(cashKeyed(qint64(bills->total())));
-    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
-    ASSERT_TRUE(leftPayment());
-    ASSERT_TRUE(waitForRoute(Routes::table)) << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    ASSERT_NO_FATAL_FAILURE(splitPaid());
     const std::vector<Json> split = hall3Paid();
     ASSERT_EQ(split.size(), 2u);
     const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
@@ -76,26 +94,7 @@ TEST_P(RecalledSplitBill, AsksForTheRecalledBillAndRecordsThisPaymentAlone)
     ASSERT_EQ(guestsOfTheSplit, 2);
 
     // The receipt list, the receipt, recall (a level-90 password), its reason.
-    auto *floor = page<TablesScreen>();
-    ASSERT_NE(floor, nullptr);
-    click(floor->footer()->menuWrapper());
-    ASSERT_TRUE(waitUntil([&] { return floor->drawer()->isOpen(); }));
-    ASSERT_TRUE(waitForAnimations());
-    ASSERT_TRUE(tap(QStringLiteral("title.receiptListScreen")));
-    ASSERT_TRUE(waitForRoute(Routes::receiptList));
-    ASSERT_TRUE(tapReceiptRow(recalled.value("check_number", qint64(0))));
-    pumpEvents(100);
-    ASSERT_TRUE(tap(QStringLiteral("recallButton")));
-    ASSERT_TRUE(enterPassword(QStringLiteral("9999")));
-    ASSERT_TRUE(tap(QStringLiteral("okButton")));
-    ASSERT_TRUE(tap(QStringLiteral("reason_message_button_R02")));
-    ASSERT_TRUE(tap(QStringLiteral("submit_reason_code_dialog_button")));
-    ASSERT_TRUE(waitForRoute(Routes::order)) << dialogTexts().join("|").toStdString();
-    auto *order = page<OrdersScreen>();
-    ASSERT_NE(order, nullptr);
-    ASSERT_TRUE(waitUntil([&] {
-        return order->tableBloc().order() && order->tableBloc().order()->items.size() == 2;
-    }));
+    ASSERT_NO_FATAL_FAILURE(recallOnTheTill(recalled.value("check_number", qint64(0))));
 
     // The payment screen: the recalled bill due, nothing of the other on it.
     receiptsPrintTheirAmounts();
@@ -191,6 +190,168 @@ INSTANTIATE_TEST_SUITE_P(
         RecalledSplitCase{"Pay_RecalledSplit_ClearedAll_CardBill_RestInCash", "cleared-all", true,
                           false}),
     [](const ::testing::TestParamInfo<RecalledSplitCase> &info) {
+        return std::string(info.param.name);
+    });
+
+// The rest of a recalled split paid here with its reply lost, beside the other bill's receipt
+// that another terminal's list holds: the order is POS 02's, on a server that files each receipt
+// under the terminal that paid it and lets each terminal count its own check numbers. The
+// standing receipt is POS 02's, numbered higher than the rest's receipt here, or with the very
+// number this till gives the rest. Payment again finishes the rest as this till's: one receipt,
+// one drawer, never "paid at another terminal".
+enum class StandingNumber {
+    Higher, // POS 02 has counted further today
+    Same,   // POS 02 gave the number this till gives the rest
+};
+
+struct LostRestCase
+{
+    const char *name;
+    const char *recallForm;
+    StandingNumber standing;
+};
+
+void PrintTo(const LostRestCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RecalledSplitLostReply : public RecalledSplitRig,
+                               public ::testing::WithParamInterface<LostRestCase>
+{
+protected:
+    RecalledSplitLostReply() : proxy(terminal.server.port())
+    {
+        settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
+        settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(2500);
+        });
+    }
+    ~RecalledSplitLostReply() override { proxy.clearFaults(); }
+
+    FaultProxy proxy;
+};
+
+TEST_P(RecalledSplitLostReply, PaymentAgainFinishesTheRestAsThisTills)
+{
+    const LostRestCase c = GetParam();
+    addOwner(terminal.server.data());
+    terminal.server.data().updateAll([&](Json &documents) {
+        documents["recall_payments"] = c.recallForm;
+        documents["check_numbering"] = "per_pos";
+        return 0;
+    });
+    ASSERT_NO_FATAL_FAILURE(splitPaid());
+    std::vector<Json> split = hall3Paid();
+    ASSERT_EQ(split.size(), 2u);
+    std::sort(split.begin(), split.end(), [](const Json &a, const Json &b) {
+        return a.value("check_number", 0) < b.value("check_number", 0);
+    });
+    // The first bill's receipt is recalled here; the second stands, as POS 02's.
+    const Json recalled = split[0];
+    const qint64 sequence = hall3().value("order_sequence", qint64(0));
+    const qint64 standingNumber = c.standing == StandingNumber::Higher
+                                      ? split[1].value("check_number", qint64(0)) + 50
+                                      : split[1].value("check_number", qint64(0));
+    terminal.server.data().updateAll([&](Json &documents) {
+        documents["receipt_filing"] = "paying_pos";
+        for (Json &order : documents["orders"]) {
+            if (order.value("order_sequence", qint64(0)) == sequence)
+                order["pos_code"] = "02";
+        }
+        for (Json &receipt : documents["receipts"]) {
+            if (receipt.value("order_sequence", qint64(0)) == sequence &&
+                receipt.value("check_number", 0) == split[1].value("check_number", 0)) {
+                receipt["posno"] = "02";
+                receipt["check_number"] = standingNumber;
+                receipt["receipt_number"] = standingNumber;
+            }
+        }
+        return 0;
+    });
+    const double due = recalled.value("total_amount", 0.0);
+    ASSERT_NO_FATAL_FAILURE(recallOnTheTill(recalled.value("check_number", qint64(0))));
+
+    receiptsPrintTheirAmounts();
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    ASSERT_NO_FATAL_FAILURE(restShown());
+    ASSERT_EQ(payment()->due(), due);
+    ASSERT_EQ(payment()->paidBefore().receipts.size(), 1);
+    ASSERT_TRUE(cashKeyed(qint64(kHandedForTheRest)));
+
+    // Paid, its reply lost: one alert, nothing printed.
+    printer.clear();
+    proxy.clearLog();
+    proxy.setFault("POST", kRestPosted, ProxyFault::of(ProxyFault::Kind::ResetAfter));
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(waitUntil([&] {
+        return proxy.count("POST", kRestPosted) >= 1 && alerts() > 0 && !busy();
+    })) << dialogTexts().join("|").toStdString();
+    pumpEvents(300);
+    EXPECT_EQ(alerts(), 1) << dialogTexts().join("|").toStdString();
+    dismissAlerts();
+    proxy.clearFaults();
+    ASSERT_TRUE(printer.jobs().isEmpty());
+    ASSERT_EQ(hall3Paid().size(), 2u) << "recorded, its reply lost";
+    // Filed under this till, numbered by its own count. (The bills of a split payment carry the
+    // order's POS, 02, and the stand-in files them there: the rest's receipt is filed as a server
+    // that knows the paying terminal files it.)
+    Json rest;
+    terminal.server.data().updateAll([&](Json &documents) {
+        qint64 ownLast = 0;
+        for (const Json &receipt : documents["receipts"]) {
+            if (receipt.value("posno", "") == "01")
+                ownLast = std::max(ownLast, receipt.value("check_number", qint64(0)));
+        }
+        for (Json &receipt : documents["receipts"]) {
+            if (receipt.value("order_sequence", qint64(0)) == sequence &&
+                receipt.value("status", "") == "Normal" && !receipt.value("is_deleted", false) &&
+                receipt.value("check_number", qint64(0)) != standingNumber) {
+                receipt["posno"] = "01";
+                receipt["check_number"] = ownLast + 1;
+                receipt["receipt_number"] = ownLast + 1;
+                rest = receipt;
+            }
+        }
+        return 0;
+    });
+    ASSERT_TRUE(rest.is_object());
+    if (c.standing == StandingNumber::Same)
+        ASSERT_EQ(rest.value("check_number", qint64(0)), standingNumber);
+    else
+        ASSERT_LT(rest.value("check_number", qint64(0)), standingNumber);
+
+    // Payment again: the server's record of the rest finished once, as this till's.
+    proxy.clearLog();
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(leftPayment());
+    ASSERT_TRUE(waitForRoute(Routes::table)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    pumpEvents(300);
+    EXPECT_FALSE(dialogTexts().contains(SettlementGate::paidElsewhereMessage()));
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+    const QList<PrintedAmounts> printed = printedReceipts(printer);
+    ASSERT_EQ(printed.size(), 1) << "one receipt";
+    EXPECT_EQ(printed[0], receiptAmounts(rest));
+    EXPECT_EQ(printed[0], (PrintedAmounts{due, kHandedForTheRest, kHandedForTheRest - due, 0}));
+    EXPECT_EQ(pulses(), 1u) << "the drawer once, for the cash taken";
+    EXPECT_EQ(proxy.count("POST", kRestPosted), 0u) << "nothing posted again";
+    EXPECT_EQ(hall3Paid().size(), 2u);
+    EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(hall3())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecalledSplit, RecalledSplitLostReply,
+    ::testing::Values(LostRestCase{"Pay_RestLost_Kept_StandingAtPos02NumberedHigher", "kept",
+                                   StandingNumber::Higher},
+                      LostRestCase{"Pay_RestLost_Cleared_StandingAtPos02NumberedHigher", "cleared",
+                                   StandingNumber::Higher},
+                      LostRestCase{"Pay_RestLost_Kept_StandingAtPos02WithTheSameNumber", "kept",
+                                   StandingNumber::Same},
+                      LostRestCase{"Pay_RestLost_Cleared_StandingAtPos02WithTheSameNumber",
+                                   "cleared", StandingNumber::Same}),
+    [](const ::testing::TestParamInfo<LostRestCase> &info) {
         return std::string(info.param.name);
     });
 

@@ -21,16 +21,20 @@ std::vector<const Json *> billsOfTheCheck(Json &documents, const Json &order,
     std::vector<const Json *> bills;
     const Json &list = documents["receipts"];
     const Json first = order.value("dpseq", Json());
-    if (!first.is_number_integer()) {
+    if (!first.is_number_integer() || waiting.empty()) {
         for (std::size_t i : waiting)
             bills.push_back(&list[i]);
         return bills;
     }
+    // Numbers counted per POS follow one another only under the POS of the checks.
+    const bool perPos = payment_routes::checkNumbersPerPos(documents);
+    const Json pos = list[waiting.front()].value("posno", Json());
     for (const Json &receipt : list) {
         const Json number = receipt.value("check_number", Json());
         if (receipt.value("is_deleted", false) != true &&
             payment_routes::sameOrderReceipt(receipt, order) && number.is_number_integer() &&
-            number.get<std::int64_t>() >= first.get<std::int64_t>())
+            number.get<std::int64_t>() >= first.get<std::int64_t>() &&
+            (!perPos || receipt.value("posno", Json()) == pos))
             bills.push_back(&receipt);
     }
     return bills;
@@ -80,14 +84,25 @@ StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
         const std::string paidAt = shift::nowText();
         if (checks.empty()) {
             payment_routes::takeAmounts(order, bill);
-            checkNumber = payment_routes::nextCheckNumber(documents);
+            checkNumber = payment_routes::nextCheckNumber(
+                documents, receipt_routes::filingPos(documents, order, bill));
             receipt_routes::addReceipt(
                 documents, {order, bill, checkNumber, false, request.staffCode, paidAt});
         } else {
             const Json &list = documents["receipts"];
-            auto check = std::find_if(checks.begin(), checks.end(), [&](std::size_t i) {
+            // A check is named by its number, and by its POS where each POS counts its own: of
+            // the order's checks with that number, the one under the POS the bill is filed
+            // under.
+            const std::string pos = receipt_routes::filingPos(documents, order, bill);
+            const auto isNamed = [&](std::size_t i) {
                 return list[i].value("check_number", Json()) == named;
+            };
+            auto check = std::find_if(checks.begin(), checks.end(), [&](std::size_t i) {
+                return isNamed(i) && (!payment_routes::checkNumbersPerPos(documents) ||
+                                      shift::text(list[i].value("posno", Json())) == pos);
             });
+            if (check == checks.end() && std::count_if(checks.begin(), checks.end(), isNamed) == 1)
+                check = std::find_if(checks.begin(), checks.end(), isNamed);
             // An order checked once is that check, whatever number the bill carries.
             if (check == checks.end() && checks.size() == 1)
                 check = checks.begin();

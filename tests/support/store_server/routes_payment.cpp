@@ -148,23 +148,33 @@ void requirePaidInFull(const Json &order, const Json &bill, int places)
                          Json::array({text(order.value("order_sequence", Json()))}));
 }
 
-std::int64_t nextCheckNumber(Json &documents)
+bool checkNumbersPerPos(const Json &documents)
 {
+    return documents.value("check_numbering", Json()) == "per_pos";
+}
+
+std::int64_t nextCheckNumber(Json &documents, const std::string &posCode)
+{
+    // Counted per POS, an order's last number says nothing of the POS that gave it.
+    const bool perPos = checkNumbersPerPos(documents);
     std::int64_t last = 0;
-    for (const Json &order : orderList(documents)) {
-        const Json number = order.value("check_number", Json());
-        if (number.is_number_integer())
-            last = std::max(last, number.get<std::int64_t>());
+    if (!perPos) {
+        for (const Json &order : orderList(documents)) {
+            const Json number = order.value("check_number", Json());
+            if (number.is_number_integer())
+                last = std::max(last, number.get<std::int64_t>());
+        }
     }
     for (const Json &pos : documents.value("pos", Json::array())) {
         const Json number = pos.value("last_check_no", Json());
-        if (number.is_number_integer())
+        if (number.is_number_integer() && (!perPos || text(pos.value("pos_no", Json())) == posCode))
             last = std::max(last, number.get<std::int64_t>());
     }
-    // A check number names one receipt: those already kept are taken too.
+    // A check number names one receipt (of its POS): those already kept are taken too.
     for (const Json &receipt : documents.value("receipts", Json::array())) {
         const Json number = receipt.value("check_number", Json());
-        if (number.is_number_integer())
+        if (number.is_number_integer() &&
+            (!perPos || text(receipt.value("posno", Json())) == posCode))
             last = std::max(last, number.get<std::int64_t>());
     }
     return last + 1;
@@ -231,7 +241,8 @@ StoreReply payBills(StoreServer &server, const Json &bills, bool isCheckBill,
         std::set<Json *> paid;
         for (size_t i = 0; i < orders.size(); ++i) {
             Json &order = *orders[i];
-            const std::int64_t checkNumber = nextCheckNumber(documents);
+            const std::int64_t checkNumber =
+                nextCheckNumber(documents, receipt_routes::filingPos(documents, order, bills[i]));
             if (paid.count(&order)) {
                 addSplitAmounts(order, bills[i]);
             } else {

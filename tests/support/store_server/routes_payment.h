@@ -34,7 +34,13 @@ double billedLinesTotal(const Json &bill);
 // total with tax and charges, at least its lines after their discounts, and the tips); otherwise
 // 400 "paymentNotCovered" naming the order's sequence.
 void requirePaidInFull(const Json &order, const Json &bill, int places);
-std::int64_t nextCheckNumber(Json &documents);
+// The check number of the next receipt filed under `posCode`. A check number names one receipt
+// of the store's day; with the documents' "check_numbering": "per_pos" each POS counts its own
+// (so two terminals may give the same number on one day), and a receipt is named by its POS and
+// number.
+std::int64_t nextCheckNumber(Json &documents, const std::string &posCode);
+// Whether each POS counts its own check numbers ("check_numbering": "per_pos").
+bool checkNumbersPerPos(const Json &documents);
 // The text of the QR code printed on a paid order's receipt.
 std::string receiptQrText(const Json &order, std::int64_t checkNumber);
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace brevane::test::shift {
@@ -63,8 +64,31 @@ void setClockAheadMs(qint64 ms)
     clockAheadMs().store(ms);
 }
 
+// The offset from UTC the server's clock is read in, in seconds; kNoOffset: the machine's zone.
+constexpr int kNoOffset = std::numeric_limits<int>::min();
+std::atomic<int> &utcOffset()
+{
+    static std::atomic<int> offset{kNoOffset};
+    return offset;
+}
+
+void setUtcOffsetSeconds(std::optional<int> seconds)
+{
+    utcOffset().store(seconds.value_or(kNoOffset));
+}
+
+std::optional<int> utcOffsetSeconds()
+{
+    const int offset = utcOffset().load();
+    return offset == kNoOffset ? std::nullopt : std::optional<int>(offset);
+}
+
 QDateTime now()
 {
+    if (const std::optional<int> offset = utcOffsetSeconds())
+        return QDateTime::currentDateTimeUtc()
+            .addMSecs(clockAheadMs().load())
+            .toOffsetFromUtc(*offset);
     return QDateTime::currentDateTime().addMSecs(clockAheadMs().load());
 }
 

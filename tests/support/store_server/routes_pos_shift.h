@@ -25,9 +25,12 @@ Json &shiftDocument(Json &documents);
 // A text from a JSON value that may be a text or a number; "" for anything else.
 std::string text(const Json &value);
 double number(const Json &value);
-// The server's clock: the machine's, ahead by `setClockAheadMs` (negative: behind).
+// The server's clock: the machine's, ahead by `setClockAheadMs` (negative: behind); read in the
+// zone `setUtcOffsetSeconds` names, else the machine's.
 QDateTime now();
 void setClockAheadMs(qint64 ms);
+void setUtcOffsetSeconds(std::optional<int> seconds);
+std::optional<int> utcOffsetSeconds();
 // The current local time as the server writes it on cash lines ("yyyy-MM-ddTHH:mm:ss").
 std::string nowText();
 

@@ -159,25 +159,36 @@ bool knownReason(const Json &documents, const std::string &reason)
     return false;
 }
 
-// The receipt of the store, business date and check number (and POS, when one is given).
-Json &namedReceipt(Json &documents, const Json &body, const std::string &posCode = {})
+// The receipt of the store, business date and check number, under the POS the body names
+// ("pos_code"). A body that names none finds the number under any POS; where each POS counts its
+// own numbers and two of them gave it, it is refused ("checkNumberAmbiguous").
+Json &namedReceipt(Json &documents, const Json &body)
 {
     const std::string store = text(body.value("store_code", Json()));
     const std::string openDate = text(body.value("open_date", Json()));
     const std::string checkNumber = text(body.value("check_number", Json()));
+    const std::string posCode = text(body.value("pos_code", Json()));
+    Json *found = nullptr;
     for (Json &receipt : receiptList(documents)) {
-        if (text(receipt.value("store_code", Json())) == store &&
-            text(receipt.value("open_date", Json())) == openDate &&
-            text(receipt.value("check_number", Json())) == checkNumber &&
-            (posCode.empty() || text(receipt.value("posno", Json())) == posCode))
+        if (text(receipt.value("store_code", Json())) != store ||
+            text(receipt.value("open_date", Json())) != openDate ||
+            text(receipt.value("check_number", Json())) != checkNumber ||
+            (!posCode.empty() && text(receipt.value("posno", Json())) != posCode))
+            continue;
+        if (!posCode.empty() || !payment_routes::checkNumbersPerPos(documents))
             return receipt;
+        if (found)
+            throw StoreError(400, "checkNumberAmbiguous", Json::array({checkNumber}));
+        found = &receipt;
     }
+    if (found)
+        return *found;
     throw StoreError(404, "receiptNotFound", Json::array({checkNumber}));
 }
 
-Json &liveReceipt(Json &documents, const Json &body, const std::string &posCode = {})
+Json &liveReceipt(Json &documents, const Json &body)
 {
-    Json &receipt = namedReceipt(documents, body, posCode);
+    Json &receipt = namedReceipt(documents, body);
     if (receipt.value("is_deleted", false) == true)
         throw StoreError(400, "receiptDeleted", Json::array({text(receipt["check_number"])}));
     return receipt;
@@ -326,7 +337,7 @@ StoreReply recallReceipt(const StoreRequest &request, StoreServer &server)
     return server.data().updateAll([&](Json &documents) {
         if (!knownReason(documents, reason))
             throw StoreError(400, "reasonNotFound", Json::array({reason}));
-        Json &receipt = liveReceipt(documents, body, text(body.value("pos_code", Json())));
+        Json &receipt = liveReceipt(documents, body);
         const bool isCheckBill = text(receipt.value("status", Json("Normal"))) == "CheckBill";
         if (isCheckBill != (status == "1"))
             throw StoreError(400, "receiptStatusMismatch", Json::array({status}));
@@ -422,8 +433,21 @@ const Json &settleCheck(Json &documents, std::size_t check, const PaidBill &paid
     Json settled = addReceipt(documents, paid);
     list.erase(list.end() - 1);
     settled["receipt_number"] = receiptNumber;
+    // The check's number is its POS's own where each POS counts its own: it stays filed there.
+    if (payment_routes::checkNumbersPerPos(documents))
+        settled["posno"] = list[check].value("posno", Json(""));
     list[check] = std::move(settled);
     return list[check];
+}
+
+std::string filingPos(const Json &documents, const Json &order, const Json &bill)
+{
+    // A store server files the receipt under the order's POS, or ("receipt_filing":
+    // "paying_pos") under the POS of the terminal that sent the bill.
+    if (documents.value("receipt_filing", Json()) == "paying_pos" &&
+        !text(bill.value("pos_code", Json())).empty())
+        return text(bill["pos_code"]);
+    return text(order.value("pos_code", Json()));
 }
 
 // The amounts are the bill's as the terminal computed them; the keys, table and times are the
@@ -433,12 +457,7 @@ const Json &addReceipt(Json &documents, const PaidBill &paid)
     const Json &order = paid.order;
     const Json &bill = paid.bill;
     const std::string store = text(order.value("store_code", Json()));
-    // A store server files the receipt under the order's POS, or ("receipt_filing":
-    // "paying_pos") under the POS of the terminal that sent the bill.
-    std::string pos = text(order.value("pos_code", Json()));
-    if (documents.value("receipt_filing", Json()) == "paying_pos" &&
-        !text(bill.value("pos_code", Json())).empty())
-        pos = text(bill["pos_code"]);
+    const std::string pos = filingPos(documents, order, bill);
     const std::string openDate = text(order.value("open_date", Json()));
     Json &list = receiptList(documents);
 

@@ -25,6 +25,9 @@ struct PaidBill
 // paying terminal's (the bill's "pos_code") when the documents say "receipt_filing":
 // "paying_pos", as some store servers do.
 const Json &addReceipt(Json &documents, const PaidBill &paid);
+// The POS a bill's receipt is filed under (see addReceipt); its check number is that POS's when
+// each POS counts its own.
+std::string filingPos(const Json &documents, const Json &order, const Json &bill);
 
 // The positions in "receipts" of an order's live receipts in status "CheckBill": its checks
 // printed and not paid yet.

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -233,11 +235,25 @@ void StoreServer::listen(int port)
     // The library writes a reply's head and body separately; with Nagle's algorithm the body waits
     // for the client's delayed acknowledgement (about 40 ms) on every reused connection.
     m_http->set_tcp_nodelay(true);
-    // Every reply carries the server's time as it is sent, as HTTP servers write it.
+    // Every reply carries the server's time as it is sent, as HTTP servers write it: in GMT, or
+    // in the zone its clock is read in, named by its offset (see setUtcOffset).
     m_http->set_post_routing_handler([](const httplib::Request &, httplib::Response &res) {
-        res.set_header("Date", QLocale::c()
-                                   .toString(shift::now().toUTC(),
-                                             QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"))
+        const std::optional<int> offset = shift::utcOffsetSeconds();
+        if (!offset) {
+            res.set_header("Date", QLocale::c()
+                                       .toString(shift::now().toUTC(),
+                                                 QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"))
+                                       .toStdString());
+            return;
+        }
+        const int minutes = std::abs(*offset) / 60;
+        const QString zone = QStringLiteral("%1%2%3")
+                                 .arg(*offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                 .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                                 .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        res.set_header("Date", (QLocale::c().toString(shift::now(),
+                                                      QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")) +
+                                QLatin1Char(' ') + zone)
                                    .toStdString());
     });
 
@@ -287,10 +303,19 @@ void StoreServer::setClockAhead(std::chrono::milliseconds ahead)
     shift::setClockAheadMs(ahead.count());
 }
 
+void StoreServer::setUtcOffset(std::optional<std::chrono::minutes> offset)
+{
+    m_clockSet = true;
+    shift::setUtcOffsetSeconds(offset ? std::optional<int>(int(offset->count() * 60))
+                                      : std::nullopt);
+}
+
 void StoreServer::stop()
 {
-    if (std::exchange(m_clockSet, false))
+    if (std::exchange(m_clockSet, false)) {
         shift::setClockAheadMs(0);
+        shift::setUtcOffsetSeconds(std::nullopt);
+    }
     {
         std::lock_guard lock(m_stopMutex);
         m_stopping = true;

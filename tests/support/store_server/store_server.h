@@ -146,6 +146,12 @@ public:
     // of it (negative: behind), as a store server whose clock differs from the tills'. One clock
     // for every stand-in of the process; 0 again when this server stops.
     void setClockAhead(std::chrono::milliseconds ahead);
+    // The zone the stand-in's clock is read in, as a store server abroad or set to its own zone:
+    // its records' times are that zone's wall clock (written without a zone), and its replies'
+    // "Date" names the zone by its offset ("Sat, 19 Dec 2026 11:14:33 +0900", the numeric form
+    // of RFC 2822 dates). None: the machine's zone, and "Date" in GMT as HTTP servers write it.
+    // One zone for every stand-in of the process; none again when this server stops.
+    void setUtcOffset(std::optional<std::chrono::minutes> offset);
 
     // Tokens: the sign-in route issues them; tests may issue one directly to act as signed in.
     std::string issueToken(const std::string &staffCode);

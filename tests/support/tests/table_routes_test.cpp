@@ -7,6 +7,9 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +254,84 @@ TEST_F(TableRoutesTest, APaymentIsTakenOnlyForTheLinesTheOrderHoldsAndOnlyWhenPa
     const Json paid = server.data().get("orders")[0];
     EXPECT_EQ(paid["is_paid"], true);
     EXPECT_EQ(server.data().get("receipts").size(), 2u);
+}
+
+// Two terminals pay an order each, on a server filing each receipt under the terminal that paid
+// it. Numbered for the store, the second receipt takes the next number; numbered per POS
+// ("check_numbering": "per_pos"), both are number 1, and every lookup by number names the POS.
+TEST_F(TableRoutesTest, ChecksNumberedPerPosAreFoundByTheirPosAndNumber)
+{
+    for (const bool perPos : {false, true}) {
+        server.data().updateAll([&](Json &documents) {
+            order_state::startEmptyDay(documents);
+            documents["receipt_filing"] = "paying_pos";
+            documents["check_numbering"] = perPos ? "per_pos" : "store";
+            return 0;
+        });
+        const std::string pay = "/pos/table-payment/?num_decimal_places=0&is_checkbill=false";
+        std::vector<int> sequences;
+        for (const char *pos : {"01", "02"}) {
+            const int sequence = open(Json::array({pos == std::string("01") ? "H01" : "H02"}))
+                                     .value("order_sequence", 0);
+            sequences.push_back(sequence);
+            const Json line = {{"menu_code", "F101"}, {"price", 50000}, {"quantity", 1}};
+            call("PATCH", "/pos/tables/?num_decimal_places=0",
+                 Json{{"open_date", "20260115"}, {"order_sequence", sequence}, {"items", {line}}});
+            call("POST", pay,
+                 Json{{"open_date", "20260115"},
+                      {"order_sequence", sequence},
+                      {"pos_code", pos},
+                      {"bill_total_price", 50000},
+                      {"bill_total_price_exclude_promotions_and_include_tax", 50000},
+                      {"cash_received", 50000}});
+        }
+        std::vector<std::pair<std::string, int>> numbers;
+        for (const Json &receipt : server.data().get("receipts"))
+            numbers.emplace_back(receipt.value("posno", ""), receipt.value("check_number", 0));
+        const std::vector<std::pair<std::string, int>> expected =
+            perPos ? std::vector<std::pair<std::string, int>>{{"01", 1}, {"02", 1}}
+                   : std::vector<std::pair<std::string, int>>{{"01", 1}, {"02", 2}};
+        ASSERT_EQ(numbers, expected) << (perPos ? "per POS" : "for the store");
+        if (!perPos)
+            continue;
+
+        // The list read by number names the POS.
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::string pos = i == 0 ? "01" : "02";
+            const Json found =
+                call("GET", "/pos/receipts/?pos_code=" + pos +
+                                "&store_code=ST01&open_date=20260115&check_number=1");
+            ASSERT_EQ(found["items"].size(), 1u) << pos;
+            EXPECT_EQ(found["items"][0]["order_sequence"], sequences[i]) << pos;
+        }
+        // A tip names its receipt by POS and number; a number alone names two receipts.
+        const Json tip = {
+            {"store_code", "ST01"}, {"open_date", "20260115"},
+            {"check_number", 1},    {"cash_received", 60000},
+            {"cash_change", 0},     {"tips", {{{"tip_type", "cash"}, {"amount", 10000}}}}};
+        EXPECT_EQ(call("POST", "/pos/receipt-input-tip/", tip, 400)["detail"],
+                  "checkNumberAmbiguous");
+        Json tipAt02 = tip;
+        tipAt02["pos_code"] = "02";
+        call("POST", "/pos/receipt-input-tip/", tipAt02);
+        // The recall voids POS 02's receipt and reopens its order alone.
+        call("POST", "/pos/recall-receipt/",
+             Json{{"store_code", "ST01"},
+                  {"pos_code", "02"},
+                  {"open_date", "20260115"},
+                  {"odseq", sequences[1]},
+                  {"check_number", 1},
+                  {"status", "0"},
+                  {"reason_code", "R01"}});
+        for (const Json &receipt : server.data().get("receipts")) {
+            const bool at02 = receipt.value("posno", "") == "02";
+            EXPECT_EQ(receipt.value("cashtip", 0.0), at02 ? 10000 : 0) << receipt.dump();
+            EXPECT_EQ(receipt.value("is_deleted", false), at02) << receipt.dump();
+        }
+        const auto tables = floor();
+        EXPECT_EQ(tables.at("H01").value("table_status", ""), "Check");
+        EXPECT_EQ(tables.at("H02").value("table_status", ""), "Order");
+    }
 }
 
 // A check print changes no total; a send sets every total the order keeps from its lines, a
