@@ -197,10 +197,15 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
             m_categoryPromotions.append(category);
         }
     } catch (const std::exception &e) {
-        // The REST client has shown the failure; the screen stays on its loading state.
+        // The REST client (or the order's read) has shown the failure; the screen stays on its
+        // loading state, and nothing is paid or printed from the bill held.
         qCWarning(lcApplication).noquote() << "Check-bill opening failed:" << e.what();
+        m_openingFailed = true;
+        if (!isClosed())
+            emit(makeState<CheckBillLoading>());
         co_return;
     }
+    m_openingFailed = false;
     emit(makeState<CheckBillCategoriesLoaded>());
 }
 

@@ -51,6 +51,10 @@ public:
     const Pos &pos() const { return m_pos; }
     int decimalDigits() const;
     bool isAllPaid() const;
+    // The opening failed (its alert has been shown; an order that did not decode is told as
+    // "The order could not be read."): the bill held is not the order as read, so nothing is
+    // paid or printed from it.
+    bool openingFailed() const { return m_openingFailed; }
     // The value per piece of the voucher in edit (its keyed value when above 0, else its nominal
     // value), offered to the keypad; none when no voucher is in edit.
     std::optional<double> editingVoucherUnitValue() const;
@@ -158,6 +162,7 @@ private:
     void finishPaidElsewhere(Emitter &emit);
     bool m_submitting = false;
     bool m_submitted = false;
+    bool m_openingFailed = false;
     e_payment_steps::StatusPoll m_statusPoll;
 };
 

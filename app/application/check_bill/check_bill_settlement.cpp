@@ -7,8 +7,8 @@
 #include "app/core/custom_exception.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
-#include "app/domain/order/order_sequence.h"
 #include "app/domain/money/payment_validation.h"
+#include "app/domain/order/order_sequence.h"
 #include "app/network/api_exception.h"
 #include "app/printing/documents/sales_documents.h"
 #include "app/printing/printer_availability.h"
@@ -83,7 +83,8 @@ void CheckBillBloc::registerSettlementHandlers()
         [this](const CheckBillPaymentRequest &, Emitter &emit) -> QCoro::Task<> {
             // One tap is one settlement: taps while one is on its way, or after every order was
             // accepted, do nothing.
-            if (holds_alternative<CheckBillLoading>(state()) || m_submitting || m_submitted) {
+            if (holds_alternative<CheckBillLoading>(state()) || m_submitting || m_submitted ||
+                m_openingFailed) {
                 qCInfo(lcApplication) << "loading";
                 co_return;
             }
@@ -105,7 +106,7 @@ void CheckBillBloc::registerSettlementHandlers()
         });
     on<CheckBillHandlePaymentRequest>(
         [this](const CheckBillHandlePaymentRequest &, Emitter &emit) -> QCoro::Task<> {
-            if (m_submitting || m_submitted)
+            if (m_submitting || m_submitted || m_openingFailed)
                 co_return;
             co_await settle(emit);
         });
@@ -151,6 +152,8 @@ void CheckBillBloc::registerSettlementHandlers()
     });
     on<CheckBillReprintRequest>(
         [this](const CheckBillReprintRequest &, Emitter &emit) -> QCoro::Task<> {
+            if (m_openingFailed)
+                co_return;
             emit(makeState<CheckBillLoading>());
             QString problem;
             if (const std::optional<PrinterSettings> printer = checkBillPrinter(problem)) {

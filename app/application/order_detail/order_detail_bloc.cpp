@@ -45,6 +45,16 @@ bool flagSet(const QVariantMap &parameters, const char *key)
     return parameters.value(QLatin1String(key)).toBool();
 }
 
+// A read that failed: an order that came but does not decode (a field out of its range or of
+// the wrong type) has had no alert, and is told once here, as the REST client tells a reply it
+// could not read; the REST client has told every other failure.
+void tellUnreadOrder(const std::exception &error)
+{
+    if (dynamic_cast<const DecodeError *>(&error))
+        ApiClient::errorStream().add(
+            HttpError{QStringLiteral("clientError.orderNotRead"), {}, std::nullopt});
+}
+
 } // namespace
 
 QString orderDetailStateName(const OrderDetailState &state)
@@ -157,8 +167,9 @@ QCoro::Task<std::optional<Order>> OrderDetailBloc::readHeldOrder()
         Order held = co_await loadOrder(m_parameters.value_or(QVariantMap{}));
         co_return held;
     } catch (const std::exception &e) {
-        // The REST client has shown a failed request.
+        // Nothing of it is taken.
         qCWarning(lcApplication).noquote() << "order not read before the bill:" << e.what();
+        tellUnreadOrder(e);
     }
     co_return std::nullopt;
 }
@@ -173,8 +184,9 @@ QCoro::Task<bool> OrderDetailBloc::reload()
         m_reloadPending = false;
         co_return true;
     } catch (const std::exception &e) {
-        // The REST client has shown a failed request; the working order stays as it is.
+        // The working order stays as it is.
         qCWarning(lcApplication).noquote() << "order not read again:" << e.what();
+        tellUnreadOrder(e);
         co_return false;
     }
 }

@@ -6,13 +6,13 @@
 #include "app/application/payment/paid_before.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/application/settlement/settlement_holder.h"
-#include "app/network/api_exception.h"
 #include "app/bloc/bloc.h"
 #include "app/domain/order/kitchen_send.h"
 #include "app/domain/order/order.h"
 #include "app/domain/pos.h"
 #include "app/domain/reference/reason_message.h"
 #include "app/network/api_client.h"
+#include "app/network/api_exception.h"
 
 #include <QVariantMap>
 
@@ -52,7 +52,8 @@ public:
     // The order has been read from the server at least once: its keys are the server's.
     bool hasServerOrder() const { return m_hasServerOrder; }
     // The last read of the order failed (a refused sign-in among others): the page reads it
-    // again once somebody has signed in.
+    // again once somebody has signed in, and nothing is paid, checked or printed from what the
+    // holder holds until a read succeeds.
     bool lastReadFailed() const { return m_lastReadFailed; }
     // Whether the working order differs from the server's under the value equality of Order
     // (keys, tables and lines; not quantities, print choices or promotions): the order-detail
@@ -92,12 +93,13 @@ private:
     // in m_paidBefore). Throws what the REST client throws.
     QCoro::Task<Order> loadOrder(QVariantMap parameters);
     // The order as the server holds it now, read with the stored parameters; none when the read
-    // failed (the REST client has shown it).
+    // failed (said once: by the REST client, or as "The order could not be read.").
     QCoro::Task<std::optional<Order>> readHeldOrder();
     // Sends `sending` to the kitchen; on a result reads the order again and announces
     // UpdateOrderSuccess. Ends by showing the working order.
     QCoro::Task<> sendToKitchen(Order sending, Emitter &emit);
-    // Reads the order again with the stored parameters; false when the read failed.
+    // Reads the order again with the stored parameters; false when the read failed (said once,
+    // as readHeldOrder says it).
     QCoro::Task<bool> reload();
     // The order's table and the reading parameters' table become those of `held`.
     void takeTableOf(const Order &held);

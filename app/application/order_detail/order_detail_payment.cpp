@@ -57,8 +57,9 @@ std::optional<RecordedBill> recordedBill(const Json &reply)
 void OrderDetailBloc::registerPaymentHandlers()
 {
     on<PaymentOrderEvent>([this](const PaymentOrderEvent &e, Emitter &emit) -> QCoro::Task<> {
-        // One payment at a time: a second tap while one is on its way posts nothing.
-        if (m_paying)
+        // One payment at a time: a second tap while one is on its way posts nothing. Nor does
+        // one on an order whose read failed: what the holder holds is not the order as read.
+        if (m_paying || m_lastReadFailed)
             co_return;
         emit(makeState<order_detail::Loading>());
         if (!e.isCheckBill && m_order.cashReceived < m_order.due) {
@@ -172,8 +173,9 @@ void OrderDetailBloc::registerPaymentHandlers()
     });
     on<order_detail::PrintCheckRequested>(
         [this](const order_detail::PrintCheckRequested &e, Emitter &emit) -> QCoro::Task<> {
-            // One check at a time: a second tap while it prints prints nothing more.
-            if (m_printingCheck)
+            // One check at a time: a second tap while it prints prints nothing more; none of an
+            // order whose read failed.
+            if (m_printingCheck || m_lastReadFailed)
                 co_return;
             m_printingCheck = true;
             const auto printed = qScopeGuard([self = QPointer<OrderDetailBloc>(this)] {

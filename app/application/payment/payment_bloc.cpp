@@ -211,9 +211,12 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
             const QList<Promotion> found = co_await repository.getEPromotionList(searchText);
             m_ePromotions = sharedPromotions(found);
         }
+        m_openingFailed = false;
         co_return true;
     } catch (const std::exception &e) {
         qCWarning(lcApplication).noquote() << "Payment opening failed:" << e.what();
+        // What the holder holds is not the bill as read: nothing goes out from it.
+        m_openingFailed = true;
         co_return false;
     }
 }

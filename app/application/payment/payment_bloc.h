@@ -83,6 +83,11 @@ public:
     const std::optional<Customer> &pendingCustomer() const { return m_pendingCustomer; }
     const std::optional<Customer> &customer() const { return m_customer; }
     CustomerBloc &customerBloc() { return *m_customerBloc; }
+    // The last opening failed (its alert has been shown; an order that did not decode is told
+    // as "The order could not be read."): the bill held is not the order as read, so the screen
+    // shows none of its figures, and nothing is paid, checked or printed until an opening
+    // succeeds.
+    bool openingFailed() const { return m_openingFailed; }
     // A check's save is on its way to the server: no payment may start before it has arrived.
     bool isSavingCheck() const { return m_checkSaving; }
     // A post of the order (payment or bill check) failed without telling what the server did
@@ -169,6 +174,7 @@ private:
     PaidBefore m_paidBefore;
     std::optional<Customer> m_pendingCustomer;
     std::optional<Customer> m_customer;
+    bool m_openingFailed = false;
     // A payment is being checked or submitted; a settled one is never sent again.
     bool m_settling = false;
     bool m_settled = false;

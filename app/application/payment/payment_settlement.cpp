@@ -101,7 +101,8 @@ void PaymentBloc::registerSettlementHandlers()
     on<PaymentRequest>([this](const PaymentRequest &, Emitter &emit) -> QCoro::Task<> {
         // One settlement is one request: taps while one is on its way, and taps after the
         // server accepted it, do nothing.
-        if (m_settling || m_settled || m_checkSaving || holds_alternative<PaymentLoading>(state()))
+        if (m_settling || m_settled || m_checkSaving || m_openingFailed ||
+            holds_alternative<PaymentLoading>(state()))
             co_return;
         m_settling = true;
         emit(makeState<PaymentLoading>());
@@ -122,7 +123,7 @@ void PaymentBloc::registerSettlementHandlers()
         co_await settle(emit);
     });
     on<HandlePaymentRequest>([this](const HandlePaymentRequest &e, Emitter &emit) -> QCoro::Task<> {
-        if (m_settling || m_settled || m_checkSaving)
+        if (m_settling || m_settled || m_checkSaving || m_openingFailed)
             co_return;
         m_settling = true;
         if (e.isCheckBill)
@@ -159,7 +160,8 @@ void PaymentBloc::registerSettlementHandlers()
     on<PrintCheckRequest>([this](const PrintCheckRequest &, Emitter &emit) -> QCoro::Task<> {
         // One check at a time: a tap while the last one is still being read, saved or printed
         // does nothing, so a double tap is one check and one save.
-        if (m_settling || m_checkInFlight || holds_alternative<PaymentLoading>(state()))
+        if (m_settling || m_checkInFlight || m_openingFailed ||
+            holds_alternative<PaymentLoading>(state()))
             co_return;
         // A check printed as fast as staff tap twice leaves the second tap after it: still the
         // same check.

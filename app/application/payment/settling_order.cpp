@@ -3,6 +3,7 @@
 #include "app/application/application_log.h"
 #include "app/core/user_notifier.h"
 #include "app/domain/order/order_sequence.h"
+#include "app/network/api_client.h"
 #include "app/printing/documents/sales_documents.h"
 #include "app/printing/printer_availability.h"
 #include "app/repositories/order_repository.h"
@@ -18,7 +19,17 @@ QCoro::Task<Order> reloadSettlingOrder(Order order)
     QVariantMap key{{QStringLiteral("store_code"), repository.getStoreNo()},
                     {QStringLiteral("open_date"), order.openDate},
                     {QStringLiteral("order_sequence"), orderSequenceText(order.orderCode)}};
-    co_return co_await repository.loadOrderWithMergeItem(key);
+    try {
+        co_return co_await repository.loadOrderWithMergeItem(key);
+    } catch (const DecodeError &e) {
+        // An order that came but does not decode (a field out of its range or of the wrong
+        // type) has had no alert: it is told once here, as the REST client tells a reply it
+        // could not read, and nothing of it is taken.
+        qCWarning(lcApplication).noquote() << "settling order reply not read:" << e.what();
+        ApiClient::errorStream().add(
+            HttpError{QStringLiteral("clientError.orderNotRead"), {}, std::nullopt});
+        throw;
+    }
 }
 
 QCoro::Task<> printSettlingOrderCheck(Order order, Pos pos, std::optional<User> user,

@@ -16,7 +16,8 @@ namespace brevane {
 
 // The order being settled as the server holds it now, its lines merged, fetched under the busy
 // overlay. The payment and check-bill screens settle a single order from this copy, not from the
-// one they were opened with. Throws what the REST client throws.
+// one they were opened with. Throws what the REST client throws, and a DecodeError for an order
+// that came but does not decode, told once as "The order could not be read.".
 QCoro::Task<Order> reloadSettlingOrder(Order order);
 
 // Checks the printer and prints the check the guests look at before paying. Meant to be started

@@ -1013,6 +1013,11 @@ QCoro::Task<SettlementGate::Reading> SettlementGate::prepare(QList<Order> bills)
         qCWarning(lcApplication).noquote() << "order not read before settling:" << e.what();
         reading.held = Held::Unread;
         co_return reading;
+    } catch (const DecodeError &e) {
+        // Told by the read: "The order could not be read.".
+        qCWarning(lcApplication).noquote() << "order not read whole before settling:" << e.what();
+        reading.held = Held::Unread;
+        co_return reading;
     } catch (const std::exception &e) {
         qCWarning(lcApplication).noquote() << "order not read before settling:" << e.what();
         reading.held = Held::UnreadSilently;

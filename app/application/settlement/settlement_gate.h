@@ -68,7 +68,7 @@ public:
         Changed,        // it holds other lines: the bills took them (see `bills`)
         Unsplittable,   // it holds other lines that the bills of the split cannot take
         Paid,           // the order is paid already (at another terminal)
-        Unread,         // the read failed and the REST client has said so
+        Unread,         // the read failed and the REST client (or the read) has said so
         UnreadSilently, // the read failed and nothing has said so yet
     };
     struct Reading

@@ -127,7 +127,8 @@ QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
 {
     emit(current(StateLoading::idle));
     Order loaded;
-    bool readFailed = false;
+    // The alert of an answer the REST client did not report; empty when the read succeeded.
+    QString unreadKey;
     try {
         ScopedBusy busy(QStringLiteral("Fetching Order..."));
         OrderRepository repository;
@@ -140,14 +141,20 @@ QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
         qCWarning(lcApplication).noquote()
             << "Split bill: the order could not be loaded:" << e.what();
         co_return;
+    } catch (const DecodeError &e) {
+        // An order that came but does not decode was not reported by the REST client: said once
+        // here, as the floor and the order screen say it, and nothing of it is taken.
+        qCWarning(lcApplication).noquote()
+            << "Split bill: the order could not be read:" << e.what();
+        unreadKey = QStringLiteral("clientError.orderNotRead");
     } catch (const std::exception &e) {
         // An answer that cannot be read was not reported by the REST client: say it once here.
         qCWarning(lcApplication).noquote()
             << "Split bill: the order could not be read:" << e.what();
-        readFailed = true;
+        unreadKey = QStringLiteral("apiError.common");
     }
-    if (readFailed) {
-        co_await UserNotifier::instance().showAlert(brevane::tr(QStringLiteral("apiError.common")));
+    if (!unreadKey.isEmpty()) {
+        co_await UserNotifier::instance().showAlert(brevane::tr(unreadKey));
         co_return;
     }
     if (emit.isDone())

@@ -45,16 +45,50 @@ TEST_F(CheckBillOpening, SeveralOrdersAreTakenAsHandedOver)
     EXPECT_EQ(bloc->currentOrderIndex(), 0);
 }
 
+// A load that fails, or brings an order that does not decode whole: one alert, no overlay left,
+// and nothing is paid or reprinted from the bill held.
 TEST_F(CheckBillOpening, AFailedOrderLoadShowsOneAlertAndLeavesNoOverlay)
 {
-    server.setFault("GET", "/pos/order/", RouteFault::reply(500).times(1));
-    const Order given = demoOrder(1);
-    open({given});
-    EXPECT_EQ(alerts.settle().size(), 1u);
-    EXPECT_EQ(namesSince(0), (std::vector<std::string>{"Loading"}));
-    EXPECT_EQ(notifier.events, (QStringList{"busy:Fetching Order...", "done:Fetching Order..."}));
-    EXPECT_EQ(bloc->currentOrder().toJson(), given.toJson());
-    EXPECT_TRUE(bloc->categoryPromotions().isEmpty());
+    struct Case
+    {
+        const char *name;
+        std::function<void(Json &)> forge; // none: the server answers 500
+        const char *told;
+    };
+    const Case cases[] = {
+        {"answered 500", {}, "apiError.internalServerError"},
+        {"a quantity of 1.5", [](Json &line) { line["quantity"] = 1.5; },
+         "clientError.orderNotRead"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Order given = demoOrder(1);
+        if (c.forge) {
+            Json forged = Json{{"result", given.toJson()}};
+            c.forge(forged["result"]["items"][0]);
+            server.setFault("GET", "/pos/order/", RouteFault::reply(200, forged).times(1));
+        } else {
+            server.setFault("GET", "/pos/order/", RouteFault::reply(500).times(1));
+        }
+        notifier.events.clear();
+        open({given});
+        const std::vector<HttpError> &told = alerts.settle();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].message, QLatin1String(c.told));
+        // The failure is announced again, for the screen to follow it.
+        EXPECT_EQ(namesSince(0), (std::vector<std::string>{"Loading", "Loading"}));
+        EXPECT_EQ(notifier.events,
+                  (QStringList{"busy:Fetching Order...", "done:Fetching Order..."}));
+        EXPECT_EQ(bloc->currentOrder().toJson(), given.toJson());
+        EXPECT_TRUE(bloc->categoryPromotions().isEmpty());
+        EXPECT_TRUE(bloc->openingFailed());
+        server.requests().clear();
+        send(CheckBillPaymentRequest{});
+        send(CheckBillHandlePaymentRequest{});
+        send(CheckBillReprintRequest{});
+        EXPECT_TRUE(requestLines().empty()) << "nothing paid";
+        alerts.clear();
+    }
 }
 
 TEST_F(CheckBillOpening, PaymentsOnTheOrderAreTakenOver)

@@ -6,6 +6,10 @@
 #include "app/core/translator.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_desktop/screens/order/bottom/bottom_group_widget.h"
+#include "app/view_desktop/screens/payment/detail_bill_widget.h"
+#include "app/view_desktop/screens/payment/payment_applied_widget.h"
+#include "app/view_desktop/screens/payment/payment_left.h"
+#include "app/view_desktop/screens/payment/payment_right.h"
 #include "tests/support/fault_proxy.h"
 
 #include <limits>
@@ -187,6 +191,109 @@ TEST_P(UnreadableOrder, ReadAgainUnderTheOrderItStaysAsReadWithNothingToSendOrPa
 INSTANTIATE_TEST_SUITE_P(Forged, UnreadableOrder, ::testing::ValuesIn(kUnreadCases),
                          [](const ::testing::TestParamInfo<UnreadCase> &info) {
                              return std::string("OpenTable_Order") + info.param.name;
+                         });
+
+// A line of the order forged in the payment screen's own read of it.
+struct ForgedLine
+{
+    const char *name;
+    std::function<void(Json &line)> edit;
+};
+
+const ForgedLine kForgedLines[] = {
+    {"Pay_ReadQuantityFraction", [](Json &line) { line["quantity"] = 1.5; }},
+    {"Pay_ReadPriceNaN", [](Json &line) { line["price"] = "NaN"; }},
+};
+
+void PrintTo(const ForgedLine &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class UnreadablePaymentRead : public OrderReads, public ::testing::WithParamInterface<ForgedLine>
+{
+protected:
+    // Nothing went to a route that pays, checks or saves the bill since the log was cleared.
+    void expectNothingPosted()
+    {
+        for (const char *path : {"/pos/table-payment/", "/pos/splitbill-payment/",
+                                 "/pos/submit-checkbill/", "/pos/update-payment/"})
+            EXPECT_EQ(proxy.count("POST", path), 0u) << path;
+        EXPECT_FALSE(hall3().value("is_paid", false));
+        EXPECT_TRUE(serverReceipts().empty());
+    }
+};
+
+// The payment screen reads the order as it opens, and the reply is forged: one alert, no figure
+// of the bill shown (no total of 0), and Payment, Bill check and Print check take nothing, for
+// as long as the reply stays forged; the retry, the reply read whole, opens the bill as it
+// stands and it is paid in full.
+TEST_P(UnreadablePaymentRead, OneAlertNoFiguresAndNothingPaidUntilARetryReadsIt)
+{
+    ASSERT_NE(hall3Ordered(), nullptr) << dialogTexts().join("|").toStdString();
+    ASSERT_NE(openTable(QStringLiteral("Hall 3"), 1), nullptr)
+        << dialogTexts().join("|").toStdString();
+    proxy.clearLog();
+    proxy.setFault("GET", "/pos/order/", firstLine(GetParam().edit).always());
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment, 10000)) << dialogTexts().join("|").toStdString();
+    expectOneAlert("clientError.orderNotRead");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(brevane::tr(QStringLiteral("clientError.orderNotRead")),
+              QStringLiteral("The order could not be read."));
+    auto *screen = page<PaymentScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return holds_alternative<FetchCategoryPromotionsFailure>(payment()->state()) &&
+               payment()->runningHandlers() == 0;
+    }));
+    screen->rebuildNow();
+    EXPECT_TRUE(payment()->openingFailed());
+    EXPECT_NE(screen->left()->retryButton(), nullptr);
+    EXPECT_FALSE(screen->right()->bill()->isVisible()) << "no total of 0";
+    EXPECT_FALSE(screen->right()->applied()->isVisible()) << "no \"No payment yet\"";
+    shot(QStringLiteral("fault_payment_read_") + QLatin1String(GetParam().name));
+    dismissAlerts();
+    // Taps on the actions do nothing, the reply still forged.
+    for (const char *name : {"paymentButton", "print_check_button", "input_tip_button"}) {
+        auto *control = dynamic_cast<AuthorizeWrapper *>(find(QLatin1String(name)));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(control->isDisable()) << name;
+        tapOff(QLatin1String(name));
+    }
+    payment()->add(PaymentRequest{});
+    payment()->add(HandlePaymentRequest{true});
+    payment()->add(PrintCheckRequest{});
+    pumpEvents(500);
+    EXPECT_EQ(topRoute(), Routes::payment);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(proxy.count("GET", "/pos/order/"), 1u) << "not read again by itself";
+    expectNothingPosted();
+    EXPECT_TRUE(printer.jobs().empty()) << "no check, no receipt, no drawer";
+
+    // The retry, read whole: the bill as it stands, paid in full.
+    proxy.clearFaults();
+    click(screen->left()->retryButton());
+    ASSERT_TRUE(waitUntil([&] {
+        return payment()->selectedCategoryType() == QLatin1String("Detail") &&
+               payment()->runningHandlers() == 0;
+    }));
+    EXPECT_FALSE(payment()->openingFailed());
+    const double total = payment()->total();
+    EXPECT_GT(total, 0);
+    ASSERT_TRUE(cashKeyed(qint64(total)));
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(proxy.count("POST", "/pos/table-payment/"), 1u);
+    EXPECT_TRUE(hall3().value("is_paid", false));
+    EXPECT_EQ(hall3().value("bill_total_price_exclude_promotions_and_include_tax", 0.0), total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forged, UnreadablePaymentRead, ::testing::ValuesIn(kForgedLines),
+                         [](const ::testing::TestParamInfo<ForgedLine> &info) {
+                             return std::string(info.param.name);
                          });
 
 // Another terminal paid the order after the floor was last read, which still shows it ordered:

@@ -204,7 +204,7 @@ TEST_F(SplitbillHolderTest, AFailedLoadLeavesAnEmptyMainBillAndNoOverlay)
         EXPECT_TRUE(state().mainOrder.items.isEmpty());
         QStringList expected{"busy:Fetching Order...", "done:Fetching Order..."};
         if (!c.onErrorStream)
-            expected << "alert:" + brevane::tr(QStringLiteral("apiError.common"));
+            expected << "alert:" + brevane::tr(QStringLiteral("clientError.orderNotRead"));
         EXPECT_EQ(notifier.events, expected);
         EXPECT_EQ(errors.waitFor(1, c.onErrorStream ? 5000 : 100).size(),
                   c.onErrorStream ? 1u : 0u);

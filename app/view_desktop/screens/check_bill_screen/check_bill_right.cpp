@@ -280,9 +280,12 @@ void CheckBillRight::rebuild()
         }
     }
     m_partLooks = looks;
-    // A tap on pay while the holder works is not even passed to its guard.
-    m_pay->setDisable(holds_alternative<CheckBillLoading>(m_bloc->state()));
+    // A tap on pay while the holder works, or without a bill as read, is not even passed to its
+    // guard; a bill not read shows none of its figures.
+    m_pay->setDisable(holds_alternative<CheckBillLoading>(m_bloc->state()) ||
+                      m_bloc->openingFailed());
     m_pay->setEnabled(!m_pay->isDisable());
+    m_parts[kDetailPart]->setVisible(!m_bloc->openingFailed());
 }
 
 QStringList CheckBillRight::partLooks() const

@@ -197,8 +197,9 @@ bool ActionButtonBottomWidget::isBusy() const
 
 void ActionButtonBottomWidget::refresh(bool held)
 {
-    // The buttons take no tap while the holder works: they show it.
-    const bool busy = isBusy();
+    // The buttons take no tap while the holder works, nor while it holds no bill as read: they
+    // show it.
+    const bool busy = isBusy() || m_payment.openingFailed();
     const std::pair<AuthorizeWrapper *, QWidget *> buttons[] = {
         {m_check, m_checkFace}, {m_tip, m_tipFace}, {m_pay, m_payFace}};
     for (const auto &[button, face] : buttons) {

@@ -73,8 +73,7 @@ QColor groundUnder(const QWidget *widget, const QWidget *column)
         }
         if (under->autoFillBackground()) {
             const QBrush brush = under->palette().brush(under->backgroundRole());
-            return brush.style() == Qt::SolidPattern && brush.isOpaque() ? brush.color()
-                                                                         : QColor();
+            return brush.style() == Qt::SolidPattern && brush.isOpaque() ? brush.color() : QColor();
         }
     }
     return column->palette().color(QPalette::Window);
@@ -107,6 +106,7 @@ PaymentRight::PaymentRight(PaymentBloc &payment, QWidget *parent)
     m_column->addWidget(m_header);
 
     auto *scroll = new QScrollArea(this);
+    m_cardsScroll = scroll;
     scroll->setObjectName(QStringLiteral("paymentCards"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -176,6 +176,11 @@ void PaymentRight::refresh()
                   [this] { return new PaymentAppliedWidget(m_payment, this); });
     keepOrReplace(m_bill, m_billLook, billLook(),
                   [this] { return new DetailBillWidget(m_payment, this); });
+    // A bill not read is not shown: none of its figures (no total of 0, no payments).
+    const bool read = !m_payment.openingFailed();
+    m_cardsScroll->setVisible(read);
+    m_applied->setVisible(read);
+    m_bill->setVisible(read);
     m_bottom->refresh(m_payHeld);
 }
 

@@ -50,6 +50,7 @@ private:
 
     PaymentBloc &m_payment;
     ActionButtonHeaderWidget *m_header = nullptr;
+    QWidget *m_cardsScroll = nullptr;
     QWidget *m_cardsContent = nullptr;
     QVBoxLayout *m_cardsColumn = nullptr;
     QList<QWidget *> m_cards;

@@ -262,11 +262,14 @@ void CheckBillScreen::onState()
     // bill was recorded.
     if (holds_alternative<PaymentSuccessState>(state))
         m_billRecorded = true;
-    m_billCheck->setEnabled(!m_billRecorded && !m_orderDetail->isPaying() &&
+    // An order whose read failed is not checked, paid or changed from what the holder holds:
+    // the list says the read failed, and the page opened again reads it again.
+    const bool read = !m_orderDetail->lastReadFailed();
+    m_billCheck->setEnabled(read && !m_billRecorded && !m_orderDetail->isPaying() &&
                             !m_orderDetail->isSettled());
-    m_next->setEnabled(!m_orderDetail->isSettled());
+    m_next->setEnabled(read && !m_orderDetail->isSettled());
     // A paid order takes no more promotions, and keeps those it was paid with.
-    const bool changeable = !m_orderDetail->isSettled();
+    const bool changeable = read && !m_orderDetail->isSettled();
     m_grid->setEnabled(changeable);
     for (const PromotionApply::Row &row : m_applied->rows()) {
         if (row.remove)
@@ -283,7 +286,9 @@ void CheckBillScreen::onState()
     if (holds_alternative<PaymentSuccessState>(state)) {
         announcePaymentAndUnwind(this);
     } else if (const auto *error = get_if<order_detail::Error>(&state)) {
-        showOrderErrorDialog(this, error->message);
+        // A failed read has had its one alert; the list says it in place of the lines.
+        if (!error->readFailed)
+            showOrderErrorDialog(this, error->message);
     }
 }
 

@@ -149,7 +149,8 @@ void BodyBillCheck::onState()
     if (!m_orderDetail)
         return;
     const OrderDetailState &state = m_orderDetail->state();
-    m_payment->setEnabled(!m_orderDetail->order().items.isEmpty());
+    m_payment->setEnabled(!m_orderDetail->lastReadFailed() &&
+                          !m_orderDetail->order().items.isEmpty());
     if (holds_alternative<order_detail::Loading>(state)) {
         clearAmounts();
         m_amountsBusy->show();

@@ -460,8 +460,10 @@ void PaymentScreen::onState()
     m_finishBar->setVisible(base.order.has_value());
     // A paid order takes no more payments: its means of payment are off with Finish.
     const bool settled = m_orderDetail->isSettled();
-    m_finish->setEnabled(base.order && base.order->due == 0 && !settled);
-    m_tabs->setEnabled(!settled);
+    // Nor does an order whose read failed: what the holder holds is not the order as read.
+    const bool read = !m_orderDetail->lastReadFailed();
+    m_finish->setEnabled(read && base.order && base.order->due == 0 && !settled);
+    m_tabs->setEnabled(read && !settled);
     if (base.order)
         rebuildApplied(base.order);
     else if (!loading)
@@ -472,8 +474,10 @@ void PaymentScreen::onState()
     if (holds_alternative<PaymentSuccessState>(state)) {
         announcePaymentAndUnwind(this);
     } else if (const auto *error = get_if<order_detail::Error>(&state)) {
-        // The order stays on the screen: the staff member corrects it and finishes again.
-        showOrderErrorDialog(this, error->message);
+        // The order stays on the screen: the staff member corrects it and finishes again. A
+        // failed read has had its one alert.
+        if (!error->readFailed)
+            showOrderErrorDialog(this, error->message);
     }
 }
 
