@@ -266,6 +266,7 @@ QCoro::Task<bool> OrderDetailBloc::throughGate(std::optional<User> user, Emitter
     // read tells them.
     if (m_paidBefore.unknown) {
         emit(withMessage<order_detail::Error>(PaidBefore::unknownMessage()));
+        showSelected(emit);
         co_return false;
     }
     // Another terminal may have added or taken back a line, or paid the order, since it was

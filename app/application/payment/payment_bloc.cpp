@@ -166,6 +166,8 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
             if (isClosed())
                 co_return false;
             if (m_paidBefore.unknown) {
+                // Nothing is shown or taken as the order's bill.
+                m_openingFailed = true;
                 keep(UserNotifier::instance().showAlert(PaidBefore::unknownMessage()));
                 co_return false;
             }

@@ -3,6 +3,8 @@
 // only; it checks what the waiter sees and what the server and the printer hold.
 #include "tests/integration/handheld_day/handheld_day_rig.h"
 
+#include "app/application/payment/paid_before.h"
+
 #include "app/application/menu_status/menu_status_bloc.h"
 #include "app/application/order_detail/order_detail_bloc.h"
 #include "app/application/purchase_product/purchase_product_bloc.h"
@@ -1130,79 +1132,103 @@ protected:
         }
         return found;
     }
+    // H02's order paid at the till in a split and the receipt of one bill recalled there, as
+    // `c` says; the order, and the receipts recalled and left standing, as the server holds them.
+    struct Split
+    {
+        Json order, recalled, other;
+        double salesOfTheSplit = 0;
+        qint64 guestsOfTheSplit = 0;
+    };
+    Split recalledAtTheTill(const HandheldRecallCase &c)
+    {
+        Split made;
+        server.data().updateAll([&](Json &documents) {
+            documents["recall_payments"] = c.recallForm;
+            return 0;
+        });
+        const Json created = addHandheldEmptyOrder(server);
+        server.data().updateAll([&](Json &documents) {
+            Json *order = order_state::findOrder(
+                documents, created.value("open_date", std::string()), created["order_sequence"]);
+            const Json lines = Json::array({Json{{"menu_code", "F102"},
+                                                 {"menu_name", "Chicken pho"},
+                                                 {"quantity", 1},
+                                                 {"price", 60000},
+                                                 {"tax_type", "price_after_tax"},
+                                                 {"tax_code", "10"},
+                                                 {"tax_name", "VAT 10%"},
+                                                 {"tax_value", 10},
+                                                 {"printout", "Print"},
+                                                 {"is_new", "__all__"}},
+                                            Json{{"menu_code", "F103"},
+                                                 {"menu_name", "Bun cha"},
+                                                 {"quantity", 1},
+                                                 {"price", 70000},
+                                                 {"tax_type", "price_after_tax"},
+                                                 {"tax_code", "10"},
+                                                 {"tax_name", "VAT 10%"},
+                                                 {"tax_value", 10},
+                                                 {"printout", "Print"},
+                                                 {"is_new", "__all__"}}});
+            order_state::appendLines(*order, lines);
+            order_state::recomputeTotals(*order, 0);
+            return 0;
+        });
+        // The split paid at the till.
+        const Json order = serverOrder(created["id"]);
+        made.order = order;
+        const Json cashBill = billOf(order, lineOf(order, "F102"), false);
+        const Json cardBill = billOf(order, lineOf(order, "F103"), true);
+        EXPECT_TRUE(askServerAs("S03", "POST",
+                                QStringLiteral("/api/pos/splitbill-payment/"
+                                               "?num_decimal_places=0&is_checkbill=false"),
+                                Json::array({cashBill, cardBill}))
+                        .has_value());
+        const std::vector<Json> split = standing(order);
+        EXPECT_EQ(split.size(), 2u);
+        if (split.size() != 2)
+            return made;
+        made.salesOfTheSplit = netSales(order);
+        made.guestsOfTheSplit = guestsOfTheDay(order);
+        const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
+        made.recalled = byCard(split[0]) == c.cardRecalled ? split[0] : split[1];
+        made.other = byCard(split[0]) == c.cardRecalled ? split[1] : split[0];
+        // Recalled at the till. A server keeping the voided payment leaves the till's recall to
+        // take it off, one taking every payment off leaves it to put the other bill's back: either
+        // way the order then holds the other bill's payment alone.
+        EXPECT_TRUE(askServerAs("S03", "POST", QStringLiteral("/api/pos/recall-receipt/"),
+                                Json{{"store_code", order["store_code"]},
+                                     {"open_date", order["open_date"]},
+                                     {"check_number", made.recalled["check_number"]},
+                                     {"odseq", order["order_sequence"]},
+                                     {"reason_code", "R02"},
+                                     {"status", "0"}})
+                        .has_value());
+        if (std::string(c.recallForm) != "cleared") {
+            const Json &kept = c.cardRecalled ? cashBill : cardBill;
+            Json payments = serverOrder(created["id"]);
+            for (const char *key : {"promotions", "cash_received", "cash", "credit"})
+                payments[key] = kept[key];
+            EXPECT_TRUE(
+                askServerAs("S03", "POST", QStringLiteral("/api/pos/update-payment/"), payments)
+                    .has_value());
+        }
+        return made;
+    }
 };
 
 TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsToNothingKept)
 {
     const HandheldRecallCase c = GetParam();
-    server.data().updateAll([&](Json &documents) {
-        documents["recall_payments"] = c.recallForm;
-        return 0;
-    });
-    const Json created = addHandheldEmptyOrder(server);
-    server.data().updateAll([&](Json &documents) {
-        Json *order = order_state::findOrder(documents, created.value("open_date", std::string()),
-                                             created["order_sequence"]);
-        const Json lines = Json::array({Json{{"menu_code", "F102"},
-                                             {"menu_name", "Chicken pho"},
-                                             {"quantity", 1},
-                                             {"price", 60000},
-                                             {"tax_type", "price_after_tax"},
-                                             {"tax_code", "10"},
-                                             {"tax_name", "VAT 10%"},
-                                             {"tax_value", 10},
-                                             {"printout", "Print"},
-                                             {"is_new", "__all__"}},
-                                        Json{{"menu_code", "F103"},
-                                             {"menu_name", "Bun cha"},
-                                             {"quantity", 1},
-                                             {"price", 70000},
-                                             {"tax_type", "price_after_tax"},
-                                             {"tax_code", "10"},
-                                             {"tax_name", "VAT 10%"},
-                                             {"tax_value", 10},
-                                             {"printout", "Print"},
-                                             {"is_new", "__all__"}}});
-        order_state::appendLines(*order, lines);
-        order_state::recomputeTotals(*order, 0);
-        return 0;
-    });
-    // The split paid at the till.
-    const Json order = serverOrder(created["id"]);
-    const Json cashBill = billOf(order, lineOf(order, "F102"), false);
-    const Json cardBill = billOf(order, lineOf(order, "F103"), true);
-    ASSERT_TRUE(askServerAs("S03", "POST",
-                            QStringLiteral("/api/pos/splitbill-payment/"
-                                           "?num_decimal_places=0&is_checkbill=false"),
-                            Json::array({cashBill, cardBill}))
-                    .has_value());
-    const std::vector<Json> split = standing(order);
-    ASSERT_EQ(split.size(), 2u);
-    const double salesOfTheSplit = netSales(order);
-    const qint64 guestsOfTheSplit = guestsOfTheDay(order);
-    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
-    const Json recalled = byCard(split[0]) == c.cardRecalled ? split[0] : split[1];
-    const Json other = byCard(split[0]) == c.cardRecalled ? split[1] : split[0];
+    const Split made = recalledAtTheTill(c);
+    ASSERT_FALSE(HasFailure());
+    const Json &order = made.order;
+    const Json &recalled = made.recalled;
+    const Json &other = made.other;
+    const double salesOfTheSplit = made.salesOfTheSplit;
+    const qint64 guestsOfTheSplit = made.guestsOfTheSplit;
     const double due = recalled.value("total_amount", 0.0);
-    // Recalled at the till. A server keeping the voided payment leaves the till's recall to take
-    // it off, one taking every payment off leaves it to put the other bill's back: either way the
-    // order then holds the other bill's payment alone.
-    ASSERT_TRUE(askServerAs("S03", "POST", QStringLiteral("/api/pos/recall-receipt/"),
-                            Json{{"store_code", order["store_code"]},
-                                 {"open_date", order["open_date"]},
-                                 {"check_number", recalled["check_number"]},
-                                 {"odseq", order["order_sequence"]},
-                                 {"reason_code", "R02"},
-                                 {"status", "0"}})
-                    .has_value());
-    if (std::string(c.recallForm) != "cleared") {
-        const Json &kept = c.cardRecalled ? cashBill : cardBill;
-        Json payments = serverOrder(created["id"]);
-        for (const char *key : {"promotions", "cash_received", "cash", "credit"})
-            payments[key] = kept[key];
-        ASSERT_TRUE(askServerAs("S03", "POST", QStringLiteral("/api/pos/update-payment/"), payments)
-                        .has_value());
-    }
 
     startSignedIn();
     ASSERT_FALSE(HasFatalFailure());
@@ -1264,6 +1290,46 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0], taken);
     EXPECT_TRUE(dialogs().isEmpty()) << dialogsSaid();
+}
+
+// The other bill's receipt filed under a terminal the handheld does not read (POS 03): the
+// handheld cannot tell what is still due, says so when the bill is to be paid, and takes nothing.
+TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTakesNothing)
+{
+    const Split made = recalledAtTheTill(HandheldRecallCase{"Kept_CashRecalled", "kept", false});
+    ASSERT_FALSE(HasFailure());
+    server.data().update("receipts", [&](Json &list) {
+        for (Json &receipt : list) {
+            if (receipt.value("check_number", Json()) == made.other["check_number"] &&
+                receipt.value("posno", Json()) == made.other["posno"])
+                receipt["posno"] = "03";
+        }
+        return 0;
+    });
+    startSignedIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(toTheFloor());
+    ASSERT_NE(openOrderOf(QStringLiteral("H02")), nullptr);
+    PaymentScreen *payment = openPayment();
+    ASSERT_NE(payment, nullptr);
+    OrderDetailBloc &bloc = *payment->orderDetailBloc();
+    ASSERT_TRUE(bloc.paidBefore().unknown);
+    ASSERT_TRUE(tapPaymentButton(payment, QStringLiteral("CASH100K")));
+    ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
+    server.requests().clear();
+    printer.clear();
+    if (payment->finishButton()->isEnabled())
+        tap(QStringLiteral("action.finish"));
+    ASSERT_NE(waitForDialog(PaidBefore::unknownMessage()), nullptr) << dialogsSaid();
+    pumpEvents(300);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    closeAlerts();
+    ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
+    for (const char *route :
+         {"/api/pos/table-payment/", "/api/pos/splitbill-payment/", "/api/pos/update-payment/"})
+        EXPECT_EQ(count("POST", route), 0u) << route;
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    EXPECT_EQ(standing(made.order).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

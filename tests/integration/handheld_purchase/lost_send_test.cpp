@@ -29,8 +29,13 @@ struct Cell
 class HandheldLostSend : public PurchaseScreenTest, public ::testing::WithParamInterface<Cell>
 {
 protected:
-    // A till of the handheld's POS sends as "order_by" "0".
-    HandheldLostSend() : rig(server, "0") {}
+    // A till of the handheld's POS sends as "order_by" "0"; the handheld as its configuration
+    // says (an empty one would name no terminal).
+    HandheldLostSend() : rig(server, "0")
+    {
+        env.settings.config(
+            [](FileReader::Settings &s) { s.orderByHandy = QStringLiteral("HANDY"); });
+    }
     // The push reception's poll waiting at the server through the proxy ends now, not at its
     // time limit.
     ~HandheldLostSend() override { server.pushBroker().shutdown(); }

@@ -703,12 +703,13 @@ void ApiClientTest::cutOffAtTheSizeLimit(bool change)
         const auto &items = errors.settle();
         ASSERT_EQ(items.size(), 1u);
         EXPECT_EQ(items[0].message, "apiError.replyNotRead");
-        // The connection is dropped at the limit, with no more written than the connection
-        // itself holds; a body refused at its head is not read at all.
+        // The connection is dropped at the limit, long before the endless body's end (how far
+        // past the limit the peer got depends on the buffers and the machine's load, not on the
+        // client); a body refused at its head is not read at all.
         ASSERT_TRUE(waitUntil([&] { return peer.closed(); })) << peer.written();
         if (c.streamed) {
             EXPECT_GT(peer.written(), limit);
-            EXPECT_LT(peer.written(), limit + 16 * 1024 * 1024);
+            EXPECT_LT(peer.written(), 4 * limit);
         } else {
             EXPECT_LT(peer.written(), limit / 2);
         }
