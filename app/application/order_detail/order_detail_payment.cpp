@@ -191,7 +191,11 @@ void OrderDetailBloc::registerPaymentHandlers()
             QString problem;
             try {
                 const PrinterSettings printer = PrinterUtil::getPrinterInfo();
-                co_await printSettlingOrderCheck(m_order.clone(), m_pos, e.user, {}, printer);
+                // The order here is the rest where receipts of it stand: the check carries the
+                // rest's guests, as its payment does.
+                Order check = m_order.clone();
+                check.guest = m_paidBefore.guestsOfTheRest(m_order);
+                co_await printSettlingOrderCheck(std::move(check), m_pos, e.user, {}, printer);
             } catch (const CustomException &error) {
                 problem = error.message();
             }

@@ -153,13 +153,23 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
         return paid;
     const double half = 0.5 / std::pow(10.0, decimalDigits);
     QList<ReceiptItemDiscount> rows;
-    double cashReceived = 0, cashTip = 0, creditTip = 0;
+    double cashReceived = 0, cashTip = 0, creditTip = 0, cash = 0, credit = 0, eMoney = 0,
+           coupon = 0, unpaid = 0;
     for (const Receipt &receipt : standing) {
         paid.total += receipt.totalAmount + receipt.cashtip + receipt.credittip;
         paid.guests += receipt.guest;
         cashReceived += receipt.cashReceived;
         cashTip += receipt.cashtip;
         creditTip += receipt.credittip;
+        cash += receipt.cash;
+        credit += receipt.credit;
+        coupon += receipt.coupon;
+        for (const ReceiptItemDiscount &row : receipt.promotions) {
+            if (row.paymentType == toWire(PaymentType::EMoney))
+                eMoney += row.monetaryValue;
+            else if (row.paymentType == toWire(PaymentType::Unpaid))
+                unpaid += row.monetaryValue;
+        }
         rows.append(receipt.promotions);
         for (const ReceiptMainItem &item : receipt.items) {
             const QString key = soldKey(item, item.isHalf);
@@ -198,9 +208,19 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
     paid.takenCash = std::min(order.cashReceived, cashReceived);
     paid.takenCashTip = std::min(order.cashTip, cashTip);
     paid.takenCreditTip = std::min(order.creditTip, creditTip);
+    paid.takenCashAmount = std::min(order.cashAmount, cash);
+    paid.takenCredit = std::min(order.credit, credit);
+    paid.takenEMoney = std::min(order.emoney, eMoney);
+    paid.takenCoupon = std::min(order.coupon, coupon);
+    paid.takenUnpaid = std::min(order.accountReceivable, unpaid);
     less(order.cashReceived, cashReceived);
     less(order.cashTip, cashTip);
     less(order.creditTip, creditTip);
+    less(order.cashAmount, cash);
+    less(order.credit, credit);
+    less(order.emoney, eMoney);
+    less(order.coupon, coupon);
+    less(order.accountReceivable, unpaid);
     order.change = 0;
     return paid;
 }
@@ -237,6 +257,11 @@ Order PaidBefore::onTheServer(const Order &rest) const
     order.cashReceived += takenCash;
     order.cashTip += takenCashTip;
     order.creditTip += takenCreditTip;
+    order.cashAmount += takenCashAmount;
+    order.credit += takenCredit;
+    order.emoney += takenEMoney;
+    order.coupon += takenCoupon;
+    order.accountReceivable += takenUnpaid;
     return order;
 }
 

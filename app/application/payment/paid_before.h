@@ -37,6 +37,7 @@ struct PaidBefore
     // What was taken off the order, to be put back where the order itself is written.
     QList<PromotionPtr> takenRows;
     double takenCash = 0, takenCashTip = 0, takenCreditTip = 0;
+    double takenCashAmount = 0, takenCredit = 0, takenEMoney = 0, takenCoupon = 0, takenUnpaid = 0;
     qint64 heldGuests = 0;
     QList<OrderItem> heldItems;
 
@@ -55,8 +56,9 @@ struct PaidBefore
     // Takes off `order` what `standing` paid and returns it: their lines, unit by unit (a line
     // of the same product, price, half flag and toppings gives up the units a receipt holds; a
     // line left with none goes), their promotions (a row of the same kind, name and amount, one
-    // for one), and the cash received and tips they hold. What is left is the bill still due;
-    // nothing changes without standing receipts. The order keeps its guests: see guestsOfTheRest.
+    // for one), and the cash, card, e-money, voucher and unpaid amounts and tips they hold. What
+    // is left is the bill still due; nothing changes without standing receipts. The order keeps
+    // its guests: see guestsOfTheRest.
     static PaidBefore takeOff(Order &order, const QList<Receipt> &standing, int decimalDigits);
 
     // True when `receipts` together paid exactly `order`'s lines, unit for unit.
@@ -72,8 +74,9 @@ struct PaidBefore
     QList<Order> withPaidLines(const QList<Order> &bills) const;
 
     // The order as it is written back to the server from `rest`, the bill left: its lines, its
-    // guests and the standing receipts' payment rows and cash as the server holds them, with the
-    // rest's own choices. `rest` itself without standing receipts.
+    // guests and the standing receipts' payment rows and amounts (cash, cards, e-money, vouchers,
+    // unpaid, tips) as the server holds them, with the rest's own choices added. `rest` itself
+    // without standing receipts.
     Order onTheServer(const Order &rest) const;
 
     // The alert for a bill whose standing receipts cannot be told.

@@ -172,6 +172,19 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
                 co_return false;
             }
             currentOrder().guest = m_paidBefore.guestsOfTheRest(currentOrder());
+        } else {
+            // The bills of a split: beside receipts of the order that stand they split its rest,
+            // and what those receipts paid is read from the order as the server holds it now.
+            Order held = co_await reloadSettlingOrder(m_orders.front());
+            if (isClosed())
+                co_return false;
+            m_paidBefore = co_await PaidBefore::applyTo(held, openingDecimalPlaces);
+            if (isClosed())
+                co_return false;
+            if (m_paidBefore.unknown) {
+                keep(UserNotifier::instance().showAlert(PaidBefore::unknownMessage()));
+                co_return false;
+            }
         }
         takeOverOrderPayments();
 

@@ -184,7 +184,9 @@ void PaymentBloc::registerSettlementHandlers()
             m_checkInFlight = false;
             co_return;
         }
-        QCoro::Task<> saving = saveOrderForCheck(currentOrder().clone());
+        // Written back as the server holds the order: beside receipts that stand, its guests and
+        // their payment rows stay, with this bill's choices added. The check prints this bill.
+        QCoro::Task<> saving = saveOrderForCheck(m_paidBefore.onTheServer(currentOrder().clone()));
         keep(markReservationForCheck(currentOrder().clone()));
         std::optional<PrinterSettings> printer;
         QString printerProblem;

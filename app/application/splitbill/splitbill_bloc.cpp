@@ -1,6 +1,7 @@
 #include "app/application/splitbill/splitbill_bloc.h"
 
 #include "app/application/application_log.h"
+#include "app/application/payment/paid_before.h"
 #include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/network/api_exception.h"
@@ -159,6 +160,21 @@ QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
     }
     if (emit.isDone())
         co_return;
+    // Receipts of the order that stand (the other bills of a split, one recalled) paid their
+    // part: only the rest is split, with its guests. Where they cannot be told nothing is split.
+    const PaidBefore paid = co_await PaidBefore::applyTo(loaded, m_decimalPlaces);
+    if (emit.isDone())
+        co_return;
+    if (paid.unknown) {
+        m_main = Order();
+        m_subs.clear();
+        m_selected = -1;
+        m_orderLoaded = false;
+        emit(current(StateLoading::loadedAndCloseLoading));
+        co_await UserNotifier::instance().showAlert(PaidBefore::unknownMessage());
+        co_return;
+    }
+    loaded.guest = paid.guestsOfTheRest(loaded);
     // A split starts from the order without payments, discounts or vouchers.
     loaded.cleanPromotion();
     if (loaded.customer && loaded.customer->id && !loaded.customer->id->isEmpty()) {

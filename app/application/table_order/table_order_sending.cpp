@@ -1,3 +1,4 @@
+#include "app/application/payment/paid_before.h"
 #include "app/application/payment/settling_order.h"
 #include "app/application/table_order/table_order_bloc.h"
 
@@ -387,6 +388,17 @@ QCoro::Task<> TableOrderBloc::printCheck(PrintCheckRequested event, Emitter &emi
     }
     Order order = m_order->clone();
     order.guest = m_guest;
+    // Receipts of the order that stand (the other bills of a split, one recalled) paid their
+    // part: the check is of the rest, with its guests.
+    const PaidBefore paid = co_await PaidBefore::applyTo(order, decimalDigits());
+    if (emit.isDone())
+        co_return;
+    if (paid.unknown) {
+        fail(emit, PaidBefore::unknownMessage());
+        emit(snapshot<OrderUpdateSuccess>());
+        co_return;
+    }
+    order.guest = paid.guestsOfTheRest(order);
     // The check shows the amounts of the lines on the screen, not the ones last read.
     order.estimatePro(decimalDigits());
     // Started here and left to run: the check is printed while the holder takes other events.

@@ -19,6 +19,7 @@
 #include "app/view_mobile/screens/cooking_status/menu_status_screen.h"
 #include "app/view_mobile/screens/cooking_status/setup_fcm_cooking.h"
 #include "app/view_mobile/screens/order_detail/amount_row.h"
+#include "app/view_mobile/screens/order_detail/order_check_screen.h"
 #include "app/view_mobile/screens/order_detail/order_detail_screen.h"
 #include "app/view_mobile/screens/outlet/outlet_screen.h"
 #include "app/view_mobile/screens/payment/payment_emoney.h"
@@ -1057,6 +1058,8 @@ protected:
     {
         env.settings.receipt([](ReceiptConfig::Settings &s) {
             s.receiptTemplate = amountsReceiptTemplate();
+            s.printCheckTemplate = {Json{{"type", "qr"}, {"value", "total {{:total}}"}},
+                                    Json{{"type", "qr"}, {"value", "guests {{:guest}}"}}};
             s.numberOfCopies = 0;
         });
     }
@@ -1234,6 +1237,25 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(toTheFloor());
     ASSERT_NE(openOrderOf(QStringLiteral("H02")), nullptr);
+
+    // The order check: the recalled bill alone, with its guests.
+    AppData::instance().isUseTemplate = true;
+    printer.clear();
+    ASSERT_TRUE(tapUncovered(QStringLiteral("action.orderCheck")));
+    auto *check = waitForPage<mobile::OrderCheckScreen>();
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return settled(check->orderDetailBloc()); }));
+    ASSERT_TRUE(tap(QStringLiteral("action.printCheck")));
+    ASSERT_TRUE(printer.waitForJobs(1, kHandheldDayWaitMs));
+    ASSERT_TRUE(printer.waitForIdle(kHandheldDayWaitMs));
+    QStringList marks = receiptMarks(printer.jobs().front().image());
+    marks.sort();
+    EXPECT_EQ(marks, (QStringList{QStringLiteral("guests %1").arg(recalled.value("guest", 0)),
+                                  QStringLiteral("total ") +
+                                      QLocale(QLocale::English).toString(qint64(due))}));
+    ASSERT_TRUE(tap(QStringLiteral("backButton")));
+    ASSERT_NE(waitForPage<OrderDetailScreen>(), nullptr);
+
     PaymentScreen *payment = openPayment();
     ASSERT_NE(payment, nullptr);
     OrderDetailBloc &bloc = *payment->orderDetailBloc();

@@ -57,9 +57,18 @@ TEST_F(PaymentOpening, LoadsCategoriesThenTheOrderAndDismissesEveryOverlay)
 
 TEST_F(PaymentOpening, SplitBillsAreNotReloaded)
 {
-    open({demoOrder(1), demoOrder(2)});
+    const QList<Order> bills{demoOrder(1), demoOrder(2)};
+    open(bills);
     EXPECT_TRUE(isState<FetchCategoryPromotionsSuccess>(bloc->state()));
-    EXPECT_EQ(server.requests().count("GET", "/pos/order/"), 0u);
+    // The order is read once, for what receipts of it that stand paid; the bills stay as they
+    // were handed over.
+    EXPECT_EQ(server.requests().count("GET", "/pos/order/"), 1u);
+    ASSERT_EQ(bloc->orders().size(), 2);
+    for (qsizetype i = 0; i < bills.size(); ++i) {
+        EXPECT_EQ(bloc->orders()[i].orderCode, bills[i].orderCode);
+        EXPECT_EQ(bloc->orders()[i].items, bills[i].items);
+    }
+    EXPECT_TRUE(bloc->paidBefore().isEmpty());
 }
 
 TEST_F(PaymentOpening, MirrorsThePaymentsTheOrderCarries)

@@ -1,0 +1,398 @@
+// The rest of a split bill after one of its receipts was recalled, on the till: its check printed
+// from the order screen and from the payment screen, and the rest split again on the split-bill
+// screen.
+#include "tests/integration/fault_suite/fault_cells.h"
+
+#include "app/application/payment/payment_bloc.h"
+#include "app/printing/receipt_config.h"
+#include "app/view_desktop/screens/payment/payment_screen.h"
+#include "app/view_desktop/screens/table/drawer_group_widget.h"
+#include "app/view_desktop/screens/table/footer_group_widget.h"
+#include "app/view_desktop/screens/table/tables_screen.h"
+#include "tests/support/owner_staff.h"
+#include "tests/support/receipt_amounts.h"
+
+#include <algorithm>
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+constexpr const char *kRestSplitPayment = "/api/pos/splitbill-payment/";
+constexpr const char *kRestCheckSave = "/api/pos/update-payment/";
+
+struct RecalledRestCase
+{
+    const char *name;
+    const char *recallForm; // the stand-in's "recall_payments": "kept", "cleared", "cleared-all"
+    bool cardRecalled;      // the card bill's receipt recalled, else the cash bill's
+    bool restByCard;        // the rest paid by card, else in cash
+};
+
+void PrintTo(const RecalledRestCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// What the server's order holds that a check print must leave: its guests, its payment rows
+// (kind, name, amount; in any order) and its payment amounts.
+Json restPaymentsOf(const Json &order)
+{
+    std::vector<std::string> rows;
+    for (const Json &row : order.value("promotions", Json::array())) {
+        const std::string type = row.value("payment_type", std::string());
+        if (type == "Cash" || type == "Credit" || type == "EMoney" || type == "Voucher" ||
+            type == "Unpaid")
+            rows.push_back(type + " " + row.value("payment_name", std::string()) + " " +
+                           std::to_string(row.value("monetary_value", 0.0)));
+    }
+    std::sort(rows.begin(), rows.end());
+    Json held{{"guest", order.value("guest", Json())}, {"rows", rows}};
+    for (const char *key : {"cash_received", "cash", "credit", "emoney", "coupon",
+                            "account_receivable", "cashtip", "credittip"})
+        held[key] = order.value(key, 0.0);
+    return held;
+}
+
+class RecalledRest : public FaultCells, public ::testing::WithParamInterface<RecalledRestCase>
+{
+protected:
+    RecalledRest() : FaultCells(true) {}
+
+    void recallForm(const char *form)
+    {
+        addOwner(terminal.server.data());
+        terminal.server.data().update("recall_payments", [&](Json &stored) {
+            stored = form;
+            return 0;
+        });
+    }
+    // Receipts and checks print their amounts and guests for the test to read back.
+    void papersPrintTheirAmounts()
+    {
+        settings.receipt([](ReceiptConfig::Settings &s) {
+            s.isUseTemplate = true;
+            s.receiptTemplate = amountsReceiptTemplate();
+            s.printCheckTemplate = {Json{{"type", "qr"}, {"value", "total {{:total}}"}},
+                                    Json{{"type", "qr"}, {"value", "guests {{:guest}}"}}};
+            s.numberOfCopies = 0;
+        });
+    }
+    // The marks of the one check the printer received since it was cleared.
+    QStringList theCheck()
+    {
+        if (!printer.waitForJobs(1, kDayWaitMs) || !printer.waitForIdle(kDayWaitMs))
+            return {};
+        pumpEvents(100);
+        if (printer.jobs().size() != 1)
+            return {QStringLiteral("%1 jobs").arg(printer.jobs().size())};
+        QStringList marks = receiptMarks(printer.jobs().front().image());
+        marks.sort();
+        return marks;
+    }
+    static QStringList checkOf(double total, qint64 guests)
+    {
+        return {QStringLiteral("guests ") + QString::number(guests),
+                QStringLiteral("total ") + QLocale(QLocale::English).toString(qint64(total))};
+    }
+    // The day's net sales as the server reckons them from POS 01's receipts.
+    double netSales()
+    {
+        const Json order = hall3();
+        const Json day =
+            serverGet(QStringLiteral("/pos/receipts/?pos_code=01&store_code=%1&open_date=%2")
+                          .arg(QString::fromStdString(order.value("store_code", std::string())),
+                               QString::fromStdString(order.value("open_date", std::string()))));
+        return day.value("net_sales", -1.0);
+    }
+    // The day's guests as POS 01's daily report counts them.
+    qint64 guestsOfTheDay()
+    {
+        const Json order = hall3();
+        const Json report = serverGet(
+            QStringLiteral("/pos/get_generated_report/?pos_code=01&store_code=%1&open_date=%2")
+                .arg(QString::fromStdString(order.value("store_code", std::string())),
+                     QString::fromStdString(order.value("open_date", std::string()))));
+        return report.value("guest", qint64(-1));
+    }
+    static bool leftPayment()
+    {
+        if (waitUntil([] { return find(QStringLiteral("changeOk")) != nullptr; }, 3000))
+            tap(QStringLiteral("changeOk"));
+        return true;
+    }
+    // On the payment screen of the split's bills: the first by Visa, the last in cash, paid, and
+    // back on the floor.
+    bool billsPaidByCardThenCash()
+    {
+        PaymentBloc *bills = payment();
+        const QString firstCode = bills->currentOrder().items.value(0).menuCode;
+        if (!visaPays() || !tap(QStringLiteral("paymentButton")) || !waitUntil([&] {
+                return bills->runningHandlers() == 0 &&
+                       bills->currentOrder().items.value(0).menuCode != firstCode;
+            }))
+            return false;
+        return cashKeyed(qint64(bills->total())) && tap(QStringLiteral("paymentButton")) &&
+               leftPayment() && waitForRoute(Routes::table) && printer.waitForIdle(kDayWaitMs);
+    }
+    // Hall 3 opened for `guests` with `codes` (category, code), and on the split-bill screen its
+    // first line split off into a bill of its own, on the payment screen of the two bills.
+    bool splitOnPayment(int guests, const QList<QPair<int, QString>> &codes)
+    {
+        if (!cashierToTheFloor() ||
+            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
+            return false;
+        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), guests);
+        if (!screen)
+            return false;
+        for (const auto &[category, code] : codes) {
+            if (!addProduct(screen, category, code))
+                return false;
+        }
+        return tap(QStringLiteral("order_payment_button")) &&
+               waitForRoute(Routes::payment, 10000) &&
+               waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }) &&
+               firstLineToANewBill(onSplitScreen(codes.size()), codes.size());
+    }
+    // From the payment screen of one bill of `lines` lines: the split-bill screen with the order
+    // read, or null.
+    SplitbillContent *onSplitScreen(qsizetype lines)
+    {
+        if (!waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }))
+            return nullptr;
+        pumpEvents(50);
+        if (!tap(QStringLiteral("splitBillButton")) || !waitForRoute(Routes::splitBill, 10000))
+            return nullptr;
+        SplitbillContent *split = page<SplitbillScreen>()->content();
+        if (!waitUntil([&] {
+                return split->split().isOrderLoaded() && split->split().runningHandlers() == 0 &&
+                       split->split().state().mainOrder.items.size() == lines;
+            }))
+            return nullptr;
+        pumpEvents(50);
+        return split;
+    }
+    // On the split-bill screen of a main bill of `lines` lines: its first line to a new bill,
+    // and the two bills on the payment screen, the holder idle.
+    bool firstLineToANewBill(SplitbillContent *split, qsizetype lines)
+    {
+        if (!split || !tap(QStringLiteral("splitNewButton")) || !waitUntil([&] {
+                return split->cards().size() == 1 && split->mainMoveCells().size() == lines &&
+                       split->split().runningHandlers() == 0;
+            }))
+            return false;
+        pumpEvents(50);
+        click(split->mainMoveCells()[0]->moveAllButton());
+        if (!waitUntil([&] {
+                const SplitbillState &state = split->split().state();
+                return state.subOrders.size() == 1 && state.mainOrder.items.size() == lines - 1 &&
+                       split->split().runningHandlers() == 0;
+            }))
+            return false;
+        return tap(QStringLiteral("orderPaymentButton")) && waitForRoute(Routes::payment, 10000) &&
+               waitUntil([&] {
+                   return payment() && payment()->orders().size() == 2 &&
+                          payment()->runningHandlers() == 0;
+               });
+    }
+    // From the floor: the receipt of this check number recalled through the receipt list (a
+    // level-90 password, a reason), on the order screen of the order open again with `lines`.
+    OrdersScreen *recall(qint64 checkNumber, qsizetype lines)
+    {
+        auto *floor = page<TablesScreen>();
+        if (!floor)
+            return nullptr;
+        click(floor->footer()->menuWrapper());
+        if (!waitUntil([&] { return floor->drawer()->isOpen(); }) || !waitForAnimations() ||
+            !tap(QStringLiteral("title.receiptListScreen")) || !waitForRoute(Routes::receiptList) ||
+            !tapReceiptRow(checkNumber))
+            return nullptr;
+        pumpEvents(100);
+        if (!tap(QStringLiteral("recallButton")) || !enterPassword(QStringLiteral("9999")) ||
+            !tap(QStringLiteral("okButton")) || !tap(QStringLiteral("reason_message_button_R02")) ||
+            !tap(QStringLiteral("submit_reason_code_dialog_button")) ||
+            !waitForRoute(Routes::order))
+            return nullptr;
+        auto *order = page<OrdersScreen>();
+        if (!order || !waitUntil([&] {
+                return order->tableBloc().order() &&
+                       order->tableBloc().order()->items.size() == lines;
+            }))
+            return nullptr;
+        return order;
+    }
+};
+
+// Split on the till (the pho by Visa, the bun cha in cash), one receipt recalled. The order
+// screen's check and the payment screen's check print the recalled bill alone with its guests;
+// the payment screen's check leaves the order's guests and payment rows on the server as they
+// were (a "cleared-all" recall rebuilds from them); paid, the rest is this payment alone and the
+// day counts each bill once.
+TEST_P(RecalledRest, ChecksPrintTheRestAndLeaveTheOrderOnTheServer)
+{
+    const RecalledRestCase c = GetParam();
+    recallForm(c.recallForm);
+    ASSERT_TRUE(splitOnPayment(2, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}}))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
+    const std::vector<Json> split = hall3Paid();
+    ASSERT_EQ(split.size(), 2u);
+    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
+    const Json recalled = byCard(split[0]) == c.cardRecalled ? split[0] : split[1];
+    const double due = recalled.value("total_amount", 0.0);
+    const qint64 guests = recalled.value("guest", qint64(0));
+    const double salesOfTheSplit = netSales();
+    const qint64 guestsOfTheSplit = guestsOfTheDay();
+    ASSERT_EQ(guestsOfTheSplit, 2);
+
+    OrdersScreen *order = recall(recalled.value("check_number", qint64(0)), 2);
+    ASSERT_NE(order, nullptr) << dialogTexts().join("|").toStdString();
+    const Json held = restPaymentsOf(hall3());
+    ASSERT_EQ(held["guest"], Json(2)) << held.dump();
+
+    // The order screen's check: the recalled bill.
+    papersPrintTheirAmounts();
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("orderCheckButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    EXPECT_EQ(theCheck(), checkOf(due, guests)) << "the order screen's check";
+
+    // The payment screen's check: the recalled bill, and the order on the server kept.
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment)) << dialogTexts().join("|").toStdString();
+    PaymentBloc *rest = payment();
+    ASSERT_NE(rest, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return rest->runningHandlers() == 0 && rest->total() > 0; }));
+    ASSERT_EQ(rest->due(), due);
+    printer.clear();
+    terminal.server.requests().clear();
+    ASSERT_TRUE(tap(QStringLiteral("print_check_button")));
+    EXPECT_EQ(theCheck(), checkOf(due, guests)) << "the payment screen's check";
+    ASSERT_TRUE(waitUntil([&] { return rest->runningHandlers() == 0; }));
+    ASSERT_EQ(terminal.server.requests().matching("POST", kRestCheckSave).size(), 1u);
+    EXPECT_EQ(restPaymentsOf(hall3()), held) << "the order's guests and payments after the check";
+
+    // Paid: the recalled bill due, this payment alone, the day each bill once.
+    EXPECT_EQ(rest->due(), due);
+    if (c.restByCard)
+        ASSERT_TRUE(visaPays());
+    else
+        ASSERT_TRUE(cashKeyed(qint64(due)));
+    printer.clear();
+    terminal.server.requests().clear();
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(leftPayment());
+    ASSERT_TRUE(waitForRoute(Routes::table)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs));
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    pumpEvents(200);
+    const auto posted = terminal.server.requests().matching("POST", kRestSplitPayment);
+    ASSERT_EQ(posted.size(), 1u) << dialogTexts().join("|").toStdString();
+    ASSERT_EQ(posted[0].status, 200);
+    const Json sent = posted[0].json();
+    ASSERT_TRUE(sent.is_array() && sent.size() == 1) << sent.dump();
+    EXPECT_EQ(sent[0].value("guest", qint64(-1)), guests);
+    EXPECT_EQ(sent[0].value("credit", -1.0), c.restByCard ? due : 0);
+    const PrintedAmounts taken{due, c.restByCard ? 0 : due, 0, c.restByCard ? due : 0};
+    const QList<PrintedAmounts> printed = printedReceipts(printer);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0], taken);
+    EXPECT_EQ(hall3Paid().size(), 2u);
+    EXPECT_EQ(netSales(), salesOfTheSplit);
+    EXPECT_EQ(guestsOfTheDay(), guestsOfTheSplit);
+    EXPECT_EQ(pulses(), c.restByCard ? 0u : 1u);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecalledRest, RecalledRest,
+    ::testing::Values(
+        RecalledRestCase{"PrintCheck_Kept_CardBill_RestByCard", "kept", true, true},
+        RecalledRestCase{"PrintCheck_Kept_CashBill_RestInCash", "kept", false, false},
+        RecalledRestCase{"PrintCheck_Cleared_CardBill_RestInCash", "cleared", true, false},
+        RecalledRestCase{"PrintCheck_ClearedAll_CashBill_RestByCard", "cleared-all", false, true},
+        RecalledRestCase{"PrintCheck_ClearedAll_CardBill_RestInCash", "cleared-all", true, false}),
+    [](const ::testing::TestParamInfo<RecalledRestCase> &info) {
+        return std::string(info.param.name);
+    });
+
+class RecalledRestSplit : public RecalledRest
+{
+};
+
+// Three lines for three guests, split on the till (the pho for one guest by Visa, the bun cha
+// and the coffee for two in cash), the cash bill recalled. The split-bill screen offers the
+// recalled bill's lines and guests alone; split again and paid, its two bills go as further
+// bills of the split, and the day counts each unit, payment and guest once.
+TEST_P(RecalledRestSplit, SplitsTheRestAlone)
+{
+    const RecalledRestCase c = GetParam();
+    recallForm(c.recallForm);
+    ASSERT_TRUE(splitOnPayment(
+        3, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}, {1, QStringLiteral("D102")}}))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
+    const std::vector<Json> split = hall3Paid();
+    ASSERT_EQ(split.size(), 2u);
+    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
+    const Json recalled = byCard(split[0]) ? split[1] : split[0];
+    const Json other = byCard(split[0]) ? split[0] : split[1];
+    ASSERT_EQ(recalled.value("items", Json::array()).size(), 2u) << recalled.dump();
+    const double salesOfTheSplit = netSales();
+    const qint64 guestsOfTheSplit = guestsOfTheDay();
+    ASSERT_EQ(guestsOfTheSplit, 3);
+
+    ASSERT_NE(recall(recalled.value("check_number", qint64(0)), 3), nullptr)
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }));
+    SplitbillContent *screen = onSplitScreen(2);
+    ASSERT_NE(screen, nullptr) << dialogTexts().join("|").toStdString();
+    const Order main = screen->split().state().mainOrder;
+    QStringList offered;
+    for (const OrderItem &line : main.items)
+        offered << line.menuCode + QLatin1Char('x') + QString::number(line.quantity);
+    EXPECT_EQ(offered, (QStringList{"F103x1", "D102x1"}));
+    EXPECT_EQ(main.guest, recalled.value("guest", qint64(0)));
+    EXPECT_EQ(main.cashReceived, 0);
+    ASSERT_TRUE(firstLineToANewBill(screen, 2)) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(payment()->paidBefore().total, other.value("total_amount", -1.0));
+
+    printer.clear();
+    terminal.server.requests().clear();
+    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
+    const auto posted = terminal.server.requests().matching("POST", kRestSplitPayment);
+    ASSERT_EQ(posted.size(), 1u) << dialogTexts().join("|").toStdString();
+    ASSERT_EQ(posted[0].status, 200) << posted[0].body;
+    const Json sent = posted[0].json();
+    ASSERT_TRUE(sent.is_array() && sent.size() == 2) << sent.dump();
+
+    // Each unit on one standing receipt, the first split's other receipt as it was.
+    const std::vector<Json> standing = hall3Paid();
+    ASSERT_EQ(standing.size(), 3u);
+    std::map<std::string, qint64> units;
+    for (const Json &receipt : standing) {
+        for (const Json &line : receipt.value("items", Json::array()))
+            units[line.value("menu_code", std::string())] += line.value("quantity", qint64(0));
+    }
+    EXPECT_EQ(units, (std::map<std::string, qint64>{{"D102", 1}, {"F102", 1}, {"F103", 1}}));
+    EXPECT_EQ(std::count(standing.begin(), standing.end(), other), 1);
+    EXPECT_EQ(netSales(), salesOfTheSplit);
+    EXPECT_EQ(guestsOfTheDay(), guestsOfTheSplit);
+    EXPECT_EQ(printedReceipts(printer).size(), 2);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecalledRest, RecalledRestSplit,
+    ::testing::Values(RecalledRestCase{"SplitRest_Kept", "kept", false, false},
+                      RecalledRestCase{"SplitRest_Cleared", "cleared", false, false},
+                      RecalledRestCase{"SplitRest_ClearedAll", "cleared-all", false, false}),
+    [](const ::testing::TestParamInfo<RecalledRestCase> &info) {
+        return std::string(info.param.name);
+    });
+
+} // namespace
