@@ -136,10 +136,7 @@ QCoro::Task<PaidBefore> PaidBefore::applyTo(Order &order, int decimalDigits)
         Receipt payments = recall->voided;
         payments.items.clear();
         const PaidBefore voidedPart = takeOff(rest, {payments}, decimalDigits);
-        paid.takenRows.append(voidedPart.takenRows);
-        paid.takenCash += voidedPart.takenCash;
-        paid.takenCashTip += voidedPart.takenCashTip;
-        paid.takenCreditTip += voidedPart.takenCreditTip;
+        paid.taken.add(voidedPart.taken);
     }
     order = std::move(rest);
     co_return paid;
@@ -201,18 +198,18 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
         if (row == rows.end())
             return false;
         rows.erase(row);
-        paid.takenRows.append(p);
+        paid.taken.rows.append(p);
         return true;
     });
     const auto less = [](double &amount, double by) { amount = std::max(0.0, amount - by); };
-    paid.takenCash = std::min(order.cashReceived, cashReceived);
-    paid.takenCashTip = std::min(order.cashTip, cashTip);
-    paid.takenCreditTip = std::min(order.creditTip, creditTip);
-    paid.takenCashAmount = std::min(order.cashAmount, cash);
-    paid.takenCredit = std::min(order.credit, credit);
-    paid.takenEMoney = std::min(order.emoney, eMoney);
-    paid.takenCoupon = std::min(order.coupon, coupon);
-    paid.takenUnpaid = std::min(order.accountReceivable, unpaid);
+    paid.taken.cashReceived = std::min(order.cashReceived, cashReceived);
+    paid.taken.cashTip = std::min(order.cashTip, cashTip);
+    paid.taken.creditTip = std::min(order.creditTip, creditTip);
+    paid.taken.cash = std::min(order.cashAmount, cash);
+    paid.taken.credit = std::min(order.credit, credit);
+    paid.taken.eMoney = std::min(order.emoney, eMoney);
+    paid.taken.coupon = std::min(order.coupon, coupon);
+    paid.taken.unpaid = std::min(order.accountReceivable, unpaid);
     less(order.cashReceived, cashReceived);
     less(order.cashTip, cashTip);
     less(order.creditTip, creditTip);
@@ -253,16 +250,34 @@ Order PaidBefore::onTheServer(const Order &rest) const
     Order order = rest;
     order.items = heldItems;
     order.guest = heldGuests;
-    order.promotions.append(takenRows);
-    order.cashReceived += takenCash;
-    order.cashTip += takenCashTip;
-    order.creditTip += takenCreditTip;
-    order.cashAmount += takenCashAmount;
-    order.credit += takenCredit;
-    order.emoney += takenEMoney;
-    order.coupon += takenCoupon;
-    order.accountReceivable += takenUnpaid;
+    taken.putBack(order);
     return order;
+}
+
+void PaidBefore::Taken::add(const Taken &other)
+{
+    rows.append(other.rows);
+    cashReceived += other.cashReceived;
+    cashTip += other.cashTip;
+    creditTip += other.creditTip;
+    cash += other.cash;
+    credit += other.credit;
+    eMoney += other.eMoney;
+    coupon += other.coupon;
+    unpaid += other.unpaid;
+}
+
+void PaidBefore::Taken::putBack(Order &order) const
+{
+    order.promotions.append(rows);
+    order.cashReceived += cashReceived;
+    order.cashTip += cashTip;
+    order.creditTip += creditTip;
+    order.cashAmount += cash;
+    order.credit += credit;
+    order.emoney += eMoney;
+    order.coupon += coupon;
+    order.accountReceivable += unpaid;
 }
 
 QString PaidBefore::unknownMessage()

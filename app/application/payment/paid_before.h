@@ -34,10 +34,18 @@ struct PaidBefore
     bool unknown = false;
     // Units of the standing receipts' lines the order does not hold.
     qint64 unmatchedUnits = 0;
-    // What was taken off the order, to be put back where the order itself is written.
-    QList<PromotionPtr> takenRows;
-    double takenCash = 0, takenCashTip = 0, takenCreditTip = 0;
-    double takenCashAmount = 0, takenCredit = 0, takenEMoney = 0, takenCoupon = 0, takenUnpaid = 0;
+    // What was taken off the order, to be put back where the order itself is written: payment
+    // rows and the amounts of each kind (cash received, cash, tips, card, e-money, vouchers,
+    // amounts left unpaid).
+    struct Taken
+    {
+        QList<PromotionPtr> rows;
+        double cashReceived = 0, cashTip = 0, creditTip = 0, cash = 0, credit = 0, eMoney = 0,
+               coupon = 0, unpaid = 0;
+        void add(const Taken &other);
+        void putBack(Order &order) const;
+    };
+    Taken taken;
     qint64 heldGuests = 0;
     QList<OrderItem> heldItems;
 

@@ -155,36 +155,24 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
                     m_categoryPromotions.append(category);
             }
         }
+        // The order as the server holds it now. Receipts of it that stand (the other bills of a
+        // split, one recalled) keep what they paid: a single bill here is the rest, and the
+        // bills of a split split that rest (they are kept as they were handed over).
+        Order held = co_await reloadSettlingOrder(m_orders.front());
+        if (isClosed())
+            co_return false;
+        m_paidBefore = co_await PaidBefore::applyTo(held, openingDecimalPlaces);
+        if (isClosed())
+            co_return false;
+        if (m_paidBefore.unknown) {
+            // Nothing is shown or taken as the order's bill.
+            m_openingFailed = true;
+            keep(UserNotifier::instance().showAlert(PaidBefore::unknownMessage()));
+            co_return false;
+        }
         if (m_orders.size() == 1) {
-            Order reloaded = co_await reloadSettlingOrder(currentOrder());
-            if (isClosed())
-                co_return false;
-            m_orders[m_currentIndex] = std::move(reloaded);
-            // Receipts of the order that stand (the other bills of a split, one recalled) keep
-            // what they paid: the bill here is the rest.
-            m_paidBefore = co_await PaidBefore::applyTo(currentOrder(), openingDecimalPlaces);
-            if (isClosed())
-                co_return false;
-            if (m_paidBefore.unknown) {
-                // Nothing is shown or taken as the order's bill.
-                m_openingFailed = true;
-                keep(UserNotifier::instance().showAlert(PaidBefore::unknownMessage()));
-                co_return false;
-            }
+            m_orders.front() = std::move(held);
             currentOrder().guest = m_paidBefore.guestsOfTheRest(currentOrder());
-        } else {
-            // The bills of a split: beside receipts of the order that stand they split its rest,
-            // and what those receipts paid is read from the order as the server holds it now.
-            Order held = co_await reloadSettlingOrder(m_orders.front());
-            if (isClosed())
-                co_return false;
-            m_paidBefore = co_await PaidBefore::applyTo(held, openingDecimalPlaces);
-            if (isClosed())
-                co_return false;
-            if (m_paidBefore.unknown) {
-                keep(UserNotifier::instance().showAlert(PaidBefore::unknownMessage()));
-                co_return false;
-            }
         }
         takeOverOrderPayments();
 
