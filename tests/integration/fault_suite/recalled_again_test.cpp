@@ -78,6 +78,7 @@ TEST_P(RecalledAgain, AsksForWhatTheReceiptRecalledPaidAndCountsEachUnitOnce)
     printer.clear();
     PaymentBloc *bill = restOnPayment();
     ASSERT_NE(bill, nullptr) << dialogTexts().join("|").toStdString();
+    shot(QStringLiteral("recalled_again_") + QLatin1String(c.name));
     const double due = again.value("total_amount", 0.0);
     EXPECT_EQ(bill->due(), due);
     EXPECT_EQ(bill->total(), due);
