@@ -150,23 +150,10 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
         return paid;
     const double half = 0.5 / std::pow(10.0, decimalDigits);
     QList<ReceiptItemDiscount> rows;
-    double cashReceived = 0, cashTip = 0, creditTip = 0, cash = 0, credit = 0, eMoney = 0,
-           coupon = 0, unpaid = 0;
+    const Taken held = Taken::heldBy(standing);
     for (const Receipt &receipt : standing) {
         paid.total += receipt.totalAmount + receipt.cashtip + receipt.credittip;
         paid.guests += receipt.guest;
-        cashReceived += receipt.cashReceived;
-        cashTip += receipt.cashtip;
-        creditTip += receipt.credittip;
-        cash += receipt.cash;
-        credit += receipt.credit;
-        coupon += receipt.coupon;
-        for (const ReceiptItemDiscount &row : receipt.promotions) {
-            if (row.paymentType == toWire(PaymentType::EMoney))
-                eMoney += row.monetaryValue;
-            else if (row.paymentType == toWire(PaymentType::Unpaid))
-                unpaid += row.monetaryValue;
-        }
         rows.append(receipt.promotions);
         for (const ReceiptMainItem &item : receipt.items) {
             const QString key = soldKey(item, item.isHalf);
@@ -201,23 +188,19 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
         paid.taken.rows.append(p);
         return true;
     });
-    const auto less = [](double &amount, double by) { amount = std::max(0.0, amount - by); };
-    paid.taken.cashReceived = std::min(order.cashReceived, cashReceived);
-    paid.taken.cashTip = std::min(order.cashTip, cashTip);
-    paid.taken.creditTip = std::min(order.creditTip, creditTip);
-    paid.taken.cash = std::min(order.cashAmount, cash);
-    paid.taken.credit = std::min(order.credit, credit);
-    paid.taken.eMoney = std::min(order.emoney, eMoney);
-    paid.taken.coupon = std::min(order.coupon, coupon);
-    paid.taken.unpaid = std::min(order.accountReceivable, unpaid);
-    less(order.cashReceived, cashReceived);
-    less(order.cashTip, cashTip);
-    less(order.creditTip, creditTip);
-    less(order.cashAmount, cash);
-    less(order.credit, credit);
-    less(order.emoney, eMoney);
-    less(order.coupon, coupon);
-    less(order.accountReceivable, unpaid);
+    // Each amount gives up what the standing receipts hold of it, never below none.
+    const auto less = [](double &amount, double by, double &taken) {
+        taken = std::min(amount, by);
+        amount = std::max(0.0, amount - by);
+    };
+    less(order.cashReceived, held.cashReceived, paid.taken.cashReceived);
+    less(order.cashTip, held.cashTip, paid.taken.cashTip);
+    less(order.creditTip, held.creditTip, paid.taken.creditTip);
+    less(order.cashAmount, held.cash, paid.taken.cash);
+    less(order.credit, held.credit, paid.taken.credit);
+    less(order.emoney, held.eMoney, paid.taken.eMoney);
+    less(order.coupon, held.coupon, paid.taken.coupon);
+    less(order.accountReceivable, held.unpaid, paid.taken.unpaid);
     order.change = 0;
     return paid;
 }
@@ -265,6 +248,26 @@ void PaidBefore::Taken::add(const Taken &other)
     eMoney += other.eMoney;
     coupon += other.coupon;
     unpaid += other.unpaid;
+}
+
+PaidBefore::Taken PaidBefore::Taken::heldBy(const QList<Receipt> &receipts)
+{
+    Taken held;
+    for (const Receipt &receipt : receipts) {
+        held.cashReceived += receipt.cashReceived;
+        held.cashTip += receipt.cashtip;
+        held.creditTip += receipt.credittip;
+        held.cash += receipt.cash;
+        held.credit += receipt.credit;
+        held.coupon += receipt.coupon;
+        for (const ReceiptItemDiscount &row : receipt.promotions) {
+            if (row.paymentType == toWire(PaymentType::EMoney))
+                held.eMoney += row.monetaryValue;
+            else if (row.paymentType == toWire(PaymentType::Unpaid))
+                held.unpaid += row.monetaryValue;
+        }
+    }
+    return held;
 }
 
 void PaidBefore::Taken::putBack(Order &order) const

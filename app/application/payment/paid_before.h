@@ -44,6 +44,8 @@ struct PaidBefore
                coupon = 0, unpaid = 0;
         void add(const Taken &other);
         void putBack(Order &order) const;
+        // The amounts `receipts` hold together (no rows).
+        static Taken heldBy(const QList<Receipt> &receipts);
     };
     Taken taken;
     qint64 heldGuests = 0;

@@ -377,20 +377,7 @@ bool keepOnlyLivePayments(Order &order, const QList<Receipt> &live,
 {
     const double half = 0.5 / std::pow(10.0, decimalDigits);
     QList<ReceiptItemDiscount> rows = paymentRowsOf(live);
-    double cash = 0, cashTip = 0, creditTip = 0, credit = 0, coupon = 0, emoney = 0, unpaid = 0;
-    for (const Receipt &r : live) {
-        for (const ReceiptItemDiscount &row : r.promotions) {
-            if (row.paymentType == toWire(PaymentType::EMoney))
-                emoney += row.monetaryValue;
-            else if (row.paymentType == toWire(PaymentType::Unpaid))
-                unpaid += row.monetaryValue;
-        }
-        cash += r.cash;
-        cashTip += r.cashtip;
-        creditTip += r.credittip;
-        credit += r.credit;
-        coupon += r.coupon;
-    }
+    const PaidBefore::Taken held = PaidBefore::Taken::heldBy(live);
     bool changed = !restored.isEmpty();
     order.promotions.removeIf([&](const PromotionPtr &p) {
         if (!isPayment(p))
@@ -408,14 +395,14 @@ bool keepOnlyLivePayments(Order &order, const QList<Receipt> &live,
             changed = true;
         }
     };
-    set(order.cashReceived, cash);
-    set(order.cashAmount, cash);
-    set(order.cashTip, cashTip);
-    set(order.creditTip, creditTip);
-    set(order.credit, credit);
-    set(order.emoney, emoney);
-    set(order.coupon, coupon);
-    set(order.accountReceivable, unpaid);
+    set(order.cashReceived, held.cash);
+    set(order.cashAmount, held.cash);
+    set(order.cashTip, held.cashTip);
+    set(order.creditTip, held.creditTip);
+    set(order.credit, held.credit);
+    set(order.emoney, held.eMoney);
+    set(order.coupon, held.coupon);
+    set(order.accountReceivable, held.unpaid);
     if (changed)
         order.change = 0; // the cash left is what the live receipts kept
     return changed;

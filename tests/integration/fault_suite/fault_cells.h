@@ -137,24 +137,30 @@ protected:
                waitUntil([&] { return payment()->runningHandlers() == 0; }) &&
                (pumpEvents(50), true);
     }
-    // From the payment screen of a two-line order: the first line split off into a bill of its
-    // own, and back on the payment screen of the two bills, the holder idle.
-    bool firstLineSplitOff()
+    // From the payment screen of one bill of `lines` lines: the split-bill screen with the order
+    // read, or null.
+    SplitbillContent *onSplitScreen(qsizetype lines)
     {
         if (!waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }))
-            return false;
+            return nullptr;
         pumpEvents(50);
         if (!tap(QStringLiteral("splitBillButton")) || !waitForRoute(Routes::splitBill, 10000))
-            return false;
+            return nullptr;
         SplitbillContent *split = page<SplitbillScreen>()->content();
         if (!waitUntil([&] {
                 return split->split().isOrderLoaded() && split->split().runningHandlers() == 0 &&
-                       split->split().state().mainOrder.items.size() == 2;
+                       split->split().state().mainOrder.items.size() == lines;
             }))
-            return false;
+            return nullptr;
         pumpEvents(50);
-        if (!tap(QStringLiteral("splitNewButton")) || !waitUntil([&] {
-                return split->cards().size() == 1 && split->mainMoveCells().size() == 2 &&
+        return split;
+    }
+    // On the split-bill screen of a main bill of `lines` lines: its first line to a new bill,
+    // and the two bills on the payment screen, the holder idle.
+    bool firstLineToANewBill(SplitbillContent *split, qsizetype lines)
+    {
+        if (!split || !tap(QStringLiteral("splitNewButton")) || !waitUntil([&] {
+                return split->cards().size() == 1 && split->mainMoveCells().size() == lines &&
                        split->split().runningHandlers() == 0;
             }))
             return false;
@@ -162,7 +168,7 @@ protected:
         click(split->mainMoveCells()[0]->moveAllButton());
         if (!waitUntil([&] {
                 const SplitbillState &state = split->split().state();
-                return state.subOrders.size() == 1 && state.mainOrder.items.size() == 1 &&
+                return state.subOrders.size() == 1 && state.mainOrder.items.size() == lines - 1 &&
                        split->split().runningHandlers() == 0;
             }))
             return false;
@@ -172,18 +178,33 @@ protected:
                           payment()->runningHandlers() == 0;
                });
     }
-    // Hall 3's pho and bun cha split into two bills (the pho on the first), on the payment
-    // screen of the two.
-    bool hall3SplitOnPayment()
+    // From the payment screen of a two-line order: the first line split off into a bill of its
+    // own, and back on the payment screen of the two bills, the holder idle.
+    bool firstLineSplitOff() { return firstLineToANewBill(onSplitScreen(2), 2); }
+    // From the floor: Hall 3 opened for `guests` with the products `codes` (category, code), the
+    // first line split off into a bill of its own, on the payment screen of the two bills.
+    bool splitOnPayment(int guests, const QList<QPair<int, QString>> &codes)
     {
         if (!cashierToTheFloor() ||
             !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
             return false;
-        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), 2);
-        return screen && addProduct(screen, 0, QStringLiteral("F102")) &&
-               addProduct(screen, 0, QStringLiteral("F103")) &&
-               tap(QStringLiteral("order_payment_button")) &&
-               waitForRoute(Routes::payment, 10000) && firstLineSplitOff();
+        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), guests);
+        if (!screen)
+            return false;
+        for (const auto &[category, code] : codes) {
+            if (!addProduct(screen, category, code))
+                return false;
+        }
+        return tap(QStringLiteral("order_payment_button")) &&
+               waitForRoute(Routes::payment, 10000) &&
+               waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }) &&
+               firstLineToANewBill(onSplitScreen(codes.size()), codes.size());
+    }
+    // Hall 3's pho and bun cha split into two bills (the pho on the first), on the payment
+    // screen of the two.
+    bool hall3SplitOnPayment()
+    {
+        return splitOnPayment(2, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}});
     }
     // The till's program ends and starts again (its screens and holders made anew; what it
     // keeps on disk stays), and the cashier walks back to the floor.
@@ -272,12 +293,10 @@ protected:
         return tap(QStringLiteral("paymentButton")) && leftPayment() &&
                waitForRoute(Routes::table) && printer.waitForIdle(kDayWaitMs);
     }
-    // Hall 3 split in two bills on the till, the first (a pho) paid by Visa, the second (a bun
-    // cha) in cash as due; back on the floor.
-    bool hall3PaidInASplit()
+    // On the payment screen of the split's bills: the first by Visa, the last in cash, paid, and
+    // back on the floor.
+    bool billsPaidByCardThenCash()
     {
-        if (!hall3SplitOnPayment())
-            return false;
         PaymentBloc *bills = payment();
         const QString firstCode = bills->currentOrder().items.value(0).menuCode;
         if (!visaPays() || !tap(QStringLiteral("paymentButton")) || !waitUntil([&] {
@@ -285,7 +304,13 @@ protected:
                        bills->currentOrder().items.value(0).menuCode != firstCode;
             }))
             return false;
-        return cashKeyed(qint64(bills->total())) && paidToTheFloor() && hall3Paid().size() == 2;
+        return cashKeyed(qint64(bills->total())) && paidToTheFloor();
+    }
+    // Hall 3 split in two bills on the till, the first (a pho) paid by Visa, the second (a bun
+    // cha) in cash as due; back on the floor.
+    bool hall3PaidInASplit()
+    {
+        return hall3SplitOnPayment() && billsPaidByCardThenCash() && hall3Paid().size() == 2;
     }
     // From the floor: the receipt with this check number recalled from the receipt list (a
     // level-90 password, a reason), on the order screen of the order reopened.

@@ -63,10 +63,7 @@ protected:
     void recallForm(const char *form)
     {
         addOwner(terminal.server.data());
-        terminal.server.data().update("recall_payments", [&](Json &stored) {
-            stored = form;
-            return 0;
-        });
+        setRecallForm(form);
     }
     // Receipts and checks print their amounts and guests for the test to read back.
     void papersPrintTheirAmounts()
@@ -96,123 +93,11 @@ protected:
         return {QStringLiteral("guests ") + QString::number(guests),
                 QStringLiteral("total ") + QLocale(QLocale::English).toString(qint64(total))};
     }
-    // The day's net sales as the server reckons them from POS 01's receipts.
-    double netSales()
-    {
-        const Json order = hall3();
-        const Json day =
-            serverGet(QStringLiteral("/pos/receipts/?pos_code=01&store_code=%1&open_date=%2")
-                          .arg(QString::fromStdString(order.value("store_code", std::string())),
-                               QString::fromStdString(order.value("open_date", std::string()))));
-        return day.value("net_sales", -1.0);
-    }
-    // The day's guests as POS 01's daily report counts them.
-    qint64 guestsOfTheDay()
-    {
-        const Json order = hall3();
-        const Json report = serverGet(
-            QStringLiteral("/pos/get_generated_report/?pos_code=01&store_code=%1&open_date=%2")
-                .arg(QString::fromStdString(order.value("store_code", std::string())),
-                     QString::fromStdString(order.value("open_date", std::string()))));
-        return report.value("guest", qint64(-1));
-    }
-    static bool leftPayment()
-    {
-        if (waitUntil([] { return find(QStringLiteral("changeOk")) != nullptr; }, 3000))
-            tap(QStringLiteral("changeOk"));
-        return true;
-    }
-    // On the payment screen of the split's bills: the first by Visa, the last in cash, paid, and
-    // back on the floor.
-    bool billsPaidByCardThenCash()
-    {
-        PaymentBloc *bills = payment();
-        const QString firstCode = bills->currentOrder().items.value(0).menuCode;
-        if (!visaPays() || !tap(QStringLiteral("paymentButton")) || !waitUntil([&] {
-                return bills->runningHandlers() == 0 &&
-                       bills->currentOrder().items.value(0).menuCode != firstCode;
-            }))
-            return false;
-        return cashKeyed(qint64(bills->total())) && tap(QStringLiteral("paymentButton")) &&
-               leftPayment() && waitForRoute(Routes::table) && printer.waitForIdle(kDayWaitMs);
-    }
-    // Hall 3 opened for `guests` with `codes` (category, code), and on the split-bill screen its
-    // first line split off into a bill of its own, on the payment screen of the two bills.
-    bool splitOnPayment(int guests, const QList<QPair<int, QString>> &codes)
-    {
-        if (!cashierToTheFloor() ||
-            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
-            return false;
-        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), guests);
-        if (!screen)
-            return false;
-        for (const auto &[category, code] : codes) {
-            if (!addProduct(screen, category, code))
-                return false;
-        }
-        return tap(QStringLiteral("order_payment_button")) &&
-               waitForRoute(Routes::payment, 10000) &&
-               waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }) &&
-               firstLineToANewBill(onSplitScreen(codes.size()), codes.size());
-    }
-    // From the payment screen of one bill of `lines` lines: the split-bill screen with the order
-    // read, or null.
-    SplitbillContent *onSplitScreen(qsizetype lines)
-    {
-        if (!waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }))
-            return nullptr;
-        pumpEvents(50);
-        if (!tap(QStringLiteral("splitBillButton")) || !waitForRoute(Routes::splitBill, 10000))
-            return nullptr;
-        SplitbillContent *split = page<SplitbillScreen>()->content();
-        if (!waitUntil([&] {
-                return split->split().isOrderLoaded() && split->split().runningHandlers() == 0 &&
-                       split->split().state().mainOrder.items.size() == lines;
-            }))
-            return nullptr;
-        pumpEvents(50);
-        return split;
-    }
-    // On the split-bill screen of a main bill of `lines` lines: its first line to a new bill,
-    // and the two bills on the payment screen, the holder idle.
-    bool firstLineToANewBill(SplitbillContent *split, qsizetype lines)
-    {
-        if (!split || !tap(QStringLiteral("splitNewButton")) || !waitUntil([&] {
-                return split->cards().size() == 1 && split->mainMoveCells().size() == lines &&
-                       split->split().runningHandlers() == 0;
-            }))
-            return false;
-        pumpEvents(50);
-        click(split->mainMoveCells()[0]->moveAllButton());
-        if (!waitUntil([&] {
-                const SplitbillState &state = split->split().state();
-                return state.subOrders.size() == 1 && state.mainOrder.items.size() == lines - 1 &&
-                       split->split().runningHandlers() == 0;
-            }))
-            return false;
-        return tap(QStringLiteral("orderPaymentButton")) && waitForRoute(Routes::payment, 10000) &&
-               waitUntil([&] {
-                   return payment() && payment()->orders().size() == 2 &&
-                          payment()->runningHandlers() == 0;
-               });
-    }
-    // From the floor: the receipt of this check number recalled through the receipt list (a
-    // level-90 password, a reason), on the order screen of the order open again with `lines`.
+    // From the floor: the receipt of this check number recalled, on the order screen of the
+    // order open again with `lines`.
     OrdersScreen *recall(qint64 checkNumber, qsizetype lines)
     {
-        auto *floor = page<TablesScreen>();
-        if (!floor)
-            return nullptr;
-        click(floor->footer()->menuWrapper());
-        if (!waitUntil([&] { return floor->drawer()->isOpen(); }) || !waitForAnimations() ||
-            !tap(QStringLiteral("title.receiptListScreen")) || !waitForRoute(Routes::receiptList) ||
-            !tapReceiptRow(checkNumber))
-            return nullptr;
-        pumpEvents(100);
-        if (!tap(QStringLiteral("recallButton")) || !enterPassword(QStringLiteral("9999")) ||
-            !tap(QStringLiteral("okButton")) || !tap(QStringLiteral("reason_message_button_R02")) ||
-            !tap(QStringLiteral("submit_reason_code_dialog_button")) ||
-            !waitForRoute(Routes::order))
+        if (!recalledFromTheFloor(checkNumber))
             return nullptr;
         auto *order = page<OrdersScreen>();
         if (!order || !waitUntil([&] {
