@@ -43,7 +43,10 @@ double standingBesideTheCheck(const Json &documents, const Json &order,
                               const std::vector<const Json *> &check)
 {
     double total = 0;
-    for (const Json &receipt : documents.value("receipts", Json::array())) {
+    const auto list = documents.find("receipts");
+    if (list == documents.end() || !list->is_array())
+        return total;
+    for (const Json &receipt : *list) {
         if (receipt.value("is_deleted", false) != true &&
             shift::text(receipt.value("status", Json("Normal"))) == "Normal" &&
             payment_routes::sameOrderReceipt(receipt, order) &&
