@@ -157,6 +157,17 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
             Order loaded = co_await reloadSettlingOrder(currentOrder());
             if (isClosed())
                 co_return;
+            // Receipts of the order that stand (the other bills of a split, one recalled) keep
+            // what they paid: the bill here is the rest, with its own guests.
+            m_paidBefore = co_await PaidBefore::applyTo(loaded, event.decimalDigits);
+            if (isClosed())
+                co_return;
+            if (m_paidBefore.unknown) {
+                // Nothing can be taken until a read tells them: the screen stays loading.
+                keep(UserNotifier::instance().showAlert(PaidBefore::unknownMessage()));
+                co_return;
+            }
+            loaded.guest = m_paidBefore.guestsOfTheRest(loaded);
             m_orders[m_currentOrderIndex] = std::move(loaded);
         }
         takeOverOrderPayments();

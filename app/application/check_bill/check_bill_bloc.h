@@ -4,6 +4,7 @@
 #include "app/application/check_bill/check_bill_state.h"
 #include "app/application/customer/customer_bloc.h"
 #include "app/application/payment/e_payment_steps.h"
+#include "app/application/payment/paid_before.h"
 #include "app/application/payment/settling_bill.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/application/settlement/settlement_holder.h"
@@ -42,6 +43,9 @@ public:
     QList<Order> &orders() { return m_orders; }
     const QList<Order> &orders() const { return m_orders; }
     int currentOrderIndex() const { return m_currentOrderIndex; }
+    // What the order's receipts that stand paid of it (an order paid in a split, one of its
+    // receipts recalled): the bill here is the rest.
+    const PaidBefore &paidBefore() const { return m_paidBefore; }
     Order &currentOrder() { return m_orders[m_currentOrderIndex]; }
     const Order &currentOrder() const { return m_orders[m_currentOrderIndex]; }
     const User &user() const { return m_user; }
@@ -125,6 +129,8 @@ private:
     User m_user;
     QList<Order> m_orders;
     int m_currentOrderIndex = 0;
+    // Taken off the single order read at the opening; empty for the bills of a split.
+    PaidBefore m_paidBefore;
     Pos m_pos;
     QList<AppFeature> m_features;
     BlocPtr<CustomerBloc> m_customerBloc;

@@ -170,6 +170,13 @@ void CheckBillBloc::registerSettlementHandlers()
 
 QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
 {
+    if (m_paidBefore.unknown) {
+        // The standing receipts cannot be told: nothing is taken.
+        CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
+        failure.message = PaidBefore::unknownMessage();
+        emit(std::move(failure));
+        co_return;
+    }
     m_submitting = true;
     emit(makeState<CheckBillLoading>());
     currentOrder().isPaid = true;
@@ -252,7 +259,7 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
                     // Refused (another terminal changed the order, say): the bill the server
                     // holds now is shown under the server's own message.
                     const SettlementGate::Reading reading =
-                        co_await SettlementGate::prepare(m_orders);
+                        co_await SettlementGate::prepare(m_paidBefore.withPaidLines(m_orders));
                     if (!isClosed() && reading.held == SettlementGate::Held::Changed) {
                         takeChangedBills(reading);
                         emit(makeState<CheckBillPromotionsLoaded>());
@@ -295,10 +302,12 @@ std::optional<RecordedBill> CheckBillBloc::acceptedCheckBillOf(const Json &reply
 
 void CheckBillBloc::takeChangedBills(const SettlementGate::Reading &reading)
 {
-    // The bill that took the change is the one shown, to be paid again.
+    // The bill that took the change is the one shown, to be paid again. The lines paid before,
+    // read in front of the bills, stay as they are.
+    const qsizetype paidLines = reading.bills.size() - m_orders.size();
     for (qsizetype i = 0; i < m_orders.size(); ++i)
-        m_orders[i].items = reading.bills[i].items;
-    m_currentOrderIndex = int(reading.changedBill);
+        m_orders[i].items = reading.bills[i + paidLines].items;
+    m_currentOrderIndex = int(std::max<qsizetype>(0, reading.changedBill - paidLines));
     currentOrder().isPaid = false;
     initDetailBill();
 }
@@ -328,7 +337,8 @@ SettlementHolder CheckBillBloc::settlementHolder(Emitter &emit)
 QCoro::Task<bool> CheckBillBloc::billStillHeld(Emitter &emit)
 {
     const SettlementHolder holder = settlementHolder(emit);
-    co_return co_await holder.stillHeld(m_orders);
+    // The lines paid before are the server's too: compared with the order, they go in front.
+    co_return co_await holder.stillHeld(m_paidBefore.withPaidLines(m_orders));
 }
 
 QCoro::Task<bool> CheckBillBloc::resumeSettlement(Emitter &emit)

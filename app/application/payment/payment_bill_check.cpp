@@ -81,11 +81,14 @@ QCoro::Task<> PaymentBloc::checkBills(Emitter &emit)
             // Each bill is checked with its own amounts, also those not shown yet.
             for (Order &bill : m_orders)
                 bill.estimatePro(decimalPlaces());
+            // The rest of an order whose other bills' receipts stand is checked as a further
+            // bill of its split, with its own guests.
+            const bool splitBill = !m_paidBefore.isEmpty();
             OrderRepository repository;
             const ApiResponse reply = co_await SettlementGate::post(
                 SettlementKind::BillCheck, m_orders, m_user,
                 repository.payment(m_orders, decimalPlaces(), true, promotionTemplateIdToSend(),
-                                   SettlementGate::refusalsToldByCaller()));
+                                   SettlementGate::refusalsToldByCaller(), splitBill));
             checkNumbers = billCheckNumbers(reply.data, m_orders.size());
             if (!checkNumbers) {
                 // Nothing the till can print a check for: a failure, and what the server made

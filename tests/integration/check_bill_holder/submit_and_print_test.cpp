@@ -40,11 +40,13 @@ protected:
         const QString pictures = qEnvironmentVariable("BREVANE_RECEIPT_PNG_DIR");
         if (!pictures.isEmpty())
             printer.setOutputDir(pictures);
-        // The paid demo order back on the floor, so three orders can be settled together.
+        // The paid demo order back on the floor, its receipt recalled, so three orders can be
+        // settled together.
         changeServerOrder(3, [](Json &order) {
             order["order_status"] = "Order";
             order["is_paid"] = false;
         });
+        receiptsRecalled(3);
     }
     ~CheckBillSubmit() override
     {
@@ -52,6 +54,17 @@ protected:
         pumpEvents(20);
     }
 
+    // The receipts of order `sequence` voided: it is paid again as a whole, nothing of it stands.
+    void receiptsRecalled(int sequence)
+    {
+        server.data().update("receipts", [&](Json &receipts) {
+            for (Json &receipt : receipts) {
+                if (receipt.value("order_sequence", Json()) == Json(sequence))
+                    receipt["is_deleted"] = true;
+            }
+            return 0;
+        });
+    }
     // Three orders, each with its own receipt number.
     QList<Order> threeOrders()
     {
@@ -254,6 +267,7 @@ TEST_F(CheckBillSubmit, CopiesAreTitledAndTheDrawerFollowsTheModeTheCashAndThePr
         printer.clear();
         server.requests().clear();
         changeServerOrder(2, [&](Json &order) { order = original; });
+        receiptsRecalled(2);
         settings.receipt([&](ReceiptConfig::Settings &s) {
             s.numberOfCopies = c.copies;
             s.printerType = QString::fromLatin1(c.printerType);
@@ -315,6 +329,7 @@ TEST_F(CheckBillSubmit, EveryPrintIsTitledAsACopyAndSplitByTaxCarriesTheServersC
             order = original;
             order["dpseq"] = 71;
         });
+        receiptsRecalled(2);
         settings.config([&](FileReader::Settings &s) { s.isSplitBill = c.splitByTax; });
         open({demoOrder(2)});
         payInCash();

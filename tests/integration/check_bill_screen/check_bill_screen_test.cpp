@@ -1137,12 +1137,13 @@ TEST_F(CheckBillScreenTest, ReceiptsSplitByTaxAddUpToTheServersReceipt)
         s.receiptTemplate = amountsReceiptTemplate();
         s.numberOfCopies = 0;
     });
-    Json original;
+    Json original, receipts;
     terminal.server.data().updateAll([&](Json &documents) {
         for (const Json &order : documents["orders"]) {
             if (order.value("order_sequence", Json()) == Json(2))
                 original = order;
         }
+        receipts = documents.value("receipts", Json::array());
         return 0;
     });
     // Order 2 holds lines at 10 % and without tax: two receipts.
@@ -1150,11 +1151,13 @@ TEST_F(CheckBillScreenTest, ReceiptsSplitByTaxAddUpToTheServersReceipt)
         SCOPED_TRACE(notes ? "cash counted as notes" : "cash typed");
         navigator->popUntil(Navigator::withName(Routes::top));
         pumpEvents(20);
+        // The order unpaid again, without the receipt the last pass left.
         terminal.server.data().updateAll([&](Json &documents) {
             for (Json &order : documents["orders"]) {
                 if (order.value("order_sequence", Json()) == Json(2))
                     order = original;
             }
+            documents["receipts"] = receipts;
             return 0;
         });
         printer.clear();

@@ -20,6 +20,7 @@
 #include "app/view_mobile/screens/cooking_status/setup_fcm_cooking.h"
 #include "app/view_mobile/screens/order_detail/amount_row.h"
 #include "app/view_mobile/screens/order_detail/order_check_screen.h"
+#include "app/view_mobile/screens/order_detail/body_bill_check.h"
 #include "app/view_mobile/screens/order_detail/order_detail_screen.h"
 #include "app/view_mobile/screens/outlet/outlet_screen.h"
 #include "app/view_mobile/screens/payment/payment_emoney.h"
@@ -1035,12 +1036,15 @@ TEST_F(HandheldFailures, ThePushBrokerStoppedShowsNoBannerAndTheCookingListReloa
 // An order of H02 paid at the till in a split (the chicken pho 60,000 in cash, the bun cha 70,000
 // by Visa), one receipt recalled there: the handheld's payment page asks for that bill alone,
 // shows the other as paid before, and a 100,000 note pays it with its own change; the post, the
-// receipt and the day's net sales are this payment alone, the other receipt stays as it was.
+// receipt and the day's net sales are this payment alone, the other receipt stays as it was. So
+// too when the rest was first checked on the check-bill page: the check and its payment are the
+// rest's alone.
 struct HandheldRecallCase
 {
     const char *name;
-    const char *recallForm; // the stand-in's "recall_payments"
-    bool cardRecalled;      // the card bill's receipt recalled, else the cash bill's
+    const char *recallForm;    // the stand-in's "recall_payments"
+    bool cardRecalled;         // the card bill's receipt recalled, else the cash bill's
+    bool checkedFirst = false; // the bill check of the rest taken first, and paid through it
 };
 
 void PrintTo(const HandheldRecallCase &c, std::ostream *os)
@@ -1256,8 +1260,42 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
     ASSERT_TRUE(tap(QStringLiteral("backButton")));
     ASSERT_NE(waitForPage<OrderDetailScreen>(), nullptr);
 
-    PaymentScreen *payment = openPayment();
+    if (c.checkedFirst) {
+        // The bill check of the rest on the check-bill page, back on the floor, the order again.
+        ASSERT_TRUE(tap(QStringLiteral("action.payment")));
+        auto *checkBill = waitForPage<mobile::CheckBillScreen>();
+        ASSERT_NE(checkBill, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return settled(checkBill->orderDetailBloc()); }));
+        EXPECT_EQ(checkBill->orderDetailBloc().order().totalAmount, due);
+        server.requests().clear();
+        printer.clear();
+        ASSERT_TRUE(tap(QStringLiteral("action.billCheck")));
+        ASSERT_TRUE(waitForPage<OutletScreen>()) << dialogsSaid();
+        ASSERT_TRUE(printer.waitForJobs(1, kHandheldDayWaitMs)) << "the check";
+        ASSERT_TRUE(printer.waitForIdle(kHandheldDayWaitMs));
+        EXPECT_EQ(count("POST", "/api/pos/table-payment/"), 0u);
+        const auto checked = server.requests().matching("POST", "/api/pos/splitbill-payment/");
+        ASSERT_EQ(checked.size(), 1u) << dialogsSaid();
+        EXPECT_EQ(checked[0].queryItem("is_checkbill"), std::optional<std::string>("true"));
+        const Json check = checked[0].json();
+        ASSERT_TRUE(check.is_array() && check.size() == 1) << check.dump();
+        EXPECT_EQ(check[0].value("items", Json::array()).size(), 1u);
+        EXPECT_EQ(check[0].value("guest", qint64(-1)), recalled.value("guest", qint64(0)));
+        // The checked order's detail shows its bill check and goes to its payment at once.
+        OrderDetailScreen *reopened = openOrderOf(QStringLiteral("H02"));
+        ASSERT_NE(reopened, nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            return reopened->body()->billCheck() &&
+                   !reopened->body()->billCheck()->amountRows().isEmpty();
+        }));
+        ASSERT_TRUE(tapUncovered(reopened->body()->billCheck()->paymentButton()));
+    }
+    PaymentScreen *payment = c.checkedFirst ? waitForPage<PaymentScreen>() : openPayment();
     ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return payment->orderDetailBloc()->runningHandlers() == 0 &&
+               !payment->detailBill()->rows().isEmpty();
+    }));
     OrderDetailBloc &bloc = *payment->orderDetailBloc();
     shot(QStringLiteral("failure_recalled_split_") + QLatin1String(c.name));
     EXPECT_EQ(billRow(payment, QStringLiteral("payment.total")), due);
@@ -1283,19 +1321,24 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
     ASSERT_TRUE(printer.waitForIdle(kHandheldDayWaitMs));
     pumpEvents(100);
 
-    const auto posted = server.requests().matching("POST", "/api/pos/splitbill-payment/");
+    // A checked rest is paid through its check, else as a further bill of the split.
+    const auto posted = server.requests().matching(
+        "POST", c.checkedFirst ? "/api/pos/submit-checkbill/" : "/api/pos/splitbill-payment/");
     ASSERT_EQ(posted.size(), 1u) << dialogsSaid();
+    EXPECT_EQ(posted[0].status, 200) << posted[0].body;
     EXPECT_EQ(count("POST", "/api/pos/table-payment/"), 0u);
     const Json sent = posted[0].json();
-    ASSERT_TRUE(sent.is_array() && sent.size() == 1) << sent.dump();
-    ASSERT_EQ(sent[0].value("items", Json::array()).size(), 1u);
-    EXPECT_EQ(sent[0]["items"][0].value("menu_code", std::string()),
+    ASSERT_TRUE(c.checkedFirst ? sent.is_object() : sent.is_array() && sent.size() == 1)
+        << sent.dump();
+    const Json bill = c.checkedFirst ? sent : sent[0];
+    ASSERT_EQ(bill.value("items", Json::array()).size(), 1u);
+    EXPECT_EQ(bill["items"][0].value("menu_code", std::string()),
               recalled["items"][0].value("menu_code", std::string()));
-    EXPECT_EQ(sent[0].value("cash_received", -1.0), 100000);
-    EXPECT_EQ(sent[0].value("cash_change", -1.0), 100000 - due);
-    EXPECT_EQ(sent[0].value("credit", -1.0), 0);
+    EXPECT_EQ(bill.value("cash_received", -1.0), 100000);
+    EXPECT_EQ(bill.value("cash_change", -1.0), 100000 - due);
+    EXPECT_EQ(bill.value("credit", -1.0), 0);
     // The guests of the recalled bill: the other bill's are on its receipt still.
-    EXPECT_EQ(sent[0].value("guest", qint64(-1)), recalled.value("guest", qint64(0)));
+    EXPECT_EQ(bill.value("guest", qint64(-1)), recalled.value("guest", qint64(0)));
 
     const std::vector<Json> after = standing(order);
     ASSERT_EQ(after.size(), 2u);
@@ -1308,6 +1351,7 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
     EXPECT_EQ(paid.value("guest", qint64(-1)), recalled.value("guest", qint64(0)));
     EXPECT_EQ(kept.value("guest", qint64(0)) + paid.value("guest", qint64(0)), 2);
     EXPECT_EQ(guestsOfTheDay(order), guestsOfTheSplit);
+    EXPECT_EQ(serverOrder(order["id"]).value("is_paid", false), true);
     const QList<PrintedAmounts> printed = printedReceipts(printer);
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0], taken);
@@ -1361,7 +1405,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HandheldRecallCase{"Cleared_CardRecalled", "cleared", true},
                       HandheldRecallCase{"Cleared_CashRecalled", "cleared", false},
                       HandheldRecallCase{"ClearedAll_CardRecalled", "cleared-all", true},
-                      HandheldRecallCase{"ClearedAll_CashRecalled", "cleared-all", false}),
+                      HandheldRecallCase{"ClearedAll_CashRecalled", "cleared-all", false},
+                      HandheldRecallCase{"Checked_Kept_CardRecalled", "kept", true, true},
+                      HandheldRecallCase{"Checked_Cleared_CashRecalled", "cleared", false, true},
+                      HandheldRecallCase{"Checked_ClearedAll_CardRecalled", "cleared-all", true,
+                                         true}),
     [](const ::testing::TestParamInfo<HandheldRecallCase> &info) {
         return std::string(info.param.name);
     });

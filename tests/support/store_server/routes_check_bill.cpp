@@ -40,6 +40,26 @@ std::vector<const Json *> billsOfTheCheck(Json &documents, const Json &order,
     return bills;
 }
 
+// What the order's receipts that stand, those of `check` aside, sold of its lines: an order paid
+// in a split has one receipt per bill, and with one of them recalled the others stand beside the
+// check of what is left.
+double standingBesideTheCheck(const Json &documents, const Json &order,
+                              const std::vector<const Json *> &check)
+{
+    double total = 0;
+    const auto list = documents.find("receipts");
+    if (list == documents.end() || !list->is_array())
+        return total;
+    for (const Json &receipt : *list) {
+        if (receipt.value("is_deleted", false) != true &&
+            shift::text(receipt.value("status", Json("Normal"))) == "Normal" &&
+            payment_routes::sameOrderReceipt(receipt, order) &&
+            std::find(check.begin(), check.end(), &receipt) == check.end())
+            total += shift::number(receipt.value("subtotal", Json(0)));
+    }
+    return total;
+}
+
 // POST /pos/submit-checkbill/: takes the payment of one bill whose check was printed. The bill
 // names its check by "dpseq" (else the order's own "dpseq" does; an order checked once needs no
 // name), refused with "checkBillNotFound" when it names none of them; that check's receipt becomes
@@ -52,6 +72,11 @@ std::vector<const Json *> billsOfTheCheck(Json &documents, const Json &order,
 // and the text of its QR code. The payments must cover the bill ("paymentNotCovered"), and the
 // bill must be of the lines the order holds now ("orderChanged"): a line added at another
 // terminal after the check was printed is paid with the rest, never lost inside a paid order.
+// Beside receipts of the order that stand (an order paid in a split, one receipt recalled, the
+// rest checked), the bill is a further one of its split, as a split payment is: its lines are the
+// order's less theirs, so the order is paid once they and this payment cover it; the order keeps
+// its amounts as a split check leaves them (a check of the rest added its own when it was
+// checked; a bill never checked adds them now), and the receipt is this payment alone.
 StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
 {
     const int places = payment_routes::decimalPlacesOf(request);
@@ -60,9 +85,11 @@ StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
         Json &order = payment_routes::settleableOrder(documents, bill);
         const std::vector<std::size_t> checks = receipt_routes::checkReceiptsOf(documents, order);
         payment_routes::requirePaidInFull(order, bill, places);
+        double standing = 0;
         if (checks.empty()) {
-            payment_routes::requireCurrentBill(documents, order,
-                                               payment_routes::billedLinesTotal(bill), places);
+            standing = standingBesideTheCheck(documents, order, {});
+            payment_routes::requireCurrentBill(
+                documents, order, payment_routes::billedLinesTotal(bill) + standing, places);
         } else {
             // An order checked as one bill is paid by a bill of all its lines (a line added since
             // the check is paid with the rest); one checked as several bills is paid bill by
@@ -72,9 +99,11 @@ StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
             double checkedTotal = 0;
             for (const Json *receipt : checked)
                 checkedTotal += shift::number(receipt->value("subtotal", Json(0)));
+            standing = standingBesideTheCheck(documents, order, checked);
             payment_routes::requireCurrentBill(
                 documents, order,
-                checked.size() == 1 ? payment_routes::billedLinesTotal(bill) : checkedTotal,
+                (checked.size() == 1 ? payment_routes::billedLinesTotal(bill) : checkedTotal) +
+                    standing,
                 places);
         }
         const Json named = bill.value("dpseq", Json()).is_number_integer()
@@ -83,7 +112,10 @@ StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
         std::int64_t checkNumber = 0;
         const std::string paidAt = shift::nowText();
         if (checks.empty()) {
-            payment_routes::takeAmounts(order, bill);
+            if (standing > 0)
+                payment_routes::addSplitAmounts(order, bill);
+            else
+                payment_routes::takeAmounts(order, bill);
             checkNumber = payment_routes::nextCheckNumber(
                 documents, receipt_routes::filingPos(documents, order, bill));
             receipt_routes::addReceipt(
@@ -109,7 +141,7 @@ StoreReply submitCheckBill(const StoreRequest &request, StoreServer &server)
             if (check == checks.end())
                 throw StoreError(400, "checkBillNotFound", Json::array({shift::text(named)}));
             checkNumber = list[*check].value("check_number", std::int64_t(0));
-            if (checks.size() == 1)
+            if (checks.size() == 1 && standing <= 0)
                 payment_routes::takeAmounts(order, bill);
             receipt_routes::settleCheck(documents, *check,
                                         {order, bill, checkNumber, false, request.staffCode,

@@ -186,10 +186,6 @@ std::string receiptQrText(const Json &order, std::int64_t checkNumber)
            text(order.value("open_date", Json())) + "/" + std::to_string(checkNumber);
 }
 
-namespace {
-
-// A further bill of an order split into several: the order's amounts and guests are the sums of
-// its bills, its promotions those of all of them.
 void addSplitAmounts(Json &order, const Json &bill)
 {
     for (const auto &[key, value] : bill.items()) {
@@ -206,6 +202,8 @@ void addSplitAmounts(Json &order, const Json &bill)
         }
     }
 }
+
+namespace {
 
 // Pays every bill; all are checked before anything changes. The orders joined into a paid order
 // are paid with it; the tables stay with the order until they are cleaned. Every bill (each part

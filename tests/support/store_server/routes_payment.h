@@ -30,6 +30,9 @@ void requireCurrentBill(Json &documents, const Json &order, double billedTotal, 
 bool sameOrderReceipt(const Json &receipt, const Json &order);
 // What a bill's lines come to ("bill_total_price").
 double billedLinesTotal(const Json &bill);
+// A further bill of an order split into several: the order's amounts and guests are the sums of
+// its bills, its promotions those of all of them.
+void addSplitAmounts(Json &order, const Json &bill);
 // The payments of a bill (cash, vouchers, cards, e-money, on account) cover what it charges (its
 // total with tax and charges, at least its lines after their discounts, and the tips); otherwise
 // 400 "paymentNotCovered" naming the order's sequence.

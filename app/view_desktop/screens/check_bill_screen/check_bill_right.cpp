@@ -587,6 +587,12 @@ void CheckBillRight::fillDetail(QWidget *detail)
     }
     rows.append({QStringLiteral("total"), brevane::tr(QStringLiteral("payment.total")),
                  m_bloc->strTotal(), CommonColor::pictonBlue});
+    // What the order's receipts that stand paid: not part of the bill paid here.
+    if (const PaidBefore &paid = m_bloc->paidBefore(); !paid.isEmpty()) {
+        rows.append({QStringLiteral("paidBefore"),
+                     brevane::tr(QStringLiteral("payment.paidBefore")),
+                     Pipe::currencyFormat(paid.total, digits), std::nullopt});
+    }
     rows.append({QStringLiteral("tip"), brevane::tr(QStringLiteral("payment.tip")),
                  m_bloc->strTip(), std::nullopt});
     rows.append({QStringLiteral("due"), brevane::tr(QStringLiteral("payment.due")),
@@ -595,14 +601,17 @@ void CheckBillRight::fillDetail(QWidget *detail)
                  m_bloc->strChange(), CommonColor::malachite});
 
     // The amounts change while the opening's answers arrive and with every payment: a row that
-    // stays takes its new texts, only a tax rate that comes or goes adds or removes a row.
+    // stays takes its new texts, only a tax rate or what was paid before that comes or goes adds
+    // or removes a row.
     auto *column = static_cast<QVBoxLayout *>(detail->layout());
     QStringList keys;
     for (const Row &row : rows)
         keys << row.key;
     for (QObject *child : detail->children()) {
         auto *line = qobject_cast<QWidget *>(child);
-        if (line && line->objectName().startsWith(QLatin1String("vat_")) &&
+        if (line &&
+            (line->objectName().startsWith(QLatin1String("vat_")) ||
+             line->objectName() == QLatin1String("paidBefore")) &&
             !keys.contains(line->objectName())) {
             column->removeWidget(line);
             // Hidden at once: deleted later, it must not show meanwhile.
@@ -611,12 +620,14 @@ void CheckBillRight::fillDetail(QWidget *detail)
         }
     }
     const qreal size = WindowHelper::adaptiveSizePro(15);
-    // Top to bottom: a line, the sub-total, the taxes and the total, a line, the tip, the due
-    // and the change.
+    // Top to bottom: a line, the sub-total, the taxes and the total, a line, what was paid
+    // before (when receipts of the order stand), the tip, the due and the change.
     int at = 1;
+    bool belowTotal = false;
     for (const Row &row : rows) {
-        if (row.key == QLatin1String("tip"))
-            ++at;
+        if (belowTotal)
+            ++at; // the line
+        belowTotal = row.key == QLatin1String("total");
         auto *line = detail->findChild<QWidget *>(row.key, Qt::FindDirectChildrenOnly);
         if (line) {
             for (auto [name, text] : {std::pair{QStringLiteral("label"), &row.label},
