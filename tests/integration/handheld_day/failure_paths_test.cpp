@@ -1259,6 +1259,7 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
                                       QLocale(QLocale::English).toString(qint64(due))}));
     ASSERT_TRUE(tap(QStringLiteral("backButton")));
     ASSERT_NE(waitForPage<OrderDetailScreen>(), nullptr);
+    AppData::instance().isUseTemplate = m_templateBefore;
 
     if (c.checkedFirst) {
         // The bill check of the rest on the check-bill page, back on the floor, the order again.
