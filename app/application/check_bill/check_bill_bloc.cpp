@@ -164,6 +164,7 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
                 co_return;
             if (m_paidBefore.unknown) {
                 // Nothing can be taken until a read tells them: the screen stays loading.
+                m_openingFailed = true;
                 keep(UserNotifier::instance().showAlert(PaidBefore::unknownMessage()));
                 co_return;
             }
