@@ -367,9 +367,10 @@ TEST_P(RecalledSplitCheck, TheRestIsCheckedAndPaidAlone)
     printer.clear();
     terminal.server.requests().clear();
     ASSERT_TRUE(tap(QStringLiteral("payment_button")));
-    if (!c.restByCard)
+    if (!c.restByCard) {
         ASSERT_TRUE(tap(QStringLiteral("change_dialog_ok")))
             << dialogTexts().join("|").toStdString();
+    }
     ASSERT_TRUE(waitForRoute(Routes::table)) << dialogTexts().join("|").toStdString();
     ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs));
     ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
