@@ -43,19 +43,29 @@ QString soldKey(const OrderItem &line)
 
 } // namespace
 
-bool PaidBefore::mayStand(const Order &order)
+namespace {
+
+// Whether `order` holds a payment: a payment row or an amount paid.
+bool showsPayment(const Order &order)
 {
-    // A paid order's receipts paid all of it: there is no rest to pay.
-    if (order.isPaid || order.status == QLatin1String("Paid"))
-        return false;
-    const bool payment =
+    const bool row =
         std::any_of(order.promotions.cbegin(), order.promotions.cend(), [](const PromotionPtr &p) {
             return p && (p->isType(PaymentType::Cash) || p->isType(PaymentType::Credit) ||
                          p->isType(PaymentType::EMoney) || p->isType(PaymentType::Voucher) ||
                          p->isType(PaymentType::Unpaid));
         });
-    return payment || !order.paymentAt.isEmpty() || order.cashReceived != 0 || order.credit != 0 ||
-           order.emoney != 0 || order.coupon != 0 || order.accountReceivable != 0;
+    return row || order.cashReceived != 0 || order.credit != 0 || order.emoney != 0 ||
+           order.coupon != 0 || order.accountReceivable != 0;
+}
+
+} // namespace
+
+bool PaidBefore::mayStand(const Order &order)
+{
+    // A paid order's receipts paid all of it: there is no rest to pay.
+    if (order.isPaid || order.status == QLatin1String("Paid"))
+        return false;
+    return showsPayment(order) || !order.paymentAt.isEmpty();
 }
 
 bool PaidBefore::payExactly(const Order &order, const QList<Receipt> &receipts, int decimalDigits)
@@ -112,9 +122,10 @@ QCoro::Task<PaidBefore> PaidBefore::applyTo(Order &order, int decimalDigits)
     if (recall && !recall->toldApart) {
         // The recall could not tell the order's other receipts: they must make up its bill now.
         told = told && payExactly(order, QList<Receipt>(standing) << recall->voided, decimalDigits);
-    } else if (!recall && standing.isEmpty()) {
+    } else if (!recall && standing.isEmpty() && showsPayment(order)) {
         // Payments on an order whose voided receipts paid only part of it, and no receipt that
-        // stands to hold them: another receipt may stand where this till does not read.
+        // stands to hold them: another receipt may stand where this till does not read. (An
+        // order recalled and changed since holds no payment: all of it is due.)
         told = voided.isEmpty() || again.has_value();
     }
     if (!told) {

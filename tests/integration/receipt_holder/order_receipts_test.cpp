@@ -99,6 +99,27 @@ TEST_F(OrderReceiptsTest, AReceiptUnderAnotherTerminalStandsOnceItsListIsKnown)
     EXPECT_EQ(back.guest, order.guest);
 }
 
+// An order whose only receipt was voided (recalled elsewhere, or before a restart) and which now
+// sells more: without a payment on it all of it is due; with one that no standing receipt holds,
+// another receipt may stand where this till does not read, and nothing is taken.
+TEST_F(OrderReceiptsTest, AVoidedReceiptBesideAnUnheldPaymentIsNotToldApart)
+{
+    openList();
+    const Receipt paid = standingReceipt();
+    changeServerReceipt(int(paid.checkNumber), [](Json &r) { r["is_deleted"] = true; });
+    for (const bool paymentOnTheOrder : {false, true}) {
+        SCOPED_TRACE(paymentOnTheOrder ? "a card amount on the order" : "no payment on it");
+        Order order = orderOfReceipt(paid);
+        if (paymentOnTheOrder)
+            order.credit = 50000;
+        Order bill = order;
+        const PaidBefore rule = awaitTask(PaidBefore::applyTo(bill, 0));
+        EXPECT_EQ(rule.unknown, paymentOnTheOrder);
+        EXPECT_TRUE(rule.isEmpty());
+        EXPECT_EQ(bill.items.size(), order.items.size());
+    }
+}
+
 // A receipt of another terminal with the same check number as one of this terminal's is a receipt
 // of its own: both are read.
 TEST_F(OrderReceiptsTest, TheSameCheckNumberUnderTwoTerminalsIsTwoReceipts)
