@@ -153,23 +153,24 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
     if (co_await resumeSettlement(emit) || isClosed())
         co_return;
     try {
+        // The order as the server holds it now. Receipts of it that stand (the other bills of a
+        // split, one recalled) keep what they paid: a single bill here is the rest, with its own
+        // guests, and the bills of a split split that rest (they are kept as handed over).
+        Order loaded = co_await reloadSettlingOrder(m_orders.front());
+        if (isClosed())
+            co_return;
+        m_paidBefore = co_await PaidBefore::applyTo(loaded, event.decimalDigits);
+        if (isClosed())
+            co_return;
+        if (m_paidBefore.unknown) {
+            // Nothing can be taken until a read tells them: the screen stays loading.
+            m_openingFailed = true;
+            keep(UserNotifier::instance().showAlert(PaidBefore::unknownMessage()));
+            co_return;
+        }
         if (m_orders.size() == 1) {
-            Order loaded = co_await reloadSettlingOrder(currentOrder());
-            if (isClosed())
-                co_return;
-            // Receipts of the order that stand (the other bills of a split, one recalled) keep
-            // what they paid: the bill here is the rest, with its own guests.
-            m_paidBefore = co_await PaidBefore::applyTo(loaded, event.decimalDigits);
-            if (isClosed())
-                co_return;
-            if (m_paidBefore.unknown) {
-                // Nothing can be taken until a read tells them: the screen stays loading.
-                m_openingFailed = true;
-                keep(UserNotifier::instance().showAlert(PaidBefore::unknownMessage()));
-                co_return;
-            }
             loaded.guest = m_paidBefore.guestsOfTheRest(loaded);
-            m_orders[m_currentOrderIndex] = std::move(loaded);
+            m_orders.front() = std::move(loaded);
         }
         takeOverOrderPayments();
         currentOrder().estimatePro(event.decimalDigits);

@@ -56,8 +56,8 @@ public:
     int decimalDigits() const;
     bool isAllPaid() const;
     // The opening failed (its alert has been shown; an order that did not decode is told as
-    // "The order could not be read."): the bill held is not the order as read, so nothing is
-    // paid or printed from it.
+    // "The order could not be read.", and receipts of it standing that cannot be told as such):
+    // the bill held is not the order as read, so nothing is paid or printed from it.
     bool openingFailed() const { return m_openingFailed; }
     // The value per piece of the voucher in edit (its keyed value when above 0, else its nominal
     // value), offered to the keypad; none when no voucher is in edit.
@@ -129,7 +129,7 @@ private:
     User m_user;
     QList<Order> m_orders;
     int m_currentOrderIndex = 0;
-    // Taken off the single order read at the opening; empty for the bills of a split.
+    // What the order's standing receipts paid, read at the opening.
     PaidBefore m_paidBefore;
     Pos m_pos;
     QList<AppFeature> m_features;

@@ -170,13 +170,6 @@ void CheckBillBloc::registerSettlementHandlers()
 
 QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
 {
-    if (m_paidBefore.unknown) {
-        // The standing receipts cannot be told: nothing is taken.
-        CheckBillPaymentFailure failure = makeState<CheckBillPaymentFailure>();
-        failure.message = PaidBefore::unknownMessage();
-        emit(std::move(failure));
-        co_return;
-    }
     m_submitting = true;
     emit(makeState<CheckBillLoading>());
     currentOrder().isPaid = true;
@@ -220,14 +213,16 @@ QCoro::Task<> CheckBillBloc::settle(Emitter &emit)
                 QCoro::Task<ApiResponse> request =
                     repository.checkBill(m_orders[i], decimalDigits(), promotionTemplateIdToSend(),
                                          SettlementGate::refusalsToldByCaller());
-                const ApiResponse reply = co_await SettlementGate::post(
-                    SettlementKind::CheckBillPayment, bill, m_user, std::move(request));
+                const ApiResponse reply =
+                    co_await SettlementGate::post(SettlementKind::CheckBillPayment, bill, m_user,
+                                                  std::move(request), m_paidBefore.receipts);
                 accepted = acceptedCheckBillOf(reply.data);
                 if (!accepted) {
                     // Nothing the till can print a receipt for: a failure, and what the server
                     // made of it is read before the next try.
                     qCWarning(lcApplication) << "check bill answered without its receipt data";
-                    SettlementGate::unreadable(SettlementKind::CheckBillPayment, bill, m_user);
+                    SettlementGate::unreadable(SettlementKind::CheckBillPayment, bill, m_user,
+                                               m_paidBefore.receipts);
                     failureText = brevane::tr(QStringLiteral("apiError.common"));
                 }
             } catch (const ApiException &e) {

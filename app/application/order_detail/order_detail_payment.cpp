@@ -182,6 +182,14 @@ void OrderDetailBloc::registerPaymentHandlers()
                 if (self)
                     self->m_printingCheck = false;
             });
+            // Receipts of the order may stand that the handheld cannot tell: no check of it, and
+            // the check page, which shows no holder errors, says so itself.
+            if (m_paidBefore.unknown) {
+                co_await UserNotifier::instance().showAlert(PaidBefore::unknownMessage());
+                if (!isClosed())
+                    showSelected(emit);
+                co_return;
+            }
             emit(makeState<order_detail::Loading>());
             // The guests' check is of the bill the server holds (see throughGate).
             if (!co_await throughGate(e.user, emit))

@@ -104,6 +104,13 @@ void OrderReceipts::recalled(const Order &order, const Receipt &voided, bool tol
     remembered()[keyOf(order)].recall = std::move(recall);
 }
 
+void OrderReceipts::forgetRecall(const Order &order)
+{
+    const auto found = remembered().find(keyOf(order));
+    if (found != remembered().end())
+        found->recall.reset();
+}
+
 std::optional<OrderReceipts::Recall> OrderReceipts::recallOf(const Order &order)
 {
     const auto found = remembered().constFind(keyOf(order));

@@ -42,6 +42,8 @@ public:
     };
     // This terminal recalled `voided`, a receipt of `order`.
     static void recalled(const Order &order, const Receipt &voided, bool toldApart);
+    // The recall of `order` is over (its bill was paid again).
+    static void forgetRecall(const Order &order);
     // The last recall of `order` by this terminal, if any.
     static std::optional<Recall> recallOf(const Order &order);
     // Forgets what was remembered (a test's fresh start, as a restart of the program).

@@ -79,6 +79,11 @@ QCoro::Task<PaidBefore> PaidBefore::applyTo(Order &order, int decimalDigits)
 {
     PaidBefore none;
     none.heldGuests = order.guest;
+    // A paid order's receipts paid all of it, and a recall of it here is over.
+    if (order.isPaid || order.status == QLatin1String("Paid")) {
+        OrderReceipts::forgetRecall(order);
+        co_return none;
+    }
     const std::optional<OrderReceipts::Recall> recall = OrderReceipts::recallOf(order);
     if (!recall && !mayStand(order))
         co_return none;

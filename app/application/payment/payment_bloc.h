@@ -84,7 +84,8 @@ public:
     const std::optional<Customer> &customer() const { return m_customer; }
     CustomerBloc &customerBloc() { return *m_customerBloc; }
     // The last opening failed (its alert has been shown; an order that did not decode is told
-    // as "The order could not be read."): the bill held is not the order as read, so the screen
+    // as "The order could not be read.", and receipts of it standing that cannot be told as
+    // such): the bill held is not the order as read, so the screen
     // shows none of its figures, and nothing is paid, checked or printed until an opening
     // succeeds.
     bool openingFailed() const { return m_openingFailed; }

@@ -292,13 +292,6 @@ SettlementHolder PaymentBloc::settlementHolder(Emitter &emit)
 
 QCoro::Task<bool> PaymentBloc::billStillHeld(Emitter &emit)
 {
-    // Receipts of the order may stand that the till cannot tell: nothing is paid, checked or
-    // printed as its bill until a read tells them.
-    if (m_paidBefore.unknown) {
-        keep(settlementAlert(PaidBefore::unknownMessage()));
-        emit(makeState<FetchCategoryPromotionsFailure>());
-        co_return false;
-    }
     const SettlementHolder holder = settlementHolder(emit);
     // The lines paid before are the server's too: compared with the order, they go in front.
     co_return co_await holder.stillHeld(m_paidBefore.withPaidLines(m_orders));
@@ -312,6 +305,9 @@ void PaymentBloc::takeChangedBills(const SettlementGate::Reading &reading)
     for (qsizetype i = 0; i < m_orders.size(); ++i)
         m_orders[i].items = reading.bills[i + paidLines].items;
     m_currentIndex = int(std::max<qsizetype>(0, reading.changedBill - paidLines));
+    // The order as written back (Print check) holds its lines as read now.
+    if (!reading.orders.isEmpty())
+        m_paidBefore.heldItems = reading.orders.front().items;
     currentOrder().isPaid = false;
     initDetailBill();
 }

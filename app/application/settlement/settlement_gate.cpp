@@ -1221,6 +1221,9 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
         if (at >= 0)
             now = now.mid(at + 1);
         storePosts(key, now, true);
+        // A payment taken: the bill a recall here opened again is paid.
+        if (kind != SettlementKind::BillCheck)
+            OrderReceipts::forgetRecall(bills.front());
         co_return reply;
     } catch (const ApiException &e) {
         landed();

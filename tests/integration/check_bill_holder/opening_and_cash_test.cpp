@@ -39,10 +39,20 @@ TEST_F(CheckBillOpening, OneOrderIsReloadedBeforeThePaymentCategories)
 
 TEST_F(CheckBillOpening, SeveralOrdersAreTakenAsHandedOver)
 {
-    open({demoOrder(1), demoOrder(2)});
-    EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /pos/master-data/Payments/"}));
+    const QList<Order> bills{demoOrder(1), demoOrder(2)};
+    open(bills);
+    // The order is read once, for what receipts of it that stand paid; the bills stay as they
+    // were handed over.
+    EXPECT_EQ(requestLines(),
+              (std::vector<std::string>{"GET /pos/order/", "GET /pos/master-data/Payments/"}));
     EXPECT_TRUE(isCheckBillState<CheckBillCategoriesLoaded>(bloc->state()));
     EXPECT_EQ(bloc->currentOrderIndex(), 0);
+    ASSERT_EQ(bloc->orders().size(), 2);
+    for (qsizetype i = 0; i < bills.size(); ++i) {
+        EXPECT_EQ(bloc->orders()[i].orderCode, bills[i].orderCode);
+        EXPECT_EQ(bloc->orders()[i].items, bills[i].items);
+    }
+    EXPECT_TRUE(bloc->paidBefore().isEmpty());
 }
 
 // A load that fails, or brings an order that does not decode whole: one alert, no overlay left,

@@ -19,8 +19,8 @@
 #include "app/view_mobile/screens/cooking_status/menu_status_screen.h"
 #include "app/view_mobile/screens/cooking_status/setup_fcm_cooking.h"
 #include "app/view_mobile/screens/order_detail/amount_row.h"
-#include "app/view_mobile/screens/order_detail/order_check_screen.h"
 #include "app/view_mobile/screens/order_detail/body_bill_check.h"
+#include "app/view_mobile/screens/order_detail/order_check_screen.h"
 #include "app/view_mobile/screens/order_detail/order_detail_screen.h"
 #include "app/view_mobile/screens/outlet/outlet_screen.h"
 #include "app/view_mobile/screens/payment/payment_emoney.h"
@@ -1377,6 +1377,22 @@ TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTake
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(toTheFloor());
     ASSERT_NE(openOrderOf(QStringLiteral("H02")), nullptr);
+
+    // The order check prints nothing of it either.
+    printer.clear();
+    ASSERT_TRUE(tapUncovered(QStringLiteral("action.orderCheck")));
+    auto *check = waitForPage<mobile::OrderCheckScreen>();
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return settled(check->orderDetailBloc()); }));
+    ASSERT_TRUE(tap(QStringLiteral("action.printCheck")));
+    ASSERT_NE(waitForDialog(PaidBefore::unknownMessage()), nullptr) << dialogsSaid();
+    closeAlerts();
+    ASSERT_TRUE(waitUntil([&] { return settled(check->orderDetailBloc()); }));
+    pumpEvents(300);
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    ASSERT_TRUE(tap(QStringLiteral("backButton")));
+    ASSERT_NE(waitForPage<OrderDetailScreen>(), nullptr);
+
     PaymentScreen *payment = openPayment();
     ASSERT_NE(payment, nullptr);
     OrderDetailBloc &bloc = *payment->orderDetailBloc();

@@ -120,6 +120,22 @@ TEST_F(OrderReceiptsTest, AVoidedReceiptBesideAnUnheldPaymentIsNotToldApart)
     }
 }
 
+// A paid order has no rest, whatever was recalled of it here: the recall is over.
+TEST_F(OrderReceiptsTest, APaidOrderIsWholeAndEndsItsRecall)
+{
+    openList();
+    const Receipt paid = standingReceipt();
+    Order order = orderOfReceipt(paid);
+    OrderReceipts::recalled(order, paid, false);
+    order.isPaid = true;
+    Order bill = order;
+    const PaidBefore rule = awaitTask(PaidBefore::applyTo(bill, 0));
+    EXPECT_FALSE(rule.unknown);
+    EXPECT_TRUE(rule.isEmpty());
+    EXPECT_EQ(bill.items.size(), order.items.size());
+    EXPECT_FALSE(OrderReceipts::recallOf(order).has_value());
+}
+
 // A receipt of another terminal with the same check number as one of this terminal's is a receipt
 // of its own: both are read.
 TEST_F(OrderReceiptsTest, TheSameCheckNumberUnderTwoTerminalsIsTwoReceipts)
