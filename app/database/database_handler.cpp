@@ -56,6 +56,15 @@ void createPendingSettlements(const QSqlDatabase &db)
                                 "PRIMARY KEY (\"orderKey\"))"));
 }
 
+// The table added by schema version 4: what this terminal knows of an order's receipts (a recall
+// made here, the terminals its receipts were seen under), one record per order.
+void createOrderReceipts(const QSqlDatabase &db)
+{
+    runPlain(db, QStringLiteral("CREATE TABLE IF NOT EXISTS \"order_receipts\" "
+                                "(\"orderKey\" TEXT NOT NULL, \"record\" TEXT NOT NULL, "
+                                "PRIMARY KEY (\"orderKey\"))"));
+}
+
 // The tables of the current schema, in the order they are created.
 void createSchema(const QSqlDatabase &db)
 {
@@ -68,6 +77,7 @@ void createSchema(const QSqlDatabase &db)
     runPlain(db, QStringLiteral("CREATE TABLE \"cooking_state\" (\"staffId\" TEXT NOT NULL, "
                                 "\"state\" TEXT NOT NULL, PRIMARY KEY (\"staffId\", \"state\"))"));
     createPendingSettlements(db);
+    createOrderReceipts(db);
     runPlain(db, QStringLiteral("PRAGMA user_version = %1").arg(DatabaseHandler::kSchemaVersion));
 }
 
@@ -118,12 +128,14 @@ QSqlDatabase DatabaseHandler::getDb()
                 fail(QStringLiteral("Could not read the version of %1").arg(m_path),
                      version.lastError());
             // A new file has version 0: it gets its tables in one step, so a file is never
-            // left with only some of them. A file of version 2 gains the table of version 3;
-            // a file of another version is used as it is.
+            // left with only some of them. A file of version 2 or 3 gains the tables of the
+            // versions after it; a file of another version is used as it is.
             const int found = version.value(0).toInt();
             version.finish();
-            if (found == 2) {
-                createPendingSettlements(db);
+            if (found == 2 || found == 3) {
+                if (found == 2)
+                    createPendingSettlements(db);
+                createOrderReceipts(db);
                 runPlain(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
             }
             if (found == 0) {
@@ -280,6 +292,36 @@ QList<std::pair<QString, QString>> DatabaseHandler::pendingSettlements()
     while (query.next())
         rows.append({query.value(0).toString(), query.value(1).toString()});
     return rows;
+}
+
+void DatabaseHandler::saveOrderReceipts(const QString &orderKey, const QString &record)
+{
+    QSqlQuery query = prepared(openedDb(), QStringLiteral("INSERT OR REPLACE INTO "
+                                                          "\"order_receipts\" (\"orderKey\", "
+                                                          "\"record\") VALUES (?, ?)"));
+    query.addBindValue(orderKey);
+    query.addBindValue(record);
+    run(query);
+}
+
+std::optional<QString> DatabaseHandler::orderReceipts(const QString &orderKey)
+{
+    QSqlQuery query = prepared(
+        openedDb(),
+        QStringLiteral("SELECT \"record\" FROM \"order_receipts\" WHERE \"orderKey\" = ?"));
+    query.addBindValue(orderKey);
+    run(query);
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toString();
+}
+
+void DatabaseHandler::deleteOrderReceipts(const QString &orderKey)
+{
+    QSqlQuery query = prepared(
+        openedDb(), QStringLiteral("DELETE FROM \"order_receipts\" WHERE \"orderKey\" = ?"));
+    query.addBindValue(orderKey);
+    run(query);
 }
 
 void DatabaseHandler::deleteCookingStatusDaysPast()

@@ -23,12 +23,13 @@ public:
 
 // The terminal's local database `brevane.db`: the last known cooking-status stamp of every order
 // line seen, so that each kitchen change is notified only once, and the settling posts whose
-// outcome the till does not know yet (kept across a restart). Each user makes its own handler;
+// outcome the till does not know yet (kept across a restart), and what it knows of the receipts
+// of the orders it recalled a receipt of. Each user makes its own handler;
 // it keeps its own connection until it is destroyed. Every statement binds its values.
 class DatabaseHandler
 {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     // The database file in the documents folder (where the application keeps its local data).
     static QString defaultPath();
@@ -66,6 +67,13 @@ public:
     void deletePendingSettlement(const QString &orderKey);
     // Every stored settlement record: its key and its record.
     QList<std::pair<QString, QString>> pendingSettlements();
+
+    // What this terminal knows of an order's receipts, stored under the order's key: `record`
+    // replaces what was stored under that key.
+    void saveOrderReceipts(const QString &orderKey, const QString &record);
+    // The record stored under `orderKey`, if any.
+    std::optional<QString> orderReceipts(const QString &orderKey);
+    void deleteOrderReceipts(const QString &orderKey);
 
     // Runs `work` in one transaction: committed when it returns, rolled back when it throws (the
     // error is passed on). Writes made inside join this transaction.

@@ -165,7 +165,7 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
         if (m_paidBefore.unknown) {
             // Nothing can be taken until a read tells them: the screen stays loading.
             m_openingFailed = true;
-            keep(UserNotifier::instance().showAlert(PaidBefore::unknownMessage()));
+            keep(UserNotifier::instance().showAlert(m_paidBefore.alert()));
             co_return;
         }
         if (m_orders.size() == 1) {

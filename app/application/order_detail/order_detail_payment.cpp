@@ -185,7 +185,7 @@ void OrderDetailBloc::registerPaymentHandlers()
             // Receipts of the order may stand that the handheld cannot tell: no check of it, and
             // the check page, which shows no holder errors, says so itself.
             if (m_paidBefore.unknown) {
-                co_await UserNotifier::instance().showAlert(PaidBefore::unknownMessage());
+                co_await UserNotifier::instance().showAlert(m_paidBefore.alert());
                 if (!isClosed())
                     showSelected(emit);
                 co_return;
@@ -277,7 +277,7 @@ QCoro::Task<bool> OrderDetailBloc::throughGate(std::optional<User> user, Emitter
     // Receipts of the order may stand that the handheld cannot tell: nothing is taken until a
     // read tells them.
     if (m_paidBefore.unknown) {
-        emit(withMessage<order_detail::Error>(PaidBefore::unknownMessage()));
+        emit(withMessage<order_detail::Error>(m_paidBefore.alert()));
         showSelected(emit);
         co_return false;
     }

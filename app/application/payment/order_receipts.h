@@ -8,18 +8,19 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <optional>
-
 namespace brevane {
 
 // The one reader of "the receipts of this order". A store server files a receipt under the
 // order's POS or under the paying terminal's, and a check number is its terminal's own: the
 // receipts are read from the order's list, this terminal's and the list of every POS a receipt
-// of the order was seen under in this process (the one a recall voided included), and told
-// apart by POS and check number. The recall, the payment, check-bill and split-bill holders,
-// the printed check, the receipt list's payment and the settlement gate all read them here.
+// of the order was seen under here (the one a recall voided included), and told apart by POS and
+// check number. The recall, the payment, check-bill and split-bill holders, the printed check,
+// the receipt list's payment and the settlement gate all read them here.
 //
-// Used on the UI thread only.
+// What this terminal learns of an order's receipts (the terminals they were seen under, a recall
+// made here) is kept in the local store with the settlement record, so that a restart knows it
+// too; what the store cannot take is kept in memory and written at the next look that finds the
+// store usable, and when the program closes. Used on the UI thread only.
 class OrderReceipts
 {
 public:
@@ -33,20 +34,27 @@ public:
 
     // `receipt` was seen as one of `order`'s: its POS list is read from now on.
     static void seen(const Order &order, const Receipt &receipt);
-    // A recall by this terminal: the receipt voided, whose bill is paid again, and whether the
-    // order's other receipts, read then, made up the rest of its bill.
+
+    // A recall made here: the receipt voided (its POS, check number, lines and payments), the
+    // receipts that stood beside it (their POS and check number), and the units of the order's
+    // lines that were paid on receipts this terminal could not read (none when the receipts read
+    // made up the order).
     struct Recall
     {
         Receipt voided;
-        bool toldApart = true;
+        QList<std::pair<QString, qint64>> standing;
+        QList<OrderItem> unseen;
     };
-    // This terminal recalled `voided`, a receipt of `order`.
-    static void recalled(const Order &order, const Receipt &voided, bool toldApart);
-    // The recall of `order` is over (its bill was paid again).
-    static void forgetRecall(const Order &order);
-    // The last recall of `order` by this terminal, if any.
-    static std::optional<Recall> recallOf(const Order &order);
-    // Forgets what was remembered (a test's fresh start, as a restart of the program).
+    static void recalled(const Order &order, Recall recall);
+    // The recalls of `order` made here, the last one last.
+    static QList<Recall> recallsOf(const Order &order);
+    // `order` is paid again: what was kept of its receipts goes.
+    static void forget(const Order &order);
+
+    // Writes what the local store has not taken yet (the program closes).
+    static void saveBeforeClose();
+    // Forgets what this process holds in memory, as a restart does; the local store keeps its
+    // records.
     static void clear();
 };
 

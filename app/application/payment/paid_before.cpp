@@ -18,27 +18,30 @@ QString priceKey(double price)
     return QString::number(price, 'f', 4);
 }
 
-// What a receipt's line sells, quantity aside: its product, half flag, unit price and toppings.
+// What a receipt's line sells, quantity aside: its product, half flag, unit price and toppings,
+// the toppings in a settled order whatever order they are listed in.
 QString soldKey(const ReceiptItem &item, bool isHalf)
 {
-    QString key = item.menuCode + QLatin1Char('|') + QString::number(int(isHalf)) +
-                  QLatin1Char('|') + priceKey(item.price);
+    QStringList toppings;
     for (const ReceiptItem &topping : item.toppings)
-        key += QLatin1Char('[') + soldKey(topping, false) + QLatin1Char(']');
-    return key;
+        toppings.append(QLatin1Char('[') + soldKey(topping, false) + QLatin1Char(']'));
+    toppings.sort();
+    return item.menuCode + QLatin1Char('|') + QString::number(int(isHalf)) + QLatin1Char('|') +
+           priceKey(item.price) + toppings.join(QString());
 }
 
 // The same of an order's line.
 QString soldKey(const OrderItem &line)
 {
-    QString key = line.menuCode;
-    if (key.isEmpty() && line.product)
-        key = line.product->code;
-    key += QLatin1Char('|') + QString::number(int(line.isHalf)) + QLatin1Char('|') +
-           priceKey(line.price);
+    QString code = line.menuCode;
+    if (code.isEmpty() && line.product)
+        code = line.product->code;
+    QStringList toppings;
     for (const OrderItem &topping : line.toppingItems)
-        key += QLatin1Char('[') + soldKey(topping) + QLatin1Char(']');
-    return key;
+        toppings.append(QLatin1Char('[') + soldKey(topping) + QLatin1Char(']'));
+    toppings.sort();
+    return code + QLatin1Char('|') + QString::number(int(line.isHalf)) + QLatin1Char('|') +
+           priceKey(line.price) + toppings.join(QString());
 }
 
 } // namespace
@@ -79,13 +82,13 @@ QCoro::Task<PaidBefore> PaidBefore::applyTo(Order &order, int decimalDigits)
 {
     PaidBefore none;
     none.heldGuests = order.guest;
-    // A paid order's receipts paid all of it, and a recall of it here is over.
+    // A paid order's receipts paid all of it, and what a recall here kept of it is over.
     if (order.isPaid || order.status == QLatin1String("Paid")) {
-        OrderReceipts::forgetRecall(order);
+        OrderReceipts::forget(order);
         co_return none;
     }
-    const std::optional<OrderReceipts::Recall> recall = OrderReceipts::recallOf(order);
-    if (!recall && !mayStand(order))
+    const QList<OrderReceipts::Recall> recalls = OrderReceipts::recallsOf(order);
+    if (recalls.isEmpty() && !mayStand(order))
         co_return none;
     QList<Receipt> all;
     try {
@@ -95,67 +98,215 @@ QCoro::Task<PaidBefore> PaidBefore::applyTo(Order &order, int decimalDigits)
         qCWarning(lcApplication).noquote() << "receipts of the order not read:" << e.what();
         PaidBefore unread = none;
         unread.unknown = true;
-        unread.recalled = recall ? std::optional<Receipt>(recall->voided) : std::nullopt;
         co_return unread;
     }
+    co_return decide(order, all, recalls, decimalDigits);
+}
+
+namespace {
+
+// A payment row of an order.
+bool isPayment(const PromotionPtr &p)
+{
+    return p && (p->isType(PaymentType::Cash) || p->isType(PaymentType::Credit) ||
+                 p->isType(PaymentType::EMoney) || p->isType(PaymentType::Voucher) ||
+                 p->isType(PaymentType::Unpaid));
+}
+
+// A payment row of a receipt.
+bool isPaymentRow(const ReceiptItemDiscount &row)
+{
+    for (PaymentType type : {PaymentType::Cash, PaymentType::Credit, PaymentType::EMoney,
+                             PaymentType::Voucher, PaymentType::Unpaid}) {
+        if (row.paymentType == toWire(type))
+            return true;
+    }
+    return false;
+}
+
+bool sameRow(const ReceiptItemDiscount &row, const Promotion &payment, double half)
+{
+    return row.paymentType == payment.type && row.paymentName == payment.name &&
+           std::abs(row.monetaryValue - payment.applyValueInclude) < half;
+}
+
+// Units of `lines` by what they sell.
+QHash<QString, qint64> unitsOf(const QList<OrderItem> &lines)
+{
+    QHash<QString, qint64> units;
+    for (const OrderItem &line : lines)
+        units[soldKey(line)] += std::max<qint64>(0, line.quantity);
+    return units;
+}
+
+QHash<QString, qint64> unitsOf(const Receipt &receipt)
+{
+    QHash<QString, qint64> units;
+    for (const ReceiptMainItem &item : receipt.items)
+        units[soldKey(item, item.isHalf)] += std::max<qint64>(0, item.quantity);
+    return units;
+}
+
+// Takes `by` off `units`, never below none; true when `units` held all of it.
+bool takeUnits(QHash<QString, qint64> &units, const QHash<QString, qint64> &by)
+{
+    bool all = true;
+    for (auto it = by.cbegin(); it != by.cend(); ++it) {
+        qint64 &left = units[it.key()];
+        all = all && left >= it.value();
+        left = std::max<qint64>(0, left - it.value());
+    }
+    return all;
+}
+
+qint64 unitCount(const QHash<QString, qint64> &units)
+{
+    qint64 sum = 0;
+    for (const qint64 n : units)
+        sum += n;
+    return sum;
+}
+
+// Whether the payments left on `order` are exactly those `receipts` hold together: their
+// payment rows one for one, and their cash handed over, cards, vouchers and tips. Cash is
+// compared by what was handed over: an order's cash rows are the notes handed over, a receipt's
+// may be the cash it kept.
+bool holdsExactly(const Order &order, const QList<Receipt> &receipts, double half)
+{
+    QList<PromotionPtr> rows;
+    for (const PromotionPtr &p : order.promotions) {
+        if (isPayment(p) && !p->isType(PaymentType::Cash))
+            rows.append(p);
+    }
+    for (const Receipt &receipt : receipts) {
+        for (const ReceiptItemDiscount &row : receipt.promotions) {
+            if (!isPaymentRow(row) || row.paymentType == toWire(PaymentType::Cash))
+                continue;
+            const auto same = std::find_if(rows.begin(), rows.end(), [&](const PromotionPtr &p) {
+                return sameRow(row, *p, half);
+            });
+            if (same == rows.end())
+                return false;
+            rows.erase(same);
+        }
+    }
+    if (!rows.isEmpty())
+        return false;
+    const PaidBefore::Taken held = PaidBefore::Taken::heldBy(receipts);
+    const auto same = [half](double a, double b) { return std::abs(a - b) < half; };
+    return same(order.cashReceived, held.cashReceived) && same(order.cashTip, held.cashTip) &&
+           same(order.creditTip, held.creditTip) && same(order.credit, held.credit) &&
+           same(order.coupon, held.coupon);
+}
+
+// Whether `order` shows no payment at all.
+bool noPaymentOn(const Order &order, double half)
+{
+    return holdsExactly(order, {}, half) && order.emoney < half &&
+           order.accountReceivable < half;
+}
+
+} // namespace
+
+PaidBefore PaidBefore::decide(Order &order, const QList<Receipt> &all,
+                              const QList<OrderReceipts::Recall> &recalls, int decimalDigits)
+{
+    const double half = 0.5 / std::pow(10.0, decimalDigits);
+    PaidBefore none;
+    none.heldGuests = order.guest;
     QList<Receipt> standing, voided;
-    for (const Receipt &receipt : std::as_const(all)) {
+    for (const Receipt &receipt : all) {
         if (receipt.isDeleted)
             voided.prepend(receipt); // the last voided first
         else if (receipt.status == ReceiptStatus::Normal)
             standing.append(receipt);
     }
-    // The bill paid again: the receipt this terminal recalled, else a voided one that, with the
-    // standing receipts, paid exactly the order.
-    std::optional<Receipt> again;
-    if (recall) {
-        again = recall->voided;
-    } else {
-        for (const Receipt &receipt : std::as_const(voided)) {
-            if (payExactly(order, QList<Receipt>(standing) << receipt, decimalDigits)) {
-                again = receipt;
-                break;
-            }
-        }
-    }
     Order rest = order;
     PaidBefore paid = takeOff(rest, standing, decimalDigits);
     paid.heldGuests = order.guest;
     paid.heldItems = order.items;
-    paid.recalled = again;
-    bool told = paid.unmatchedUnits == 0;
-    if (recall && !recall->toldApart) {
-        // The recall could not tell the order's other receipts: they must make up its bill now.
-        told = told && payExactly(order, QList<Receipt>(standing) << recall->voided, decimalDigits);
-    } else if (!recall && standing.isEmpty() && showsPayment(order)) {
-        // Payments on an order whose voided receipts paid only part of it, and no receipt that
-        // stands to hold them: another receipt may stand where this till does not read. (An
-        // order recalled and changed since holds no payment: all of it is due.)
-        told = voided.isEmpty() || again.has_value();
+    // Units a recall here saw paid on receipts no list it read held, and that no receipt read
+    // now holds: a receipt stands where this terminal does not read.
+    QHash<QString, qint64> unseen;
+    for (const OrderReceipts::Recall &recall : recalls) {
+        const QHash<QString, qint64> units = unitsOf(recall.unseen);
+        for (auto it = units.cbegin(); it != units.cend(); ++it)
+            unseen[it.key()] += it.value();
     }
-    if (!told) {
+    for (const Receipt &receipt : std::as_const(voided)) {
+        const bool recalledHere =
+            std::any_of(recalls.cbegin(), recalls.cend(), [&](const OrderReceipts::Recall &r) {
+                return ReceiptRepository::sameReceipt(r.voided, receipt);
+            });
+        if (!recalledHere)
+            takeUnits(unseen, unitsOf(receipt));
+    }
+    QHash<QString, qint64> onTheBill = unitsOf(rest.items);
+    QHash<QString, qint64> stillUnseen = unseen;
+    for (auto it = stillUnseen.begin(); it != stillUnseen.end(); ++it)
+        it.value() = std::min(it.value(), onTheBill.value(it.key()));
+    const bool elsewhere = unitCount(stillUnseen) > 0;
+    if (paid.unmatchedUnits > 0 || elsewhere) {
         qCWarning(lcApplication).noquote()
             << "the standing receipts of order" << orderSequenceText(order.orderCode)
             << "cannot be told:" << standing.size() << "standing," << voided.size() << "voided,"
-            << paid.unmatchedUnits << "units not on the order";
+            << paid.unmatchedUnits << "units not on the order," << unitCount(stillUnseen)
+            << "units paid where this terminal does not read";
         PaidBefore untold = none;
         untold.unknown = true;
+        untold.elsewhere = elsewhere && paid.unmatchedUnits == 0;
         untold.receipts = standing;
-        untold.recalled = again;
-        co_return untold;
+        return untold;
     }
-    if (standing.isEmpty())
-        co_return none; // nothing stands: the whole order is due
-    if (recall && !recall->toldApart) {
-        // The recall left the order's payments as the server holds them: the voided receipt's
-        // are no payment of the bill paid again.
-        Receipt payments = recall->voided;
-        payments.items.clear();
-        const PaidBefore voidedPart = takeOff(rest, {payments}, decimalDigits);
-        paid.taken.add(voidedPart.taken);
+    // The payments of voided receipts the order still holds (a server that keeps them, a recall
+    // that could not write the order back) are no money received. The last voided ones are
+    // tried first, alone and then together.
+    if (!voided.isEmpty() && !noPaymentOn(rest, half)) {
+        const qsizetype n = std::min<qsizetype>(voided.size(), 10);
+        for (quint32 set = 1; set < (1u << n); ++set) {
+            QList<Receipt> some;
+            for (qsizetype i = 0; i < n; ++i) {
+                if (set & (1u << i))
+                    some.append(voided[i]);
+            }
+            if (!holdsExactly(rest, some, half))
+                continue;
+            rest.promotions.removeIf([](const PromotionPtr &p) { return isPayment(p); });
+            rest.cashReceived = rest.change = rest.cashAmount = rest.cashTip = rest.creditTip =
+                rest.credit = rest.emoney = rest.coupon = rest.accountReceivable = 0;
+            break;
+        }
     }
+    // The guests of the bill left: those of the voided bills it is made of, the last first.
+    QHash<QString, qint64> left = unitsOf(rest.items);
+    qint64 voidedGuests = 0;
+    bool made = false;
+    for (const Receipt &receipt : std::as_const(voided)) {
+        QHash<QString, qint64> trial = left;
+        if (!takeUnits(trial, unitsOf(receipt)))
+            continue;
+        left = std::move(trial);
+        voidedGuests += receipt.guest;
+        made = true;
+    }
+    if (made && unitCount(left) == 0)
+        paid.restGuests = std::max<qint64>(0, voidedGuests);
     order = std::move(rest);
-    co_return paid;
+    if (standing.isEmpty()) {
+        // Nothing stands: all of the order is due.
+        none.heldItems = paid.heldItems;
+        return none;
+    }
+    return paid;
+}
+
+QList<OrderItem> PaidBefore::unheldUnits(const Order &order, const QList<Receipt> &standing,
+                                         const QList<Receipt> &voided, int decimalDigits)
+{
+    Order left = order;
+    takeOff(left, standing, decimalDigits);
+    takeOff(left, voided, decimalDigits);
+    return left.items;
 }
 
 PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int decimalDigits)
@@ -210,6 +361,7 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
         amount = std::max(0.0, amount - by);
     };
     less(order.cashReceived, held.cashReceived, paid.taken.cashReceived);
+    less(order.change, held.change, paid.taken.change);
     less(order.cashTip, held.cashTip, paid.taken.cashTip);
     less(order.creditTip, held.creditTip, paid.taken.creditTip);
     less(order.cashAmount, held.cash, paid.taken.cash);
@@ -217,7 +369,6 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
     less(order.emoney, held.eMoney, paid.taken.eMoney);
     less(order.coupon, held.coupon, paid.taken.coupon);
     less(order.accountReceivable, held.unpaid, paid.taken.unpaid);
-    order.change = 0;
     return paid;
 }
 
@@ -226,8 +377,8 @@ qint64 PaidBefore::guestsOfTheRest(const Order &order) const
     // The guests of the bills that stand are on their receipts already.
     if (isEmpty())
         return order.guest;
-    if (recalled)
-        return std::max<qint64>(0, recalled->guest);
+    if (restGuests)
+        return *restGuests;
     return std::max<qint64>(0, order.guest - guests);
 }
 
@@ -242,7 +393,7 @@ QList<Order> PaidBefore::withPaidLines(const QList<Order> &bills) const
     return all;
 }
 
-Order PaidBefore::onTheServer(const Order &rest) const
+Order PaidBefore::onTheServer(const Order &rest, int decimalDigits) const
 {
     if (isEmpty())
         return rest;
@@ -250,6 +401,33 @@ Order PaidBefore::onTheServer(const Order &rest) const
     order.items = heldItems;
     order.guest = heldGuests;
     taken.putBack(order);
+    // The totals are those of all of its lines: the rest's, and those of the lines paid before
+    // as the money engine reckons them alone.
+    Order paidLines = rest;
+    paidLines.items = items;
+    paidLines.promotions.clear();
+    // Reckoned on copies: the rest's line discounts are not touched.
+    const auto ownPromotions = [](auto &self, OrderItem &line) -> void {
+        for (PromotionPtr &p : line.promotions) {
+            if (p)
+                p = std::make_shared<Promotion>(*p);
+        }
+        for (OrderItem &topping : line.toppingItems)
+            self(self, topping);
+    };
+    for (OrderItem &line : paidLines.items)
+        ownPromotions(ownPromotions, line);
+    paidLines.estimatePro(decimalDigits);
+    const auto addTotal = [&](double Order::*amount) {
+        order.*amount = rest.*amount + paidLines.*amount;
+    };
+    for (double Order::*amount :
+         {&Order::billTotalPrice, &Order::billTotalPriceExcludeTax, &Order::itemDiscount,
+          &Order::itemDiscountExcludeVAT, &Order::taxExclude, &Order::taxInclude,
+          &Order::totalAmount, &Order::totalTaxExclude, &Order::totalTaxInclude,
+          &Order::totalServiceCharge, &Order::totalServiceChargeExcludeVat,
+          &Order::serviceChargeVat})
+        addTotal(amount);
     return order;
 }
 
@@ -257,6 +435,7 @@ void PaidBefore::Taken::add(const Taken &other)
 {
     rows.append(other.rows);
     cashReceived += other.cashReceived;
+    change += other.change;
     cashTip += other.cashTip;
     creditTip += other.creditTip;
     cash += other.cash;
@@ -271,6 +450,7 @@ PaidBefore::Taken PaidBefore::Taken::heldBy(const QList<Receipt> &receipts)
     Taken held;
     for (const Receipt &receipt : receipts) {
         held.cashReceived += receipt.cashReceived;
+        held.change += receipt.cashChange;
         held.cashTip += receipt.cashtip;
         held.creditTip += receipt.credittip;
         held.cash += receipt.cash;
@@ -290,6 +470,7 @@ void PaidBefore::Taken::putBack(Order &order) const
 {
     order.promotions.append(rows);
     order.cashReceived += cashReceived;
+    order.change += change;
     order.cashTip += cashTip;
     order.creditTip += creditTip;
     order.cashAmount += cash;
@@ -297,6 +478,13 @@ void PaidBefore::Taken::putBack(Order &order) const
     order.emoney += eMoney;
     order.coupon += coupon;
     order.accountReceivable += unpaid;
+}
+
+QString PaidBefore::alert() const
+{
+    if (elsewhere)
+        return tr(QStringLiteral("clientNotification.standingReceiptsElsewhere"));
+    return unknownMessage();
 }
 
 QString PaidBefore::unknownMessage()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/application/payment/order_receipts.h"
 #include "app/domain/order/order.h"
 #include "app/domain/receipt/receipt.h"
 
@@ -27,21 +28,25 @@ struct PaidBefore
     double total = 0;
     // The guests on them.
     qint64 guests = 0;
-    // The receipt whose bill is paid again (the recalled one), when it is known.
-    std::optional<Receipt> recalled;
-    // The till cannot tell which receipts stand (a list unreadable, receipts that do not add up
-    // to the order, one filed under a terminal it does not know): nothing may be taken.
+    // The guests of the bill left where the voided bills it is made of are known.
+    std::optional<qint64> restGuests;
+    // The till cannot tell which receipts stand: nothing may be taken. `elsewhere` when a recall
+    // made here saw part of the order paid on receipts no list this terminal reads holds: only
+    // the terminal that took those bills can tell; else a read that failed, or receipts that
+    // do not add up to the order, which a later read may tell.
     bool unknown = false;
+    bool elsewhere = false;
     // Units of the standing receipts' lines the order does not hold.
     qint64 unmatchedUnits = 0;
     // What was taken off the order, to be put back where the order itself is written: payment
-    // rows and the amounts of each kind (cash received, cash, tips, card, e-money, vouchers,
-    // amounts left unpaid).
+    // rows and the amounts of each kind (cash received and its change, cash kept, tips, card,
+    // e-money, vouchers, amounts left unpaid). Cash received is read as the server keeps it on
+    // an order and on a receipt: what was handed over, the change beside it.
     struct Taken
     {
         QList<PromotionPtr> rows;
-        double cashReceived = 0, cashTip = 0, creditTip = 0, cash = 0, credit = 0, eMoney = 0,
-               coupon = 0, unpaid = 0;
+        double cashReceived = 0, change = 0, cashTip = 0, creditTip = 0, cash = 0, credit = 0,
+               eMoney = 0, coupon = 0, unpaid = 0;
         void add(const Taken &other);
         void putBack(Order &order) const;
         // The amounts `receipts` hold together (no rows).
@@ -57,11 +62,18 @@ struct PaidBefore
     // one): only then may receipts of it stand beside what is left to pay.
     static bool mayStand(const Order &order);
 
-    // The one rule. Reads the receipts of `order` (OrderReceipts) where some may stand, and takes
-    // off `order` what the standing ones paid: what is left is the bill still due, its guests
-    // those of the bill paid again. `unknown` when the receipts cannot be told; `order` is then
-    // left as read. The REST client has told a failed read.
+    // The one rule. Reads the receipts of `order` (OrderReceipts) where some may stand, and
+    // decides (`decide`) what is left to pay. `unknown` when the receipts cannot be told; `order`
+    // is then left as read. The REST client has told a failed read.
     static QCoro::Task<PaidBefore> applyTo(Order &order, int decimalDigits);
+
+    // The rule on what was read: `all` the order's receipts, `recalls` those made here. What the
+    // standing receipts paid is taken off `order` (`takeOff`), and the payments of voided receipts
+    // the order still holds go: they are no money received. Any other payment on the order is
+    // a choice for the bill left. Unknown when the standing receipts hold units the order does
+    // not, or when units a recall saw paid on receipts it could not read are still on the bill.
+    static PaidBefore decide(Order &order, const QList<Receipt> &all,
+                             const QList<OrderReceipts::Recall> &recalls, int decimalDigits);
 
     // Takes off `order` what `standing` paid and returns it: their lines, unit by unit (a line
     // of the same product, price, half flag and toppings gives up the units a receipt holds; a
@@ -74,9 +86,14 @@ struct PaidBefore
     // True when `receipts` together paid exactly `order`'s lines, unit for unit.
     static bool payExactly(const Order &order, const QList<Receipt> &receipts, int decimalDigits);
 
-    // The guests the bill of what is left carries: those of the bill paid again when it is
-    // known, else `order`'s (which counts every bill of its split) less those on the standing
-    // receipts, never below none.
+    // The units of `order`'s lines that no receipt among `standing` and `voided` holds: at a
+    // recall of a paid order, the units paid on receipts the terminal could not read.
+    static QList<OrderItem> unheldUnits(const Order &order, const QList<Receipt> &standing,
+                                        const QList<Receipt> &voided, int decimalDigits);
+
+    // The guests the bill of what is left carries: those of the voided bills it is made of when
+    // they are known, else `order`'s (which counts every bill of its split) less those on the
+    // standing receipts, never below none.
     qint64 guestsOfTheRest(const Order &order) const;
 
     // `bills` of the order with the lines paid before as a bill of their own in front: together
@@ -84,12 +101,14 @@ struct PaidBefore
     QList<Order> withPaidLines(const QList<Order> &bills) const;
 
     // The order as it is written back to the server from `rest`, the bill left: its lines, its
-    // guests and the standing receipts' payment rows and amounts (cash, cards, e-money, vouchers,
-    // unpaid, tips) as the server holds them, with the rest's own choices added. `rest` itself
-    // without standing receipts.
-    Order onTheServer(const Order &rest) const;
+    // guests, its totals and the standing receipts' payment rows and amounts (cash, cards,
+    // e-money, vouchers, unpaid, tips) as the server holds them, with the rest's own choices
+    // added. `rest` itself without standing receipts.
+    Order onTheServer(const Order &rest, int decimalDigits) const;
 
-    // The alert for a bill whose standing receipts cannot be told.
+    // The alert for a bill whose standing receipts cannot be told: what will settle it.
+    QString alert() const;
+    // The alert where a read may tell them.
     static QString unknownMessage();
 };
 

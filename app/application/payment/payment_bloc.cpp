@@ -167,7 +167,7 @@ QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
         if (m_paidBefore.unknown) {
             // Nothing is shown or taken as the order's bill.
             m_openingFailed = true;
-            keep(UserNotifier::instance().showAlert(PaidBefore::unknownMessage()));
+            keep(UserNotifier::instance().showAlert(m_paidBefore.alert()));
             co_return false;
         }
         if (m_orders.size() == 1) {

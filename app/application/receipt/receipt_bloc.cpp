@@ -369,9 +369,9 @@ PromotionPtr paymentFromRow(const ReceiptItemDiscount &row, const QList<Promotio
 // row of the order stays while a live receipt holds a row of its kind, name and amount (one for
 // one); the others are the voided receipt's and go. `restored` are the live rows the order lost
 // (a server that took every payment off), put back. Each amount (card, e-money, vouchers,
-// unpaid, tips) becomes what the live receipts hold together, the cash what they kept (handed
-// over less change), so the bill due is the voided receipt's. Without live receipts every
-// payment goes. True when the order changed.
+// unpaid, tips) becomes what the live receipts hold together, the cash as a server keeps it on
+// an order (handed over, the change beside it), so the bill due is the voided receipt's. Without
+// live receipts every payment goes. True when the order changed.
 bool keepOnlyLivePayments(Order &order, const QList<Receipt> &live,
                           const QList<PromotionPtr> &restored, int decimalDigits)
 {
@@ -395,7 +395,8 @@ bool keepOnlyLivePayments(Order &order, const QList<Receipt> &live,
             changed = true;
         }
     };
-    set(order.cashReceived, held.cash);
+    set(order.cashReceived, held.cashReceived);
+    set(order.change, held.change);
     set(order.cashAmount, held.cash);
     set(order.cashTip, held.cashTip);
     set(order.creditTip, held.creditTip);
@@ -403,8 +404,6 @@ bool keepOnlyLivePayments(Order &order, const QList<Receipt> &live,
     set(order.emoney, held.eMoney);
     set(order.coupon, held.coupon);
     set(order.accountReceivable, held.unpaid);
-    if (changed)
-        order.change = 0; // the cash left is what the live receipts kept
     return changed;
 }
 
@@ -426,10 +425,10 @@ QList<ReceiptItemDiscount> rowsTheOrderLost(const Order &order, const QList<Rece
     return rows;
 }
 
-// The receipts of `order` other than `voided` that still stand, as the one reader of an order's
-// receipts reads them (the voided receipt's POS list too); nullopt when a list cannot be read.
+// The receipts of `order`, as the one reader of an order's receipts reads them (the voided
+// receipt's POS list too), `voided` among them as deleted; nullopt when a list cannot be read.
 // The reads tell nothing themselves: the caller says what a failure means.
-QCoro::Task<std::optional<QList<Receipt>>> otherReceiptsOf(Order order, Receipt voided)
+QCoro::Task<std::optional<QList<Receipt>>> receiptsOf(Order order, Receipt voided)
 {
     OrderReceipts::seen(order, voided);
     QList<Receipt> all;
@@ -439,10 +438,9 @@ QCoro::Task<std::optional<QList<Receipt>>> otherReceiptsOf(Order order, Receipt 
         qCWarning(lcApplication).noquote() << "receipts not read for a recall:" << e.what();
         co_return std::nullopt;
     }
-    all.removeIf([&](const Receipt &r) {
-        return r.isDeleted || r.status != ReceiptStatus::Normal ||
-               ReceiptRepository::sameReceipt(r, voided);
-    });
+    all.removeIf([&](const Receipt &r) { return ReceiptRepository::sameReceipt(r, voided); });
+    voided.isDeleted = true;
+    all.append(voided);
     co_return all;
 }
 
@@ -460,33 +458,52 @@ QCoro::Task<> ReceiptBloc::dropVoidedPayments(Receipt voided, qint64 orderCode, 
                            {QStringLiteral("order_sequence"), orderCode},
                            {QStringLiteral("open_date"), openDate}};
     Order order;
+    OrderReceipts::Recall recall{voided, {}, {}};
     try {
         OrderRepository orders;
         order = co_await orders.loadOrderItems(keys);
     } catch (const std::exception &e) {
-        // Told by the REST client. The order's other receipts were not told apart: the payment
-        // screen takes nothing until they make up its bill with the voided one.
+        // Told by the REST client. The rule of the standing receipts reads them when the order
+        // is paid: the voided receipt's payments are no money received there.
         qCWarning(lcApplication).noquote() << "recalled order not read:" << e.what();
         Order keyOnly;
         keyOnly.openDate = openDate;
         keyOnly.orderCode = orderCode;
-        OrderReceipts::recalled(keyOnly, voided, false);
+        OrderReceipts::recalled(keyOnly, recall);
         co_return;
     }
     if (order.openDate.isEmpty())
         order.openDate = openDate;
     QList<Receipt> others;
     // A bill for part of the order is one of several: the others still pay the rest, and they
-    // are read wherever the server may have filed them. Where they cannot be read, or do not
-    // make up the rest of the order's lines with it, nothing is taken off and the order cannot
-    // be paid until they can be told: a guess would have the guest pay a bill twice, or not at
-    // all. The lines are compared, not the order's total, which a server may grow as the rest of
-    // a split is paid.
+    // are read wherever the server may have filed them. Every unit of the order the voided
+    // receipt did not pay is on one of them, standing or voided before. Where they cannot be
+    // read, or some units are on none of them (a receipt filed where this terminal does not
+    // read), the payments stay as the server holds them, and what was seen is kept for the rule
+    // of the standing receipts: a guess would have the guest pay a bill twice, or not at all.
+    // The lines are compared, not the order's total, which a server may grow as the rest of a
+    // split is paid.
     if (!PaidBefore::payExactly(order, {voided}, decimalDigits())) {
-        const std::optional<QList<Receipt>> read = co_await otherReceiptsOf(order, voided);
-        if (!read ||
-            !PaidBefore::payExactly(order, QList<Receipt>(*read) << voided, decimalDigits())) {
-            OrderReceipts::recalled(order, voided, false);
+        const std::optional<QList<Receipt>> read = co_await receiptsOf(order, voided);
+        QList<Receipt> standing, before;
+        for (const Receipt &r : read.value_or(QList<Receipt>{})) {
+            if (r.isDeleted)
+                before.append(r);
+            else if (r.status == ReceiptStatus::Normal)
+                standing.append(r);
+        }
+        for (const Receipt &r : std::as_const(standing))
+            recall.standing.append({r.posno, r.checkNumber});
+        // Units on no receipt read. Where a receipt voided before this one is among them, the
+        // order was open again already and may have taken new lines since: those are due.
+        const QList<OrderItem> unheld =
+            read ? PaidBefore::unheldUnits(order, standing, before, decimalDigits())
+                 : QList<OrderItem>{};
+        const bool openBefore = before.size() > 1;
+        if (!openBefore)
+            recall.unseen = unheld;
+        OrderReceipts::recalled(order, recall);
+        if (!read || (!unheld.isEmpty() && !openBefore)) {
             qCWarning(lcApplication).noquote()
                 << "recalled order" << orderCode << "keeps its payments: its other receipts"
                 << (read ? "do not make up its bill" : "could not be read");
@@ -494,9 +511,10 @@ QCoro::Task<> ReceiptBloc::dropVoidedPayments(Receipt voided, qint64 orderCode, 
                 brevane::tr(QStringLiteral("clientNotification.recallPaymentsLeft"))));
             co_return;
         }
-        others = *read;
+        others = standing;
+    } else {
+        OrderReceipts::seen(order, voided);
     }
-    OrderReceipts::recalled(order, voided, true);
     try {
         QList<PromotionPtr> restored;
         const QList<ReceiptItemDiscount> lost = rowsTheOrderLost(order, others, decimalDigits());

@@ -1223,7 +1223,7 @@ QCoro::Task<ApiResponse> SettlementGate::post(SettlementKind kind, QList<Order> 
         storePosts(key, now, true);
         // A payment taken: the bill a recall here opened again is paid.
         if (kind != SettlementKind::BillCheck)
-            OrderReceipts::forgetRecall(bills.front());
+            OrderReceipts::forget(bills.front());
         co_return reply;
     } catch (const ApiException &e) {
         landed();
@@ -1333,6 +1333,7 @@ bool SettlementGate::sameOrder(const Order &a, const Order &b)
 
 void SettlementGate::saveBeforeClose()
 {
+    OrderReceipts::saveBeforeClose();
     Record &kept = record();
     // Nothing this process changed, or the store holds the record as it is.
     if (kept.unwritten.isEmpty())

@@ -171,7 +171,7 @@ QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
         m_selected = -1;
         m_orderLoaded = false;
         emit(current(StateLoading::loadedAndCloseLoading));
-        co_await UserNotifier::instance().showAlert(PaidBefore::unknownMessage());
+        co_await UserNotifier::instance().showAlert(paid.alert());
         co_return;
     }
     loaded.guest = paid.guestsOfTheRest(loaded);

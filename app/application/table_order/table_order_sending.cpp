@@ -394,7 +394,7 @@ QCoro::Task<> TableOrderBloc::printCheck(PrintCheckRequested event, Emitter &emi
     if (emit.isDone())
         co_return;
     if (paid.unknown) {
-        fail(emit, PaidBefore::unknownMessage());
+        fail(emit, paid.alert());
         emit(snapshot<OrderUpdateSuccess>());
         co_return;
     }

@@ -1,6 +1,7 @@
 // The one reader of an order's receipts, and the standing receipts it gives the rule every
 // settling path applies: a receipt filed under a terminal this till does not list is read once a
-// receipt of the order was seen there.
+// receipt of the order was seen there; what a recall here learnt is kept across a restart; a
+// voided receipt's payments are never money received.
 
 #include "tests/integration/receipt_holder/receipt_holder_fixture.h"
 
@@ -18,6 +19,7 @@ protected:
     {
         OrderItem line;
         line.menuCode = item.menuCode;
+        line.menuName = item.menuName.isEmpty() ? item.menuCode : item.menuName;
         line.price = item.price;
         line.quantity = item.quantity;
         for (const ReceiptItem &topping : item.toppings)
@@ -54,6 +56,7 @@ protected:
         }
         OrderItem more;
         more.menuCode = QStringLiteral("REST");
+        more.menuName = QStringLiteral("Rest");
         more.price = 12345;
         more.quantity = 1;
         order.items.append(more);
@@ -94,30 +97,132 @@ TEST_F(OrderReceiptsTest, AReceiptUnderAnotherTerminalStandsOnceItsListIsKnown)
     EXPECT_EQ(standing.guestsOfTheRest(rest), 1);
 
     // The order as written back keeps its own lines and guests.
-    const Order back = standing.onTheServer(rest);
+    const Order back = standing.onTheServer(rest, 0);
     EXPECT_EQ(back.items.size(), order.items.size());
     EXPECT_EQ(back.guest, order.guest);
 }
 
 // An order whose only receipt was voided (recalled elsewhere, or before a restart) and which now
-// sells more: without a payment on it all of it is due; with one that no standing receipt holds,
-// another receipt may stand where this till does not read, and nothing is taken.
-TEST_F(OrderReceiptsTest, AVoidedReceiptBesideAnUnheldPaymentIsNotToldApart)
+// sells more: all of it is due. The voided receipt's payments, where the order still holds them,
+// are no money received; any other payment on it is a choice for this bill.
+TEST_F(OrderReceiptsTest, AVoidedReceiptsPaymentsAreNeverReceivedAndOtherPaymentsAreChoices)
 {
     openList();
     const Receipt paid = standingReceipt();
+    ASSERT_GT(paid.credit + paid.cashReceived, 0);
     changeServerReceipt(int(paid.checkNumber), [](Json &r) { r["is_deleted"] = true; });
-    for (const bool paymentOnTheOrder : {false, true}) {
-        SCOPED_TRACE(paymentOnTheOrder ? "a card amount on the order" : "no payment on it");
+    struct Case
+    {
+        const char *name;
+        std::function<void(Order &)> payments;
+        double creditLeft, cashLeft;
+    };
+    const QList<Case> cases = {
+        {"the voided receipt's payments kept on the order",
+         [&](Order &o) {
+             o.credit = paid.credit;
+             o.cashReceived = paid.cashReceived;
+             o.change = paid.cashChange;
+             o.cashAmount = paid.cash;
+             o.cashTip = paid.cashtip;
+             o.creditTip = paid.credittip;
+             for (const ReceiptItemDiscount &row : paid.promotions) {
+                 auto p = std::make_shared<Promotion>();
+                 p->type = row.paymentType;
+                 p->name = row.paymentName;
+                 p->applyValueInclude = row.monetaryValue;
+                 o.promotions.append(p);
+             }
+         },
+         0, 0},
+        {"a card amount chosen for the bill", [](Order &o) { o.credit = 50000; }, 50000, 0},
+        {"cash keyed for the bill", [](Order &o) { o.cashReceived = 200000; }, 0, 200000},
+        {"no payment on it", [](Order &) {}, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         Order order = orderOfReceipt(paid);
-        if (paymentOnTheOrder)
-            order.credit = 50000;
+        c.payments(order);
         Order bill = order;
         const PaidBefore rule = awaitTask(PaidBefore::applyTo(bill, 0));
-        EXPECT_EQ(rule.unknown, paymentOnTheOrder);
+        EXPECT_FALSE(rule.unknown);
         EXPECT_TRUE(rule.isEmpty());
         EXPECT_EQ(bill.items.size(), order.items.size());
+        EXPECT_EQ(bill.credit, c.creditLeft);
+        EXPECT_EQ(bill.cashReceived, c.cashLeft);
     }
+}
+
+// A recall here that saw part of the order paid on receipts no list it read holds is kept in the
+// local store: after a restart the bill still cannot be told, and says that the terminal that
+// took those bills settles it, until a list that holds them is read.
+TEST_F(OrderReceiptsTest, ARecallsUnseenReceiptsOutliveARestart)
+{
+    openList();
+    const Receipt paid = standingReceipt();
+    changeServerReceipt(int(paid.checkNumber), [](Json &r) { r["posno"] = "03"; });
+    Order order = orderOfReceipt(paid);
+    Receipt voided;
+    voided.posno = QStringLiteral("01");
+    voided.checkNumber = 9999;
+    voided.timePayment = paid.timePayment;
+    voided.orderSequence = paid.orderSequence;
+    OrderReceipts::Recall recall{voided, {}, {}};
+    recall.unseen = order.items.mid(0, order.items.size() - 1); // what the POS 03 receipt paid
+    OrderReceipts::recalled(order, recall);
+
+    OrderReceipts::clear(); // a restart
+    ASSERT_EQ(OrderReceipts::recallsOf(order).size(), 1);
+    Order bill = order;
+    const PaidBefore untold = awaitTask(PaidBefore::applyTo(bill, 0));
+    EXPECT_TRUE(untold.unknown);
+    EXPECT_TRUE(untold.elsewhere);
+    EXPECT_EQ(untold.alert(), tr(QStringLiteral("clientNotification.standingReceiptsElsewhere")));
+    EXPECT_EQ(bill.items.size(), order.items.size());
+
+    Receipt there = paid;
+    there.posno = QStringLiteral("03");
+    OrderReceipts::seen(order, there);
+    OrderReceipts::clear();
+    Order rest = order;
+    const PaidBefore told = awaitTask(PaidBefore::applyTo(rest, 0));
+    ASSERT_FALSE(told.unknown);
+    ASSERT_EQ(told.receipts.size(), 1);
+    ASSERT_EQ(rest.items.size(), 1);
+    EXPECT_EQ(rest.items[0].menuCode, QStringLiteral("REST"));
+}
+
+// A line's toppings match a receipt's whatever order either lists them in, nested ones too.
+TEST_F(OrderReceiptsTest, ToppingsMatchInAnyOrder)
+{
+    const auto item = [](const char *code, double price, QList<ReceiptItem> toppings = {}) {
+        ReceiptItem i;
+        i.menuCode = QString::fromLatin1(code);
+        i.price = price;
+        i.quantity = 1;
+        i.toppings = std::move(toppings);
+        return i;
+    };
+    ReceiptMainItem pho;
+    static_cast<ReceiptItem &>(pho) =
+        item("PHO", 60000,
+             {item("NOODLE", 10000, {item("CHILI", 0), item("LIME", 0)}), item("BALLS", 15000)});
+    pho.quantity = 2;
+    Receipt paid;
+    paid.items = {pho};
+    Order order;
+    OrderItem line = lineOf(pho);
+    line.quantity = 2;
+    // The order lists them the other way round, at both levels.
+    std::reverse(line.toppingItems.begin(), line.toppingItems.end());
+    std::reverse(line.toppingItems[1].toppingItems.begin(),
+                 line.toppingItems[1].toppingItems.end());
+    order.items = {line};
+    EXPECT_TRUE(PaidBefore::payExactly(order, {paid}, 0));
+    // A topping of another price is another line.
+    order.items[0].toppingItems[0].price = 16000;
+    Order rest = order;
+    EXPECT_EQ(PaidBefore::takeOff(rest, {paid}, 0).unmatchedUnits, 2);
 }
 
 // A paid order has no rest, whatever was recalled of it here: the recall is over.
@@ -126,14 +231,14 @@ TEST_F(OrderReceiptsTest, APaidOrderIsWholeAndEndsItsRecall)
     openList();
     const Receipt paid = standingReceipt();
     Order order = orderOfReceipt(paid);
-    OrderReceipts::recalled(order, paid, false);
+    OrderReceipts::recalled(order, OrderReceipts::Recall{paid, {}, {}});
     order.isPaid = true;
     Order bill = order;
     const PaidBefore rule = awaitTask(PaidBefore::applyTo(bill, 0));
     EXPECT_FALSE(rule.unknown);
     EXPECT_TRUE(rule.isEmpty());
     EXPECT_EQ(bill.items.size(), order.items.size());
-    EXPECT_FALSE(OrderReceipts::recallOf(order).has_value());
+    EXPECT_TRUE(OrderReceipts::recallsOf(order).isEmpty());
 }
 
 // A receipt of another terminal with the same check number as one of this terminal's is a receipt
