@@ -91,7 +91,8 @@ TEST_F(CookingStatusDatabase, NewFileHasItsTablesAndSurvivesReopening)
     tables.sort();
     EXPECT_EQ(tables,
               (QStringList{QStringLiteral("cooking_state"), QStringLiteral("cooking_status"),
-                           QStringLiteral("pending_settlement"), QStringLiteral("tables")}));
+                           QStringLiteral("order_receipts"), QStringLiteral("pending_settlement"),
+                           QStringLiteral("tables")}));
     QSqlQuery version(db);
     ASSERT_TRUE(version.exec(QStringLiteral("PRAGMA user_version")) && version.next());
     EXPECT_EQ(version.value(0).toInt(), DatabaseHandler::kSchemaVersion);

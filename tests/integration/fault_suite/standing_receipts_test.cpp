@@ -1,0 +1,133 @@
+// A split order's receipts recalled in turn, across a restart of the till, and a rest checked
+// with cash keyed: the payment screen asks for what no standing receipt paid, counts as received
+// only what is handed over now, and the cash keyed for a check comes back as it was keyed.
+#include "tests/integration/fault_suite/fault_cells.h"
+
+#include "app/application/payment/paid_before.h"
+#include "tests/support/owner_staff.h"
+
+using namespace brevane;
+using namespace brevane::test;
+
+namespace {
+
+struct StandingCase
+{
+    const char *name;
+    const char *recallForm;
+};
+
+void PrintTo(const StandingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StandingReceipts : public FaultCells, public ::testing::WithParamInterface<StandingCase>
+{
+protected:
+    StandingReceipts() : FaultCells(true) {}
+
+    // From the floor: Hall 3's open order on the order screen, its lines loaded.
+    bool openTableOrder(const QString &table)
+    {
+        if (!waitUntil([&] { return cellOf(table) != nullptr; }))
+            return false;
+        click(cellOf(table));
+        return waitForRoute(Routes::order) && waitUntil([this] {
+                   auto *order = page<OrdersScreen>();
+                   return order && order->tableBloc().order() &&
+                          !order->tableBloc().order()->items.isEmpty();
+               });
+    }
+
+    static qint64 checkOf(const Json &receipt) { return receipt.value("check_number", qint64(0)); }
+    static bool byCard(const Json &receipt) { return receipt.value("credit", 0.0) > 0; }
+
+    // Hall 3 paid in a split (the pho by Visa, the bun cha in cash), in the case's recall form.
+    void paidInASplit(Json &card, Json &cash)
+    {
+        addOwner(terminal.server.data());
+        setRecallForm(GetParam().recallForm);
+        ASSERT_TRUE(hall3PaidInASplit()) << dialogTexts().join("|").toStdString();
+        const std::vector<Json> split = hall3Paid();
+        card = byCard(split[0]) ? split[0] : split[1];
+        cash = byCard(split[0]) ? split[1] : split[0];
+    }
+};
+
+// Both bills recalled, the second after a restart of the till: all of the order is due again,
+// nothing is received, and a card payment of it is the one payment posted; the day counts each
+// unit once.
+TEST_P(StandingReceipts, BothBillsRecalledInTurnLeaveTheWholeOrderDue)
+{
+    Json card, cash;
+    ASSERT_NO_FATAL_FAILURE(paidInASplit(card, cash));
+    const double sales = netSales();
+    const double whole = card.value("total_amount", 0.0) + cash.value("total_amount", 0.0);
+
+    ASSERT_TRUE(recalledFromTheFloor(checkOf(card))) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(restartTill());
+    ASSERT_TRUE(recalledFromTheFloor(checkOf(cash))) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(restartTill());
+    ASSERT_TRUE(openTableOrder(QStringLiteral("Hall 3")));
+    PaymentBloc *bill = restOnPayment();
+    ASSERT_NE(bill, nullptr) << dialogTexts().join("|").toStdString();
+    EXPECT_FALSE(bill->paidBefore().unknown);
+    EXPECT_TRUE(bill->paidBefore().isEmpty());
+    EXPECT_EQ(bill->due(), whole);
+    EXPECT_EQ(bill->cashReceived(), 0);
+    EXPECT_TRUE(bill->currentOrder().creditPromotions().isEmpty());
+    ASSERT_EQ(bill->currentOrder().items.size(), 2);
+
+    ASSERT_TRUE(visaPays());
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    printer.clear();
+    terminal.server.requests().clear();
+    ASSERT_TRUE(paidToTheFloor()) << dialogTexts().join("|").toStdString();
+    const auto posted = terminal.server.requests().matching("POST", "/api/pos/table-payment/");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].json().value("credit", -1.0), whole);
+    EXPECT_EQ(posted[0].json().value("cash_received", -1.0), 0);
+    EXPECT_EQ(hall3().value("is_paid", false), true);
+    EXPECT_EQ(netSales(), sales);
+    EXPECT_EQ(pulses(), 0u);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+}
+
+// The card bill recalled, 100,000 keyed in cash on the rest and its check printed, the payment
+// screen left and opened again: 100,000 received, 40,000 change, and the cash bill's money is
+// still what stands.
+TEST_P(StandingReceipts, CashKeyedForACheckComesBackAsKeyed)
+{
+    Json card, cash;
+    ASSERT_NO_FATAL_FAILURE(paidInASplit(card, cash));
+    const double due = card.value("total_amount", 0.0);
+    ASSERT_TRUE(recalledFromTheFloor(checkOf(card))) << dialogTexts().join("|").toStdString();
+    PaymentBloc *bill = restOnPayment();
+    ASSERT_NE(bill, nullptr) << dialogTexts().join("|").toStdString();
+    ASSERT_EQ(bill->due(), due);
+    ASSERT_TRUE(cashKeyed(100000));
+    ASSERT_TRUE(tap(QStringLiteral("print_check_button")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0 && !bill->isSavingCheck(); }));
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    ASSERT_TRUE(tap(QStringLiteral("payment_back_button")));
+    ASSERT_TRUE(waitForRoute(Routes::order));
+    bill = restOnPayment();
+    ASSERT_NE(bill, nullptr) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(bill->paidBefore().total, cash.value("total_amount", -1.0));
+    EXPECT_EQ(bill->total(), due);
+    EXPECT_EQ(bill->cashReceived(), 100000);
+    EXPECT_EQ(bill->currentOrder().change, 100000 - due);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(StandingReceipts, StandingReceipts,
+                         ::testing::Values(StandingCase{"Kept", "kept"},
+                                           StandingCase{"Cleared", "cleared"},
+                                           StandingCase{"ClearedAll", "cleared-all"}),
+                         [](const ::testing::TestParamInfo<StandingCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
