@@ -106,9 +106,8 @@ Json recordJson(const Known &known)
         Json unseen = Json::array();
         for (const OrderItem &line : recall.unseen)
             unseen.push_back(unitsJson(line));
-        recalls.push_back(Json{{kVoidedKey, recall.voided.toJson()},
-                               {kStandingKey, standing},
-                               {kUnseenKey, unseen}});
+        recalls.push_back(Json{
+            {kVoidedKey, recall.voided.toJson()}, {kStandingKey, standing}, {kUnseenKey, unseen}});
     }
     return Json{{kPosCodesKey, posCodes}, {kRecallsKey, recalls}};
 }
@@ -147,7 +146,8 @@ std::optional<Known> knownOf(const QString &text)
             known.recalls.append(std::move(recall));
         }
     } catch (const std::exception &e) {
-        qCWarning(lcApplication).noquote() << "unreadable record of an order's receipts:" << e.what();
+        qCWarning(lcApplication).noquote()
+            << "unreadable record of an order's receipts:" << e.what();
         return std::nullopt;
     }
     return known;
@@ -202,8 +202,7 @@ bool syncStore(Memory &kept, const QString &key, int busyMs = kStoreBusyMs, bool
                 if (known.posCodes.isEmpty() && known.recalls.isEmpty())
                     store.deleteOrderReceipts(each);
                 else
-                    store.saveOrderReceipts(
-                        each, QString::fromStdString(recordJson(known).dump()));
+                    store.saveOrderReceipts(each, QString::fromStdString(recordJson(known).dump()));
             }
         });
         kept.unwritten.clear();

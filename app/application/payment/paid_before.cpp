@@ -202,8 +202,7 @@ bool holdsExactly(const Order &order, const QList<Receipt> &receipts, double hal
 // Whether `order` shows no payment at all.
 bool noPaymentOn(const Order &order, double half)
 {
-    return holdsExactly(order, {}, half) && order.emoney < half &&
-           order.accountReceivable < half;
+    return holdsExactly(order, {}, half) && order.emoney < half && order.accountReceivable < half;
 }
 
 } // namespace
@@ -245,13 +244,24 @@ PaidBefore PaidBefore::decide(Order &order, const QList<Receipt> &all,
     QHash<QString, qint64> stillUnseen = unseen;
     for (auto it = stillUnseen.begin(); it != stillUnseen.end(); ++it)
         it.value() = std::min(it.value(), onTheBill.value(it.key()));
-    const bool elsewhere = unitCount(stillUnseen) > 0;
+    // A receipt that stood beside a recall made here and that no list read now holds: it is
+    // filed where this terminal does not read (now).
+    const bool standingUnread =
+        std::any_of(recalls.cbegin(), recalls.cend(), [&](const OrderReceipts::Recall &r) {
+            return std::any_of(r.standing.cbegin(), r.standing.cend(), [&](const auto &key) {
+                return std::none_of(all.cbegin(), all.cend(), [&](const Receipt &read) {
+                    return read.posno == key.first && read.checkNumber == key.second;
+                });
+            });
+        });
+    const bool elsewhere = unitCount(stillUnseen) > 0 || standingUnread;
     if (paid.unmatchedUnits > 0 || elsewhere) {
         qCWarning(lcApplication).noquote()
             << "the standing receipts of order" << orderSequenceText(order.orderCode)
             << "cannot be told:" << standing.size() << "standing," << voided.size() << "voided,"
             << paid.unmatchedUnits << "units not on the order," << unitCount(stillUnseen)
-            << "units paid where this terminal does not read";
+            << "units paid where this terminal does not read"
+            << (standingUnread ? "(a receipt that stood is not read)" : "");
         PaidBefore untold = none;
         untold.unknown = true;
         untold.elsewhere = elsewhere && paid.unmatchedUnits == 0;
@@ -275,6 +285,27 @@ PaidBefore PaidBefore::decide(Order &order, const QList<Receipt> &all,
             rest.cashReceived = rest.change = rest.cashAmount = rest.cashTip = rest.creditTip =
                 rest.credit = rest.emoney = rest.coupon = rest.accountReceivable = 0;
             break;
+        }
+    }
+    // Nothing read stands, yet the order holds a payment no voided receipt holds that covers
+    // less than its bill, and units no voided receipt paid: a bill of a split whose receipt is
+    // filed where this terminal does not read paid them. (A choice for this bill covers all of
+    // it; an order recalled whole and changed since holds the new lines alone.)
+    if (standing.isEmpty() && !voided.isEmpty() && !noPaymentOn(rest, half)) {
+        QHash<QString, qint64> unpaid = unitsOf(rest.items);
+        for (const Receipt &receipt : std::as_const(voided))
+            takeUnits(unpaid, unitsOf(receipt));
+        const double held = rest.cashReceived - rest.change + rest.credit + rest.emoney +
+                            rest.coupon + rest.accountReceivable;
+        if (unitCount(unpaid) > 0 && held + half < order.totalAmount) {
+            qCWarning(lcApplication).noquote()
+                << "the standing receipts of order" << orderSequenceText(order.orderCode)
+                << "cannot be told: a payment of" << held << "beside" << unitCount(unpaid)
+                << "units no receipt read paid";
+            PaidBefore untold = none;
+            untold.unknown = true;
+            untold.elsewhere = true;
+            return untold;
         }
     }
     // The guests of the bill left: those of the voided bills it is made of, the last first.

@@ -111,8 +111,7 @@ QCoro::Task<> PaymentBloc::checkBills(Emitter &emit)
         co_return;
     if (refused) {
         const SettlementHolder holder = settlementHolder(emit);
-        const bool finished =
-            co_await holder.afterRefusal(*refused, m_orders.front(), m_orders);
+        const bool finished = co_await holder.afterRefusal(*refused, m_orders.front(), m_orders);
         if (finished)
             co_return;
     }

@@ -30,41 +30,40 @@ void PaymentBloc::registerEPaymentHandlers()
         emit(std::move(closed));
         co_return;
     });
-    on<CheckEPaymentStatusRequest>(
-        [this](const CheckEPaymentStatusRequest &e, Emitter &emit) -> QCoro::Task<> {
-            const PromotionPtr promotion = e.promotion;
-            if (!promotion || !m_statusPoll.begin(promotion.get()))
-                co_return;
-            std::optional<EPaymentInformation> information;
-            try {
-                PaymentRepository repository;
-                information = co_await repository.getEPaymentStatus(
-                    *promotion, m_posInformation, currentOrder(), e.type,
-                    m_statusPoll.showsFailures());
-            } catch (const std::exception &error) {
-                // Shown by the REST client the first time; the next poll asks again.
-                qCWarning(lcApplication).noquote() << "e-payment status failed:" << error.what();
-                if (!isClosed())
-                    m_statusPoll.finished(promotion.get(), true);
-                co_return;
-            }
-            if (isClosed())
-                co_return;
-            m_statusPoll.finished(promotion.get(), false);
-            if (!information)
-                co_return;
-            switch (e_payment_steps::statusOf(information)) {
-            case e_payment_steps::Status::Paid:
-                promotion->isPaid = true;
-                emit(makeState<SuccessPaymentEmoneyState>());
-                break;
-            case e_payment_steps::Status::Expired:
-                emit(makeState<EPaymentQRCodeExpired>());
-                break;
-            case e_payment_steps::Status::Pending:
-                break;
-            }
-        });
+    on<CheckEPaymentStatusRequest>([this](const CheckEPaymentStatusRequest &e,
+                                          Emitter &emit) -> QCoro::Task<> {
+        const PromotionPtr promotion = e.promotion;
+        if (!promotion || !m_statusPoll.begin(promotion.get()))
+            co_return;
+        std::optional<EPaymentInformation> information;
+        try {
+            PaymentRepository repository;
+            information = co_await repository.getEPaymentStatus(
+                *promotion, m_posInformation, currentOrder(), e.type, m_statusPoll.showsFailures());
+        } catch (const std::exception &error) {
+            // Shown by the REST client the first time; the next poll asks again.
+            qCWarning(lcApplication).noquote() << "e-payment status failed:" << error.what();
+            if (!isClosed())
+                m_statusPoll.finished(promotion.get(), true);
+            co_return;
+        }
+        if (isClosed())
+            co_return;
+        m_statusPoll.finished(promotion.get(), false);
+        if (!information)
+            co_return;
+        switch (e_payment_steps::statusOf(information)) {
+        case e_payment_steps::Status::Paid:
+            promotion->isPaid = true;
+            emit(makeState<SuccessPaymentEmoneyState>());
+            break;
+        case e_payment_steps::Status::Expired:
+            emit(makeState<EPaymentQRCodeExpired>());
+            break;
+        case e_payment_steps::Status::Pending:
+            break;
+        }
+    });
     on<EPaymentRequestSuccess>(
         [this](const EPaymentRequestSuccess &e, Emitter &emit) -> QCoro::Task<> {
             if (e.promotion)

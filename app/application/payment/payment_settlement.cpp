@@ -186,7 +186,8 @@ void PaymentBloc::registerSettlementHandlers()
         }
         // Written back as the server holds the order: beside receipts that stand, its guests and
         // their payment rows stay, with this bill's choices added. The check prints this bill.
-        QCoro::Task<> saving = saveOrderForCheck(m_paidBefore.onTheServer(currentOrder().clone(), decimalPlaces()));
+        QCoro::Task<> saving =
+            saveOrderForCheck(m_paidBefore.onTheServer(currentOrder().clone(), decimalPlaces()));
         keep(markReservationForCheck(currentOrder().clone()));
         std::optional<PrinterSettings> printer;
         QString printerProblem;

@@ -1360,7 +1360,8 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
 }
 
 // The other bill's receipt filed under a terminal the handheld does not read (POS 03): the
-// handheld cannot tell what is still due, says so when the bill is to be paid, and takes nothing.
+// handheld cannot tell what is still due, says that the terminal that took the order's other
+// bills settles it when the bill is to be paid, and takes nothing.
 TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTakesNothing)
 {
     const Split made = recalledAtTheTill(HandheldRecallCase{"Kept_CashRecalled", "kept", false});
@@ -1385,7 +1386,10 @@ TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTake
     ASSERT_NE(check, nullptr);
     ASSERT_TRUE(waitUntil([&] { return settled(check->orderDetailBloc()); }));
     ASSERT_TRUE(tap(QStringLiteral("action.printCheck")));
-    ASSERT_NE(waitForDialog(PaidBefore::unknownMessage()), nullptr) << dialogsSaid();
+    ASSERT_NE(
+        waitForDialog(brevane::tr(QStringLiteral("clientNotification.standingReceiptsElsewhere"))),
+        nullptr)
+        << dialogsSaid();
     closeAlerts();
     ASSERT_TRUE(waitUntil([&] { return settled(check->orderDetailBloc()); }));
     pumpEvents(300);
@@ -1403,7 +1407,10 @@ TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTake
     printer.clear();
     if (payment->finishButton()->isEnabled())
         tap(QStringLiteral("action.finish"));
-    ASSERT_NE(waitForDialog(PaidBefore::unknownMessage()), nullptr) << dialogsSaid();
+    ASSERT_NE(
+        waitForDialog(brevane::tr(QStringLiteral("clientNotification.standingReceiptsElsewhere"))),
+        nullptr)
+        << dialogsSaid();
     pumpEvents(300);
     EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
     closeAlerts();

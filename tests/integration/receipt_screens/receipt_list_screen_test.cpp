@@ -712,7 +712,9 @@ TEST_P(RecallOfEachReceipt, TheOtherReceiptKeepsItsPaymentAndTheDueIsTheRecalled
     }
     EXPECT_EQ(cards, cardStays ? 1 : 0) << reopened.value("promotions", Json()).dump();
     EXPECT_EQ(reopened.value("credit", -1.0), cardStays ? 60000 : 0);
-    EXPECT_EQ(reopened.value("cash_received", -1.0), cardStays ? 0 : 33000);
+    // The cash bill's cash as a server keeps it: handed over, and what it kept.
+    EXPECT_EQ(reopened.value("cash_received", -1.0), cardStays ? 0 : 50000);
+    EXPECT_EQ(reopened.value("cash", -1.0), cardStays ? 0 : 33000);
 
     // The payment screen of the reopened order: the other bill paid, the recalled one due.
     ASSERT_TRUE(alertTexts().isEmpty()) << alertTexts().join(u'|').toStdString();
