@@ -2,8 +2,8 @@
 
 #include "app/application/settlement/settlement_gate.h"
 #include "app/core/logger.h"
-#include "app/view_desktop/screens/top/top_screen.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -83,7 +83,9 @@ SignalClose::~SignalClose()
 void SignalClose::closeProgram()
 {
     SettlementGate::saveBeforeClose();
-    TopScreen::exitApplication();
+    // The event loop the host program runs ends; the host then releases the frame of either
+    // layout as at any close.
+    QCoreApplication::exit(0);
 }
 
 void SignalClose::onSignal()

@@ -7,8 +7,9 @@ class QSocketNotifier;
 namespace brevane {
 
 // Ends the program on SIGTERM (a system shutdown, `kill`) and SIGINT (Ctrl+C) as "Exit Pos"
-// does: the settlement record's last write to the local store (SettlementGate::saveBeforeClose),
-// then the event loop quits and the frame goes as at any close. The signal handler only writes a
+// does, on either layout and without reaching into one: the settlement record's last write to
+// the local store (SettlementGate::saveBeforeClose), then the application's event loop quits and
+// the host program releases the frame as at any close. The signal handler only writes a
 // byte to a socket pair; the close runs on the UI thread when the event loop reads it. One at a
 // time; its end gives the signals back to the handlers they had. Does nothing where the platform
 // has no such signals.
@@ -21,7 +22,7 @@ public:
     SignalClose &operator=(const SignalClose &) = delete;
 
     // The close the signals run: what the local store has not taken is written, then the
-    // program ends as "Exit Pos" ends it.
+    // application's event loop ends (QCoreApplication::exit(0)), as "Exit Pos" ends it.
     static void closeProgram();
 
 private:

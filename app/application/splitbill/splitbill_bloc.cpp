@@ -116,7 +116,8 @@ SplitbillState SplitbillBloc::current(StateLoading loading) const
                           .mainOrder = m_main,
                           .indexSelected = m_selected,
                           .decimalPlaces = m_decimalPlaces,
-                          .table = m_table};
+                          .table = m_table,
+                          .readFailed = m_readFailed};
 }
 
 bool SplitbillBloc::hasSelection() const
@@ -128,7 +129,8 @@ QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
 {
     emit(current(StateLoading::idle));
     Order loaded;
-    // The alert of an answer the REST client did not report; empty when the read succeeded.
+    bool read = false;
+    // The alert of an answer the REST client did not report.
     QString unreadKey;
     try {
         ScopedBusy busy(QStringLiteral("Fetching Order..."));
@@ -137,11 +139,11 @@ QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
                               {QStringLiteral("open_date"), event.openDate},
                               {QStringLiteral("order_sequence"), event.orderSequence}};
         loaded = co_await repository.loadOrderWithMergeItem(key);
+        read = true;
     } catch (const ApiException &e) {
-        // The REST client has shown the failure; the main bill stays empty.
+        // The REST client has shown the failure.
         qCWarning(lcApplication).noquote()
             << "Split bill: the order could not be loaded:" << e.what();
-        co_return;
     } catch (const DecodeError &e) {
         // An order that came but does not decode was not reported by the REST client: said once
         // here, as the floor and the order screen say it, and nothing of it is taken.
@@ -154,8 +156,15 @@ QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
             << "Split bill: the order could not be read:" << e.what();
         unreadKey = QStringLiteral("apiError.common");
     }
-    if (!unreadKey.isEmpty()) {
-        co_await UserNotifier::instance().showAlert(brevane::tr(unreadKey));
+    if (!read) {
+        // The bills stay as they were split (a retry that reads the same lines keeps them), but
+        // none of them is the order as it is: they are not shown or paid until a read succeeds.
+        if (emit.isDone())
+            co_return;
+        m_readFailed = true;
+        emit(current(StateLoading::loadedAndCloseLoading));
+        if (!unreadKey.isEmpty())
+            co_await UserNotifier::instance().showAlert(brevane::tr(unreadKey));
         co_return;
     }
     if (emit.isDone())
@@ -170,6 +179,7 @@ QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
         m_subs.clear();
         m_selected = -1;
         m_orderLoaded = false;
+        m_readFailed = true;
         emit(current(StateLoading::loadedAndCloseLoading));
         co_await UserNotifier::instance().showAlert(paid.alert());
         co_return;
@@ -201,6 +211,7 @@ QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
         for (const Order &sub : std::as_const(m_subs))
             bills.append(&sub);
         if (splitLineTally(bills) == splitLineTally({&loaded})) {
+            m_readFailed = false;
             emit(current(StateLoading::loadedAndCloseLoading));
             co_return;
         }
@@ -209,6 +220,7 @@ QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
     }
     m_main = std::move(loaded);
     m_orderLoaded = true;
+    m_readFailed = false;
     emit(current(StateLoading::loadedAndCloseLoading));
 }
 

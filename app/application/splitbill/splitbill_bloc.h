@@ -21,6 +21,8 @@ public:
 
     // Whether the order has been loaded with its keys.
     bool isOrderLoaded() const { return m_orderLoaded; }
+    // Whether the last read of the order failed (see SplitbillState::readFailed).
+    bool readFailed() const { return m_readFailed; }
 
 private:
     QCoro::Task<> init(InitOrderRequest event, Emitter &emit);
@@ -45,6 +47,7 @@ private:
     int m_decimalPlaces;
     Table m_table;
     bool m_orderLoaded = false;
+    bool m_readFailed = false;
 };
 
 } // namespace brevane

@@ -10,7 +10,8 @@
 namespace brevane {
 
 // Loads the order to split as the main bill. Once loaded, reads it again: the bills stay as
-// they are while they hold exactly the order's lines, else the split starts again.
+// they are while they hold exactly the order's lines, else the split starts again. A read that
+// fails marks the state `readFailed` until one succeeds (the screen's retry sends this again).
 struct InitOrderRequest
 {
     QString orderSequence;

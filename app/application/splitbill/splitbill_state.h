@@ -9,8 +9,9 @@
 namespace brevane {
 
 // One split in progress: what is left of the loaded order (the main bill) and the sub-bills cut
-// from it, newest first. States compare over the loading mark and the bills only, so a state
-// whose selection alone changed reaches the screen because an `idle` state comes between.
+// from it, newest first. States compare over the loading mark, the read mark and the bills only,
+// so a state whose selection alone changed reaches the screen because an `idle` state comes
+// between.
 struct SplitbillState
 {
     StateLoading loading = StateLoading::idle;
@@ -20,11 +21,15 @@ struct SplitbillState
     int indexSelected = -1;
     int decimalPlaces = 0;
     Table table;
+    // The last read of the order failed, or could not tell which of its receipts stand: the
+    // bills are not the order as it is, so none of their figures is shown and nothing is paid
+    // until a read succeeds.
+    bool readFailed = false;
 
     bool operator==(const SplitbillState &other) const
     {
-        return loading == other.loading && mainOrder == other.mainOrder &&
-               subOrders == other.subOrders;
+        return loading == other.loading && readFailed == other.readFailed &&
+               mainOrder == other.mainOrder && subOrders == other.subOrders;
     }
 };
 

@@ -203,6 +203,115 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// The order's receipt lists cannot be read (the store server fails them): which receipts of the
+// order stand cannot be told. The order screen's check prints nothing and says why, once; the
+// split-bill screen shows none of the bill, splits and pays nothing and says why, once, and its
+// retry, once the lists can be read, offers the recalled bill alone.
+class RecalledRestUntold : public RecalledRest
+{
+protected:
+    void receiptListsFail()
+    {
+        terminal.server.setFault("GET", "/pos/receipts/", RouteFault::error(500, "internalError"));
+    }
+    // One alert open, saying the standing receipts cannot be told; closed.
+    void expectTheUntoldAlertOnce()
+    {
+        ASSERT_TRUE(waitUntil([] { return alerts() > 0; })) << "nothing said";
+        pumpEvents(300);
+        EXPECT_EQ(dialogTexts(), QStringList{PaidBefore::unknownMessage()});
+        dismissAlerts();
+    }
+};
+
+TEST_P(RecalledRestUntold, NeitherPrintCheckNorTheSplitBillScreenTakesAnything)
+{
+    const RecalledRestCase c = GetParam();
+    recallForm(c.recallForm);
+    ASSERT_TRUE(splitOnPayment(2, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}}))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
+    const std::vector<Json> split = hall3Paid();
+    ASSERT_EQ(split.size(), 2u);
+    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
+    const Json recalled = byCard(split[0]) == c.cardRecalled ? split[0] : split[1];
+    const Json other = byCard(split[0]) == c.cardRecalled ? split[1] : split[0];
+    OrdersScreen *order = recall(recalled.value("check_number", qint64(0)), 2);
+    ASSERT_NE(order, nullptr) << dialogTexts().join("|").toStdString();
+    const Json held = hall3();
+
+    // The order screen's check.
+    papersPrintTheirAmounts();
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    printer.clear();
+    terminal.server.requests().clear();
+    receiptListsFail();
+    ASSERT_TRUE(tap(QStringLiteral("orderCheckButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_NO_FATAL_FAILURE(expectTheUntoldAlertOnce());
+    ASSERT_TRUE(waitUntil([&] { return order->tableBloc().runningHandlers() == 0; }));
+    pumpEvents(300);
+    EXPECT_TRUE(printer.jobs().empty()) << "a check printed";
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+
+    // The split-bill screen, opened from the payment screen of the rest while the lists can be
+    // read, and failing as the split-bill screen reads them.
+    terminal.server.clearFaults();
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }));
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("splitBillButton")) != nullptr; }));
+    pumpEvents(50);
+    receiptListsFail();
+    ASSERT_TRUE(tap(QStringLiteral("splitBillButton")));
+    ASSERT_TRUE(waitForRoute(Routes::splitBill, 10000)) << dialogTexts().join("|").toStdString();
+    SplitbillContent *screen = page<SplitbillScreen>()->content();
+    ASSERT_NO_FATAL_FAILURE(expectTheUntoldAlertOnce());
+    ASSERT_TRUE(waitUntil([&] { return screen->split().runningHandlers() == 0; }));
+    pumpEvents(50);
+    EXPECT_TRUE(screen->split().readFailed());
+    ASSERT_NE(screen->retryButton(), nullptr);
+    EXPECT_TRUE(screen->retryButton()->isVisible());
+    EXPECT_EQ(find(QStringLiteral("splitMainReceipt")), nullptr) << "the bill's figures";
+    EXPECT_EQ(find(QStringLiteral("splitSummary")), nullptr) << "the bills' summary";
+    EXPECT_EQ(find(QStringLiteral("splitNewButton")), nullptr);
+    EXPECT_TRUE(screen->payWrapper()->isDisable());
+    // Pay, tapped as staff may try.
+    click(find(QStringLiteral("orderPaymentButton")));
+    pumpEvents(300);
+    EXPECT_EQ(topRoute(), Routes::splitBill);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+    for (const char *route : {"/api/pos/table-payment/", kRestSplitPayment, kRestCheckSave,
+                              "/api/pos/submit-checkbill/"})
+        EXPECT_EQ(terminal.server.requests().count("POST", route), 0u) << route;
+    EXPECT_EQ(hall3(), held) << "the order on the server as it was";
+    EXPECT_EQ(hall3Paid().size(), 1u);
+
+    // The lists read again: the retry offers the recalled bill alone.
+    terminal.server.clearFaults();
+    click(screen->retryButton());
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->split().runningHandlers() == 0 && !screen->split().readFailed();
+    })) << dialogTexts().join("|").toStdString();
+    pumpEvents(50);
+    EXPECT_FALSE(screen->retryButton()->isVisible());
+    EXPECT_NE(find(QStringLiteral("splitMainReceipt")), nullptr);
+    const Order main = screen->split().state().mainOrder;
+    ASSERT_EQ(main.items.size(), 1);
+    EXPECT_EQ(main.items[0].menuCode.toStdString(),
+              recalled.value("items", Json::array())[0].value("menu_code", std::string()));
+    EXPECT_EQ(main.guest, recalled.value("guest", qint64(0)));
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecalledRest, RecalledRestUntold,
+    ::testing::Values(RecalledRestCase{"Untold_Kept_CashBill", "kept", false, false},
+                      RecalledRestCase{"Untold_ClearedAll_CardBill", "cleared-all", true, false}),
+    [](const ::testing::TestParamInfo<RecalledRestCase> &info) {
+        return std::string(info.param.name);
+    });
+
 class RecalledRestSplit : public RecalledRest
 {
 };

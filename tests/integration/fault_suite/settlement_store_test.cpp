@@ -14,7 +14,6 @@
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/startup/signal_close.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
-#include "app/view_desktop/screens/top/top_screen.h"
 #include "tests/support/fault_proxy.h"
 
 #include <QElapsedTimer>
@@ -24,6 +23,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace brevane;
@@ -379,13 +379,57 @@ INSTANTIATE_TEST_SUITE_P(Store, HeldStoreCells,
 // A forget the held store refused, the store then let go and the till ended at once by a signal
 // (a system shutdown's SIGTERM, Ctrl+C's SIGINT): the program closes as at "Exit Pos", writing the
 // forget first, and after the restart the paid table is offered for cleaning with nothing printed
-// again.
+// again. The signal ends a child of this process that carries the till as it is, so a signal the
+// program does not handle ends that child, and the cell says so, rather than the suite.
 class SignalEndCells : public StoreCells, public ::testing::WithParamInterface<int>
 {
 protected:
-    ~SignalEndCells() override
+    // How the child ended: its exit status, or the signal that ended it.
+    struct ChildEnd
     {
-        TopScreen::setExitHook([] {});
+        bool ended = false;
+        std::optional<int> exitStatus;
+        std::optional<int> signal;
+    };
+
+    // The till, forked as it is, installs the program's own handling of the signals (as its
+    // start-up does), is sent `signal` and runs the application's event loop until something
+    // ends it; the child's exit status is that of the loop.
+    static ChildEnd endChildBySignal(int signal)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int status = 1;
+            {
+                SignalClose closeOnSignals;
+                if (::kill(::getpid(), signal) == 0)
+                    status = QCoreApplication::exec();
+            }
+            ::_exit(status);
+        }
+        ChildEnd end;
+        if (child < 0)
+            return end;
+        // The parent turns no event loop meanwhile: whatever the store holds afterwards was
+        // written by the child.
+        int status = 0;
+        QElapsedTimer waited;
+        waited.start();
+        pid_t done = 0;
+        // A bound for a program that never closes, not a condition of the cell.
+        while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && waited.elapsed() < 60000)
+            ::usleep(5000);
+        if (done != child) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return end;
+        }
+        end.ended = true;
+        if (WIFEXITED(status))
+            end.exitStatus = WEXITSTATUS(status);
+        if (WIFSIGNALED(status))
+            end.signal = WTERMSIG(status);
+        return end;
     }
 };
 
@@ -393,16 +437,14 @@ TEST_P(SignalEndCells, ARefusedForgetIsWrittenWhenTheTillIsEndedBySignal)
 {
     ASSERT_NO_FATAL_FAILURE(hall3PaidWithItsReplyLost());
     ASSERT_NO_FATAL_FAILURE(hall3FinishedWhileTheStoreIsHeld());
-    // The program's own handling of the signals, as its start-up installs it; the rig's "Exit
-    // Pos" ends nothing, and tells what the store held when it was called.
-    SignalClose closeOnSignals;
-    std::optional<int> storedAtExit;
-    TopScreen::setExitHook([&storedAtExit] { storedAtExit = storedRecords(); });
     freeStore();
-    ASSERT_EQ(::kill(::getpid(), GetParam()), 0);
-    ASSERT_TRUE(waitUntil([&] { return storedAtExit.has_value(); }, 10000))
-        << "the program was not closed as at Exit Pos";
-    EXPECT_EQ(*storedAtExit, 0) << "the forget was not written before the program ended";
+    ASSERT_EQ(storedRecords(), 1) << "the forget is still to be written";
+    const ChildEnd end = endChildBySignal(GetParam());
+    ASSERT_TRUE(end.ended) << "the program was not closed";
+    ASSERT_FALSE(end.signal.has_value())
+        << "the program died of signal " << end.signal.value_or(0) << " instead of closing";
+    EXPECT_EQ(end.exitStatus, 0) << "the program's event loop did not end as at Exit Pos";
+    EXPECT_EQ(storedRecords(), 0) << "the forget was not written before the program ended";
 
     // The program ends (its frame goes) and starts again: a tap on the paid table offers the
     // cleaning, with no second receipt and no drawer.

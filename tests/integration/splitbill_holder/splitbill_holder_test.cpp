@@ -163,7 +163,7 @@ TEST_F(SplitbillHolderTest, ACustomerWithoutAProfileIsDropped)
     EXPECT_FALSE(state().mainOrder.customer);
 }
 
-TEST_F(SplitbillHolderTest, AFailedLoadLeavesAnEmptyMainBillAndNoOverlay)
+TEST_F(SplitbillHolderTest, AFailedLoadIsMarkedAsNotReadUntilAReadSucceeds)
 {
     UnconnectablePort closed;
     struct Case
@@ -198,8 +198,9 @@ TEST_F(SplitbillHolderTest, AFailedLoadLeavesAnEmptyMainBillAndNoOverlay)
         notifier.events.clear();
         marks.clear();
         load();
-        EXPECT_TRUE(marks.empty());
-        EXPECT_EQ(state().loading, StateLoading::idle);
+        ASSERT_FALSE(marks.empty());
+        EXPECT_EQ(marks.back(), "loadedAndCloseLoading");
+        EXPECT_TRUE(state().readFailed) << "the screen is told the read failed";
         EXPECT_FALSE(holder->isOrderLoaded());
         EXPECT_TRUE(state().mainOrder.items.isEmpty());
         QStringList expected{"busy:Fetching Order...", "done:Fetching Order..."};
@@ -210,6 +211,12 @@ TEST_F(SplitbillHolderTest, AFailedLoadLeavesAnEmptyMainBillAndNoOverlay)
                   c.onErrorStream ? 1u : 0u);
         server.clearFaults();
     }
+    // Read again once the order can be read: the mark goes with the failure.
+    settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = server.baseUrl(); });
+    load();
+    EXPECT_FALSE(state().readFailed);
+    EXPECT_TRUE(holder->isOrderLoaded());
+    EXPECT_FALSE(state().mainOrder.items.isEmpty());
 }
 
 TEST_F(SplitbillHolderTest, NewSubBillsTakeOneGuestAndComeFirst)

@@ -1,5 +1,7 @@
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/application/splitbill/splitbill_bloc.h"
+#include "app/core/translator.h"
+#include "app/ui_kit/text_element.h"
 #include "app/view_desktop/dialogs/dialog_service.h"
 #include "app/view_desktop/screens/splitbill_screen/split_quantity_keypad.h"
 #include "app/view_desktop/screens/splitbill_screen/splitbill_content.h"
@@ -103,6 +105,34 @@ protected:
         for (const OrderItem &line : order.items)
             out << line.quantity;
         return out;
+    }
+    // The texts on screen now (labels, texts and buttons that are visible).
+    static QStringList shownTexts(QWidget *root)
+    {
+        QStringList texts;
+        for (const TextElement *text : root->findChildren<TextElement *>()) {
+            if (text->isVisible())
+                texts << text->text();
+        }
+        for (const QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+            if (button->isVisible())
+                texts << button->text();
+        }
+        return texts;
+    }
+    // After a read that failed: the retry, and no sub-total, guests or line of any bill; nothing
+    // to pay.
+    void expectNoFiguresButTheRetry(SplitbillContent *c)
+    {
+        ASSERT_NE(c->retryButton(), nullptr);
+        EXPECT_TRUE(c->retryButton()->isVisible());
+        const QString shown = shownTexts(c).join(u'|');
+        for (const char *key : {"payment.subTotal", "guest", "title.mainReceipt"})
+            EXPECT_FALSE(shown.contains(brevane::tr(QString::fromLatin1(key))))
+                << key << ": " << shown.toStdString();
+        EXPECT_FALSE(c->canPay());
+        EXPECT_FALSE(c->payButton()->isEnabled());
+        EXPECT_TRUE(c->payWrapper()->isDisable());
     }
     bool onlyReads()
     {
@@ -264,21 +294,76 @@ TEST_F(SplitbillScreenTest, ASingleUnitOrderOffersNoMoveAndNoNewReceipt)
     EXPECT_EQ(c->newButton(), nullptr);
 }
 
-TEST_F(SplitbillScreenTest, AFailedLoadShowsAnEmptyReceiptThatCannotBePaid)
+// A read of the order that failed shows none of the bills' figures (no sub-total, no guests, no
+// lines) and nothing can be paid; the screen offers its retry, which reads the order again.
+struct FailedReadCase
 {
-    terminal.server.setFault("GET", "/pos/order/", RouteFault::error(500, "serverError"));
+    const char *name;
+    RouteFault fault;
+};
+
+void PrintTo(const FailedReadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SplitbillFailedRead : public SplitbillScreenTest,
+                            public ::testing::WithParamInterface<FailedReadCase>
+{
+};
+
+TEST_P(SplitbillFailedRead, ShowsNoFiguresAndOffersItsRetry)
+{
+    terminal.server.setFault("GET", "/pos/order/", GetParam().fault);
     SplitbillContent *c = open();
     ASSERT_NE(c, nullptr);
-    EXPECT_TRUE(c->split().state().mainOrder.items.isEmpty());
-    EXPECT_TRUE(c->mainMoveCells().isEmpty());
-    EXPECT_EQ(c->newButton(), nullptr);
-    EXPECT_FALSE(c->canPay());
-    EXPECT_FALSE(c->payButton()->isEnabled());
-    EXPECT_TRUE(c->payWrapper()->isDisable());
-    EXPECT_EQ(terminal.errors.waitFor(1).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(expectNoFiguresButTheRetry(c));
+    takeAlert();
     c->payWrapper()->tap();
     pumpEvents(20);
     EXPECT_NE(navigator->routeStack().last(), Routes::payment);
+
+    terminal.server.clearFaults();
+    click(c->retryButton());
+    settle(c);
+    EXPECT_FALSE(c->retryButton()->isVisible());
+    EXPECT_TRUE(shownTexts(c).join(u'|').contains(brevane::tr(QStringLiteral("payment.subTotal"))));
+    EXPECT_EQ(c->split().state().mainOrder.guest, 3);
+    EXPECT_TRUE(c->canPay());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Read, SplitbillFailedRead,
+    ::testing::Values(FailedReadCase{"ServerError", RouteFault::error(500, "serverError")},
+                      FailedReadCase{"Unreadable", RouteFault::reply(200, Json{{"result", "x"}})}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Back from the payment the read fails: the split made is not shown while the order cannot be
+// read; the retry that reads it unchanged shows the split as it was.
+TEST_F(SplitbillScreenTest, AReadFailingBackFromThePaymentHidesTheSplitUntilTheRetry)
+{
+    SplitbillContent *c = open();
+    ASSERT_NE(c, nullptr);
+    c->newButton()->click();
+    settle(c);
+    click(c->mainMoveCells()[1]->oneStepButton());
+    settle(c);
+    c->payWrapper()->tap();
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeStack().last() == Routes::payment; }));
+    terminal.server.setFault("GET", "/pos/order/", RouteFault::error(500, "serverError"));
+    navigator->pop();
+    ASSERT_TRUE(waitUntil([&] { return c->split().readFailed(); }));
+    settle(c);
+    ASSERT_NO_FATAL_FAILURE(expectNoFiguresButTheRetry(c));
+
+    terminal.server.clearFaults();
+    click(c->retryButton());
+    settle(c);
+    EXPECT_FALSE(c->retryButton()->isVisible());
+    ASSERT_EQ(c->cards().size(), 1) << "the order is unchanged: the split stays";
+    EXPECT_TRUE(c->cards()[0]->isVisible());
+    EXPECT_EQ(quantities(c->split().state().subOrders[0]), (QList<qint64>{1}));
+    EXPECT_TRUE(c->canPay());
 }
 
 TEST_F(SplitbillScreenTest, PayOpensThePaymentWithTheSubReceiptsFirst)

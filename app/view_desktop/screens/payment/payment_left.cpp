@@ -2,11 +2,10 @@
 
 #include "app/application/payment/payment_bloc.h"
 #include "app/core/translator.h"
-#include "app/widgets/noto_sans_text.h"
+#include "app/widgets/buttons/retry_button.h"
 #include "app/widgets/promotion/category_promotion_widget.h"
 #include "app/widgets/window_helper.h"
 
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScroller>
 #include <QVBoxLayout>
@@ -70,11 +69,7 @@ void PaymentLeft::refresh()
     if (holds_alternative<FetchCategoryPromotionsFailure>(state)) {
         clear();
         // The opening's alert has been shown; the cashier may try again or go back.
-        m_retry = new QPushButton(brevane::tr(QStringLiteral("action.retry")), m_content);
-        m_retry->setObjectName(QStringLiteral("payment_retry_button"));
-        m_retry->setFont(NotoSansText::font(WindowHelper::adaptiveSizePro(16), 700));
-        m_retry->setMinimumHeight(WindowHelper::adaptiveSize(60));
-        m_retry->setCursor(Qt::PointingHandCursor);
+        m_retry = new RetryButton(QStringLiteral("payment_retry_button"), m_content);
         connect(m_retry, &QPushButton::clicked, this, [this] { requestOpening(); });
         m_column->insertWidget(0, m_retry);
         return;

@@ -13,6 +13,7 @@
 #include "app/view_desktop/shell/route_generator.h"
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/common_button_widget.h"
+#include "app/widgets/buttons/retry_button.h"
 #include "app/widgets/header/staff_info_with_time.h"
 #include "app/widgets/keypad/key_button.h"
 #include "app/widgets/navigation/navigator.h"
@@ -130,19 +131,28 @@ SplitbillContent::SplitbillContent(QString orderSequence, QString openDate, Tabl
                                      QStringLiteral("e-money.png"),
                                      QStringLiteral("decoration-1.png"),
                                      brevane::tr(QStringLiteral("title.splitScreen")), false));
-    auto *receipts = new QHBoxLayout;
+    m_retry = new RetryButton(QStringLiteral("splitbill_retry_button"), this);
+    connect(m_retry, &QAbstractButton::clicked, this, [this] {
+        m_split->add(InitOrderRequest{m_orderSequence, m_openDate});
+    });
+    left->addWidget(m_retry);
+    m_receipts = new QWidget(this);
+    auto *receipts = new QHBoxLayout(m_receipts);
+    receipts->setContentsMargins(0, 0, 0, 0);
     receipts->setSpacing(gap);
-    auto *mainScroll = splitScroll(QStringLiteral("splitMainReceipt"), this);
+    auto *mainScroll = splitScroll(QStringLiteral("splitMainReceipt"), m_receipts);
     m_mainPanel = mainScroll;
     receipts->addWidget(mainScroll, 1);
-    auto *line = new QFrame(this);
+    auto *line = new QFrame(m_receipts);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
     receipts->addWidget(line);
-    auto *subScroll = splitScroll(QStringLiteral("splitSubReceipts"), this);
+    auto *subScroll = splitScroll(QStringLiteral("splitSubReceipts"), m_receipts);
     m_subPanel = subScroll;
     receipts->addWidget(subScroll, 1);
-    left->addLayout(receipts, 1);
+    left->addWidget(m_receipts, 1);
+    // Without receipts shown, the retry stands at the top.
+    left->addStretch();
     row->addLayout(left, 1);
 
     // Right: staff and keys, the summary, the pay button and the keypad.
@@ -179,10 +189,16 @@ SplitbillContent::SplitbillContent(QString orderSequence, QString openDate, Tabl
     top->addWidget(setting);
     column->addLayout(top);
 
-    column->addWidget(NotoSansText::createBoldText(brevane::tr(QStringLiteral("payment.summary")),
-                                                   WindowHelper::adaptiveSizePro(16)));
-    m_summaryScroll = splitScroll(QStringLiteral("splitSummary"), right);
-    column->addWidget(m_summaryScroll, 1);
+    m_summaryPanel = new QWidget(right);
+    auto *summary = new QVBoxLayout(m_summaryPanel);
+    summary->setContentsMargins(0, 0, 0, 0);
+    summary->setSpacing(gap);
+    summary->addWidget(NotoSansText::createBoldText(brevane::tr(QStringLiteral("payment.summary")),
+                                                    WindowHelper::adaptiveSizePro(16)));
+    m_summaryScroll = splitScroll(QStringLiteral("splitSummary"), m_summaryPanel);
+    summary->addWidget(m_summaryScroll, 1);
+    column->addWidget(m_summaryPanel, 1);
+    column->addStretch();
 
     m_pay = new CommonButtonWidget(brevane::tr(QStringLiteral("action.pay")),
                                    QStringLiteral("payment.png"), false);
@@ -209,7 +225,7 @@ SplitbillContent::~SplitbillContent()
 bool SplitbillContent::canPay() const
 {
     const SplitbillState &state = m_split->state();
-    if (!m_split->isOrderLoaded() || state.mainOrder.orderCode.is_null())
+    if (state.readFailed || !m_split->isOrderLoaded() || state.mainOrder.orderCode.is_null())
         return false;
     qsizetype lines = state.mainOrder.items.size();
     for (const Order &sub : state.subOrders) {
@@ -223,6 +239,11 @@ bool SplitbillContent::canPay() const
 
 void SplitbillContent::onSplitState()
 {
+    // Bills not read are not shown: no sub-total, guests or lines of them.
+    const bool read = !m_split->state().readFailed;
+    m_retry->setVisible(!read);
+    m_receipts->setVisible(read);
+    m_summaryPanel->setVisible(read);
     rebuildMain();
     rebuildSubs();
     rebuildSummary();

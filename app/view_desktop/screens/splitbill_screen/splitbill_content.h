@@ -26,7 +26,8 @@ class SubReceiptCard;
 // The split-bill screen's content: the main receipt beside the sub-receipts on the left, and on
 // the right the staff and back keys, the summary of every receipt, the pay button and the
 // quantity keypad. It owns the split holder and the keypad holder for its lifetime; everything
-// below the header is drawn again from each split state.
+// below the header is drawn again from each split state. After a read that failed (or could not
+// tell the order's standing receipts) it shows no receipt and no summary, only its retry.
 class SplitbillContent : public QWidget
 {
     Q_OBJECT
@@ -43,6 +44,8 @@ public:
     QList<SubReceiptCard *> cards() const { return m_cards; }
     QAbstractButton *newButton() const { return m_newButton; }
     QAbstractButton *mainGuestButton() const { return m_mainGuest; }
+    // The retry of a read that failed; hidden while the bills are the order as read.
+    QAbstractButton *retryButton() const { return m_retry; }
     CommonButtonWidget *payButton() const { return m_pay; }
     AuthorizeWrapper *payWrapper() const { return m_payWrapper; }
     SplitQuantityKeypad *keypad() const { return m_keypad; }
@@ -72,11 +75,12 @@ private:
     QString m_openDate;
     int m_decimalDigits = 0;
 
+    QWidget *m_receipts = nullptr;
     QWidget *m_mainPanel = nullptr;
     QVBoxLayout *m_mainLayout = nullptr;
     QWidget *m_subPanel = nullptr;
     QVBoxLayout *m_subLayout = nullptr;
-    QWidget *m_summary = nullptr;
+    QWidget *m_summaryPanel = nullptr;
     QScrollArea *m_summaryScroll = nullptr;
     QWidget *m_staffSlot = nullptr;
     StaffInfoWithTime *m_staff = nullptr;
@@ -85,6 +89,7 @@ private:
     QList<SubReceiptCard *> m_cards;
     QAbstractButton *m_newButton = nullptr;
     QAbstractButton *m_mainGuest = nullptr;
+    QAbstractButton *m_retry = nullptr;
     CommonButtonWidget *m_pay = nullptr;
     AuthorizeWrapper *m_payWrapper = nullptr;
     SplitQuantityKeypad *m_keypad = nullptr;
