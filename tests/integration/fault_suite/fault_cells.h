@@ -2,12 +2,14 @@
 
 #include "tests/integration/restaurant_day/day_rig.h"
 
+#include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/payment/order_receipts.h"
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/application/splitbill/splitbill_bloc.h"
 #include "app/application/table_order/table_order_bloc.h"
 #include "app/printing/receipt_config.h"
+#include "app/view_desktop/screens/check_bill_screen/check_bill_screen.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/screens/splitbill_screen/splitbill_content.h"
 #include "app/view_desktop/screens/splitbill_screen/splitbill_screen.h"
@@ -334,6 +336,37 @@ protected:
                    return order && order->tableBloc().order() &&
                           !order->tableBloc().order()->items.isEmpty();
                });
+    }
+    CheckBillBloc *checkBill() const
+    {
+        auto *screen = page<CheckBillScreen>();
+        return screen ? screen->checkBillBloc() : nullptr;
+    }
+    // On the check-bill screen: the Visa card paying what is due, or `cash` keyed; idle.
+    bool checkBillPays(bool byCard, qint64 cash)
+    {
+        CheckBillBloc *bill = checkBill();
+        const auto idle = [&] { return waitUntil([&] { return bill->runningHandlers() == 0; }); };
+        if (byCard) {
+            if (!tap(QStringLiteral("category_promotion_widget_Credit")) ||
+                !waitUntil([] { return find(QStringLiteral("promotion_widget_VISA")); }) || !idle())
+                return false;
+            pumpEvents(50);
+            return tap(QStringLiteral("promotion_widget_VISA")) &&
+                   waitUntil([&] { return !bill->currentOrder().creditPromotions().isEmpty(); }) &&
+                   idle();
+        }
+        if (!tap(QStringLiteral("category_promotion_widget_Cash")) ||
+            !waitUntil([] { return find(QStringLiteral("cash_received")) != nullptr; }) || !idle())
+            return false;
+        pumpEvents(100);
+        for (const QChar digit : QString::number(cash)) {
+            if (!tap(QStringLiteral("caculatorButton_") + digit))
+                return false;
+            pumpEvents(30);
+        }
+        return tap(QStringLiteral("number_apply_button")) &&
+               waitUntil([&] { return bill->cashReceived() == double(cash); }) && idle();
     }
     // From the order screen: the payment screen opened and idle; null when it did not open.
     PaymentBloc *restOnPayment()

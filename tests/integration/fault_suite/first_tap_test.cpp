@@ -42,11 +42,6 @@ protected:
     }
     ~FirstTapAfterAnAlert() override { proxy.clearFaults(); }
 
-    CheckBillBloc *checkBill() const
-    {
-        auto *screen = page<CheckBillScreen>();
-        return screen ? screen->checkBillBloc() : nullptr;
-    }
     // On the check-bill screen with every handler of its holder done.
     bool onCheckBill()
     {

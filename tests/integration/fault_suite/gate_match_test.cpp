@@ -6,9 +6,11 @@
 
 #include "app/application/payment/payment_bloc.h"
 #include "app/application/settlement/settlement_gate.h"
+#include "app/printing/receipt_config.h"
 #include "app/repositories/base_repository/base_pos_repository.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "tests/support/fault_proxy.h"
+#include "tests/support/receipt_marks.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -32,6 +34,10 @@ enum class Cell {
     OwnPaymentUnderAServerClockBehind,
     AnotherTerminalsPaymentTimedBeforeThePost,
     TwoTillsPayTogether,
+    // The store holds the till's payment twice: as timed within its post, and a copy with its
+    // figures and cashier timed five minutes later, listed before it or after it.
+    OwnPaymentWithALaterCopyListedBefore,
+    OwnPaymentWithALaterCopyListedAfter,
 };
 
 constexpr const char *kPayment = "/pos/table-payment/";
@@ -125,6 +131,43 @@ protected:
         EXPECT_TRUE(printer.jobs().isEmpty());
     }
     Json hall3Bill() { return paidInCash(hall3()); }
+    // Hall 3's payment, recorded once, filed once more by the store: a copy with its figures and
+    // cashier, timed five minutes after it, under the number next to it, listed before it
+    // (`before`: the payment moves one number up) or after it. The number of the payment itself.
+    qint64 filedAgainLater(bool before)
+    {
+        const Json sequence = hall3().value("order_sequence", Json());
+        qint64 own = 0;
+        terminal.server.data().updateAll([&](Json &documents) {
+            Json &receipts = documents["receipts"];
+            for (Json &receipt : receipts) {
+                if (receipt.value("order_sequence", Json()) != sequence ||
+                    receipt.value("status", "") != "Normal" || receipt.value("is_deleted", false))
+                    continue;
+                const qint64 number = receipt.value("check_number", qint64(0));
+                const auto numbered = [](Json &r, qint64 n) {
+                    r["check_number"] = n;
+                    r["receipt_number"] = n;
+                    std::string qr = r.value("qr_string", std::string());
+                    r["qr_string"] = qr.substr(0, qr.rfind('/') + 1) + std::to_string(n);
+                };
+                Json copy = receipt;
+                const QDateTime paid = QDateTime::fromString(
+                    QString::fromStdString(receipt.value("time_payment", std::string())),
+                    QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+                copy["time_payment"] =
+                    paid.addSecs(300).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
+                numbered(copy, before ? number : number + 1);
+                if (before)
+                    numbered(receipt, number + 1);
+                own = receipt.value("check_number", qint64(0));
+                receipts.push_back(std::move(copy));
+                return 0;
+            }
+            return 0;
+        });
+        return own;
+    }
     // Another terminal's payment: "This bill was paid at another terminal." once, the floor,
     // nothing printed, no drawer, nothing left waiting.
     void expectPaidElsewhere()
@@ -208,6 +251,43 @@ TEST_P(GateMatchCells, ThePaymentIsTheTillsOnlyWhenTimedWithinItsPost)
         })) << "refused as closed";
         return;
     }
+    case Cell::OwnPaymentWithALaterCopyListedBefore:
+    case Cell::OwnPaymentWithALaterCopyListedAfter: {
+        settings.receipt([](ReceiptConfig::Settings &s) {
+            s.isUseTemplate = true;
+            s.receiptTemplate = markedReceiptTemplate();
+            s.numberOfCopies = 0;
+        });
+        ASSERT_TRUE(hall3OnPayment(kBill));
+        ASSERT_NO_FATAL_FAILURE(paymentFails(Kind::ResetAfter));
+        ASSERT_EQ(hall3Paid().size(), 1u) << "recorded, its reply lost";
+        const qint64 own = filedAgainLater(std::get<Cell>(GetParam()) ==
+                                           Cell::OwnPaymentWithALaterCopyListedBefore);
+        ASSERT_EQ(hall3Paid().size(), 2u);
+        // Paid again: the payment timed within the post is the till's, wherever it is listed;
+        // finished at once under its number, no question.
+        proxy.clearLog();
+        ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+        ASSERT_TRUE(settled([&] { return alerts() > 0 || topRoute() == Routes::table; }));
+        EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(waitForRoute(Routes::table, 10000)) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(printer.waitForJobs(1, 10000));
+        ASSERT_TRUE(printer.waitForIdle(10000));
+        pumpEvents(300);
+        QList<QStringList> receipts;
+        for (const PrinterJob &job : printer.jobs()) {
+            if (!job.rasters.isEmpty())
+                receipts << receiptMarks(job.image());
+        }
+        EXPECT_EQ(
+            receipts,
+            QList<QStringList>{{QStringLiteral("check %1").arg(own, 6, 10, QLatin1Char('0'))}})
+            << "one receipt, the payment's own";
+        EXPECT_EQ(pulses(), 1u) << "the drawer once";
+        EXPECT_EQ(proxy.count("POST", kPayment), 0u) << "nothing posted again";
+        EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(hall3())));
+        return;
+    }
     }
 }
 
@@ -220,6 +300,10 @@ std::string cellName(Cell cell)
         return "Pay_AnotherTerminalsPaymentTimedBeforeThePost";
     case Cell::TwoTillsPayTogether:
         return "Pay_TwoTillsPayTogether";
+    case Cell::OwnPaymentWithALaterCopyListedBefore:
+        return "Pay_OwnPaymentWithALaterCopyListedBefore";
+    case Cell::OwnPaymentWithALaterCopyListedAfter:
+        return "Pay_OwnPaymentWithALaterCopyListedAfter";
     }
     return "Pay_Unknown";
 }
@@ -233,7 +317,9 @@ INSTANTIATE_TEST_SUITE_P(
     Match, GateMatchCells,
     ::testing::Combine(::testing::Values(Cell::OwnPaymentUnderAServerClockBehind,
                                          Cell::AnotherTerminalsPaymentTimedBeforeThePost,
-                                         Cell::TwoTillsPayTogether),
+                                         Cell::TwoTillsPayTogether,
+                                         Cell::OwnPaymentWithALaterCopyListedBefore,
+                                         Cell::OwnPaymentWithALaterCopyListedAfter),
                        ::testing::Values(DateForm::Gmt, DateForm::Offset)),
     [](const ::testing::TestParamInfo<std::tuple<Cell, DateForm>> &info) {
         return cellName(std::get<Cell>(info.param)) + dateFormName(std::get<DateForm>(info.param));

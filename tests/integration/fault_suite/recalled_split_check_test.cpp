@@ -13,6 +13,11 @@
 #include "tests/support/receipt_amounts.h"
 
 #include <algorithm>
+#include "app/application/check_bill/check_bill_bloc.h"
+#include "app/application/settlement/settlement_gate.h"
+#include "tests/support/store_server/order_state.h"
+#include <map>
+#include <set>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -385,6 +390,276 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RecalledRestCase{"SplitRest_Kept", "kept", false, false},
                       RecalledRestCase{"SplitRest_Cleared", "cleared", false, false},
                       RecalledRestCase{"SplitRest_ClearedAll", "cleared-all", false, false}),
+    [](const ::testing::TestParamInfo<RecalledRestCase> &info) {
+        return std::string(info.param.name);
+    });
+
+// Split on the till, the card bill recalled, the payment screen on its rest; meanwhile another
+// terminal sends one more pho to the order. Print check shows the changed bill first; asked again,
+// it prints it and writes the order back with every line the server holds, the new pho too.
+class RecalledRestChanged : public RecalledRest
+{
+};
+
+TEST_P(RecalledRestChanged, PrintCheckWritesBackTheLinesAsLastRead)
+{
+    const RecalledRestCase c = GetParam();
+    recallForm(c.recallForm);
+    ASSERT_TRUE(splitOnPayment(2, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}}))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
+    const std::vector<Json> split = hall3Paid();
+    ASSERT_EQ(split.size(), 2u);
+    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
+    const Json recalled = byCard(split[0]) == c.cardRecalled ? split[0] : split[1];
+    const double due = recalled.value("total_amount", 0.0);
+    ASSERT_NE(recall(recalled.value("check_number", qint64(0)), 2), nullptr)
+        << dialogTexts().join("|").toStdString();
+    PaymentBloc *rest = restOnPayment();
+    ASSERT_NE(rest, nullptr) << dialogTexts().join("|").toStdString();
+    ASSERT_EQ(rest->due(), due);
+
+    // Another terminal (POS 02) sends one more pho.
+    const qint64 sequence = hall3().value("order_sequence", qint64(0));
+    terminal.server.data().updateAll([&](Json &documents) {
+        for (Json &order : documents["orders"]) {
+            if (order.value("order_sequence", qint64(0)) != sequence ||
+                order.value("table_code", "") != "H03")
+                continue;
+            Json pho;
+            for (const Json &line : order["items"]) {
+                if (line.value("menu_code", "") == "F102")
+                    pho = line;
+            }
+            for (const char *key : {"order_turn", "order_line"})
+                pho.erase(key);
+            pho["is_new"] = true;
+            order_state::appendLines(order, Json::array({pho}), "02");
+        }
+        return 0;
+    });
+    const auto linesOf = [](const Json &lines) {
+        std::multiset<std::string> held;
+        for (const Json &line : lines)
+            held.insert(line.value("menu_code", std::string()) + " x" +
+                        std::to_string(line.value("quantity", qint64(0))));
+        return held;
+    };
+    const std::multiset<std::string> held = linesOf(hall3().value("items", Json::array()));
+    ASSERT_EQ(held.size(), 3u);
+
+    // The changed bill first: the rest and the new pho.
+    papersPrintTheirAmounts();
+    printer.clear();
+    terminal.server.requests().clear();
+    ASSERT_TRUE(tap(QStringLiteral("print_check_button")));
+    ASSERT_TRUE(waitUntil([&] { return alerts() > 0 && rest->runningHandlers() == 0; }))
+        << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(rest->due(), due + 60000);
+    EXPECT_EQ(dialogTexts(), QStringList{SettlementGate::changedMessage(rest->strTotal())});
+    EXPECT_EQ(terminal.server.requests().count("POST", kRestCheckSave), 0u);
+    dismissAlerts();
+
+    // Asked again: the check of that bill, and the order written back with all its lines.
+    ASSERT_TRUE(tap(QStringLiteral("print_check_button")));
+    EXPECT_EQ(theCheck(), checkOf(due + 60000, recalled.value("guest", qint64(0))));
+    ASSERT_TRUE(waitUntil([&] { return rest->runningHandlers() == 0; }));
+    const auto saved = terminal.server.requests().matching("POST", kRestCheckSave);
+    ASSERT_EQ(saved.size(), 1u) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(linesOf(saved[0].json().value("items", Json::array())), held);
+    EXPECT_EQ(linesOf(hall3().value("items", Json::array())), held);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(RecalledRest, RecalledRestChanged,
+                         ::testing::Values(RecalledRestCase{
+                             "PrintCheck_Kept_CardBill_AnotherTerminalsPho", "kept", true, false}),
+                         [](const ::testing::TestParamInfo<RecalledRestCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+class RecalledRestSplit : public RecalledRest
+{
+};
+
+// Three lines for three guests, split on the till (the pho for one guest by Visa, the bun cha
+// and the coffee for two in cash), the cash bill recalled. The split-bill screen offers the
+// recalled bill's lines and guests alone; split again and paid, its two bills go as further
+// bills of the split, and the day counts each unit, payment and guest once.
+TEST_P(RecalledRestSplit, SplitsTheRestAlone)
+{
+    const RecalledRestCase c = GetParam();
+    recallForm(c.recallForm);
+    ASSERT_TRUE(splitOnPayment(
+        3, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}, {1, QStringLiteral("D102")}}))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
+    const std::vector<Json> split = hall3Paid();
+    ASSERT_EQ(split.size(), 2u);
+    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
+    const Json recalled = byCard(split[0]) ? split[1] : split[0];
+    const Json other = byCard(split[0]) ? split[0] : split[1];
+    ASSERT_EQ(recalled.value("items", Json::array()).size(), 2u) << recalled.dump();
+    const double salesOfTheSplit = netSales();
+    const qint64 guestsOfTheSplit = guestsOfTheDay();
+    ASSERT_EQ(guestsOfTheSplit, 3);
+
+    ASSERT_NE(recall(recalled.value("check_number", qint64(0)), 3), nullptr)
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }));
+    SplitbillContent *screen = onSplitScreen(2);
+    ASSERT_NE(screen, nullptr) << dialogTexts().join("|").toStdString();
+    const Order main = screen->split().state().mainOrder;
+    QStringList offered;
+    for (const OrderItem &line : main.items)
+        offered << line.menuCode + QLatin1Char('x') + QString::number(line.quantity);
+    EXPECT_EQ(offered, (QStringList{"F103x1", "D102x1"}));
+    EXPECT_EQ(main.guest, recalled.value("guest", qint64(0)));
+    EXPECT_EQ(main.cashReceived, 0);
+    ASSERT_TRUE(firstLineToANewBill(screen, 2)) << dialogTexts().join("|").toStdString();
+    EXPECT_EQ(payment()->paidBefore().total, other.value("total_amount", -1.0));
+
+    printer.clear();
+    terminal.server.requests().clear();
+    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
+    const auto posted = terminal.server.requests().matching("POST", kRestSplitPayment);
+    ASSERT_EQ(posted.size(), 1u) << dialogTexts().join("|").toStdString();
+    ASSERT_EQ(posted[0].status, 200) << posted[0].body;
+    const Json sent = posted[0].json();
+    ASSERT_TRUE(sent.is_array() && sent.size() == 2) << sent.dump();
+
+    // Each unit on one standing receipt, the first split's other receipt as it was.
+    const std::vector<Json> standing = hall3Paid();
+    ASSERT_EQ(standing.size(), 3u);
+    std::map<std::string, qint64> units;
+    for (const Json &receipt : standing) {
+        for (const Json &line : receipt.value("items", Json::array()))
+            units[line.value("menu_code", std::string())] += line.value("quantity", qint64(0));
+    }
+    EXPECT_EQ(units, (std::map<std::string, qint64>{{"D102", 1}, {"F102", 1}, {"F103", 1}}));
+    EXPECT_EQ(std::count(standing.begin(), standing.end(), other), 1);
+    EXPECT_EQ(netSales(), salesOfTheSplit);
+    EXPECT_EQ(guestsOfTheDay(), guestsOfTheSplit);
+    EXPECT_EQ(printedReceipts(printer).size(), 2);
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecalledRest, RecalledRestSplit,
+    ::testing::Values(RecalledRestCase{"SplitRest_Kept", "kept", false, false},
+                      RecalledRestCase{"SplitRest_Cleared", "cleared", false, false},
+                      RecalledRestCase{"SplitRest_ClearedAll", "cleared-all", false, false}),
+    [](const ::testing::TestParamInfo<RecalledRestCase> &info) {
+        return std::string(info.param.name);
+    });
+
+// The same split and recall, the rest split again and checked: the check-bill screen holds its two
+// bills with the other bill's receipt as paid before; paid one after the other, each goes under
+// its check with its own line and nothing of the standing receipt, and the day counts each unit,
+// payment and guest once.
+class RecalledRestSplitChecked : public RecalledRest
+{
+};
+
+TEST_P(RecalledRestSplitChecked, ChecksAndPaysTheBillsOfTheRestAlone)
+{
+    const RecalledRestCase c = GetParam();
+    recallForm(c.recallForm);
+    ASSERT_TRUE(splitOnPayment(
+        3, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}, {1, QStringLiteral("D102")}}))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
+    const std::vector<Json> split = hall3Paid();
+    ASSERT_EQ(split.size(), 2u);
+    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
+    const Json recalled = byCard(split[0]) ? split[1] : split[0];
+    const Json other = byCard(split[0]) ? split[0] : split[1];
+    const double salesOfTheSplit = netSales();
+    const qint64 guestsOfTheSplit = guestsOfTheDay();
+
+    ASSERT_NE(recall(recalled.value("check_number", qint64(0)), 3), nullptr)
+        << dialogTexts().join("|").toStdString();
+    settings.receipt([](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
+    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
+    ASSERT_TRUE(waitForRoute(Routes::payment)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }));
+    ASSERT_TRUE(firstLineToANewBill(onSplitScreen(2), 2)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitUntil([] { return find(QStringLiteral("bill_check_button")) != nullptr; }));
+    pumpEvents(50);
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    printer.clear();
+    ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitForRoute(Routes::checkBill)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(2, kDayWaitMs)) << "the two checks";
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+
+    CheckBillBloc *bills = checkBill();
+    ASSERT_NE(bills, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return bills->runningHandlers() == 0 && bills->orders().size() == 2 &&
+               find(QStringLiteral("category_promotion_widget_Credit")) != nullptr;
+    })) << dialogTexts().join("|").toStdString();
+    pumpEvents(100);
+    EXPECT_EQ(bills->paidBefore().total, other.value("total_amount", -1.0));
+    EXPECT_NE(find(QStringLiteral("paidBefore")), nullptr);
+    QStringList billed;
+    for (const Order &bill : bills->orders()) {
+        for (const OrderItem &line : bill.items)
+            billed << line.menuCode + QLatin1Char('x') + QString::number(line.quantity);
+    }
+    billed.sort();
+    EXPECT_EQ(billed, (QStringList{"D102x1", "F103x1"}));
+
+    // Both bills by card, one after the other.
+    printer.clear();
+    terminal.server.requests().clear();
+    ASSERT_TRUE(checkBillPays(true, 0));
+    ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+    ASSERT_TRUE(waitUntil([&] {
+        return bills->currentOrderIndex() == 1 && bills->runningHandlers() == 0;
+    })) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(checkBillPays(true, 0));
+    ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+    ASSERT_TRUE(waitUntil([&] { return topRoute() == Routes::table || alerts() > 0; }, kDayWaitMs))
+        << topRoute().toStdString();
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitForRoute(Routes::table)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(2, kDayWaitMs));
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    pumpEvents(200);
+
+    const auto posted = terminal.server.requests().matching("POST", kCheckPayment);
+    ASSERT_EQ(posted.size(), 2u);
+    QStringList sent;
+    for (const auto &request : posted) {
+        EXPECT_EQ(request.status, 200) << request.body;
+        for (const Json &line : request.json().value("items", Json::array()))
+            sent << QString::fromStdString(line.value("menu_code", std::string()));
+    }
+    sent.sort();
+    EXPECT_EQ(sent, (QStringList{"D102", "F103"})) << "each bill its own line, nothing paid before";
+    const std::vector<Json> standing = hall3Paid();
+    ASSERT_EQ(standing.size(), 3u);
+    std::map<std::string, qint64> units;
+    for (const Json &receipt : standing) {
+        for (const Json &line : receipt.value("items", Json::array()))
+            units[line.value("menu_code", std::string())] += line.value("quantity", qint64(0));
+    }
+    EXPECT_EQ(units, (std::map<std::string, qint64>{{"D102", 1}, {"F102", 1}, {"F103", 1}}));
+    EXPECT_EQ(std::count(standing.begin(), standing.end(), other), 1);
+    EXPECT_EQ(hall3().value("is_paid", false), true);
+    EXPECT_EQ(netSales(), salesOfTheSplit);
+    EXPECT_EQ(guestsOfTheDay(), guestsOfTheSplit);
+    EXPECT_EQ(printedReceipts(printer).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecalledRest, RecalledRestSplitChecked,
+    ::testing::Values(RecalledRestCase{"CheckSplitRest_Kept", "kept", false, true},
+                      RecalledRestCase{"CheckSplitRest_ClearedAll", "cleared-all", false, true}),
     [](const ::testing::TestParamInfo<RecalledRestCase> &info) {
         return std::string(info.param.name);
     });

@@ -248,37 +248,6 @@ class RecalledSplitCheck : public RecalledSplit,
                            public ::testing::WithParamInterface<CheckedRestCase>
 {
 protected:
-    CheckBillBloc *checkBill() const
-    {
-        auto *screen = page<CheckBillScreen>();
-        return screen ? screen->checkBillBloc() : nullptr;
-    }
-    // On the check-bill screen: the Visa card paying what is due, or `cash` keyed; idle.
-    bool checkBillPays(bool byCard, qint64 cash)
-    {
-        CheckBillBloc *bill = checkBill();
-        const auto idle = [&] { return waitUntil([&] { return bill->runningHandlers() == 0; }); };
-        if (byCard) {
-            if (!tap(QStringLiteral("category_promotion_widget_Credit")) ||
-                !waitUntil([] { return find(QStringLiteral("promotion_widget_VISA")); }) || !idle())
-                return false;
-            pumpEvents(50);
-            return tap(QStringLiteral("promotion_widget_VISA")) &&
-                   waitUntil([&] { return !bill->currentOrder().creditPromotions().isEmpty(); }) &&
-                   idle();
-        }
-        if (!tap(QStringLiteral("category_promotion_widget_Cash")) ||
-            !waitUntil([] { return find(QStringLiteral("cash_received")) != nullptr; }) || !idle())
-            return false;
-        pumpEvents(100);
-        for (const QChar digit : QString::number(cash)) {
-            if (!tap(QStringLiteral("caculatorButton_") + digit))
-                return false;
-            pumpEvents(30);
-        }
-        return tap(QStringLiteral("number_apply_button")) &&
-               waitUntil([&] { return bill->cashReceived() == double(cash); }) && idle();
-    }
     // Hall 3's receipts on the server in status "CheckBill", not deleted.
     std::vector<Json> hall3Checks()
     {
@@ -403,6 +372,160 @@ INSTANTIATE_TEST_SUITE_P(
                         false},
         CheckedRestCase{"CheckRest_FromReceiptList_Cleared_CashBill_RestInCash", "cleared", false,
                         false, true}),
+    [](const ::testing::TestParamInfo<CheckedRestCase> &info) {
+        return std::string(info.param.name);
+    });
+
+// The rest of a recalled split checked here and paid on the check-bill screen, its post lost before
+// it reached the server, on a server that lets each terminal count its own check numbers: the
+// order is POS 02's, and the other bill's receipt stands there under the very number the rest's
+// check carries here. Payment again finds the check still waiting and takes it once: the receipt
+// that stood beside it when the post left is never taken for the post's, so nothing is "paid at
+// another terminal".
+class RecalledSplitCheckLost : public RecalledSplitCheck
+{
+protected:
+    RecalledSplitCheckLost() : proxy(terminal.server.port())
+    {
+        settings.config([&](FileReader::Settings &s) { s.apiBaseUrl = proxy.baseUrl(); });
+        settings.repository([](BasePosRepository::Settings &s) {
+            s.replyTimeout = std::chrono::milliseconds(2500);
+        });
+    }
+    ~RecalledSplitCheckLost() override { proxy.clearFaults(); }
+
+    FaultProxy proxy;
+};
+
+TEST_P(RecalledSplitCheckLost, PaymentAgainTakesTheCheckBesideAReceiptOfItsNumber)
+{
+    const CheckedRestCase c = GetParam();
+    addOwner(terminal.server.data());
+    terminal.server.data().updateAll([&](Json &documents) {
+        documents["recall_payments"] = c.recallForm;
+        documents["check_numbering"] = "per_pos";
+        return 0;
+    });
+    ASSERT_NO_FATAL_FAILURE(splitPaid());
+    std::vector<Json> split = hall3Paid();
+    ASSERT_EQ(split.size(), 2u);
+    std::sort(split.begin(), split.end(), [](const Json &a, const Json &b) {
+        return a.value("check_number", 0) < b.value("check_number", 0);
+    });
+    // The first bill's receipt is recalled here; the second stands, as POS 02's.
+    recalled = split[0];
+    due = recalled.value("total_amount", 0.0);
+    const qint64 sequence = hall3().value("order_sequence", qint64(0));
+    const qint64 standingNumber = split[1].value("check_number", qint64(0));
+    const auto ofTheOrder = [&](const Json &receipt) {
+        return receipt.value("order_sequence", qint64(0)) == sequence;
+    };
+    terminal.server.data().updateAll([&](Json &documents) {
+        for (Json &order : documents["orders"]) {
+            if (order.value("order_sequence", qint64(0)) == sequence)
+                order["pos_code"] = "02";
+        }
+        for (Json &receipt : documents["receipts"]) {
+            if (ofTheOrder(receipt) && receipt.value("check_number", qint64(0)) == standingNumber)
+                receipt["posno"] = "02";
+        }
+        return 0;
+    });
+    ASSERT_NO_FATAL_FAILURE(recallOnTheTill(recalled.value("check_number", qint64(0))));
+
+    // The rest checked on its payment screen, then back to the floor.
+    settings.receipt([](ReceiptConfig::Settings &s) { s.isCheckBillMode = true; });
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    ASSERT_NO_FATAL_FAILURE(restShown());
+    ASSERT_EQ(payment()->paidBefore().receipts.size(), 1);
+    ASSERT_TRUE(tap(QStringLiteral("bill_check_button")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitForRoute(Routes::checkBill)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs)) << "the check";
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    ASSERT_EQ(hall3Checks().size(), 1u);
+    const qint64 check = hall3Checks().front().value("check_number", qint64(0));
+    ASSERT_TRUE(checkBill() && waitUntil([&] { return checkBill()->runningHandlers() == 0; }));
+    ASSERT_TRUE(tap(QStringLiteral("check_bill_back")));
+    ASSERT_TRUE(waitForRoute(Routes::table)) << dialogTexts().join("|").toStdString();
+    // Each terminal counts its own numbers: the check is this till's, and POS 02 gave the
+    // standing receipt the same number.
+    terminal.server.data().updateAll([&](Json &documents) {
+        for (Json &receipt : documents["receipts"]) {
+            if (receipt.value("posno", "") == "01" &&
+                receipt.value("check_number", qint64(0)) == check)
+                ADD_FAILURE() << "POS 01 gave " << check << " already";
+            if (!ofTheOrder(receipt))
+                continue;
+            if (receipt.value("status", "") == "CheckBill") {
+                receipt["posno"] = "01";
+            } else if (receipt.value("check_number", qint64(0)) == standingNumber) {
+                receipt["check_number"] = check;
+                receipt["receipt_number"] = check;
+                other = receipt;
+            }
+        }
+        return 0;
+    });
+    ASSERT_TRUE(other.is_object());
+
+    // The check paid from the receipt list by card, its post lost before the server saw it.
+    ASSERT_TRUE(toTheReceiptList());
+    ASSERT_TRUE(tapReceiptRow(check));
+    pumpEvents(100);
+    ASSERT_TRUE(tap(QStringLiteral("paymentButton")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitForRoute(Routes::checkBill)) << dialogTexts().join("|").toStdString();
+    CheckBillBloc *bill = checkBill();
+    ASSERT_NE(bill, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return bill->runningHandlers() == 0 && bill->total() > 0 &&
+               find(QStringLiteral("category_promotion_widget_Credit")) != nullptr;
+    })) << dialogTexts().join("|").toStdString();
+    ASSERT_EQ(bill->paidBefore().receipts.size(), 1);
+    ASSERT_EQ(bill->due(), due);
+    ASSERT_TRUE(checkBillPays(true, 0));
+    receiptsPrintTheirAmounts();
+    printer.clear();
+    proxy.clearLog();
+    proxy.setFault("POST", "/pos/submit-checkbill/", ProxyFault::of(ProxyFault::Kind::ResetBefore));
+    ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+    ASSERT_TRUE(waitUntil([&] { return alerts() > 0 && !busy(); }))
+        << dialogTexts().join("|").toStdString();
+    pumpEvents(300);
+    EXPECT_EQ(alerts(), 1) << dialogTexts().join("|").toStdString();
+    dismissAlerts();
+    proxy.clearFaults();
+    ASSERT_TRUE(printer.jobs().isEmpty());
+    ASSERT_EQ(hall3Checks().size(), 1u) << "never reached the server";
+
+    // Payment again: the check taken once, printed once, by this till.
+    ASSERT_TRUE(tap(QStringLiteral("payment_button")));
+    ASSERT_TRUE(waitUntil([&] { return topRoute() == Routes::table || alerts() > 0; }, kDayWaitMs))
+        << topRoute().toStdString();
+    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(waitForRoute(Routes::table)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(printer.waitForJobs(1, kDayWaitMs));
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    pumpEvents(300);
+    const QList<PrintedAmounts> printed = printedReceipts(printer);
+    ASSERT_EQ(printed.size(), 1) << "one receipt";
+    EXPECT_EQ(printed[0], (PrintedAmounts{due, 0, 0, due}));
+    EXPECT_EQ(proxy.count("POST", "/pos/submit-checkbill/"), 2u) << "the lost post, then this";
+    EXPECT_TRUE(hall3Checks().empty());
+    const std::vector<Json> standing = hall3Paid();
+    ASSERT_EQ(standing.size(), 2u);
+    EXPECT_EQ(std::count(standing.begin(), standing.end(), other), 1) << "the other as it was";
+    EXPECT_EQ(hall3().value("is_paid", false), true);
+    EXPECT_FALSE(SettlementGate::isPending(Order::fromJson(hall3())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecalledSplit, RecalledSplitCheckLost,
+    ::testing::Values(CheckedRestCase{"CheckRest_LostBesidePos02sReceiptOfItsNumber_Kept", "kept",
+                                      true, true, true},
+                      CheckedRestCase{"CheckRest_LostBesidePos02sReceiptOfItsNumber_Cleared",
+                                      "cleared", true, true, true}),
     [](const ::testing::TestParamInfo<CheckedRestCase> &info) {
         return std::string(info.param.name);
     });

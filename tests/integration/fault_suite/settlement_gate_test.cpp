@@ -277,11 +277,6 @@ protected:
         return keyCash(*cash, [&] { return payment()->cashReceived(); }) &&
                waitUntil([&] { return payment()->runningHandlers() == 0; });
     }
-    CheckBillBloc *checkBill() const
-    {
-        auto *screen = page<CheckBillScreen>();
-        return screen ? screen->checkBillBloc() : nullptr;
-    }
     // On the check-bill screen (its check printed and cleared from the printer), idle.
     bool onCheckBill()
     {

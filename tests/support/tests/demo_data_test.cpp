@@ -26,8 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace brevane::test {
 namespace {
@@ -426,6 +429,89 @@ void expectReceiptsAddUp(const Json &receipts)
                   sales + added + r["service_charge"].get<double>());
         EXPECT_EQ(r["bill_total_price_exclude_promotions_and_include_tax"], r["total_amount"]);
         EXPECT_EQ(r["net_sales"].get<double>(), r["total_amount"].get<double>() - added);
+    }
+}
+
+// What one unit of a line sells, as a text: its product and price, and beneath it each topping
+// with its own units per unit of the line, the toppings in an order of their own so that the order
+// they are listed in does not count.
+std::string unitOf(const Json &line, std::int64_t lineUnits)
+{
+    std::vector<std::string> toppings;
+    for (const Json &topping : line.value("toppings", Json::array())) {
+        const std::int64_t units = topping.value("quantity", std::int64_t(0));
+        toppings.push_back(std::to_string(units / std::max<std::int64_t>(1, lineUnits)) + "x" +
+                           unitOf(topping, lineUnits));
+    }
+    std::sort(toppings.begin(), toppings.end());
+    std::string unit = line.value("menu_code", std::string()) + "@" +
+                       QString::number(line.value("price", 0.0), 'f', 0).toStdString();
+    for (const std::string &topping : toppings)
+        unit += "[" + topping + "]";
+    return unit;
+}
+
+// The units `lines` sell, by what each sells.
+using Units = std::map<std::string, std::int64_t>;
+void addUnits(Units &units, const Json &lines)
+{
+    for (const Json &line : lines) {
+        const std::int64_t quantity = line.value("quantity", std::int64_t(0));
+        units[unitOf(line, quantity)] += quantity;
+    }
+}
+
+// Whether every unit of `part` is one of `whole`'s.
+bool heldBy(const Units &part, const Units &whole)
+{
+    return std::all_of(part.cbegin(), part.cend(), [&](const auto &sold) {
+        const auto found = whole.find(sold.first);
+        return found != whole.cend() && found->second >= sold.second;
+    });
+}
+
+std::string unitsText(const Units &units)
+{
+    std::string text;
+    for (const auto &[unit, count] : units)
+        text += std::to_string(count) + " " + unit + "; ";
+    return text;
+}
+
+// A receipt sells units of its order's lines, toppings and all: the receipts of an order that
+// stand hold none its lines lack (those of a paid order hold every one), and a voided receipt held
+// units of them too.
+TEST_F(DemoDataTest, EveryReceiptSellsTheUnitsOfItsOrdersLines)
+{
+    std::map<std::string, Json> orders;
+    for (const Json &order : server.data().get("orders"))
+        orders[order["open_date"].get<std::string>() + "/" +
+               std::to_string(order["order_sequence"].get<std::int64_t>())] = order;
+    std::map<std::string, Units> standing;
+    for (const Json &receipt : server.data().get("receipts")) {
+        const std::string key = receipt["open_date"].get<std::string>() + "/" +
+                                std::to_string(receipt["order_sequence"].get<std::int64_t>());
+        SCOPED_TRACE("receipt " + receipt["posno"].get<std::string>() + " #" +
+                     std::to_string(receipt["check_number"].get<std::int64_t>()) + " of " + key);
+        ASSERT_TRUE(orders.count(key)) << "the order of the receipt";
+        Units sold;
+        addUnits(sold, receipt["items"]);
+        if (!receipt.value("is_deleted", false))
+            addUnits(standing[key], receipt["items"]);
+        Units held;
+        addUnits(held, orders[key]["items"]);
+        EXPECT_TRUE(heldBy(sold, held)) << unitsText(sold) << " of " << unitsText(held);
+    }
+    for (const auto &[key, sold] : standing) {
+        SCOPED_TRACE("order " + key);
+        const Json &order = orders[key];
+        Units held;
+        addUnits(held, order["items"]);
+        if (order.value("is_paid", false)) {
+            EXPECT_EQ(unitsText(sold), unitsText(held)) << "its receipts paid all of it";
+        } else {
+            EXPECT_TRUE(heldBy(sold, held)) << unitsText(sold) << " of " << unitsText(held);
+        }
     }
 }
 

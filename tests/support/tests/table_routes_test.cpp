@@ -334,6 +334,78 @@ TEST_F(TableRoutesTest, ChecksNumberedPerPosAreFoundByTheirPosAndNumber)
     }
 }
 
+// Each POS counting its own numbers and keeping what it takes: POS 02 takes an order's split (the
+// pho as its number 1, the coffee as its number 2) and the pho's receipt is recalled. The rest is
+// checked at POS 01, its own number 1, so the coffee's receipt carries a number above the check's
+// under the other POS. The check's bills are those numbered from it under its own POS: a line
+// another terminal sends after the check is paid with the rest, and the coffee's receipt stays as
+// it was.
+TEST_F(TableRoutesTest, ACheckIsPaidWithTheBillsOfItsOwnPosBesideAnotherPossReceipts)
+{
+    server.data().updateAll([](Json &documents) {
+        documents["receipt_filing"] = "paying_pos";
+        documents["check_numbering"] = "per_pos";
+        return 0;
+    });
+    const int sequence = open(Json::array({"H01"})).value("order_sequence", 0);
+    const Json pho = {{"menu_code", "F101"}, {"price", 50000}, {"quantity", 1}};
+    const Json coffee = {{"menu_code", "D101"}, {"price", 20000}, {"quantity", 1}};
+    const auto send = [&](const Json &lines) {
+        call("PATCH", "/pos/tables/?num_decimal_places=0",
+             Json{{"open_date", "20260115"}, {"order_sequence", sequence}, {"items", lines}});
+    };
+    // A bill of `lines` sent by `pos`, `cash` handed over.
+    const auto bill = [&](const Json &lines, const char *pos, int cash) {
+        int total = 0;
+        for (const Json &line : lines)
+            total += line.value("price", 0) * line.value("quantity", 0);
+        return Json{{"open_date", "20260115"},
+                    {"order_sequence", sequence},
+                    {"pos_code", pos},
+                    {"items", lines},
+                    {"bill_total_price", total},
+                    {"bill_total_price_exclude_promotions_and_include_tax", total},
+                    {"cash_received", cash}};
+    };
+    const auto receiptAt = [&](const std::string &pos, int number) {
+        for (const Json &receipt : server.data().get("receipts")) {
+            if (receipt.value("posno", "") == pos && receipt.value("check_number", 0) == number)
+                return receipt;
+        }
+        return Json();
+    };
+    send(Json::array({pho, coffee}));
+    call("POST", "/pos/splitbill-payment/?num_decimal_places=0&is_checkbill=false",
+         Json::array(
+             {bill(Json::array({pho}), "02", 50000), bill(Json::array({coffee}), "02", 20000)}));
+    const Json standing = receiptAt("02", 2);
+    ASSERT_EQ(receiptAt("02", 1)["items"][0]["menu_code"], "F101");
+    ASSERT_EQ(standing["items"][0]["menu_code"], "D101");
+    call("POST", "/pos/recall-receipt/",
+         Json{{"store_code", "ST01"},
+              {"pos_code", "02"},
+              {"open_date", "20260115"},
+              {"odseq", sequence},
+              {"check_number", 1},
+              {"status", "0"},
+              {"reason_code", "R01"}});
+
+    call("POST", "/pos/splitbill-payment/?num_decimal_places=0&is_checkbill=true",
+         Json::array({bill(Json::array({pho}), "01", 0)}));
+    ASSERT_EQ(receiptAt("01", 1).value("status", ""), "CheckBill");
+    send(Json::array({coffee}));
+
+    Json paid = bill(Json::array({pho, coffee}), "01", 70000);
+    paid["dpseq"] = 1;
+    const Json reply = call("POST", "/pos/submit-checkbill/?num_decimal_places=0", paid);
+    EXPECT_EQ(reply["data"]["check_number"], 1) << reply.dump();
+    const Json check = receiptAt("01", 1);
+    EXPECT_EQ(check.value("status", ""), "Normal");
+    EXPECT_EQ(check.value("cash_received", 0.0), 70000);
+    EXPECT_EQ(receiptAt("02", 2), standing);
+    EXPECT_EQ(floor()["H01"].value("table_status", ""), "Check") << "paid, waiting to be cleaned";
+}
+
 // A check print changes no total; a send sets every total the order keeps from its lines, a
 // checked order's too; a check is paid in full only, and for the lines held now.
 TEST_F(TableRoutesTest, ACheckPrintKeepsTheTotalsAndASendRecomputesThemCheckedOrNot)
