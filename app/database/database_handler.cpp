@@ -22,9 +22,22 @@ int dayNumber(const QDate &date)
     return date.year() * 10000 + date.month() * 100 + date.day();
 }
 
+// SQLite's result codes for a damaged file (SQLITE_CORRUPT, SQLITE_NOTADB). The driver gives the
+// code as text; an extended code keeps its primary code in its low byte.
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+bool isDamage(const QSqlError &error)
+{
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    return isNumber && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
+}
+
 [[noreturn]] void fail(const QString &what, const QSqlError &error)
 {
-    throw DatabaseError((what + QStringLiteral(": ") + error.text()).toStdString());
+    throw DatabaseError((what + QStringLiteral(": ") + error.text()).toStdString(),
+                        isDamage(error));
 }
 
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
@@ -115,6 +128,7 @@ QSqlDatabase DatabaseHandler::getDb()
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QString problem;
+    bool damaged = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(m_path);
@@ -155,12 +169,13 @@ QSqlDatabase DatabaseHandler::getDb()
             }
         } catch (const DatabaseError &e) {
             problem = QString::fromStdString(e.what());
+            damaged = e.damaged();
             db.close();
         }
     }
     if (!problem.isEmpty()) {
         QSqlDatabase::removeDatabase(m_connectionName);
-        throw DatabaseError(problem.toStdString());
+        throw DatabaseError(problem.toStdString(), damaged);
     }
     m_opened = true;
     return openedDb();

@@ -19,6 +19,18 @@ class DatabaseError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    DatabaseError(const std::string &what, bool damaged)
+        : std::runtime_error(what), m_damaged(damaged)
+    {
+    }
+
+    // Whether SQLite found the file damaged: not a database at all, or a database whose pages
+    // are corrupt. Such a file is never read, however long the till waits; a file another
+    // program holds locked (or one that cannot be opened or written for now) may be later.
+    bool damaged() const { return m_damaged; }
+
+private:
+    bool m_damaged = false;
 };
 
 // The terminal's local database `brevane.db`: the last known cooking-status stamp of every order

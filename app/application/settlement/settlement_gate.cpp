@@ -408,6 +408,9 @@ struct Record
     QSet<QString> toldKeptInMemory;
     // Staff have been told that the store could not be read.
     bool unreadTold = false;
+    // The last use of the store that failed found its file damaged (DatabaseError::damaged):
+    // while unread, what it held is lost to this till, not waiting to be seen.
+    bool damaged = false;
 };
 
 // The retry of the store (see `retryStore`), on the UI thread; it lives with the application
@@ -558,6 +561,7 @@ bool syncStore(Record &kept, int busyMs = kStoreBusyMs, bool quiet = false)
         kept.unwritten.clear();
         return true;
     } catch (const DatabaseError &e) {
+        kept.damaged = e.damaged();
         if (!quiet)
             qCWarning(lcApplication).noquote() << "the local store cannot be used:" << e.what();
         return false;
@@ -1294,6 +1298,14 @@ bool SettlementGate::storeUnread()
     if (!kept.loaded)
         lookAtStore(kept);
     return !kept.loaded;
+}
+
+bool SettlementGate::storeMayHidePosts()
+{
+    if (!storeUnread())
+        return false;
+    const Record &kept = record();
+    return !kept.damaged || !kept.unreadTold;
 }
 
 void SettlementGate::tellStoreUnread()

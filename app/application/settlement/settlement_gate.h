@@ -134,6 +134,12 @@ public:
     // another program, or damaged): a post of any order may be kept there unseen. A look is
     // made first when it has not been read, as `isPending` does.
     static bool storeUnread();
+    // Whether a post the local store may keep could still come to light: the store has not been
+    // read (a look is made first, as `storeUnread` does) and may be later, as one another program
+    // holds. A store whose file is damaged (not a database, or corrupt) is never read: once
+    // staff have been told it cannot be read, what it held is lost to this till and nothing
+    // waits for it.
+    static bool storeMayHidePosts();
     // Says that the local store cannot be read, unless a notice of the gate is open already.
     static void tellStoreUnread();
     // Calls `then` once every notice the gate has raised is closed (the store that cannot be

@@ -526,9 +526,9 @@ QCoro::Task<> TableBloc::clean(CleanTableRequest event, Emitter &emit)
     const TableRef table = event.table;
     if (!table || !table->order)
         co_return;
-    // A table whose payment this till still keeps (or may keep, in a store it cannot read) is
-    // not cleaned: its payment is finished first.
-    if (hasPendingSettlement(table) || SettlementGate::storeUnread()) {
+    // A table whose payment this till still keeps (or may keep, in a store it cannot read yet)
+    // is not cleaned: its payment is finished first.
+    if (hasPendingSettlement(table) || SettlementGate::storeMayHidePosts()) {
         qCInfo(lcApplication) << "a table whose payment is kept is not cleaned";
         emit(success());
         co_return;
@@ -570,10 +570,11 @@ void TableBloc::tapChecked(const TableRef &table, QObject *context,
     const auto decide = [this, table] {
         if (hasPendingSettlement(table))
             return CheckedTap::FinishSettlement;
-        return SettlementGate::storeUnread() ? CheckedTap::Nothing : CheckedTap::OfferCleaning;
+        return SettlementGate::storeMayHidePosts() ? CheckedTap::Nothing
+                                                   : CheckedTap::OfferCleaning;
     };
     // The look (which may raise the notice that the store cannot be read); a store still unread
-    // is said at every tap, the cleaning not offered.
+    // that may be read later is said at every tap, the cleaning not offered.
     if (decide() == CheckedTap::Nothing)
         SettlementGate::tellStoreUnread();
     // Decided again once the notices are closed: the store may have been read meanwhile.

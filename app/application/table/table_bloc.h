@@ -51,8 +51,8 @@ public:
     enum class CheckedTap {
         FinishSettlement, // a post of its order waits for the server's word: finished first
         OfferCleaning,    // nothing of its order is kept: the table may be cleaned
-        // The local store cannot be read, so a post of its order may be kept there: staff have
-        // been told, and the table is not offered for cleaning.
+        // The local store cannot be read yet, so a post of its order may be kept there: staff
+        // have been told, and the table is not offered for cleaning.
         Nothing,
     };
     // Decides the tap on a checked table once every notice of the settlement record is closed

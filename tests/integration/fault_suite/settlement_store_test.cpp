@@ -4,7 +4,8 @@
 // finishes the server's record once. No step holds the screens up for the store. A store held
 // for a while by another program: what it did not take is written once it is free (also when the
 // till is ended by SIGTERM or SIGINT right after), what it holds is found once it can be read,
-// and while it cannot be read no paid table is offered for cleaning.
+// and while it cannot be read no paid table is offered for cleaning. A store whose file is damaged
+// is never read: once staff have been told, it keeps no paid table from being cleaned.
 #include "tests/integration/fault_suite/fault_cells.h"
 
 #include "app/application/payment/payment_bloc.h"
@@ -15,9 +16,9 @@
 #include "app/startup/signal_close.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "tests/support/fault_proxy.h"
+#include "tests/support/local_store.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -83,12 +84,7 @@ protected:
         freeStore();
     }
 
-    static void damageStore()
-    {
-        QFile file(DatabaseHandler::defaultPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray(16384, '\x5a'));
-    }
+    static void damageStore() { ASSERT_TRUE(damageLocalStore()); }
     // Another program opens the file as the till made it and holds it in a write lock.
     static void holdStore()
     {
@@ -181,18 +177,19 @@ protected:
             return -1;
         return rows.value(0).toInt();
     }
-    void waitForHall3Checked()
+    void waitForChecked(const QString &table = QStringLiteral("Hall 3"))
     {
         ASSERT_TRUE(waitUntil([&] {
-            TableCell *cell = cellOf(QStringLiteral("Hall 3"));
+            TableCell *cell = cellOf(table);
             return cell && cell->label() == "Check";
         }));
     }
-    // The floor's tap on the paid Hall 3 offers the cleaning; nothing else is said but `told`.
-    void tapOffersTheCleaning(const QStringList &told)
+    // The floor's tap on the paid `table` offers the cleaning; nothing else is said but `told`.
+    void tapOffersTheCleaning(const QStringList &told,
+                              const QString &table = QStringLiteral("Hall 3"))
     {
-        ASSERT_NO_FATAL_FAILURE(waitForHall3Checked());
-        click(cellOf(QStringLiteral("Hall 3")));
+        ASSERT_NO_FATAL_FAILURE(waitForChecked(table));
+        click(cellOf(table));
         ASSERT_TRUE(settled([] { return find(QStringLiteral("cleanDialog")) != nullptr; }))
             << dialogTexts().join("|").toStdString();
         QStringList said = dialogTexts();
@@ -211,7 +208,7 @@ protected:
     // cleaning offered over it nor once it is closed.
     void tapSaysTheStoreIsUnread()
     {
-        ASSERT_NO_FATAL_FAILURE(waitForHall3Checked());
+        ASSERT_NO_FATAL_FAILURE(waitForChecked());
         click(cellOf(QStringLiteral("Hall 3")));
         ASSERT_TRUE(settled([] { return alerts() >= 1; }));
         EXPECT_EQ(dialogTexts(), QStringList{unreadable()}) << "the notice alone";
@@ -300,6 +297,40 @@ INSTANTIATE_TEST_SUITE_P(Store, SettlementStoreCells,
                                                     ? "Pay_StoreDamagedReplyLost"
                                                     : "Pay_StoreLockedReplyLost");
                          });
+
+// The till started again with its store's file damaged, which no look will ever read: what the
+// store held is lost to this till. The first look (the tap on a paid table) says the store cannot
+// be read; once that notice is closed the table is offered for cleaning and cleaned, and a later
+// tap on another paid table asks at once, saying nothing more of the store.
+TEST_F(StoreCells, APaidTableIsCleanedOnceTheDamagedStoreHasBeenTold)
+{
+    ASSERT_TRUE(hall3OnPayment(150000)) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(paidToTheFloor()) << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(tableOnPayment(QStringLiteral("Hall 4"), 150000))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(paidToTheFloor()) << dialogTexts().join("|").toStdString();
+    ASSERT_NO_FATAL_FAILURE(damageStore());
+    ASSERT_TRUE(restartTill());
+    proxy.clearLog();
+
+    ASSERT_NO_FATAL_FAILURE(waitForChecked());
+    click(cellOf(QStringLiteral("Hall 3")));
+    ASSERT_TRUE(settled([] { return alerts() >= 1; }));
+    EXPECT_EQ(dialogTexts(), QStringList{unreadable()}) << "the notice alone";
+    dismissAlerts();
+    ASSERT_TRUE(settled([] { return find(QStringLiteral("cleanDialog")) != nullptr; }))
+        << dialogTexts().join("|").toStdString();
+    ASSERT_TRUE(tap(QStringLiteral("cleanOk")));
+    ASSERT_TRUE(passwordIfAsked());
+    ASSERT_TRUE(waitUntil([&] { return proxy.count("POST", "/pos/table-cleaning/") == 1; }));
+    ASSERT_TRUE(waitUntil([] {
+        TableCell *cell = cellOf(QStringLiteral("Hall 3"));
+        return cell && cell->label() == tableStatusLabel(TableStatus::Ready);
+    })) << "Hall 3 cleaned";
+
+    ASSERT_NO_FATAL_FAILURE(tapOffersTheCleaning({}, QStringLiteral("Hall 4")));
+    EXPECT_EQ(proxy.count("POST", "/pos/table-cleaning/"), 1u);
+}
 
 // A store another program holds for a while (a write lock on the file), then lets go.
 enum class Held {

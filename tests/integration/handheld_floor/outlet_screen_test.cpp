@@ -5,9 +5,11 @@
 #include "app/view_mobile/login/user_login_screen.h"
 #include "app/widgets/authorization/input_password.h"
 #include "app/widgets/table_legend/table_example.h"
+#include "tests/support/local_store.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -18,6 +20,37 @@ namespace brevane::test {
 namespace {
 
 using Floor = HandheldFloor;
+
+// The table `code` (shown "Check") carries the paid order of that open date and sequence.
+void paidOrderOn(StoreServer &server, const char *code, const char *openDate, int sequence)
+{
+    server.data().updateAll([&](Json &documents) {
+        for (Json &table : documents["tables"]["tables"]) {
+            if (table["table_code"] == code)
+                table["order_key"] = Json{{"open_date", openDate}, {"order_sequence", sequence}};
+        }
+    });
+}
+
+// Whether `dialog` shows `text`.
+bool says(QDialog *dialog, const QString &text)
+{
+    for (TextElement *element : dialog->findChildren<TextElement *>()) {
+        if (element->text() == text)
+            return true;
+    }
+    return false;
+}
+
+// The status label of the tile of `code` on the floor now; empty while none shows.
+QString labelOf(mobile::OutletScreen &floor, const QString &code)
+{
+    for (mobile::TableX *tile : floor.tiles()) {
+        if (tile->objectName() == QStringLiteral("table_") + code)
+            return tile->label();
+    }
+    return {};
+}
 
 // Taps the single entry of the long-press menu.
 void choose(QMenu *menu)
@@ -469,12 +502,7 @@ TEST_F(Floor, ATapActsByStatus)
 TEST_F(Floor, ACheckTableIsCleanedAfterTheQuestion)
 {
     // P04 (Check) carries the paid order 3.
-    server.data().updateAll([](Json &documents) {
-        for (Json &table : documents["tables"]["tables"]) {
-            if (table["table_code"] == "P04")
-                table["order_key"] = Json{{"open_date", "20260115"}, {"order_sequence", 3}};
-        }
-    });
+    paidOrderOn(server, "P04", "20260115", 3);
     mobile::OutletScreen &floor = open();
     chooseArea(floor, QStringLiteral("4"));
     click(tile(floor, "P04"));
@@ -522,12 +550,7 @@ private:
 // notice nor once it is closed. Once the store can be read, the tap asks as before.
 TEST_F(Floor, ACheckTableIsNotOfferedForCleaningWhileTheStoreCannotBeRead)
 {
-    server.data().updateAll([](Json &documents) {
-        for (Json &table : documents["tables"]["tables"]) {
-            if (table["table_code"] == "P04")
-                table["order_key"] = Json{{"open_date", "20260115"}, {"order_sequence", 3}};
-        }
-    });
+    paidOrderOn(server, "P04", "20260115", 3);
     auto store = std::make_unique<HeldLocalStore>();
     ASSERT_TRUE(store->held);
     mobile::OutletScreen &floor = open();
@@ -541,10 +564,7 @@ TEST_F(Floor, ACheckTableIsNotOfferedForCleaningWhileTheStoreCannotBeRead)
         pumpEvents(100);
         QDialog *notice = openDialogs(QStringLiteral("mobileAlertDialog")).first();
         EXPECT_EQ(openDialogs().size(), 1) << "a question over the notice";
-        bool says = false;
-        for (TextElement *text : notice->findChildren<TextElement *>())
-            says = says || text->text() == unreadable;
-        EXPECT_TRUE(says);
+        EXPECT_TRUE(says(notice, unreadable));
         click(buttonsOf(notice).first());
         pumpEvents(300);
         EXPECT_TRUE(openDialogs().isEmpty()) << "asked once the notice was closed";
@@ -557,6 +577,51 @@ TEST_F(Floor, ACheckTableIsNotOfferedForCleaningWhileTheStoreCannotBeRead)
     EXPECT_EQ(openDialogs().size(), 1);
     click(buttonsOf(openDialogs("mobileConfirmDialog").first()).first());
     pumpEvents(100);
+}
+
+// Started with its local store's file damaged, which no look will ever read, the handheld says so
+// at the first tap on a paid table; once the notice is closed it asks to clean the table and
+// cleans it, and a tap on another paid table asks at once, saying nothing more of the store.
+TEST_F(Floor, ADamagedStoreIsToldOnceAndThenKeepsNoCheckTableFromBeingCleaned)
+{
+    paidOrderOn(server, "P04", "20260115", 3);
+    paidOrderOn(server, "P18", "20260114", 16);
+    ASSERT_TRUE(damageLocalStore());
+    mobile::OutletScreen &floor = open();
+    chooseArea(floor, QStringLiteral("4"));
+
+    click(tile(floor, "P04"));
+    ASSERT_TRUE(
+        waitUntil([] { return !openDialogs(QStringLiteral("mobileAlertDialog")).isEmpty(); }));
+    pumpEvents(100);
+    EXPECT_EQ(openDialogs().size(), 1) << "a question over the notice";
+    QDialog *notice = openDialogs(QStringLiteral("mobileAlertDialog")).first();
+    EXPECT_TRUE(says(notice, tr("clientError.settlementStoreUnreadable")));
+    click(buttonsOf(notice).first());
+    ASSERT_TRUE(waitUntil([] { return !openDialogs("mobileConfirmDialog").isEmpty(); }));
+    click(openDialogs("mobileConfirmDialog")
+              .first()
+              ->findChild<QPushButton *>(QStringLiteral("action.ok")));
+    ASSERT_TRUE(waitUntil([&] { return count("POST", "/api/pos/table-cleaning/") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return labelOf(floor, "P04") == "Ready"; }));
+
+    // Further down the area: swiped into view first, as staff do.
+    mobile::TableX *further = tile(floor, "P18");
+    for (QWidget *up = further->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+            scroll->ensureWidgetVisible(further);
+            break;
+        }
+    }
+    pumpEvents(5);
+    click(further);
+    ASSERT_TRUE(waitUntil([] { return !openDialogs("mobileConfirmDialog").isEmpty(); }));
+    EXPECT_EQ(openDialogs().size(), 1) << "the store told again";
+    click(openDialogs("mobileConfirmDialog")
+              .first()
+              ->findChild<QPushButton *>(QStringLiteral("action.cancel")));
+    pumpEvents(100);
+    EXPECT_EQ(count("POST", "/api/pos/table-cleaning/"), 1u);
 }
 
 TEST_F(Floor, ALongPressKeepsAndReleasesAFreeTableAndOffersNothingElsewhere)
