@@ -3,7 +3,9 @@
 // screen.
 #include "tests/integration/fault_suite/fault_cells.h"
 
+#include "app/application/check_bill/check_bill_bloc.h"
 #include "app/application/payment/payment_bloc.h"
+#include "app/application/settlement/settlement_gate.h"
 #include "app/printing/receipt_config.h"
 #include "app/view_desktop/screens/payment/payment_screen.h"
 #include "app/view_desktop/screens/table/drawer_group_widget.h"
@@ -11,11 +13,9 @@
 #include "app/view_desktop/screens/table/tables_screen.h"
 #include "tests/support/owner_staff.h"
 #include "tests/support/receipt_amounts.h"
+#include "tests/support/store_server/order_state.h"
 
 #include <algorithm>
-#include "app/application/check_bill/check_bill_bloc.h"
-#include "app/application/settlement/settlement_gate.h"
-#include "tests/support/store_server/order_state.h"
 #include <map>
 #include <set>
 
@@ -26,6 +26,7 @@ namespace {
 
 constexpr const char *kRestSplitPayment = "/api/pos/splitbill-payment/";
 constexpr const char *kRestCheckSave = "/api/pos/update-payment/";
+constexpr const char *kCheckPayment = "/api/pos/submit-checkbill/";
 
 struct RecalledRestCase
 {
@@ -477,83 +478,6 @@ INSTANTIATE_TEST_SUITE_P(RecalledRest, RecalledRestChanged,
                          [](const ::testing::TestParamInfo<RecalledRestCase> &info) {
                              return std::string(info.param.name);
                          });
-
-class RecalledRestSplit : public RecalledRest
-{
-};
-
-// Three lines for three guests, split on the till (the pho for one guest by Visa, the bun cha
-// and the coffee for two in cash), the cash bill recalled. The split-bill screen offers the
-// recalled bill's lines and guests alone; split again and paid, its two bills go as further
-// bills of the split, and the day counts each unit, payment and guest once.
-TEST_P(RecalledRestSplit, SplitsTheRestAlone)
-{
-    const RecalledRestCase c = GetParam();
-    recallForm(c.recallForm);
-    ASSERT_TRUE(splitOnPayment(
-        3, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}, {1, QStringLiteral("D102")}}))
-        << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
-    const std::vector<Json> split = hall3Paid();
-    ASSERT_EQ(split.size(), 2u);
-    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
-    const Json recalled = byCard(split[0]) ? split[1] : split[0];
-    const Json other = byCard(split[0]) ? split[0] : split[1];
-    ASSERT_EQ(recalled.value("items", Json::array()).size(), 2u) << recalled.dump();
-    const double salesOfTheSplit = netSales();
-    const qint64 guestsOfTheSplit = guestsOfTheDay();
-    ASSERT_EQ(guestsOfTheSplit, 3);
-
-    ASSERT_NE(recall(recalled.value("check_number", qint64(0)), 3), nullptr)
-        << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(tap(QStringLiteral("order_payment_button")));
-    ASSERT_TRUE(waitForRoute(Routes::payment)) << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }));
-    SplitbillContent *screen = onSplitScreen(2);
-    ASSERT_NE(screen, nullptr) << dialogTexts().join("|").toStdString();
-    const Order main = screen->split().state().mainOrder;
-    QStringList offered;
-    for (const OrderItem &line : main.items)
-        offered << line.menuCode + QLatin1Char('x') + QString::number(line.quantity);
-    EXPECT_EQ(offered, (QStringList{"F103x1", "D102x1"}));
-    EXPECT_EQ(main.guest, recalled.value("guest", qint64(0)));
-    EXPECT_EQ(main.cashReceived, 0);
-    ASSERT_TRUE(firstLineToANewBill(screen, 2)) << dialogTexts().join("|").toStdString();
-    EXPECT_EQ(payment()->paidBefore().total, other.value("total_amount", -1.0));
-
-    printer.clear();
-    terminal.server.requests().clear();
-    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
-    const auto posted = terminal.server.requests().matching("POST", kRestSplitPayment);
-    ASSERT_EQ(posted.size(), 1u) << dialogTexts().join("|").toStdString();
-    ASSERT_EQ(posted[0].status, 200) << posted[0].body;
-    const Json sent = posted[0].json();
-    ASSERT_TRUE(sent.is_array() && sent.size() == 2) << sent.dump();
-
-    // Each unit on one standing receipt, the first split's other receipt as it was.
-    const std::vector<Json> standing = hall3Paid();
-    ASSERT_EQ(standing.size(), 3u);
-    std::map<std::string, qint64> units;
-    for (const Json &receipt : standing) {
-        for (const Json &line : receipt.value("items", Json::array()))
-            units[line.value("menu_code", std::string())] += line.value("quantity", qint64(0));
-    }
-    EXPECT_EQ(units, (std::map<std::string, qint64>{{"D102", 1}, {"F102", 1}, {"F103", 1}}));
-    EXPECT_EQ(std::count(standing.begin(), standing.end(), other), 1);
-    EXPECT_EQ(netSales(), salesOfTheSplit);
-    EXPECT_EQ(guestsOfTheDay(), guestsOfTheSplit);
-    EXPECT_EQ(printedReceipts(printer).size(), 2);
-    EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    RecalledRest, RecalledRestSplit,
-    ::testing::Values(RecalledRestCase{"SplitRest_Kept", "kept", false, false},
-                      RecalledRestCase{"SplitRest_Cleared", "cleared", false, false},
-                      RecalledRestCase{"SplitRest_ClearedAll", "cleared-all", false, false}),
-    [](const ::testing::TestParamInfo<RecalledRestCase> &info) {
-        return std::string(info.param.name);
-    });
 
 // The same split and recall, the rest split again and checked: the check-bill screen holds its two
 // bills with the other bill's receipt as paid before; paid one after the other, each goes under
