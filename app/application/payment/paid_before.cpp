@@ -244,24 +244,13 @@ PaidBefore PaidBefore::decide(Order &order, const QList<Receipt> &all,
     QHash<QString, qint64> stillUnseen = unseen;
     for (auto it = stillUnseen.begin(); it != stillUnseen.end(); ++it)
         it.value() = std::min(it.value(), onTheBill.value(it.key()));
-    // A receipt that stood beside a recall made here and that no list read now holds: it is
-    // filed where this terminal does not read (now).
-    const bool standingUnread =
-        std::any_of(recalls.cbegin(), recalls.cend(), [&](const OrderReceipts::Recall &r) {
-            return std::any_of(r.standing.cbegin(), r.standing.cend(), [&](const auto &key) {
-                return std::none_of(all.cbegin(), all.cend(), [&](const Receipt &read) {
-                    return read.posno == key.first && read.checkNumber == key.second;
-                });
-            });
-        });
-    const bool elsewhere = unitCount(stillUnseen) > 0 || standingUnread;
+    const bool elsewhere = unitCount(stillUnseen) > 0;
     if (paid.unmatchedUnits > 0 || elsewhere) {
         qCWarning(lcApplication).noquote()
             << "the standing receipts of order" << orderSequenceText(order.orderCode)
             << "cannot be told:" << standing.size() << "standing," << voided.size() << "voided,"
             << paid.unmatchedUnits << "units not on the order," << unitCount(stillUnseen)
-            << "units paid where this terminal does not read"
-            << (standingUnread ? "(a receipt that stood is not read)" : "");
+            << "units paid where this terminal does not read";
         PaidBefore untold = none;
         untold.unknown = true;
         untold.elsewhere = elsewhere && paid.unmatchedUnits == 0;

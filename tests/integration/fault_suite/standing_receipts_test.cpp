@@ -4,17 +4,26 @@
 #include "tests/integration/fault_suite/fault_cells.h"
 
 #include "app/application/payment/paid_before.h"
+#include "app/database/database_handler.h"
 #include "tests/support/owner_staff.h"
+
+#include <QFile>
 
 using namespace brevane;
 using namespace brevane::test;
 
 namespace {
 
+// How the till comes back to the order between the two recalls and before the payment: after a
+// restart, or as another terminal that knows nothing of the recall (a restart with a new local
+// store).
+enum class ReturnWay { AfterARestart, Elsewhere };
+
 struct StandingCase
 {
     const char *name;
     const char *recallForm;
+    ReturnWay way = ReturnWay::AfterARestart;
 };
 
 void PrintTo(const StandingCase &c, std::ostream *os)
@@ -55,10 +64,27 @@ protected:
     }
 };
 
-// Both bills recalled, the second after a restart of the till: all of the order is due again,
-// nothing is received, and a card payment of it is the one payment posted; the day counts each
-// unit once.
-TEST_P(StandingReceipts, BothBillsRecalledInTurnLeaveTheWholeOrderDue)
+class BothRecalled : public StandingReceipts
+{
+protected:
+    // From the order screen of the order recalled, back on the floor in the case's way.
+    bool backOnTheFloor()
+    {
+        switch (GetParam().way) {
+        case ReturnWay::Elsewhere:
+            if (!QFile::remove(DatabaseHandler::defaultPath()))
+                return false;
+            return restartTill();
+        case ReturnWay::AfterARestart:
+            return restartTill();
+        }
+        return false;
+    }
+};
+
+// Both bills recalled in turn: all of the order is due again, nothing is received, and a card
+// payment of it is the one payment posted; the day counts each unit once.
+TEST_P(BothRecalled, BothBillsRecalledInTurnLeaveTheWholeOrderDue)
 {
     Json card, cash;
     ASSERT_NO_FATAL_FAILURE(paidInASplit(card, cash));
@@ -66,9 +92,9 @@ TEST_P(StandingReceipts, BothBillsRecalledInTurnLeaveTheWholeOrderDue)
     const double whole = card.value("total_amount", 0.0) + cash.value("total_amount", 0.0);
 
     ASSERT_TRUE(recalledFromTheFloor(checkOf(card))) << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(restartTill());
+    ASSERT_TRUE(backOnTheFloor()) << dialogTexts().join("|").toStdString();
     ASSERT_TRUE(recalledFromTheFloor(checkOf(cash))) << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(restartTill());
+    ASSERT_TRUE(backOnTheFloor()) << dialogTexts().join("|").toStdString();
     ASSERT_TRUE(openTableOrder(QStringLiteral("Hall 3")));
     PaymentBloc *bill = restOnPayment();
     ASSERT_NE(bill, nullptr) << dialogTexts().join("|").toStdString();
@@ -107,10 +133,20 @@ TEST_P(StandingReceipts, CashKeyedForACheckComesBackAsKeyed)
     ASSERT_NE(bill, nullptr) << dialogTexts().join("|").toStdString();
     ASSERT_EQ(bill->due(), due);
     ASSERT_TRUE(cashKeyed(100000));
+    terminal.server.requests().clear();
     ASSERT_TRUE(tap(QStringLiteral("print_check_button")));
     ASSERT_TRUE(passwordIfAsked());
     ASSERT_TRUE(waitUntil([&] { return bill->runningHandlers() == 0 && !bill->isSavingCheck(); }));
     ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    // Written back as one order: all of its lines with their totals, the cash bill's cash handed
+    // over beside the 100,000 keyed.
+    const auto saved = terminal.server.requests().matching("POST", "/api/pos/update-payment/");
+    ASSERT_EQ(saved.size(), 1u);
+    const Json back = saved[0].json();
+    EXPECT_EQ(back.value("items", Json::array()).size(), 2u) << back.dump();
+    EXPECT_EQ(back.value("bill_total_price_exclude_promotions_and_include_tax", -1.0),
+              card.value("total_amount", 0.0) + cash.value("total_amount", 0.0));
+    EXPECT_EQ(back.value("cash_received", -1.0), 100000 + cash.value("cash_received", 0.0));
     ASSERT_TRUE(tap(QStringLiteral("payment_back_button")));
     ASSERT_TRUE(waitForRoute(Routes::order));
     bill = restOnPayment();
@@ -121,6 +157,56 @@ TEST_P(StandingReceipts, CashKeyedForACheckComesBackAsKeyed)
     EXPECT_EQ(bill->currentOrder().change, 100000 - due);
     EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
 }
+
+// Hall 3 paid whole (a card and cash), its receipt recalled while the recall's read of the order
+// fails once: the order keeps that receipt's payments on the server, yet all of it is due and
+// nothing is received; paid by card, that is the one payment, and the drawer stays shut.
+TEST_P(StandingReceipts, AWholeReceiptRecalledWhileItsOrderReadFailsTakesNothingAsReceived)
+{
+    addOwner(terminal.server.data());
+    setRecallForm(GetParam().recallForm);
+    ASSERT_TRUE(hall3OnPayment(0));
+    PaymentBloc *first = payment();
+    const double whole = first->total();
+    ASSERT_TRUE(cashKeyed(qint64(whole)));
+    ASSERT_TRUE(paidToTheFloor()) << dialogTexts().join("|").toStdString();
+    const std::vector<Json> paid = hall3Paid();
+    ASSERT_EQ(paid.size(), 1u);
+
+    terminal.server.setFault("GET", "/pos/order/",
+                             RouteFault::error(500, "internalServerError").times(1));
+    ASSERT_TRUE(recalledFromTheFloor(checkOf(paid[0]))) << dialogTexts().join("|").toStdString();
+    dismissAlerts();
+    PaymentBloc *bill = restOnPayment();
+    ASSERT_NE(bill, nullptr) << dialogTexts().join("|").toStdString();
+    EXPECT_FALSE(bill->paidBefore().unknown);
+    EXPECT_EQ(bill->due(), whole);
+    EXPECT_EQ(bill->cashReceived(), 0);
+    EXPECT_TRUE(bill->currentOrder().creditPromotions().isEmpty());
+
+    ASSERT_TRUE(visaPays());
+    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+    printer.clear();
+    terminal.server.requests().clear();
+    ASSERT_TRUE(paidToTheFloor()) << dialogTexts().join("|").toStdString();
+    const auto posted = terminal.server.requests().matching("POST", "/api/pos/table-payment/");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].json().value("credit", -1.0), whole);
+    EXPECT_EQ(posted[0].json().value("cash_received", -1.0), 0);
+    EXPECT_EQ(pulses(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothRecalled, BothRecalled,
+    ::testing::Values(StandingCase{"Kept_AfterARestart", "kept"},
+                      StandingCase{"Kept_Elsewhere", "kept", ReturnWay::Elsewhere},
+                      StandingCase{"Cleared_AfterARestart", "cleared"},
+                      StandingCase{"Cleared_Elsewhere", "cleared", ReturnWay::Elsewhere},
+                      StandingCase{"ClearedAll_AfterARestart", "cleared-all"},
+                      StandingCase{"ClearedAll_Elsewhere", "cleared-all", ReturnWay::Elsewhere}),
+    [](const ::testing::TestParamInfo<StandingCase> &info) {
+        return std::string(info.param.name);
+    });
 
 INSTANTIATE_TEST_SUITE_P(StandingReceipts, StandingReceipts,
                          ::testing::Values(StandingCase{"Kept", "kept"},

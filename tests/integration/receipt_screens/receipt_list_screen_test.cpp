@@ -824,7 +824,8 @@ TEST_P(RecallBesideAnUnseenReceipt, NothingIsTakenOffAndStaffAreTold)
     EXPECT_EQ(reopened.value("cash_received", -1.0), 50000);
     EXPECT_TRUE(terminal.errors.settle().empty());
 
-    // The payment screen cannot tell what is due either: it says so once, and Payment takes
+    // The payment screen cannot tell what is due either: it says so once (a retry helps where a
+    // list failed; else the terminal that took the other bill settles it), and Payment takes
     // nothing.
     navigator->closeAllDialogs();
     pumpEvents(50);
@@ -835,8 +836,10 @@ TEST_P(RecallBesideAnUnseenReceipt, NothingIsTakenOffAndStaffAreTold)
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }));
     pumpEvents(300);
-    EXPECT_EQ(alertTexts(), QStringList{brevane::tr(
-                                QStringLiteral("clientNotification.standingReceiptsUnknown"))});
+    EXPECT_EQ(alertTexts(),
+              QStringList{brevane::tr(
+                  c.unreadable ? QStringLiteral("clientNotification.standingReceiptsUnknown")
+                               : QStringLiteral("clientNotification.standingReceiptsElsewhere"))});
     navigator->closeAllDialogs();
     ASSERT_TRUE(waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; }));
     pumpEvents(50);
