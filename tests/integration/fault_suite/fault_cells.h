@@ -295,9 +295,9 @@ protected:
         return tap(QStringLiteral("paymentButton")) && leftPayment() &&
                waitForRoute(Routes::table) && printer.waitForIdle(kDayWaitMs);
     }
-    // On the payment screen of the split's bills: the first by Visa, the last in cash, paid, and
-    // back on the floor.
-    bool billsPaidByCardThenCash()
+    // On the payment screen of the split's bills: the first by Visa, the last in cash (as due, or
+    // `handed` over), paid, and back on the floor.
+    bool billsPaidByCardThenCash(qint64 handed = 0)
     {
         PaymentBloc *bills = payment();
         const QString firstCode = bills->currentOrder().items.value(0).menuCode;
@@ -306,7 +306,7 @@ protected:
                        bills->currentOrder().items.value(0).menuCode != firstCode;
             }))
             return false;
-        return cashKeyed(qint64(bills->total())) && paidToTheFloor();
+        return cashKeyed(handed > 0 ? handed : qint64(bills->total())) && paidToTheFloor();
     }
     // Hall 3 split in two bills on the till, the first (a pho) paid by Visa, the second (a bun
     // cha) in cash as due; back on the floor.

@@ -57,7 +57,10 @@ protected:
     {
         addOwner(terminal.server.data());
         setRecallForm(GetParam().recallForm);
-        ASSERT_TRUE(hall3PaidInASplit()) << dialogTexts().join("|").toStdString();
+        // The cash bill paid with a note of 100,000: its receipt holds the change beside it.
+        ASSERT_TRUE(hall3SplitOnPayment() && billsPaidByCardThenCash(100000) &&
+                    hall3Paid().size() == 2)
+            << dialogTexts().join("|").toStdString();
         const std::vector<Json> split = hall3Paid();
         card = byCard(split[0]) ? split[0] : split[1];
         cash = byCard(split[0]) ? split[1] : split[0];
@@ -120,9 +123,9 @@ TEST_P(BothRecalled, BothBillsRecalledInTurnLeaveTheWholeOrderDue)
     EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
 }
 
-// The card bill recalled, 100,000 keyed in cash on the rest and its check printed, the payment
-// screen left and opened again: 100,000 received, 40,000 change, and the cash bill's money is
-// still what stands.
+// The card bill recalled (the cash bill paid with change), 100,000 keyed in cash on the rest and
+// its check printed, the payment screen left and opened again: 100,000 received, the change of
+// 100,000 on the rest, and the cash bill's money is still what stands.
 TEST_P(StandingReceipts, CashKeyedForACheckComesBackAsKeyed)
 {
     Json card, cash;
