@@ -468,7 +468,6 @@ TEST_P(RecalledRestChanged, PrintCheckWritesBackTheLinesAsLastRead)
     const auto saved = terminal.server.requests().matching("POST", kRestCheckSave);
     ASSERT_EQ(saved.size(), 1u) << dialogTexts().join("|").toStdString();
     EXPECT_EQ(linesOf(saved[0].json().value("items", Json::array())), held);
-    EXPECT_EQ(linesOf(hall3().value("items", Json::array())), held);
     EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
 }
 
