@@ -1394,13 +1394,21 @@ TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTake
     ASSERT_TRUE(tap(QStringLiteral("backButton")));
     ASSERT_NE(waitForPage<OrderDetailScreen>(), nullptr);
 
-    // The payment page: it says so once as it opens, shows none of the bill, offers no live
-    // Finish and takes no payment; its retry reads the order again and says so again.
+    // The check page says so once as it opens, shows none of the bill and checks nothing.
     ASSERT_TRUE(tap(QStringLiteral("action.payment")));
     auto *checkBill = waitForPage<mobile::CheckBillScreen>();
     ASSERT_NE(checkBill, nullptr);
+    ASSERT_NE(waitForDialog(PaidBefore::unknownMessage()), nullptr) << dialogsSaid();
     ASSERT_TRUE(waitUntil([&] { return settled(checkBill->orderDetailBloc()); }));
-    dismissDialogs();
+    pumpEvents(300);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_FALSE(checkBill->menuList()->isVisible()) << "the whole order's lines and prices";
+    EXPECT_FALSE(checkBill->billCheckButton()->isEnabled());
+    EXPECT_TRUE(checkBill->retryButton()->isVisible());
+    closeAlerts();
+
+    // The payment page: it says so once as it opens, shows none of the bill, offers no live
+    // Finish and takes no payment; its retry reads the order again and says so again.
     server.requests().clear();
     printer.clear();
     ASSERT_TRUE(tap(QStringLiteral("action.next")));
