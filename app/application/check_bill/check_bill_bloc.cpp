@@ -163,8 +163,10 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
         if (isClosed())
             co_return;
         if (m_paidBefore.unknown) {
-            // Nothing can be taken until a read tells them: the screen stays loading.
+            // Nothing can be taken until a read tells them: the screen shows none of the bill
+            // and offers its retry.
             m_openingFailed = true;
+            emit(makeState<CheckBillLoading>());
             keep(UserNotifier::instance().showAlert(m_paidBefore.alert()));
             co_return;
         }
@@ -211,7 +213,7 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
         }
     } catch (const std::exception &e) {
         // The REST client (or the order's read) has shown the failure; the screen stays on its
-        // loading state, and nothing is paid or printed from the bill held.
+        // loading state with its retry, and nothing is paid or printed from the bill held.
         qCWarning(lcApplication).noquote() << "Check-bill opening failed:" << e.what();
         m_openingFailed = true;
         if (!isClosed())

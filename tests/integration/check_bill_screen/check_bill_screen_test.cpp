@@ -143,6 +143,80 @@ protected:
     QStringList screenStates;
 };
 
+// An opening that cannot read the bill: the order's read fails, or the receipt lists fail for an
+// order showing a payment made before (receipts of it may stand). The screen shows none of the
+// bill's figures (no lines, reductions, payments or amounts), takes no payment, and offers its
+// retry; the retry, the server answering again, opens the bill as usual.
+struct UnreadOpeningCase
+{
+    const char *name;
+    const char *failingRead;
+    bool paidBefore;
+};
+
+void PrintTo(const UnreadOpeningCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class CheckBillUnreadOpening : public CheckBillScreenTest,
+                               public ::testing::WithParamInterface<UnreadOpeningCase>
+{
+};
+
+TEST_P(CheckBillUnreadOpening, ShowsNoFiguresAndOffersItsRetry)
+{
+    if (GetParam().paidBefore) {
+        terminal.server.data().update("orders", [](Json &orders) {
+            for (Json &order : orders) {
+                if (order.value("order_sequence", Json()) == Json(1))
+                    order["pay_at"] = "1105";
+            }
+            return 0;
+        });
+    }
+    terminal.server.setFault("GET", GetParam().failingRead, RouteFault::error(500, "serverError"));
+    CheckBillArguments arguments;
+    arguments.orders = {demoOrder(1)};
+    auto *screen = qobject_cast<CheckBillScreen *>(
+        navigator->pushNamed(Routes::checkBill, QVariant::fromValue(arguments)));
+    ASSERT_TRUE(screen);
+    CheckBillBloc *bloc = screen->checkBillBloc();
+    QPushButton *retry = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        retry = screen->findChild<QPushButton *>(QStringLiteral("check_bill_retry_button"));
+        return bloc->runningHandlers() == 0 && retry && retry->isVisible();
+    }));
+    for (QDialog *dialog : window.findChildren<QDialog *>())
+        dialog->reject();
+    pumpEvents(20);
+    for (const char *row : {"total", "due"})
+        EXPECT_EQ(shownTile(row), nullptr) << row;
+    EXPECT_NE(screen->center()->view(), CheckBillCenter::View::Detail);
+    EXPECT_TRUE(screen->right()->payButton()->isDisable());
+    tap(screen->right()->payButton());
+    pumpEvents(200);
+    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/submit-checkbill/"), 0u);
+    EXPECT_EQ(navigator->currentPage(), screen);
+
+    terminal.server.clearFaults();
+    click(retry);
+    ASSERT_TRUE(
+        waitUntil([&] { return screen->center()->view() == CheckBillCenter::View::Detail; }));
+    pumpEvents(20);
+    EXPECT_FALSE(bloc->openingFailed());
+    EXPECT_EQ(screen->findChild<QPushButton *>(QStringLiteral("check_bill_retry_button")), nullptr);
+    EXPECT_NE(shownTile("total"), nullptr);
+    EXPECT_GT(bloc->total(), 0);
+    EXPECT_FALSE(screen->right()->payButton()->isDisable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Opening, CheckBillUnreadOpening,
+                         ::testing::Values(UnreadOpeningCase{"OrderUnread", "/pos/order/", false},
+                                           UnreadOpeningCase{"ReceiptsUntold", "/pos/receipts/",
+                                                             true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(CheckBillScreenTest, OpensOnTheDetailOfTheOrderWithTheCategoriesOnTheLeft)
 {
     CheckBillArguments arguments;

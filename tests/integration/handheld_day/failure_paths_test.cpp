@@ -1361,9 +1361,12 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
 
 // The other bill's receipt filed under a terminal the handheld does not read (POS 03): the
 // handheld cannot tell what is still due, says that the terminal that took the order's other
-// bills settles it when the bill is to be paid, and takes nothing.
+// bills settles it when the bill is to be checked or paid, shows none of it on the payment page
+// and takes nothing.
 TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTakesNothing)
 {
+    const QString elsewhere =
+        brevane::tr(QStringLiteral("clientNotification.standingReceiptsElsewhere"));
     const Split made = recalledAtTheTill(HandheldRecallCase{"Kept_CashRecalled", "kept", false});
     ASSERT_FALSE(HasFailure());
     server.data().update("receipts", [&](Json &list) {
@@ -1397,24 +1400,50 @@ TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTake
     ASSERT_TRUE(tap(QStringLiteral("backButton")));
     ASSERT_NE(waitForPage<OrderDetailScreen>(), nullptr);
 
-    PaymentScreen *payment = openPayment();
-    ASSERT_NE(payment, nullptr);
-    OrderDetailBloc &bloc = *payment->orderDetailBloc();
-    ASSERT_TRUE(bloc.paidBefore().unknown);
-    ASSERT_TRUE(tapPaymentButton(payment, QStringLiteral("CASH100K")));
-    ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
+    // The check page says so once as it opens, shows none of the bill and checks nothing.
+    ASSERT_TRUE(tap(QStringLiteral("action.payment")));
+    auto *checkBill = waitForPage<mobile::CheckBillScreen>();
+    ASSERT_NE(checkBill, nullptr);
+    ASSERT_NE(waitForDialog(elsewhere), nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] { return settled(checkBill->orderDetailBloc()); }));
+    pumpEvents(300);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_FALSE(checkBill->menuList()->isVisible()) << "the whole order's lines and prices";
+    EXPECT_FALSE(checkBill->billCheckButton()->isEnabled());
+    EXPECT_TRUE(checkBill->retryButton()->isVisible());
+    closeAlerts();
+
+    // The payment page: it says so once as it opens, shows none of the bill, offers no live
+    // Finish and takes no payment; its retry reads the order again and says so again.
     server.requests().clear();
     printer.clear();
-    if (payment->finishButton()->isEnabled())
-        tap(QStringLiteral("action.finish"));
-    ASSERT_NE(
-        waitForDialog(brevane::tr(QStringLiteral("clientNotification.standingReceiptsElsewhere"))),
-        nullptr)
-        << dialogsSaid();
+    ASSERT_TRUE(tap(QStringLiteral("action.next")));
+    PaymentScreen *payment = waitForPage<PaymentScreen>();
+    ASSERT_NE(payment, nullptr);
+    OrderDetailBloc &bloc = *payment->orderDetailBloc();
+    ASSERT_NE(waitForDialog(elsewhere), nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
+    pumpEvents(300);
+    EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
+    EXPECT_TRUE(bloc.paidBefore().unknown);
+    EXPECT_TRUE(payment->detailBill()->rows().isEmpty()) << "the whole order's figures";
+    EXPECT_TRUE(payment->appliedRows().isEmpty());
+    EXPECT_FALSE(payment->finishButton()->isVisible() && payment->finishButton()->isEnabled());
+    EXPECT_FALSE(payment->promotionList()->isEnabled());
+    ASSERT_TRUE(payment->retryButton()->isVisible());
+    shot(QStringLiteral("failure_untold_payment"));
+    closeAlerts();
+    tapPaymentButton(payment, QStringLiteral("CASH100K"));
+    ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
+    EXPECT_EQ(bloc.order().cashReceived, 0) << "a payment taken";
+    ASSERT_TRUE(tapUncovered(payment->retryButton()));
+    ASSERT_NE(waitForDialog(elsewhere), nullptr) << dialogsSaid();
+    ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
     pumpEvents(300);
     EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
     closeAlerts();
-    ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
+    EXPECT_TRUE(payment->detailBill()->rows().isEmpty());
+    EXPECT_GE(count("GET", "/api/pos/order/"), 1u) << "the retry reads the order";
     for (const char *route :
          {"/api/pos/table-payment/", "/api/pos/splitbill-payment/", "/api/pos/update-payment/"})
         EXPECT_EQ(count("POST", route), 0u) << route;

@@ -86,7 +86,7 @@ protected:
 
 // The check-bill screen's own read: one alert, the list says the read failed in place of the
 // lines, and Bill check, Next (the payment), the promotions and the holder's own requests take
-// nothing; opened again, read whole, it is checked and paid as usual.
+// nothing; its retry, the order read whole, has it checked and paid as usual.
 TEST_P(ForgedBillRead, OnTheCheckBillScreenOneAlertAndNothingCheckedOrPaid)
 {
     const Json order = addHandheldDetailOrder(server);
@@ -102,6 +102,7 @@ TEST_P(ForgedBillRead, OnTheCheckBillScreenOneAlertAndNothingCheckedOrPaid)
     EXPECT_FALSE(loaded()) << "no order shown from that read";
     EXPECT_FALSE(checkBill->billCheckButton()->isEnabled());
     EXPECT_FALSE(checkBill->nextButton()->isEnabled());
+    EXPECT_TRUE(checkBill->retryButton()->isVisible());
     saveSettlementShot(*frame, QStringLiteral("unread_check_bill_") + GetParam().name);
     EXPECT_EQ(closeDialogs(), 1);
 
@@ -119,14 +120,12 @@ TEST_P(ForgedBillRead, OnTheCheckBillScreenOneAlertAndNothingCheckedOrPaid)
     EXPECT_EQ(server.requests().count("GET", "/pos/order/"), 0u) << "not read again by itself";
     EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join("|").toStdString();
 
-    // Back and opened again, the order read whole: checked as usual.
+    // The retry, the order read whole: checked and paid as usual.
     server.clearFaults();
-    QWidget *unread = checkBill;
-    navigator().pop();
-    ASSERT_TRUE(waitUntil([&] { return page() != unread; }));
-    openCheckBill(order);
+    click(checkBill->retryButton());
     ASSERT_TRUE(settled());
     EXPECT_FALSE(bloc().lastReadFailed());
+    EXPECT_FALSE(checkBill->retryButton()->isVisible());
     EXPECT_TRUE(checkBill->billCheckButton()->isEnabled());
     EXPECT_TRUE(checkBill->nextButton()->isEnabled());
     openPayment();

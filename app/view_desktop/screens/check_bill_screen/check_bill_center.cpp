@@ -209,6 +209,12 @@ void CheckBillCenter::rebuild()
     m_title.clear();
     if (!m_bloc)
         return;
+    if (m_bloc->openingFailed()) {
+        // A bill not read shows none of its lines.
+        m_shown = new QWidget(this);
+        m_column->addWidget(m_shown);
+        return;
+    }
     const CheckBillState &state = m_bloc->state();
     // Until a category or the detail is chosen (the opening asks for the detail as soon as the
     // categories are in), there is nothing to show.
@@ -252,6 +258,8 @@ std::optional<QString> CheckBillCenter::look() const
 {
     if (!m_bloc)
         return QString();
+    if (m_bloc->openingFailed())
+        return QStringLiteral("unread");
     const QString &type = m_bloc->selectedType();
     if (type == toWire(PaymentType::Cash) || type == toWire(PaymentType::Credit) ||
         type == toWire(PaymentType::EMoney) || type == toWire(PaymentType::Voucher) ||

@@ -3,6 +3,7 @@
 #include "app/application/check_bill/check_bill_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
+#include "app/widgets/buttons/retry_button.h"
 #include "app/widgets/promotion/category_promotion_widget.h"
 #include "app/widgets/window_helper.h"
 
@@ -81,8 +82,14 @@ void CheckBillLeft::rebuild()
                 entries << brevane::tr(QStringLiteral("action.detail"));
         }
     }
+    // An opening that failed offers its retry in place of the entries.
+    const bool retry = m_bloc && m_bloc->openingFailed();
+    if (retry)
+        entries = QStringList{QStringLiteral("retry")};
     const QString selected = m_bloc ? m_bloc->selectedType() : QString();
     if (entries == m_shownEntries && !entries.isEmpty()) {
+        if (retry)
+            return;
         // The same entries: only the open one may have changed.
         for (int i = 0; i < m_entries->count(); ++i) {
             if (auto *entry =
@@ -105,6 +112,16 @@ void CheckBillLeft::rebuild()
     if (entries.isEmpty())
         return;
     QPointer<CheckBillBloc> bloc = m_bloc;
+    if (retry) {
+        auto *button = new RetryButton(QStringLiteral("check_bill_retry_button"));
+        QObject::connect(button, &QAbstractButton::clicked, this, [bloc] {
+            if (bloc)
+                bloc->add(CheckBillOpenRequest{bloc->decimalDigits()});
+        });
+        m_entries->addWidget(button);
+        m_entries->addStretch();
+        return;
+    }
     for (const Promotion &category : std::as_const(categories)) {
         const QString type = category.type;
         m_entries->addWidget(new CategoryPromotionWidget(

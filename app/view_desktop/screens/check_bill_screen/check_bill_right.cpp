@@ -281,11 +281,12 @@ void CheckBillRight::rebuild()
     }
     m_partLooks = looks;
     // A tap on pay while the holder works, or without a bill as read, is not even passed to its
-    // guard; a bill not read shows none of its figures.
+    // guard; a bill not read shows none of its figures (reductions, payments, amounts).
     m_pay->setDisable(holds_alternative<CheckBillLoading>(m_bloc->state()) ||
                       m_bloc->openingFailed());
     m_pay->setEnabled(!m_pay->isDisable());
-    m_parts[kDetailPart]->setVisible(!m_bloc->openingFailed());
+    for (int part = 1; part < m_parts.size(); ++part)
+        m_parts[part]->setVisible(!m_bloc->openingFailed());
 }
 
 QStringList CheckBillRight::partLooks() const

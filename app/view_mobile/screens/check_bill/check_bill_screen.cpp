@@ -9,6 +9,8 @@
 #include "app/application/top_detail/top_detail_bloc.h"
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
+#include "app/core/user_notifier.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/common/common_style.h"
 #include "app/view_mobile/dialogs/order_error_dialog.h"
@@ -21,6 +23,7 @@
 #include "app/view_mobile/screens/promotion/promotion_list.h"
 #include "app/view_mobile/screens/promotion/promotion_screen.h"
 #include "app/view_mobile/shell/app.h"
+#include "app/widgets/buttons/retry_button.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/snack_bar.h"
@@ -31,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScroller>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brevane::mobile {
@@ -192,6 +196,15 @@ CheckBillScreen::CheckBillScreen(OrderKey key, QWidget *parent)
     connect(m_grid, &check_bill::CategoryGrid::categoryChosen, this,
             &CheckBillScreen::openCategory);
 
+    // Where the bill cannot be told (its read failed, or its standing receipts), in place of it.
+    m_retry = new RetryButton(QStringLiteral("checkBillRetry"), m_body);
+    m_retry->hide();
+    body->addWidget(m_retry);
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        m_untoldSaid = false;
+        m_orderDetail->add(GetOrderDetailList{loadParameters(m_key)});
+    });
+
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 4, 8, 8);
     buttons->setSpacing(8);
@@ -263,11 +276,20 @@ void CheckBillScreen::onState()
     if (holds_alternative<PaymentSuccessState>(state))
         m_billRecorded = true;
     // An order whose read failed is not checked, paid or changed from what the holder holds:
-    // the list says the read failed, and the page opened again reads it again.
-    const bool read = !m_orderDetail->lastReadFailed();
+    // the list says the read failed, and the retry reads it again. Nor is one whose standing
+    // receipts cannot be told: none of its figures is shown (the payment page, which says the
+    // same, stays open to it).
+    const bool failed = m_orderDetail->lastReadFailed();
+    const bool untold = !failed && m_orderDetail->paidBefore().unknown;
+    const bool read = !failed && !untold;
+    const bool loading = holds_alternative<order_detail::Loading>(state);
+    m_top->setVisible(read);
+    m_list->setVisible(!untold);
+    m_applied->setVisible(read);
+    m_retry->setVisible(!read && !loading);
     m_billCheck->setEnabled(read && !m_billRecorded && !m_orderDetail->isPaying() &&
                             !m_orderDetail->isSettled());
-    m_next->setEnabled(read && !m_orderDetail->isSettled());
+    m_next->setEnabled(!failed && !m_orderDetail->isSettled());
     // A paid order takes no more promotions, and keeps those it was paid with.
     const bool changeable = read && !m_orderDetail->isSettled();
     m_grid->setEnabled(changeable);
@@ -280,6 +302,15 @@ void CheckBillScreen::onState()
             m_fab->closeFloatingActionButton();
         m_fab->setEnabled(changeable);
     }
+    // Said once for each read that could not tell them, once the page is in front.
+    if (untold && !loading && !m_untoldSaid)
+        QTimer::singleShot(0, this, [this] {
+            if (m_untoldSaid || !m_orderDetail->paidBefore().unknown || !isOnTop())
+                return;
+            m_untoldSaid = true;
+            keepWhileAlive(this,
+                           UserNotifier::instance().showAlert(m_orderDetail->paidBefore().alert()));
+        });
     // A page opened over this one (the payment, a promotion page) answers for itself.
     if (!isOnTop())
         return;

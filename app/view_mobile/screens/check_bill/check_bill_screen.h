@@ -64,7 +64,8 @@ private:
 // the applied reductions with their removal, the categories of bill discount, item discount and
 // voucher, "action.billCheck" (records the bill check) and "action.next" (the payment screen).
 // It makes its own order-detail holder and hands it to every page it opens, so what they apply
-// stays on the order; returning from one recomputes the order.
+// stays on the order; returning from one recomputes the order. A read that failed, or could not
+// tell the order's standing receipts, shows none of the bill's figures and offers its retry.
 class CheckBillScreen : public QWidget
 {
     Q_OBJECT
@@ -83,6 +84,8 @@ public:
     check_bill::CategoryGrid *categoryGrid() const { return m_grid; }
     QPushButton *billCheckButton() const { return m_billCheck; }
     QPushButton *nextButton() const { return m_next; }
+    // The retry shown in place of a bill that cannot be told; hidden otherwise.
+    QPushButton *retryButton() const { return m_retry; }
     EPromotionButton *ePromotionButton() const { return m_fab; }
 
     // The parameter map of the first load.
@@ -113,6 +116,9 @@ private:
     // The bill check was recorded: it is not taken a second time from this screen.
     bool m_billRecorded = false;
     QPushButton *m_next;
+    QPushButton *m_retry;
+    // The alert for standing receipts that cannot be told was shown for the last read.
+    bool m_untoldSaid = false;
     EPromotionButton *m_fab = nullptr;
 };
 

@@ -9,8 +9,10 @@
 #include "app/core/common_color.h"
 #include "app/core/pipe.h"
 #include "app/core/translator.h"
+#include "app/core/user_notifier.h"
 #include "app/domain/money/bill_taxes.h"
 #include "app/printing/receipt_config.h"
+#include "app/ui_kit/owned_task.h"
 #include "app/view_mobile/common/app_bar.h"
 #include "app/view_mobile/common/common_style.h"
 #include "app/view_mobile/dialogs/order_error_dialog.h"
@@ -21,6 +23,7 @@
 #include "app/view_mobile/screens/payment/payment_emoney.h"
 #include "app/view_mobile/screens/promotion/promotion_list.h"
 #include "app/view_mobile/shell/app.h"
+#include "app/widgets/buttons/retry_button.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/overlay_dialog.h"
@@ -358,6 +361,12 @@ PaymentScreen::PaymentScreen(OrderKey key, OrderDetailBloc *orderDetail, QWidget
     body->addWidget(m_billBusy, 0, Qt::AlignHCenter);
     connect(m_bill, &DetailBill::amountAsked, this, &PaymentScreen::askAmount);
 
+    // Where the bill cannot be told (its standing receipts, or its read), in place of the bill.
+    m_retry = new RetryButton(QStringLiteral("paymentRetry"), content);
+    m_retry->hide();
+    body->addWidget(m_retry);
+    connect(m_retry, &QPushButton::clicked, this, &PaymentScreen::readAgain);
+
     m_finishBar = new QWidget(content);
     auto *finishRow = new QHBoxLayout(m_finishBar);
     finishRow->setContentsMargins(8, 4, 8, 4);
@@ -452,22 +461,32 @@ void PaymentScreen::onState()
     const OrderDetailState &state = m_orderDetail->state();
     const OrderDetailListState &base = baseOf(state);
     const bool loading = holds_alternative<order_detail::Loading>(state);
-    const bool shown = holds_alternative<order_detail::Loaded>(state) ||
-                       holds_alternative<PaymentSuccessState>(state);
-    m_bill->show(shown ? base.order : std::nullopt,
-                 m_orderDetail ? m_orderDetail->paidBefore().total : 0);
+    // An order whose read failed, or whose standing receipts cannot be told, is not the bill
+    // due: none of its figures is shown, nothing is taken, and the retry reads it again.
+    const bool untold = m_orderDetail->paidBefore().unknown;
+    const bool read = !m_orderDetail->lastReadFailed() && !untold;
+    const bool shown = read && (holds_alternative<order_detail::Loaded>(state) ||
+                                holds_alternative<PaymentSuccessState>(state));
+    m_bill->show(shown ? base.order : std::nullopt, m_orderDetail->paidBefore().total);
     m_billBusy->setVisible(loading);
-    m_finishBar->setVisible(base.order.has_value());
+    m_top->setVisible(read);
+    m_retry->setVisible(!read && !loading);
+    m_finishBar->setVisible(read && base.order.has_value());
     // A paid order takes no more payments: its means of payment are off with Finish.
     const bool settled = m_orderDetail->isSettled();
-    // Nor does an order whose read failed: what the holder holds is not the order as read.
-    const bool read = !m_orderDetail->lastReadFailed();
     m_finish->setEnabled(read && base.order && base.order->due == 0 && !settled);
     m_tabs->setEnabled(read && !settled);
-    if (base.order)
+    if (!read)
+        rebuildApplied(std::nullopt);
+    else if (base.order)
         rebuildApplied(base.order);
     else if (!loading)
         rebuildApplied(std::nullopt);
+
+    // Said once for each read that could not tell them (the holder says a failed read itself),
+    // once the page is in front: the first state comes while the page is being opened.
+    if (untold && !loading && !m_untoldSaid)
+        QTimer::singleShot(0, this, &PaymentScreen::sayUntoldOnce);
 
     if (!isOnTop())
         return;
@@ -479,6 +498,22 @@ void PaymentScreen::onState()
         if (!error->readFailed)
             showOrderErrorDialog(this, error->message);
     }
+}
+
+void PaymentScreen::sayUntoldOnce()
+{
+    if (m_untoldSaid || !m_orderDetail || !m_orderDetail->paidBefore().unknown || !isOnTop())
+        return;
+    m_untoldSaid = true;
+    keepWhileAlive(this, UserNotifier::instance().showAlert(m_orderDetail->paidBefore().alert()));
+}
+
+void PaymentScreen::readAgain()
+{
+    if (!m_orderDetail || !m_orderDetail->parameters())
+        return;
+    m_untoldSaid = false;
+    m_orderDetail->add(GetOrderDetailList{*m_orderDetail->parameters()});
 }
 
 void PaymentScreen::rebuildApplied(const std::optional<Order> &order)

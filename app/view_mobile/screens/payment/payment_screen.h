@@ -130,7 +130,9 @@ private:
 // "action.finish" (enabled at a due of exactly 0), the applied payments with their amounts and
 // removal, and the payment tabs. Finishing pays the order, or first opens the e-money page when an
 // unpaid e-money amount is on it. A payment recorded (and printed) returns to the list the order
-// came from; a refused one shows its error and the screen stays.
+// came from; a refused one shows its error and the screen stays. An order whose read failed, or
+// whose standing receipts cannot be told, shows none of this but its retry (the untold receipts
+// said once).
 class PaymentScreen : public QWidget
 {
     Q_OBJECT
@@ -147,6 +149,8 @@ public:
     DetailBill *detailBill() const { return m_bill; }
     QProgressBar *billProgress() const { return m_billBusy; }
     QPushButton *finishButton() const { return m_finish; }
+    // The retry shown in place of a bill that cannot be told; hidden otherwise.
+    QPushButton *retryButton() const { return m_retry; }
     const QList<payment_screen::AppliedRow *> &appliedRows() const { return m_applied; }
     PromotionList *promotionList() const { return m_tabs; }
     // The reload after the e-money page while it waits.
@@ -158,6 +162,11 @@ public:
 
 private:
     void onState();
+    // Reads the order again with the holder's parameters (the retry).
+    void readAgain();
+    // The alert for standing receipts that cannot be told, once for the last read, while the
+    // page is in front.
+    void sayUntoldOnce();
     void rebuildApplied(const std::optional<Order> &order);
     void askAmount(ActionPayment action, const QString &title);
     void askPromotionAmount(const Promotion &promotion);
@@ -177,12 +186,15 @@ private:
     QProgressBar *m_billBusy;
     QWidget *m_finishBar;
     QPushButton *m_finish;
+    QPushButton *m_retry;
     QWidget *m_appliedBox;
     QVBoxLayout *m_appliedLayout;
     QList<payment_screen::AppliedRow *> m_applied;
     PromotionList *m_tabs;
     QTimer *m_reload;
     bool m_leaving = false;
+    // The alert for standing receipts that cannot be told was shown for the last read.
+    bool m_untoldSaid = false;
 };
 
 } // namespace brevane::mobile
