@@ -5,6 +5,7 @@
 #include "app/application/settlement/recorded_payment.h"
 #include "app/application/settlement/settlement_gate.h"
 #include "app/application/settlement/settlement_holder.h"
+#include "app/core/translator.h"
 #include "app/core/user_notifier.h"
 #include "app/domain/order/order_sequence.h"
 #include "app/network/api_exception.h"
@@ -565,8 +566,11 @@ bool TableBloc::hasPendingSettlement(const TableRef &table) const
 }
 
 void TableBloc::tapChecked(const TableRef &table, QObject *context,
-                           std::function<void(CheckedTap)> then) const
+                           std::function<void(CheckedTap)> then)
 {
+    // A tap while the last one still reads the server is dropped: one table is asked about once.
+    if (m_checkedTapReading)
+        return;
     const auto decide = [this, table] {
         if (hasPendingSettlement(table))
             return CheckedTap::FinishSettlement;
@@ -578,11 +582,45 @@ void TableBloc::tapChecked(const TableRef &table, QObject *context,
     if (decide() == CheckedTap::Nothing)
         SettlementGate::tellStoreUnread();
     // Decided again once the notices are closed: the store may have been read meanwhile.
-    QPointer<const TableBloc> self(this);
-    SettlementGate::afterNotices(context, [self, decide, then = std::move(then)] {
-        if (self)
-            then(decide());
+    QPointer<TableBloc> self(this);
+    QPointer<QObject> asker(context);
+    SettlementGate::afterNotices(context, [self, asker, table, decide, then = std::move(then)] {
+        if (!self)
+            return;
+        const CheckedTap tap = decide();
+        if (tap == CheckedTap::OfferCleaning)
+            self->keep(self->offerIfStillChecked(table, asker, then));
+        else
+            then(tap);
     });
+}
+
+QCoro::Task<> TableBloc::offerIfStillChecked(TableRef table, QPointer<QObject> asker,
+                                             std::function<void(CheckedTap)> then)
+{
+    const RunningFlag reading(m_checkedTapReading);
+    // The floor may be a refresh period old: the tables are read again (as this floor reads
+    // them), and the table is offered only while the server still holds it checked with the
+    // same order. An order recalled meanwhile is open again; cleaning it would clear it.
+    TableRepository repository;
+    QList<Table> tables;
+    try {
+        tables = co_await repository.fetchAll(m_desktopFloorLoaded);
+    } catch (const DecodeError &e) {
+        qCInfo(lcApplication).noquote() << "Exception" << e.what();
+        if (!isClosed() && asker)
+            keep(floorAlert(brevane::tr(QStringLiteral("apiError.common"))));
+        co_return;
+    }
+    // A failed read has been said by the REST client: nothing is offered.
+    if (isClosed() || !asker || repository.lastRequestFailed())
+        co_return;
+    const bool stillChecked =
+        table->order && std::any_of(tables.cbegin(), tables.cend(), [&table](const Table &held) {
+            return held.idText() == table->idText() && held.status == TableStatus::Check &&
+                   held.order && SettlementGate::sameOrder(*held.order, *table->order);
+        });
+    then(stillChecked ? CheckedTap::OfferCleaning : CheckedTap::NoLongerChecked);
 }
 
 QCoro::Task<> TableBloc::finishPendingSettlement(FinishPendingSettlement event, Emitter &emit)

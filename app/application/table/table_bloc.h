@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -50,16 +51,22 @@ public:
     // What a tap on a checked table (its order paid, the table still to be cleaned) goes on to.
     enum class CheckedTap {
         FinishSettlement, // a post of its order waits for the server's word: finished first
-        OfferCleaning,    // nothing of its order is kept: the table may be cleaned
+        // Nothing of its order is kept, and the server holds the table checked with the same
+        // order as the tap reads it: the table may be cleaned.
+        OfferCleaning,
+        // The server holds the table otherwise now (its order recalled and open again, the table
+        // cleaned or opened elsewhere): nothing is offered; the floor is read again.
+        NoLongerChecked,
         // The local store cannot be read yet, so a post of its order may be kept there: staff
         // have been told, and the table is not offered for cleaning.
         Nothing,
     };
     // Decides the tap on a checked table once every notice of the settlement record is closed
     // (the tap's own look may raise one: the store cannot be read), then calls `then` with it,
-    // unless `context` has gone. A question is never stacked over a notice.
-    void tapChecked(const TableRef &table, QObject *context,
-                    std::function<void(CheckedTap)> then) const;
+    // unless `context` has gone. A question is never stacked over a notice. Before the cleaning
+    // is offered the server's tables are read: the floor shown may be a refresh period old. A
+    // tap while that read is under way is dropped; a read that fails calls nothing.
+    void tapChecked(const TableRef &table, QObject *context, std::function<void(CheckedTap)> then);
 
 protected:
     void onEventAdded(const TableEvent &event) override { m_lastEvent = event; }
@@ -79,6 +86,10 @@ private:
     QCoro::Task<> keepOne(KeepTableRequested event, Emitter &emit);
     QCoro::Task<> unkeepOne(UnKeepTableRequested event, Emitter &emit);
     QCoro::Task<> clean(CleanTableRequest event, Emitter &emit);
+    // The end of a checked tap that may offer the cleaning: reads the server's tables, then calls
+    // `then` with OfferCleaning or NoLongerChecked unless `asker` has gone or the read failed.
+    QCoro::Task<> offerIfStillChecked(TableRef table, QPointer<QObject> asker,
+                                      std::function<void(CheckedTap)> then);
     QCoro::Task<> finishPendingSettlement(FinishPendingSettlement event, Emitter &emit);
     void fetchByArea(const FetchingTableByAreaRequested &event, Emitter &emit);
     void markForMerging(const TableRef &table, Emitter &emit);
@@ -115,6 +126,8 @@ private:
     // full load.
     bool m_desktopFloorLoaded = false;
     bool m_desktopFullLoadRunning = false;
+    // A checked tap reads the server's tables before it offers the cleaning.
+    bool m_checkedTapReading = false;
 };
 
 } // namespace brevane

@@ -27,6 +27,7 @@
 #include "app/widgets/keypad/key_button.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/window_helper.h"
+#include "tests/support/another_terminal.h"
 #include "tests/support/huge_name.h"
 #include "tests/support/input_events.h"
 #include "tests/support/navigator_window.h"
@@ -87,6 +88,29 @@ protected:
         return screen;
     }
     size_t tableLoads() { return terminal.server.requests().count("GET", "/api/pos/tables/"); }
+    size_t cleanings()
+    {
+        return terminal.server.requests().count("POST", "/api/pos/table-cleaning/");
+    }
+    // Garden 4, shown "Check", carries the paid order 3.
+    void garden4Paid()
+    {
+        terminal.server.data().updateAll([](Json &documents) {
+            for (Json &table : documents["tables"]["tables"]) {
+                if (table["table_code"] == "G04")
+                    table["order_key"] = Json{{"open_date", "20260115"}, {"order_sequence", 3}};
+            }
+        });
+    }
+    // The cell the shown area draws for the table of this name, or null.
+    static TableCell *cellNamed(TablesScreen *screen, const QString &name)
+    {
+        for (TableCell *cell : screen->content()->cells()) {
+            if (cell->name() == name)
+                return cell;
+        }
+        return nullptr;
+    }
     TableRef tableOf(TablesScreen *screen, const QString &code)
     {
         for (const TableList &area : screen->floor().tablesByArea()) {
@@ -250,28 +274,65 @@ TEST_F(FloorScreen, TimeIntervalIsReadOnceAndANegativeOneNeverRefreshes)
     EXPECT_TRUE(screen->countdown()->isRunning());
 }
 
-TEST_F(FloorScreen, ACheckedTableOpensTheCleanDialogWhoseOkCleansAndCancelDoesNot)
+TEST_F(FloorScreen, ACheckedTableOpensTheCleanDialogOnceWhoseOkCleansAndCancelDoesNot)
 {
+    ASSERT_NO_FATAL_FAILURE(garden4Paid());
     TablesScreen *screen = openFloor();
-    TableRef table = tableOf(screen, "T03"); // holds an open order
-    table->status = TableStatus::Check;
+    ASSERT_NO_FATAL_FAILURE(showArea(screen, 2));
+    click(cellNamed(screen, "Garden 4"));
+    ASSERT_TRUE(waitUntil([] { return DialogService::contexts().size() == 1; }));
+    click(DialogService::contexts().back()->findChild<QPushButton *>("cleanCancel"));
+    ASSERT_TRUE(waitUntil([] { return DialogService::contexts().isEmpty(); }));
+    EXPECT_EQ(cleanings(), 0u);
 
-    screen->onTableTapped(table);
-    pumpEvents(20);
-    ASSERT_EQ(DialogService::contexts().size(), 1);
-    QDialog *dialog = DialogService::contexts().back();
-    dialog->findChild<QPushButton *>("cleanCancel")->click();
-    pumpEvents(50);
+    // Tapped again while the tap's read of the tables is on its way: one read, one question.
+    terminal.server.setFault("GET", "/pos/tables/", RouteFault::delay(3000).times(1));
+    const size_t loads = tableLoads();
+    click(cellNamed(screen, "Garden 4"));
+    ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 1; }));
+    click(cellNamed(screen, "Garden 4"));
+    ASSERT_TRUE(waitUntil([] { return DialogService::contexts().size() == 1; }));
+    pumpEvents(200);
+    EXPECT_EQ(DialogService::contexts().size(), 1);
+    EXPECT_EQ(tableLoads(), loads + 1) << "the second tap read the tables too";
+    click(DialogService::contexts().back()->findChild<QPushButton *>("cleanOk"));
+    ASSERT_TRUE(waitUntil([&] { return cleanings() == 1; }));
     EXPECT_TRUE(DialogService::contexts().isEmpty());
-    EXPECT_EQ(terminal.server.requests().count("POST", "/api/pos/table-cleaning/"), 0u);
+    // The floor is read again and shows the table free.
+    ASSERT_TRUE(waitUntil([&] {
+        TableCell *cell = cellNamed(screen, "Garden 4");
+        return cell && cell->label() == tableStatusLabel(TableStatus::Ready);
+    }));
+    EXPECT_EQ(cleanings(), 1u);
+}
 
-    screen->onTableTapped(table);
-    pumpEvents(20);
-    ASSERT_EQ(DialogService::contexts().size(), 1);
-    DialogService::contexts().back()->findChild<QPushButton *>("cleanOk")->click();
-    ASSERT_TRUE(waitUntil(
-        [&] { return terminal.server.requests().count("POST", "/api/pos/table-cleaning/") == 1; }));
-    EXPECT_TRUE(DialogService::contexts().isEmpty());
+// The floor shows what it read up to a refresh period ago. Its order recalled at another terminal
+// since, the table it shows checked holds an open order again: its tap asks nothing (OK would
+// clear that order) and the floor shows the order.
+TEST_F(FloorScreen, AStaleCheckedTableWhoseOrderWasRecalledSinceOffersNoCleaning)
+{
+    ASSERT_NO_FATAL_FAILURE(garden4Paid());
+    TablesScreen *screen = openFloor();
+    ASSERT_NO_FATAL_FAILURE(showArea(screen, 2));
+    ASSERT_EQ(cellNamed(screen, "Garden 4")->label(), tableStatusLabel(TableStatus::Check));
+    ASSERT_TRUE(askServerAs(terminal.server, "S03", "POST",
+                            QStringLiteral("/api/pos/recall-receipt/"),
+                            Json{{"store_code", "ST01"},
+                                 {"open_date", "20260115"},
+                                 {"check_number", 1},
+                                 {"odseq", 3},
+                                 {"reason_code", "R02"},
+                                 {"status", "0"}})
+                    .has_value());
+
+    click(cellNamed(screen, "Garden 4"));
+    ASSERT_TRUE(waitUntil([&] {
+        TableCell *cell = cellNamed(screen, "Garden 4");
+        return cell && cell->label() == tableStatusLabel(TableStatus::Order);
+    })) << "the floor was not read again";
+    pumpEvents(200);
+    EXPECT_TRUE(DialogService::contexts().isEmpty()) << "a question for an open order";
+    EXPECT_EQ(cleanings(), 0u);
 }
 
 TEST_F(FloorScreen, AReadyTableOpensTheOrderPageAndACheckBillTableWithoutOrderOnlyReloads)

@@ -7,6 +7,7 @@
 #include "app/view_mobile/screens/setting/setting_screen.h"
 #include "app/view_mobile/screens/top/function_list.h"
 #include "app/view_mobile/screens/top/top_screen.h"
+#include "tests/support/another_terminal.h"
 #include "tests/support/store_server/order_state.h"
 
 #include <QElapsedTimer>
@@ -348,22 +349,7 @@ Json HandheldDay::kitchenPost(const Json &body)
 std::optional<Json> HandheldDay::askServerAs(const char *staff, const QByteArray &verb,
                                              const QString &path, const Json &body)
 {
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(server.baseUrl() + path));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setRawHeader("Authorization",
-                         "Bearer " + QByteArray::fromStdString(server.issueToken(staff)));
-    QNetworkReply *reply =
-        manager.sendCustomRequest(request, verb, QByteArray::fromStdString(body.dump()));
-    waitUntil([reply] { return reply->isFinished(); });
-    std::optional<Json> answer;
-    if (reply->isFinished() &&
-        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200) {
-        const Json parsed = Json::parse(reply->readAll().toStdString(), nullptr, false);
-        answer = parsed.is_discarded() ? Json() : parsed;
-    }
-    delete reply;
-    return answer;
+    return test::askServerAs(server, staff, verb, path, body);
 }
 
 bool HandheldDay::tapUncovered(QWidget *widget, int timeoutMs)

@@ -5,6 +5,7 @@
 #include "app/view_mobile/login/user_login_screen.h"
 #include "app/widgets/authorization/input_password.h"
 #include "app/widgets/table_legend/table_example.h"
+#include "tests/support/another_terminal.h"
 #include "tests/support/local_store.h"
 
 #include <QElapsedTimer>
@@ -37,6 +38,16 @@ bool says(QDialog *dialog, const QString &text)
 {
     for (TextElement *element : dialog->findChildren<TextElement *>()) {
         if (element->text() == text)
+            return true;
+    }
+    return false;
+}
+
+// Whether a dialog asks to clean a table.
+bool asksToClean()
+{
+    for (QDialog *dialog : openDialogs()) {
+        if (dialog->findChild<QWidget *>(QStringLiteral("clearTableQuestion")))
             return true;
     }
     return false;
@@ -577,6 +588,47 @@ TEST_F(Floor, ACheckTableIsNotOfferedForCleaningWhileTheStoreCannotBeRead)
     EXPECT_EQ(openDialogs().size(), 1);
     click(buttonsOf(openDialogs("mobileConfirmDialog").first()).first());
     pumpEvents(100);
+}
+
+// The floor shows what it read up to a refresh period ago, so a tap on a check table reads the
+// server first. A read that fails is said once and asks nothing. Its order recalled at another
+// terminal since, the table holds an open order again: nothing is asked (OK would clear that
+// order) and the floor shows the order.
+TEST_F(Floor, ACheckTableIsAskedAboutOnlyWhileTheServerStillHoldsItPaid)
+{
+    paidOrderOn(server, "P04", "20260115", 3);
+    mobile::OutletScreen &floor = open();
+    chooseArea(floor, QStringLiteral("4"));
+    AlertCounter alerts;
+
+    server.setFault("GET", "/pos/tables/", RouteFault::error(500, "serverError").times(1));
+    const size_t loads = tableLoads();
+    click(tile(floor, "P04"));
+    ASSERT_TRUE(waitUntil([&] { return alerts.count() == 1; }));
+    pumpEvents(200);
+    EXPECT_EQ(tableLoads(), loads + 1);
+    EXPECT_FALSE(asksToClean()) << "asked after a failed read";
+    for (QDialog *dialog : openDialogs())
+        dialog->reject();
+    pumpEvents(100);
+    EXPECT_FALSE(asksToClean()) << "asked once the alert was closed";
+
+    ASSERT_TRUE(askServerAs(server, "S03", "POST", QStringLiteral("/api/pos/recall-receipt/"),
+                            Json{{"store_code", "ST01"},
+                                 {"open_date", "20260115"},
+                                 {"check_number", 1},
+                                 {"odseq", 3},
+                                 {"reason_code", "R02"},
+                                 {"status", "0"}})
+                    .has_value());
+    EXPECT_EQ(labelOf(floor, "P04"), "Check") << "the floor read the recall already";
+    click(tile(floor, "P04"));
+    ASSERT_TRUE(waitUntil([&] { return labelOf(floor, "P04") == "Order"; }))
+        << "the floor was not read again";
+    pumpEvents(200);
+    EXPECT_TRUE(openDialogs().isEmpty()) << "a question for an open order";
+    EXPECT_EQ(count("POST", "/api/pos/table-cleaning/"), 0u);
+    EXPECT_EQ(alerts.count(), 1);
 }
 
 // Started with its local store's file damaged, which no look will ever read, the handheld says so

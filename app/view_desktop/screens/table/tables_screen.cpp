@@ -287,8 +287,9 @@ void TablesScreen::onTableTapped(const TableRef &table)
     if (table->status == TableStatus::Check) {
         // A payment of this order whose outcome the till never learned is finished as the
         // server recorded it before the table is offered for cleaning; one the till cannot see
-        // (its local store unreadable) keeps the table from being offered. Decided once the
-        // notices the tap raised are closed.
+        // yet (its local store unread) keeps the table from being offered. Decided once the
+        // notices the tap raised are closed, and offered only while the server still holds the
+        // table checked: otherwise the floor shows what it holds now.
         QPointer<TablesScreen> self(this);
         m_floor->tapChecked(table, this, [self, table](TableBloc::CheckedTap tap) {
             if (!self)
@@ -297,6 +298,8 @@ void TablesScreen::onTableTapped(const TableRef &table)
                 self->m_floor->add(FinishPendingSettlement{table, App::instance().posBloc().pos()});
             else if (tap == TableBloc::CheckedTap::OfferCleaning)
                 self->cleaningNotifyDialog(table);
+            else if (tap == TableBloc::CheckedTap::NoLongerChecked)
+                self->refreshCurrentArea();
         });
         return;
     }

@@ -384,8 +384,9 @@ void OutletScreen::onTap(const TableRef &table)
         // A payment of this order whose outcome this handheld never learned (its reply lost,
         // the program started again since) is finished as the server recorded it first: the
         // order's check-bill page reads the server, prints the recorded receipt and returns. One
-        // it cannot see (its local store unreadable) keeps the table from being offered for
-        // cleaning. Decided once the notices the tap raised are closed.
+        // it cannot see yet (its local store unread) keeps the table from being offered for
+        // cleaning. Decided once the notices the tap raised are closed, and asked only while the
+        // server still holds the table checked: otherwise the floor shows what it holds now.
         QPointer<OutletScreen> self(this);
         m_tables->tapChecked(table, this, [self, table](TableBloc::CheckedTap tap) {
             if (!self)
@@ -394,6 +395,8 @@ void OutletScreen::onTap(const TableRef &table)
                 self->finishPendingPayment(table);
             else if (tap == TableBloc::CheckedTap::OfferCleaning)
                 self->askToClean(table);
+            else if (tap == TableBloc::CheckedTap::NoLongerChecked)
+                self->refreshWithLoading();
         });
         return;
     }
