@@ -227,23 +227,6 @@ protected:
             return settled(bloc) && bloc.order().due == 0 && payment->finishButton()->isEnabled();
         });
     }
-    // The payment button of `code` on its tab of the payment screen, tapped.
-    static bool tapPaymentButton(PaymentScreen *payment, const QString &code)
-    {
-        mobile::PromotionList *list = payment->promotionList();
-        for (int tab = 0; tab < list->tabBar()->count(); ++tab) {
-            for (mobile::PromotionButton *button : list->buttonsOf(tab)) {
-                if (button->promotion().code != code)
-                    continue;
-                click(list->tabBar(), list->tabBar()->tabRect(tab).center());
-                pumpEvents(20);
-                tap(button);
-                return true;
-            }
-        }
-        return false;
-    }
-
     // The due of H01 paid in cash and finished while the server records the payment only after
     // the handheld has stopped waiting: the payment screen, idle, with the time-out's alert open.
     void finishOutwaited(PaymentScreen *&payment)
@@ -849,7 +832,7 @@ TEST_F(HandheldFailures, AStatusRouteAnsweringAfter3sKeepsOnePollInFlightAndAler
     });
     PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
     ASSERT_NE(payment, nullptr);
-    ASSERT_TRUE(tapPaymentButton(payment, QStringLiteral("MOMO")));
+    ASSERT_TRUE(tapPromotion(payment->promotionList(), QStringLiteral("MOMO")));
     ASSERT_TRUE(waitUntil([&] {
         return settled(*payment->orderDetailBloc()) &&
                payment->orderDetailBloc()->order().due == 0 && payment->finishButton()->isEnabled();
@@ -1307,7 +1290,7 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
               other.value("total_amount", -1.0));
 
     // One note of 100,000: more than the due, the rest back as change.
-    ASSERT_TRUE(tapPaymentButton(payment, QStringLiteral("CASH100K")));
+    ASSERT_TRUE(tapPromotion(payment->promotionList(), QStringLiteral("CASH100K")));
     ASSERT_TRUE(waitUntil([&] { return settled(bloc) && bloc.order().cashReceived == 100000; }));
     pumpEvents(50);
     EXPECT_EQ(billRow(payment, QStringLiteral("payment.due")), 0);
@@ -1397,7 +1380,7 @@ TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTake
     ASSERT_NE(payment, nullptr);
     OrderDetailBloc &bloc = *payment->orderDetailBloc();
     ASSERT_TRUE(bloc.paidBefore().unknown);
-    ASSERT_TRUE(tapPaymentButton(payment, QStringLiteral("CASH100K")));
+    ASSERT_TRUE(tapPromotion(payment->promotionList(), QStringLiteral("CASH100K")));
     ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
     server.requests().clear();
     printer.clear();

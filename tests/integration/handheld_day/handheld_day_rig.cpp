@@ -4,6 +4,7 @@
 #include "app/core/preference_keys.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_mobile/drawer/app_drawer.h"
+#include "app/view_mobile/screens/promotion/promotion_list.h"
 #include "app/view_mobile/screens/setting/setting_screen.h"
 #include "app/view_mobile/screens/top/function_list.h"
 #include "app/view_mobile/screens/top/top_screen.h"
@@ -14,7 +15,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyleHints>
+#include <QTabBar>
 
 namespace brevane::test {
 
@@ -173,6 +176,55 @@ void HandheldDay::type(QWidget *field, const QString &text)
     field->setFocus();
     keyClicks(field, text);
     pumpEvents(10);
+}
+
+void HandheldDay::bringIntoView(QWidget *widget)
+{
+    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+            scroll->ensureWidgetVisible(widget, 0, 0);
+            return;
+        }
+    }
+}
+
+bool HandheldDay::tapPromotion(mobile::PromotionList *list, const QString &code, int timeoutMs)
+{
+    QPointer<mobile::PromotionList> grid(list);
+    const auto tabOf = [&] {
+        for (int tab = 0; grid && tab < grid->tabBar()->count(); ++tab) {
+            for (mobile::PromotionButton *button : grid->buttonsOf(tab)) {
+                if (button->promotion().code == code)
+                    return tab;
+            }
+        }
+        return -1;
+    };
+    int tab = -1;
+    if (!waitUntil([&] { return (tab = tabOf()) >= 0; }, timeoutMs))
+        return false;
+    if (grid->currentTab() != tab) {
+        bringIntoView(grid->tabBar());
+        click(grid->tabBar(), grid->tabBar()->tabRect(tab).center());
+        if (!waitUntil([&] { return grid && grid->currentTab() == tabOf(); }, timeoutMs))
+            return false;
+    }
+    QWidget *button = waitForSteady(
+        [&]() -> QWidget * {
+            if (!grid)
+                return nullptr;
+            for (mobile::PromotionButton *button : grid->buttonsOf(grid->currentTab())) {
+                if (button->promotion().code == code && tappable(button) && button->isEnabled())
+                    return button;
+            }
+            return nullptr;
+        },
+        timeoutMs);
+    if (!button)
+        return false;
+    bringIntoView(button);
+    tap(button);
+    return true;
 }
 
 QString HandheldDay::dialogText(QDialog *dialog)
