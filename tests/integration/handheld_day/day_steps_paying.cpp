@@ -171,8 +171,11 @@ void WaitersDay::checkAndPay()
                    holds_alternative<order_detail::Loaded>(holder->state());
         });
     };
+    // The page's holder shows itself loaded before its read has come: the order is read once the
+    // holder has the server's and nothing runs on it.
     ASSERT_TRUE(waitUntil([&] {
-        return holds_alternative<order_detail::Loaded>(holder->state()) &&
+        return holder->hasServerOrder() && holder->runningHandlers() == 0 &&
+               holds_alternative<order_detail::Loaded>(holder->state()) &&
                !bill->categoryGrid()->cells().isEmpty();
     }));
     shot(QStringLiteral("06b_check_bill"));
