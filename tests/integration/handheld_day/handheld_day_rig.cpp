@@ -61,12 +61,12 @@ void HandheldDay::startUnconfigured()
     frame->pushMessaging()->setApplicationActive(true);
     ASSERT_TRUE(waitForOnly<mobile::SettingScreen>());
     // The start-up asks for the store's features before any store number is stored; the server
-    // refuses and the shell shows its one alert.
+    // refuses and the shell shows its one alert, through the error stream a turn or more after
+    // the refusal: it is closed once it has come.
     ASSERT_TRUE(waitUntil([&] {
         const auto asked = server.requests().last("GET", "/pos/features/");
-        return asked && asked->status != 0;
+        return asked && asked->status != 0 && !openDialogs().isEmpty();
     }));
-    waitUntil([&] { return !openDialogs().isEmpty(); }, 1000);
     for (QDialog *dialog : openDialogs())
         dialog->reject();
     pumpEvents(20);
