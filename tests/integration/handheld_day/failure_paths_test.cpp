@@ -123,10 +123,13 @@ protected:
     // Taps the product tile of `code`; true once the basket holds `lines` lines.
     static bool addProduct(PurchaseProductScreen *basket, const QString &code, qsizetype lines)
     {
-        mobile::CatalogProductTile *tile = basket->body()->productGroup()->tileOf(code);
-        if (!tile)
+        QWidget *button = waitForTappable([&]() -> QWidget * {
+            mobile::CatalogProductTile *tile = basket->body()->productGroup()->tileOf(code);
+            return tile ? tile->button() : nullptr;
+        });
+        if (!button)
             return false;
-        tap(tile->button());
+        tap(button);
         return waitUntil([&] { return basketLines(basket).size() == lines; });
     }
     // The basket's lines as "code x quantity".
@@ -214,7 +217,7 @@ protected:
     {
         OrderDetailBloc &bloc = *payment->orderDetailBloc();
         const qint64 due = amount;
-        QWidget *cash = find(QStringLiteral("payment.cash"));
+        QWidget *cash = waitForTappable([] { return find(QStringLiteral("payment.cash")); });
         if (!cash || due <= 0)
             return false;
         doubleTap(cash);
@@ -840,8 +843,10 @@ TEST_F(HandheldFailures, AStatusRouteAnsweringAfter3sKeepsOnePollInFlightAndAler
     ASSERT_TRUE(tap(QStringLiteral("action.finish")));
     auto *emoney = waitForPage<mobile::PaymentEmoney>();
     ASSERT_NE(emoney, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return emoney->page(0) != nullptr; }));
-    tap(emoney->page(0)->qrTile());
+    QWidget *qrTile = waitForTappable(
+        [&]() -> QWidget * { return emoney->page(0) ? emoney->page(0)->qrTile() : nullptr; });
+    ASSERT_NE(qrTile, nullptr);
+    tap(qrTile);
     ASSERT_TRUE(waitUntil([&] { return emoney->page(0)->qrCode() != nullptr; }));
     shot(QStringLiteral("failure_04_emoney_qr"));
 
@@ -962,11 +967,15 @@ TEST_F(HandheldFailures, ThePushBrokerStoppedShowsNoBannerAndTheCookingListReloa
     auto *setup = waitForPage<mobile::SetupFCMCooking>();
     ASSERT_NE(setup, nullptr);
     ASSERT_TRUE(waitUntil([&] { return setup->isReady() && !setup->tableTiles().isEmpty(); }));
-    for (QWidget *choice : {static_cast<QWidget *>(setup->statusTile(StatusCooking::Normal)),
-                            static_cast<QWidget *>(setup->statusTile(StatusCooking::Cooking)),
-                            static_cast<QWidget *>(setup->tableTile(QStringLiteral("H01")))}) {
-        ASSERT_NE(choice, nullptr);
-        tap(choice);
+    // Each tile looked up when its turn comes: a tap may build the page's tiles again.
+    const std::function<QWidget *()> choices[] = {
+        [&] { return setup->statusTile(StatusCooking::Normal); },
+        [&] { return setup->statusTile(StatusCooking::Cooking); },
+        [&] { return setup->tableTile(QStringLiteral("H01")); }};
+    for (const auto &choice : choices) {
+        QWidget *tile = waitForTappable(choice);
+        ASSERT_NE(tile, nullptr);
+        tap(tile);
         ASSERT_TRUE(waitUntil([&] { return setup->pendingTaps() == 0; }));
     }
     ASSERT_TRUE(tap(QStringLiteral("setupFcmOk")));

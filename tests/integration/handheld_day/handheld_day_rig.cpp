@@ -178,6 +178,16 @@ void HandheldDay::type(QWidget *field, const QString &text)
     pumpEvents(10);
 }
 
+QWidget *HandheldDay::waitForTappable(const std::function<QWidget *()> &current, int timeoutMs)
+{
+    return waitForSteady(
+        [&]() -> QWidget * {
+            QWidget *now = current();
+            return tappable(now) && now->isEnabled() ? now : nullptr;
+        },
+        timeoutMs);
+}
+
 void HandheldDay::bringIntoView(QWidget *widget)
 {
     for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
@@ -209,12 +219,12 @@ bool HandheldDay::tapPromotion(mobile::PromotionList *list, const QString &code,
         if (!waitUntil([&] { return grid && grid->currentTab() == tabOf(); }, timeoutMs))
             return false;
     }
-    QWidget *button = waitForSteady(
+    QWidget *button = waitForTappable(
         [&]() -> QWidget * {
             if (!grid)
                 return nullptr;
             for (mobile::PromotionButton *button : grid->buttonsOf(grid->currentTab())) {
-                if (button->promotion().code == code && tappable(button) && button->isEnabled())
+                if (button->promotion().code == code)
                     return button;
             }
             return nullptr;
