@@ -38,19 +38,16 @@ template <class T = QWidget> T *shownWidget(const QString &name)
     return all.isEmpty() ? nullptr : all.first();
 }
 
-// Waits for a shown widget named `name` that `takesTaps` accepts and that stays the same over an
-// event-loop turn: panels are rebuilt once per turn, and a control found just before a rebuild
-// is replaced under the finger. Null when none showed up within `timeoutMs`.
-inline QWidget *waitForSteadyWidget(const QString &name,
-                                    const std::function<bool(QWidget *)> &takesTaps, int timeoutMs)
+// Waits until `current` names the same widget twice over an event-loop turn: panels are rebuilt
+// once per turn, and a control found just before a rebuild is replaced under the finger. Null
+// when none held still within `timeoutMs`.
+inline QWidget *waitForSteady(const std::function<QWidget *()> &current, int timeoutMs)
 {
     QPointer<QWidget> seen;
     QWidget *target = nullptr;
     waitUntil(
         [&] {
-            QWidget *now = shownWidget(name);
-            if (now && !takesTaps(now))
-                now = nullptr;
+            QWidget *now = current();
             if (now && now == seen) {
                 target = now;
                 return true;
@@ -60,6 +57,19 @@ inline QWidget *waitForSteadyWidget(const QString &name,
         },
         timeoutMs);
     return target;
+}
+
+// Waits for a shown widget named `name` that `takesTaps` accepts and that stays the same over an
+// event-loop turn (see waitForSteady). Null when none showed up within `timeoutMs`.
+inline QWidget *waitForSteadyWidget(const QString &name,
+                                    const std::function<bool(QWidget *)> &takesTaps, int timeoutMs)
+{
+    return waitForSteady(
+        [&]() -> QWidget * {
+            QWidget *now = shownWidget(name);
+            return now && takesTaps(now) ? now : nullptr;
+        },
+        timeoutMs);
 }
 
 // Whether the handle of a vertical scroll bar is drawn darker than its track, so that it reads

@@ -43,7 +43,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScrollArea>
-#include <QTabBar>
 
 #include <cstring>
 
@@ -64,18 +63,6 @@ void doubleTap(QWidget *widget)
     sendMouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
     sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
     pumpEvents(20);
-}
-
-// Scrolls the page's scroll area (as a finger would) until `widget` is in view.
-void bringIntoView(QWidget *widget)
-{
-    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
-        if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
-            scroll->ensureWidgetVisible(widget, 0, 0);
-            pumpEvents(10);
-            return;
-        }
-    }
 }
 
 // An amount as a screen writes it ("100,000", "-17,500 ₫") in the currency's units.
@@ -110,24 +97,6 @@ QString floorLabelOf(const std::string &status)
     const auto found = labels.find(status);
     return found == labels.end() ? QStringLiteral("?") + QString::fromStdString(status)
                                  : found->second;
-}
-
-// The first promotion button of `list` for the promotion `code`, its tab tapped first.
-mobile::PromotionButton *promotionButton(mobile::PromotionList *list, const QString &code)
-{
-    for (int tab = 0; tab < list->tabBar()->count(); ++tab) {
-        for (mobile::PromotionButton *button : list->buttonsOf(tab)) {
-            if (button->promotion().code != code)
-                continue;
-            if (list->tabBar()->currentIndex() != tab) {
-                bringIntoView(list->tabBar());
-                click(list->tabBar(), list->tabBar()->tabRect(tab).center());
-                pumpEvents(20);
-            }
-            return button;
-        }
-    }
-    return nullptr;
 }
 
 // Where the printed receipt differs from the golden picture, or "" when it does not. The date and
@@ -202,8 +171,11 @@ void WaitersDay::checkAndPay()
                    holds_alternative<order_detail::Loaded>(holder->state());
         });
     };
+    // The page's holder shows itself loaded before its read has come: the order is read once the
+    // holder has the server's and nothing runs on it.
     ASSERT_TRUE(waitUntil([&] {
-        return holds_alternative<order_detail::Loaded>(holder->state()) &&
+        return holder->hasServerOrder() && holder->runningHandlers() == 0 &&
+               holds_alternative<order_detail::Loaded>(holder->state()) &&
                !bill->categoryGrid()->cells().isEmpty();
     }));
     shot(QStringLiteral("06b_check_bill"));
@@ -235,9 +207,7 @@ void WaitersDay::checkAndPay()
     tap(items->menuList()->rows()[drink]);
     ASSERT_TRUE(settled());
     ASSERT_EQ(holder->selectedIndex(), drink);
-    mobile::PromotionButton *drinkOff = promotionButton(items->promotionList(), discountCode);
-    ASSERT_NE(drinkOff, nullptr);
-    tap(drinkOff);
+    ASSERT_TRUE(tapPromotion(items->promotionList(), discountCode));
     ASSERT_TRUE(settled());
     ASSERT_EQ(holder->order().items[drink].promotions.size(), 1);
     shot(QStringLiteral("06c_item_discount"));
@@ -251,9 +221,7 @@ void WaitersDay::checkAndPay()
     ASSERT_TRUE(waitUntil([&] {
         return holds_alternative<GetPromotionMbState>(discounts->promotionBloc().state());
     }));
-    mobile::PromotionButton *happy = promotionButton(discounts->promotionList(), "HAPPY10");
-    ASSERT_NE(happy, nullptr);
-    tap(happy);
+    ASSERT_TRUE(tapPromotion(discounts->promotionList(), QStringLiteral("HAPPY10")));
     ASSERT_TRUE(settled());
     ASSERT_EQ(holder->order().promotions.size(), 1);
     tap(discounts->nextButton());
@@ -348,10 +316,7 @@ void WaitersDay::checkAndPay()
     EXPECT_EQ(holder->order().due, total - cashPart);
     EXPECT_FALSE(payment->finishButton()->isEnabled()) << "something is still due";
 
-    mobile::PromotionButton *wallet = promotionButton(payment->promotionList(), "MOMO");
-    ASSERT_NE(wallet, nullptr);
-    bringIntoView(wallet);
-    tap(wallet);
+    ASSERT_TRUE(tapPromotion(payment->promotionList(), QStringLiteral("MOMO")));
     ASSERT_TRUE(settled());
     ASSERT_EQ(holder->order().emoneyPromotions().size(), 1);
     EXPECT_EQ(holder->order().due, 0);

@@ -123,10 +123,13 @@ protected:
     // Taps the product tile of `code`; true once the basket holds `lines` lines.
     static bool addProduct(PurchaseProductScreen *basket, const QString &code, qsizetype lines)
     {
-        mobile::CatalogProductTile *tile = basket->body()->productGroup()->tileOf(code);
-        if (!tile)
+        QWidget *button = waitForTappable([&]() -> QWidget * {
+            mobile::CatalogProductTile *tile = basket->body()->productGroup()->tileOf(code);
+            return tile ? tile->button() : nullptr;
+        });
+        if (!button)
             return false;
-        tap(tile->button());
+        tap(button);
         return waitUntil([&] { return basketLines(basket).size() == lines; });
     }
     // The basket's lines as "code x quantity".
@@ -214,7 +217,7 @@ protected:
     {
         OrderDetailBloc &bloc = *payment->orderDetailBloc();
         const qint64 due = amount;
-        QWidget *cash = find(QStringLiteral("payment.cash"));
+        QWidget *cash = waitForTappable([] { return find(QStringLiteral("payment.cash")); });
         if (!cash || due <= 0)
             return false;
         doubleTap(cash);
@@ -227,23 +230,6 @@ protected:
             return settled(bloc) && bloc.order().due == 0 && payment->finishButton()->isEnabled();
         });
     }
-    // The payment button of `code` on its tab of the payment screen, tapped.
-    static bool tapPaymentButton(PaymentScreen *payment, const QString &code)
-    {
-        mobile::PromotionList *list = payment->promotionList();
-        for (int tab = 0; tab < list->tabBar()->count(); ++tab) {
-            for (mobile::PromotionButton *button : list->buttonsOf(tab)) {
-                if (button->promotion().code != code)
-                    continue;
-                click(list->tabBar(), list->tabBar()->tabRect(tab).center());
-                pumpEvents(20);
-                tap(button);
-                return true;
-            }
-        }
-        return false;
-    }
-
     // The due of H01 paid in cash and finished while the server records the payment only after
     // the handheld has stopped waiting: the payment screen, idle, with the time-out's alert open.
     void finishOutwaited(PaymentScreen *&payment)
@@ -849,7 +835,7 @@ TEST_F(HandheldFailures, AStatusRouteAnsweringAfter3sKeepsOnePollInFlightAndAler
     });
     PaymentScreen *payment = toThePaymentOf(QStringLiteral("H01"));
     ASSERT_NE(payment, nullptr);
-    ASSERT_TRUE(tapPaymentButton(payment, QStringLiteral("MOMO")));
+    ASSERT_TRUE(tapPromotion(payment->promotionList(), QStringLiteral("MOMO")));
     ASSERT_TRUE(waitUntil([&] {
         return settled(*payment->orderDetailBloc()) &&
                payment->orderDetailBloc()->order().due == 0 && payment->finishButton()->isEnabled();
@@ -857,8 +843,10 @@ TEST_F(HandheldFailures, AStatusRouteAnsweringAfter3sKeepsOnePollInFlightAndAler
     ASSERT_TRUE(tap(QStringLiteral("action.finish")));
     auto *emoney = waitForPage<mobile::PaymentEmoney>();
     ASSERT_NE(emoney, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return emoney->page(0) != nullptr; }));
-    tap(emoney->page(0)->qrTile());
+    QWidget *qrTile = waitForTappable(
+        [&]() -> QWidget * { return emoney->page(0) ? emoney->page(0)->qrTile() : nullptr; });
+    ASSERT_NE(qrTile, nullptr);
+    tap(qrTile);
     ASSERT_TRUE(waitUntil([&] { return emoney->page(0)->qrCode() != nullptr; }));
     shot(QStringLiteral("failure_04_emoney_qr"));
 
@@ -979,11 +967,15 @@ TEST_F(HandheldFailures, ThePushBrokerStoppedShowsNoBannerAndTheCookingListReloa
     auto *setup = waitForPage<mobile::SetupFCMCooking>();
     ASSERT_NE(setup, nullptr);
     ASSERT_TRUE(waitUntil([&] { return setup->isReady() && !setup->tableTiles().isEmpty(); }));
-    for (QWidget *choice : {static_cast<QWidget *>(setup->statusTile(StatusCooking::Normal)),
-                            static_cast<QWidget *>(setup->statusTile(StatusCooking::Cooking)),
-                            static_cast<QWidget *>(setup->tableTile(QStringLiteral("H01")))}) {
-        ASSERT_NE(choice, nullptr);
-        tap(choice);
+    // Each tile looked up when its turn comes: a tap may build the page's tiles again.
+    const std::function<QWidget *()> choices[] = {
+        [&] { return setup->statusTile(StatusCooking::Normal); },
+        [&] { return setup->statusTile(StatusCooking::Cooking); },
+        [&] { return setup->tableTile(QStringLiteral("H01")); }};
+    for (const auto &choice : choices) {
+        QWidget *tile = waitForTappable(choice);
+        ASSERT_NE(tile, nullptr);
+        tap(tile);
         ASSERT_TRUE(waitUntil([&] { return setup->pendingTaps() == 0; }));
     }
     ASSERT_TRUE(tap(QStringLiteral("setupFcmOk")));
@@ -1307,7 +1299,7 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
               other.value("total_amount", -1.0));
 
     // One note of 100,000: more than the due, the rest back as change.
-    ASSERT_TRUE(tapPaymentButton(payment, QStringLiteral("CASH100K")));
+    ASSERT_TRUE(tapPromotion(payment->promotionList(), QStringLiteral("CASH100K")));
     ASSERT_TRUE(waitUntil([&] { return settled(bloc) && bloc.order().cashReceived == 100000; }));
     pumpEvents(50);
     EXPECT_EQ(billRow(payment, QStringLiteral("payment.due")), 0);
@@ -1433,7 +1425,6 @@ TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTake
     ASSERT_TRUE(payment->retryButton()->isVisible());
     shot(QStringLiteral("failure_untold_payment"));
     closeAlerts();
-    tapPaymentButton(payment, QStringLiteral("CASH100K"));
     ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
     EXPECT_EQ(bloc.order().cashReceived, 0) << "a payment taken";
     ASSERT_TRUE(tapUncovered(payment->retryButton()));

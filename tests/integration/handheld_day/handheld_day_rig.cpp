@@ -4,6 +4,7 @@
 #include "app/core/preference_keys.h"
 #include "app/ui_kit/text_element.h"
 #include "app/view_mobile/drawer/app_drawer.h"
+#include "app/view_mobile/screens/promotion/promotion_list.h"
 #include "app/view_mobile/screens/setting/setting_screen.h"
 #include "app/view_mobile/screens/top/function_list.h"
 #include "app/view_mobile/screens/top/top_screen.h"
@@ -15,7 +16,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyleHints>
+#include <QTabBar>
 
 namespace brevane::test {
 
@@ -59,12 +62,12 @@ void HandheldDay::startUnconfigured()
     frame->pushMessaging()->setApplicationActive(true);
     ASSERT_TRUE(waitForOnly<mobile::SettingScreen>());
     // The start-up asks for the store's features before any store number is stored; the server
-    // refuses and the shell shows its one alert.
+    // refuses and the shell shows its one alert, through the error stream a turn or more after
+    // the refusal: it is closed once it has come.
     ASSERT_TRUE(waitUntil([&] {
         const auto asked = server.requests().last("GET", "/pos/features/");
-        return asked && asked->status != 0;
+        return asked && asked->status != 0 && !openDialogs().isEmpty();
     }));
-    waitUntil([&] { return !openDialogs().isEmpty(); }, 1000);
     for (QDialog *dialog : openDialogs())
         dialog->reject();
     pumpEvents(20);
@@ -174,6 +177,65 @@ void HandheldDay::type(QWidget *field, const QString &text)
     field->setFocus();
     keyClicks(field, text);
     pumpEvents(10);
+}
+
+QWidget *HandheldDay::waitForTappable(const std::function<QWidget *()> &current, int timeoutMs)
+{
+    return waitForSteady(
+        [&]() -> QWidget * {
+            QWidget *now = current();
+            return tappable(now) && now->isEnabled() ? now : nullptr;
+        },
+        timeoutMs);
+}
+
+void HandheldDay::bringIntoView(QWidget *widget)
+{
+    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+            scroll->ensureWidgetVisible(widget, 0, 0);
+            return;
+        }
+    }
+}
+
+bool HandheldDay::tapPromotion(mobile::PromotionList *list, const QString &code, int timeoutMs)
+{
+    QPointer<mobile::PromotionList> grid(list);
+    const auto tabOf = [&] {
+        for (int tab = 0; grid && tab < grid->tabBar()->count(); ++tab) {
+            for (mobile::PromotionButton *button : grid->buttonsOf(tab)) {
+                if (button->promotion().code == code)
+                    return tab;
+            }
+        }
+        return -1;
+    };
+    int tab = -1;
+    if (!waitUntil([&] { return (tab = tabOf()) >= 0; }, timeoutMs))
+        return false;
+    if (grid->currentTab() != tab) {
+        bringIntoView(grid->tabBar());
+        click(grid->tabBar(), grid->tabBar()->tabRect(tab).center());
+        if (!waitUntil([&] { return grid && grid->currentTab() == tabOf(); }, timeoutMs))
+            return false;
+    }
+    QWidget *button = waitForTappable(
+        [&]() -> QWidget * {
+            if (!grid)
+                return nullptr;
+            for (mobile::PromotionButton *button : grid->buttonsOf(grid->currentTab())) {
+                if (button->promotion().code == code)
+                    return button;
+            }
+            return nullptr;
+        },
+        timeoutMs);
+    if (!button)
+        return false;
+    bringIntoView(button);
+    tap(button);
+    return true;
 }
 
 QString HandheldDay::dialogText(QDialog *dialog)

@@ -17,7 +17,8 @@
 
 namespace brevane::mobile {
 class FunctionTile;
-}
+class PromotionList;
+} // namespace brevane::mobile
 
 namespace brevane::test {
 
@@ -94,6 +95,20 @@ protected:
     static bool tapTopTile(const QString &route, int timeoutMs = kHandheldDayWaitMs);
     // Types `text` into `field` as keys, after giving it the focus by a tap.
     static void type(QWidget *field, const QString &text);
+    // Waits until `current` names a widget that shows with a size, is enabled and stays the same
+    // over a turn (a panel built again hands a new one), as a finger waits for it; null when none
+    // did.
+    static QWidget *waitForTappable(const std::function<QWidget *()> &current,
+                                    int timeoutMs = kHandheldDayWaitMs);
+    // Scrolls the nearest scroll area around `widget` (as a finger would) until it is in view.
+    static void bringIntoView(QWidget *widget);
+    // Taps the button of the promotion `code` in a tab grid of promotions, as a waiter does: waits
+    // for a tab to hold it (the grid fills when its list has been read), taps that tab when
+    // another one shows, then taps the button once it shows there, enabled, and stays the same
+    // over a turn (the grid is built again with every change of the order); false when it never
+    // did.
+    static bool tapPromotion(mobile::PromotionList *list, const QString &code,
+                             int timeoutMs = kHandheldDayWaitMs);
 
     // The dialogs open now, oldest first, and their texts (every shown text element, then every
     // shown label, joined by "\n").

@@ -61,8 +61,13 @@ protected:
         EXPECT_NE(screen, nullptr);
         if (!screen)
             throw std::runtime_error("no order detail screen");
+        // The holder shows itself loaded with the empty order before its read has come, and the
+        // header comes by a read of its own: the order is read once the holder has the server's
+        // and nothing runs on it.
         EXPECT_TRUE(waitUntil([&] {
-            return holds_alternative<order_detail::Loaded>(screen->orderDetailBloc().state()) &&
+            const OrderDetailBloc &holder = screen->orderDetailBloc();
+            return holder.hasServerOrder() && holder.runningHandlers() == 0 &&
+                   holds_alternative<order_detail::Loaded>(holder.state()) &&
                    screen->body()->topDetail()->row();
         }));
         pumpEvents(10);

@@ -82,8 +82,10 @@ protected:
         AppData::instance().printerInformation.reset();
     }
 
-    // Opens the floor, then the check-bill screen of `order` over it, and waits for the order and
-    // its categories.
+    // Opens the floor, then the check-bill screen of `order` over it, and waits for the order as
+    // the server holds it and for its categories. The holder shows itself loaded before the read
+    // has come (its line list clears the last reason on the empty holder): the read is done once
+    // the holder has the server's order and nothing runs on it.
     mobile::CheckBillScreen &openCheckBill(const Json &order)
     {
         orderJson = order;
@@ -95,7 +97,7 @@ protected:
         if (!checkBill)
             throw std::runtime_error("no check-bill screen");
         EXPECT_TRUE(waitUntil([&] {
-            return loaded() &&
+            return bloc().hasServerOrder() && idle() && loaded() &&
                    holds_alternative<GetPromotionMbState>(checkBill->promotionBloc().state());
         }));
         pumpEvents(20);

@@ -132,8 +132,15 @@ TEST_F(HandheldTopScreen, AHandheldStartedBeforeItsServerGetsItsFunctionsAtTheSi
     server.stop();
     start();
     ASSERT_TRUE(waitForOnly<UserLoginScreen>());
-    ASSERT_TRUE(waitUntil(
-        [&] { return shownWidget<QWidget>(QStringLiteral("user_login_retry")) != nullptr; }));
+    // The start's reads have all failed and their one alert has shown: the staff list offers a
+    // retry at once, while the alert comes through the error stream a turn or more later, and
+    // one closed before it came would leave the late one over the staff tiles.
+    ASSERT_TRUE(waitUntil([&] {
+        mobile::App &app = mobile::App::instance();
+        return shownWidget<QWidget>(QStringLiteral("user_login_retry")) != nullptr &&
+               holds_alternative<PosFetchFailure>(app.posBloc().state()) &&
+               app.appFeatureBloc().runningHandlers() == 0 && !openDialogs().isEmpty();
+    }));
     for (QDialog *dialog : openDialogs())
         dialog->reject();
     EXPECT_FALSE(featuresFetched());
@@ -141,9 +148,12 @@ TEST_F(HandheldTopScreen, AHandheldStartedBeforeItsServerGetsItsFunctionsAtTheSi
 
     server.start();
     click(shownWidget<QWidget>(QStringLiteral("user_login_retry")));
-    ASSERT_TRUE(waitUntil(
-        [&] { return shownWidget<QWidget>(QStringLiteral("staff_tile_S01")) != nullptr; }));
-    click(shownWidget<QWidget>(QStringLiteral("staff_tile_S01")));
+    QWidget *tile = waitForSteadyWidget(
+        QStringLiteral("staff_tile_S01"),
+        [](QWidget *widget) { return tappable(widget) && widget->isEnabled(); }, 5000);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(openDialogs().isEmpty()) << "nothing lies over the staff tiles";
+    click(tile);
     QLineEdit *field = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         return (field =
