@@ -107,6 +107,17 @@ protected:
             return false;
         return cashKeyed(cash);
     }
+    // On a calculator shown: `amount` typed digit by digit and applied.
+    static bool typedAndApplied(qint64 amount)
+    {
+        pumpEvents(100);
+        for (const QChar digit : QString::number(amount)) {
+            if (!tap(QStringLiteral("caculatorButton_") + digit))
+                return false;
+            pumpEvents(30);
+        }
+        return tap(QStringLiteral("number_apply_button"));
+    }
     // On the payment screen: the Cash category opened and `cash` keyed, the holder idle.
     bool cashKeyed(qint64 cash)
     {
@@ -114,13 +125,7 @@ protected:
             !waitUntil([] { return find(QStringLiteral("cashReceived")) != nullptr; }) ||
             !waitUntil([&] { return payment()->runningHandlers() == 0; }))
             return false;
-        pumpEvents(100);
-        for (const QChar digit : QString::number(cash)) {
-            if (!tap(QStringLiteral("caculatorButton_") + digit))
-                return false;
-            pumpEvents(30);
-        }
-        return tap(QStringLiteral("number_apply_button")) &&
+        return typedAndApplied(cash) &&
                waitUntil([&] { return payment()->cashReceived() == double(cash); }) &&
                waitUntil([&] { return payment()->runningHandlers() == 0; }) &&
                (pumpEvents(50), true);
@@ -359,13 +364,7 @@ protected:
         if (!tap(QStringLiteral("category_promotion_widget_Cash")) ||
             !waitUntil([] { return find(QStringLiteral("cash_received")) != nullptr; }) || !idle())
             return false;
-        pumpEvents(100);
-        for (const QChar digit : QString::number(cash)) {
-            if (!tap(QStringLiteral("caculatorButton_") + digit))
-                return false;
-            pumpEvents(30);
-        }
-        return tap(QStringLiteral("number_apply_button")) &&
+        return typedAndApplied(cash) &&
                waitUntil([&] { return bill->cashReceived() == double(cash); }) && idle();
     }
     // From the order screen: the payment screen opened and idle; null when it did not open.

@@ -320,6 +320,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 class RecalledRestSplit : public RecalledRest
 {
+protected:
+    // Three lines for three guests split on the till in the case's recall form: the pho for one
+    // guest by Visa (`other`), the bun cha and the coffee for two in cash (`recalled`).
+    void threeLinesPaidInASplit(const RecalledRestCase &c, Json &recalled, Json &other)
+    {
+        recallForm(c.recallForm);
+        ASSERT_TRUE(splitOnPayment(3, {{0, QStringLiteral("F102")},
+                                       {0, QStringLiteral("F103")},
+                                       {1, QStringLiteral("D102")}}))
+            << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
+        const std::vector<Json> split = hall3Paid();
+        ASSERT_EQ(split.size(), 2u);
+        const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
+        recalled = byCard(split[0]) ? split[1] : split[0];
+        other = byCard(split[0]) ? split[0] : split[1];
+    }
 };
 
 // Three lines for three guests, split on the till (the pho for one guest by Visa, the bun cha
@@ -329,16 +346,8 @@ class RecalledRestSplit : public RecalledRest
 TEST_P(RecalledRestSplit, SplitsTheRestAlone)
 {
     const RecalledRestCase c = GetParam();
-    recallForm(c.recallForm);
-    ASSERT_TRUE(splitOnPayment(
-        3, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}, {1, QStringLiteral("D102")}}))
-        << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
-    const std::vector<Json> split = hall3Paid();
-    ASSERT_EQ(split.size(), 2u);
-    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
-    const Json recalled = byCard(split[0]) ? split[1] : split[0];
-    const Json other = byCard(split[0]) ? split[0] : split[1];
+    Json recalled, other;
+    ASSERT_NO_FATAL_FAILURE(threeLinesPaidInASplit(c, recalled, other));
     ASSERT_EQ(recalled.value("items", Json::array()).size(), 2u) << recalled.dump();
     const double salesOfTheSplit = netSales();
     const qint64 guestsOfTheSplit = guestsOfTheDay();
@@ -482,23 +491,15 @@ INSTANTIATE_TEST_SUITE_P(RecalledRest, RecalledRestChanged,
 // bills with the other bill's receipt as paid before; paid one after the other, each goes under
 // its check with its own line and nothing of the standing receipt, and the day counts each unit,
 // payment and guest once.
-class RecalledRestSplitChecked : public RecalledRest
+class RecalledRestSplitChecked : public RecalledRestSplit
 {
 };
 
 TEST_P(RecalledRestSplitChecked, ChecksAndPaysTheBillsOfTheRestAlone)
 {
     const RecalledRestCase c = GetParam();
-    recallForm(c.recallForm);
-    ASSERT_TRUE(splitOnPayment(
-        3, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}, {1, QStringLiteral("D102")}}))
-        << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
-    const std::vector<Json> split = hall3Paid();
-    ASSERT_EQ(split.size(), 2u);
-    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
-    const Json recalled = byCard(split[0]) ? split[1] : split[0];
-    const Json other = byCard(split[0]) ? split[0] : split[1];
+    Json recalled, other;
+    ASSERT_NO_FATAL_FAILURE(threeLinesPaidInASplit(c, recalled, other));
     const double salesOfTheSplit = netSales();
     const qint64 guestsOfTheSplit = guestsOfTheDay();
 

@@ -49,6 +49,25 @@ protected:
                });
     }
 
+    // On the payment screen: `whole` due with nothing received, paid by Visa; that is the one
+    // payment posted, and the drawer stays shut.
+    void wholeDuePaidByCard(PaymentBloc *bill, double whole)
+    {
+        EXPECT_EQ(bill->due(), whole);
+        EXPECT_EQ(bill->cashReceived(), 0);
+        EXPECT_TRUE(bill->currentOrder().creditPromotions().isEmpty());
+        ASSERT_TRUE(visaPays());
+        ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
+        printer.clear();
+        terminal.server.requests().clear();
+        ASSERT_TRUE(paidToTheFloor()) << dialogTexts().join("|").toStdString();
+        const auto posted = terminal.server.requests().matching("POST", "/api/pos/table-payment/");
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].json().value("credit", -1.0), whole);
+        EXPECT_EQ(posted[0].json().value("cash_received", -1.0), 0);
+        EXPECT_EQ(pulses(), 0u);
+    }
+
     static qint64 checkOf(const Json &receipt) { return receipt.value("check_number", qint64(0)); }
     static bool byCard(const Json &receipt) { return receipt.value("credit", 0.0) > 0; }
 
@@ -103,23 +122,10 @@ TEST_P(BothRecalled, BothBillsRecalledInTurnLeaveTheWholeOrderDue)
     ASSERT_NE(bill, nullptr) << dialogTexts().join("|").toStdString();
     EXPECT_FALSE(bill->paidBefore().unknown);
     EXPECT_TRUE(bill->paidBefore().isEmpty());
-    EXPECT_EQ(bill->due(), whole);
-    EXPECT_EQ(bill->cashReceived(), 0);
-    EXPECT_TRUE(bill->currentOrder().creditPromotions().isEmpty());
     ASSERT_EQ(bill->currentOrder().items.size(), 2);
-
-    ASSERT_TRUE(visaPays());
-    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
-    printer.clear();
-    terminal.server.requests().clear();
-    ASSERT_TRUE(paidToTheFloor()) << dialogTexts().join("|").toStdString();
-    const auto posted = terminal.server.requests().matching("POST", "/api/pos/table-payment/");
-    ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].json().value("credit", -1.0), whole);
-    EXPECT_EQ(posted[0].json().value("cash_received", -1.0), 0);
+    ASSERT_NO_FATAL_FAILURE(wholeDuePaidByCard(bill, whole));
     EXPECT_EQ(hall3().value("is_paid", false), true);
     EXPECT_EQ(netSales(), sales);
-    EXPECT_EQ(pulses(), 0u);
     EXPECT_EQ(alerts(), 0) << dialogTexts().join("|").toStdString();
 }
 
@@ -183,20 +189,7 @@ TEST_P(StandingReceipts, AWholeReceiptRecalledWhileItsOrderReadFailsTakesNothing
     PaymentBloc *bill = restOnPayment();
     ASSERT_NE(bill, nullptr) << dialogTexts().join("|").toStdString();
     EXPECT_FALSE(bill->paidBefore().unknown);
-    EXPECT_EQ(bill->due(), whole);
-    EXPECT_EQ(bill->cashReceived(), 0);
-    EXPECT_TRUE(bill->currentOrder().creditPromotions().isEmpty());
-
-    ASSERT_TRUE(visaPays());
-    ASSERT_TRUE(printer.waitForIdle(kDayWaitMs));
-    printer.clear();
-    terminal.server.requests().clear();
-    ASSERT_TRUE(paidToTheFloor()) << dialogTexts().join("|").toStdString();
-    const auto posted = terminal.server.requests().matching("POST", "/api/pos/table-payment/");
-    ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].json().value("credit", -1.0), whole);
-    EXPECT_EQ(posted[0].json().value("cash_received", -1.0), 0);
-    EXPECT_EQ(pulses(), 0u);
+    ASSERT_NO_FATAL_FAILURE(wholeDuePaidByCard(bill, whole));
 }
 
 INSTANTIATE_TEST_SUITE_P(
