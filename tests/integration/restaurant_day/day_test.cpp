@@ -1473,19 +1473,15 @@ TEST_F(NewcomersDay, TheDrawerCountedToWhatItTookBalancesAndOneNetSaleShowsEvery
         const qint64 value = note.second;
         if (left < value)
             continue;
-        // The grid is drawn anew after each count: the tile is tapped until it is the one
-        // selected, and its count is in before the next tile is tapped.
+        // The grid is drawn anew after each count: the tile is tapped once it holds still, and
+        // its count is in before the next tile is tapped.
         const QString tile = QStringLiteral("moneyButton_") + QLatin1String(code);
-        for (int attempt = 0; attempt < 3 && screen->cashInOut()->selectedCode() != code;
-             ++attempt) {
-            // On the badge: the tile's left end is on the offscreen screen, which is narrower
-            // than the window, and the grid's drag recogniser finds the tile by its place there.
-            QWidget *shownTile = nullptr;
-            ASSERT_TRUE(waitUntil([&] { return (shownTile = find(tile)) != nullptr; }));
-            click(shownTile, QPoint(10, 10));
-            waitUntil([&] { return screen->cashInOut()->selectedCode() == code; }, 1000);
-        }
-        ASSERT_EQ(screen->cashInOut()->selectedCode(), code);
+        QWidget *shownTile = waitForSteadyWidget(tile, tappable, kDayWaitMs);
+        ASSERT_NE(shownTile, nullptr) << code;
+        // On the badge: the tile's left end is on the offscreen screen, which is narrower than
+        // the window, and the grid's drag recogniser finds the tile by its place there.
+        click(shownTile, QPoint(10, 10));
+        ASSERT_TRUE(waitUntil([&] { return screen->cashInOut()->selectedCode() == code; })) << code;
         const std::string digits = std::to_string(left / value);
         for (char digit : digits)
             ASSERT_TRUE(tap(QStringLiteral("caculatorButton_") + QChar::fromLatin1(digit)));
