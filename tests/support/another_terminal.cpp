@@ -30,4 +30,17 @@ std::optional<Json> askServerAs(StoreServer &server, const char *staff, const QB
     return answer;
 }
 
+bool recallAtAnotherTerminal(StoreServer &server, const char *openDate, qint64 checkNumber,
+                             qint64 sequence)
+{
+    return askServerAs(server, "S03", "POST", QStringLiteral("/api/pos/recall-receipt/"),
+                       Json{{"store_code", "ST01"},
+                            {"open_date", openDate},
+                            {"check_number", checkNumber},
+                            {"odseq", sequence},
+                            {"reason_code", "R02"},
+                            {"status", "0"}})
+        .has_value();
+}
+
 } // namespace brevane::test

@@ -16,4 +16,9 @@ namespace brevane::test {
 std::optional<Json> askServerAs(StoreServer &server, const char *staff, const QByteArray &verb,
                                 const QString &path, const Json &body);
 
+// Another terminal of store ST01 recalls the receipt `checkNumber` of the order `sequence` opened
+// on `openDate` (reason R02): the order is open again on its table. False when it was refused.
+bool recallAtAnotherTerminal(StoreServer &server, const char *openDate, qint64 checkNumber,
+                             qint64 sequence);
+
 } // namespace brevane::test

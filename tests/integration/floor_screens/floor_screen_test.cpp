@@ -315,15 +315,7 @@ TEST_F(FloorScreen, AStaleCheckedTableWhoseOrderWasRecalledSinceOffersNoCleaning
     TablesScreen *screen = openFloor();
     ASSERT_NO_FATAL_FAILURE(showArea(screen, 2));
     ASSERT_EQ(cellNamed(screen, "Garden 4")->label(), tableStatusLabel(TableStatus::Check));
-    ASSERT_TRUE(askServerAs(terminal.server, "S03", "POST",
-                            QStringLiteral("/api/pos/recall-receipt/"),
-                            Json{{"store_code", "ST01"},
-                                 {"open_date", "20260115"},
-                                 {"check_number", 1},
-                                 {"odseq", 3},
-                                 {"reason_code", "R02"},
-                                 {"status", "0"}})
-                    .has_value());
+    ASSERT_TRUE(recallAtAnotherTerminal(terminal.server, "20260115", 1, 3));
 
     click(cellNamed(screen, "Garden 4"));
     ASSERT_TRUE(waitUntil([&] {

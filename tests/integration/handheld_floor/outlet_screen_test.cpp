@@ -613,14 +613,7 @@ TEST_F(Floor, ACheckTableIsAskedAboutOnlyWhileTheServerStillHoldsItPaid)
     pumpEvents(100);
     EXPECT_FALSE(asksToClean()) << "asked once the alert was closed";
 
-    ASSERT_TRUE(askServerAs(server, "S03", "POST", QStringLiteral("/api/pos/recall-receipt/"),
-                            Json{{"store_code", "ST01"},
-                                 {"open_date", "20260115"},
-                                 {"check_number", 1},
-                                 {"odseq", 3},
-                                 {"reason_code", "R02"},
-                                 {"status", "0"}})
-                    .has_value());
+    ASSERT_TRUE(recallAtAnotherTerminal(server, "20260115", 1, 3));
     EXPECT_EQ(labelOf(floor, "P04"), "Check") << "the floor read the recall already";
     click(tile(floor, "P04"));
     ASSERT_TRUE(waitUntil([&] { return labelOf(floor, "P04") == "Order"; }))
