@@ -30,10 +30,11 @@ struct PaidBefore
     qint64 guests = 0;
     // The guests of the bill left where the voided bills it is made of are known.
     std::optional<qint64> restGuests;
-    // The till cannot tell which receipts stand: nothing may be taken. `elsewhere` when a recall
-    // made here saw part of the order paid on receipts no list this terminal reads holds: only
-    // the terminal that took those bills can tell; else a read that failed, or receipts that
-    // do not add up to the order, which a later read may tell.
+    // The till cannot tell which receipts stand: nothing may be taken. `elsewhere` when part of
+    // the order was paid on a receipt no list this terminal reads holds (a recall made here saw
+    // it, or a payment of that bill is on the order with nothing read standing): only the
+    // terminal that took those bills can tell; else a read that failed, or receipts that do not
+    // add up to the order, which a later read may tell.
     bool unknown = false;
     bool elsewhere = false;
     // Units of the standing receipts' lines the order does not hold.
@@ -71,7 +72,9 @@ struct PaidBefore
     // standing receipts paid is taken off `order` (`takeOff`), and the payments of voided receipts
     // the order still holds go: they are no money received. Any other payment on the order is
     // a choice for the bill left. Unknown when the standing receipts hold units the order does
-    // not, or when units a recall saw paid on receipts it could not read are still on the bill.
+    // not, when units a recall saw paid on receipts it could not read are still on the bill, or
+    // when, nothing read standing, a payment no voided receipt holds covers less than the bill
+    // beside units no voided receipt paid (a bill whose receipt this terminal cannot read).
     static PaidBefore decide(Order &order, const QList<Receipt> &all,
                              const QList<OrderReceipts::Recall> &recalls, int decimalDigits);
 
