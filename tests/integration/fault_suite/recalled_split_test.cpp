@@ -139,6 +139,23 @@ protected:
 
     // Hall 3 split on the till, the pho by Visa and the bun cha in cash, and back on the floor.
     void splitPaid() { ASSERT_TRUE(hall3PaidInASplit()) << dialogTexts().join("|").toStdString(); }
+    // On a server where each POS counts its own check numbers, in this recall form: the split
+    // paid as splitPaid, its two receipts in the order of their numbers.
+    void splitPaidPerPos(const char *recallForm, std::vector<Json> &split)
+    {
+        addOwner(terminal.server.data());
+        terminal.server.data().updateAll([&](Json &documents) {
+            documents["recall_payments"] = recallForm;
+            documents["check_numbering"] = "per_pos";
+            return 0;
+        });
+        ASSERT_NO_FATAL_FAILURE(splitPaid());
+        split = hall3Paid();
+        ASSERT_EQ(split.size(), 2u);
+        std::sort(split.begin(), split.end(), [](const Json &a, const Json &b) {
+            return a.value("check_number", 0) < b.value("check_number", 0);
+        });
+    }
     // From the order screen: the payment screen of what is left to pay, idle.
     void restShown()
     {
@@ -400,18 +417,8 @@ protected:
 TEST_P(RecalledSplitCheckLost, PaymentAgainTakesTheCheckBesideAReceiptOfItsNumber)
 {
     const CheckedRestCase c = GetParam();
-    addOwner(terminal.server.data());
-    terminal.server.data().updateAll([&](Json &documents) {
-        documents["recall_payments"] = c.recallForm;
-        documents["check_numbering"] = "per_pos";
-        return 0;
-    });
-    ASSERT_NO_FATAL_FAILURE(splitPaid());
-    std::vector<Json> split = hall3Paid();
-    ASSERT_EQ(split.size(), 2u);
-    std::sort(split.begin(), split.end(), [](const Json &a, const Json &b) {
-        return a.value("check_number", 0) < b.value("check_number", 0);
-    });
+    std::vector<Json> split;
+    ASSERT_NO_FATAL_FAILURE(splitPaidPerPos(c.recallForm, split));
     // The first bill's receipt is recalled here; the second stands, as POS 02's.
     recalled = split[0];
     due = recalled.value("total_amount", 0.0);
@@ -572,18 +579,8 @@ protected:
 TEST_P(RecalledSplitLostReply, PaymentAgainFinishesTheRestAsThisTills)
 {
     const LostRestCase c = GetParam();
-    addOwner(terminal.server.data());
-    terminal.server.data().updateAll([&](Json &documents) {
-        documents["recall_payments"] = c.recallForm;
-        documents["check_numbering"] = "per_pos";
-        return 0;
-    });
-    ASSERT_NO_FATAL_FAILURE(splitPaid());
-    std::vector<Json> split = hall3Paid();
-    ASSERT_EQ(split.size(), 2u);
-    std::sort(split.begin(), split.end(), [](const Json &a, const Json &b) {
-        return a.value("check_number", 0) < b.value("check_number", 0);
-    });
+    std::vector<Json> split;
+    ASSERT_NO_FATAL_FAILURE(splitPaidPerPos(c.recallForm, split));
     // The first bill's receipt is recalled here; the second stands, as POS 02's.
     const Json recalled = split[0];
     const qint64 sequence = hall3().value("order_sequence", qint64(0));
