@@ -51,12 +51,8 @@ namespace {
 // Whether `order` holds a payment: a payment row or an amount paid.
 bool showsPayment(const Order &order)
 {
-    const bool row =
-        std::any_of(order.promotions.cbegin(), order.promotions.cend(), [](const PromotionPtr &p) {
-            return p && (p->isType(PaymentType::Cash) || p->isType(PaymentType::Credit) ||
-                         p->isType(PaymentType::EMoney) || p->isType(PaymentType::Voucher) ||
-                         p->isType(PaymentType::Unpaid));
-        });
+    const bool row = std::any_of(order.promotions.cbegin(), order.promotions.cend(),
+                                 [](const PromotionPtr &p) { return PaidBefore::isPayment(p); });
     return row || order.cashReceived != 0 || order.credit != 0 || order.emoney != 0 ||
            order.coupon != 0 || order.accountReceivable != 0;
 }
@@ -105,31 +101,6 @@ QCoro::Task<PaidBefore> PaidBefore::applyTo(Order &order, int decimalDigits)
 
 namespace {
 
-// A payment row of an order.
-bool isPayment(const PromotionPtr &p)
-{
-    return p && (p->isType(PaymentType::Cash) || p->isType(PaymentType::Credit) ||
-                 p->isType(PaymentType::EMoney) || p->isType(PaymentType::Voucher) ||
-                 p->isType(PaymentType::Unpaid));
-}
-
-// A payment row of a receipt.
-bool isPaymentRow(const ReceiptItemDiscount &row)
-{
-    for (PaymentType type : {PaymentType::Cash, PaymentType::Credit, PaymentType::EMoney,
-                             PaymentType::Voucher, PaymentType::Unpaid}) {
-        if (row.paymentType == toWire(type))
-            return true;
-    }
-    return false;
-}
-
-bool sameRow(const ReceiptItemDiscount &row, const Promotion &payment, double half)
-{
-    return row.paymentType == payment.type && row.paymentName == payment.name &&
-           std::abs(row.monetaryValue - payment.applyValueInclude) < half;
-}
-
 // Units of `lines` by what they sell.
 QHash<QString, qint64> unitsOf(const QList<OrderItem> &lines)
 {
@@ -175,15 +146,15 @@ bool holdsExactly(const Order &order, const QList<Receipt> &receipts, double hal
 {
     QList<PromotionPtr> rows;
     for (const PromotionPtr &p : order.promotions) {
-        if (isPayment(p) && !p->isType(PaymentType::Cash))
+        if (PaidBefore::isPayment(p) && !p->isType(PaymentType::Cash))
             rows.append(p);
     }
     for (const Receipt &receipt : receipts) {
         for (const ReceiptItemDiscount &row : receipt.promotions) {
-            if (!isPaymentRow(row) || row.paymentType == toWire(PaymentType::Cash))
+            if (!PaidBefore::isPayment(row) || row.paymentType == toWire(PaymentType::Cash))
                 continue;
             const auto same = std::find_if(rows.begin(), rows.end(), [&](const PromotionPtr &p) {
-                return sameRow(row, *p, half);
+                return PaidBefore::sameRow(row, *p, half);
             });
             if (same == rows.end())
                 return false;
@@ -320,12 +291,38 @@ PaidBefore PaidBefore::decide(Order &order, const QList<Receipt> &all,
     return paid;
 }
 
-QList<OrderItem> PaidBefore::unheldUnits(const Order &order, const QList<Receipt> &standing,
-                                         const QList<Receipt> &voided, int decimalDigits)
+QList<OrderItem> PaidBefore::unseenAtRecall(const Order &order, const QList<Receipt> &all,
+                                            const Receipt &voided, int decimalDigits)
 {
+    // A voided receipt paid well before another receipt of the order was paid again since: its
+    // lines are on that later payment's receipts, not its own.
+    constexpr qint64 kSamePostMs = 2000;
+    QDateTime lastPaid;
+    for (const Receipt &receipt : all) {
+        if (receipt.timePayment.isValid() &&
+            (!lastPaid.isValid() || receipt.timePayment > lastPaid))
+            lastPaid = receipt.timePayment;
+    }
+    QList<Receipt> holders;
+    bool openBefore = false;
+    for (const Receipt &receipt : all) {
+        if (ReceiptRepository::sameReceipt(receipt, voided) || !receipt.isDeleted) {
+            holders.append(receipt); // the voided one, those standing and the checks waiting
+            continue;
+        }
+        const bool paidAgain = receipt.timePayment.isValid() && lastPaid.isValid() &&
+                               receipt.timePayment.msecsTo(lastPaid) > kSamePostMs;
+        if (paidAgain)
+            continue;
+        holders.append(receipt);
+        openBefore = true;
+    }
+    // Open again already before this recall, the order may have taken new lines since: those
+    // are due, not paid anywhere.
+    if (openBefore)
+        return {};
     Order left = order;
-    takeOff(left, standing, decimalDigits);
-    takeOff(left, voided, decimalDigits);
+    takeOff(left, holders, decimalDigits);
     return left.items;
 }
 
@@ -366,8 +363,7 @@ PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int
         if (!p)
             return false;
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const ReceiptItemDiscount &r) {
-            return r.paymentType == p->type && r.paymentName == p->name &&
-                   std::abs(r.monetaryValue - p->applyValueInclude) < half;
+            return sameRow(r, *p, half);
         });
         if (row == rows.end())
             return false;
@@ -498,6 +494,29 @@ void PaidBefore::Taken::putBack(Order &order) const
     order.emoney += eMoney;
     order.coupon += coupon;
     order.accountReceivable += unpaid;
+}
+
+bool PaidBefore::isPayment(const PromotionPtr &p)
+{
+    return p && (p->isType(PaymentType::Cash) || p->isType(PaymentType::Credit) ||
+                 p->isType(PaymentType::EMoney) || p->isType(PaymentType::Voucher) ||
+                 p->isType(PaymentType::Unpaid));
+}
+
+bool PaidBefore::isPayment(const ReceiptItemDiscount &row)
+{
+    for (PaymentType type : {PaymentType::Cash, PaymentType::Credit, PaymentType::EMoney,
+                             PaymentType::Voucher, PaymentType::Unpaid}) {
+        if (row.paymentType == toWire(type))
+            return true;
+    }
+    return false;
+}
+
+bool PaidBefore::sameRow(const ReceiptItemDiscount &row, const Promotion &payment, double half)
+{
+    return row.paymentType == payment.type && row.paymentName == payment.name &&
+           std::abs(row.monetaryValue - payment.applyValueInclude) < half;
 }
 
 QString PaidBefore::alert() const

@@ -89,10 +89,13 @@ struct PaidBefore
     // True when `receipts` together paid exactly `order`'s lines, unit for unit.
     static bool payExactly(const Order &order, const QList<Receipt> &receipts, int decimalDigits);
 
-    // The units of `order`'s lines that no receipt among `standing` and `voided` holds: at a
-    // recall of a paid order, the units paid on receipts the terminal could not read.
-    static QList<OrderItem> unheldUnits(const Order &order, const QList<Receipt> &standing,
-                                        const QList<Receipt> &voided, int decimalDigits);
+    // At a recall of `voided`, the units of `order`'s lines that no receipt of `all` (the order's
+    // receipts read, `voided` among them) holds: paid on receipts this terminal could not read.
+    // Standing receipts, checks waiting and `voided` hold their lines; a receipt voided before
+    // does too unless the order was paid again after it. None when the order was open again
+    // before this recall (it may have taken new lines since).
+    static QList<OrderItem> unseenAtRecall(const Order &order, const QList<Receipt> &all,
+                                           const Receipt &voided, int decimalDigits);
 
     // The guests the bill of what is left carries: those of the voided bills it is made of when
     // they are known, else `order`'s (which counts every bill of its split) less those on the
@@ -108,6 +111,14 @@ struct PaidBefore
     // e-money, vouchers, unpaid, tips) as the server holds them, with the rest's own choices
     // added. `rest` itself without standing receipts.
     Order onTheServer(const Order &rest, int decimalDigits) const;
+
+    // A payment (cash, card, e-money, voucher, amount left unpaid) among an order's promotions,
+    // and among a receipt's rows.
+    static bool isPayment(const PromotionPtr &p);
+    static bool isPayment(const ReceiptItemDiscount &row);
+    // Whether a receipt's `row` is the order's `payment`: its kind, name and amount (within
+    // `half` a unit).
+    static bool sameRow(const ReceiptItemDiscount &row, const Promotion &payment, double half);
 
     // The alert for a bill whose standing receipts cannot be told: what will settle it.
     QString alert() const;

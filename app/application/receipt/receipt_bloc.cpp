@@ -294,31 +294,13 @@ QCoro::Task<> ReceiptBloc::recallReceipt(RecallReceiptRequest event, Emitter &em
 
 namespace {
 
-bool isPayment(const PromotionPtr &p)
-{
-    return p && (p->isType(PaymentType::Cash) || p->isType(PaymentType::Credit) ||
-                 p->isType(PaymentType::EMoney) || p->isType(PaymentType::Voucher) ||
-                 p->isType(PaymentType::Unpaid));
-}
-
-// A payment row of a receipt: notes of cash, cards, e-money, vouchers, amounts left unpaid.
-bool isRowPayment(const ReceiptItemDiscount &row)
-{
-    for (PaymentType type : {PaymentType::Cash, PaymentType::Credit, PaymentType::EMoney,
-                             PaymentType::Voucher, PaymentType::Unpaid}) {
-        if (row.paymentType == toWire(type))
-            return true;
-    }
-    return false;
-}
-
 // The payment rows the `live` receipts hold, one for each row.
 QList<ReceiptItemDiscount> paymentRowsOf(const QList<Receipt> &live)
 {
     QList<ReceiptItemDiscount> rows;
     for (const Receipt &r : live) {
         for (const ReceiptItemDiscount &row : r.promotions) {
-            if (isRowPayment(row))
+            if (PaidBefore::isPayment(row))
                 rows.append(row);
         }
     }
@@ -329,8 +311,7 @@ QList<ReceiptItemDiscount> paymentRowsOf(const QList<Receipt> &live)
 bool takeRowOf(QList<ReceiptItemDiscount> &rows, const Promotion &payment, double half)
 {
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const ReceiptItemDiscount &r) {
-        return r.paymentType == payment.type && r.paymentName == payment.name &&
-               std::abs(r.monetaryValue - payment.applyValueInclude) < half;
+        return PaidBefore::sameRow(r, payment, half);
     });
     if (row == rows.end())
         return false;
@@ -380,7 +361,7 @@ bool keepOnlyLivePayments(Order &order, const QList<Receipt> &live,
     const PaidBefore::Taken held = PaidBefore::Taken::heldBy(live);
     bool changed = !restored.isEmpty();
     order.promotions.removeIf([&](const PromotionPtr &p) {
-        if (!isPayment(p))
+        if (!PaidBefore::isPayment(p))
             return false;
         if (takeRowOf(rows, *p, half))
             return false;
@@ -418,7 +399,7 @@ QList<ReceiptItemDiscount> rowsTheOrderLost(const Order &order, const QList<Rece
         return row.paymentType == toWire(PaymentType::Cash);
     });
     for (const PromotionPtr &p : order.promotions) {
-        if (!isPayment(p))
+        if (!PaidBefore::isPayment(p))
             continue;
         takeRowOf(rows, *p, half);
     }
@@ -485,25 +466,17 @@ QCoro::Task<> ReceiptBloc::dropVoidedPayments(Receipt voided, qint64 orderCode, 
     // split is paid.
     if (!PaidBefore::payExactly(order, {voided}, decimalDigits())) {
         const std::optional<QList<Receipt>> read = co_await receiptsOf(order, voided);
-        QList<Receipt> standing, before;
+        QList<Receipt> standing;
         for (const Receipt &r : read.value_or(QList<Receipt>{})) {
-            if (r.isDeleted)
-                before.append(r);
-            else if (r.status == ReceiptStatus::Normal)
+            if (!r.isDeleted && r.status == ReceiptStatus::Normal)
                 standing.append(r);
         }
         for (const Receipt &r : std::as_const(standing))
             recall.standing.append({r.posno, r.checkNumber});
-        // Units on no receipt read. Where a receipt voided before this one is among them, the
-        // order was open again already and may have taken new lines since: those are due.
-        const QList<OrderItem> unheld =
-            read ? PaidBefore::unheldUnits(order, standing, before, decimalDigits())
-                 : QList<OrderItem>{};
-        const bool openBefore = before.size() > 1;
-        if (!openBefore)
-            recall.unseen = unheld;
+        if (read)
+            recall.unseen = PaidBefore::unseenAtRecall(order, *read, voided, decimalDigits());
         OrderReceipts::recalled(order, recall);
-        if (!read || (!unheld.isEmpty() && !openBefore)) {
+        if (!read || !recall.unseen.isEmpty()) {
             qCWarning(lcApplication).noquote()
                 << "recalled order" << orderCode << "keeps its payments: its other receipts"
                 << (read ? "do not make up its bill" : "could not be read");

@@ -225,6 +225,86 @@ TEST_F(OrderReceiptsTest, ToppingsMatchInAnyOrder)
     EXPECT_EQ(PaidBefore::takeOff(rest, {paid}, 0).unmatchedUnits, 2);
 }
 
+// At a recall, the units of the order no receipt read holds are those paid where this terminal
+// does not read: a voided receipt holds its lines unless the order was paid again after it, and a
+// check waiting holds its own.
+TEST_F(OrderReceiptsTest, ARecallTellsTheUnitsPaidWhereItCannotRead)
+{
+    const QDateTime paidAt =
+        QDateTime::fromString(QStringLiteral("2026-01-15T12:00:00"), Qt::ISODate);
+    const auto receipt = [&](qint64 number, QStringList codes, bool deleted, qint64 minutesLater,
+                             ReceiptStatus status = ReceiptStatus::Normal) {
+        Receipt r;
+        r.posno = QStringLiteral("01");
+        r.checkNumber = number;
+        r.isDeleted = deleted;
+        r.status = status;
+        r.timePayment = paidAt.addSecs(60 * minutesLater);
+        for (const QString &code : codes) {
+            ReceiptMainItem item;
+            item.menuCode = code;
+            item.price = 10000;
+            item.quantity = 1;
+            r.items.append(item);
+        }
+        return r;
+    };
+    const auto orderOf = [](QStringList codes) {
+        Order order;
+        for (const QString &code : codes) {
+            OrderItem line;
+            line.menuCode = code;
+            line.price = 10000;
+            line.quantity = 1;
+            order.items.append(line);
+        }
+        return order;
+    };
+    struct Case
+    {
+        const char *name;
+        QStringList lines;
+        QList<Receipt> all;
+        QStringList unseen;
+    };
+    const Receipt pho = receipt(2, {"PHO"}, true, 0);
+    const Receipt coffeeLater = receipt(3, {"COFFEE"}, true, 30);
+    const QList<Case> cases = {
+        {"recalled again after it was paid whole; its other bill's receipt unread",
+         {"PHO", "COFFEE"},
+         {receipt(1, {"PHO", "COFFEE"}, true, 0), coffeeLater},
+         {"PHO"}},
+        {"both bills of one split recalled in turn",
+         {"PHO", "COFFEE"},
+         {pho, receipt(3, {"COFFEE"}, true, 0)},
+         {}},
+        {"the other bill's check waiting",
+         {"PHO", "COFFEE"},
+         {receipt(4, {"PHO"}, false, 0, ReceiptStatus::CheckBill), coffeeLater},
+         {}},
+        {"the other bill standing",
+         {"PHO", "COFFEE"},
+         {receipt(4, {"PHO"}, false, 0), coffeeLater},
+         {}},
+        {"open again before, a line added since",
+         {"PHO", "COFFEE", "TEA"},
+         {pho, receipt(3, {"COFFEE"}, true, 0)},
+         {}},
+        {"the other bill filed where this terminal does not read",
+         {"PHO", "COFFEE"},
+         {coffeeLater},
+         {"PHO"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Receipt &voided = c.all.back();
+        QStringList unseen;
+        for (const OrderItem &line : PaidBefore::unseenAtRecall(orderOf(c.lines), c.all, voided, 0))
+            unseen << line.menuCode;
+        EXPECT_EQ(unseen, c.unseen);
+    }
+}
+
 // A paid order has no rest, whatever was recalled of it here: the recall is over.
 TEST_F(OrderReceiptsTest, APaidOrderIsWholeAndEndsItsRecall)
 {
