@@ -2,6 +2,7 @@
 // timers, sockets and coroutines all run on a real event loop.
 
 #include "app/application/payment/order_receipts.h"
+#include "app/application/payment/paid_before.h"
 #include "app/startup/allocator_settings.h"
 #include "app/widgets/app_style.h"
 #include "tests/support/test_env.h"
@@ -15,7 +16,11 @@ namespace {
 // Each case starts as a fresh program would: nothing remembered of the orders' receipts.
 class FreshProcessState : public ::testing::EmptyTestEventListener
 {
-    void OnTestStart(const ::testing::TestInfo &) override { brevane::OrderReceipts::clear(); }
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        brevane::OrderReceipts::clear();
+        brevane::PaidBefore::forgetSettledHere();
+    }
 };
 
 } // namespace

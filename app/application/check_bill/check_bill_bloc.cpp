@@ -156,6 +156,8 @@ QCoro::Task<> CheckBillBloc::openScreen(CheckBillOpenRequest event, Emitter &emi
         // The order as the server holds it now. Receipts of it that stand (the other bills of a
         // split, one recalled) keep what they paid: a single bill here is the rest, with its own
         // guests, and the bills of a split split that rest (they are kept as handed over).
+        // What an earlier opening read is not this one's.
+        m_paidBefore = PaidBefore{};
         Order loaded = co_await reloadSettlingOrder(m_orders.front());
         if (isClosed())
             co_return;

@@ -153,6 +153,8 @@ void OrderDetailBloc::takeChangedOrder(Order held)
 
 QCoro::Task<Order> OrderDetailBloc::loadOrder(QVariantMap parameters)
 {
+    // What an earlier read told is not this one's.
+    m_paidBefore = PaidBefore{};
     OrderRepository repository;
     Order loaded = co_await repository.loadOrderItems(std::move(parameters));
     // Receipts of the order that stand (the other bills of a split, one recalled) keep what

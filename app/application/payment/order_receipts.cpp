@@ -23,10 +23,12 @@ constexpr int kStoreBusyAtCloseMs = 2000;
 constexpr auto kPosCodesKey = "pos_codes";
 constexpr auto kRecallsKey = "recalls";
 constexpr auto kVoidedKey = "voided";
-constexpr auto kStandingKey = "standing";
+constexpr auto kOrderReadKey = "order_read";
+constexpr auto kLinesKey = "lines";
+constexpr auto kReadKey = "read";
+constexpr auto kUnreadPosKey = "unread_pos";
+// Records written before the recall kept what it read held the units it could not place.
 constexpr auto kUnseenKey = "unseen";
-constexpr auto kPosKey = "pos";
-constexpr auto kCheckNumberKey = "check_number";
 
 struct Known
 {
@@ -100,14 +102,20 @@ Json recordJson(const Known &known)
         posCodes.push_back(posCode.toStdString());
     Json recalls = Json::array();
     for (const OrderReceipts::Recall &recall : known.recalls) {
-        Json standing = Json::array();
-        for (const auto &[pos, checkNumber] : recall.standing)
-            standing.push_back(Json{{kPosKey, pos.toStdString()}, {kCheckNumberKey, checkNumber}});
-        Json unseen = Json::array();
-        for (const OrderItem &line : recall.unseen)
-            unseen.push_back(unitsJson(line));
-        recalls.push_back(Json{
-            {kVoidedKey, recall.voided.toJson()}, {kStandingKey, standing}, {kUnseenKey, unseen}});
+        Json lines = Json::array();
+        for (const OrderItem &line : recall.lines)
+            lines.push_back(unitsJson(line));
+        Json read = Json::array();
+        for (const Receipt &receipt : recall.read)
+            read.push_back(receipt.toJson());
+        Json unreadPos = Json::array();
+        for (const QString &posCode : recall.unreadPos)
+            unreadPos.push_back(posCode.toStdString());
+        recalls.push_back(Json{{kVoidedKey, recall.voided.toJson()},
+                               {kOrderReadKey, recall.orderRead},
+                               {kLinesKey, lines},
+                               {kReadKey, read},
+                               {kUnreadPosKey, unreadPos}});
     }
     return Json{{kPosCodesKey, posCodes}, {kRecallsKey, recalls}};
 }
@@ -136,13 +144,27 @@ std::optional<Known> knownOf(const QString &text)
                 recall.voided.checkNumber = voided.value("check_number", qint64(0));
             }
             recall.voided.isDeleted = true;
-            for (const Json &standing : each.value(kStandingKey, Json::array())) {
-                recall.standing.append(
-                    {QString::fromStdString(standing.value(kPosKey, std::string())),
-                     standing.value(kCheckNumberKey, qint64(0))});
+            recall.orderRead = each.value(kOrderReadKey, false);
+            for (const Json &line : each.value(kLinesKey, Json::array()))
+                recall.lines.append(unitsOf(line));
+            for (const Json &receipt : each.value(kReadKey, Json::array())) {
+                try {
+                    recall.read.append(Receipt::fromJson(receipt));
+                } catch (const std::exception &e) {
+                    // A receipt not kept whole holds no lines: its units stay unplaced.
+                    qCWarning(lcApplication).noquote() << "receipt read at a recall lost:" << e.what();
+                }
             }
-            for (const Json &line : each.value(kUnseenKey, Json::array()))
-                recall.unseen.append(unitsOf(line));
+            for (const Json &posCode : each.value(kUnreadPosKey, Json::array())) {
+                if (posCode.is_string())
+                    recall.unreadPos.append(QString::fromStdString(posCode.get<std::string>()));
+            }
+            // An earlier record: its units left unplaced are the lines it read, held by nothing.
+            if (each.contains(kUnseenKey) && !each.contains(kOrderReadKey)) {
+                for (const Json &line : each.value(kUnseenKey, Json::array()))
+                    recall.lines.append(unitsOf(line));
+                recall.orderRead = !recall.lines.isEmpty();
+            }
             known.recalls.append(std::move(recall));
         }
     } catch (const std::exception &e) {
@@ -260,7 +282,8 @@ QStringList OrderReceipts::posCodesOf(const Order &order)
     return posCodes;
 }
 
-QCoro::Task<QList<Receipt>> OrderReceipts::read(Order order, bool showsFailures)
+QCoro::Task<QList<Receipt>> OrderReceipts::read(Order order, bool showsFailures,
+                                                QStringList *unread)
 {
     ReceiptRepository receipts;
     const qint64 sequence = sequenceOf(order);
@@ -269,8 +292,19 @@ QCoro::Task<QList<Receipt>> OrderReceipts::read(Order order, bool showsFailures)
     QStringList posCodes = posCodesOf(order);
     for (qsizetype i = 0; i < posCodes.size(); ++i) {
         const QString posCode = posCodes[i];
-        const ReceiptResponse day =
-            co_await receipts.getReceiptList(order.openDate, posCode, showsFailures);
+        ReceiptResponse day;
+        if (!unread) {
+            day = co_await receipts.getReceiptList(order.openDate, posCode, showsFailures);
+        } else {
+            try {
+                day = co_await receipts.getReceiptList(order.openDate, posCode, false);
+            } catch (const std::exception &e) {
+                qCWarning(lcApplication).noquote()
+                    << "receipts of POS" << posCode << "not read:" << e.what();
+                unread->append(posCode);
+                continue;
+            }
+        }
         for (const Receipt &receipt : day.items) {
             if (!ReceiptRepository::isReceiptOf(receipt, order, sequence))
                 continue;

@@ -29,21 +29,25 @@ public:
     // Every receipt the server keeps of `order` today, deleted ones included, once each (by POS
     // and check number), ordered by POS and check number. Each list's POS is remembered for the
     // order. Throws what the REST client throws; a failure is its alert unless `showsFailures`
-    // is false.
-    static QCoro::Task<QList<Receipt>> read(Order order, bool showsFailures = true);
+    // is false. With `unread`, a list that cannot be read is named there and the others are read
+    // all the same (nothing is thrown, nothing told).
+    static QCoro::Task<QList<Receipt>> read(Order order, bool showsFailures = true,
+                                            QStringList *unread = nullptr);
 
     // `receipt` was seen as one of `order`'s: its POS list is read from now on.
     static void seen(const Order &order, const Receipt &receipt);
 
-    // A recall made here: the receipt voided (its POS, check number, lines and payments), the
-    // receipts that stood beside it (their POS and check number), and the units of the order's
-    // lines that were paid on receipts this terminal could not read (none when the receipts read
-    // made up the order).
+    // A recall made here and what it read: the receipt voided (its POS, check number, lines and
+    // payments); whether it read the order, and the order's lines then; every receipt of the
+    // order it read (standing, checks waiting, voided, the one voided among them); and the POS
+    // codes whose lists it could not read. What these facts mean is the rule's to tell.
     struct Recall
     {
         Receipt voided;
-        QList<std::pair<QString, qint64>> standing;
-        QList<OrderItem> unseen;
+        bool orderRead = false;
+        QList<OrderItem> lines;
+        QList<Receipt> read;
+        QStringList unreadPos;
     };
     static void recalled(const Order &order, Recall recall);
     // The recalls of `order` made here, the last one last.

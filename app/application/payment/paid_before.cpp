@@ -46,18 +46,13 @@ QString soldKey(const OrderItem &line)
 
 } // namespace
 
-namespace {
-
-// Whether `order` holds a payment: a payment row or an amount paid.
-bool showsPayment(const Order &order)
+bool PaidBefore::showsPayment(const Order &order)
 {
     const bool row = std::any_of(order.promotions.cbegin(), order.promotions.cend(),
-                                 [](const PromotionPtr &p) { return PaidBefore::isPayment(p); });
+                                 [](const PromotionPtr &p) { return isPayment(p); });
     return row || order.cashReceived != 0 || order.credit != 0 || order.emoney != 0 ||
            order.coupon != 0 || order.accountReceivable != 0;
 }
-
-} // namespace
 
 bool PaidBefore::mayStand(const Order &order)
 {
@@ -94,6 +89,7 @@ QCoro::Task<PaidBefore> PaidBefore::applyTo(Order &order, int decimalDigits)
         qCWarning(lcApplication).noquote() << "receipts of the order not read:" << e.what();
         PaidBefore unread = none;
         unread.unknown = true;
+        unread.untold = Untold::Unread;
         co_return unread;
     }
     co_return decide(order, all, recalls, decimalDigits);
@@ -101,25 +97,27 @@ QCoro::Task<PaidBefore> PaidBefore::applyTo(Order &order, int decimalDigits)
 
 namespace {
 
+using Units = QHash<QString, qint64>;
+
 // Units of `lines` by what they sell.
-QHash<QString, qint64> unitsOf(const QList<OrderItem> &lines)
+Units unitsOf(const QList<OrderItem> &lines)
 {
-    QHash<QString, qint64> units;
+    Units units;
     for (const OrderItem &line : lines)
         units[soldKey(line)] += std::max<qint64>(0, line.quantity);
     return units;
 }
 
-QHash<QString, qint64> unitsOf(const Receipt &receipt)
+Units unitsOf(const Receipt &receipt)
 {
-    QHash<QString, qint64> units;
+    Units units;
     for (const ReceiptMainItem &item : receipt.items)
         units[soldKey(item, item.isHalf)] += std::max<qint64>(0, item.quantity);
     return units;
 }
 
 // Takes `by` off `units`, never below none; true when `units` held all of it.
-bool takeUnits(QHash<QString, qint64> &units, const QHash<QString, qint64> &by)
+bool takeUnits(Units &units, const Units &by)
 {
     bool all = true;
     for (auto it = by.cbegin(); it != by.cend(); ++it) {
@@ -130,12 +128,45 @@ bool takeUnits(QHash<QString, qint64> &units, const QHash<QString, qint64> &by)
     return all;
 }
 
-qint64 unitCount(const QHash<QString, qint64> &units)
+qint64 unitCount(const Units &units)
 {
     qint64 sum = 0;
     for (const qint64 n : units)
         sum += n;
     return sum;
+}
+
+// Copies of `lines` holding the units of `units` (which they give up), line by line.
+QList<OrderItem> linesOf(QList<OrderItem> &lines, Units units)
+{
+    QList<OrderItem> taken;
+    for (OrderItem &line : lines) {
+        qint64 &left = units[soldKey(line)];
+        const qint64 n = std::min(left, std::max<qint64>(0, line.quantity));
+        if (n <= 0)
+            continue;
+        OrderItem given = line.copyWith(n);
+        given.recaculate();
+        taken.append(std::move(given));
+        line.quantity -= n;
+        line.recaculate();
+        left -= n;
+    }
+    lines.removeIf([](const OrderItem &line) { return line.quantity == 0; });
+    return taken;
+}
+
+// `a` with the receipts of `b` it does not hold yet.
+QList<Receipt> united(QList<Receipt> a, const QList<Receipt> &b)
+{
+    for (const Receipt &receipt : b) {
+        const bool known = std::any_of(a.cbegin(), a.cend(), [&](const Receipt &r) {
+            return ReceiptRepository::sameReceipt(r, receipt);
+        });
+        if (!known)
+            a.append(receipt);
+    }
+    return a;
 }
 
 // Whether the payments left on `order` are exactly those `receipts` hold together: their
@@ -176,111 +207,237 @@ bool noPaymentOn(const Order &order, double half)
     return holdsExactly(order, {}, half) && order.emoney < half && order.accountReceivable < half;
 }
 
+// Whether a payment on `order` shares something with one of `voided` without the order's
+// payments being exactly some of theirs: one of its rows of the same kind, name and amount, or
+// the same cash handed over.
+bool sharesWith(const Order &order, const QList<Receipt> &voided, double half)
+{
+    for (const Receipt &receipt : voided) {
+        if (order.cashReceived >= half && std::abs(order.cashReceived - receipt.cashReceived) < half)
+            return true;
+        for (const ReceiptItemDiscount &row : receipt.promotions) {
+            if (!PaidBefore::isPayment(row) || row.paymentType == toWire(PaymentType::Cash))
+                continue;
+            const bool same =
+                std::any_of(order.promotions.cbegin(), order.promotions.cend(),
+                            [&](const PromotionPtr &p) {
+                                return PaidBefore::isPayment(p) &&
+                                       !p->isType(PaymentType::Cash) &&
+                                       PaidBefore::sameRow(row, *p, half);
+                            });
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The payments on `order`: each payment row but cash, the cash handed over, and what its amounts
+// hold beyond its rows (tips among them).
+QList<PaidBefore::OpenPayment> paymentsOn(const Order &order, double half)
+{
+    QList<PaidBefore::OpenPayment> payments;
+    QHash<QString, double> inRows;
+    for (const PromotionPtr &p : order.promotions) {
+        if (!PaidBefore::isPayment(p) || p->isType(PaymentType::Cash))
+            continue;
+        payments.append({p, p->type, p->name, p->applyValueInclude});
+        inRows[p->type] += p->applyValueInclude;
+    }
+    const auto amount = [&](PaymentType type, double value) {
+        const double beyond = value - inRows.value(toWire(type));
+        if (beyond >= half)
+            payments.append({nullptr, toWire(type), QString(), beyond});
+    };
+    amount(PaymentType::Cash, order.cashReceived);
+    amount(PaymentType::Credit, order.credit);
+    amount(PaymentType::EMoney, order.emoney);
+    amount(PaymentType::Voucher, order.coupon);
+    amount(PaymentType::Unpaid, order.accountReceivable);
+    if (order.cashTip >= half)
+        payments.append({nullptr, toWire(PaymentType::Cash), QStringLiteral("tip"), order.cashTip});
+    if (order.creditTip >= half)
+        payments.append(
+            {nullptr, toWire(PaymentType::Credit), QStringLiteral("tip"), order.creditTip});
+    return payments;
+}
+
+// Takes every payment off `order`: nothing is received on it.
+void dropPayments(Order &order)
+{
+    order.promotions.removeIf([](const PromotionPtr &p) { return PaidBefore::isPayment(p); });
+    order.cashReceived = order.change = order.cashAmount = order.cashTip = order.creditTip =
+        order.credit = order.emoney = order.coupon = order.accountReceivable = 0;
+}
+
+// What identifies the facts a manager settles: the receipts read, the order's lines and its
+// payments.
+QString factsKey(const Order &order, const QList<Receipt> &all, double half)
+{
+    QStringList parts;
+    for (const Receipt &r : all)
+        parts.append(QStringLiteral("R%1/%2/%3/%4")
+                         .arg(r.posno)
+                         .arg(r.checkNumber)
+                         .arg(int(r.isDeleted))
+                         .arg(toWire(r.status)));
+    QStringList units;
+    const Units held = unitsOf(order.items);
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        units.append(it.key() + QLatin1Char('x') + QString::number(it.value()));
+    units.sort();
+    parts.append(units);
+    for (const PaidBefore::OpenPayment &p : paymentsOn(order, half))
+        parts.append(p.kind + QLatin1Char(':') + p.name + QLatin1Char(':') +
+                     QString::number(p.amount, 'f', 4));
+    return parts.join(QLatin1Char(';'));
+}
+
+QHash<QString, PaidBefore::SettledHere> &settledChoices()
+{
+    static QHash<QString, PaidBefore::SettledHere> confirmed;
+    return confirmed;
+}
+
 } // namespace
 
+void PaidBefore::settledHere(SettledHere choice)
+{
+    const QString key = choice.key;
+    settledChoices().insert(key, std::move(choice));
+}
+
+void PaidBefore::forgetSettledHere()
+{
+    settledChoices().clear();
+}
+
 PaidBefore PaidBefore::decide(Order &order, const QList<Receipt> &all,
-                              const QList<OrderReceipts::Recall> &recalls, int decimalDigits)
+                              const QList<OrderReceipts::Recall> &recalls, int decimalDigits,
+                              const std::optional<SettledHere> &settled)
 {
     const double half = 0.5 / std::pow(10.0, decimalDigits);
     PaidBefore none;
     none.heldGuests = order.guest;
-    QList<Receipt> standing, voided;
+    QList<Receipt> standing, voided, holders;
     for (const Receipt &receipt : all) {
-        if (receipt.isDeleted)
+        if (receipt.isDeleted) {
             voided.prepend(receipt); // the last voided first
-        else if (receipt.status == ReceiptStatus::Normal)
+            holders.append(receipt);
+        } else if (receipt.status == ReceiptStatus::Normal) {
             standing.append(receipt);
+        } else {
+            holders.append(receipt); // a check waiting holds its lines
+        }
     }
     Order rest = order;
     PaidBefore paid = takeOff(rest, standing, decimalDigits);
     paid.heldGuests = order.guest;
     paid.heldItems = order.items;
-    // Units a recall here saw paid on receipts no list it read held, and that no receipt read
-    // now holds: a receipt stands where this terminal does not read.
-    QHash<QString, qint64> unseen;
+
+    // Every receipt read holds its own lines: the units on the bill none of them holds.
+    Units unheld = unitsOf(rest.items);
+    for (const Receipt &receipt : std::as_const(holders))
+        takeUnits(unheld, unitsOf(receipt));
+    // What the recalls made here read: the units of the order then that no receipt read, then
+    // or now, holds were paid where this terminal does not read.
+    bool placedAll = false;
+    Units unplaced;
+    QStringList named;
     for (const OrderReceipts::Recall &recall : recalls) {
-        const QHash<QString, qint64> units = unitsOf(recall.unseen);
-        for (auto it = units.cbegin(); it != units.cend(); ++it)
-            unseen[it.key()] += it.value();
+        if (!recall.orderRead)
+            continue;
+        Units left = unitsOf(recall.lines);
+        for (const Receipt &receipt : united(recall.read, all))
+            takeUnits(left, unitsOf(receipt));
+        if (unitCount(left) == 0) {
+            placedAll = true;
+            continue;
+        }
+        for (auto it = left.cbegin(); it != left.cend(); ++it)
+            unplaced[it.key()] += it.value();
+        for (const QString &pos : recall.unreadPos) {
+            if (!named.contains(pos))
+                named.append(pos);
+        }
     }
-    for (const Receipt &receipt : std::as_const(voided)) {
-        const bool recalledHere =
-            std::any_of(recalls.cbegin(), recalls.cend(), [&](const OrderReceipts::Recall &r) {
-                return ReceiptRepository::sameReceipt(r.voided, receipt);
-            });
-        if (!recalledHere)
-            takeUnits(unseen, unitsOf(receipt));
-    }
-    QHash<QString, qint64> onTheBill = unitsOf(rest.items);
-    QHash<QString, qint64> stillUnseen = unseen;
-    for (auto it = stillUnseen.begin(); it != stillUnseen.end(); ++it)
+    const Units onTheBill = unitsOf(rest.items);
+    for (auto it = unplaced.begin(); it != unplaced.end(); ++it)
         it.value() = std::min(it.value(), onTheBill.value(it.key()));
-    const bool elsewhere = unitCount(stillUnseen) > 0;
-    if (paid.unmatchedUnits > 0 || elsewhere) {
-        qCWarning(lcApplication).noquote()
-            << "the standing receipts of order" << orderSequenceText(order.orderCode)
-            << "cannot be told:" << standing.size() << "standing," << voided.size() << "voided,"
-            << paid.unmatchedUnits << "units not on the order," << unitCount(stillUnseen)
-            << "units paid where this terminal does not read";
-        PaidBefore untold = none;
-        untold.unknown = true;
-        untold.elsewhere = elsewhere && paid.unmatchedUnits == 0;
-        untold.receipts = standing;
-        return untold;
-    }
-    // The payments of voided receipts the order still holds (a server that keeps them, a recall
-    // that could not write the order back) are no money received. The last voided ones are
-    // tried first, alone and then together.
-    if (!voided.isEmpty() && !noPaymentOn(rest, half)) {
+
+    // Each payment left on the bill: exactly some voided receipts' (they go), sharing something
+    // with one without being exactly theirs (unexplained), or a choice for this bill.
+    enum class Left { Nothing, Voided, Unexplained, Choice };
+    Left left = noPaymentOn(rest, half) ? Left::Nothing : Left::Choice;
+    if (left != Left::Nothing && !voided.isEmpty()) {
         const qsizetype n = std::min<qsizetype>(voided.size(), 10);
-        for (quint32 set = 1; set < (1u << n); ++set) {
+        for (quint32 set = 1; set < (1u << n) && left == Left::Choice; ++set) {
             QList<Receipt> some;
             for (qsizetype i = 0; i < n; ++i) {
                 if (set & (1u << i))
                     some.append(voided[i]);
             }
-            if (!holdsExactly(rest, some, half))
-                continue;
-            rest.promotions.removeIf([](const PromotionPtr &p) { return isPayment(p); });
-            rest.cashReceived = rest.change = rest.cashAmount = rest.cashTip = rest.creditTip =
-                rest.credit = rest.emoney = rest.coupon = rest.accountReceivable = 0;
-            break;
+            if (holdsExactly(rest, some, half))
+                left = Left::Voided;
         }
+        if (left == Left::Choice && sharesWith(rest, voided, half))
+            left = Left::Unexplained;
     }
-    // Nothing read stands, yet the order holds a payment no voided receipt holds that covers
-    // less than its bill, and units no voided receipt paid: a bill of a split whose receipt is
-    // filed where this terminal does not read paid them. (A choice for this bill covers all of
-    // it; an order recalled whole and changed since holds the new lines alone.)
-    if (standing.isEmpty() && !voided.isEmpty() && !noPaymentOn(rest, half)) {
-        QHash<QString, qint64> unpaid = unitsOf(rest.items);
-        for (const Receipt &receipt : std::as_const(voided))
-            takeUnits(unpaid, unitsOf(receipt));
-        const double held = rest.cashReceived - rest.change + rest.credit + rest.emoney +
-                            rest.coupon + rest.accountReceivable;
-        if (unitCount(unpaid) > 0 && held + half < order.totalAmount) {
-            qCWarning(lcApplication).noquote()
-                << "the standing receipts of order" << orderSequenceText(order.orderCode)
-                << "cannot be told: a payment of" << held << "beside" << unitCount(unpaid)
-                << "units no receipt read paid";
-            PaidBefore untold = none;
-            untold.unknown = true;
-            untold.elsewhere = true;
-            return untold;
-        }
+
+    Untold why = Untold::None;
+    if (paid.unmatchedUnits > 0)
+        why = Untold::StandingChanged;
+    else if (unitCount(unplaced) > 0)
+        why = named.isEmpty() ? Untold::Unplaced : Untold::Elsewhere;
+    else if (left == Left::Unexplained)
+        why = Untold::Unexplained;
+    else if (left != Left::Nothing && unitCount(unheld) > 0 && !placedAll)
+        why = Untold::Unplaced;
+
+    if (why != Untold::None) {
+        PaidBefore untold = none;
+        untold.unknown = true;
+        untold.untold = why;
+        untold.elsewhere = why == Untold::Elsewhere;
+        untold.elsewherePos = named.join(QStringLiteral(", "));
+        untold.receipts = standing;
+        untold.facts.read = all;
+        untold.facts.order = order;
+        untold.facts.payments = paymentsOn(rest, half);
+        Order scratch = rest;
+        for (auto it = unplaced.cbegin(); it != unplaced.cend(); ++it)
+            unheld[it.key()] = std::max(unheld.value(it.key()), it.value());
+        untold.facts.unheld = linesOf(scratch.items, unheld);
+        untold.facts.key = factsKey(order, all, half);
+        if (settled && settled->key == untold.facts.key)
+            return untold.settle(*settled, order, decimalDigits);
+        if (const auto confirmed = settledChoices().constFind(untold.facts.key);
+            !settled && confirmed != settledChoices().cend())
+            return untold.settle(*confirmed, order, decimalDigits);
+        qCWarning(lcApplication).noquote()
+            << "the standing receipts of order" << orderSequenceText(order.orderCode)
+            << "cannot be told:" << standing.size() << "standing," << voided.size() << "voided,"
+            << paid.unmatchedUnits << "units not on the order," << unitCount(unplaced)
+            << "units a recall here could not place," << unitCount(unheld)
+            << "units on no receipt read, the payments left" << int(left);
+        return untold;
     }
+    if (left == Left::Voided)
+        dropPayments(rest);
+
     // The guests of the bill left: those of the voided bills it is made of, the last first.
-    QHash<QString, qint64> left = unitsOf(rest.items);
+    Units leftUnits = unitsOf(rest.items);
     qint64 voidedGuests = 0;
     bool made = false;
     for (const Receipt &receipt : std::as_const(voided)) {
-        QHash<QString, qint64> trial = left;
+        Units trial = leftUnits;
         if (!takeUnits(trial, unitsOf(receipt)))
             continue;
-        left = std::move(trial);
+        leftUnits = std::move(trial);
         voidedGuests += receipt.guest;
         made = true;
     }
-    if (made && unitCount(left) == 0)
+    if (made && unitCount(leftUnits) == 0)
         paid.restGuests = std::max<qint64>(0, voidedGuests);
     order = std::move(rest);
     if (standing.isEmpty()) {
@@ -291,39 +448,58 @@ PaidBefore PaidBefore::decide(Order &order, const QList<Receipt> &all,
     return paid;
 }
 
-QList<OrderItem> PaidBefore::unseenAtRecall(const Order &order, const QList<Receipt> &all,
-                                            const Receipt &voided, int decimalDigits)
+PaidBefore PaidBefore::settle(const SettledHere &choice, Order &bill, int decimalDigits) const
 {
-    // A voided receipt paid well before another receipt of the order was paid again since: its
-    // lines are on that later payment's receipts, not its own.
-    constexpr qint64 kSamePostMs = 2000;
-    QDateTime lastPaid;
-    for (const Receipt &receipt : all) {
-        if (receipt.timePayment.isValid() &&
-            (!lastPaid.isValid() || receipt.timePayment > lastPaid))
-            lastPaid = receipt.timePayment;
+    QList<Receipt> standing;
+    for (const Receipt &receipt : facts.read) {
+        if (!receipt.isDeleted && receipt.status == ReceiptStatus::Normal)
+            standing.append(receipt);
     }
-    QList<Receipt> holders;
-    bool openBefore = false;
-    for (const Receipt &receipt : all) {
-        if (ReceiptRepository::sameReceipt(receipt, voided) || !receipt.isDeleted) {
-            holders.append(receipt); // the voided one, those standing and the checks waiting
+    Order rest = facts.order;
+    PaidBefore out = takeOff(rest, standing, decimalDigits);
+    out.heldGuests = facts.order.guest;
+    out.heldItems = facts.order.items;
+    // A payment paid on another bill stays on the order as the server holds it; every other one
+    // goes. None is received on this bill.
+    bool anotherBill = false;
+    QStringList marked;
+    for (qsizetype i = 0; i < facts.payments.size(); ++i) {
+        if (!choice.paidOnAnotherBill.value(i, false))
             continue;
+        const OpenPayment &p = facts.payments[i];
+        anotherBill = true;
+        marked.append(p.kind + QLatin1Char(' ') + p.name + QLatin1Char(' ') +
+                      QString::number(p.amount, 'f', decimalDigits));
+        if (p.row)
+            out.taken.rows.append(p.row);
+        if (p.name == QLatin1String("tip")) {
+            (p.kind == toWire(PaymentType::Cash) ? out.taken.cashTip : out.taken.creditTip) +=
+                p.amount;
+        } else if (p.kind == toWire(PaymentType::Cash)) {
+            out.taken.cashReceived += rest.cashReceived;
+            out.taken.change += rest.change;
+            out.taken.cash += rest.cashAmount;
+        } else if (p.kind == toWire(PaymentType::Credit)) {
+            out.taken.credit += p.amount;
+        } else if (p.kind == toWire(PaymentType::EMoney)) {
+            out.taken.eMoney += p.amount;
+        } else if (p.kind == toWire(PaymentType::Voucher)) {
+            out.taken.coupon += p.amount;
+        } else if (p.kind == toWire(PaymentType::Unpaid)) {
+            out.taken.unpaid += p.amount;
         }
-        const bool paidAgain = receipt.timePayment.isValid() && lastPaid.isValid() &&
-                               receipt.timePayment.msecsTo(lastPaid) > kSamePostMs;
-        if (paidAgain)
-            continue;
-        holders.append(receipt);
-        openBefore = true;
     }
-    // Open again already before this recall, the order may have taken new lines since: those
-    // are due, not paid anywhere.
-    if (openBefore)
-        return {};
-    Order left = order;
-    takeOff(left, holders, decimalDigits);
-    return left.items;
+    dropPayments(rest);
+    // What the payments paid on another bill paid: the units on the bill no receipt holds.
+    if (anotherBill)
+        out.items.append(linesOf(rest.items, unitsOf(facts.unheld)));
+    qCInfo(lcApplication).noquote()
+        << "the bill of order" << orderSequenceText(facts.order.orderCode) << "settled here by"
+        << choice.staffName << "(" + choice.staffCode + "):"
+        << (marked.isEmpty() ? QStringLiteral("no payment") : marked.join(QStringLiteral(", ")))
+        << "paid on another bill," << out.items.size() << "lines paid before";
+    bill = std::move(rest);
+    return out;
 }
 
 PaidBefore PaidBefore::takeOff(Order &order, const QList<Receipt> &standing, int decimalDigits)
@@ -421,7 +597,12 @@ Order PaidBefore::onTheServer(const Order &rest, int decimalDigits) const
     // as the money engine reckons them alone.
     Order paidLines = rest;
     paidLines.items = items;
+    // ... with the reductions their receipts took, which go back on the order too.
     paidLines.promotions.clear();
+    for (const PromotionPtr &row : taken.rows) {
+        if (row && !isPayment(row))
+            paidLines.promotions.append(std::make_shared<Promotion>(*row));
+    }
     // Reckoned on copies: the rest's line discounts are not touched.
     const auto ownPromotions = [](auto &self, OrderItem &line) -> void {
         for (PromotionPtr &p : line.promotions) {
@@ -521,8 +702,20 @@ bool PaidBefore::sameRow(const ReceiptItemDiscount &row, const Promotion &paymen
 
 QString PaidBefore::alert() const
 {
-    if (elsewhere)
-        return tr(QStringLiteral("clientNotification.standingReceiptsElsewhere"));
+    switch (untold) {
+    case Untold::Elsewhere:
+        return tr(QStringLiteral("clientNotification.standingReceiptsElsewhere"),
+                  {elsewherePos, elsewherePos});
+    case Untold::StandingChanged:
+        return tr(QStringLiteral("clientNotification.standingReceiptsChanged"));
+    case Untold::Unexplained:
+        return tr(QStringLiteral("clientNotification.standingReceiptsUnexplained"));
+    case Untold::Unplaced:
+        return tr(QStringLiteral("clientNotification.standingReceiptsUnplaced"));
+    case Untold::Unread:
+    case Untold::None:
+        break;
+    }
     return unknownMessage();
 }
 

@@ -30,13 +30,28 @@ struct PaidBefore
     qint64 guests = 0;
     // The guests of the bill left where the voided bills it is made of are known.
     std::optional<qint64> restGuests;
-    // The till cannot tell which receipts stand: nothing may be taken. `elsewhere` when part of
-    // the order was paid on a receipt no list this terminal reads holds (a recall made here saw
-    // it, or a payment of that bill is on the order with nothing read standing): only the
-    // terminal that took those bills can tell; else a read that failed, or receipts that do not
-    // add up to the order, which a later read may tell.
+    // Why the till cannot tell what is left to pay. Nothing may be taken then.
+    enum class Untold {
+        None,
+        // A list could not be read: a later read may tell.
+        Unread,
+        // Units a recall here could not place while a list it knows of was unread: the
+        // terminal of that POS (`elsewherePos`) reads its own list and tells.
+        Elsewhere,
+        // A standing receipt holds units the order does not (a line of its bill changed since).
+        StandingChanged,
+        // A payment on the order shares something with a voided receipt (one of its rows, or the
+        // same cash handed over) without being exactly its payments.
+        Unexplained,
+        // Units stand on the bill that no receipt read holds, and no recall here placed every
+        // unit of the order: a payment on it may be a bill paid where this terminal does not read.
+        Unplaced,
+    };
+    Untold untold = Untold::None;
     bool unknown = false;
     bool elsewhere = false;
+    // The POS whose list holds what this terminal could not place, where it is known.
+    QString elsewherePos;
     // Units of the standing receipts' lines the order does not hold.
     qint64 unmatchedUnits = 0;
     // What was taken off the order, to be put back where the order itself is written: payment
@@ -57,26 +72,73 @@ struct PaidBefore
     qint64 heldGuests = 0;
     QList<OrderItem> heldItems;
 
-    bool isEmpty() const { return receipts.isEmpty(); }
+    // What a manager sees and decides on where no read can tell the bill (`settleable`): every
+    // receipt read, the order as read, and the payments on it this terminal cannot place.
+    struct OpenPayment
+    {
+        // The payment row on the order (none for cash handed over, or an amount without a row).
+        PromotionPtr row;
+        QString kind; // a PaymentType name
+        QString name;
+        double amount = 0;
+    };
+    struct Facts
+    {
+        QList<Receipt> read;
+        Order order;
+        QList<OpenPayment> payments;
+        // Units on the bill no receipt read holds: what a payment marked as paid on another bill
+        // paid. None: no payment can be marked so.
+        QList<OrderItem> unheld;
+        // What was read, so that a manager's choice applies to the same facts only.
+        QString key;
+    };
+    Facts facts;
+    // A manager's choice for `facts`: for each of its payments whether it was paid on another
+    // bill (it stays on the order, the units no receipt holds come off the bill) or not (it goes).
+    struct SettledHere
+    {
+        QString key;
+        QList<bool> paidOnAnotherBill;
+        QString staffCode;
+        QString staffName;
+    };
+    // A manager confirmed `choice`: every later read of the same facts, on every settling screen
+    // of this terminal, applies it. Kept in memory until the program ends.
+    static void settledHere(SettledHere choice);
+    static void forgetSettledHere();
+    // Whether a manager may settle the bill here: no read can tell it.
+    bool settleable() const { return unknown && untold != Untold::Unread; }
+    // What is left to pay once a manager settles here with `choice`: `bill` gets the bill, with
+    // nothing received; the result is told.
+    PaidBefore settle(const SettledHere &choice, Order &bill, int decimalDigits) const;
+
+    bool isEmpty() const { return receipts.isEmpty() && items.isEmpty(); }
 
     // Whether `order` is open and shows a payment made before (a payment on it, or the time of
     // one): only then may receipts of it stand beside what is left to pay.
     static bool mayStand(const Order &order);
+    // Whether `order` holds a payment: a payment row or an amount paid.
+    static bool showsPayment(const Order &order);
 
     // The one rule. Reads the receipts of `order` (OrderReceipts) where some may stand, and
     // decides (`decide`) what is left to pay. `unknown` when the receipts cannot be told; `order`
     // is then left as read. The REST client has told a failed read.
     static QCoro::Task<PaidBefore> applyTo(Order &order, int decimalDigits);
 
-    // The rule on what was read: `all` the order's receipts, `recalls` those made here. What the
-    // standing receipts paid is taken off `order` (`takeOff`), and the payments of voided receipts
-    // the order still holds go: they are no money received. Any other payment on the order is
-    // a choice for the bill left. Unknown when the standing receipts hold units the order does
-    // not, when units a recall saw paid on receipts it could not read are still on the bill, or
-    // when, nothing read standing, a payment no voided receipt holds covers less than the bill
-    // beside units no voided receipt paid (a bill whose receipt this terminal cannot read).
+    // The rule on what was read: `all` the order's receipts (standing, checks waiting, voided),
+    // `recalls` what the recalls made here read. It tells what is left to pay from these facts
+    // alone, never from a clock or the bill's total. What the standing receipts paid is taken off
+    // `order` (`takeOff`). Each payment left on it is exactly some voided receipts' payments (it
+    // goes: no money received), shares something with a voided receipt without being exactly
+    // its (unexplained: untold), or is a choice for the bill left (a card chosen at Print check,
+    // cash keyed and saved). Where units stand on the bill that no receipt read holds and no
+    // recall here placed every unit of the order, a payment on it may be a bill paid where this
+    // terminal does not read: untold. `order` is left as read when untold.
     static PaidBefore decide(Order &order, const QList<Receipt> &all,
-                             const QList<OrderReceipts::Recall> &recalls, int decimalDigits);
+                             const QList<OrderReceipts::Recall> &recalls, int decimalDigits,
+                             const std::optional<SettledHere> &settled = std::nullopt);
+    // `settled`: a manager's choice for the facts read, else the one confirmed for them here.
 
     // Takes off `order` what `standing` paid and returns it: their lines, unit by unit (a line
     // of the same product, price, half flag and toppings gives up the units a receipt holds; a
@@ -88,14 +150,6 @@ struct PaidBefore
 
     // True when `receipts` together paid exactly `order`'s lines, unit for unit.
     static bool payExactly(const Order &order, const QList<Receipt> &receipts, int decimalDigits);
-
-    // At a recall of `voided`, the units of `order`'s lines that no receipt of `all` (the order's
-    // receipts read, `voided` among them) holds: paid on receipts this terminal could not read.
-    // Standing receipts, checks waiting and `voided` hold their lines; a receipt voided before
-    // does too unless the order was paid again after it. None when the order was open again
-    // before this recall (it may have taken new lines since).
-    static QList<OrderItem> unseenAtRecall(const Order &order, const QList<Receipt> &all,
-                                           const Receipt &voided, int decimalDigits);
 
     // The guests the bill of what is left carries: those of the voided bills it is made of when
     // they are known, else `order`'s (which counts every bill of its split) less those on the

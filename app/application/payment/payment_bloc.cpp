@@ -144,6 +144,8 @@ QCoro::Task<> PaymentBloc::openScreen(FetchCategoryPromotionsRequest event, Emit
 
 QCoro::Task<bool> PaymentBloc::loadOpening(int openingDecimalPlaces)
 {
+    // What an earlier opening read is not this one's.
+    m_paidBefore = PaidBefore{};
     try {
         {
             ScopedBusy busy(QString::fromLatin1(kLoadingPromotionAndPayment));

@@ -407,18 +407,12 @@ QList<ReceiptItemDiscount> rowsTheOrderLost(const Order &order, const QList<Rece
 }
 
 // The receipts of `order`, as the one reader of an order's receipts reads them (the voided
-// receipt's POS list too), `voided` among them as deleted; nullopt when a list cannot be read.
-// The reads tell nothing themselves: the caller says what a failure means.
-QCoro::Task<std::optional<QList<Receipt>>> receiptsOf(Order order, Receipt voided)
+// receipt's POS list too), `voided` among them as deleted; the POS codes whose lists cannot be
+// read go to `unread`. The reads tell nothing themselves: the caller says what a failure means.
+QCoro::Task<QList<Receipt>> receiptsOf(Order order, Receipt voided, QStringList *unread)
 {
     OrderReceipts::seen(order, voided);
-    QList<Receipt> all;
-    try {
-        all = co_await OrderReceipts::read(order, false);
-    } catch (const std::exception &e) {
-        qCWarning(lcApplication).noquote() << "receipts not read for a recall:" << e.what();
-        co_return std::nullopt;
-    }
+    QList<Receipt> all = co_await OrderReceipts::read(order, false, unread);
     all.removeIf([&](const Receipt &r) { return ReceiptRepository::sameReceipt(r, voided); });
     voided.isDeleted = true;
     all.append(voided);
@@ -439,7 +433,8 @@ QCoro::Task<> ReceiptBloc::dropVoidedPayments(Receipt voided, qint64 orderCode, 
                            {QStringLiteral("order_sequence"), orderCode},
                            {QStringLiteral("open_date"), openDate}};
     Order order;
-    OrderReceipts::Recall recall{voided, {}, {}};
+    OrderReceipts::Recall recall;
+    recall.voided = voided;
     try {
         OrderRepository orders;
         order = co_await orders.loadOrderItems(keys);
@@ -455,38 +450,43 @@ QCoro::Task<> ReceiptBloc::dropVoidedPayments(Receipt voided, qint64 orderCode, 
     }
     if (order.openDate.isEmpty())
         order.openDate = openDate;
+    recall.orderRead = true;
+    recall.lines = order.items;
     QList<Receipt> others;
     // A bill for part of the order is one of several: the others still pay the rest, and they
-    // are read wherever the server may have filed them. Every unit of the order the voided
-    // receipt did not pay is on one of them, standing or voided before. Where they cannot be
-    // read, or some units are on none of them (a receipt filed where this terminal does not
-    // read), the payments stay as the server holds them, and what was seen is kept for the rule
-    // of the standing receipts: a guess would have the guest pay a bill twice, or not at all.
-    // The lines are compared, not the order's total, which a server may grow as the rest of a
-    // split is paid.
+    // are read wherever the server may have filed them. What the recall read is kept, and the
+    // rule of the standing receipts tells from it what is left: where it can, the order is
+    // written back with the standing receipts' payments alone; where it cannot (a list not
+    // read, units on no receipt read, a payment no voided receipt explains), the payments stay
+    // as the server holds them and staff are told: a guess would have the guest pay a bill
+    // twice, or not at all. The lines are compared, not the order's total, which a server may
+    // grow as the rest of a split is paid.
     if (!PaidBefore::payExactly(order, {voided}, decimalDigits())) {
-        const std::optional<QList<Receipt>> read = co_await receiptsOf(order, voided);
-        QList<Receipt> standing;
-        for (const Receipt &r : read.value_or(QList<Receipt>{})) {
-            if (!r.isDeleted && r.status == ReceiptStatus::Normal)
-                standing.append(r);
-        }
-        for (const Receipt &r : std::as_const(standing))
-            recall.standing.append({r.posno, r.checkNumber});
-        if (read)
-            recall.unseen = PaidBefore::unseenAtRecall(order, *read, voided, decimalDigits());
+        QStringList unread;
+        recall.read = co_await receiptsOf(order, voided, &unread);
+        recall.unreadPos = unread;
         OrderReceipts::recalled(order, recall);
-        if (!read || !recall.unseen.isEmpty()) {
+        Order rest = order;
+        const PaidBefore told = PaidBefore::decide(rest, recall.read,
+                                                   OrderReceipts::recallsOf(order), decimalDigits());
+        // A payment left on the rest is a choice the write-back would drop.
+        if (told.unknown || PaidBefore::showsPayment(rest)) {
             qCWarning(lcApplication).noquote()
-                << "recalled order" << orderCode << "keeps its payments: its other receipts"
-                << (read ? "do not make up its bill" : "could not be read");
+                << "recalled order" << orderCode << "keeps its payments: its receipts read"
+                << (unread.isEmpty() ? "do not tell its bill" : "miss a list");
             keep(alertReceiptProblem(
                 brevane::tr(QStringLiteral("clientNotification.recallPaymentsLeft"))));
             co_return;
         }
-        others = standing;
+        for (const Receipt &r : std::as_const(recall.read)) {
+            if (!r.isDeleted && r.status == ReceiptStatus::Normal)
+                others.append(r);
+        }
     } else {
+        recall.read = {voided};
+        recall.read.front().isDeleted = true;
         OrderReceipts::seen(order, voided);
+        OrderReceipts::recalled(order, recall);
     }
     try {
         QList<PromotionPtr> restored;

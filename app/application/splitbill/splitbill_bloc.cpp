@@ -128,6 +128,8 @@ bool SplitbillBloc::hasSelection() const
 QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
 {
     emit(current(StateLoading::idle));
+    // What an earlier read told is not this one's.
+    m_paidBefore = PaidBefore{};
     Order loaded;
     bool read = false;
     // The alert of an answer the REST client did not report.
@@ -171,9 +173,10 @@ QCoro::Task<> SplitbillBloc::init(InitOrderRequest event, Emitter &emit)
         co_return;
     // Receipts of the order that stand (the other bills of a split, one recalled) paid their
     // part: only the rest is split, with its guests. Where they cannot be told nothing is split.
-    const PaidBefore paid = co_await PaidBefore::applyTo(loaded, m_decimalPlaces);
+    m_paidBefore = co_await PaidBefore::applyTo(loaded, m_decimalPlaces);
     if (emit.isDone())
         co_return;
+    const PaidBefore &paid = m_paidBefore;
     if (paid.unknown) {
         m_main = Order();
         m_subs.clear();

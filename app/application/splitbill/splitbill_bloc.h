@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/application/payment/paid_before.h"
 #include "app/application/splitbill/splitbill_event.h"
 #include "app/application/splitbill/splitbill_state.h"
 #include "app/bloc/bloc.h"
@@ -23,6 +24,9 @@ public:
     bool isOrderLoaded() const { return m_orderLoaded; }
     // Whether the last read of the order failed (see SplitbillState::readFailed).
     bool readFailed() const { return m_readFailed; }
+    // What the last read told of the receipts that stand beside the bill.
+    const PaidBefore &paidBefore() const { return m_paidBefore; }
+    int decimalPlaces() const { return m_decimalPlaces; }
 
 private:
     QCoro::Task<> init(InitOrderRequest event, Emitter &emit);
@@ -48,6 +52,7 @@ private:
     Table m_table;
     bool m_orderLoaded = false;
     bool m_readFailed = false;
+    PaidBefore m_paidBefore;
 };
 
 } // namespace brevane

@@ -33,9 +33,10 @@ StaffPasswordBloc::StaffPasswordBloc(AuthenticationRepository &authentication, Q
                 emit(StaffPasswordState{StaffPasswordStatus::unknownPassword});
                 co_return;
             }
-            emit(StaffPasswordState{owner->isHavePermission(requiredLevel)
-                                        ? StaffPasswordStatus::permitted
-                                        : StaffPasswordStatus::notPermitted});
+            const bool permitted = owner->isHavePermission(requiredLevel);
+            m_permittedOwner = permitted ? owner : std::nullopt;
+            emit(StaffPasswordState{permitted ? StaffPasswordStatus::permitted
+                                              : StaffPasswordStatus::notPermitted});
         });
     on<StaffPasswordSignInRequested>([this](const StaffPasswordSignInRequested &e,
                                             Emitter &emit) -> QCoro::Task<> {

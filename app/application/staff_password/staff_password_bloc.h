@@ -53,8 +53,12 @@ public:
     // sees the sign-in; through the process-wide repository without one.
     explicit StaffPasswordBloc(AuthenticationBloc *authentication, QObject *parent = nullptr);
 
+    // The owner of the password the last permission check accepted.
+    const std::optional<User> &permittedOwner() const { return m_permittedOwner; }
+
 private:
     AuthenticationRepository &m_authentication;
+    std::optional<User> m_permittedOwner;
     UserRepository m_users;
 };
 

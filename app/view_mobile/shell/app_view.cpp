@@ -21,6 +21,7 @@
 #include "app/view_mobile/screens/top/top_screen.h"
 #include "app/view_mobile/shell/app.h"
 #include "app/view_mobile/view_mobile_log.h"
+#include "app/widgets/authorization/authorization_dialogs.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/navigation/tap_burst_guard.h"
 #include "app/widgets/noto_sans_text.h"
@@ -68,6 +69,8 @@ AppView::AppView(QWidget *parent) : QWidget(parent), m_navigator(new Navigator(r
     // order; the push holder follows with the push set-up, the others with their screens.
     App &app = App::instance();
     AuthenticationBloc &authentication = app.authenticationBloc();
+    // Guarded actions (a manager settling a bill here) ask this holder who is signed in.
+    AuthorizationDialogs::setAppAuthenticationBloc(&authentication);
     HttpErrorBloc &httpError = app.httpErrorBloc();
     PosBloc &pos = app.posBloc();
     app.appFeatureBloc();
@@ -103,6 +106,7 @@ AppView::AppView(QWidget *parent) : QWidget(parent), m_navigator(new Navigator(r
 
 AppView::~AppView()
 {
+    AuthorizationDialogs::setAppAuthenticationBloc(nullptr);
     HttpErrorBloc::listenToRefusedTokens({});
     qApp->removeEventFilter(this);
 }

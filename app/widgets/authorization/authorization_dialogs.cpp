@@ -92,12 +92,39 @@ QDialog *openPasswordDialog(QWidget *context, InputPasswordSetup setup,
 
 } // namespace
 
+namespace {
+std::optional<AuthorizationDialogs::Authorizer> &permittedBy()
+{
+    static std::optional<AuthorizationDialogs::Authorizer> owner;
+    return owner;
+}
+} // namespace
+
+void AuthorizationDialogs::setPermittedBy(Authorizer authorizer)
+{
+    permittedBy() = std::move(authorizer);
+}
+
+AuthorizationDialogs::Authorizer
+AuthorizationDialogs::lastAuthorizer(AuthenticationBloc *authenticationBloc)
+{
+    if (permittedBy())
+        return *permittedBy();
+    AuthenticationBloc *bloc = authenticationBloc ? authenticationBloc : appAuthenticationBloc();
+    if (bloc && bloc->state().status == AuthenticationStatus::authenticated) {
+        if (const std::optional<User> &user = bloc->state().user)
+            return {user->code.value_or(QString()), user->name};
+    }
+    return {};
+}
+
 QDialog *AuthorizationDialogs::showRequestManagerAuthorizeDialog(
     AuthenticationBloc *authenticationBloc, QWidget *context, bool manageManagerSession,
     std::function<void()> onUnauthorized, std::function<void()> onAuthorized,
     std::function<void()> onDialogClosed, std::function<void()> onBeforeDialog, int requiredLevel)
 {
     AuthenticationBloc *bloc = authenticationBloc ? authenticationBloc : appAuthenticationBloc();
+    permittedBy().reset();
     std::optional<User> signedIn;
     if (bloc && bloc->state().status == AuthenticationStatus::authenticated)
         signedIn = bloc->state().user;

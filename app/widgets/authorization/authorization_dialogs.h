@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 
@@ -38,6 +39,16 @@ public:
                                           std::function<void()> onSuccessCallback = {},
                                           std::function<void()> onFailedCallback = {},
                                           QString notice = {});
+
+    // Who allowed the last guarded action: the owner of the password a permission check accepted,
+    // else the staff member signed in. Empty before any.
+    struct Authorizer
+    {
+        QString code;
+        QString name;
+    };
+    static Authorizer lastAuthorizer(AuthenticationBloc *authenticationBloc = nullptr);
+    static void setPermittedBy(Authorizer authorizer);
 
     // The app-wide authentication holder, used by guarded controls that are given none. The
     // application shell sets it when it creates the holder.

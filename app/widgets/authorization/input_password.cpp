@@ -1,5 +1,7 @@
 #include "app/widgets/authorization/input_password.h"
 
+#include "app/widgets/authorization/authorization_dialogs.h"
+
 #include "app/application/authentication/authentication_bloc.h"
 #include "app/application/keyboard/keyboard_bloc.h"
 #include "app/application/staff_password/staff_password_bloc.h"
@@ -315,6 +317,8 @@ void InputPassword::onPasswordChecked()
         // On a sign-in the authentication holder's new state decides (onAuthenticationChanged).
         return;
     case StaffPasswordStatus::permitted:
+        if (const std::optional<User> &owner = m_password->permittedOwner())
+            AuthorizationDialogs::setPermittedBy({owner->code.value_or(QString()), owner->name});
         succeed();
         return;
     case StaffPasswordStatus::notPermitted:

@@ -36,13 +36,15 @@ enum class ScreenRoleRequiredName {
     reserveTable,
     expandMenu,
     joinProcess,
+    // Settling a bill whose receipts no read can tell: the level of a recall.
+    settleHere,
     deleteReceipt,
 };
 
 // The level each guarded element needs. A staff member may use an element when their authority
 // is at least its level (User::isHavePermission); screens that show or hide an element read the
 // same table.
-inline constexpr std::array<std::pair<ScreenRoleRequiredName, FeatureAuthorize>, 26>
+inline constexpr std::array<std::pair<ScreenRoleRequiredName, FeatureAuthorize>, 27>
     screenRoleRequiredMatrix{{
         {ScreenRoleRequiredName::open, {50}},
         {ScreenRoleRequiredName::orderTable, {30}},
@@ -69,6 +71,7 @@ inline constexpr std::array<std::pair<ScreenRoleRequiredName, FeatureAuthorize>,
         {ScreenRoleRequiredName::reserveTable, {30}},
         {ScreenRoleRequiredName::expandMenu, {30}},
         {ScreenRoleRequiredName::joinProcess, {99}},
+        {ScreenRoleRequiredName::settleHere, {90}},
         {ScreenRoleRequiredName::deleteReceipt, {90}},
     }};
 

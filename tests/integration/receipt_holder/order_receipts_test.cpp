@@ -102,15 +102,19 @@ TEST_F(OrderReceiptsTest, AReceiptUnderAnotherTerminalStandsOnceItsListIsKnown)
     EXPECT_EQ(back.guest, order.guest);
 }
 
-// An order whose only receipt was voided (recalled elsewhere, or before a restart) and which now
-// sells more: all of it is due. The voided receipt's payments, where the order still holds them,
-// are no money received; any other payment on it is a choice for this bill.
+// An order whose only receipt was voided and which now sells more: all of it is due. Where a
+// recall here read the order whole, the voided receipt's payments, still on the order, are no
+// money received and any other payment on it is a choice for this bill. Without that record the
+// new line is on no receipt read: a payment beside it may be a bill paid elsewhere, and the
+// terminal cannot tell.
 TEST_F(OrderReceiptsTest, AVoidedReceiptsPaymentsAreNeverReceivedAndOtherPaymentsAreChoices)
 {
     openList();
     const Receipt paid = standingReceipt();
     ASSERT_GT(paid.credit + paid.cashReceived, 0);
     changeServerReceipt(int(paid.checkNumber), [](Json &r) { r["is_deleted"] = true; });
+    Receipt voided = paid;
+    voided.isDeleted = true;
     struct Case
     {
         const char *name;
@@ -139,17 +143,35 @@ TEST_F(OrderReceiptsTest, AVoidedReceiptsPaymentsAreNeverReceivedAndOtherPayment
         {"cash keyed for the bill", [](Order &o) { o.cashReceived = 200000; }, 0, 200000},
         {"no payment on it", [](Order &) {}, 0, 0},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Order order = orderOfReceipt(paid);
-        c.payments(order);
-        Order bill = order;
-        const PaidBefore rule = awaitTask(PaidBefore::applyTo(bill, 0));
-        EXPECT_FALSE(rule.unknown);
-        EXPECT_TRUE(rule.isEmpty());
-        EXPECT_EQ(bill.items.size(), order.items.size());
-        EXPECT_EQ(bill.credit, c.creditLeft);
-        EXPECT_EQ(bill.cashReceived, c.cashLeft);
+    for (const bool recalledHere : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (recalledHere ? ", recalled here" : ""));
+            OrderReceipts::clear();
+            Order order = orderOfReceipt(paid);
+            order.totalAmount = 114345; // the bill's total tells nothing
+            if (recalledHere) {
+                OrderReceipts::Recall recall;
+                recall.voided = voided;
+                recall.orderRead = true;
+                recall.lines = order.items.mid(0, order.items.size() - 1);
+                recall.read = {voided};
+                OrderReceipts::recalled(order, recall);
+            }
+            c.payments(order);
+            Order bill = order;
+            const PaidBefore rule = awaitTask(PaidBefore::applyTo(bill, 0));
+            EXPECT_TRUE(rule.isEmpty());
+            EXPECT_EQ(bill.items.size(), order.items.size());
+            if (!recalledHere && PaidBefore::showsPayment(order)) {
+                EXPECT_TRUE(rule.unknown);
+                EXPECT_EQ(rule.untold, PaidBefore::Untold::Unplaced);
+                EXPECT_TRUE(rule.settleable());
+                continue;
+            }
+            EXPECT_FALSE(rule.unknown);
+            EXPECT_EQ(bill.credit, c.creditLeft);
+            EXPECT_EQ(bill.cashReceived, c.cashLeft);
+        }
     }
 }
 
@@ -167,8 +189,13 @@ TEST_F(OrderReceiptsTest, ARecallsUnseenReceiptsOutliveARestart)
     voided.checkNumber = 9999;
     voided.timePayment = paid.timePayment;
     voided.orderSequence = paid.orderSequence;
-    OrderReceipts::Recall recall{voided, {}, {}};
-    recall.unseen = order.items.mid(0, order.items.size() - 1); // what the POS 03 receipt paid
+    // The recall read the order and its own receipt; the list of POS 03 did not answer.
+    OrderReceipts::Recall recall;
+    recall.voided = voided;
+    recall.orderRead = true;
+    recall.lines = order.items.mid(0, order.items.size() - 1);
+    recall.read = {voided};
+    recall.unreadPos = {QStringLiteral("03")};
     OrderReceipts::recalled(order, recall);
 
     OrderReceipts::clear(); // a restart
@@ -177,7 +204,10 @@ TEST_F(OrderReceiptsTest, ARecallsUnseenReceiptsOutliveARestart)
     const PaidBefore untold = awaitTask(PaidBefore::applyTo(bill, 0));
     EXPECT_TRUE(untold.unknown);
     EXPECT_TRUE(untold.elsewhere);
-    EXPECT_EQ(untold.alert(), tr(QStringLiteral("clientNotification.standingReceiptsElsewhere")));
+    EXPECT_EQ(untold.elsewherePos, QStringLiteral("03"));
+    EXPECT_EQ(untold.alert(), tr(QStringLiteral("clientNotification.standingReceiptsElsewhere"),
+                                 {QStringLiteral("03"), QStringLiteral("03")}));
+    EXPECT_TRUE(untold.settleable());
     EXPECT_EQ(bill.items.size(), order.items.size());
 
     Receipt there = paid;
@@ -225,93 +255,15 @@ TEST_F(OrderReceiptsTest, ToppingsMatchInAnyOrder)
     EXPECT_EQ(PaidBefore::takeOff(rest, {paid}, 0).unmatchedUnits, 2);
 }
 
-// At a recall, the units of the order no receipt read holds are those paid where this terminal
-// does not read: a voided receipt holds its lines unless the order was paid again after it, and a
-// check waiting holds its own.
-TEST_F(OrderReceiptsTest, ARecallTellsTheUnitsPaidWhereItCannotRead)
-{
-    const QDateTime paidAt =
-        QDateTime::fromString(QStringLiteral("2026-01-15T12:00:00"), Qt::ISODate);
-    const auto receipt = [&](qint64 number, QStringList codes, bool deleted, qint64 minutesLater,
-                             ReceiptStatus status = ReceiptStatus::Normal) {
-        Receipt r;
-        r.posno = QStringLiteral("01");
-        r.checkNumber = number;
-        r.isDeleted = deleted;
-        r.status = status;
-        r.timePayment = paidAt.addSecs(60 * minutesLater);
-        for (const QString &code : codes) {
-            ReceiptMainItem item;
-            item.menuCode = code;
-            item.price = 10000;
-            item.quantity = 1;
-            r.items.append(item);
-        }
-        return r;
-    };
-    const auto orderOf = [](QStringList codes) {
-        Order order;
-        for (const QString &code : codes) {
-            OrderItem line;
-            line.menuCode = code;
-            line.price = 10000;
-            line.quantity = 1;
-            order.items.append(line);
-        }
-        return order;
-    };
-    struct Case
-    {
-        const char *name;
-        QStringList lines;
-        QList<Receipt> all;
-        QStringList unseen;
-    };
-    const Receipt pho = receipt(2, {"PHO"}, true, 0);
-    const Receipt coffeeLater = receipt(3, {"COFFEE"}, true, 30);
-    const QList<Case> cases = {
-        {"recalled again after it was paid whole; its other bill's receipt unread",
-         {"PHO", "COFFEE"},
-         {receipt(1, {"PHO", "COFFEE"}, true, 0), coffeeLater},
-         {"PHO"}},
-        {"both bills of one split recalled in turn",
-         {"PHO", "COFFEE"},
-         {pho, receipt(3, {"COFFEE"}, true, 0)},
-         {}},
-        {"the other bill's check waiting",
-         {"PHO", "COFFEE"},
-         {receipt(4, {"PHO"}, false, 0, ReceiptStatus::CheckBill), coffeeLater},
-         {}},
-        {"the other bill standing",
-         {"PHO", "COFFEE"},
-         {receipt(4, {"PHO"}, false, 0), coffeeLater},
-         {}},
-        {"open again before, a line added since",
-         {"PHO", "COFFEE", "TEA"},
-         {pho, receipt(3, {"COFFEE"}, true, 0)},
-         {}},
-        {"the other bill filed where this terminal does not read",
-         {"PHO", "COFFEE"},
-         {coffeeLater},
-         {"PHO"}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const Receipt &voided = c.all.back();
-        QStringList unseen;
-        for (const OrderItem &line : PaidBefore::unseenAtRecall(orderOf(c.lines), c.all, voided, 0))
-            unseen << line.menuCode;
-        EXPECT_EQ(unseen, c.unseen);
-    }
-}
-
 // A paid order has no rest, whatever was recalled of it here: the recall is over.
 TEST_F(OrderReceiptsTest, APaidOrderIsWholeAndEndsItsRecall)
 {
     openList();
     const Receipt paid = standingReceipt();
     Order order = orderOfReceipt(paid);
-    OrderReceipts::recalled(order, OrderReceipts::Recall{paid, {}, {}});
+    OrderReceipts::Recall recall;
+    recall.voided = paid;
+    OrderReceipts::recalled(order, recall);
     order.isPaid = true;
     Order bill = order;
     const PaidBefore rule = awaitTask(PaidBefore::applyTo(bill, 0));

@@ -4,6 +4,7 @@
 #include "app/core/common_color.h"
 #include "app/core/translator.h"
 #include "app/widgets/buttons/retry_button.h"
+#include "app/widgets/payment/settle_here.h"
 #include "app/widgets/promotion/category_promotion_widget.h"
 #include "app/widgets/window_helper.h"
 
@@ -86,6 +87,8 @@ void CheckBillLeft::rebuild()
     const bool retry = m_bloc && m_bloc->openingFailed();
     if (retry)
         entries = QStringList{QStringLiteral("retry")};
+    if (retry && m_bloc->paidBefore().settleable())
+        entries.append(QStringLiteral("settle"));
     const QString selected = m_bloc ? m_bloc->selectedType() : QString();
     if (entries == m_shownEntries && !entries.isEmpty()) {
         if (retry)
@@ -119,6 +122,18 @@ void CheckBillLeft::rebuild()
                 bloc->add(CheckBillOpenRequest{bloc->decimalDigits()});
         });
         m_entries->addWidget(button);
+        // Where no read can tell the bill, a manager may settle it here.
+        if (bloc->paidBefore().settleable()) {
+            m_entries->addWidget(new SettleHereButton(
+                QStringLiteral("check_bill_settle_here_button"),
+                [bloc] { return bloc ? bloc->paidBefore() : PaidBefore{}; },
+                [bloc] { return bloc ? bloc->decimalDigits() : 0; },
+                [bloc](PaidBefore::SettledHere choice) {
+                    PaidBefore::settledHere(std::move(choice));
+                    if (bloc)
+                        bloc->add(CheckBillOpenRequest{bloc->decimalDigits()});
+                }));
+        }
         m_entries->addStretch();
         return;
     }

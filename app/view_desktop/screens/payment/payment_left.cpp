@@ -3,6 +3,7 @@
 #include "app/application/payment/payment_bloc.h"
 #include "app/core/translator.h"
 #include "app/widgets/buttons/retry_button.h"
+#include "app/widgets/payment/settle_here.h"
 #include "app/widgets/promotion/category_promotion_widget.h"
 #include "app/widgets/window_helper.h"
 
@@ -72,6 +73,19 @@ void PaymentLeft::refresh()
         m_retry = new RetryButton(QStringLiteral("payment_retry_button"), m_content);
         connect(m_retry, &QPushButton::clicked, this, [this] { requestOpening(); });
         m_column->insertWidget(0, m_retry);
+        // Where no read can tell the bill, a manager may settle it here.
+        if (m_payment.paidBefore().settleable()) {
+            auto *settle = new SettleHereButton(
+                QStringLiteral("payment_settle_here_button"),
+                [this] { return m_payment.paidBefore(); },
+                [this] { return m_payment.decimalPlaces(); },
+                [this](PaidBefore::SettledHere choice) {
+                    PaidBefore::settledHere(std::move(choice));
+                    requestOpening();
+                },
+                m_content);
+            m_column->insertWidget(1, settle);
+        }
         return;
     }
     const QList<Promotion> &categories = visit(

@@ -14,6 +14,7 @@
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/common_button_widget.h"
 #include "app/widgets/buttons/retry_button.h"
+#include "app/widgets/payment/settle_here.h"
 #include "app/widgets/header/staff_info_with_time.h"
 #include "app/widgets/keypad/key_button.h"
 #include "app/widgets/navigation/navigator.h"
@@ -136,6 +137,16 @@ SplitbillContent::SplitbillContent(QString orderSequence, QString openDate, Tabl
         m_split->add(InitOrderRequest{m_orderSequence, m_openDate});
     });
     left->addWidget(m_retry);
+    // Where no read can tell the bill, a manager may settle it here.
+    m_settleHere = new SettleHereButton(
+        QStringLiteral("splitbill_settle_here_button"), [this] { return m_split->paidBefore(); },
+        [this] { return m_split->decimalPlaces(); },
+        [this](PaidBefore::SettledHere choice) {
+            PaidBefore::settledHere(std::move(choice));
+            m_split->add(InitOrderRequest{m_orderSequence, m_openDate});
+        },
+        this);
+    left->addWidget(m_settleHere);
     m_receipts = new QWidget(this);
     auto *receipts = new QHBoxLayout(m_receipts);
     receipts->setContentsMargins(0, 0, 0, 0);
@@ -242,6 +253,7 @@ void SplitbillContent::onSplitState()
     // Bills not read are not shown: no sub-total, guests or lines of them.
     const bool read = !m_split->state().readFailed;
     m_retry->setVisible(!read);
+    m_settleHere->setVisible(!read && m_split->paidBefore().settleable());
     m_receipts->setVisible(read);
     m_summaryPanel->setVisible(read);
     rebuildMain();

@@ -46,6 +46,7 @@ public:
     QAbstractButton *mainGuestButton() const { return m_mainGuest; }
     // The retry of a read that failed; hidden while the bills are the order as read.
     QAbstractButton *retryButton() const { return m_retry; }
+    QAbstractButton *settleHereButton() const { return m_settleHere; }
     CommonButtonWidget *payButton() const { return m_pay; }
     AuthorizeWrapper *payWrapper() const { return m_payWrapper; }
     SplitQuantityKeypad *keypad() const { return m_keypad; }
@@ -90,6 +91,7 @@ private:
     QAbstractButton *m_newButton = nullptr;
     QAbstractButton *m_mainGuest = nullptr;
     QAbstractButton *m_retry = nullptr;
+    QAbstractButton *m_settleHere = nullptr;
     CommonButtonWidget *m_pay = nullptr;
     AuthorizeWrapper *m_payWrapper = nullptr;
     SplitQuantityKeypad *m_keypad = nullptr;

@@ -24,6 +24,7 @@
 #include "app/view_mobile/screens/promotion/promotion_screen.h"
 #include "app/view_mobile/shell/app.h"
 #include "app/widgets/buttons/retry_button.h"
+#include "app/widgets/payment/settle_here.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/snack_bar.h"
@@ -204,6 +205,18 @@ CheckBillScreen::CheckBillScreen(OrderKey key, QWidget *parent)
         m_untoldSaid = false;
         m_orderDetail->add(GetOrderDetailList{loadParameters(m_key)});
     });
+    // Where no read can tell the bill, a manager may settle it here.
+    m_settleHere = new SettleHereButton(
+        QStringLiteral("checkBillSettleHere"), [this] { return m_orderDetail->paidBefore(); },
+        [this] { return m_orderDetail->decimalPlaces(); },
+        [this](PaidBefore::SettledHere choice) {
+            PaidBefore::settledHere(std::move(choice));
+            m_untoldSaid = false;
+            m_orderDetail->add(GetOrderDetailList{loadParameters(m_key)});
+        },
+        m_body);
+    m_settleHere->hide();
+    body->addWidget(m_settleHere);
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 4, 8, 8);
@@ -287,6 +300,7 @@ void CheckBillScreen::onState()
     m_list->setVisible(!untold);
     m_applied->setVisible(read);
     m_retry->setVisible(!read && !loading);
+    m_settleHere->setVisible(!read && !loading && m_orderDetail->paidBefore().settleable());
     m_billCheck->setEnabled(read && !m_billRecorded && !m_orderDetail->isPaying() &&
                             !m_orderDetail->isSettled());
     m_next->setEnabled(!failed && !m_orderDetail->isSettled());

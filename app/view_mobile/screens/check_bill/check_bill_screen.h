@@ -86,6 +86,7 @@ public:
     QPushButton *nextButton() const { return m_next; }
     // The retry shown in place of a bill that cannot be told; hidden otherwise.
     QPushButton *retryButton() const { return m_retry; }
+    QPushButton *settleHereButton() const { return m_settleHere; }
     EPromotionButton *ePromotionButton() const { return m_fab; }
 
     // The parameter map of the first load.
@@ -117,6 +118,7 @@ private:
     bool m_billRecorded = false;
     QPushButton *m_next;
     QPushButton *m_retry;
+    QPushButton *m_settleHere;
     // The alert for standing receipts that cannot be told was shown for the last read.
     bool m_untoldSaid = false;
     EPromotionButton *m_fab = nullptr;

@@ -24,6 +24,7 @@
 #include "app/view_mobile/screens/promotion/promotion_list.h"
 #include "app/view_mobile/shell/app.h"
 #include "app/widgets/buttons/retry_button.h"
+#include "app/widgets/payment/settle_here.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
 #include "app/widgets/overlay_dialog.h"
@@ -366,6 +367,17 @@ PaymentScreen::PaymentScreen(OrderKey key, OrderDetailBloc *orderDetail, QWidget
     m_retry->hide();
     body->addWidget(m_retry);
     connect(m_retry, &QPushButton::clicked, this, &PaymentScreen::readAgain);
+    // Where no read can tell the bill, a manager may settle it here.
+    m_settleHere = new SettleHereButton(
+        QStringLiteral("paymentSettleHere"), [this] { return m_orderDetail->paidBefore(); },
+        [this] { return m_orderDetail->decimalPlaces(); },
+        [this](PaidBefore::SettledHere choice) {
+            PaidBefore::settledHere(std::move(choice));
+            readAgain();
+        },
+        content);
+    m_settleHere->hide();
+    body->addWidget(m_settleHere);
 
     m_finishBar = new QWidget(content);
     auto *finishRow = new QHBoxLayout(m_finishBar);
@@ -471,6 +483,7 @@ void PaymentScreen::onState()
     m_billBusy->setVisible(loading);
     m_top->setVisible(read);
     m_retry->setVisible(!read && !loading);
+    m_settleHere->setVisible(!read && !loading && m_orderDetail->paidBefore().settleable());
     m_finishBar->setVisible(read && base.order.has_value());
     // A paid order takes no more payments: its means of payment are off with Finish.
     const bool settled = m_orderDetail->isSettled();

@@ -151,6 +151,7 @@ public:
     QPushButton *finishButton() const { return m_finish; }
     // The retry shown in place of a bill that cannot be told; hidden otherwise.
     QPushButton *retryButton() const { return m_retry; }
+    QPushButton *settleHereButton() const { return m_settleHere; }
     const QList<payment_screen::AppliedRow *> &appliedRows() const { return m_applied; }
     PromotionList *promotionList() const { return m_tabs; }
     // The reload after the e-money page while it waits.
@@ -187,6 +188,7 @@ private:
     QWidget *m_finishBar;
     QPushButton *m_finish;
     QPushButton *m_retry;
+    QPushButton *m_settleHere;
     QWidget *m_appliedBox;
     QVBoxLayout *m_appliedLayout;
     QList<payment_screen::AppliedRow *> m_applied;
