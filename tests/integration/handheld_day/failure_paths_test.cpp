@@ -1358,7 +1358,7 @@ TEST_P(HandheldRecalledSplit, ThePaymentPageAsksForTheRecalledBillAndANoteAddsTo
 TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTakesNothing)
 {
     const QString elsewhere =
-        brevane::tr(QStringLiteral("clientNotification.standingReceiptsElsewhere"));
+        brevane::tr(QStringLiteral("clientNotification.standingReceiptsUnplaced"));
     const Split made = recalledAtTheTill(HandheldRecallCase{"Kept_CashRecalled", "kept", false});
     ASSERT_FALSE(HasFailure());
     server.data().update("receipts", [&](Json &list) {
@@ -1382,7 +1382,7 @@ TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTake
     ASSERT_TRUE(waitUntil([&] { return settled(check->orderDetailBloc()); }));
     ASSERT_TRUE(tap(QStringLiteral("action.printCheck")));
     ASSERT_NE(
-        waitForDialog(brevane::tr(QStringLiteral("clientNotification.standingReceiptsElsewhere"))),
+        waitForDialog(brevane::tr(QStringLiteral("clientNotification.standingReceiptsUnplaced"))),
         nullptr)
         << dialogsSaid();
     closeAlerts();

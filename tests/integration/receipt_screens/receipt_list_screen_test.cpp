@@ -839,7 +839,7 @@ TEST_P(RecallBesideAnUnseenReceipt, NothingIsTakenOffAndStaffAreTold)
     EXPECT_EQ(alertTexts(),
               QStringList{brevane::tr(
                   c.unreadable ? QStringLiteral("clientNotification.standingReceiptsUnknown")
-                               : QStringLiteral("clientNotification.standingReceiptsElsewhere"))});
+                               : QStringLiteral("clientNotification.standingReceiptsUnplaced"))});
     navigator->closeAllDialogs();
     ASSERT_TRUE(waitUntil([&] { return screen->paymentBloc()->runningHandlers() == 0; }));
     pumpEvents(50);

@@ -91,9 +91,10 @@ TEST(RoleMatrix, GivesEachGuardedElementItsLevel)
                                LevelCase{ScreenRoleRequiredName::orderListScreenDeleteOrder, 80},
                                LevelCase{ScreenRoleRequiredName::expandMenu, 30},
                                LevelCase{ScreenRoleRequiredName::joinProcess, 99},
+                               LevelCase{ScreenRoleRequiredName::settleHere, 90},
                                LevelCase{ScreenRoleRequiredName::deleteReceipt, 90}})
         EXPECT_EQ(requiredLevel(c.name), c.level) << int(c.name);
-    EXPECT_EQ(screenRoleRequiredMatrix.size(), 26u);
+    EXPECT_EQ(screenRoleRequiredMatrix.size(), 27u);
 
     User manager;
     manager.authority = QStringLiteral("90");
