@@ -39,7 +39,7 @@ QString paymentText(const PaidBefore::OpenPayment &p, int decimalDigits)
     else if (!p.name.isEmpty())
         what += QStringLiteral(" (") + p.name + QLatin1Char(')');
     else if (p.kind == toWire(PaymentType::Cash))
-        what += QLatin1Char(' ') + brevane::tr(QStringLiteral("settleHere.cashHandedOver"));
+        what = brevane::tr(QStringLiteral("settleHere.cashHandedOver"));
     return what + QStringLiteral("  ") + moneyText(p.amount, decimalDigits);
 }
 
@@ -226,8 +226,13 @@ void SettleHereButton::openDialog(const PaidBefore &paid, int decimalDigits)
     connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
     QPointer<SettleHereButton> self(this);
     const QString key = paid.facts.key;
-    connect(confirm, &QPushButton::clicked, dialog, [self, dialog, key, by, choices] {
-        // One confirmation: the dialog is gone before the holder reads again.
+    auto done = std::make_shared<bool>(false);
+    connect(confirm, &QPushButton::clicked, dialog, [self, dialog, confirm, key, by, choices, done] {
+        // One confirmation: a second tap before the dialog is gone does nothing.
+        if (*done)
+            return;
+        *done = true;
+        confirm->setEnabled(false);
         PaidBefore::SettledHere choice{key, choices(), by.code, by.name};
         dialog->accept();
         if (self && self->m_onConfirmed)
