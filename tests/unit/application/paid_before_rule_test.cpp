@@ -95,6 +95,8 @@ Order splitOrder()
     o.orderCode = 7;
     o.guest = 2;
     o.items = {line("PHO", kPho), line("COFFEE", kCoffee)};
+    // The bill's total as the server holds it: the rule never weighs a payment against it.
+    o.totalAmount = kPho + kCoffee;
     o.paymentAt = QStringLiteral("2026-01-15T12:00:00");
     return o;
 }
@@ -296,6 +298,7 @@ TEST(PaidBeforeRule, AGrownBillAndThreeBillsTwoRecalled)
     const QList<Receipt> read = {phoBill("01", true, 0), coffeeBill("01", true, 45)};
     const QList<OrderReceipts::Recall> here = {recallOf(read.back(), grown, read)};
     grown.items.append(line("COFFEE2", kCoffee));
+    grown.totalAmount += kCoffee;
     grown.cashReceived = 20000;
     Order atThisTill = grown;
     EXPECT_FALSE(PaidBefore::decide(atThisTill, read, here, 0).unknown);
@@ -306,6 +309,7 @@ TEST(PaidBeforeRule, AGrownBillAndThreeBillsTwoRecalled)
 
     Order three = splitOrder();
     three.items.append(line("TEA", 20000));
+    three.totalAmount += 20000;
     Receipt tea = receipt("01", 3, {item("TEA", 20000)}, false, 90);
     tea.credit = 20000;
     tea.promotions = {visaRow(20000)};
