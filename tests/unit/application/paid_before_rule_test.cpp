@@ -379,3 +379,39 @@ TEST(PaidBeforeRule, AManagerSettlesWhatNoReadTells)
 }
 
 } // namespace
+
+// Print check writes the order back whole: the standing bill's reduction goes back on it, and the
+// totals written are reckoned over the same rows.
+TEST(PaidBeforeRule, TheOrderWrittenBackReckonsTheReductionsItPutsBack)
+{
+    Order order = splitOrder();
+    auto reduction = std::make_shared<Promotion>();
+    reduction->type = QStringLiteral("Discount");
+    reduction->name = QStringLiteral("Regulars");
+    reduction->value = 10000;
+    reduction->valueType = QStringLiteral("money");
+    reduction->applyValueInclude = 10000;
+    order.promotions.append(reduction);
+    holdVisa(order);
+    Order whole = order;
+    whole.promotions = {std::make_shared<Promotion>(*reduction)};
+    whole.estimatePro(0);
+    ASSERT_EQ(whole.totalAmount, kPho + kCoffee - 10000);
+
+    Receipt pho = phoBill("01", false, 0);
+    ReceiptItemDiscount row;
+    row.paymentType = QStringLiteral("Discount");
+    row.paymentName = QStringLiteral("Regulars");
+    row.monetaryValue = 10000;
+    pho.promotions.append(row);
+    Order rest = order;
+    const PaidBefore paid = PaidBefore::decide(rest, {pho}, {}, 0);
+    ASSERT_FALSE(paid.unknown);
+    ASSERT_EQ(codes(rest.items), QStringList{"COFFEE"});
+    rest.estimatePro(0);
+    const Order back = paid.onTheServer(rest, 0);
+    EXPECT_EQ(back.items.size(), 2);
+    EXPECT_TRUE(std::any_of(back.promotions.cbegin(), back.promotions.cend(),
+                            [](const PromotionPtr &p) { return p->name == "Regulars"; }));
+    EXPECT_EQ(back.totalAmount, whole.totalAmount);
+}
