@@ -8,6 +8,7 @@
 #include "tests/support/input_events.h"
 #include "tests/support/owner_staff.h"
 #include "tests/support/signin_test_support.h"
+#include "tests/support/split_receipts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -24,38 +25,11 @@ namespace {
 // its 50,000 of cash still on the order.
 PaidBefore untoldSplit()
 {
-    Order order;
-    order.orderCode = 7;
-    for (const auto &[code, price] : {std::pair{"PHO", 60000.0}, std::pair{"COFFEE", 33000.0}}) {
-        OrderItem line;
-        line.menuCode = QString::fromLatin1(code);
-        line.menuName = line.menuCode;
-        line.price = price;
-        line.quantity = 1;
-        line.recaculate();
-        order.items.append(line);
-    }
-    auto card = std::make_shared<Promotion>();
-    card->type = QStringLiteral("Credit");
-    card->name = QStringLiteral("Visa");
-    card->applyValueInclude = 60000;
-    order.promotions.append(card);
-    order.credit = 60000;
-    order.cashReceived = 50000;
-    order.change = 17000;
-    Receipt coffee;
-    coffee.posno = QStringLiteral("01");
-    coffee.checkNumber = 2;
-    coffee.isDeleted = true;
-    ReceiptMainItem item;
-    item.menuCode = QStringLiteral("COFFEE");
-    item.menuName = item.menuCode;
-    item.price = 33000;
-    item.quantity = 1;
-    coffee.items = {item};
-    coffee.cashReceived = 50000;
-    coffee.cashChange = 17000;
-    return PaidBefore::decide(order, {coffee}, {}, 0);
+    using namespace split_receipts;
+    Order order = splitOrder();
+    holdVisa(order);
+    holdCoffeeCash(order);
+    return PaidBefore::decide(order, {coffeeBill("01", true, 30)}, {}, 0);
 }
 
 class SettleHere : public ::testing::Test

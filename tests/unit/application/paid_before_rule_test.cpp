@@ -4,6 +4,7 @@
 // manager's choice settles what no read can tell.
 
 #include "app/application/payment/paid_before.h"
+#include "tests/support/split_receipts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,108 +12,7 @@ using namespace brevane;
 
 namespace {
 
-// A split order of the demo's kind: the pho (60,000) by Visa on one bill, the coffee (33,000) in
-// cash, 50,000 handed over, on the other.
-constexpr double kPho = 60000, kCoffee = 33000, kCashHanded = 50000;
-
-OrderItem line(const char *code, double price)
-{
-    OrderItem l;
-    l.menuCode = QString::fromLatin1(code);
-    l.menuName = l.menuCode;
-    l.price = price;
-    l.quantity = 1;
-    l.recaculate();
-    return l;
-}
-
-ReceiptMainItem item(const char *code, double price)
-{
-    ReceiptMainItem i;
-    i.menuCode = QString::fromLatin1(code);
-    i.menuName = i.menuCode;
-    i.price = price;
-    i.quantity = 1;
-    return i;
-}
-
-ReceiptItemDiscount visaRow(double amount)
-{
-    ReceiptItemDiscount row;
-    row.paymentType = QStringLiteral("Credit");
-    row.paymentName = QStringLiteral("Visa");
-    row.monetaryValue = amount;
-    return row;
-}
-
-PromotionPtr visa(double amount)
-{
-    auto p = std::make_shared<Promotion>();
-    p->type = QStringLiteral("Credit");
-    p->name = QStringLiteral("Visa");
-    p->applyValueInclude = amount;
-    return p;
-}
-
-Receipt receipt(const char *pos, qint64 number, QList<ReceiptMainItem> items, bool voided,
-                int minutes)
-{
-    Receipt r;
-    r.posno = QString::fromLatin1(pos);
-    r.checkNumber = number;
-    r.orderSequence = 7;
-    r.items = std::move(items);
-    r.isDeleted = voided;
-    r.timePayment = QDateTime(QDate(2026, 1, 15), QTime(12, 0)).addSecs(60 * minutes);
-    for (const ReceiptMainItem &i : r.items)
-        r.totalAmount += i.price * double(i.quantity);
-    return r;
-}
-
-// The pho's bill, paid by Visa.
-Receipt phoBill(const char *pos, bool voided, int minutes)
-{
-    Receipt r = receipt(pos, 1, {item("PHO", kPho)}, voided, minutes);
-    r.credit = kPho;
-    r.promotions = {visaRow(kPho)};
-    return r;
-}
-
-// The coffee's bill, paid in cash with change.
-Receipt coffeeBill(const char *pos, bool voided, int minutes)
-{
-    Receipt r = receipt(pos, 2, {item("COFFEE", kCoffee)}, voided, minutes);
-    r.cashReceived = kCashHanded;
-    r.cashChange = kCashHanded - kCoffee;
-    r.cash = kCoffee;
-    return r;
-}
-
-Order splitOrder()
-{
-    Order o;
-    o.openDate = QStringLiteral("20260115");
-    o.orderCode = 7;
-    o.guest = 2;
-    o.items = {line("PHO", kPho), line("COFFEE", kCoffee)};
-    // The bill's total as the server holds it: the rule never weighs a payment against it.
-    o.totalAmount = kPho + kCoffee;
-    o.paymentAt = QStringLiteral("2026-01-15T12:00:00");
-    return o;
-}
-
-void holdVisa(Order &o)
-{
-    o.promotions.append(visa(kPho));
-    o.credit += kPho;
-}
-
-void holdCoffeeCash(Order &o)
-{
-    o.cashReceived += kCashHanded;
-    o.change += kCashHanded - kCoffee;
-    o.cashAmount += kCoffee;
-}
+using namespace brevane::test::split_receipts;
 
 OrderReceipts::Recall recallOf(const Receipt &voided, const Order &order, QList<Receipt> read,
                                QStringList unread = {})
@@ -124,6 +24,13 @@ OrderReceipts::Recall recallOf(const Receipt &voided, const Order &order, QList<
     r.read = std::move(read);
     r.unreadPos = std::move(unread);
     return r;
+}
+
+// Both bills recalled here in turn, the coffee's last, every list read.
+QList<OrderReceipts::Recall> bothRecalledHere(const Order &order)
+{
+    return {recallOf(coffeeBill("01", true, 30), order,
+                     {phoBill("01", true, 0), coffeeBill("01", true, 30)})};
 }
 
 QStringList codes(const QList<OrderItem> &lines)
@@ -173,10 +80,7 @@ TEST(PaidBeforeRule, TellsEachBillFromWhatWasReadAlone)
         {"both recalled in turn, recorded here: the recall placed every unit",
          [](Order &) {},
          {phoBill("01", true, 0), coffeeBill("01", true, 30)},
-         [](const Order &o) {
-             return QList{recallOf(coffeeBill("01", true, 30), o,
-                                   {phoBill("01", true, 0), coffeeBill("01", true, 30)})};
-         },
+         bothRecalledHere,
          U::None,
          {"COFFEE", "PHO"},
          0},
@@ -262,10 +166,7 @@ TEST(PaidBeforeRule, TellsEachBillFromWhatWasReadAlone)
         {"cash keyed at Print check after both were recalled here",
          [](Order &o) { o.cashReceived = 20000; },
          {phoBill("01", true, 0), coffeeBill("01", true, 30)},
-         [](const Order &o) {
-             return QList{recallOf(coffeeBill("01", true, 30), o,
-                                   {phoBill("01", true, 0), coffeeBill("01", true, 30)})};
-         },
+         bothRecalledHere,
          U::None,
          {"COFFEE", "PHO"},
          20000},
