@@ -287,12 +287,18 @@ protected:
             s.numberOfCopies = 0;
         });
     }
-    // The change dialog after a payment in cash, closed where it shows.
-    static bool leftPayment()
+    // After the payment screen's Payment tap: the payment screen left, the change dialog of a
+    // payment in cash closed on the way; false when the screen stayed (the payment failed, an
+    // alert answered it).
+    bool leftPayment()
     {
-        if (waitUntil([] { return find(QStringLiteral("changeOk")) != nullptr; }, 3000))
-            tap(QStringLiteral("changeOk"));
-        return true;
+        const auto changeShown = [] { return find(QStringLiteral("changeOk")) != nullptr; };
+        const auto left = [this] { return topRoute() != Routes::payment; };
+        if (!waitUntil([&] { return changeShown() || left(); }))
+            return false;
+        if (changeShown() && !tap(QStringLiteral("changeOk")))
+            return false;
+        return waitUntil(left);
     }
     // The payment screen's Payment tapped, and back on the floor with the printer idle.
     bool paidToTheFloor()
