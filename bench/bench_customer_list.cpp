@@ -1,23 +1,44 @@
 // Cost of a customer search answered with a whole customer base: 100,000 customers read from the
-// stand-in server, decoded and shown in the desktop suggestion box, which makes only the rows in
-// view. Each round searches again with another text that finds them all.
+// stand-in server, decoded and shown in the desktop suggestion box, or in the list of the
+// handheld's customer screen, each of which makes only the rows in view. Each round searches again
+// with another text that finds them all. The handheld's run also bounds the resident memory the
+// process takes on for the whole base.
 
 #include "app/application/customer/customer_bloc.h"
 #include "app/core/clock.h"
 #include "app/view_desktop/screens/customer/search_customer_group.h"
+#include "app/view_mobile/routes/mobile_routes.h"
+#include "app/view_mobile/screens/customer/crm_customer_screen.h"
+#include "app/view_mobile/screens/customer/customer_list_screen.h"
 #include "app/widgets/lazy_list_view.h"
+#include "app/widgets/navigation/navigator.h"
 #include "bench/demo_till.h"
+#include "tests/support/resident_memory.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kBaseCustomers = 100000;
 // The rows a box five rows high makes: those in view and one past each edge.
 constexpr int kMostRowsMade = 8;
+// The rows the handheld's list a page high makes.
+constexpr int kMostHandheldRowsMade = 24;
+// The resident memory the handheld may take on for the whole base, over what it held before the
+// first search: the reply, the customers decoded from it and the list's model of them, with room
+// for the allocator keeping what it freed. A list of one widget per row took a gigabyte for
+// 80,000 customers.
+constexpr qint64 kHandheldGrowthBoundKib = 300 * 1024;
 
 // The system clock with the search's typing pause taken out, so a round measures the search.
 class NoPauseClock : public brevane::SystemClock
@@ -74,5 +95,95 @@ void BM_CustomerList100000SearchedAndShown(benchmark::State &state)
         [&](brevane::FileReader::Settings &s) { s.apiBaseUrl.reset(); });
 }
 BENCHMARK(BM_CustomerList100000SearchedAndShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The handheld's customer list (an order's customer link) in its 390x844 window, searched with
+// its search button. Counters: the resident memory taken on by the first search (rss_growth_kib)
+// and the most it reached after any search of the run (rss_growth_most_kib), which must stay
+// within the bound.
+void BM_HandheldCustomerList100000SearchedAndShown(benchmark::State &state)
+{
+    brevane::test::StoreServer server;
+    server.data().set("customers", brevane::Json{{"customers", brevane::Json::array()},
+                                                 {"base_size", kBaseCustomers}});
+    brevane::InMemoryCredentialStore keychain;
+    brevane::bench::signIn(server, keychain);
+    {
+        QWidget window;
+        window.resize(390, 844);
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *navigator = new brevane::Navigator(brevane::mobile::routeTable(), &window);
+        column->addWidget(navigator);
+        auto *screen = new brevane::mobile::CustomerListScreen(
+            std::nullopt, [](const std::optional<brevane::Customer> &) {});
+        navigator->push(screen);
+        window.show();
+        brevane::mobile::customer_list::Body *all = screen->tabWidget()->body(0);
+        brevane::CustomerBloc &holder = screen->holder();
+        // The list of the last search: that of a search before is hidden until it is deleted.
+        const auto shownList = [&]() -> brevane::LazyListView * {
+            for (brevane::LazyListView *list : all->findChildren<brevane::LazyListView *>()) {
+                if (list->isVisible())
+                    return list;
+            }
+            return nullptr;
+        };
+        brevane::bench::waitInEventLoop([&] { return all->isVisible(); });
+
+        // What the allocator kept of earlier runs goes back first, so that the growth is this
+        // search's whatever ran before it in the program.
+        malloc_trim(0);
+        const qint64 before = brevane::test::residentKb();
+        qint64 afterFirst = -1;
+        qint64 most = before;
+        // Both texts find every customer: all phone numbers start with 090.
+        const QString texts[] = {QStringLiteral("09"), QStringLiteral("090")};
+        int round = 0;
+        for (auto _ : state) {
+            const QPointer<brevane::LazyListView> previous = shownList();
+            all->textField()->field()->setText(texts[round++ % 2]);
+            all->textField()->searchButton()->click();
+            brevane::LazyListView *rows = nullptr;
+            const bool shown = brevane::bench::waitInEventLoop([&] {
+                rows = holder.runningHandlers() == 0 ? shownList() : nullptr;
+                return rows && rows != previous.data() && rows->count() == kBaseCustomers;
+            });
+            if (!shown) {
+                state.SkipWithError("the search did not show the whole customer base");
+                break;
+            }
+            rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+            if (!rows->shownRow(kBaseCustomers - 1) ||
+                rows->shownRows().size() > kMostHandheldRowsMade) {
+                state.SkipWithError("the list does not make just the rows in view");
+                break;
+            }
+            benchmark::DoNotOptimize(window.grab());
+            // The list of the search before goes, as the application's event loop deletes it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const qint64 now = brevane::test::residentKb();
+            if (afterFirst < 0)
+                afterFirst = now;
+            most = std::max(most, now);
+        }
+        state.SetItemsProcessed(state.iterations() * kBaseCustomers);
+        if (afterFirst >= 0) {
+            state.counters["rss_growth_kib"] = double(afterFirst - before);
+            state.counters["rss_growth_most_kib"] = double(most - before);
+            if (most - before > kHandheldGrowthBoundKib)
+                state.SkipWithError(qPrintable(
+                    QStringLiteral("the resident memory grew by %1 MiB for the customer base")
+                        .arg((most - before) / 1024)));
+        }
+        navigator->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    brevane::CredentialStore::setInstance(nullptr);
+    brevane::FileReader::changeSettings(
+        [&](brevane::FileReader::Settings &s) { s.apiBaseUrl.reset(); });
+}
+BENCHMARK(BM_HandheldCustomerList100000SearchedAndShown)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

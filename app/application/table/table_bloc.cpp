@@ -13,6 +13,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace brevane {
 
 namespace {
@@ -568,9 +570,16 @@ bool TableBloc::hasPendingSettlement(const TableRef &table) const
 void TableBloc::tapChecked(const TableRef &table, QObject *context,
                            std::function<void(CheckedTap)> then)
 {
-    // A tap while the last one still reads the server is dropped: one table is asked about once.
-    if (m_checkedTapReading)
+    // While a tap reads the server's tables, staff who tap another checked table mean that one
+    // now: it is taken as a tap once the read has answered, in place of the table read for. A tap
+    // on the table read for asks the same question again: one read, one question.
+    if (m_checkedTapReading) {
+        if (table && table->idText() != m_checkedTapTable)
+            m_tapAfterRead = LaterCheckedTap{table, context, std::move(then)};
+        else
+            m_tapAfterRead.reset();
         return;
+    }
     const auto decide = [this, table] {
         if (hasPendingSettlement(table))
             return CheckedTap::FinishSettlement;
@@ -598,7 +607,29 @@ void TableBloc::tapChecked(const TableRef &table, QObject *context,
 QCoro::Task<> TableBloc::offerIfStillChecked(TableRef table, QPointer<QObject> asker,
                                              std::function<void(CheckedTap)> then)
 {
-    const RunningFlag reading(m_checkedTapReading);
+    std::optional<CheckedTap> answer;
+    {
+        const RunningFlag reading(m_checkedTapReading);
+        m_checkedTapTable = table->idText();
+        answer = co_await stillCheckedOnTheServer(table, asker);
+    }
+    std::optional<LaterCheckedTap> later = std::exchange(m_tapAfterRead, std::nullopt);
+    // A read that failed has been said (by the REST client, or here): nothing is offered, and a
+    // tap made meanwhile is made again by staff who read the alert.
+    if (isClosed() || !answer)
+        co_return;
+    if (later) {
+        if (later->context)
+            tapChecked(later->table, later->context, std::move(later->then));
+        co_return;
+    }
+    if (asker)
+        then(*answer);
+}
+
+QCoro::Task<std::optional<TableBloc::CheckedTap>>
+TableBloc::stillCheckedOnTheServer(const TableRef &table, QPointer<QObject> asker)
+{
     // The floor may be a refresh period old: the tables are read again (as this floor reads
     // them), and the table is offered only while the server still holds it checked with the
     // same order. An order recalled meanwhile is open again; cleaning it would clear it.
@@ -610,17 +641,16 @@ QCoro::Task<> TableBloc::offerIfStillChecked(TableRef table, QPointer<QObject> a
         qCInfo(lcApplication).noquote() << "Exception" << e.what();
         if (!isClosed() && asker)
             keep(floorAlert(brevane::tr(QStringLiteral("apiError.common"))));
-        co_return;
+        co_return std::nullopt;
     }
-    // A failed read has been said by the REST client: nothing is offered.
-    if (isClosed() || !asker || repository.lastRequestFailed())
-        co_return;
+    if (repository.lastRequestFailed())
+        co_return std::nullopt;
     const bool stillChecked =
         table->order && std::any_of(tables.cbegin(), tables.cend(), [&table](const Table &held) {
             return held.idText() == table->idText() && held.status == TableStatus::Check &&
                    held.order && SettlementGate::sameOrder(*held.order, *table->order);
         });
-    then(stillChecked ? CheckedTap::OfferCleaning : CheckedTap::NoLongerChecked);
+    co_return stillChecked ? CheckedTap::OfferCleaning : CheckedTap::NoLongerChecked;
 }
 
 QCoro::Task<> TableBloc::finishPendingSettlement(FinishPendingSettlement event, Emitter &emit)

@@ -65,7 +65,9 @@ public:
     // (the tap's own look may raise one: the store cannot be read), then calls `then` with it,
     // unless `context` has gone. A question is never stacked over a notice. Before the cleaning
     // is offered the server's tables are read: the floor shown may be a refresh period old. A
-    // tap while that read is under way is dropped; a read that fails calls nothing.
+    // tap on the same table while that read is under way is dropped; the last tap on another
+    // table meanwhile is taken as a tap once the read has answered, and the table read for is
+    // then not answered. A read that fails calls nothing, and drops the tap made meanwhile.
     void tapChecked(const TableRef &table, QObject *context, std::function<void(CheckedTap)> then);
 
 protected:
@@ -87,9 +89,15 @@ private:
     QCoro::Task<> unkeepOne(UnKeepTableRequested event, Emitter &emit);
     QCoro::Task<> clean(CleanTableRequest event, Emitter &emit);
     // The end of a checked tap that may offer the cleaning: reads the server's tables, then calls
-    // `then` with OfferCleaning or NoLongerChecked unless `asker` has gone or the read failed.
+    // `then` with OfferCleaning or NoLongerChecked unless `asker` has gone, the read failed or
+    // another table was tapped meanwhile (that tap is taken then).
     QCoro::Task<> offerIfStillChecked(TableRef table, QPointer<QObject> asker,
                                       std::function<void(CheckedTap)> then);
+    // Whether the server's tables, read now, hold `table` checked with the same order
+    // (OfferCleaning) or not (NoLongerChecked); none when the read failed (said to `asker`'s
+    // staff while it is there).
+    QCoro::Task<std::optional<CheckedTap>> stillCheckedOnTheServer(const TableRef &table,
+                                                                   QPointer<QObject> asker);
     QCoro::Task<> finishPendingSettlement(FinishPendingSettlement event, Emitter &emit);
     void fetchByArea(const FetchingTableByAreaRequested &event, Emitter &emit);
     void markForMerging(const TableRef &table, Emitter &emit);
@@ -126,8 +134,17 @@ private:
     // full load.
     bool m_desktopFloorLoaded = false;
     bool m_desktopFullLoadRunning = false;
-    // A checked tap reads the server's tables before it offers the cleaning.
+    // A checked tap reads the server's tables before it offers the cleaning: the code of the
+    // table it reads for, and the last tap on another checked table meanwhile.
     bool m_checkedTapReading = false;
+    QString m_checkedTapTable;
+    struct LaterCheckedTap
+    {
+        TableRef table;
+        QPointer<QObject> context;
+        std::function<void(CheckedTap)> then;
+    };
+    std::optional<LaterCheckedTap> m_tapAfterRead;
 };
 
 } // namespace brevane

@@ -287,12 +287,18 @@ protected:
             s.numberOfCopies = 0;
         });
     }
-    // The change dialog after a payment in cash, closed where it shows.
-    static bool leftPayment()
+    // After the payment screen's Payment tap: the payment screen left, the change dialog of a
+    // payment in cash closed on the way; false when the screen stayed (the payment failed, an
+    // alert answered it).
+    bool leftPayment()
     {
-        if (waitUntil([] { return find(QStringLiteral("changeOk")) != nullptr; }, 3000))
-            tap(QStringLiteral("changeOk"));
-        return true;
+        const auto changeShown = [] { return find(QStringLiteral("changeOk")) != nullptr; };
+        const auto left = [this] { return topRoute() != Routes::payment; };
+        if (!waitUntil([&] { return changeShown() || left(); }))
+            return false;
+        if (changeShown() && !tap(QStringLiteral("changeOk")))
+            return false;
+        return waitUntil(left);
     }
     // The payment screen's Payment tapped, and back on the floor with the printer idle.
     bool paidToTheFloor()
@@ -318,6 +324,23 @@ protected:
     bool hall3PaidInASplit()
     {
         return hall3SplitOnPayment() && billsPaidByCardThenCash() && hall3Paid().size() == 2;
+    }
+    // From the floor: Hall 3 opened for `guests` with `codes` (category, code; a pho and a bun
+    // cha by default), its first line split off into a bill of its own, the first bill paid by
+    // Visa and the last in cash, back on the floor. Of its two receipts, the one to recall (the
+    // card bill's when `cardRecalled`, else the cash bill's) goes to `recalled`, the other to
+    // `other`.
+    void hall3SplitPaid(bool cardRecalled, Json &recalled, Json &other, int guests = 2,
+                        const QList<QPair<int, QString>> &codes = {{0, QStringLiteral("F102")},
+                                                                   {0, QStringLiteral("F103")}})
+    {
+        ASSERT_TRUE(splitOnPayment(guests, codes)) << dialogTexts().join("|").toStdString();
+        ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
+        const std::vector<Json> split = hall3Paid();
+        ASSERT_EQ(split.size(), 2u);
+        const bool firstByCard = split[0].value("credit", 0.0) > 0;
+        recalled = firstByCard == cardRecalled ? split[0] : split[1];
+        other = firstByCard == cardRecalled ? split[1] : split[0];
     }
     // From the floor: the receipt with this check number recalled from the receipt list (a
     // level-90 password, a reason), on the order screen of the order reopened.

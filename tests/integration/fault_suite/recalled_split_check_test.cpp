@@ -124,13 +124,8 @@ TEST_P(RecalledRest, ChecksPrintTheRestAndLeaveTheOrderOnTheServer)
 {
     const RecalledRestCase c = GetParam();
     recallForm(c.recallForm);
-    ASSERT_TRUE(splitOnPayment(2, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}}))
-        << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
-    const std::vector<Json> split = hall3Paid();
-    ASSERT_EQ(split.size(), 2u);
-    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
-    const Json recalled = byCard(split[0]) == c.cardRecalled ? split[0] : split[1];
+    Json recalled, other;
+    ASSERT_NO_FATAL_FAILURE(hall3SplitPaid(c.cardRecalled, recalled, other));
     const double due = recalled.value("total_amount", 0.0);
     const qint64 guests = recalled.value("guest", qint64(0));
     const double salesOfTheSplit = netSales();
@@ -234,14 +229,8 @@ TEST_P(RecalledRestUntold, NeitherPrintCheckNorTheSplitBillScreenTakesAnything)
 {
     const RecalledRestCase c = GetParam();
     recallForm(c.recallForm);
-    ASSERT_TRUE(splitOnPayment(2, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}}))
-        << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
-    const std::vector<Json> split = hall3Paid();
-    ASSERT_EQ(split.size(), 2u);
-    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
-    const Json recalled = byCard(split[0]) == c.cardRecalled ? split[0] : split[1];
-    const Json other = byCard(split[0]) == c.cardRecalled ? split[1] : split[0];
+    Json recalled, other;
+    ASSERT_NO_FATAL_FAILURE(hall3SplitPaid(c.cardRecalled, recalled, other));
     OrdersScreen *order = recall(recalled.value("check_number", qint64(0)), 2);
     ASSERT_NE(order, nullptr) << dialogTexts().join("|").toStdString();
     const Json held = hall3();
@@ -326,16 +315,10 @@ protected:
     void threeLinesPaidInASplit(const RecalledRestCase &c, Json &recalled, Json &other)
     {
         recallForm(c.recallForm);
-        ASSERT_TRUE(splitOnPayment(3, {{0, QStringLiteral("F102")},
-                                       {0, QStringLiteral("F103")},
-                                       {1, QStringLiteral("D102")}}))
-            << dialogTexts().join("|").toStdString();
-        ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
-        const std::vector<Json> split = hall3Paid();
-        ASSERT_EQ(split.size(), 2u);
-        const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
-        recalled = byCard(split[0]) ? split[1] : split[0];
-        other = byCard(split[0]) ? split[0] : split[1];
+        ASSERT_NO_FATAL_FAILURE(hall3SplitPaid(false, recalled, other, 3,
+                                               {{0, QStringLiteral("F102")},
+                                                {0, QStringLiteral("F103")},
+                                                {1, QStringLiteral("D102")}}));
     }
 };
 
@@ -415,13 +398,8 @@ TEST_P(RecalledRestChanged, PrintCheckWritesBackTheLinesAsLastRead)
 {
     const RecalledRestCase c = GetParam();
     recallForm(c.recallForm);
-    ASSERT_TRUE(splitOnPayment(2, {{0, QStringLiteral("F102")}, {0, QStringLiteral("F103")}}))
-        << dialogTexts().join("|").toStdString();
-    ASSERT_TRUE(billsPaidByCardThenCash()) << dialogTexts().join("|").toStdString();
-    const std::vector<Json> split = hall3Paid();
-    ASSERT_EQ(split.size(), 2u);
-    const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
-    const Json recalled = byCard(split[0]) == c.cardRecalled ? split[0] : split[1];
+    Json recalled, other;
+    ASSERT_NO_FATAL_FAILURE(hall3SplitPaid(c.cardRecalled, recalled, other));
     const double due = recalled.value("total_amount", 0.0);
     ASSERT_NE(recall(recalled.value("check_number", qint64(0)), 2), nullptr)
         << dialogTexts().join("|").toStdString();

@@ -66,12 +66,7 @@ protected:
     {
         addOwner(terminal.server.data());
         setRecallForm(recallForm);
-        ASSERT_TRUE(hall3PaidInASplit()) << dialogTexts().join("|").toStdString();
-        const std::vector<Json> split = hall3Paid();
-        ASSERT_EQ(split.size(), 2u);
-        const auto byCard = [](const Json &r) { return r.value("credit", 0.0) > 0; };
-        recalled = byCard(split[0]) == cardRecalled ? split[0] : split[1];
-        other = byCard(split[0]) == cardRecalled ? split[1] : split[0];
+        ASSERT_NO_FATAL_FAILURE(hall3SplitPaid(cardRecalled, recalled, other));
         due = recalled.value("total_amount", 0.0);
         salesOfTheSplit = netSales();
         ASSERT_GT(salesOfTheSplit, 0);

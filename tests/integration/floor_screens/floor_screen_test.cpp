@@ -102,6 +102,38 @@ protected:
             }
         });
     }
+    // Garden 1 shown "Check" too, carrying a paid order 5 of its own.
+    void garden1Paid()
+    {
+        terminal.server.data().updateAll([](Json &documents) {
+            Json paid;
+            for (const Json &order : documents["orders"]) {
+                if (order["open_date"] == "20260115" && order["order_sequence"] == 3)
+                    paid = order;
+            }
+            ASSERT_TRUE(paid.is_object());
+            paid["order_sequence"] = 5;
+            paid["table_code"] = "G01";
+            paid["table_name"] = "Garden 1";
+            documents["orders"].push_back(paid);
+            for (Json &table : documents["tables"]["tables"]) {
+                if (table["table_code"] == "G01") {
+                    table["table_status"] = "Check";
+                    table["order_key"] = Json{{"open_date", "20260115"}, {"order_sequence", 5}};
+                }
+            }
+        });
+    }
+    // The texts of the question on top, or none.
+    static QStringList questionTexts()
+    {
+        QStringList texts;
+        if (DialogService::contexts().isEmpty())
+            return texts;
+        for (TextElement *text : DialogService::contexts().back()->findChildren<TextElement *>())
+            texts.append(text->text());
+        return texts;
+    }
     // The cell the shown area draws for the table of this name, or null.
     static TableCell *cellNamed(TablesScreen *screen, const QString &name)
     {
@@ -304,6 +336,52 @@ TEST_F(FloorScreen, ACheckedTableOpensTheCleanDialogOnceWhoseOkCleansAndCancelDo
         return cell && cell->label() == tableStatusLabel(TableStatus::Ready);
     }));
     EXPECT_EQ(cleanings(), 1u);
+}
+
+// Staff who tap one checked table, then another while the floor still reads the server for the
+// first, are asked once, about the table they tapped last, as its own tap would ask; back on the
+// first table before the read answers, they are asked about it alone, after that one read.
+TEST_F(FloorScreen, AnotherCheckedTableTappedWhileTheFloorReadsIsAskedAboutOnceItHasAnswered)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<QString> taps;
+        QString asked;
+        size_t reads;
+    };
+    const Case cases[] = {
+        {"another table", {"Garden 4", "Garden 1"}, "Garden 1", 2},
+        {"another table, then the first again",
+         {"Garden 4", "Garden 1", "Garden 4"},
+         "Garden 4",
+         1},
+    };
+    ASSERT_NO_FATAL_FAILURE(garden4Paid());
+    ASSERT_NO_FATAL_FAILURE(garden1Paid());
+    TablesScreen *screen = openFloor();
+    ASSERT_NO_FATAL_FAILURE(showArea(screen, 2));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The first tap's read is held long enough for the other taps to land during it.
+        terminal.server.setFault("GET", "/pos/tables/", RouteFault::delay(3000).times(1));
+        const size_t loads = tableLoads();
+        click(cellNamed(screen, c.taps.front()));
+        ASSERT_TRUE(waitUntil([&] { return tableLoads() == loads + 1; }));
+        for (size_t i = 1; i < c.taps.size(); ++i)
+            click(cellNamed(screen, c.taps[i]));
+        ASSERT_TRUE(waitUntil([&] {
+            return DialogService::contexts().size() == 1 && screen->floor().runningHandlers() == 0;
+        })) << questionTexts().join("|").toStdString();
+        pumpEvents(200);
+        EXPECT_EQ(DialogService::contexts().size(), 1);
+        const QStringList asked = questionTexts();
+        EXPECT_TRUE(asked.contains(c.asked)) << asked.join("|").toStdString();
+        EXPECT_EQ(tableLoads(), loads + c.reads);
+        click(DialogService::contexts().back()->findChild<QPushButton *>("cleanCancel"));
+        ASSERT_TRUE(waitUntil([] { return DialogService::contexts().isEmpty(); }));
+    }
+    EXPECT_EQ(cleanings(), 0u);
 }
 
 // The floor shows what it read up to a refresh period ago. Its order recalled at another terminal

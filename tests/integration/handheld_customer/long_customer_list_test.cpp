@@ -1,6 +1,7 @@
 // The handheld's customer searches answered with a whole customer base, as a CRM with a long list
-// answers them: the results open at once, only the rows in view are made, and a row reached by
-// scrolling to the end acts on its own customer.
+// answers them: the results open with only the rows in view made, and a row reached by scrolling
+// to the end acts on its own customer. What opening them takes in time and memory is measured by
+// the benchmark (bench/bench_customer_list.cpp).
 
 #include "tests/integration/handheld_customer/customer_fixture.h"
 
@@ -9,23 +10,18 @@
 #include "app/view_mobile/screens/customer/crm_customer_screen.h"
 #include "app/view_mobile/screens/customer/customer_common.h"
 #include "app/view_mobile/screens/customer/customer_list_screen.h"
-#include "tests/support/resident_memory.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScrollBar>
-
-#include <iostream>
 
 namespace brevane::test {
 namespace {
 
 constexpr int kBaseSize = 100000;
-// The bounds hold for the sanitizer build under the suite's parallel load; a column of one
-// widget per row took over a minute and a gigabyte for 80,000 customers.
-constexpr qint64 kOpenBoundMs = 45000;
-constexpr qint64 kGrowthBoundKb = 400 * 1024;
-// The rows a list a page high makes: those in view and one past each edge.
+// When the wait for the results gives up: a limit for a loaded machine, not the time they take.
+constexpr int kOpenWaitMs = 45000;
+// The rows a list a page high makes: those in view and one past each edge. A column of one
+// widget per row made all 100,000 of them.
 constexpr int kMostRowsMade = 24;
 
 class HandheldLongCustomerList : public HandheldCustomer
@@ -39,24 +35,16 @@ protected:
     }
 
     // Searches every customer (all phone numbers start with 09) with the search button and waits
-    // for `list` to hold them, within the bound; reports the figures.
-    void searchAll(mobile::CustomerTextField *field, const std::function<LazyListView *()> &list,
-                   const char *what)
+    // for `list` to hold them, making only the rows in view, and to show the last row once
+    // scrolled to the end.
+    void searchAll(mobile::CustomerTextField *field, const std::function<LazyListView *()> &list)
     {
-        const qint64 before = residentKb();
-        QElapsedTimer timer;
-        timer.start();
         field->field()->setText(QStringLiteral("09"));
         click(field->searchButton());
         ASSERT_TRUE(
             waitUntil([&] { return list() && list()->count() >= kBaseSize && list()->isVisible(); },
-                      int(kOpenBoundMs)));
-        const qint64 openMs = timer.elapsed();
+                      kOpenWaitMs));
         pumpEvents(20);
-        const qint64 grownKb = residentKb() - before;
-        std::cout << "[ figures  ] " << what << ", " << kBaseSize << " customers: open " << openMs
-                  << " ms, resident +" << grownKb / 1024 << " MB\n";
-        EXPECT_LT(grownKb, kGrowthBoundKb);
         // A wrong count stops the test here: scrolled on, a list of one widget per row would run
         // past any time limit.
         ASSERT_GT(list()->shownRows().size(), 0);
@@ -78,7 +66,7 @@ TEST_F(HandheldLongCustomerList, TheOrdersListLinksTheLastOfAHundredThousandCust
     ASSERT_TRUE(screen);
     mobile::customer_list::Body *all = screen->tabWidget()->body(0);
     const auto list = [&] { return all->findChild<LazyListView *>(); };
-    ASSERT_NO_FATAL_FAILURE(searchAll(all->textField(), list, "customer list"));
+    ASSERT_NO_FATAL_FAILURE(searchAll(all->textField(), list));
     saveCustomerShot(*frame, QStringLiteral("customer_list_long_end"));
 
     auto *last = qobject_cast<mobile::customer_list::Row *>(list()->shownRow(list()->count() - 1));
@@ -98,7 +86,7 @@ TEST_F(HandheldLongCustomerList, TheCrmSearchOpensTheLastOfAHundredThousandCusto
     ASSERT_TRUE(screen);
     mobile::crm_customer::Body *all = screen->widget()->body(0);
     const auto list = [&] { return all->findChild<LazyListView *>(); };
-    ASSERT_NO_FATAL_FAILURE(searchAll(all->textField(), list, "CRM search"));
+    ASSERT_NO_FATAL_FAILURE(searchAll(all->textField(), list));
 
     auto *last =
         qobject_cast<mobile::crm_customer::ResultCard *>(list()->shownRow(list()->count() - 1));

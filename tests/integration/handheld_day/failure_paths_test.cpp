@@ -1427,6 +1427,8 @@ TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTake
     closeAlerts();
     ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
     EXPECT_EQ(bloc.order().cashReceived, 0) << "a payment taken";
+    // The page's own opening read is behind this count: only the retry's reads come after it.
+    const size_t readsBeforeTheRetry = count("GET", "/api/pos/order/");
     ASSERT_TRUE(tapUncovered(payment->retryButton()));
     ASSERT_NE(waitForDialog(elsewhere), nullptr) << dialogsSaid();
     ASSERT_TRUE(waitUntil([&] { return settled(bloc); }));
@@ -1434,7 +1436,7 @@ TEST_F(HandheldRecalledSplit, AnOtherReceiptFiledWhereTheHandheldDoesNotLookTake
     EXPECT_EQ(dialogs().size(), 1) << dialogsSaid();
     closeAlerts();
     EXPECT_TRUE(payment->detailBill()->rows().isEmpty());
-    EXPECT_GE(count("GET", "/api/pos/order/"), 1u) << "the retry reads the order";
+    EXPECT_GT(count("GET", "/api/pos/order/"), readsBeforeTheRetry) << "the retry reads the order";
     for (const char *route :
          {"/api/pos/table-payment/", "/api/pos/splitbill-payment/", "/api/pos/update-payment/"})
         EXPECT_EQ(count("POST", route), 0u) << route;

@@ -398,7 +398,9 @@ TEST_F(TableRoutesTest, ACheckIsPaidWithTheBillsOfItsOwnPosBesideAnotherPossRece
     Json paid = bill(Json::array({pho, coffee}), "01", 70000);
     paid["dpseq"] = 1;
     const Json reply = call("POST", "/pos/submit-checkbill/?num_decimal_places=0", paid);
-    EXPECT_EQ(reply["data"]["check_number"], 1) << reply.dump();
+    // An error reply carries no data: the case stops here rather than reading into it.
+    ASSERT_TRUE(reply.contains("data") && reply["data"].is_object()) << reply.dump();
+    EXPECT_EQ(reply["data"].value("check_number", Json()), 1) << reply.dump();
     const Json check = receiptAt("01", 1);
     EXPECT_EQ(check.value("status", ""), "Normal");
     EXPECT_EQ(check.value("cash_received", 0.0), 70000);
@@ -626,6 +628,9 @@ TEST_F(JoinedOrderRoutesTest, ARecalledBillOpensItsJoinedOrdersAgain)
 {
     const Json paid =
         call("POST", "/pos/table-payment/?num_decimal_places=0&is_checkbill=false", bill(125000));
+    ASSERT_TRUE(paid.contains("data") && paid["data"].is_array() && !paid["data"].empty() &&
+                paid["data"][0].contains("check_number"))
+        << paid.dump();
     const Json checkNumber = paid["data"][0]["check_number"];
     call("POST", "/pos/recall-receipt/",
          Json{{"pos_code", "01"},

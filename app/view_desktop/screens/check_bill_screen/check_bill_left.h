@@ -11,8 +11,9 @@ class CheckBillBloc;
 
 // The left column of the check-bill screen: one entry per payment category of the check bill
 // and a last entry for the order's detail. It starts the opening of the check bill, and a tap
-// opens an entry in the holder. While the opening failed it offers a retry instead. The entries are made again only when the categories change; a
-// state that changes only the open entry marks it on the entries already shown.
+// opens an entry in the holder. While the opening failed it offers a retry instead. The entries
+// are made again only when the categories change; a state that changes only the open entry marks
+// it on the entries already shown.
 class CheckBillLeft : public QWidget
 {
     Q_OBJECT
