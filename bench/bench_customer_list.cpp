@@ -1,8 +1,8 @@
 // Cost of a customer search answered with a whole customer base: 100,000 customers read from the
 // stand-in server, decoded and shown in the desktop suggestion box, or in the list of the
 // handheld's customer screen, each of which makes only the rows in view. Each round searches again
-// with another text that finds them all. The handheld's run also bounds the resident memory the
-// process takes on for the whole base.
+// with another text that finds them all. Both runs also bound the resident memory the process
+// takes on for the whole base.
 
 #include "app/application/customer/customer_bloc.h"
 #include "app/core/clock.h"
@@ -34,11 +34,43 @@ constexpr int kBaseCustomers = 100000;
 constexpr int kMostRowsMade = 8;
 // The rows the handheld's list a page high makes.
 constexpr int kMostHandheldRowsMade = 24;
-// The resident memory the handheld may take on for the whole base, over what it held before the
+// The resident memory the box or the handheld may take on for the whole base, over what it held before the
 // first search: the reply, the customers decoded from it and the list's model of them, with room
 // for the allocator keeping what it freed. A list of one widget per row took a gigabyte for
 // 80,000 customers.
-constexpr qint64 kHandheldGrowthBoundKib = 300 * 1024;
+constexpr qint64 kGrowthBoundKib = 300 * 1024;
+
+// The resident memory a run takes on: after its first search (rss_growth_kib) and the most after
+// any search (rss_growth_most_kib), which must stay within the bound. What the allocator kept of
+// earlier runs goes back first, so that the growth is this run's whatever ran before it.
+class Growth
+{
+public:
+    Growth() : m_before((malloc_trim(0), brevane::test::residentKb())), m_most(m_before) {}
+    void sample()
+    {
+        const qint64 now = brevane::test::residentKb();
+        if (m_afterFirst < 0)
+            m_afterFirst = now;
+        m_most = std::max(m_most, now);
+    }
+    void report(benchmark::State &state) const
+    {
+        if (m_afterFirst < 0)
+            return;
+        state.counters["rss_growth_kib"] = double(m_afterFirst - m_before);
+        state.counters["rss_growth_most_kib"] = double(m_most - m_before);
+        if (m_most - m_before > kGrowthBoundKib)
+            state.SkipWithError(
+                qPrintable(QStringLiteral("the resident memory grew by %1 MiB for the customer base")
+                               .arg((m_most - m_before) / 1024)));
+    }
+
+private:
+    qint64 m_before;
+    qint64 m_afterFirst = -1;
+    qint64 m_most;
+};
 
 // The system clock with the search's typing pause taken out, so a round measures the search.
 class NoPauseClock : public brevane::SystemClock
@@ -68,6 +100,7 @@ void BM_CustomerList100000SearchedAndShown(benchmark::State &state)
         // Both texts find every customer: all phone numbers start with 090.
         const QString texts[] = {QStringLiteral("09"), QStringLiteral("090")};
         int round = 0;
+        Growth growth;
         for (auto _ : state) {
             search.field()->setText(texts[round++ % 2]);
             const bool shown = brevane::bench::waitInEventLoop([&] {
@@ -86,8 +119,11 @@ void BM_CustomerList100000SearchedAndShown(benchmark::State &state)
                 break;
             }
             benchmark::DoNotOptimize(box->grab());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            growth.sample();
         }
         state.SetItemsProcessed(state.iterations() * kBaseCustomers);
+        growth.report(state);
     }
     brevane::Clock::setInstance(nullptr);
     brevane::CredentialStore::setInstance(nullptr);
@@ -130,12 +166,7 @@ void BM_HandheldCustomerList100000SearchedAndShown(benchmark::State &state)
         };
         brevane::bench::waitInEventLoop([&] { return all->isVisible(); });
 
-        // What the allocator kept of earlier runs goes back first, so that the growth is this
-        // search's whatever ran before it in the program.
-        malloc_trim(0);
-        const qint64 before = brevane::test::residentKb();
-        qint64 afterFirst = -1;
-        qint64 most = before;
+        Growth growth;
         // Both texts find every customer: all phone numbers start with 090.
         const QString texts[] = {QStringLiteral("09"), QStringLiteral("090")};
         int round = 0;
@@ -161,20 +192,10 @@ void BM_HandheldCustomerList100000SearchedAndShown(benchmark::State &state)
             benchmark::DoNotOptimize(window.grab());
             // The list of the search before goes, as the application's event loop deletes it.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            const qint64 now = brevane::test::residentKb();
-            if (afterFirst < 0)
-                afterFirst = now;
-            most = std::max(most, now);
+            growth.sample();
         }
         state.SetItemsProcessed(state.iterations() * kBaseCustomers);
-        if (afterFirst >= 0) {
-            state.counters["rss_growth_kib"] = double(afterFirst - before);
-            state.counters["rss_growth_most_kib"] = double(most - before);
-            if (most - before > kHandheldGrowthBoundKib)
-                state.SkipWithError(qPrintable(
-                    QStringLiteral("the resident memory grew by %1 MiB for the customer base")
-                        .arg((most - before) / 1024)));
-        }
+        growth.report(state);
         navigator->pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -1,18 +1,16 @@
 // A customer search answered with a whole customer base, as a CRM with a long list answers it:
-// the suggestion box opens at once, makes only the rows it shows, and a row tapped after
-// scrolling to the end chooses that customer.
+// the suggestion box opens making only the rows it shows, and a row tapped after scrolling to the
+// end chooses that customer. What opening it takes in time and memory is measured by the
+// benchmark (bench/bench_customer_list.cpp).
 
 #include "app/application/customer/customer_bloc.h"
 #include "app/view_desktop/screens/customer/search_customer_group.h"
 #include "app/widgets/lazy_list_view.h"
 #include "tests/integration/customer_screens/customer_screens_support.h"
-#include "tests/support/resident_memory.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <iostream>
 
 using namespace brevane;
 using namespace brevane::test;
@@ -20,11 +18,10 @@ using namespace brevane::test;
 namespace {
 
 constexpr int kBaseSize = 100000;
-// The bounds hold for the sanitizer build under the suite's parallel load. A box of one widget
-// per row took minutes and gigabytes for a list of this length.
-constexpr qint64 kOpenBoundMs = 45000;
-constexpr qint64 kGrowthBoundKb = 400 * 1024;
-// The rows a box five rows high makes: those in view and one past each edge.
+// When the wait for the box gives up: a limit for a loaded machine, not the time it takes.
+constexpr int kOpenWaitMs = 45000;
+// The rows a box five rows high makes: those in view and one past each edge. A box of one widget
+// per row made all 100,000 of them.
 constexpr int kMostRowsMade = 8;
 
 class LongCustomerList : public CustomerScreensTest
@@ -45,9 +42,6 @@ protected:
 
 TEST_F(LongCustomerList, AHundredThousandCustomersOpenAtOnceAndTheLastRowChoosesItsCustomer)
 {
-    const qint64 before = residentKb();
-    QElapsedTimer timer;
-    timer.start();
     // Every customer of the base has a phone number starting with 09.
     type(search->field(), QStringLiteral("09"));
     tick(SearchCustomerGroup::kDebounceMs);
@@ -56,13 +50,8 @@ TEST_F(LongCustomerList, AHundredThousandCustomersOpenAtOnceAndTheLastRowChooses
             return search->isSuggestionBoxShown() && !search->searchingDialog() &&
                    bloc->runningHandlers() == 0;
         },
-        int(kOpenBoundMs)));
-    const qint64 openMs = timer.elapsed();
+        kOpenWaitMs));
     pumpEvents(20);
-    const qint64 grownKb = residentKb() - before;
-    std::cout << "[ figures  ] " << kBaseSize << " customers: open " << openMs << " ms, resident +"
-              << grownKb / 1024 << " MB (" << before << " kB before)\n";
-    EXPECT_LT(grownKb, kGrowthBoundKb);
 
     LazyListView *box = search->suggestions();
     ASSERT_GE(box->count(), kBaseSize);
