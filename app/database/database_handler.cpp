@@ -339,6 +339,17 @@ void DatabaseHandler::deleteOrderReceipts(const QString &orderKey)
     run(query);
 }
 
+QStringList DatabaseHandler::orderReceiptKeys()
+{
+    QSqlQuery query =
+        prepared(openedDb(), QStringLiteral("SELECT \"orderKey\" FROM \"order_receipts\""));
+    run(query);
+    QStringList keys;
+    while (query.next())
+        keys.append(query.value(0).toString());
+    return keys;
+}
+
 void DatabaseHandler::deleteCookingStatusDaysPast()
 {
     const int cutOff = dayNumber(Clock::instance().now().date().addDays(-2));

@@ -86,6 +86,8 @@ public:
     // The record stored under `orderKey`, if any.
     std::optional<QString> orderReceipts(const QString &orderKey);
     void deleteOrderReceipts(const QString &orderKey);
+    // The keys of every stored record of an order's receipts.
+    QStringList orderReceiptKeys();
 
     // Runs `work` in one transaction: committed when it returns, rolled back when it throws (the
     // error is passed on). Writes made inside join this transaction.

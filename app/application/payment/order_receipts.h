@@ -19,8 +19,11 @@ namespace brevane {
 //
 // What this terminal learns of an order's receipts (the terminals they were seen under, a recall
 // made here) is kept in the local store with the settlement record, so that a restart knows it
-// too; what the store cannot take is kept in memory and written at the next look that finds the
-// store usable, and when the program closes. Used on the UI thread only.
+// too. Each write puts this process's changes on the record as the store holds it then, so what
+// another program using the store wrote is kept; a forget drops it. What the store cannot take
+// is kept in memory and tried again every half second until it is written, at the next look that
+// finds the store usable, and when the program closes; staff are told once when a recall is
+// still not kept after the first retries. Used on the UI thread only.
 class OrderReceipts
 {
 public:
@@ -52,8 +55,13 @@ public:
     static void recalled(const Order &order, Recall recall);
     // The recalls of `order` made here, the last one last.
     static QList<Recall> recallsOf(const Order &order);
-    // `order` is paid again: what was kept of its receipts goes.
+    // `order` is paid again: what was kept of its receipts goes, also what the store holds of it
+    // and this process could not read (it stays forgotten, whatever the store held).
     static void forget(const Order &order);
+    // The day whose open date is `openDate` is the current one (the program starts): the records
+    // of orders of earlier open dates go. A record whose key names no date stays, as does what
+    // this process changed; nothing goes when `openDate` names no date.
+    static void prune(const QString &openDate);
 
     // Writes what the local store has not taken yet (the program closes).
     static void saveBeforeClose();

@@ -1,5 +1,6 @@
 #include "app/application/pos/pos_bloc.h"
 #include "app/application/application_log.h"
+#include "app/application/payment/order_receipts.h"
 
 #include "app/core/custom_exception.h"
 #include "app/core/navigation.h"
@@ -18,6 +19,7 @@
 #include <functional>
 
 #include <optional>
+#include <utility>
 
 namespace brevane {
 
@@ -73,6 +75,14 @@ const Pos &PosBloc::pos() const
     return visit([](const auto &s) -> const Pos & { return s.pos; }, state());
 }
 
+void PosBloc::fetchedFirst(const Pos &fetched)
+{
+    // The first record the program reads names the current open date: what the local store
+    // keeps of earlier days' orders' receipts goes.
+    if (!std::exchange(m_hasFetchedPos, true))
+        OrderReceipts::prune(fetched.currentOpenDate);
+}
+
 QCoro::Task<> PosBloc::getPosInfo(GetPosInfo event, Emitter &emit)
 {
     // A read a screen makes by itself is not needed while another read is on its way: that one
@@ -91,7 +101,7 @@ QCoro::Task<> PosBloc::getPosInfo(GetPosInfo event, Emitter &emit)
         busy.reset();
         BasePosRepository::changeSettings(
             [&](BasePosRepository::Settings &s) { s.currentBrandId = fetched.brandId; });
-        m_hasFetchedPos = true;
+        fetchedFirst(fetched);
         emit(PosFetchSuccess{fetched});
     } catch (const std::exception &e) {
         busy.reset();
@@ -108,7 +118,7 @@ QCoro::Task<> PosBloc::getPosInfoForMb(GetPosInfoForMb event, Emitter &emit)
     try {
         const Pos fetched = co_await m_repository.getPosInfoForMb(event.posCode, event.storeCode,
                                                                   event.originCurrency);
-        m_hasFetchedPos = true;
+        fetchedFirst(fetched);
         emit(PosFetchSuccess{fetched});
     } catch (const std::exception &e) {
         qCWarning(lcApplication).noquote()

@@ -200,6 +200,8 @@ private:
     QCoro::Task<> printCashCount(PrintCashInOutRequest event, Emitter &emit);
     QCoro::Task<> printOpening(PrintOpenPosDataRequest event, Emitter &emit);
     QCoro::Task<> openCashDrawer(Emitter &emit);
+    // A POS record came from the server: the first one starts the day's use of the local store.
+    void fetchedFirst(const Pos &fetched);
 
     PosInfoRepository m_repository;
     bool m_hasFetchedPos = false;

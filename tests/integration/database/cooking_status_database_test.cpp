@@ -100,6 +100,66 @@ TEST_F(CookingStatusDatabase, NewFileHasItsTablesAndSurvivesReopening)
               (QList<CookingStatusLocal>{{QStringLiteral("A"), QStringLiteral("5"), 20260301}}));
 }
 
+// A file an earlier version made gains the tables of the versions after it, keeps its rows, and
+// is of the current version from then on.
+TEST_F(CookingStatusDatabase, AFileOfAnEarlierVersionGainsTheTablesItLacks)
+{
+    const QStringList earliest{
+        QStringLiteral("CREATE TABLE \"cooking_status\" (\"key\" TEXT NOT NULL, \"updateAt\" "
+                       "TEXT, \"insertAtLocal\" Integer, PRIMARY KEY (\"key\"))"),
+        QStringLiteral("CREATE TABLE \"tables\" (\"staffId\" TEXT NOT NULL, \"tableNo\" TEXT "
+                       "NOT NULL, \"tableName\" TEXT, PRIMARY KEY (\"staffId\", \"tableNo\"))"),
+        QStringLiteral("CREATE TABLE \"cooking_state\" (\"staffId\" TEXT NOT NULL, \"state\" "
+                       "TEXT NOT NULL, PRIMARY KEY (\"staffId\", \"state\"))"),
+    };
+    const QString settlements =
+        QStringLiteral("CREATE TABLE \"pending_settlement\" (\"orderKey\" TEXT NOT NULL, "
+                       "\"record\" TEXT NOT NULL, PRIMARY KEY (\"orderKey\"))");
+    const struct
+    {
+        int version;
+        QStringList tables;
+    } cases[] = {
+        {2, earliest},
+        {3, earliest + QStringList{settlements}},
+    };
+    const QString path = env.documents() + QStringLiteral("/brevane.db");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.version);
+        QFile::remove(path);
+        {
+            QSqlDatabase earlier =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+            earlier.setDatabaseName(path);
+            ASSERT_TRUE(earlier.open());
+            QSqlQuery query(earlier);
+            for (const QString &sql : c.tables)
+                ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
+            ASSERT_TRUE(query.exec(
+                QStringLiteral("INSERT INTO cooking_status VALUES ('A', '5', 20260301)")));
+            ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(c.version)));
+            earlier.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
+
+        DatabaseHandler handler;
+        QSqlDatabase db = handler.getDb();
+        QStringList tables = db.tables(QSql::Tables);
+        tables.sort();
+        EXPECT_EQ(tables,
+                  (QStringList{QStringLiteral("cooking_state"), QStringLiteral("cooking_status"),
+                               QStringLiteral("order_receipts"),
+                               QStringLiteral("pending_settlement"), QStringLiteral("tables")}));
+        QSqlQuery version(db);
+        ASSERT_TRUE(version.exec(QStringLiteral("PRAGMA user_version")) && version.next());
+        EXPECT_EQ(version.value(0).toInt(), DatabaseHandler::kSchemaVersion);
+        version.finish();
+        EXPECT_EQ(handler.retrieveCookingStatus({QStringLiteral("A")}).size(), 1);
+        handler.saveOrderReceipts(QStringLiteral("20260301/12"), QStringLiteral("{}"));
+        EXPECT_EQ(handler.orderReceipts(QStringLiteral("20260301/12")), QStringLiteral("{}"));
+    }
+}
+
 TEST_F(CookingStatusDatabase, OperationsNeedTheDatabaseOpenedFirst)
 {
     DatabaseHandler handler;

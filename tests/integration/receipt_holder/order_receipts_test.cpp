@@ -1,12 +1,26 @@
 // The one reader of an order's receipts, and the standing receipts it gives the rule every
 // settling path applies: a receipt filed under a terminal this till does not list is read once a
 // receipt of the order was seen there; what a recall here learnt is kept across a restart; a
-// voided receipt's payments are never money received.
+// voided receipt's payments are never money received. The local record of it: what a store held
+// by another program refused is written once it is free (a till killed outright after that has
+// it), or when the program closes; a forget stays in force; what another program wrote to the
+// record is kept; earlier days' records go at the start.
 
 #include "tests/integration/receipt_holder/receipt_holder_fixture.h"
 
 #include "app/application/payment/order_receipts.h"
 #include "app/application/payment/paid_before.h"
+#include "app/application/pos/pos_bloc.h"
+#include "app/application/settlement/settlement_gate.h"
+#include "tests/support/local_store.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSqlQuery>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace brevane::test {
 namespace {
@@ -255,7 +269,8 @@ TEST_F(OrderReceiptsTest, ToppingsMatchInAnyOrder)
     EXPECT_EQ(PaidBefore::takeOff(rest, {paid}, 0).unmatchedUnits, 2);
 }
 
-// A paid order has no rest, whatever was recalled of it here: the recall is over.
+// A paid order has no rest, whatever was recalled of it here: the recall is over, and its record
+// leaves the local store.
 TEST_F(OrderReceiptsTest, APaidOrderIsWholeAndEndsItsRecall)
 {
     openList();
@@ -264,6 +279,7 @@ TEST_F(OrderReceiptsTest, APaidOrderIsWholeAndEndsItsRecall)
     OrderReceipts::Recall recall;
     recall.voided = paid;
     OrderReceipts::recalled(order, recall);
+    ASSERT_EQ(storedOrderReceiptKeys().size(), 1);
     order.isPaid = true;
     Order bill = order;
     const PaidBefore rule = awaitTask(PaidBefore::applyTo(bill, 0));
@@ -271,6 +287,36 @@ TEST_F(OrderReceiptsTest, APaidOrderIsWholeAndEndsItsRecall)
     EXPECT_TRUE(rule.isEmpty());
     EXPECT_EQ(bill.items.size(), order.items.size());
     EXPECT_TRUE(OrderReceipts::recallsOf(order).isEmpty());
+    EXPECT_TRUE(storedOrderReceiptKeys().isEmpty());
+    OrderReceipts::clear(); // a restart
+    EXPECT_TRUE(OrderReceipts::recallsOf(order).isEmpty());
+}
+
+// The first POS record the program reads names the current open date: the records of orders of
+// earlier days go, in the store and in memory; the day's stay.
+TEST_F(OrderReceiptsTest, TheFirstPosReadDropsEarlierDaysRecords)
+{
+    const QString today = demoPos().currentOpenDate;
+    ASSERT_EQ(today, kReceiptDay);
+    Order yesterdays;
+    yesterdays.openDate = QStringLiteral("20260114");
+    yesterdays.orderCode = 7;
+    Order todays;
+    todays.openDate = today;
+    todays.orderCode = 7;
+    OrderReceipts::Recall recall;
+    recall.voided.posno = QStringLiteral("01");
+    recall.voided.checkNumber = 41;
+    OrderReceipts::recalled(yesterdays, recall);
+    OrderReceipts::recalled(todays, recall);
+    ASSERT_EQ(storedOrderReceiptKeys().size(), 2);
+
+    auto pos = makeBloc<PosBloc>();
+    pos->add(GetPosInfo{});
+    ASSERT_TRUE(waitUntil([&] { return holds_alternative<PosFetchSuccess>(pos->state()); }));
+    EXPECT_EQ(storedOrderReceiptKeys(), QStringList{today + QStringLiteral("/7")});
+    EXPECT_TRUE(OrderReceipts::recallsOf(yesterdays).isEmpty()) << "still in memory";
+    EXPECT_EQ(OrderReceipts::recallsOf(todays).size(), 1);
 }
 
 // A receipt of another terminal with the same check number as one of this terminal's is a receipt
@@ -296,6 +342,254 @@ TEST_F(OrderReceiptsTest, TheSameCheckNumberUnderTwoTerminalsIsTwoReceipts)
     const QList<Receipt> read = awaitTask(OrderReceipts::read(order));
     ASSERT_EQ(read.size(), 2);
     EXPECT_NE(read[0].posno, read[1].posno);
+}
+
+// ---- The local record alone ----
+
+// A terminal's local record of orders' receipts, with its local store and nothing else: the
+// store's alerts land in `notifier`.
+class OrderReceiptsRecord : public ::testing::Test
+{
+protected:
+    static Order orderOf(qint64 sequence, const QString &openDate = kReceiptDay)
+    {
+        Order order;
+        order.openDate = openDate;
+        order.orderCode = sequence;
+        return order;
+    }
+    static QString keyOf(const Order &order)
+    {
+        return order.openDate + QLatin1Char('/') + QString::number(order.orderCode.get<qint64>());
+    }
+    // A recall made here of the receipt `checkNumber` of POS `pos`.
+    static void recall(const Order &order, qint64 checkNumber,
+                       const QString &pos = QStringLiteral("01"))
+    {
+        OrderReceipts::Recall made;
+        made.voided.posno = pos;
+        made.voided.checkNumber = checkNumber;
+        OrderReceipts::recalled(order, made);
+    }
+    // The check numbers of the receipts recalled of `order`, the last one last.
+    static QList<qint64> recalled(const Order &order)
+    {
+        QList<qint64> numbers;
+        for (const OrderReceipts::Recall &each : OrderReceipts::recallsOf(order))
+            numbers.append(each.voided.checkNumber);
+        return numbers;
+    }
+    static QString notKept()
+    {
+        return QStringLiteral("alert:") +
+               tr(QStringLiteral("clientNotification.orderReceiptsNotKept"));
+    }
+
+    TempAppEnv files;
+    RecordingNotifier notifier;
+};
+
+// A recall the store refused while another program held it is tried again until it is written,
+// with nothing looking at the order. Staff are told once when it is still not kept after the
+// first retries; a store held for a moment says nothing.
+TEST_F(OrderReceiptsRecord, ARecallTheHeldStoreRefusedIsWrittenOnceItIsFree)
+{
+    const struct
+    {
+        const char *name;
+        bool heldPastTheFirstRetries;
+        QStringList told;
+    } cases[] = {
+        {"freed at once", false, {}},
+        {"held past the first retries", true, {notKept()}},
+    };
+    qint64 sequence = 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.events.clear();
+        const Order order = orderOf(++sequence);
+        HeldLocalStore held;
+        ASSERT_TRUE(held.held());
+        recall(order, 101);
+        QList<qint64> expected{101};
+        if (c.heldPastTheFirstRetries) {
+            ASSERT_TRUE(waitUntil([&] { return !notifier.alerts().isEmpty(); }, 20000));
+            // Another recall while it is still held: said once for the whole time.
+            recall(order, 102);
+            expected.append(102);
+            pumpEvents(1500);
+        }
+        held.free();
+        ASSERT_TRUE(
+            waitUntil([&] { return storedOrderReceiptKeys().contains(keyOf(order)); }, 20000))
+            << "not written once the store was free";
+        EXPECT_EQ(notifier.alerts(), c.told);
+        OrderReceipts::clear(); // a restart
+        EXPECT_EQ(recalled(order), expected);
+    }
+}
+
+// The till ended outright (SIGKILL) 2 s after the other program let the store go, with nothing
+// done meanwhile: the recall it made while the store was held is on disk after the restart. The
+// till is a child forked as it is, the recall in its memory; this process is the restart.
+TEST_F(OrderReceiptsRecord, ATillKilledAfterTheStoreIsFreedHasTheRecallOnDisk)
+{
+    const Order order = orderOf(12);
+    HeldLocalStore held;
+    ASSERT_TRUE(held.held());
+    recall(order, 101);
+    held.free();
+    QElapsedTimer sinceFreed;
+    sinceFreed.start();
+    ASSERT_TRUE(storedOrderReceiptKeys().isEmpty());
+    const pid_t till = ::fork();
+    if (till == 0) {
+        QCoreApplication::exec();
+        ::_exit(0);
+    }
+    ASSERT_GT(till, 0);
+    bool reaped = false;
+    const auto endTill = qScopeGuard([&] {
+        if (reaped)
+            return;
+        ::kill(till, SIGKILL);
+        ::waitpid(till, nullptr, 0);
+    });
+    OrderReceipts::clear(); // what this process holds is not the till's
+    EXPECT_TRUE(waitUntil([] { return !storedOrderReceiptKeys().isEmpty(); }, 20000))
+        << "the till did not write it once the store was free";
+    waitUntil([&] { return sinceFreed.elapsed() >= 2000; }, 10000);
+    int status = 0;
+    ASSERT_EQ(::kill(till, SIGKILL), 0) << "the till ended by itself";
+    ASSERT_EQ(::waitpid(till, &status, 0), till);
+    reaped = true;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(recalled(order), QList<qint64>{101});
+}
+
+// What the held store refused is written when the program closes (the frame goes, or a signal
+// closes it), before any retry.
+TEST_F(OrderReceiptsRecord, WhatTheHeldStoreRefusedIsWrittenWhenTheProgramCloses)
+{
+    const Order order = orderOf(12);
+    HeldLocalStore held;
+    ASSERT_TRUE(held.held());
+    recall(order, 101);
+    held.free();
+    SettlementGate::saveBeforeClose();
+    EXPECT_EQ(storedOrderReceiptKeys(), QStringList{keyOf(order)});
+    OrderReceipts::clear();
+    EXPECT_EQ(recalled(order), QList<qint64>{101});
+}
+
+// An order forgotten (paid) while the store could not be read stays forgotten: what the store held
+// of it does not come back once it can be read, nor after a restart. A recall of it made after
+// the forget stays.
+TEST_F(OrderReceiptsRecord, AForgetTheStoreCouldNotReadStaysForgotten)
+{
+    const struct
+    {
+        const char *name;
+        bool recalledAgain;
+        QList<qint64> left;
+    } cases[] = {
+        {"forgotten", false, {}},
+        {"recalled again after the forget", true, {102}},
+    };
+    qint64 sequence = 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Order order = orderOf(++sequence);
+        recall(order, 101);
+        OrderReceipts::clear(); // a restart; the store keeps the recall
+        {
+            HeldLocalStore held;
+            ASSERT_TRUE(held.held());
+            OrderReceipts::forget(order);
+            if (c.recalledAgain)
+                recall(order, 102);
+            EXPECT_EQ(recalled(order), c.left) << "while the store is held";
+        }
+        EXPECT_EQ(recalled(order), c.left) << "once the store can be read";
+        OrderReceipts::clear();
+        EXPECT_EQ(recalled(order), c.left) << "after a restart";
+    }
+}
+
+// Another program using the same store writes the order's record after this one read it: a
+// recall here is put on that record, and what the other program wrote (its recall, the POS its
+// receipt was under) stays. A forget here drops both.
+TEST_F(OrderReceiptsRecord, WhatAnotherProgramWroteIsKeptWhenThisOneChangesTheRecord)
+{
+    const Order order = orderOf(12);
+    const Order elsewhere = orderOf(13);
+    EXPECT_TRUE(recalled(order).isEmpty()) << "read in, holding nothing";
+    // The other program's record, made here under another order, then put under this one.
+    recall(elsewhere, 201, QStringLiteral("05"));
+    {
+        DatabaseHandler other;
+        QSqlQuery move(other.getDb());
+        ASSERT_TRUE(move.exec(
+            QStringLiteral("UPDATE order_receipts SET orderKey = '%1'").arg(keyOf(order))));
+    }
+    recall(order, 101);
+    EXPECT_EQ(recalled(order), (QList<qint64>{201, 101}));
+    OrderReceipts::clear();
+    EXPECT_EQ(recalled(order), (QList<qint64>{201, 101}));
+    EXPECT_TRUE(OrderReceipts::posCodesOf(order).contains(QStringLiteral("05")));
+
+    OrderReceipts::forget(order);
+    OrderReceipts::clear();
+    EXPECT_TRUE(recalled(order).isEmpty());
+    EXPECT_TRUE(storedOrderReceiptKeys().isEmpty());
+}
+
+// The start names the current open date: the records of orders of earlier days go, those of the
+// day and later stay, and a record whose key names no day stays. A store held at the start is
+// pruned once it is free.
+TEST_F(OrderReceiptsRecord, APruneDropsTheRecordsOfEarlierDaysOnly)
+{
+    const struct
+    {
+        QString openDate;
+        bool kept;
+    } records[] = {
+        {QStringLiteral("20260114"), false},  {QStringLiteral("2026-01-14"), false},
+        {QStringLiteral("20251231"), false},  {QStringLiteral("20260115"), true},
+        {QStringLiteral("2026-01-15"), true}, {QStringLiteral("20260116"), true},
+        {QStringLiteral("not a date"), true}, {QString(), true},
+    };
+    for (const bool heldAtTheStart : {false, true}) {
+        SCOPED_TRACE(heldAtTheStart ? "held at the start" : "free at the start");
+        QStringList kept;
+        qint64 sequence = 0;
+        for (const auto &r : records) {
+            const Order order = orderOf(++sequence, r.openDate);
+            recall(order, 101);
+            if (r.kept)
+                kept.append(keyOf(order));
+        }
+        kept.sort();
+        OrderReceipts::clear();
+        ASSERT_EQ(storedOrderReceiptKeys().size(), qsizetype(std::size(records)));
+        {
+            HeldLocalStore held;
+            if (heldAtTheStart)
+                ASSERT_TRUE(held.held());
+            else
+                held.free();
+            OrderReceipts::prune(QStringLiteral("20260115"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return storedOrderReceiptKeys() == kept; }, 20000))
+            << storedOrderReceiptKeys().join("|").toStdString();
+        sequence = 0;
+        for (const auto &r : records) {
+            const Order order = orderOf(++sequence, r.openDate);
+            EXPECT_EQ(recalled(order).isEmpty(), !r.kept) << r.openDate.toStdString();
+            OrderReceipts::forget(order);
+        }
+        EXPECT_TRUE(notifier.alerts().isEmpty()) << notifier.alerts().join("|").toStdString();
+    }
 }
 
 } // namespace
