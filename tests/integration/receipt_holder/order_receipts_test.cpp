@@ -198,6 +198,8 @@ TEST_F(OrderReceiptsTest, ARecallsUnseenReceiptsOutliveARestart)
     const Receipt paid = standingReceipt();
     changeServerReceipt(int(paid.checkNumber), [](Json &r) { r["posno"] = "03"; });
     Order order = orderOfReceipt(paid);
+    // A server that took every payment off at the recall, and their time: only the record tells.
+    order.paymentAt.clear();
     Receipt voided;
     voided.posno = QStringLiteral("01");
     voided.checkNumber = 9999;

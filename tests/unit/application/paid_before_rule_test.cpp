@@ -216,7 +216,9 @@ TEST(PaidBeforeRule, AGrownBillAndThreeBillsTwoRecalled)
     tea.promotions = {visaRow(20000)};
     three.promotions.append(visa(20000));
     three.credit = 20000;
-    holdCoffeeCash(three); // the last recalled bill's cash, kept by the server
+    // Both recalled bills' payments, kept by the server: they go together.
+    holdVisa(three);
+    holdCoffeeCash(three);
     const PaidBefore rest =
         PaidBefore::decide(three, {phoBill("01", true, 0), coffeeBill("01", true, 45), tea}, {}, 0);
     ASSERT_FALSE(rest.unknown);
