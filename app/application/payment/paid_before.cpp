@@ -208,12 +208,17 @@ bool noPaymentOn(const Order &order, double half)
 }
 
 // Whether a payment on `order` shares something with one of `voided` without the order's
-// payments being exactly some of theirs: one of its rows of the same kind, name and amount, or
-// the same cash handed over.
+// payments being exactly some of theirs: one of its rows of the same kind, name and amount, the
+// same cash handed over, or the same cash kept for the bill. A cash tip entered on a receipt
+// after its payment adds to the receipt's cash, and to its cash handed over where that did not
+// cover the tip, never to the order's: the cash the bill kept is the receipt's less its tip.
 bool sharesWith(const Order &order, const QList<Receipt> &voided, double half)
 {
     for (const Receipt &receipt : voided) {
         if (order.cashReceived >= half && std::abs(order.cashReceived - receipt.cashReceived) < half)
+            return true;
+        if (order.cashAmount >= half &&
+            std::abs(order.cashAmount - (receipt.cash - receipt.cashtip)) < half)
             return true;
         for (const ReceiptItemDiscount &row : receipt.promotions) {
             if (!PaidBefore::isPayment(row) || row.paymentType == toWire(PaymentType::Cash))

@@ -151,6 +151,23 @@ TEST(PaidBeforeRule, TellsEachBillFromWhatWasReadAlone)
          U::Unexplained,
          {},
          0},
+        {"both recalled, a tip on the coffee's paid in cash as due: it raised the cash handed over",
+         [](Order &o) {
+             o.cashReceived += kCoffee;
+             o.cashAmount += kCoffee;
+         },
+         {phoBill("01", true, 0), [] {
+              Receipt r = coffeeBill("01", true, 30);
+              r.cashtip = 2000;
+              r.cashReceived = kCoffee + 2000;
+              r.cashChange = 0;
+              r.cash = kCoffee + 2000;
+              return r;
+          }()},
+         none,
+         U::Unexplained,
+         {},
+         0},
         {"a standing bill's line repriced since",
          holdVisa,
          {[] {
