@@ -308,6 +308,9 @@ QHash<QString, PaidBefore::SettledHere> &settledChoices()
 
 void PaidBefore::settledHere(SettledHere choice)
 {
+    qCInfo(lcApplication).noquote()
+        << "a bill no read could tell was settled here, allowed by" << choice.staffName << "("
+        << choice.staffCode << ")";
     const QString key = choice.key;
     settledChoices().insert(key, std::move(choice));
 }
@@ -414,11 +417,18 @@ PaidBefore PaidBefore::decide(Order &order, const QList<Receipt> &all,
             unheld[it.key()] = std::max(unheld.value(it.key()), it.value());
         untold.facts.unheld = linesOf(scratch.items, unheld);
         untold.facts.key = factsKey(order, all, half);
-        if (settled && settled->key == untold.facts.key)
-            return untold.settle(*settled, order, decimalDigits);
-        if (const auto confirmed = settledChoices().constFind(untold.facts.key);
-            !settled && confirmed != settledChoices().cend())
-            return untold.settle(*confirmed, order, decimalDigits);
+        const auto confirmed = settledChoices().constFind(untold.facts.key);
+        const SettledHere *choice = settled && settled->key == untold.facts.key ? &*settled
+                                    : !settled && confirmed != settledChoices().cend()
+                                        ? &*confirmed
+                                        : nullptr;
+        if (choice) {
+            PaidBefore told = untold.settle(*choice, order, decimalDigits);
+            qCInfo(lcApplication).noquote()
+                << "the bill of order" << orderSequenceText(order.orderCode)
+                << "as a manager settled it here:" << told.settledBy;
+            return told;
+        }
         qCWarning(lcApplication).noquote()
             << "the standing receipts of order" << orderSequenceText(order.orderCode)
             << "cannot be told:" << standing.size() << "standing," << voided.size() << "voided,"
@@ -498,11 +508,11 @@ PaidBefore PaidBefore::settle(const SettledHere &choice, Order &bill, int decima
     // What the payments paid on another bill paid: the units on the bill no receipt holds.
     if (anotherBill)
         out.items.append(linesOf(rest.items, unitsOf(facts.unheld)));
-    qCInfo(lcApplication).noquote()
-        << "the bill of order" << orderSequenceText(facts.order.orderCode) << "settled here by"
-        << choice.staffName << "(" + choice.staffCode + "):"
-        << (marked.isEmpty() ? QStringLiteral("no payment") : marked.join(QStringLiteral(", ")))
-        << "paid on another bill," << out.items.size() << "lines paid before";
+    out.settledBy = choice.staffName + QStringLiteral(" (") + choice.staffCode +
+                    QStringLiteral("): ") +
+                    (marked.isEmpty() ? QStringLiteral("no payment")
+                                      : marked.join(QStringLiteral(", "))) +
+                    QStringLiteral(" paid on another bill");
     bill = std::move(rest);
     return out;
 }

@@ -112,6 +112,8 @@ struct PaidBefore
     // What is left to pay once a manager settles here with `choice`: `bill` gets the bill, with
     // nothing received; the result is told.
     PaidBefore settle(const SettledHere &choice, Order &bill, int decimalDigits) const;
+    // Who settled the bill here and what they chose, once settled.
+    QString settledBy;
 
     bool isEmpty() const { return receipts.isEmpty() && items.isEmpty(); }
 
