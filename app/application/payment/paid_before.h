@@ -136,11 +136,11 @@ struct PaidBefore
     // its (unexplained: untold), or is a choice for the bill left (a card chosen at Print check,
     // cash keyed and saved). Where units stand on the bill that no receipt read holds and no
     // recall here placed every unit of the order, a payment on it may be a bill paid where this
-    // terminal does not read: untold. `order` is left as read when untold.
+    // terminal does not read: untold. `order` is left as read when untold. `settled`: a
+    // manager's choice for the facts read, else the one confirmed for them here (settledHere).
     static PaidBefore decide(Order &order, const QList<Receipt> &all,
                              const QList<OrderReceipts::Recall> &recalls, int decimalDigits,
                              const std::optional<SettledHere> &settled = std::nullopt);
-    // `settled`: a manager's choice for the facts read, else the one confirmed for them here.
 
     // Takes off `order` what `standing` paid and returns it: their lines, unit by unit (a line
     // of the same product, price, half flag and toppings gives up the units a receipt holds; a
