@@ -143,3 +143,31 @@ TEST_F(SettleHere, CancelChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// On the handheld's window the dialog fits its width and its confirmation stays in view.
+TEST_F(SettleHere, FitsTheHandheldsWindow)
+{
+    window.resize(390, 844);
+    terminal.signIn(QStringLiteral("3333"));
+    click(button);
+    ASSERT_TRUE(waitUntil([] { return pad() != nullptr; }));
+    password(QStringLiteral("9999"));
+    ASSERT_TRUE(waitUntil([&] { return button->dialog() != nullptr; }));
+    pumpEvents(30);
+    const QRect card = button->dialog()->card()->geometry();
+    EXPECT_LE(card.right(), 390);
+    EXPECT_GE(card.left(), 0);
+    QWidget *confirm = inDialog<QWidget>(QStringLiteral("settle_here_confirm"));
+    ASSERT_NE(confirm, nullptr);
+    const QRect shown(confirm->mapTo(&window, QPoint(0, 0)), confirm->size());
+    EXPECT_TRUE(window.rect().contains(shown)) << "the confirmation is in view";
+    const QString dir = QCoreApplication::applicationDirPath() + "/captures/elements";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(window.grab().toImage().save(dir + "/settle_here_dialog_handheld.png"));
+    click(inDialog<QWidget>(QStringLiteral("settle_here_cancel")));
+    ASSERT_TRUE(waitUntil([&] { return button->dialog() == nullptr; }));
+}
+
+} // namespace
