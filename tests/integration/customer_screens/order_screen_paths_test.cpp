@@ -38,6 +38,8 @@ protected:
         EXPECT_NE(screen, nullptr);
         EXPECT_TRUE(
             waitUntil([&] { return (dialog = window.findChild<OpenTableGuestDialog *>()); }));
+        // The regions come with the catalog: OK before them opens the table without one.
+        EXPECT_TRUE(waitUntil([&] { return dialog && dialog->regionButtons(); }));
         pumpEvents(20);
     }
     ~OrderScreenDialogs() override
