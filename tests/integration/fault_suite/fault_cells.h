@@ -22,6 +22,7 @@
 #include "app/widgets/order/order_item_control_button_widnget.h"
 #include "tests/support/receipt_amounts.h"
 
+#include <functional>
 #include <vector>
 
 namespace brevane::test {
@@ -190,7 +191,10 @@ protected:
     bool firstLineSplitOff() { return firstLineToANewBill(onSplitScreen(2), 2); }
     // From the floor: Hall 3 opened for `guests` with the products `codes` (category, code), the
     // first line split off into a bill of its own, on the payment screen of the two bills.
-    bool splitOnPayment(int guests, const QList<QPair<int, QString>> &codes)
+    // `split` cuts the bills on the split screen (by default the first line into a bill of its
+    // own).
+    bool splitOnPayment(int guests, const QList<QPair<int, QString>> &codes,
+                        std::function<bool(SplitbillContent *)> split = {})
     {
         if (!cashierToTheFloor() ||
             !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
@@ -205,7 +209,30 @@ protected:
         return tap(QStringLiteral("order_payment_button")) &&
                waitForRoute(Routes::payment, 10000) &&
                waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }) &&
-               firstLineToANewBill(onSplitScreen(codes.size()), codes.size());
+               (split ? split(onSplitScreen(codes.size()))
+                      : firstLineToANewBill(onSplitScreen(codes.size()), codes.size()));
+    }
+    // From the floor: the open order of `table` on its order screen, its lines loaded.
+    bool openTableOrder(const QString &table)
+    {
+        if (!waitUntil([&] { return cellOf(table) != nullptr; }))
+            return false;
+        click(cellOf(table));
+        return waitForRoute(Routes::order) && waitUntil([this] {
+                   auto *order = page<OrdersScreen>();
+                   return order && order->tableBloc().order() &&
+                          !order->tableBloc().order()->items.isEmpty();
+               });
+    }
+    // Opens the receipt list from the floor's menu.
+    bool toTheReceiptList()
+    {
+        auto *floor = page<TablesScreen>();
+        if (!floor)
+            return false;
+        click(floor->footer()->menuWrapper());
+        return waitUntil([&] { return floor->drawer()->isOpen(); }) && waitForAnimations() &&
+               tap(QStringLiteral("title.receiptListScreen")) && waitForRoute(Routes::receiptList);
     }
     // Hall 3's pho and bun cha split into two bills (the pho on the first), on the payment
     // screen of the two.

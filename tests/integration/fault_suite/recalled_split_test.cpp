@@ -48,17 +48,6 @@ class RecalledSplit : public FaultCells
 protected:
     RecalledSplit() : FaultCells(true) {}
 
-    // Opens the receipt list from the floor's menu.
-    bool toTheReceiptList()
-    {
-        auto *floor = page<TablesScreen>();
-        if (!floor)
-            return false;
-        click(floor->footer()->menuWrapper());
-        return waitUntil([&] { return floor->drawer()->isOpen(); }) && waitForAnimations() &&
-               tap(QStringLiteral("title.receiptListScreen")) && waitForRoute(Routes::receiptList);
-    }
-
     // The split paid, its figures kept (`recalled`, `other`, `due`, the day's sales and guests),
     // and the receipt of the card bill or of the cash bill recalled under `recallForm`: the order
     // screen of the reopened order on top.

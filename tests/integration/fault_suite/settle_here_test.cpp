@@ -70,27 +70,6 @@ protected:
             return false;
         return restartTill();
     }
-    // From the floor: the open order of `table` on its order screen, its lines loaded.
-    bool openTableOrder(const QString &table)
-    {
-        if (!waitUntil([&] { return cellOf(table) != nullptr; }))
-            return false;
-        click(cellOf(table));
-        return waitForRoute(Routes::order) && waitUntil([this] {
-                   auto *order = page<OrdersScreen>();
-                   return order && order->tableBloc().order() &&
-                          !order->tableBloc().order()->items.isEmpty();
-               });
-    }
-    bool toTheReceiptList()
-    {
-        auto *floor = page<TablesScreen>();
-        if (!floor)
-            return false;
-        click(floor->footer()->menuWrapper());
-        return waitUntil([&] { return floor->drawer()->isOpen(); }) && waitForAnimations() &&
-               tap(QStringLiteral("title.receiptListScreen")) && waitForRoute(Routes::receiptList);
-    }
     // Hall 3's receipts in this status ("Normal", "CheckBill") that are not voided, in the order
     // of their check numbers.
     std::vector<Json> hall3Receipts(const char *status)
@@ -146,20 +125,8 @@ protected:
     {
         if (codes.size() == 2)
             return splitOnPayment(2, codes);
-        if (!cashierToTheFloor() ||
-            !waitUntil([] { return cellOf(QStringLiteral("Hall 3")) != nullptr; }))
-            return false;
-        OrdersScreen *screen = openFreeTable(QStringLiteral("Hall 3"), int(codes.size()));
-        if (!screen)
-            return false;
-        for (const auto &[category, code] : codes) {
-            if (!addProduct(screen, category, code))
-                return false;
-        }
-        return tap(QStringLiteral("order_payment_button")) &&
-               waitForRoute(Routes::payment, 10000) &&
-               waitUntil([&] { return payment() && payment()->runningHandlers() == 0; }) &&
-               threeBills(onSplitScreen(codes.size()));
+        return splitOnPayment(int(codes.size()), codes,
+                              [this](SplitbillContent *split) { return threeBills(split); });
     }
     // Hall 3 split in bills of one line each (splitInBills), every bill's check printed, and
     // each bill paid in turn on the check-bill screen (the first by Visa, the others in cash as

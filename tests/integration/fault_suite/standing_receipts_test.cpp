@@ -36,19 +36,6 @@ class StandingReceipts : public FaultCells, public ::testing::WithParamInterface
 protected:
     StandingReceipts() : FaultCells(true) {}
 
-    // From the floor: Hall 3's open order on the order screen, its lines loaded.
-    bool openTableOrder(const QString &table)
-    {
-        if (!waitUntil([&] { return cellOf(table) != nullptr; }))
-            return false;
-        click(cellOf(table));
-        return waitForRoute(Routes::order) && waitUntil([this] {
-                   auto *order = page<OrdersScreen>();
-                   return order && order->tableBloc().order() &&
-                          !order->tableBloc().order()->items.isEmpty();
-               });
-    }
-
     // On the payment screen: `whole` due with nothing received, paid by Visa; that is the one
     // payment posted, and the drawer stays shut.
     void wholeDuePaidByCard(PaymentBloc *bill, double whole)
