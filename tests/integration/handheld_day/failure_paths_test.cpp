@@ -2,6 +2,7 @@
 // refusing, the push broker gone. Each path starts from a signed-in handheld and is driven by taps
 // only; it checks what the waiter sees and what the server and the printer hold.
 #include "tests/integration/handheld_day/handheld_day_rig.h"
+#include "tests/integration/handheld_day/till_bill.h"
 
 #include "app/application/payment/paid_before.h"
 
@@ -1071,34 +1072,6 @@ protected:
         }
         return Json();
     }
-    // The bill of `line` alone, as the till posts it: paid in cash (exactly) or by Visa.
-    static Json billOf(const Json &order, const Json &line, bool byCard)
-    {
-        const double price = line.value("price", 0.0);
-        Json bill = order;
-        bill.erase("id");
-        bill["pos_code"] = "01";
-        bill["items"] = Json::array({line});
-        bill["guest"] = 1;
-        bill["bill_total_price"] = price;
-        bill["bill_total_price_exclude_promotions_and_include_tax"] = price;
-        bill["tax_on_not_taxed_items"] = 0;
-        bill["cash_received"] = byCard ? 0.0 : price;
-        bill["cash"] = byCard ? 0.0 : price;
-        bill["cash_change"] = 0;
-        bill["credit"] = byCard ? price : 0.0;
-        bill["promotions"] = Json::array();
-        if (byCard) {
-            bill["promotions"].push_back(Json{{"payment_type", "Credit"},
-                                              {"payment_code", "VISA"},
-                                              {"payment_name", "Visa"},
-                                              {"value_type", "money"},
-                                              {"quantity", 1},
-                                              {"payment_value", 0},
-                                              {"monetary_value", price}});
-        }
-        return bill;
-    }
     // The day's net sales as the server reckons them from the receipts of POS `pos`.
     double netSales(const Json &order)
     {
@@ -1177,8 +1150,8 @@ protected:
         // The split paid at the till.
         const Json order = serverOrder(created["id"]);
         made.order = order;
-        const Json cashBill = billOf(order, lineOf(order, "F102"), false);
-        const Json cardBill = billOf(order, lineOf(order, "F103"), true);
+        const Json cashBill = tillBillOf(order, lineOf(order, "F102"), false);
+        const Json cardBill = tillBillOf(order, lineOf(order, "F103"), true);
         EXPECT_TRUE(askServerAs("S03", "POST",
                                 QStringLiteral("/api/pos/splitbill-payment/"
                                                "?num_decimal_places=0&is_checkbill=false"),

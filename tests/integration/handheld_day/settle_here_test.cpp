@@ -1,6 +1,7 @@
 // A split order whose other bill was paid where the handheld does not read, settled here by a
 // manager on the handheld's payment page and paid there once.
 #include "tests/integration/handheld_day/handheld_day_rig.h"
+#include "tests/integration/handheld_day/till_bill.h"
 
 #include "app/application/order_detail/order_detail_bloc.h"
 #include "app/application/payment/paid_before.h"
@@ -61,33 +62,6 @@ protected:
                     {"tax_value", 10},
                     {"printout", "Print"},
                     {"is_new", "__all__"}};
-    }
-    // The bill of `line` alone as a till posts it, paid in cash as due or by Visa.
-    static Json billOf(const Json &order, const Json &line, bool byCard)
-    {
-        const double price = line.value("price", 0.0);
-        Json bill = order;
-        bill.erase("id");
-        bill["pos_code"] = "01";
-        bill["items"] = Json::array({line});
-        bill["guest"] = 1;
-        bill["bill_total_price"] = price;
-        bill["bill_total_price_exclude_promotions_and_include_tax"] = price;
-        bill["tax_on_not_taxed_items"] = 0;
-        bill["cash_received"] = byCard ? 0.0 : price;
-        bill["cash"] = byCard ? 0.0 : price;
-        bill["cash_change"] = 0;
-        bill["credit"] = byCard ? price : 0.0;
-        bill["promotions"] = Json::array();
-        if (byCard)
-            bill["promotions"].push_back(Json{{"payment_type", "Credit"},
-                                              {"payment_code", "VISA"},
-                                              {"payment_name", "Visa"},
-                                              {"value_type", "money"},
-                                              {"quantity", 1},
-                                              {"payment_value", 0},
-                                              {"monetary_value", price}});
-        return bill;
     }
     std::vector<Json> receiptsOf(const Json &order, const char *status)
     {
@@ -152,11 +126,12 @@ TEST_F(HandheldSettleHere, TheOwnerSettlesAndThePhoIsPaidOnce)
     ASSERT_EQ(items.size(), 2u);
     const Json &pho = items[0].value("menu_code", "") == "F102" ? items[0] : items[1];
     const Json &bunCha = &pho == &items[0] ? items[1] : items[0];
-    ASSERT_TRUE(askServerAs("S03", "POST",
-                            QStringLiteral("/api/pos/splitbill-payment/"
-                                           "?num_decimal_places=0&is_checkbill=false"),
-                            Json::array({billOf(order, pho, false), billOf(order, bunCha, true)}))
-                    .has_value());
+    ASSERT_TRUE(
+        askServerAs("S03", "POST",
+                    QStringLiteral("/api/pos/splitbill-payment/"
+                                   "?num_decimal_places=0&is_checkbill=false"),
+                    Json::array({tillBillOf(order, pho, false), tillBillOf(order, bunCha, true)}))
+            .has_value());
     const std::vector<Json> split = receiptsOf(order, "Normal");
     ASSERT_EQ(split.size(), 2u);
     const bool firstByCard = split[0].value("credit", 0.0) > 0;
