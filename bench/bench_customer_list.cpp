@@ -34,10 +34,10 @@ constexpr int kBaseCustomers = 100000;
 constexpr int kMostRowsMade = 8;
 // The rows the handheld's list a page high makes.
 constexpr int kMostHandheldRowsMade = 24;
-// The resident memory the box or the handheld may take on for the whole base, over what it held before the
-// first search: the reply, the customers decoded from it and the list's model of them, with room
-// for the allocator keeping what it freed. A list of one widget per row took a gigabyte for
-// 80,000 customers.
+// The resident memory the box or the handheld may take on for the whole base, over what it held
+// before the first search: the reply, the customers decoded from it and the list's model of them,
+// with room for the allocator keeping what it freed. A list of one widget per row took a gigabyte
+// for 80,000 customers.
 constexpr qint64 kGrowthBoundKib = 300 * 1024;
 
 // The resident memory a run takes on: after its first search (rss_growth_kib) and the most after
@@ -61,9 +61,9 @@ public:
         state.counters["rss_growth_kib"] = double(m_afterFirst - m_before);
         state.counters["rss_growth_most_kib"] = double(m_most - m_before);
         if (m_most - m_before > kGrowthBoundKib)
-            state.SkipWithError(
-                qPrintable(QStringLiteral("the resident memory grew by %1 MiB for the customer base")
-                               .arg((m_most - m_before) / 1024)));
+            state.SkipWithError(qPrintable(
+                QStringLiteral("the resident memory grew by %1 MiB for the customer base")
+                    .arg((m_most - m_before) / 1024)));
     }
 
 private:

@@ -53,7 +53,7 @@ inline PromotionPtr visa(double amount)
 }
 
 inline Receipt receipt(const char *pos, qint64 number, QList<ReceiptMainItem> items, bool voided,
-                int minutes)
+                       int minutes)
 {
     Receipt r;
     r.posno = QString::fromLatin1(pos);

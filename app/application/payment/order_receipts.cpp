@@ -207,7 +207,8 @@ std::optional<Known> knownOf(const QString &text)
                     recall.read.append(Receipt::fromJson(receipt));
                 } catch (const std::exception &e) {
                     // A receipt not kept whole holds no lines: its units stay unplaced.
-                    qCWarning(lcApplication).noquote() << "receipt read at a recall lost:" << e.what();
+                    qCWarning(lcApplication).noquote()
+                        << "receipt read at a recall lost:" << e.what();
                 }
             }
             for (const Json &posCode : each.value(kUnreadPosKey, Json::array())) {

@@ -215,7 +215,8 @@ bool noPaymentOn(const Order &order, double half)
 bool sharesWith(const Order &order, const QList<Receipt> &voided, double half)
 {
     for (const Receipt &receipt : voided) {
-        if (order.cashReceived >= half && std::abs(order.cashReceived - receipt.cashReceived) < half)
+        if (order.cashReceived >= half &&
+            std::abs(order.cashReceived - receipt.cashReceived) < half)
             return true;
         if (order.cashAmount >= half &&
             std::abs(order.cashAmount - (receipt.cash - receipt.cashtip)) < half)
@@ -223,13 +224,11 @@ bool sharesWith(const Order &order, const QList<Receipt> &voided, double half)
         for (const ReceiptItemDiscount &row : receipt.promotions) {
             if (!PaidBefore::isPayment(row) || row.paymentType == toWire(PaymentType::Cash))
                 continue;
-            const bool same =
-                std::any_of(order.promotions.cbegin(), order.promotions.cend(),
-                            [&](const PromotionPtr &p) {
-                                return PaidBefore::isPayment(p) &&
-                                       !p->isType(PaymentType::Cash) &&
-                                       PaidBefore::sameRow(row, *p, half);
-                            });
+            const bool same = std::any_of(
+                order.promotions.cbegin(), order.promotions.cend(), [&](const PromotionPtr &p) {
+                    return PaidBefore::isPayment(p) && !p->isType(PaymentType::Cash) &&
+                           PaidBefore::sameRow(row, *p, half);
+                });
             if (same)
                 return true;
         }
@@ -308,9 +307,8 @@ QHash<QString, PaidBefore::SettledHere> &settledChoices()
 
 void PaidBefore::settledHere(SettledHere choice)
 {
-    qCInfo(lcApplication).noquote()
-        << "a bill no read could tell was settled here, allowed by" << choice.staffName << "("
-        << choice.staffCode << ")";
+    qCInfo(lcApplication).noquote() << "a bill no read could tell was settled here, allowed by"
+                                    << choice.staffName << "(" << choice.staffCode << ")";
     const QString key = choice.key;
     settledChoices().insert(key, std::move(choice));
 }
@@ -418,10 +416,9 @@ PaidBefore PaidBefore::decide(Order &order, const QList<Receipt> &all,
         untold.facts.unheld = linesOf(scratch.items, unheld);
         untold.facts.key = factsKey(order, all, half);
         const auto confirmed = settledChoices().constFind(untold.facts.key);
-        const SettledHere *choice = settled && settled->key == untold.facts.key ? &*settled
-                                    : !settled && confirmed != settledChoices().cend()
-                                        ? &*confirmed
-                                        : nullptr;
+        const SettledHere *choice = settled && settled->key == untold.facts.key        ? &*settled
+                                    : !settled && confirmed != settledChoices().cend() ? &*confirmed
+                                                                                       : nullptr;
         if (choice) {
             PaidBefore told = untold.settle(*choice, order, decimalDigits);
             qCInfo(lcApplication).noquote()
@@ -508,11 +505,10 @@ PaidBefore PaidBefore::settle(const SettledHere &choice, Order &bill, int decima
     // What the payments paid on another bill paid: the units on the bill no receipt holds.
     if (anotherBill)
         out.items.append(linesOf(rest.items, unitsOf(facts.unheld)));
-    out.settledBy = choice.staffName + QStringLiteral(" (") + choice.staffCode +
-                    QStringLiteral("): ") +
-                    (marked.isEmpty() ? QStringLiteral("no payment")
-                                      : marked.join(QStringLiteral(", "))) +
-                    QStringLiteral(" paid on another bill");
+    out.settledBy =
+        choice.staffName + QStringLiteral(" (") + choice.staffCode + QStringLiteral("): ") +
+        (marked.isEmpty() ? QStringLiteral("no payment") : marked.join(QStringLiteral(", "))) +
+        QStringLiteral(" paid on another bill");
     bill = std::move(rest);
     return out;
 }

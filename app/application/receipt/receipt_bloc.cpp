@@ -467,8 +467,8 @@ QCoro::Task<> ReceiptBloc::dropVoidedPayments(Receipt voided, qint64 orderCode, 
         recall.unreadPos = unread;
         OrderReceipts::recalled(order, recall);
         Order rest = order;
-        const PaidBefore told = PaidBefore::decide(rest, recall.read,
-                                                   OrderReceipts::recallsOf(order), decimalDigits());
+        const PaidBefore told =
+            PaidBefore::decide(rest, recall.read, OrderReceipts::recallsOf(order), decimalDigits());
         // A payment left on the rest is a choice the write-back would drop.
         if (told.unknown || PaidBefore::showsPayment(rest)) {
             qCWarning(lcApplication).noquote()

@@ -38,28 +38,29 @@ StaffPasswordBloc::StaffPasswordBloc(AuthenticationRepository &authentication, Q
             emit(StaffPasswordState{permitted ? StaffPasswordStatus::permitted
                                               : StaffPasswordStatus::notPermitted});
         });
-    on<StaffPasswordSignInRequested>([this](const StaffPasswordSignInRequested &e,
-                                            Emitter &emit) -> QCoro::Task<> {
-        if (state().status == StaffPasswordStatus::checking)
-            co_return;
-        const QString password = e.password;
-        const bool isLogin = e.isLogin;
-        const bool manageManagerSession = e.manageManagerSession;
-        emit(StaffPasswordState{StaffPasswordStatus::checking});
-        try {
-            // A wrong password is said in the pad itself (signInRefused), not again in an alert.
-            QStringList toldHere;
-            toldHere << QStringLiteral("invalidPassword");
-            co_await m_authentication.logIn(password, isLogin, std::nullopt, manageManagerSession,
-                                            std::move(toldHere));
-        } catch (const LoginError &e) {
-            emit(StaffPasswordState{e.cause() == LoginError::Cause::refused
-                                        ? StaffPasswordStatus::signInRefused
-                                        : StaffPasswordStatus::signInFailed});
-            co_return;
-        }
-        emit(StaffPasswordState{StaffPasswordStatus::signInSent});
-    });
+    on<StaffPasswordSignInRequested>(
+        [this](const StaffPasswordSignInRequested &e, Emitter &emit) -> QCoro::Task<> {
+            if (state().status == StaffPasswordStatus::checking)
+                co_return;
+            const QString password = e.password;
+            const bool isLogin = e.isLogin;
+            const bool manageManagerSession = e.manageManagerSession;
+            emit(StaffPasswordState{StaffPasswordStatus::checking});
+            try {
+                // A wrong password is said in the pad itself (signInRefused), not again in an
+                // alert.
+                QStringList toldHere;
+                toldHere << QStringLiteral("invalidPassword");
+                co_await m_authentication.logIn(password, isLogin, std::nullopt,
+                                                manageManagerSession, std::move(toldHere));
+            } catch (const LoginError &e) {
+                emit(StaffPasswordState{e.cause() == LoginError::Cause::refused
+                                            ? StaffPasswordStatus::signInRefused
+                                            : StaffPasswordStatus::signInFailed});
+                co_return;
+            }
+            emit(StaffPasswordState{StaffPasswordStatus::signInSent});
+        });
 }
 
 } // namespace brevane

@@ -56,11 +56,10 @@ QString receiptsText(const PaidBefore &paid, int decimalDigits)
         return brevane::tr(QStringLiteral("settleHere.noneRead"));
     QStringList out;
     for (const Receipt &r : paid.facts.read) {
-        const QString how =
-            r.isDeleted ? brevane::tr(QStringLiteral("settleHere.voided"))
-            : r.status == ReceiptStatus::Normal
-                ? brevane::tr(QStringLiteral("settleHere.standing"))
-                : brevane::tr(QStringLiteral("settleHere.checkWaiting"));
+        const QString how = r.isDeleted ? brevane::tr(QStringLiteral("settleHere.voided"))
+                            : r.status == ReceiptStatus::Normal
+                                ? brevane::tr(QStringLiteral("settleHere.standing"))
+                                : brevane::tr(QStringLiteral("settleHere.checkWaiting"));
         out.append(QStringLiteral("POS %1  No %2  %3  %4")
                        .arg(r.posno)
                        .arg(r.checkNumber)
@@ -182,8 +181,8 @@ void SettleHereButton::openDialog(const PaidBefore &paid, int decimalDigits)
         const PaidBefore::OpenPayment &p = paid.facts.payments[i];
         column->addWidget(body(paymentText(p, decimalDigits), content));
         // Paid on another bill takes off the units no receipt holds: offered where there are.
-        auto *box = new QCheckBox(brevane::tr(QStringLiteral("settleHere.paidOnAnotherBill")),
-                                  content);
+        auto *box =
+            new QCheckBox(brevane::tr(QStringLiteral("settleHere.paidOnAnotherBill")), content);
         box->setObjectName(QStringLiteral("settle_here_paid_elsewhere_%1").arg(i));
         box->setEnabled(!paid.facts.unheld.isEmpty());
         column->addWidget(box);
@@ -227,17 +226,18 @@ void SettleHereButton::openDialog(const PaidBefore &paid, int decimalDigits)
     QPointer<SettleHereButton> self(this);
     const QString key = paid.facts.key;
     auto done = std::make_shared<bool>(false);
-    connect(confirm, &QPushButton::clicked, dialog, [self, dialog, confirm, key, by, choices, done] {
-        // One confirmation: a second tap before the dialog is gone does nothing.
-        if (*done)
-            return;
-        *done = true;
-        confirm->setEnabled(false);
-        PaidBefore::SettledHere choice{key, choices(), by.code, by.name};
-        dialog->accept();
-        if (self && self->m_onConfirmed)
-            self->m_onConfirmed(std::move(choice));
-    });
+    connect(confirm, &QPushButton::clicked, dialog,
+            [self, dialog, confirm, key, by, choices, done] {
+                // One confirmation: a second tap before the dialog is gone does nothing.
+                if (*done)
+                    return;
+                *done = true;
+                confirm->setEnabled(false);
+                PaidBefore::SettledHere choice{key, choices(), by.code, by.name};
+                dialog->accept();
+                if (self && self->m_onConfirmed)
+                    self->m_onConfirmed(std::move(choice));
+            });
     dialog->present();
 }
 

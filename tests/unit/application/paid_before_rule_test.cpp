@@ -156,7 +156,8 @@ TEST(PaidBeforeRule, TellsEachBillFromWhatWasReadAlone)
              o.cashReceived += kCoffee;
              o.cashAmount += kCoffee;
          },
-         {phoBill("01", true, 0), [] {
+         {phoBill("01", true, 0),
+          [] {
               Receipt r = coffeeBill("01", true, 30);
               r.cashtip = 2000;
               r.cashReceived = kCoffee + 2000;

@@ -14,7 +14,6 @@
 #include "app/widgets/authorization/authorize_wrapper.h"
 #include "app/widgets/buttons/common_button_widget.h"
 #include "app/widgets/buttons/retry_button.h"
-#include "app/widgets/payment/settle_here.h"
 #include "app/widgets/header/staff_info_with_time.h"
 #include "app/widgets/keypad/key_button.h"
 #include "app/widgets/navigation/navigator.h"
@@ -22,6 +21,7 @@
 #include "app/widgets/order/main_header.h"
 #include "app/widgets/order/order_item_control_button_widnget.h"
 #include "app/widgets/order/table_guest_dialog.h"
+#include "app/widgets/payment/settle_here.h"
 #include "app/widgets/vector_icon.h"
 #include "app/widgets/window_helper.h"
 

@@ -24,9 +24,9 @@
 #include "app/view_mobile/screens/promotion/promotion_screen.h"
 #include "app/view_mobile/shell/app.h"
 #include "app/widgets/buttons/retry_button.h"
-#include "app/widgets/payment/settle_here.h"
 #include "app/widgets/navigation/navigator.h"
 #include "app/widgets/noto_sans_text.h"
+#include "app/widgets/payment/settle_here.h"
 #include "app/widgets/snack_bar.h"
 
 #include <QAbstractButton>
